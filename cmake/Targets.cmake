@@ -1,0 +1,20 @@
+# Shared compile settings: warnings as errors for everything we write.
+add_library(lb_options INTERFACE)
+target_compile_options(lb_options INTERFACE -Wall -Wextra -Werror)
+if(LETTERBREAK_PLATFORM STREQUAL "ios")
+  target_compile_definitions(lb_options INTERFACE LETTERBREAK_PLATFORM_IOS=1)
+else()
+  target_compile_definitions(lb_options INTERFACE LETTERBREAK_PLATFORM_ANDROID=1)
+endif()
+if(LETTERBREAK_RELEASE)
+  target_compile_definitions(lb_options INTERFACE LETTERBREAK_RELEASE=1)
+endif()
+target_compile_definitions(lb_options INTERFACE
+  LETTERBREAK_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+  LETTERBREAK_BUILD_DIR="${CMAKE_BINARY_DIR}")
+
+# Every .cpp below DIR, newest files picked up at build time.
+function(lb_glob_sources out dir)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS "${dir}/*.cpp")
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
