@@ -1,14 +1,140 @@
-// The game's entry point: picks the backend and runs the frame loop.
+// The game's entry point: reads the options, sets the folders, picks the backend, builds the
+// loading scene and runs the frame loop.
+#include <fmt/format.h>
+
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
+
+#include "engine/io/Files.h"
+#include "engine/loop/FrameLoop.h"
+#include "engine/loop/Time.h"
+#include "engine/platform/headless/HeadlessBackend.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+constexpr int64_t DEFAULT_HEADLESS_FRAMES = 600;
+
+struct Options {
+    bool headless = false;
+    std::optional<int64_t> frames;
+    std::filesystem::path assetsDir;
+    std::filesystem::path dataDir;
+    std::filesystem::path screenshot;
+    bool help = false;
+};
+
+void PrintUsage() {
+    std::puts(
+        "Usage: letterbreak [options]\n"
+        "  --headless          run without a window\n"
+        "  --frames N          stop after N frames\n"
+        "  --assets-dir DIR    read-only assets folder (default: the build's data folder)\n"
+        "  --data-dir DIR      persistent data folder (default: $LETTERBREAK_DATA_DIR,\n"
+        "                      else $XDG_DATA_HOME/letterbreak, else ~/.local/share/letterbreak)\n"
+        "  --screenshot FILE   write a PNG of the last frame (window backend only)\n"
+        "  --help              this text");
+}
+
+// Returns an error message, or nothing when the options are fine.
+std::optional<std::string> ParseOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto value = [&](std::string_view name) -> std::optional<std::string_view> {
+            if (i + 1 >= argc) return std::nullopt;
+            (void)name;
+            return std::string_view(argv[++i]);
+        };
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--frames") {
+            auto v = value(arg);
+            int64_t n = 0;
+            if (!v) return "--frames needs a number";
+            auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
+            if (ec != std::errc{} || end != v->data() + v->size() || n < 0) {
+                return fmt::format("--frames needs a whole number of 0 or more, not \"{0}\"", *v);
+            }
+            options.frames = n;
+        } else if (arg == "--assets-dir" || arg == "--data-dir" || arg == "--screenshot") {
+            auto v = value(arg);
+            if (!v || v->empty()) return fmt::format("{0} needs a path", arg);
+            if (arg == "--assets-dir") options.assetsDir = std::string(*v);
+            if (arg == "--data-dir") options.dataDir = std::string(*v);
+            if (arg == "--screenshot") options.screenshot = std::string(*v);
+        } else {
+            return fmt::format("unknown option \"{0}\" (see --help)", arg);
+        }
+    }
+    return std::nullopt;
+}
+
+// Without --assets-dir (or LETTERBREAK_ASSETS_DIR) the assets are the build's data folder,
+// found from where the binary lies.
+void ChooseAssetsDir(const Options& options) {
+    if (!options.assetsDir.empty()) {
+        engine::io::Files::SetAssetsDir(options.assetsDir);
+        return;
+    }
+    if (const char* env = std::getenv("LETTERBREAK_ASSETS_DIR"); env != nullptr && *env != '\0') return;
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        for (auto dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
+            if (std::filesystem::is_directory(dir / "data", ec)) {
+                engine::io::Files::SetAssetsDir(dir / "data");
+                return;
+            }
+            if (dir == exe.parent_path().parent_path()) break;  // the binary's folder and the one above
+        }
+    }
+    engine::io::Files::SetAssetsDir(std::filesystem::path(LETTERBREAK_BUILD_DIR) / "data");
+}
+
+// The one place where the first scene is put together. The game's start-up (the loading
+// manager) hooks in here.
+void BuildLoadingScene() { engine::Scene::LoadEmpty("Loading"); }
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    int frames = 600;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--frames" && i + 1 < argc) frames = std::atoi(argv[++i]);
+    Options options;
+    if (auto error = ParseOptions(argc, argv, options)) {
+        std::fprintf(stderr, "letterbreak: %s\n", error->c_str());
+        return 2;
     }
-    std::printf("Letterbreak: headless run of %d frames (no window backend yet)\n", frames);
+    if (options.help) {
+        PrintUsage();
+        return 0;
+    }
+
+    ChooseAssetsDir(options);
+    // LETTERBREAK_DATA_DIR and the XDG defaults are Files' own fallbacks.
+    if (!options.dataDir.empty()) engine::io::Files::SetPersistentDir(options.dataDir);
+
+    if (!options.headless) std::puts("Letterbreak: no window backend in this build; running headless.");
+    if (!options.screenshot.empty()) {
+        std::fprintf(stderr, "letterbreak: --screenshot is not available in a headless run; no file written.\n");
+    }
+
+    engine::platform::HeadlessBackend backend;
+    engine::FrameLoop loop(backend);
+    BuildLoadingScene();
+
+    const int64_t frames = loop.Run(options.frames.value_or(DEFAULT_HEADLESS_FRAMES));
+    std::printf("Letterbreak: %lld frames headless, %.2f s of game time, %zu objects in scene \"%s\"\n",
+                static_cast<long long>(frames), engine::Time::GameTime(), engine::Scene::ObjectCount(),
+                engine::Scene::Name().c_str());
+    std::printf("Assets: %s\nData:   %s\n", engine::io::Files::AssetsDir().string().c_str(),
+                engine::io::Files::PersistentDir().string().c_str());
+    loop.Shutdown();
     return 0;
 }

@@ -1,0 +1,49 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine::io {
+
+// The key-value preference store: integers, floats and texts under text keys, kept in SQLite
+// (WAL mode) so that a crash never loses or tears what was saved. Writes are visible to the
+// getters at once and reach the disk on Save() (one transaction), on Close() and when the app
+// pauses or quits (the frame loop calls Save()).
+// A key holds one type: reading it as another type gives the default.
+// Until Open() is called the store lives in memory only, so tests and tools never touch a
+// player's folder by accident. Thread-safe.
+class Prefs {
+public:
+    static constexpr const char* DEFAULT_FILE_NAME = "prefs.db";
+
+    // ---- Lifecycle
+    // Opens (creating) the database at path and loads it; unsaved values of a store opened before
+    // are saved to that one first. A damaged database is logged, moved aside as "<name>.corrupt"
+    // (".corrupt.1", ... when that exists) and replaced by an empty one. A database that is only
+    // unavailable (locked, unreadable, disk full) is left untouched. False when no database could
+    // be opened: the store then works in memory and Save() reports false.
+    static bool Open(const std::filesystem::path& path);
+    static bool OpenDefault();  // Files::PersistentDir() / DEFAULT_FILE_NAME
+    static void Close();        // saves, then back to an empty in-memory store
+    static bool IsOpen();
+    static std::filesystem::path CurrentPath();  // empty when in memory only
+
+    // ---- Queries
+    static int GetInt(std::string_view key, int defaultValue = 0);
+    static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    static std::string GetString(std::string_view key, std::string defaultValue = "");
+    static bool HasKey(std::string_view key);
+
+    // ---- Commands
+    static void SetInt(std::string_view key, int value);
+    static void SetFloat(std::string_view key, float value);
+    static void SetString(std::string_view key, std::string_view value);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+    // Commits every change since the last save in one transaction. True when nothing was pending,
+    // when never opened (memory only), or when the commit succeeded; on failure the changes stay
+    // pending for the next save.
+    static bool Save();
+};
+
+}  // namespace engine::io

@@ -1,0 +1,319 @@
+#include "engine/scene/GameObject.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "engine/core/EngineLog.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+namespace {
+
+// The object whose component is being constructed, so Component's constructor can pick it up.
+std::vector<GameObject*>& ConstructionStack() {
+    static std::vector<GameObject*> stack;
+    return stack;
+}
+
+std::string_view NextSegment(std::string_view& path) {
+    const size_t slash = path.find('/');
+    std::string_view segment = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    return segment;
+}
+
+GameObject* FindActiveByName(GameObject& object, std::string_view name) {
+    if (!object.ActiveInHierarchy()) return nullptr;
+    if (object.Name() == name) return &object;
+    for (int i = 0; i < object.ChildCount(); ++i) {
+        if (GameObject* found = FindActiveByName(object.GetChild(i), name)) return found;
+    }
+    return nullptr;
+}
+
+// Follows `rest` from `object` through active children only.
+GameObject* FollowActivePath(GameObject& object, std::string_view rest) {
+    GameObject* current = &object;
+    while (current != nullptr && !rest.empty()) {
+        const std::string_view segment = NextSegment(rest);
+        GameObject* next = nullptr;
+        for (int i = 0; i < current->ChildCount() && next == nullptr; ++i) {
+            GameObject& child = current->GetChild(i);
+            if (child.ActiveInHierarchy() && child.Name() == segment) next = &child;
+        }
+        current = next;
+    }
+    return current;
+}
+
+GameObject* FindActivePathFrom(GameObject& object, std::string_view first, std::string_view rest) {
+    if (!object.ActiveInHierarchy()) return nullptr;
+    if (object.Name() == first) {
+        if (GameObject* found = FollowActivePath(object, rest)) return found;
+    }
+    for (int i = 0; i < object.ChildCount(); ++i) {
+        if (GameObject* found = FindActivePathFrom(object.GetChild(i), first, rest)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// ---- construction ---------------------------------------------------------------------------------
+
+GameObject::GameObject(std::string name) : _name(std::move(name)) {}
+
+GameObject::~GameObject() {
+    // Components go in reverse order so the Transform (first) is the last to go.
+    while (!_components.empty()) _components.pop_back();
+}
+
+void GameObject::BeginConstruct(GameObject& owner) { ConstructionStack().push_back(&owner); }
+void GameObject::EndConstruct() { ConstructionStack().pop_back(); }
+GameObject* GameObject::ConstructingOwner() {
+    auto& stack = ConstructionStack();
+    return stack.empty() ? nullptr : stack.back();
+}
+
+GameObject& GameObject::Create(std::string name, GameObject* parent) {
+    if (parent != nullptr && parent->_destroyed) {
+        EngineError(fmt::format("\"{0}\" was created as a root: its parent \"{1}\" is destroyed", name, parent->_name));
+        parent = nullptr;
+    }
+    GameObject& object = Scene::Adopt(std::unique_ptr<GameObject>(new GameObject(std::move(name))));
+    object._parent = parent;
+    if (parent != nullptr) {
+        parent->_children.push_back(&object);
+    } else {
+        Scene::Roots().push_back(&object);
+    }
+    object._activeInHierarchy = parent == nullptr || parent->_activeInHierarchy;
+    object._markedForDestroy = parent != nullptr && parent->_markedForDestroy;
+    BeginConstruct(object);
+    auto transform = std::make_unique<Transform>();
+    EndConstruct();
+    object.InstallTransform(std::move(transform));
+    return object;
+}
+
+Component& GameObject::AttachComponent(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    _components.push_back(std::move(component));
+    Scene::RegisterComponent(c);
+    if (_destroyed) {
+        c._destroyed = true;
+        c.ReleaseHandle();
+        return c;
+    }
+    c._awoken = true;
+    Scene::CallHook(c, "Awake", [&c] { c.Awake(); });
+    if (_activeInHierarchy && c._enabled && !c._destroyed) {
+        Scene::CallHook(c, "OnEnable", [&c] { c.OnEnable(); });
+        Scene::QueueStart(c);
+    }
+    return c;
+}
+
+void GameObject::InstallTransform(std::unique_ptr<Transform> transform) {
+    Transform* old = _transform;
+    if (old == nullptr) {
+        _transform = transform.get();
+        AttachComponent(std::move(transform));
+        return;
+    }
+    transform->CopyPoseFrom(*old);
+    Transform& fresh = *transform;
+    auto it = std::find_if(_components.begin(), _components.end(), [old](const auto& c) { return c.get() == old; });
+    std::unique_ptr<Component> previous = std::move(*it);
+    _components.erase(it);
+    Scene::ReleaseTransform(std::move(previous));
+    _transform = &fresh;
+    AttachComponent(std::move(transform));
+    // Keep the transform first, as everyone expects.
+    std::rotate(_components.begin(), _components.end() - 1, _components.end());
+}
+
+// ---- destruction ----------------------------------------------------------------------------------
+
+void GameObject::Destroy(GameObject& object) { Scene::QueueDestroy(object); }
+
+void GameObject::Destroy(Component& component) {
+    if (&component == component.GetGameObject()._transform) {
+        EngineError(fmt::format("The Transform of \"{0}\" cannot be destroyed; destroy the object instead",
+                                component.Name()));
+        return;
+    }
+    Scene::QueueDestroy(component);
+}
+
+void GameObject::DestroyImmediate(GameObject& object) { Scene::DestroyNow(object); }
+
+void GameObject::DontDestroyOnLoad(GameObject& object) {
+    if (object._destroyed) return;
+    object.Root()._persistent = true;
+}
+
+// ---- lookups --------------------------------------------------------------------------------------
+
+GameObject* GameObject::Find(std::string_view nameOrPath) {
+    if (nameOrPath.empty()) return nullptr;
+    const bool fromRoot = nameOrPath.front() == '/';
+    std::string_view rest = fromRoot ? nameOrPath.substr(1) : nameOrPath;
+    const std::string_view first = NextSegment(rest);
+    for (GameObject* root : Scene::Roots()) {
+        if (root->_destroyed) continue;
+        if (fromRoot) {
+            if (root->_activeInHierarchy && root->_name == first) {
+                if (GameObject* found = FollowActivePath(*root, rest)) return found;
+            }
+            continue;
+        }
+        GameObject* found = rest.empty() ? FindActiveByName(*root, first) : FindActivePathFrom(*root, first, rest);
+        if (found != nullptr) return found;
+    }
+    return nullptr;
+}
+
+bool GameObject::IsPersistent() const {
+    const GameObject* o = this;
+    while (o->_parent != nullptr) o = o->_parent;
+    return o->_persistent;
+}
+
+GameObject& GameObject::Root() {
+    GameObject* o = this;
+    while (o->_parent != nullptr) o = o->_parent;
+    return *o;
+}
+
+int GameObject::GetSiblingIndex() const {
+    const auto& list = _parent != nullptr ? _parent->_children : Scene::Roots();
+    auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() ? 0 : static_cast<int>(it - list.begin());
+}
+
+GameObject* GameObject::FindChild(std::string_view nameOrPath) const {
+    const GameObject* current = this;
+    std::string_view rest = nameOrPath;
+    while (current != nullptr && !rest.empty()) {
+        const std::string_view segment = NextSegment(rest);
+        const GameObject* next = nullptr;
+        for (const GameObject* child : current->_children) {
+            if (child->_name == segment) {
+                next = child;
+                break;
+            }
+        }
+        current = next;
+    }
+    return current == this ? nullptr : const_cast<GameObject*>(current);
+}
+
+GameObject* GameObject::FindDescendant(std::string_view name) const {
+    for (GameObject* child : _children) {
+        if (child->_name == name) return child;
+        if (GameObject* found = child->FindDescendant(name)) return found;
+    }
+    return nullptr;
+}
+
+void GameObject::CollectChildren(std::vector<GameObject*>& out, bool includeInactive) const {
+    for (GameObject* child : _children) {
+        if (!includeInactive && !child->_activeInHierarchy) continue;
+        out.push_back(child);
+        child->CollectChildren(out, includeInactive);
+    }
+}
+
+// ---- commands -------------------------------------------------------------------------------------
+
+void GameObject::SetActive(bool active) {
+    if (_destroyed || _activeSelf == active) return;
+    _activeSelf = active;
+    RefreshActive();
+}
+
+void GameObject::RefreshActive() {
+    const bool should = _activeSelf && !_destroyed && (_parent == nullptr || _parent->_activeInHierarchy);
+    if (should == _activeInHierarchy) return;
+    _activeInHierarchy = should;
+    Scene::WalkGuard guard;
+    for (size_t i = 0; i < _components.size(); ++i) {
+        if (_activeInHierarchy != should) return;  // a hook flipped us back; that call did the rest
+        Component& c = *_components[i];
+        if (c._destroyed) continue;
+        if (should) {
+            if (!c._enabled) continue;
+            Scene::CallHook(c, "OnEnable", [&c] { c.OnEnable(); });
+            Scene::QueueStart(c);
+        } else {
+            if (c._enabled) Scene::CallHook(c, "OnDisable", [&c] { c.OnDisable(); });
+            RoutineScheduler::StopAll(c);  // deactivation ends routines for good
+        }
+    }
+    const std::vector<GameObject*> children = _children;  // hooks may reparent
+    for (GameObject* child : children) {
+        if (child->_parent == this) child->RefreshActive();
+    }
+}
+
+void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
+    if (_destroyed || parent == _parent) return;
+    if (parent != nullptr && parent->_destroyed) {
+        EngineError(fmt::format("\"{0}\" cannot move under the destroyed object \"{1}\"", _name, parent->_name));
+        return;
+    }
+    for (const GameObject* p = parent; p != nullptr; p = p->_parent) {
+        if (p == this) {
+            EngineError(fmt::format("\"{0}\" cannot become a child of itself or of its own descendant", _name));
+            return;
+        }
+    }
+    const Vector3 worldPosition = _transform->Position();
+    const float worldRotation = _transform->RotationZ();
+    const Vector3 worldScale = _transform->LossyScale();
+
+    auto& oldList = _parent != nullptr ? _parent->_children : Scene::Roots();
+    oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
+    if (_parent == nullptr) {
+        _persistent = _persistent && parent == nullptr;
+    }
+    _parent = parent;
+    (parent != nullptr ? parent->_children : Scene::Roots()).push_back(this);
+    if (parent != nullptr && parent->_markedForDestroy) Scene::QueueDestroy(*this);
+
+    if (worldPositionStays) {
+        Transform& t = *_transform;
+        t.SetPosition(worldPosition);
+        t.SetRotationZ(worldRotation);
+        const Vector3 parentScale = parent != nullptr ? parent->_transform->LossyScale() : Vector3::One();
+        auto divide = [](float a, float b, float keep) { return b != 0.0f ? a / b : keep; };
+        const Vector3 local = t.LocalScale();
+        t.SetLocalScale({divide(worldScale.x, parentScale.x, local.x), divide(worldScale.y, parentScale.y, local.y),
+                         divide(worldScale.z, parentScale.z, local.z)});
+    }
+    RefreshActive();
+
+    Scene::WalkGuard guard;
+    std::vector<GameObject*> subtree{this};
+    CollectChildren(subtree, true);
+    for (GameObject* o : subtree) {
+        for (size_t i = 0; i < o->_components.size(); ++i) {
+            Component& c = *o->_components[i];
+            if (!c._destroyed) Scene::CallHook(c, "OnTransformParentChanged", [&c] { c.OnTransformParentChanged(); });
+        }
+    }
+}
+
+void GameObject::SetSiblingIndex(int index) {
+    auto& list = _parent != nullptr ? _parent->_children : Scene::Roots();
+    auto it = std::find(list.begin(), list.end(), this);
+    if (it == list.end()) return;
+    list.erase(it);
+    const int clamped = std::clamp(index, 0, static_cast<int>(list.size()));
+    list.insert(list.begin() + clamped, this);
+}
+
+}  // namespace engine

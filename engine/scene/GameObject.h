@@ -1,0 +1,213 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/WeakRef.h"
+
+namespace engine {
+
+// A node of the scene: a name, an active flag, a parent with ordered children, and components
+// (the first is always its Transform). The scene owns every object; callers get references and
+// keep WeakRef<GameObject> across frames. Main thread only.
+class GameObject final : public Object {
+public:
+    // ---- creation ---------------------------------------------------------------------------------
+    // New objects are active. A null parent makes a root of the current scene.
+    static GameObject& Create(std::string name, GameObject* parent = nullptr);
+    // As Create, with a Transform subtype (for example the UI's rect transform).
+    template <typename TTransform, typename... Args>
+    static GameObject& CreateWith(std::string name, GameObject* parent, Args&&... args);
+
+    // ---- destruction ------------------------------------------------------------------------------
+    // Marks the object and its children; they stop updating and their routines stop at once, and
+    // they are removed (OnDisable, OnDestroy, memory) after this frame's end-of-frame waits.
+    static void Destroy(GameObject& object);
+    static void Destroy(Component& component);  // the Transform cannot be destroyed on its own
+    // Runs the destroy hooks now and takes the object out of the hierarchy. Memory is released
+    // at once outside a frame, otherwise after the frame, so callers up the stack stay valid.
+    static void DestroyImmediate(GameObject& object);
+    // Keeps the object's root across Scene::LoadEmpty.
+    static void DontDestroyOnLoad(GameObject& object);
+
+    // ---- lookups ----------------------------------------------------------------------------------
+    // An active object by name, or by a "root/child/grandchild" path; nullptr when none.
+    static GameObject* Find(std::string_view nameOrPath);
+
+    // ---- queries ----------------------------------------------------------------------------------
+    const std::string& Name() const { return _name; }
+    bool ActiveSelf() const { return _activeSelf; }
+    bool ActiveInHierarchy() const { return _activeInHierarchy; }
+    bool IsMarkedForDestroy() const { return _markedForDestroy; }
+    bool IsPersistent() const;  // its root survives scene switches
+    Transform& GetTransform() const { return *_transform; }
+    GameObject* Parent() const { return _parent; }
+    GameObject& Root();
+    int ChildCount() const { return static_cast<int>(_children.size()); }
+    GameObject& GetChild(int index) const { return *_children.at(static_cast<size_t>(index)); }
+    int GetSiblingIndex() const;
+    // A child by name, or by "child/grandchild" path, one level per part; inactive included.
+    GameObject* FindChild(std::string_view nameOrPath) const;
+    // The first descendant with this name, depth first in sibling order; inactive included.
+    GameObject* FindDescendant(std::string_view name) const;
+
+    template <typename T>
+    T* GetComponent() const;
+    template <typename T>
+    std::vector<T*> GetComponents() const;
+    // This object and every descendant, depth first in sibling order.
+    template <typename T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <typename T>
+    T* GetComponentInParent() const;  // this object first, then up the chain
+
+    // ---- commands ---------------------------------------------------------------------------------
+    void SetName(std::string name) { _name = std::move(name); }
+    // Fires OnEnable/OnDisable on every component whose activity changes, parents before children.
+    // Deactivation stops the routines of the objects that become inactive.
+    void SetActive(bool active);
+    // worldPositionStays keeps the world pose; false keeps the local numbers. nullptr makes a root.
+    // Refused (with a logged error) when it would make a cycle or the parent is destroyed.
+    void SetParent(GameObject* parent, bool worldPositionStays = true);
+    void SetSiblingIndex(int index);  // clamped into range
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+    template <typename T, typename... Args>
+    T& AddComponent(Args&&... args);
+    // Swaps in a Transform subtype that takes over the current pose (no-op if already one).
+    template <typename T, typename... Args>
+    T& ReplaceTransform(Args&&... args);
+
+    ~GameObject() override;
+
+private:
+    friend class Scene;
+    friend class Component;
+    friend class Transform;
+
+    explicit GameObject(std::string name);
+
+    Component& AttachComponent(std::unique_ptr<Component> component);
+    void InstallTransform(std::unique_ptr<Transform> transform);
+    static void BeginConstruct(GameObject& owner);
+    static void EndConstruct();
+    static GameObject* ConstructingOwner();
+    void RefreshActive();
+    void CollectChildren(std::vector<GameObject*>& out, bool includeInactive) const;
+
+    std::string _name;
+    GameObject* _parent = nullptr;
+    std::vector<GameObject*> _children;
+    std::vector<std::unique_ptr<Component>> _components;
+    Transform* _transform = nullptr;
+    bool _activeSelf = true;
+    bool _activeInHierarchy = false;
+    bool _persistent = false;   // meaningful on roots
+    bool _markedForDestroy = false;
+    bool _destroyed = false;
+};
+
+// ---- templates ------------------------------------------------------------------------------------
+
+template <typename TTransform, typename... Args>
+GameObject& GameObject::CreateWith(std::string name, GameObject* parent, Args&&... args) {
+    static_assert(std::is_base_of_v<Transform, TTransform>, "CreateWith needs a Transform subtype");
+    GameObject& object = Create(std::move(name), parent);
+    if constexpr (!std::is_same_v<TTransform, Transform>) object.ReplaceTransform<TTransform>(std::forward<Args>(args)...);
+    return object;
+}
+
+template <typename T, typename... Args>
+T& GameObject::AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component subtype");
+    static_assert(!std::is_base_of_v<Transform, T>, "use ReplaceTransform for a Transform subtype");
+    BeginConstruct(*this);
+    std::unique_ptr<T> component;
+    try {
+        component = std::make_unique<T>(std::forward<Args>(args)...);
+    } catch (...) {
+        EndConstruct();
+        throw;
+    }
+    EndConstruct();
+    T& ref = *component;
+    AttachComponent(std::move(component));
+    return ref;
+}
+
+template <typename T, typename... Args>
+T& GameObject::ReplaceTransform(Args&&... args) {
+    static_assert(std::is_base_of_v<Transform, T>, "ReplaceTransform needs a Transform subtype");
+    if (auto* existing = dynamic_cast<T*>(_transform)) return *existing;
+    BeginConstruct(*this);
+    std::unique_ptr<T> transform;
+    try {
+        transform = std::make_unique<T>(std::forward<Args>(args)...);
+    } catch (...) {
+        EndConstruct();
+        throw;
+    }
+    EndConstruct();
+    T& ref = *transform;
+    InstallTransform(std::move(transform));
+    return ref;
+}
+
+template <typename T>
+T* GameObject::GetComponent() const {
+    for (const auto& c : _components) {
+        if (c->_destroyed) continue;
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
+    return nullptr;
+}
+
+template <typename T>
+std::vector<T*> GameObject::GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : _components) {
+        if (c->_destroyed) continue;
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    return out;
+}
+
+template <typename T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<GameObject*> objects;
+    if (includeInactive || _activeInHierarchy) objects.push_back(const_cast<GameObject*>(this));
+    CollectChildren(objects, includeInactive);
+    std::vector<T*> out;
+    for (GameObject* o : objects) {
+        for (const auto& c : o->_components) {
+            if (c->_destroyed) continue;
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        }
+    }
+    return out;
+}
+
+template <typename T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    auto all = GetComponentsInChildren<T>(includeInactive);
+    return all.empty() ? nullptr : all.front();
+}
+
+template <typename T>
+T* GameObject::GetComponentInParent() const {
+    for (const GameObject* o = this; o != nullptr; o = o->_parent) {
+        if (T* t = o->GetComponent<T>()) return t;
+    }
+    return nullptr;
+}
+
+}  // namespace engine

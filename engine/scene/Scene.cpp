@@ -1,0 +1,313 @@
+#include "engine/scene/Scene.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/EngineLog.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+namespace {
+
+struct SceneData {
+    std::string name = "Main";
+    std::vector<std::unique_ptr<GameObject>> objects;  // owner of every object
+    std::vector<GameObject*> roots;                    // sibling order of the top level
+    std::vector<Component*> components;                // update order; null slots until compaction
+    std::vector<Component*> pendingStart;
+    std::vector<GameObject*> destroyQueue;             // marked by Destroy, removed after the frame
+    std::vector<Component*> componentDestroyQueue;
+    std::vector<std::unique_ptr<Component>> releasedComponents;  // destroyed on their own
+    size_t liveObjects = 0;
+    int walking = 0;
+    bool releasePending = false;
+    bool releasing = false;
+};
+
+SceneData& Data() {
+    static SceneData data;
+    return data;
+}
+
+void MarkSubtree(GameObject& object, std::vector<GameObject*>& out) {
+    out.push_back(&object);
+    for (int i = 0; i < object.ChildCount(); ++i) MarkSubtree(object.GetChild(i), out);
+}
+
+}  // namespace
+
+// ---- walk guard -----------------------------------------------------------------------------------
+
+Scene::WalkGuard::WalkGuard() { ++Data().walking; }
+
+Scene::WalkGuard::~WalkGuard() {
+    SceneData& d = Data();
+    if (--d.walking == 0 && d.releasePending) ReleasePending();
+}
+
+bool Scene::IsWalking() { return Data().walking > 0; }
+
+// ---- switching ------------------------------------------------------------------------------------
+
+const std::string& Scene::Name() { return Data().name; }
+
+void Scene::LoadEmpty(std::string name) {
+    SceneData& d = Data();
+    const std::vector<GameObject*> roots = d.roots;
+    for (GameObject* root : roots) {
+        if (!root->_destroyed && !root->_persistent) DestroyNow(*root);
+    }
+    d.name = std::move(name);
+}
+
+void Scene::Clear() {
+    SceneData& d = Data();
+    {
+        WalkGuard guard;
+        const std::vector<GameObject*> roots = d.roots;
+        for (GameObject* root : roots) {
+            if (!root->_destroyed) DestroyNow(*root);
+        }
+        RoutineScheduler::Clear();
+    }
+    d.destroyQueue.clear();
+    d.componentDestroyQueue.clear();
+    d.name = "Main";
+}
+
+// ---- queries --------------------------------------------------------------------------------------
+
+std::vector<GameObject*> Scene::GetRootObjects() { return Data().roots; }
+size_t Scene::ObjectCount() { return Data().liveObjects; }
+std::vector<GameObject*>& Scene::Roots() { return Data().roots; }
+
+// ---- registration ---------------------------------------------------------------------------------
+
+GameObject& Scene::Adopt(std::unique_ptr<GameObject> object) {
+    SceneData& d = Data();
+    GameObject& ref = *object;
+    d.objects.push_back(std::move(object));
+    ++d.liveObjects;
+    return ref;
+}
+
+void Scene::RegisterComponent(Component& component) {
+    SceneData& d = Data();
+    component._listIndex = d.components.size();
+    d.components.push_back(&component);
+}
+
+void Scene::QueueStart(Component& component) {
+    if (component._started || component._startPending) return;
+    component._startPending = true;
+    Data().pendingStart.push_back(&component);
+}
+
+void Scene::LogHookException(Component& component, const char* hook) {
+    std::string what = "unknown exception";
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+    }
+    EngineLog(EngineLogLevel::Exception,
+              fmt::format("{0} of \"{1}\" threw: {2}", hook, component._gameObject->Name(), what));
+}
+
+// ---- per-frame walks ------------------------------------------------------------------------------
+
+void Scene::RunStarts() {
+    SceneData& d = Data();
+    WalkGuard guard;
+    std::vector<Component*> due;
+    due.swap(d.pendingStart);
+    for (Component* c : due) {
+        c->_startPending = false;
+        if (c->_destroyed || c->_started) continue;
+        if (!c->IsActiveAndEnabled()) continue;  // queued again when it is enabled
+        c->_started = true;
+        CallHook(*c, "Start", [c] { c->Start(); });
+    }
+}
+
+void Scene::RunUpdates() {
+    SceneData& d = Data();
+    WalkGuard guard;
+    const size_t count = d.components.size();  // components added now update from the next frame
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = d.components[i];
+        if (c == nullptr || c->_noUpdate || !c->_started || !c->_enabled || c->_destroyed || c->_markedForDestroy) continue;
+        const GameObject& o = *c->_gameObject;
+        if (!o._activeInHierarchy || o._markedForDestroy) continue;
+        CallHook(*c, "Update", [c] { c->Update(); });
+    }
+}
+
+void Scene::RunLateUpdates() {
+    SceneData& d = Data();
+    WalkGuard guard;
+    const size_t count = d.components.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = d.components[i];
+        if (c == nullptr || c->_noLateUpdate || !c->_started || !c->_enabled || c->_destroyed || c->_markedForDestroy) continue;
+        const GameObject& o = *c->_gameObject;
+        if (!o._activeInHierarchy || o._markedForDestroy) continue;
+        CallHook(*c, "LateUpdate", [c] { c->LateUpdate(); });
+    }
+}
+
+void Scene::Broadcast(const std::function<void(Component&)>& fn) {
+    SceneData& d = Data();
+    WalkGuard guard;
+    const size_t count = d.components.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = d.components[i];
+        if (c == nullptr || c->_destroyed || !c->_gameObject->_activeInHierarchy) continue;
+        CallHook(*c, "Application event", [c, &fn] { fn(*c); });
+    }
+}
+
+// ---- destruction ----------------------------------------------------------------------------------
+
+void Scene::QueueDestroy(GameObject& object) {
+    if (object._destroyed || object._markedForDestroy) return;
+    std::vector<GameObject*> subtree;
+    MarkSubtree(object, subtree);
+    for (GameObject* o : subtree) o->_markedForDestroy = true;
+    Data().destroyQueue.push_back(&object);
+    // A destroyed object's routines end now, not after the frame.
+    for (GameObject* o : subtree) {
+        for (size_t i = 0; i < o->_components.size(); ++i) RoutineScheduler::StopAll(*o->_components[i]);
+    }
+}
+
+void Scene::QueueDestroy(Component& component) {
+    if (component._destroyed || component._markedForDestroy) return;
+    component._markedForDestroy = true;
+    Data().componentDestroyQueue.push_back(&component);
+    RoutineScheduler::StopAll(component);
+}
+
+void Scene::DestroyNow(GameObject& object) {
+    if (object._destroyed) return;
+    SceneData& d = Data();
+    WalkGuard guard;
+    std::vector<GameObject*> subtree;
+    MarkSubtree(object, subtree);
+    for (GameObject* o : subtree) {
+        o->_destroyed = true;
+        o->_markedForDestroy = true;
+    }
+    // Disable first (with the hierarchy intact), then destroy.
+    for (GameObject* o : subtree) {
+        const bool wasActive = o->_activeInHierarchy;
+        o->_activeInHierarchy = false;
+        for (size_t i = 0; i < o->_components.size(); ++i) {
+            Component& c = *o->_components[i];
+            if (c._destroyed) continue;
+            if (wasActive && c._enabled && c._awoken) CallHook(c, "OnDisable", [&c] { c.OnDisable(); });
+            RoutineScheduler::StopAll(c);
+        }
+    }
+    for (GameObject* o : subtree) {
+        for (size_t i = 0; i < o->_components.size(); ++i) {
+            Component& c = *o->_components[i];
+            if (c._destroyed) continue;
+            c._destroyed = true;
+            if (c._awoken) CallHook(c, "OnDestroy", [&c] { c.OnDestroy(); });
+            RoutineScheduler::StopAll(c);  // in case OnDestroy started one
+            c.ReleaseHandle();
+        }
+        o->ReleaseHandle();
+    }
+    auto& list = object._parent != nullptr ? object._parent->_children : d.roots;
+    list.erase(std::remove(list.begin(), list.end(), &object), list.end());
+    d.liveObjects -= subtree.size();
+    d.releasePending = true;
+}
+
+void Scene::DestroyComponentNow(Component& component) {
+    if (component._destroyed) return;
+    SceneData& d = Data();
+    WalkGuard guard;
+    GameObject& o = *component._gameObject;
+    if (o._activeInHierarchy && component._enabled) CallHook(component, "OnDisable", [&component] { component.OnDisable(); });
+    RoutineScheduler::StopAll(component);
+    component._destroyed = true;
+    CallHook(component, "OnDestroy", [&component] { component.OnDestroy(); });
+    RoutineScheduler::StopAll(component);
+    component.ReleaseHandle();
+    auto it = std::find_if(o._components.begin(), o._components.end(),
+                           [&component](const auto& c) { return c.get() == &component; });
+    if (it != o._components.end()) {
+        d.releasedComponents.push_back(std::move(*it));
+        o._components.erase(it);
+    }
+    d.releasePending = true;
+}
+
+void Scene::ReleaseTransform(std::unique_ptr<Component> old) {
+    SceneData& d = Data();
+    old->_destroyed = true;
+    old->ReleaseHandle();
+    d.releasedComponents.push_back(std::move(old));
+    d.releasePending = true;
+    if (d.walking == 0) ReleasePending();
+}
+
+void Scene::FlushDestroyed() {
+    SceneData& d = Data();
+    {
+        WalkGuard guard;
+        // OnDestroy may destroy more: run until nothing is queued.
+        while (!d.destroyQueue.empty() || !d.componentDestroyQueue.empty()) {
+            std::vector<GameObject*> objects;
+            objects.swap(d.destroyQueue);
+            for (GameObject* o : objects) DestroyNow(*o);
+            std::vector<Component*> components;
+            components.swap(d.componentDestroyQueue);
+            for (Component* c : components) {
+                if (!c->_destroyed) DestroyComponentNow(*c);
+            }
+        }
+    }
+    if (d.walking == 0) ReleasePending();
+}
+
+void Scene::ReleasePending() {
+    SceneData& d = Data();
+    if (d.walking > 0 || d.releasing || !d.releasePending) return;
+    d.releasing = true;
+    while (d.releasePending) {
+        d.releasePending = false;
+        std::vector<std::unique_ptr<GameObject>> deadObjects;
+        std::vector<std::unique_ptr<Component>> deadComponents;
+        deadComponents.swap(d.releasedComponents);
+        for (auto& o : d.objects) {
+            if (!o->_destroyed) continue;
+            for (auto& c : o->_components) d.components[c->_listIndex] = nullptr;
+        }
+        for (auto& c : deadComponents) d.components[c->_listIndex] = nullptr;
+        std::erase_if(d.pendingStart, [](Component* c) { return c->_destroyed; });
+        std::erase_if(d.destroyQueue, [](GameObject* o) { return o->_destroyed; });
+        std::erase_if(d.componentDestroyQueue, [](Component* c) { return c->_destroyed; });
+        std::erase(d.components, nullptr);
+        for (size_t i = 0; i < d.components.size(); ++i) d.components[i]->_listIndex = i;
+        auto dead = std::stable_partition(d.objects.begin(), d.objects.end(), [](const auto& o) { return !o->_destroyed; });
+        std::move(dead, d.objects.end(), std::back_inserter(deadObjects));
+        d.objects.erase(dead, d.objects.end());
+        // Destructors run last, on lists that are consistent again: they may create or destroy.
+        ++d.walking;
+        deadComponents.clear();
+        deadObjects.clear();
+        --d.walking;
+    }
+    d.releasing = false;
+}
+
+}  // namespace engine

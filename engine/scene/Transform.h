@@ -1,0 +1,59 @@
+#pragma once
+#include <string_view>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Vector3.h"
+
+namespace engine {
+
+// Position, z rotation (degrees, counter-clockwise) and scale of an object relative to its parent.
+// Every object has exactly one, created with it. UI layouts derive their own kind from it
+// (GameObject::CreateWith<T> / ReplaceTransform<T>); the hierarchy itself lives in GameObject and
+// is mirrored here for convenience.
+class Transform : public Component {
+public:
+    Transform() = default;
+
+    // ---- local pose -----------------------------------------------------------------------------
+    Vector3 LocalPosition() const { return _localPosition; }
+    void SetLocalPosition(Vector3 p);
+    float LocalRotationZ() const { return _localRotationZ; }
+    void SetLocalRotationZ(float degrees);
+    Vector3 LocalScale() const { return _localScale; }
+    void SetLocalScale(Vector3 s);
+
+    // ---- world pose (through the parent chain; z adds up, rotation and scale compose) -----------
+    Vector3 Position() const;
+    void SetPosition(Vector3 world);
+    float RotationZ() const;
+    void SetRotationZ(float worldDegrees);
+    Vector3 LossyScale() const;  // product of the scales up the chain
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+
+    // ---- hierarchy (forwards to the object) -----------------------------------------------------
+    Transform* Parent() const;
+    // worldPositionStays: keep the world pose (true) or the local numbers (false).
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int ChildCount() const;
+    Transform& GetChild(int index) const;  // 0 <= index < ChildCount()
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling();
+    void SetAsLastSibling();
+    Transform* Find(std::string_view path) const;  // "a/b/c" below this one, inactive included
+    bool IsChildOf(const Transform& ancestor) const;  // true also for itself
+
+    // Called when the transform replaces another (ReplaceTransform): take over its pose.
+    virtual void CopyPoseFrom(const Transform& other);
+
+protected:
+    virtual void OnLocalPoseChanged() {}
+
+private:
+    Vector3 _localPosition;
+    float _localRotationZ = 0.0f;
+    Vector3 _localScale = Vector3::One();
+};
+
+}  // namespace engine

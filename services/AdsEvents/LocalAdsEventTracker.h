@@ -1,0 +1,29 @@
+#pragma once
+#include <mutex>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "services/AdsEvents/IAdsEventTracker.h"
+#include "services/Local/JsonLinesFile.h"
+
+namespace services {
+
+// Stand-in event tracker: records to services/ads_events.jsonl and memory.
+class LocalAdsEventTracker final : public IAdsEventTracker {
+public:
+    LocalAdsEventTracker();
+
+    void TrackEvent(std::string_view name, const std::optional<AdsEventParameters>& parameters) override;
+
+    // ---- test hooks ----
+    std::vector<nlohmann::json> Received() const;
+    void ClearReceived();
+
+private:
+    JsonLinesFile _file;
+    mutable std::mutex _mutex;
+    std::vector<nlohmann::json> _received;
+};
+
+}  // namespace services

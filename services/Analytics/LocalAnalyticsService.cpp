@@ -1,0 +1,113 @@
+#include "services/Analytics/LocalAnalyticsService.h"
+
+#include <atomic>
+#include <thread>
+
+namespace services {
+
+namespace {
+LocalAnalyticsService& StandIn() {
+    static LocalAnalyticsService* service = new LocalAnalyticsService;
+    return *service;
+}
+std::atomic<IAnalyticsService*> g_current{nullptr};
+
+nlohmann::json ToJson(const AnalyticsParameter& p) {
+    return std::visit([&](const auto& v) { return nlohmann::json{{"name", p.name}, {"value", v}}; }, p.value);
+}
+}  // namespace
+
+IAnalyticsService& IAnalyticsService::Current() {
+    IAnalyticsService* service = g_current.load();
+    return service != nullptr ? *service : StandIn();
+}
+
+void IAnalyticsService::SetCurrent(IAnalyticsService* service) { g_current = service; }
+
+LocalAnalyticsService::LocalAnalyticsService() : _file("analytics.jsonl") {}
+
+LocalAnalyticsService::~LocalAnalyticsService() { WaitForWorkers(); }
+
+void LocalAnalyticsService::Receive(nlohmann::json record) {
+    {
+        std::lock_guard lock(_mutex);
+        _received.push_back(record);
+    }
+    _file.Append(std::move(record));
+}
+
+void LocalAnalyticsService::LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& p : parameters) list.push_back(ToJson(p));
+    Receive({{"call", "log_event"}, {"name", std::string(name)}, {"parameters", std::move(list)}});
+}
+
+void LocalAnalyticsService::SetUserId(std::string_view userId) {
+    Receive({{"call", "set_user_id"}, {"user_id", std::string(userId)}});
+}
+
+void LocalAnalyticsService::CheckAndFixDependencies(std::function<void(DependencyStatus)> onComplete) {
+    DependencyStatus status;
+    CheckDelivery delivery;
+    {
+        std::lock_guard lock(_mutex);
+        status = _status;
+        delivery = _delivery;
+    }
+    Receive({{"call", "check_dependencies"}, {"status", static_cast<int>(status)}});
+    if (!onComplete) return;
+    switch (delivery) {
+        case CheckDelivery::Immediately:
+            onComplete(status);
+            return;
+        case CheckDelivery::Held: {
+            std::lock_guard lock(_mutex);
+            _held = std::move(onComplete);
+            return;
+        }
+        case CheckDelivery::WorkerThread: {
+            std::lock_guard lock(_mutex);
+            _workers.emplace_back([status, callback = std::move(onComplete)] { callback(status); });
+            return;
+        }
+    }
+}
+
+void LocalAnalyticsService::ScriptDependencyCheck(DependencyStatus status, CheckDelivery delivery) {
+    std::lock_guard lock(_mutex);
+    _status = status;
+    _delivery = delivery;
+}
+
+void LocalAnalyticsService::CompleteHeldCheck() {
+    std::function<void(DependencyStatus)> callback;
+    DependencyStatus status;
+    {
+        std::lock_guard lock(_mutex);
+        callback = std::move(_held);
+        _held = nullptr;
+        status = _status;
+    }
+    if (callback) callback(status);
+}
+
+void LocalAnalyticsService::WaitForWorkers() {
+    std::vector<std::thread> workers;
+    {
+        std::lock_guard lock(_mutex);
+        workers.swap(_workers);
+    }
+    for (auto& worker : workers) worker.join();
+}
+
+std::vector<nlohmann::json> LocalAnalyticsService::Received() const {
+    std::lock_guard lock(_mutex);
+    return _received;
+}
+
+void LocalAnalyticsService::ClearReceived() {
+    std::lock_guard lock(_mutex);
+    _received.clear();
+}
+
+}  // namespace services

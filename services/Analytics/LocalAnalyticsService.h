@@ -1,0 +1,46 @@
+#pragma once
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "services/Analytics/IAnalyticsService.h"
+#include "services/Local/JsonLinesFile.h"
+
+namespace services {
+
+// Stand-in analytics service: events go to services/analytics.jsonl and into memory. The
+// dependency check succeeds on a worker thread, like the real client; tests script it.
+class LocalAnalyticsService final : public IAnalyticsService {
+public:
+    enum class CheckDelivery { WorkerThread, Immediately, Held };
+
+    LocalAnalyticsService();
+    ~LocalAnalyticsService() override;
+
+    void LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters) override;
+    void SetUserId(std::string_view userId) override;
+    void CheckAndFixDependencies(std::function<void(DependencyStatus)> onComplete) override;
+
+    // ---- test hooks ----
+    void ScriptDependencyCheck(DependencyStatus status, CheckDelivery delivery);
+    void CompleteHeldCheck();  // delivers a Held check on the calling thread
+    void WaitForWorkers();     // joins finished or running worker deliveries
+    std::vector<nlohmann::json> Received() const;
+    void ClearReceived();
+
+private:
+    void Receive(nlohmann::json record);
+
+    JsonLinesFile _file;
+    mutable std::mutex _mutex;
+    std::vector<nlohmann::json> _received;
+    DependencyStatus _status = DependencyStatus::Available;
+    CheckDelivery _delivery = CheckDelivery::WorkerThread;
+    std::function<void(DependencyStatus)> _held;
+    std::vector<std::thread> _workers;
+};
+
+}  // namespace services

@@ -1,0 +1,78 @@
+#include "services/Attribution/LocalAttributionService.h"
+
+#include <atomic>
+
+namespace services {
+
+namespace {
+LocalAttributionService& StandIn() {
+    static LocalAttributionService* service = new LocalAttributionService;
+    return *service;
+}
+std::atomic<IAttributionService*> g_current{nullptr};
+}  // namespace
+
+IAttributionService& IAttributionService::Current() {
+    IAttributionService* service = g_current.load();
+    return service != nullptr ? *service : StandIn();
+}
+
+void IAttributionService::SetCurrent(IAttributionService* service) { g_current = service; }
+
+LocalAttributionService::LocalAttributionService() : _file("attribution.jsonl") {}
+
+void LocalAttributionService::Receive(nlohmann::json record) {
+    {
+        std::lock_guard lock(_mutex);
+        _received.push_back(record);
+    }
+    _file.Append(std::move(record));
+}
+
+void LocalAttributionService::TrackEvent(std::string_view eventToken) {
+    Receive({{"call", "track_event"}, {"token", std::string(eventToken)}});
+}
+
+void LocalAttributionService::TrackAdRevenue(const AttributionAdRevenue& r) {
+    Receive({{"call", "track_ad_revenue"},
+             {"source", r.source},
+             {"revenue", r.revenue},
+             {"currency", r.currency},
+             {"ad_unit", r.adUnit},
+             {"network", r.network},
+             {"placement", r.placement}});
+}
+
+void LocalAttributionService::VerifyAndTrackPurchase(const AttributionPurchase& p,
+                                                     std::function<void(std::string message)> onResult) {
+    Receive({{"call", "verify_and_track_purchase"},
+             {"token", p.eventToken},
+             {"transaction_id", p.transactionId},
+             {"product_id", p.productId},
+             {"purchase_token", p.purchaseToken},
+             {"revenue", p.revenue},
+             {"currency", p.currency}});
+    std::string message;
+    {
+        std::lock_guard lock(_mutex);
+        message = _verificationMessage;
+    }
+    if (onResult) onResult(std::move(message));
+}
+
+void LocalAttributionService::ScriptVerificationMessage(std::string message) {
+    std::lock_guard lock(_mutex);
+    _verificationMessage = std::move(message);
+}
+
+std::vector<nlohmann::json> LocalAttributionService::Received() const {
+    std::lock_guard lock(_mutex);
+    return _received;
+}
+
+void LocalAttributionService::ClearReceived() {
+    std::lock_guard lock(_mutex);
+    _received.clear();
+}
+
+}  // namespace services

@@ -1,0 +1,46 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "services/RemoteConfig/IRemoteConfig.h"
+
+namespace services {
+
+// The stand-in remote-configuration service. A fetch reads one JSON object of key -> value from
+// "remote_config.json" in the persistent data folder, or else the assets folder; texts are taken
+// as they are, other JSON values as their JSON text. Only an activated fetch changes what
+// GetValue returns. Tests can stage the next fetch's values or make it fail.
+class LocalRemoteConfig final : public IRemoteConfig {
+public:
+    static constexpr const char* FILE_NAME = "remote_config.json";
+
+    bool IsStarted() const override { return _started; }
+    std::optional<RemoteConfigValue> GetValue(std::string_view key) const override;
+
+    void Start() { _started = true; }
+    void Stop() { _started = false; }
+
+    // Fetches and activates. False (and nothing changes) when not started, when no file is found
+    // or when it is not a JSON object.
+    bool FetchAndActivate();
+    // Parses a fetched JSON text into values; none when it is not a JSON object.
+    static std::optional<std::map<std::string, std::string, std::less<>>> ParseValues(std::string_view jsonText);
+
+    // ---- test hooks ----
+    void StageFetchedValues(std::map<std::string, std::string, std::less<>> values) { _staged = std::move(values); }
+    void SetFetchFails(bool fails) { _fetchFails = fails; }
+    void SetActivatedValues(std::map<std::string, std::string, std::less<>> values) { _values = std::move(values); }
+    void SetSearchFolders(std::filesystem::path first, std::filesystem::path second);  // replaces persistent/assets
+
+private:
+    bool _started = false;
+    bool _fetchFails = false;
+    std::map<std::string, std::string, std::less<>> _values;
+    std::optional<std::map<std::string, std::string, std::less<>>> _staged;
+    std::optional<std::pair<std::filesystem::path, std::filesystem::path>> _folders;
+};
+
+}  // namespace services

@@ -1,0 +1,59 @@
+#include "services/RemoteConfig/RemoteConfigValue.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace services {
+
+namespace {
+
+std::string_view Trim(std::string_view text) {
+    auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+[[noreturn]] void Fail(const std::string& text, std::string_view kind) {
+    throw RemoteConfigFormatError("Input string '" + text + "' was not in a correct format for " + std::string(kind) +
+                                  ".");
+}
+
+}  // namespace
+
+int64_t RemoteConfigValue::LongValue() const {
+    std::string_view text = Trim(_text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    int64_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) Fail(_text, "a 64-bit integer");
+    return value;
+}
+
+bool RemoteConfigValue::BooleanValue() const {
+    std::string lower(Trim(_text));
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* yes : {"1", "true", "t", "yes", "y", "on"}) {
+        if (lower == yes) return true;
+    }
+    for (const char* no : {"0", "false", "f", "no", "n", "off", ""}) {
+        if (lower == no) return false;
+    }
+    Fail(_text, "a boolean");
+}
+
+double RemoteConfigValue::DoubleValue() const {
+    std::string_view text = Trim(_text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    double value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+        Fail(_text, "a double");
+    }
+    return value;
+}
+
+}  // namespace services

@@ -1,0 +1,21 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ApplicationScope/Data/GameMode.h"
+#include "ApplicationScope/Data/JsonRecordUtility.h"
+
+// Likes and dislikes given in the dictionary during the level in play.
+struct InProgressDictionaryWordFeedbackSaveData {
+    int32_t Level = 0;
+    GameMode Mode = GameMode::Campaign;
+    std::optional<std::vector<std::string>> LikedWords;
+    std::optional<std::vector<std::string>> DislikedWords;
+
+    bool operator==(const InProgressDictionaryWordFeedbackSaveData&) const = default;
+};
+
+void to_json(RecordJson& json, const InProgressDictionaryWordFeedbackSaveData& record);
+void from_json(const RecordJson& json, InProgressDictionaryWordFeedbackSaveData& record);

@@ -1,0 +1,216 @@
+#include "Core/RemoteConfigSystem/RemoteConfigService.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include "Core/RemoteConfigSystem/IRemoteConfigLevelListLoader.h"
+#include "Core/RemoteConfigSystem/RemoteValues.h"
+#include "TavrixSDK/Crashlytics/TavrixCrashlytics.h"
+#include "TavrixSDK/Log/TavrixLog.h"
+#include "services/RemoteConfig/IRemoteConfig.h"
+
+namespace {
+
+std::string_view Trim(std::string_view text) {
+    auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+std::optional<int> ParseInt(std::string_view text) {
+    text = Trim(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    int value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    while (true) {
+        size_t at = text.find(separator, start);
+        if (at == std::string_view::npos) {
+            parts.push_back(text.substr(start));
+            return parts;
+        }
+        parts.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+}
+
+// Copies the default's value into every place a count path names where the remote record has
+// none. A path is dot-separated; "name[]" or "[]" steps into each array entry, pairing entry i
+// with default entry min(i, last).
+void BackfillCount(RecordJson& value, const RecordJson& defaults, std::string_view path) {
+    size_t dot = path.find('.');
+    std::string_view head = path.substr(0, dot);
+    std::string_view rest = dot == std::string_view::npos ? std::string_view() : path.substr(dot + 1);
+    bool intoArray = head.size() >= 2 && head.substr(head.size() - 2) == "[]";
+    if (intoArray) head.remove_suffix(2);
+
+    const RecordJson* defaultChild = &defaults;
+    RecordJson* child = &value;
+    if (!head.empty()) {
+        if (!value.is_object() || !defaults.is_object()) return;
+        auto defaultIt = defaults.find(head);
+        if (defaultIt == defaults.end()) return;
+        if (!intoArray && rest.empty()) {
+            auto it = value.find(head);
+            if (it == value.end() || it->is_null()) value[std::string(head)] = *defaultIt;
+            return;
+        }
+        auto it = value.find(head);
+        if (it == value.end()) return;
+        child = &*it;
+        defaultChild = &*defaultIt;
+    }
+    if (intoArray) {
+        if (!child->is_array() || !defaultChild->is_array() || defaultChild->empty()) return;
+        for (size_t i = 0; i < child->size(); ++i) {
+            BackfillCount((*child)[i], (*defaultChild)[std::min(i, defaultChild->size() - 1)], rest);
+        }
+    } else if (!rest.empty()) {
+        BackfillCount(*child, *defaultChild, rest);
+    }
+}
+
+}  // namespace
+
+bool RemoteConfigService::IsRemoteServiceStarted() const { return _remoteConfig && _remoteConfig->IsStarted(); }
+
+void RemoteConfigService::Initialize() {
+    RemoteValues::Initialize(*this);
+    _isInitialized = true;
+    if (IsRemoteServiceStarted() && _levelListLoader) {
+        _levelListLoader->LoadRemoteConfigLevelList(RemoteValues::ActiveLevelListId);
+        _levelListLoader->LoadRemoteConfigBonusLevelList(RemoteValues::BonusLevelData.ListId);
+        _levelListLoader->LoadRemoteConfigSagaJourneyLevelLists(RemoteValues::SagaJourneyData.LevelListId);
+    }
+    TavrixLog::Log("Remote Config Initialized", TAG);
+}
+
+std::string RemoteConfigService::GetString(std::string_view remoteKey, const std::string& defaultValue) const {
+    if (!IsRemoteServiceStarted()) {
+        TavrixLog::Log("Firebase is not initialized yet.", TAG);
+        return defaultValue;
+    }
+    auto value = _remoteConfig->GetValue(remoteKey);
+    if (!value || value->StringValue().empty()) {
+        TavrixLog::WarningLog(fmt::format("Remote Config Error: {0} value is null", remoteKey), TAG);
+        return defaultValue;
+    }
+    TavrixLog::Log(fmt::format("Key: {0} Value: {1}", remoteKey, value->StringValue()), TAG);
+    return value->StringValue();
+}
+
+namespace {
+
+// The shared steps of the scalar getters: not started, absent, then a conversion that may throw.
+template <class T, class Convert>
+T GetScalar(const services::IRemoteConfig* remoteConfig, std::string_view remoteKey, T defaultValue,
+            Convert convert) {
+    if (!remoteConfig || !remoteConfig->IsStarted()) {
+        TavrixLog::Log("Firebase is not initialized yet.", RemoteConfigService::TAG);
+        return defaultValue;
+    }
+    auto value = remoteConfig->GetValue(remoteKey);
+    if (!value) {
+        TavrixLog::WarningLog(fmt::format("Remote Config Error: {0} value is null", remoteKey), RemoteConfigService::TAG);
+        return defaultValue;
+    }
+    try {
+        T converted = convert(*value);
+        TavrixLog::Log(fmt::format("Key: {0} Value: {1}", remoteKey, converted), RemoteConfigService::TAG);
+        return converted;
+    } catch (const services::RemoteConfigFormatError& e) {
+        TavrixLog::ErrorLog(fmt::format("Remote Config Error: {0}", e.what()), RemoteConfigService::TAG);
+        return defaultValue;
+    }
+}
+
+}  // namespace
+
+int RemoteConfigService::GetInt(std::string_view remoteKey, int defaultValue) const {
+    // Narrowed from 64 bits as the service's own conversion does.
+    return GetScalar<int>(_remoteConfig, remoteKey, defaultValue,
+                          [](const services::RemoteConfigValue& v) { return static_cast<int>(v.LongValue()); });
+}
+
+bool RemoteConfigService::GetBool(std::string_view remoteKey, bool defaultValue) const {
+    return GetScalar<bool>(_remoteConfig, remoteKey, defaultValue,
+                           [](const services::RemoteConfigValue& v) { return v.BooleanValue(); });
+}
+
+double RemoteConfigService::GetDouble(std::string_view remoteKey, double defaultValue) const {
+    return GetScalar<double>(_remoteConfig, remoteKey, defaultValue,
+                             [](const services::RemoteConfigValue& v) { return v.DoubleValue(); });
+}
+
+std::vector<int> RemoteConfigService::ParseIntList(std::string_view text) {
+    std::vector<int> numbers;
+    for (auto part : Split(text, ',')) numbers.push_back(ParseInt(part).value_or(0));
+    return numbers;
+}
+
+std::vector<int> RemoteConfigService::GetIntArray(std::string_view remoteKey, const std::string& defaultValue) const {
+    std::vector<int> numbers = ParseIntList(GetString(remoteKey, defaultValue));
+    TavrixLog::Log(fmt::format("Key: {0} Value: [{1}]", remoteKey, fmt::join(numbers, ", ")), TAG);
+    return numbers;
+}
+
+std::optional<std::vector<InterstitialLevelInterval>> RemoteConfigService::ParseInterstitialLevelIntervals(
+    std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    std::vector<InterstitialLevelInterval> intervals;
+    for (auto part : Split(text, ',')) {
+        auto sides = Split(part, '=');
+        if (sides.size() != 2) return std::nullopt;
+        auto range = Split(sides[0], '-');
+        if (range.size() != 2) return std::nullopt;
+        auto start = ParseInt(range[0]);
+        auto limit = ParseInt(range[1]);
+        auto interval = ParseInt(sides[1]);
+        if (!start || !limit || !interval) return std::nullopt;
+        intervals.push_back(InterstitialLevelInterval{*start, *limit, *interval});
+    }
+    return intervals;
+}
+
+std::vector<InterstitialLevelInterval> RemoteConfigService::GetInterstitialLevelIntervalData(
+    std::string_view remoteKey, const std::string& defaultValue) const {
+    if (auto parsed = ParseInterstitialLevelIntervals(GetString(remoteKey, defaultValue))) return *parsed;
+    TavrixLog::ErrorLog(fmt::format("Remote Config Error: {0} intervals do not parse; using the default", remoteKey),
+                        TAG);
+    if (auto parsed = ParseInterstitialLevelIntervals(defaultValue)) return *parsed;
+    return {};
+}
+
+bool RemoteConfigService::HasValue(std::string_view remoteKey) const {
+    if (!IsRemoteServiceStarted()) return false;
+    auto value = _remoteConfig->GetValue(remoteKey);
+    return value && !value->StringValue().empty();
+}
+
+RecordJson RemoteConfigService::GetDataJson(std::string_view remoteKey, const std::string& defaultValue,
+                                            const std::vector<std::string>& countMembers) const {
+    RecordJson defaults = RecordJson::parse(defaultValue);
+    std::string text = GetString(remoteKey, defaultValue);
+    RecordJson json = RecordJson::parse(text, nullptr, false);
+    if (json.is_discarded() || json.is_null()) {
+        ReportBadRecord(remoteKey, json.is_null() ? "the value is null" : "the value is not valid JSON");
+        return defaults;
+    }
+    for (const auto& path : countMembers) BackfillCount(json, defaults, path);
+    return json;
+}
+
+void RemoteConfigService::ReportBadRecord(std::string_view remoteKey, std::string_view message) const {
+    TavrixCrashlytics::SendNonFatalLog(
+        fmt::format("Remote Config Format Exception Key: {0}, Error: {1}", remoteKey, message), true);
+}

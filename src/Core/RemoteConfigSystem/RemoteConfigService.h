@@ -1,0 +1,77 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ApplicationScope/Data/JsonRecordUtility.h"
+#include "Core/RemoteConfigSystem/Data/InterstitialLevelInterval.h"
+#include "Core/ScopeSystem/VorelService.h"
+
+namespace services {
+class IRemoteConfig;
+}
+class IRemoteConfigLevelListLoader;
+
+// Reads remote values for RemoteValues: the remote service's value when it has started and holds
+// the key, else the built-in default. Every problem is logged under "RemoteConfig" and falls back
+// to the default; nothing here stops start-up. Main thread only.
+class RemoteConfigService : public VorelService {
+public:
+    static constexpr const char* TAG = "RemoteConfig";
+
+    // Fills RemoteValues; when the remote service has started, re-reads the level lists.
+    void Initialize() override;
+    void Reset() override { _isInitialized = false; }
+    bool IsInitialized() const { return _isInitialized; }
+
+    // The remote service (null: not started) and the level-list hook (null: none yet).
+    void SetRemoteConfig(services::IRemoteConfig* remoteConfig) { _remoteConfig = remoteConfig; }
+    void SetLevelListLoader(IRemoteConfigLevelListLoader* loader) { _levelListLoader = loader; }
+    bool IsRemoteServiceStarted() const;
+
+    std::string GetString(std::string_view remoteKey, const std::string& defaultValue) const;
+    int GetInt(std::string_view remoteKey, int defaultValue) const;
+    bool GetBool(std::string_view remoteKey, bool defaultValue) const;
+    double GetDouble(std::string_view remoteKey, double defaultValue) const;
+    std::vector<int> GetIntArray(std::string_view remoteKey, const std::string& defaultValue) const;
+    std::vector<InterstitialLevelInterval> GetInterstitialLevelIntervalData(std::string_view remoteKey,
+                                                                            const std::string& defaultValue) const;
+    bool HasValue(std::string_view remoteKey) const;
+
+    // The remote JSON, or the default JSON, read into T. A remote text that is not valid JSON for
+    // T, or is null, gives the default with a non-fatal report. countMembers name the counts the
+    // game divides or loops by ("show_interval", "stages[].target_item_count", "[].required_count"):
+    // when the remote record omits one, the default's value is used instead of 0.
+    template <class T>
+    T GetData(std::string_view remoteKey, const std::string& defaultValue,
+              const std::vector<std::string>& countMembers = {}) const {
+        RecordJson json = GetDataJson(remoteKey, defaultValue, countMembers);
+        try {
+            T record{};
+            from_json(json, record);
+            return record;
+        } catch (const nlohmann::json::exception& e) {
+            ReportBadRecord(remoteKey, e.what());
+        } catch (const RecordFormatError& e) {
+            ReportBadRecord(remoteKey, e.what());
+        }
+        T fallback{};
+        from_json(RecordJson::parse(defaultValue), fallback);
+        return fallback;
+    }
+
+    // Parses an interval text ("1-22=3,23-10000=3"); none when any part does not parse.
+    static std::optional<std::vector<InterstitialLevelInterval>> ParseInterstitialLevelIntervals(std::string_view text);
+    // Comma-separated integers; an empty or unparsable part gives 0 at its place.
+    static std::vector<int> ParseIntList(std::string_view text);
+
+private:
+    RecordJson GetDataJson(std::string_view remoteKey, const std::string& defaultValue,
+                           const std::vector<std::string>& countMembers) const;
+    void ReportBadRecord(std::string_view remoteKey, std::string_view message) const;
+
+    services::IRemoteConfig* _remoteConfig = nullptr;
+    IRemoteConfigLevelListLoader* _levelListLoader = nullptr;
+    bool _isInitialized = false;
+};

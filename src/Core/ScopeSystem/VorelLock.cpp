@@ -1,0 +1,34 @@
+#include "Core/ScopeSystem/VorelLock.h"
+
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "TavrixSDK/Crashlytics/TavrixCrashlytics.h"
+#include "TavrixSDK/Log/TavrixLog.h"
+
+namespace {
+constexpr const char* LOCK_TAG = "ZentharLock";
+}
+
+VorelLock::VorelLock(std::string name) : _name(std::move(name)) {}
+
+void VorelLock::Increase(std::string_view source) {
+    ++_count;
+    TavrixLog::Log(fmt::format("{0} is increased by {1}. Current count is: {2}", _name, source, _count), LOCK_TAG);
+}
+
+void VorelLock::Decrease(std::string_view source) {
+    if (_count <= 0) {
+        TavrixCrashlytics::SendNonFatalLog(
+            fmt::format("Inconsistent lock decrease on {0}. Count is: {1} Investigate.", _name, _count), true);
+        return;
+    }
+    --_count;
+    TavrixLog::Log(fmt::format("{0} is decreased by {1}. Current count is: {2}", _name, source, _count), LOCK_TAG);
+}
+
+void VorelLock::Reset() {
+    _count = 0;
+    TavrixLog::Log(fmt::format("{0} is reset. Current count is: {1}", _name, _count), LOCK_TAG);
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+// A named counting lock: locked while any holder has increased it more often than decreased.
+// The source key only goes to the log; the lock keeps just the count. Main thread only.
+class VorelLock {
+public:
+    static constexpr const char* GAMEPLAY_INPUT_LOCK_NAME = "GameplayInputLock";
+    static constexpr const char* GAMEPLAY_UI_INPUT_LOCK_NAME = "GameplayUIInputLock";
+    static constexpr const char* MAIN_MENU_INPUT_LOCK_NAME = "MainMenuInputLock";
+    static constexpr const char* SHOP_INPUT_LOCK_NAME = "ShopInputLock";
+
+    explicit VorelLock(std::string name);
+
+    void Increase(std::string_view source);
+    // A decrease with nothing held is reported to the crash relay and ignored: the count never
+    // goes below 0.
+    void Decrease(std::string_view source);
+    void Reset();  // releases every holder at once
+
+    bool IsLocked() const { return _count > 0; }
+    int Count() const { return _count; }
+    const std::string& Name() const { return _name; }
+
+private:
+    std::string _name;
+    int _count = 0;
+};

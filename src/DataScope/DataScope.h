@@ -1,0 +1,233 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ApplicationScope/Data/DailyLevelProgressSaveData.h"
+#include "ApplicationScope/Data/DailyPuzzleResultSaveData.h"
+#include "ApplicationScope/Data/GameMode.h"
+#include "ApplicationScope/Data/IAPGroupType.h"
+#include "ApplicationScope/Data/IAPProductDataJsonObject.h"
+#include "ApplicationScope/Data/IAPReceipt.h"
+#include "ApplicationScope/Data/InProgressDictionaryWordFeedbackSaveData.h"
+#include "ApplicationScope/Data/LevelProgressSaveData.h"
+#include "ApplicationScope/Data/PendingDictionaryWordFeedbackSaveData.h"
+#include "ApplicationScope/Data/SagaJourneyLevelProgressSaveData.h"
+#include "Core/ScopeSystem/BaseScope.h"
+#include "DataScope/Data/DailyPuzzleProgressFillStep.h"
+#include "DataScope/Data/DailyPuzzleStatistics.h"
+#include "DataScope/Data/DailyStatistics.h"
+#include "DataScope/Data/LastLevelStatistics.h"
+
+class PlayerPrefsManager;
+
+// The persistence scope: the one gateway from player state to the preference store. It names
+// every stored key, applies first-run defaults, keeps the current campaign level in memory,
+// stores the JSON progress records and holds the product catalogue. Only the current level and
+// the catalogue live in memory; every getter reads the store. Main thread only.
+//
+// Writes stay in the store's memory until the next save; operations documented as saving end
+// with one.
+class DataScope : public BaseScope {
+public:
+    static constexpr const char* INVENTORY_PREFS_KEY = "i_";
+    static constexpr const char* CONFIG_PREFS_KEY = "c_";
+    static constexpr const char* UNLIMITED_PREFS_KEY = "u_";
+    static constexpr const char* RECEIPT_PREFS_KEY = "c_receipt_";
+    static constexpr int DEFAULT_CURRENT_LEVEL = 1;
+    static constexpr const char* IAP_PRODUCT_DATA_FILE_NAME = "iap_product_data.json";
+
+    static constexpr const char* LEVEL_INDEX_KEY = "LevelIndexKey";
+    static constexpr const char* LEVEL_SAVE_KEY = "LevelSaveKey";
+    static constexpr const char* LEVEL_PROGRESS_LANGUAGE_KEY = "LevelProgressLanguageKey";
+    static constexpr const char* DAILY_LEVEL_SAVE_KEY = "DailyLevelSaveKey";
+    static constexpr const char* DAILY_LEVEL_PROGRESS_LANGUAGE_KEY = "DailyLevelProgressLanguageKey";
+    static constexpr const char* SAGA_JOURNEY_LEVEL_SAVE_KEY = "SagaJourneyLevelSaveKey";
+    static constexpr const char* SAGA_JOURNEY_LEVEL_PROGRESS_LANGUAGE_KEY = "SagaJourneyLevelProgressLanguageKey";
+    static constexpr const char* DAILY_PUZZLE_RESULT_SAVE_KEY = "DailyPuzzleResultSaveKey";
+    static constexpr const char* BONUS_LEVEL_TIMER_LEVEL_INDEX_KEY = "BonusLevelTimerLevelIndexKey";
+    static constexpr const char* BONUS_LEVEL_TIMER_REMAINING_KEY = "BonusLevelTimerRemainingKey";
+    static constexpr const char* BONUS_LEVEL_INTRO_PLAYED_LEVEL_INDEX_KEY = "BonusLevelIntroPlayedLevelIndexKey";
+    static constexpr const char* BONUS_LEVEL_LANGUAGE_KEY = "BonusLevelLanguageKey";
+    static constexpr const char* LEVEL_STARTED_ID_KEY = "LevelStartedIdKey";
+    static constexpr const char* LEVEL_STARTED_LANGUAGE_KEY = "LevelStartedLanguageKey";
+    static constexpr const char* PLAYER_ID_KEY = "PlayerIdKey";
+
+    // Hooks the application scope wires to the systems that own the answers.
+    using LanguageProvider = std::function<std::string()>;  // lower-case English name ("english")
+    using LevelIdProvider = std::function<int(int levelIndex)>;
+    using QuitHandler = std::function<void()>;
+
+    explicit DataScope(BaseScope* parentScope);
+    ~DataScope() override;
+
+    // ---- lifecycle ----
+    // Loads the current level, applies the first-run inventory, reads the catalogue and installs
+    // the analytics hooks; every step ends before the routine's first suspension.
+    engine::Routine Initialize(std::shared_ptr<ScopeTransferData> data) override;
+    engine::Routine Reset() override;  // re-reads the current level
+    void OnApplicationPause(bool pauseStatus) override;
+
+    // The steps of Initialize, callable on their own.
+    void InitializeManagers();
+    engine::Routine ReadIAPProductData();
+    void OnIAPProductDataLoaded(const std::optional<std::string>& text);
+    void InitializeDefaultInventory();
+
+    void SetSelectedLanguageProvider(LanguageProvider provider) { _languageProvider = std::move(provider); }
+    void SetLevelIdProvider(LevelIdProvider provider) { _levelIdProvider = std::move(provider); }
+    void SetQuitHandler(QuitHandler handler) { _quitHandler = std::move(handler); }
+
+    PlayerPrefsManager& GetPlayerPrefsManager() const { return *_prefsManager; }
+
+    // ---- current level and generic settings ----
+    int GetCurrentLevel() const { return _currentLevel; }
+    void SetCurrentLevel(int level);  // saves; no analytics event
+    int GetPlayerConfig(int key) const;
+    void UpdatePlayerConfig(int key, int value);  // then SendPlayerConfigEvent
+    std::string GetPlayerConfigString(int key) const;
+    void UpdatePlayerConfig(int key, std::string_view value);  // no event
+    void UpdatePlayerConfig(int key, const char* value) { UpdatePlayerConfig(key, std::string_view(value)); }
+    // Seconds since 1970 and other values past 32 bits. Stored as decimal text; a key that still
+    // holds an integer reads as that integer.
+    int64_t GetPlayerConfigInt64(int key) const;
+    void UpdatePlayerConfigInt64(int key, int64_t value);
+    double GetConfigDoubleInvariant(int key) const;  // 0 when absent or not a number
+    void SendPlayerConfigEvent(int key, int value);
+
+    // ---- inventory ----
+    int GetInventoryItemAmount(int item) const;
+    // Adds a signed delta and sends "currency_change". A spend larger than the stock is refused
+    // (logged, nothing stored, no event) so an amount never goes below 0. True when applied.
+    bool UpdateInventoryItemAmount(int item, int delta, std::string_view source);
+    bool BuyInventoryItem(int item, int price, std::string_view source);
+    int64_t GetInventoryItemUnlimitedAmount(int item) const;  // end time, seconds
+    void UpdateInventoryItemUnlimitedAmount(int item, int64_t currentTime, int64_t duration, std::string_view source,
+                                            bool useCache = false);
+    static bool IsInventoryKeyDefined(int item);
+
+    // ---- level-end reward bar ----
+    int GetLevelEndProgress() const;
+    int GetLevelEndProgressTotal() const;
+    int GetLevelEndProgressReward() const;
+    void IncrementLevelEndProgress();
+    bool CanCollectLevelEndProgressReward() const;
+    bool TryCollectLevelEndProgressReward();
+    void SetPendingNextChapter(bool pending);  // saves
+    bool IsPendingNextChapter() const;
+    bool ShouldShowNextChapter() const;
+
+    // ---- daily-puzzle gem bar ----
+    int GetDailyPuzzleProgress() const;
+    int GetDailyPuzzleProgressTotal() const;
+    int GetDailyPuzzleProgressReward() const;
+    bool CanCollectDailyPuzzleProgressReward() const;
+    bool TryCollectDailyPuzzleProgressReward();
+    std::vector<DailyPuzzleProgressFillStep> AddDailyPuzzleProgressGems(int gemCount);
+
+    // ---- statistics stores (none saves) ----
+    LastLevelStatistics GetLastLevelStatistics() const;
+    void SaveLastLevelStatistics(const LastLevelStatistics& statistics);
+    DailyStatistics GetDailyStatistics() const;
+    int GetDailyStatisticsDateKey() const;
+    void SetDailyStatisticsDateKey(int dateKey);
+    void SetDailyTargetWordsCollected(int count);
+    void SetDailyLevelsPlayed(int count);
+    int GetRewardedBoxDailyWatchCount() const;
+    void SetRewardedBoxDailyWatchCount(int count);
+    int GetRewardedBoxWatchCountAfterPurchase() const;
+    void SetRewardedBoxWatchCountAfterPurchase(int count);
+    DailyPuzzleStatistics GetDailyPuzzleStatistics() const;
+    void SaveDailyPuzzleStatistics(const DailyPuzzleStatistics& statistics);
+
+    // ---- fortune wheel ----
+    int GetFortuneWheelDateKey() const;
+    std::string GetFortuneWheelSlices() const;
+    void SaveFortuneWheelState(int dateKey, std::string_view slices);  // saves
+    int GetFortuneWheelForceDeferredLevel() const;
+    void SaveFortuneWheelForceDeferredLevel(int level);
+
+    // ---- dictionary word feedback ----
+    void SavePendingDictionaryWordFeedback(const PendingDictionaryWordFeedbackSaveData& record);
+    void SaveInProgressDictionaryWordFeedback(const InProgressDictionaryWordFeedbackSaveData& record);
+    // None for an empty or unreadable text; the stored text is kept either way.
+    std::optional<PendingDictionaryWordFeedbackSaveData> LoadPendingDictionaryWordFeedback() const;
+    std::optional<InProgressDictionaryWordFeedbackSaveData> LoadInProgressDictionaryWordFeedback() const;
+    void ClearPendingDictionaryWordFeedback();
+    void ClearInProgressDictionaryWordFeedback();
+    bool IsDictionaryAvailable() const;
+
+    // ---- progress records ----
+    // A record saved under another language, or one that cannot be parsed, is deleted on load.
+    void SaveLevelProgress(const LevelProgressSaveData* record);  // nothing without cells
+    void SaveLevelProgress(const LevelProgressSaveData& record) { SaveLevelProgress(&record); }
+    std::optional<LevelProgressSaveData> LoadLevelProgress(int levelIndex);  // another index: kept, none
+    bool IsLevelProgressLanguageValid() const;
+    bool HasActiveLevelProgress(int levelIndex) const;
+    void ClearLevelProgress();
+    void SaveDailyLevelProgress(const DailyLevelProgressSaveData& record);
+    std::optional<DailyLevelProgressSaveData> LoadDailyLevelProgress();
+    bool IsDailyLevelProgressLanguageValid() const;
+    bool HasActiveDailyLevelProgress() const;
+    void ClearDailyLevelProgress();
+    void SaveSagaJourneyLevelProgress(const SagaJourneyLevelProgressSaveData& record);
+    std::optional<SagaJourneyLevelProgressSaveData> LoadSagaJourneyLevelProgress();
+    bool IsSagaJourneyLevelProgressLanguageValid() const;
+    void ClearSagaJourneyLevelProgress();
+    void SaveDailyPuzzleResult(const DailyPuzzleResultSaveData& record);
+    std::optional<DailyPuzzleResultSaveData> LoadDailyPuzzleResult() const;  // unreadable: logged, kept
+
+    // ---- bonus level (every writer saves) ----
+    void SaveBonusLevelRemainingSeconds(int levelIndex, int remainingSeconds);
+    int GetBonusLevelRemainingSeconds(int levelIndex) const;  // -1 unless stored for this level
+    void SaveBonusLevelCurrencyIntroPlayed(int levelIndex);
+    bool GetBonusLevelCurrencyIntroPlayed(int levelIndex) const;
+    void SaveBonusLevelLanguage(std::string_view language);
+    std::string GetBonusLevelLanguage() const;
+    void ClearBonusLevelProgress();
+
+    // ---- level-start report ----
+    static std::string GetLevelStartedId(int levelIndex, GameMode mode);
+    void SaveLevelStartedReport(int levelIndex, GameMode mode, std::string_view language);
+    bool HasReportedLevelStartInAnotherLanguage(int levelIndex, GameMode mode, std::string_view language) const;
+
+    // ---- player, account and purchases ----
+    bool HasPlayerId() const;
+    std::string GetPlayerId() const;
+    void SetPlayerId(std::string_view id);  // saves
+    std::string GenerateNewPlayerId();      // the stored id, or a new GUID stored without a save
+    void DeleteAccount();                   // empties the store and quits
+    void InsertIAPReceipt(const IAPReceipt& receipt);  // no save
+    int GetFirstPurchaseLevel() const;
+    bool IsPlayerPurchaser() const;
+    // The products of one group, pointing into the catalogue (valid while the scope lives).
+    std::vector<const IAPProductData*> GetIAPProductDataList(IAPGroupType group) const;
+    const std::optional<IAPProductDataJsonObject>& GetIAPProductDataJsonObject() const { return _iapProductDataJsonObject; }
+    void UpdateRevenueValue(int key, double revenue);
+    void CheckRevenueEventThresholds(double addedHundredfold);
+
+    // The text under "c_" / "i_" / "i_u_" + number.
+    static std::string ConfigKey(int key);
+    static std::string InventoryKey(int item);
+    static std::string UnlimitedInventoryKey(int item);
+
+private:
+    std::string SelectedLanguage() const;
+    bool IsLanguageValid(const char* languageKey) const;
+    void ClearKeys(std::initializer_list<const char*> keys);
+    int GetProgressTotal(const std::vector<int>& objectives, int collectedCountKey) const;
+    void SendCurrencyChangeEvent(int currencyKey, int64_t initialAmount, int64_t amount, std::string_view source,
+                                 bool isUnlimited);
+    int64_t ReadInt64(const std::string& key) const;
+
+    PlayerPrefsManager* _prefsManager = nullptr;
+    std::optional<IAPProductDataJsonObject> _iapProductDataJsonObject;
+    int _currentLevel = DEFAULT_CURRENT_LEVEL;
+    LanguageProvider _languageProvider;
+    LevelIdProvider _levelIdProvider;
+    QuitHandler _quitHandler;
+};

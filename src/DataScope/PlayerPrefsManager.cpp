@@ -1,0 +1,39 @@
+#include "DataScope/PlayerPrefsManager.h"
+
+#include "engine/io/Prefs.h"
+
+int PlayerPrefsManager::GetInt(std::string_view key, int defaultValue) const {
+    return engine::io::Prefs::GetInt(key, defaultValue);
+}
+
+float PlayerPrefsManager::GetFloat(std::string_view key, float defaultValue) const {
+    return engine::io::Prefs::GetFloat(key, defaultValue);
+}
+
+std::string PlayerPrefsManager::GetString(std::string_view key, std::string defaultValue) const {
+    return engine::io::Prefs::GetString(key, std::move(defaultValue));
+}
+
+bool PlayerPrefsManager::GetBool(std::string_view key, bool defaultValue) const {
+    return engine::io::Prefs::GetInt(key, defaultValue ? 1 : 0) != 0;
+}
+
+void PlayerPrefsManager::UpdatePlayerPref(std::string_view key, int value) { engine::io::Prefs::SetInt(key, value); }
+
+void PlayerPrefsManager::UpdatePlayerPref(std::string_view key, std::string_view value) {
+    engine::io::Prefs::SetString(key, value);
+}
+
+void PlayerPrefsManager::UpdatePlayerPref(std::string_view key, float value) { engine::io::Prefs::SetFloat(key, value); }
+
+void PlayerPrefsManager::UpdatePlayerPref(std::string_view key, bool value) {
+    engine::io::Prefs::SetInt(key, value ? 1 : 0);
+}
+
+bool PlayerPrefsManager::HasKey(std::string_view key) const { return engine::io::Prefs::HasKey(key); }
+
+void PlayerPrefsManager::DeleteKey(std::string_view key) { engine::io::Prefs::DeleteKey(key); }
+
+void PlayerPrefsManager::DeleteAll() { engine::io::Prefs::DeleteAll(); }
+
+void PlayerPrefsManager::Save() { engine::io::Prefs::Save(); }

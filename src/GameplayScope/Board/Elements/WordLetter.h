@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+
+#include "Core/ScopeSystem/Utility/Vorel2Int.h"
+#include "GameplayScope/Board/Data/WordLetterData.h"
+#include "GameplayScope/Board/Data/WordLetterState.h"
+
+class GridManager;
+class WordCell;
+
+// The letter tile on a cell. It owns nothing: the letter and the usage count live in the
+// cell's record, so both always agree. The drawing (states, press, link piece, number, fades)
+// belongs to the tile's visual controller, which the board view attaches; the model keeps the
+// last state, link and visibility it was given.
+class WordLetter {
+public:
+    void Initialize(WordCell& cell, WordLetterData& wordLetterData, GridManager* gridManager);
+    void Reset();
+
+    WordCell* Cell() const { return _cell; }
+    char16_t Letter() const { return _wordLetterData ? _wordLetterData->Letter : u'\0'; }
+    int32_t UsageCount() const { return _wordLetterData ? _wordLetterData->UsageCount : 0; }
+    bool IsLive() const { return UsageCount() > 0; }
+
+    // Writes the record's count; the number on the tile follows (animated unless isInstant).
+    void SetUsageCount(int32_t usageCount, bool isInstant);
+    void SetState(WordLetterState state) { _state = state; }
+    WordLetterState State() const { return _state; }
+
+    // Points the link piece at the next selected tile: (next - this), one of the four unit steps
+    // for neighbours.
+    void LinkTo(const WordLetter& nextLetter);
+    void HideLink() { _hasLink = false; }
+    bool HasLink() const { return _hasLink; }
+    Vorel2Int LinkDirection() const { return _linkDirection; }
+
+    // Hides only the drawing (letters under a closed curtain); the tile stays in the model.
+    void SetVisualsActive(bool isActive) { _visualsActive = isActive; }
+    bool VisualsActive() const { return _visualsActive; }
+
+    GridManager* GetGridManager() const { return _gridManager; }
+
+private:
+    WordCell* _cell = nullptr;
+    WordLetterData* _wordLetterData = nullptr;
+    GridManager* _gridManager = nullptr;
+    WordLetterState _state = WordLetterState::Default;
+    Vorel2Int _linkDirection;
+    bool _hasLink = false;
+    bool _visualsActive = true;
+};

@@ -1,0 +1,70 @@
+#include "GameplayScope/Services/ExtraWordService.h"
+
+#include <algorithm>
+
+#include "ApplicationScope/Data/ItemType.h"
+#include "Core/DependencyInjectionSystem/InjectionMembers.h"
+#include "Core/RemoteConfigSystem/RemoteValues.h"
+#include "DataScope/DataScope.h"
+#include "DataScope/PlayerConfigKeyConstants.h"
+#include "GameplayScope/Services/ObjectiveService.h"
+
+void ExtraWordService::DeclareMembers(InjectionMembers& members) {
+    members.Of<ExtraWordService, VorelService>().Inject(_objectiveService);
+}
+
+void ExtraWordService::Reset() { OnProgressChanged.Clear(); }
+
+void ExtraWordService::Bind(DataScope* dataScope, ObjectiveService* objectiveService) {
+    _dataScope = dataScope;
+    _objectiveService = objectiveService;
+}
+
+DataScope* ExtraWordService::Data() const { return _dataScope ? _dataScope : GetDataScope(); }
+
+ExtraWordCollectLevel ExtraWordService::GetCurrentCollectLevel() const {
+    const auto& levels = RemoteValues::ExtraWordCollectLevels;
+    if (levels.empty()) return ExtraWordCollectLevel{1, 0};
+    const DataScope* data = Data();
+    const int step = data ? data->GetPlayerConfig(PlayerConfigKeyConstants::EXTRA_WORD_REWARD_COLLECTED_COUNT_KEY) : 0;
+    // A damaged negative index reads as the first step.
+    const size_t index = std::min(static_cast<size_t>(std::max(0, step)), levels.size() - 1);
+    return levels[index];
+}
+
+int ExtraWordService::GetCurrentProgress() const {
+    const DataScope* data = Data();
+    return data ? data->GetPlayerConfig(PlayerConfigKeyConstants::COLLECTED_EXTRA_WORD_COUNT_KEY) : 0;
+}
+
+bool ExtraWordService::CanCollectReward() const {
+    const int required = GetTotalProgress();
+    return required > 0 && GetCurrentProgress() >= required;
+}
+
+std::vector<std::u16string> ExtraWordService::GetCollectedExtraWords() const {
+    return _objectiveService ? _objectiveService->GetCollectedExtraWords() : std::vector<std::u16string>{};
+}
+
+bool ExtraWordService::RegisterExtraWordCollected() {
+    DataScope* data = Data();
+    if (data == nullptr) return false;
+    const int required = GetTotalProgress();
+    const int progress = GetCurrentProgress();
+    if (required <= 0 || progress >= required) return false;
+    data->UpdatePlayerConfig(PlayerConfigKeyConstants::COLLECTED_EXTRA_WORD_COUNT_KEY, progress + 1);
+    return true;
+}
+
+bool ExtraWordService::TryCollectReward(bool isFromAds) {
+    DataScope* data = Data();
+    if (data == nullptr || !CanCollectReward()) return false;
+    const int reward = GetReward();
+    data->UpdateInventoryItemAmount(static_cast<int>(ItemType::Coin), isFromAds ? reward * REWARD_MULTIPLIER : reward,
+                                    REWARD_SOURCE);
+    const int step = data->GetPlayerConfig(PlayerConfigKeyConstants::EXTRA_WORD_REWARD_COLLECTED_COUNT_KEY);
+    data->UpdatePlayerConfig(PlayerConfigKeyConstants::COLLECTED_EXTRA_WORD_COUNT_KEY, 0);
+    data->UpdatePlayerConfig(PlayerConfigKeyConstants::EXTRA_WORD_REWARD_COLLECTED_COUNT_KEY, step + 1);
+    OnProgressChanged.Invoke();
+    return true;
+}

@@ -1,0 +1,153 @@
+#include "GameplayScope/Services/ObstacleService.h"
+
+#include <fmt/format.h>
+
+#include "Core/DependencyInjectionSystem/InjectionMembers.h"
+#include "GameplayScope/Board/Elements/WordGrid.h"
+#include "GameplayScope/Services/ObjectiveService.h"
+#include "GameplayScope/Services/WordPathService.h"
+#include "ResourcesScope/Data/LevelData.h"
+#include "TavrixSDK/Log/TavrixLog.h"
+
+void ObstacleService::DeclareMembers(InjectionMembers& members) {
+    members.Of<ObstacleService, VorelService>().Inject(_objectiveService).Inject(_wordPathService);
+}
+
+void ObstacleService::Initialize() { Subscribe(); }
+
+void ObstacleService::Bind(ObjectiveService* objectiveService, WordPathService* wordPathService) {
+    _objectiveService = objectiveService;
+    _wordPathService = wordPathService;
+    Subscribe();
+}
+
+void ObstacleService::Subscribe() {
+    _targetWordCollectedConnection.Disconnect();
+    if (_objectiveService == nullptr) return;
+    _targetWordCollectedConnection =
+        _objectiveService->OnTargetWordCollected.Subscribe([this](const std::u16string& word) { OnTargetWordCollected(word); });
+}
+
+void ObstacleService::Reset() {
+    _targetWordCollectedConnection.Disconnect();
+    ClearObstacles();
+    _blockedCells.clear();
+    OnCurtainDisappear.Clear();
+    OnCurtainOpenEffect.Clear();
+}
+
+void ObstacleService::ClearObstacles() {
+    for (auto& curtain : _ownedCurtains) curtain->Reset();
+    _ownedCurtains.clear();
+    _obstacles.clear();
+    _curtainObstacles.clear();
+    _obstaclesById.clear();
+}
+
+bool ObstacleService::Setup(const LevelData& levelData) {
+    ClearObstacles();
+    RefreshBlockedCells();
+    if (!levelData.Obstacles || levelData.Obstacles->empty()) return true;
+
+    std::string error;
+    for (const auto& entry : *levelData.Obstacles) {
+        if (entry == nullptr) {
+            error = "Level contains null obstacle data.";
+        } else if (_obstaclesById.count(entry->Id) != 0) {
+            error = fmt::format("Obstacle id {0} is not unique in the level.", entry->Id);
+        } else if (!entry->Cells || entry->Cells->empty()) {
+            error = fmt::format("Obstacle {0} does not contain any cells.", entry->Id);
+        } else if (entry->Type != ObstacleType::Curtain) {
+            error = "Unsupported obstacle type. (Parameter 'Type')";
+        } else if (const auto* curtainData = dynamic_cast<const CurtainObstacleData*>(entry.get()); curtainData == nullptr) {
+            error = "Unsupported obstacle type. (Parameter 'Type')";
+        } else if (curtainData->RequiredWords <= 0) {
+            error = fmt::format("Curtain obstacle {0} required_words must be greater than zero.", entry->Id);
+        } else if (auto cell = CurtainObstacleData::FindUnsupportedShapeCell(*entry->Cells)) {
+            error = fmt::format("Curtain obstacle {0} contains an unsupported cell shape at ({1}, {2}).", entry->Id, cell->X,
+                                cell->Y);
+        }
+        if (!error.empty()) break;
+
+        auto curtain = std::make_unique<CurtainObstacle>();
+        curtain->Initialize(*entry, _grid);
+        CurtainObstacle* created = curtain.get();
+        _ownedCurtains.push_back(std::move(curtain));
+        _obstacles.push_back(created);
+        _obstaclesById.emplace(created->Id(), created);
+        _curtainObstacles.push_back(created);
+    }
+    if (!error.empty()) {
+        // A broken obstacle list must not leave half a set-up behind.
+        TavrixLog::ErrorLog(error, LOG_TAG);
+        ClearObstacles();
+        RefreshBlockedCells();
+        RefreshLetterVisibility();
+        return false;
+    }
+    RefreshBlockedCells();
+    RefreshLetterVisibility();
+    return true;
+}
+
+void ObstacleService::RestoreTargetWordProgress(int collectedTargetWordCount) {
+    for (CurtainObstacle* curtain : _curtainObstacles) curtain->RestoreTargetWordProgress(collectedTargetWordCount);
+    RefreshBlockedCells();
+    RefreshLetterVisibility();
+}
+
+bool ObstacleService::TryGetObstacle(int id, Obstacle*& obstacle) const {
+    auto it = _obstaclesById.find(id);
+    obstacle = it == _obstaclesById.end() ? nullptr : it->second;
+    return obstacle != nullptr;
+}
+
+bool ObstacleService::TryGetClosedCurtainObstacle(CurtainObstacle*& curtain) const {
+    for (CurtainObstacle* candidate : _curtainObstacles) {
+        if (!candidate->IsOpen()) {
+            curtain = candidate;
+            return true;
+        }
+    }
+    curtain = nullptr;
+    return false;
+}
+
+void ObstacleService::RefreshBlockedCells() {
+    _blockedCells.clear();
+    for (Obstacle* obstacle : _obstacles) {
+        if (!obstacle->IsBlocking()) continue;
+        for (const Vorel2Int& cell : obstacle->CoveredCells()) _blockedCells.insert(cell);
+    }
+    if (_wordPathService) _wordPathService->SetBlockedCells(_blockedCells);
+}
+
+void ObstacleService::RefreshLetterVisibility() {
+    if (_grid == nullptr) return;
+    for (int y = 0; y < _grid->CellRows(); ++y) {
+        for (int x = 0; x < _grid->CellColumns(); ++x) {
+            WordCell* cell = (*_grid)(x, y);
+            if (cell == nullptr || cell->GetWordLetter() == nullptr) continue;
+            cell->GetWordLetter()->SetVisualsActive(!IsCellCovered(cell->Index()));
+        }
+    }
+}
+
+void ObstacleService::OnTargetWordCollected(const std::u16string& word) {
+    (void)word;  // curtains count every target word, wherever it lies
+    bool anyOpened = false;
+    for (CurtainObstacle* curtain : _curtainObstacles) {
+        auto onOpened = [this, curtain] {
+            OnCurtainDisappear.Invoke(*curtain);
+            // Normally the blocked set was refreshed long before; a drawing-less curtain calls
+            // back inside the loop below, so refresh first to show the right letters.
+            RefreshBlockedCells();
+            RefreshLetterVisibility();
+        };
+        auto onOpenEffect = [this, curtain] { OnCurtainOpenEffect.Invoke(*curtain); };
+        anyOpened = curtain->RegisterTargetWordCollected(onOpened, onOpenEffect) || anyOpened;
+    }
+    // At once, so a curtain opened by this word no longer blocks when its counts are consumed.
+    RefreshBlockedCells();
+    if (!anyOpened) RefreshLetterVisibility();
+}

@@ -1,0 +1,655 @@
+#include "GameplayScope/Services/WordPathService.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "ResourcesScope/Data/LevelData.h"
+#include "ResourcesScope/Extensions/LevelDataExtensions.h"
+#include "TavrixSDK/Log/TavrixLog.h"
+#include "engine/core/Random.h"
+
+namespace {
+
+// The reach table is exact pruning: it never removes a path, only dead ends. Above this many
+// entries (very long words on huge boards) the search runs without it.
+constexpr size_t MAX_REACH_TABLE = 4u * 1024 * 1024;
+
+std::string ToUtf8(const std::u16string& text) {
+    std::string out;
+    for (char16_t c : text) {
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+// ---- lifecycle ----
+
+void WordPathService::Reset() {
+    _cellPositions.clear();
+    _cellLetters.clear();
+    _cellNeighbors.clear();
+    _cellLookup.clear();
+    _counts.clear();
+    _hasCount.clear();
+    _offBoardCounts.clear();
+    _records.clear();
+    _pathsByWord.clear();
+    _pathCells.clear();
+    _pathCellStart.clear();
+    _pathRecord.clear();
+    _cellPathStart.clear();
+    _cellPaths.clear();
+    _blockedCells.clear();
+    _cellBlocked.clear();
+    _recordEpoch.clear();
+    _remainingRecords.clear();
+    _recordActive.clear();
+    _recordActiveUnblocked.clear();
+    _recordInQ.clear();
+    _pathDead.clear();
+    _pathBlocked.clear();
+    _cellsToBreak.clear();
+    _cellsToBreakList.clear();
+    _cellMark.clear();
+    _affectedMark.clear();
+    _affectedCells.clear();
+    _affectedOffBoard.clear();
+    _epoch = 0;
+    _cellMarkToken = 0;
+    _affectedToken = 0;
+    _failingWords = 0;
+    _boardWidth = 0;
+    _boardHeight = 0;
+    _currentResult.reset();
+}
+
+const WordPathSearchResult& WordPathService::FindWordPaths(const LevelData& levelData) {
+    Reset();
+    BuildBoard(levelData);
+    _currentResult = std::make_unique<WordPathSearchResult>();
+
+    if (levelData.TargetWords) {
+        for (const auto& entry : *levelData.TargetWords) {
+            uint32_t recordIndex;
+            auto found = _pathsByWord.find(entry.Word);
+            if (found != _pathsByWord.end()) {
+                // Listed twice: the same search gives the same paths; the counts add again.
+                recordIndex = found->second;
+            } else {
+                recordIndex = static_cast<uint32_t>(_records.size());
+                _records.emplace_back();
+                _records.back().word = entry.Word;
+                SearchWord(_records.back());
+                _pathsByWord.emplace(entry.Word, recordIndex);
+                _currentResult->PathsByWordMutable()[entry.Word] = _records.back().paths;
+            }
+            for (int32_t cell : _records[recordIndex].unionCells) {
+                if (_hasCount[cell]) {
+                    ++_counts[cell];
+                } else {
+                    _hasCount[cell] = 1;
+                    _counts[cell] = 1;
+                }
+            }
+        }
+    }
+    BuildCellPathIndex();
+
+    auto& counts = _currentResult->UsageCountsMutable();
+    for (size_t cell = 0; cell < _cellPositions.size(); ++cell) {
+        if (_hasCount[cell]) counts[_cellPositions[cell]] = _counts[cell];
+    }
+    return *_currentResult;
+}
+
+void WordPathService::BuildBoard(const LevelData& levelData) {
+    _boardWidth = levelData.Width;
+    _boardHeight = levelData.Height;
+    const std::u16string& text = levelData.Letters;
+    if (text.empty()) {
+        TavrixLog::ErrorLog(fmt::format("Level {0} has no letter grid data.", levelData.Id), LOG_TAG);
+        return;
+    }
+    size_t start = 0;
+    for (int y = 0; y < _boardHeight; ++y) {
+        if (start > text.size()) break;  // the rows ran out
+        size_t end = text.find(u',', start);
+        if (end == std::u16string::npos) end = text.size();
+        const size_t rowLength = std::min(end - start, static_cast<size_t>(std::max(0, _boardWidth)));
+        for (size_t x = 0; x < rowLength; ++x) {
+            const char16_t letter = text[start + x];
+            if (letter == LevelDataExtensions::EMPTY_CELL_CHARACTER) continue;
+            const Vorel2Int position(static_cast<int>(x), y);
+            _cellLookup.emplace(position, static_cast<int32_t>(_cellPositions.size()));
+            _cellPositions.push_back(position);
+            _cellLetters.push_back(letter);
+        }
+        start = end + 1;
+    }
+    const size_t cellCount = _cellPositions.size();
+    _cellNeighbors.resize(cellCount);
+    for (size_t cell = 0; cell < cellCount; ++cell) {
+        for (size_t d = 0; d < _neighborOffsets.size(); ++d) {
+            const Vorel2Int& p = _cellPositions[cell];
+            const Vorel2Int next(p.X + _neighborOffsets[d].X, p.Y + _neighborOffsets[d].Y);
+            _cellNeighbors[cell][d] = DenseCell(next);
+        }
+    }
+    _counts.assign(cellCount, 0);
+    _hasCount.assign(cellCount, 0);
+    _cellBlocked.assign(cellCount, 0);
+    _visitedCells.assign(cellCount, 0);
+    _cellsToBreak.assign(cellCount, 0);
+    _cellMark.assign(cellCount, 0);
+    _affectedMark.assign(cellCount, 0);
+}
+
+int32_t WordPathService::DenseCell(Vorel2Int cell) const {
+    auto it = _cellLookup.find(cell);
+    return it == _cellLookup.end() ? -1 : it->second;
+}
+
+void WordPathService::SearchWord(WordRecord& record) {
+    const std::u16string& word = record.word;
+    const size_t length = word.size();
+    const size_t cellCount = _cellPositions.size();
+    auto paths = std::make_shared<WordPathList>();
+    record.length = static_cast<uint32_t>(length);
+    record.firstPath = static_cast<uint32_t>(_pathCellStart.size());
+
+    // A path needs as many distinct cells as letters.
+    if (length > 0 && length <= cellCount) {
+        const bool useReach = length * cellCount <= MAX_REACH_TABLE;
+        if (useReach) {
+            _reach.assign(length * cellCount, 0);
+            for (size_t i = length; i-- > 0;) {
+                uint8_t* row = &_reach[i * cellCount];
+                const uint8_t* next = i + 1 < length ? &_reach[(i + 1) * cellCount] : nullptr;
+                for (size_t cell = 0; cell < cellCount; ++cell) {
+                    if (_cellLetters[cell] != word[i]) continue;
+                    if (next == nullptr) {
+                        row[cell] = 1;
+                        continue;
+                    }
+                    for (int32_t n : _cellNeighbors[cell]) {
+                        if (n >= 0 && next[n]) {
+                            row[cell] = 1;
+                            break;
+                        }
+                    }
+                }
+            }
+        }
+        auto reachable = [&](size_t i, int32_t cell) { return !useReach || _reach[i * cellCount + static_cast<size_t>(cell)] != 0; };
+
+        // Depth-first, neighbours in _neighborOffsets order: every path once, in the order the
+        // plain recursive search finds them. Iterative so a long word cannot exhaust the stack.
+        struct Frame {
+            int32_t cell;
+            uint8_t nextDirection;
+        };
+        std::vector<Frame> stack;
+        stack.reserve(length);
+        int64_t steps = 0;
+        bool stop = false;
+        for (size_t startCell = 0; startCell < cellCount && !stop; ++startCell) {
+            if (_cellLetters[startCell] != word[0] || !reachable(0, static_cast<int32_t>(startCell))) continue;
+            _pathBuffer.clear();
+            stack.clear();
+            stack.push_back({static_cast<int32_t>(startCell), 0});
+            _pathBuffer.push_back(static_cast<int32_t>(startCell));
+            _visitedCells[startCell] = 1;
+            ++steps;
+            while (!stack.empty()) {
+                Frame& top = stack.back();
+                const size_t index = stack.size() - 1;
+                if (index + 1 == length) {
+                    if (paths->size() >= static_cast<size_t>(MAX_PATHS_PER_WORD)) {
+                        stop = true;
+                    } else {
+                        WordPath path;
+                        path.reserve(length);
+                        for (int32_t c : _pathBuffer) {
+                            path.push_back(_cellPositions[c]);
+                            _pathCells.push_back(c);
+                        }
+                        _pathCellStart.push_back(static_cast<uint32_t>(_pathCells.size() - length));
+                        _pathRecord.push_back(static_cast<uint32_t>(&record - _records.data()));
+                        paths->push_back(std::move(path));
+                    }
+                }
+                bool descended = false;
+                if (!stop && index + 1 < length) {
+                    while (top.nextDirection < 4) {
+                        const int32_t next = _cellNeighbors[top.cell][top.nextDirection++];
+                        if (next < 0 || _visitedCells[next] || _cellLetters[next] != word[index + 1] ||
+                            !reachable(index + 1, next)) {
+                            continue;
+                        }
+                        if (++steps > MAX_SEARCH_STEPS_PER_WORD) {
+                            stop = true;
+                            break;
+                        }
+                        _visitedCells[next] = 1;
+                        _pathBuffer.push_back(next);
+                        stack.push_back({next, 0});
+                        descended = true;
+                        break;
+                    }
+                }
+                if (!descended) {
+                    _visitedCells[stack.back().cell] = 0;
+                    _pathBuffer.pop_back();
+                    stack.pop_back();
+                    if (stop) {
+                        for (const Frame& f : stack) _visitedCells[f.cell] = 0;
+                        stack.clear();
+                        _pathBuffer.clear();
+                    }
+                }
+            }
+        }
+        if (stop) {
+            record.truncated = true;
+            TavrixLog::WarningLog(fmt::format("Word {0} has too many paths; the search kept the first {1}.", ToUtf8(word),
+                                              paths->size()),
+                                  LOG_TAG);
+        }
+    }
+
+    record.pathCount = static_cast<uint32_t>(paths->size());
+    record.paths = std::move(paths);
+    // Union of its cells, first seen first.
+    ++_cellMarkToken;
+    for (uint32_t p = 0; p < record.pathCount; ++p) {
+        const int32_t* cells = PathCells(record.firstPath + p);
+        for (uint32_t i = 0; i < record.length; ++i) {
+            if (_cellMark[cells[i]] != _cellMarkToken) {
+                _cellMark[cells[i]] = _cellMarkToken;
+                record.unionCells.push_back(cells[i]);
+            }
+        }
+    }
+}
+
+void WordPathService::BuildCellPathIndex() {
+    const size_t cellCount = _cellPositions.size();
+    _cellPathStart.assign(cellCount + 1, 0);
+    for (int32_t cell : _pathCells) ++_cellPathStart[static_cast<size_t>(cell) + 1];
+    for (size_t c = 0; c < cellCount; ++c) _cellPathStart[c + 1] += _cellPathStart[c];
+    _cellPaths.assign(_pathCells.size(), 0);
+    std::vector<uint32_t> fill(_cellPathStart.begin(), _cellPathStart.end() - 1);
+    for (uint32_t p = 0; p < _pathCellStart.size(); ++p) {
+        const uint32_t length = _records[_pathRecord[p]].length;
+        const int32_t* cells = PathCells(p);
+        for (uint32_t i = 0; i < length; ++i) _cellPaths[fill[cells[i]]++] = p;
+    }
+    const size_t pathCount = _pathCellStart.size();
+    _pathDead.assign(pathCount, 0);
+    _pathBlocked.assign(pathCount, 0);
+    _recordEpoch.assign(_records.size(), 0);
+    _recordActive.assign(_records.size(), 0);
+    _recordActiveUnblocked.assign(_records.size(), 0);
+    _recordInQ.assign(_records.size(), 0);
+}
+
+void WordPathService::RestoreUsageCounts(const CountMap& usageCounts) {
+    std::fill(_counts.begin(), _counts.end(), 0);
+    std::fill(_hasCount.begin(), _hasCount.end(), 0);
+    _offBoardCounts.clear();
+    for (const auto& [cell, count] : usageCounts) {
+        const int32_t dense = DenseCell(cell);
+        if (dense >= 0) {
+            _counts[dense] = count;
+            _hasCount[dense] = 1;
+        } else {
+            _offBoardCounts[cell] = count;
+        }
+    }
+    if (_currentResult) _currentResult->UsageCountsMutable() = usageCounts;
+}
+
+void WordPathService::SetBlockedCells(const std::unordered_set<Vorel2Int>& blockedCells) {
+    _blockedCells = blockedCells;
+    std::fill(_cellBlocked.begin(), _cellBlocked.end(), 0);
+    for (const Vorel2Int& cell : _blockedCells) {
+        const int32_t dense = DenseCell(cell);
+        if (dense >= 0) _cellBlocked[dense] = 1;
+    }
+}
+
+// ---- queries ----
+
+int WordPathService::GetUsageCount(Vorel2Int cell) const {
+    const int32_t dense = DenseCell(cell);
+    if (dense >= 0) return _hasCount[dense] ? _counts[dense] : 0;
+    auto it = _offBoardCounts.find(cell);
+    return it == _offBoardCounts.end() ? 0 : it->second;
+}
+
+bool WordPathService::WasSearchTruncated(const std::u16string& word) const {
+    const WordRecord* record = FindRecord(word);
+    return record != nullptr && record->truncated;
+}
+
+const WordPathService::WordRecord* WordPathService::FindRecord(const std::u16string& word) const {
+    auto it = _pathsByWord.find(word);
+    return it == _pathsByWord.end() ? nullptr : &_records[it->second];
+}
+
+// ---- moves ----
+
+void WordPathService::MarkAffected(int32_t cell) {
+    if (_affectedMark[cell] == _affectedToken) return;
+    _affectedMark[cell] = _affectedToken;
+    _affectedCells.push_back(cell);
+}
+
+std::vector<Vorel2Int> WordPathService::ConsumeTargetWordUsage(const std::u16string& word,
+                                                               const std::vector<std::u16string>& remainingTargetWords) {
+    ++_affectedToken;
+    _affectedCells.clear();
+    _affectedOffBoard.clear();
+    const WordRecord* record = FindRecord(word);
+    if (record == nullptr) return {};
+
+    // Lower every cell of the word's path union; a broken cell goes on below 0.
+    for (int32_t cell : record->unionCells) {
+        if (!_hasCount[cell]) continue;
+        --_counts[cell];
+        MarkAffected(cell);
+    }
+
+    if (!remainingTargetWords.empty()) {
+        PrepareRemainingWords(remainingTargetWords);
+        BreakRedundantAlternatives(remainingTargetWords);
+        BreakUnreachableCells();
+    }
+
+    std::vector<Vorel2Int> affected;
+    affected.reserve(_affectedCells.size() + _affectedOffBoard.size());
+    for (int32_t cell : _affectedCells) affected.push_back(_cellPositions[cell]);
+    for (const Vorel2Int& cell : _affectedOffBoard) affected.push_back(cell);
+    if (_currentResult) {
+        auto& counts = _currentResult->UsageCountsMutable();
+        for (int32_t cell : _affectedCells) counts[_cellPositions[cell]] = _counts[cell];
+        for (const Vorel2Int& cell : _affectedOffBoard) counts[cell] = _offBoardCounts[cell];
+    }
+    return affected;
+}
+
+// Dead-cell counters of every path of the remaining words, and which of them must keep an
+// unblocked path. Fixed here, before any tentative break.
+void WordPathService::PrepareRemainingWords(const std::vector<std::u16string>& remainingTargetWords) {
+    ++_epoch;
+    _remainingRecords.clear();
+    _failingWords = 0;
+    const bool hasBlockedCells = !_blockedCells.empty();
+    for (const auto& word : remainingTargetWords) {
+        auto it = _pathsByWord.find(word);
+        if (it == _pathsByWord.end()) continue;
+        const uint32_t r = it->second;
+        if (_records[r].pathCount == 0 || _recordEpoch[r] == _epoch) continue;
+        _recordEpoch[r] = _epoch;
+        _remainingRecords.push_back(r);
+
+        const WordRecord& record = _records[r];
+        int32_t active = 0;
+        int32_t activeUnblocked = 0;
+        for (uint32_t p = record.firstPath; p < record.firstPath + record.pathCount; ++p) {
+            const int32_t* cells = PathCells(p);
+            int32_t dead = 0;
+            uint8_t blocked = 0;
+            for (uint32_t i = 0; i < record.length; ++i) {
+                dead += IsLive(cells[i]) ? 0 : 1;
+                blocked |= _cellBlocked[cells[i]];
+            }
+            _pathDead[p] = dead;
+            _pathBlocked[p] = blocked;
+            if (dead == 0) {
+                ++active;
+                if (!blocked) ++activeUnblocked;
+            }
+        }
+        _recordActive[r] = active;
+        _recordActiveUnblocked[r] = activeUnblocked;
+        _recordInQ[r] = hasBlockedCells && activeUnblocked > 0 ? 1 : 0;
+        if (IsFailing(r)) ++_failingWords;
+    }
+}
+
+void WordPathService::AddTentativeBreak(int32_t cell) {
+    _cellsToBreak[cell] = 1;
+    _cellsToBreakList.push_back(cell);
+    for (uint32_t k = _cellPathStart[cell]; k < _cellPathStart[cell + 1]; ++k) {
+        const uint32_t p = _cellPaths[k];
+        const uint32_t r = _pathRecord[p];
+        if (_recordEpoch[r] != _epoch) continue;
+        if (_pathDead[p]++ != 0) continue;
+        const bool wasFailing = IsFailing(r);
+        --_recordActive[r];
+        if (!_pathBlocked[p]) --_recordActiveUnblocked[r];
+        if (!wasFailing && IsFailing(r)) ++_failingWords;
+    }
+}
+
+void WordPathService::RemoveTentativeBreak(int32_t cell) {
+    _cellsToBreak[cell] = 0;
+    _cellsToBreakList.pop_back();  // always the cell just added
+    for (uint32_t k = _cellPathStart[cell]; k < _cellPathStart[cell + 1]; ++k) {
+        const uint32_t p = _cellPaths[k];
+        const uint32_t r = _pathRecord[p];
+        if (_recordEpoch[r] != _epoch) continue;
+        if (--_pathDead[p] != 0) continue;
+        const bool wasFailing = IsFailing(r);
+        ++_recordActive[r];
+        if (!_pathBlocked[p]) ++_recordActiveUnblocked[r];
+        if (wasFailing && !IsFailing(r)) --_failingWords;
+    }
+}
+
+void WordPathService::BreakRedundantAlternatives(const std::vector<std::u16string>& remainingTargetWords) {
+    _cellsToBreakList.clear();
+    for (const auto& word : remainingTargetWords) {
+        auto it = _pathsByWord.find(word);
+        if (it == _pathsByWord.end()) continue;
+        const WordRecord& record = _records[it->second];
+        if (record.pathCount == 0) continue;
+        for (uint32_t i = 0; i < record.length; ++i) {
+            // The cells at letter i of the word's still active paths, first seen first.
+            _alternativeCellsBuffer.clear();
+            ++_cellMarkToken;
+            for (uint32_t p = record.firstPath; p < record.firstPath + record.pathCount; ++p) {
+                if (_pathDead[p] != 0) continue;
+                const int32_t cell = PathCells(p)[i];
+                if (_cellMark[cell] == _cellMarkToken || _cellsToBreak[cell] || !IsLive(cell)) continue;
+                _cellMark[cell] = _cellMarkToken;
+                _alternativeCellsBuffer.push_back(cell);
+            }
+            const size_t n = _alternativeCellsBuffer.size();
+            if (n <= 1) continue;
+            for (size_t k = 0; k + 1 < n; ++k) {
+                const int r = engine::Random::Range(0, static_cast<int>(n - k));
+                std::swap(_alternativeCellsBuffer[k], _alternativeCellsBuffer[k + static_cast<size_t>(r)]);
+            }
+            for (int32_t cell : _alternativeCellsBuffer) {
+                if (_cellsToBreak[cell]) continue;
+                AddTentativeBreak(cell);
+                if (_failingWords > 0) RemoveTentativeBreak(cell);
+            }
+        }
+    }
+    // The path counters stay right: a broken cell is dead whether tentative or at 0.
+    for (int32_t cell : _cellsToBreakList) {
+        _cellsToBreak[cell] = 0;
+        if (!_hasCount[cell]) continue;
+        _counts[cell] = 0;
+        MarkAffected(cell);
+    }
+    _cellsToBreakList.clear();
+}
+
+void WordPathService::BreakUnreachableCells() {
+    ++_cellMarkToken;
+    for (uint32_t r : _remainingRecords) {
+        const WordRecord& record = _records[r];
+        for (uint32_t p = record.firstPath; p < record.firstPath + record.pathCount; ++p) {
+            if (_pathDead[p] != 0) continue;
+            const int32_t* cells = PathCells(p);
+            for (uint32_t i = 0; i < record.length; ++i) _cellMark[cells[i]] = _cellMarkToken;
+        }
+    }
+    for (size_t cell = 0; cell < _cellPositions.size(); ++cell) {
+        if (!_hasCount[cell] || _counts[cell] <= 0 || _cellMark[cell] == _cellMarkToken) continue;
+        _counts[cell] = 0;
+        MarkAffected(static_cast<int32_t>(cell));
+    }
+    for (auto& [cell, count] : _offBoardCounts) {
+        if (count <= 0) continue;
+        count = 0;
+        _affectedOffBoard.push_back(cell);
+    }
+}
+
+// ---- path questions ----
+
+bool WordPathService::DoesAnyPathContainCell(const std::u16string& word, Vorel2Int cell) const {
+    const WordRecord* record = FindRecord(word);
+    const int32_t dense = DenseCell(cell);
+    if (record == nullptr || dense < 0) return false;
+    return std::find(record->unionCells.begin(), record->unionCells.end(), dense) != record->unionCells.end();
+}
+
+bool WordPathService::TryGetFirstPath(const std::u16string& word, const WordPath*& path) const {
+    path = nullptr;
+    const WordRecord* record = FindRecord(word);
+    if (record == nullptr || record->paths->empty()) return false;
+    path = &record->paths->front();
+    return !path->empty();
+}
+
+bool WordPathService::TryGetHorizontalPath(const std::u16string& word, const WordPath*& path) const {
+    path = nullptr;
+    const WordRecord* record = FindRecord(word);
+    if (record == nullptr) return false;
+    for (const WordPath& candidate : *record->paths) {
+        if (candidate.empty()) continue;
+        const int y = candidate.front().Y;
+        if (std::all_of(candidate.begin(), candidate.end(), [y](const Vorel2Int& c) { return c.Y == y; })) {
+            path = &candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool WordPathService::HasHorizontalPath(const std::u16string& word) const {
+    const WordPath* path = nullptr;
+    return TryGetHorizontalPath(word, path);
+}
+
+bool WordPathService::TryGetFirstUnblockedPath(const std::u16string& word, const WordPath*& path) const {
+    path = nullptr;
+    const WordRecord* record = FindRecord(word);
+    if (record == nullptr) return false;
+    for (const WordPath& candidate : *record->paths) {
+        if (!candidate.empty() && !IsPathBlocked(&candidate)) {
+            path = &candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool WordPathService::TryGetTutorialPath(const std::u16string& word, const WordPath*& path) const {
+    const WordPath* horizontal = nullptr;
+    const bool hasHorizontal = TryGetHorizontalPath(word, horizontal);
+    if (hasHorizontal && !IsPathBlocked(horizontal)) {
+        path = horizontal;
+        return true;
+    }
+    if (TryGetFirstUnblockedPath(word, path)) return true;
+    if (hasHorizontal) {
+        path = horizontal;
+        return true;
+    }
+    return TryGetFirstPath(word, path);
+}
+
+bool WordPathService::IsRightToLeftHorizontal(const WordPath& path) {
+    if (path.size() < 2) return false;
+    const int y = path.front().Y;
+    for (const Vorel2Int& cell : path) {
+        if (cell.Y != y) return false;
+    }
+    return path.back().X < path.front().X;
+}
+
+bool WordPathService::TryGetRightToLeftHorizontalPathOnRow(const std::u16string& word, int rowY, const WordPath*& path) const {
+    path = nullptr;
+    const WordRecord* record = FindRecord(word);
+    if (record == nullptr) return false;
+    for (const WordPath& candidate : *record->paths) {
+        if (IsRightToLeftHorizontal(candidate) && candidate.front().Y == rowY) {
+            path = &candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool WordPathService::HasRightToLeftHorizontalPathOnRow(const std::u16string& word, int rowY) const {
+    const WordPath* path = nullptr;
+    return TryGetRightToLeftHorizontalPathOnRow(word, rowY, path);
+}
+
+bool WordPathService::TryGetFirstRightToLeftHorizontalPath(const std::u16string& word, const WordPath*& path) const {
+    path = nullptr;
+    const WordRecord* record = FindRecord(word);
+    if (record == nullptr) return false;
+    for (const WordPath& candidate : *record->paths) {
+        if (IsRightToLeftHorizontal(candidate)) {
+            path = &candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool WordPathService::TryGetRightToLeftHorizontalPath(const std::u16string& word, const WordPath*& path) const {
+    if (TryGetRightToLeftHorizontalPathOnRow(word, _boardHeight / 2, path)) return true;
+    return TryGetFirstRightToLeftHorizontalPath(word, path);
+}
+
+bool WordPathService::HasRightToLeftHorizontalPath(const std::u16string& word) const {
+    const WordPath* path = nullptr;
+    return TryGetRightToLeftHorizontalPath(word, path);
+}
+
+void WordPathService::AppendUniquePathCells(const std::u16string& word, std::unordered_set<Vorel2Int>* cells) const {
+    if (cells == nullptr) return;
+    const WordRecord* record = FindRecord(word);
+    if (record == nullptr) return;
+    for (int32_t cell : record->unionCells) cells->insert(_cellPositions[cell]);
+}
+
+bool WordPathService::IsPathBlocked(const WordPath* path) const {
+    if (path == nullptr) return true;
+    for (const Vorel2Int& cell : *path) {
+        if (_blockedCells.count(cell) != 0) return true;
+    }
+    return false;
+}

@@ -1,0 +1,172 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "Core/ScopeSystem/Utility/Vorel2Int.h"
+#include "Core/ScopeSystem/VorelService.h"
+#include "GameplayScope/Services/WordPathSearchResult.h"
+
+struct LevelData;
+
+// The board's rule engine. At level start it finds every way each target word can be spelled
+// and gives every letter cell its usage count: the number of target words with a path through
+// it. Each collected target word lowers the counts along its paths, then breaks redundant
+// alternatives (chosen with the shared engine::Random, drawn in a fixed order) while every
+// remaining word stays spellable, and breaks cells no remaining word can reach.
+//
+// Cells are Vorel2Int (X column, Y row of the letter rows). Main thread only; no scene access.
+//
+// Work is done on dense cell numbers with per-path dead-cell counters and a cell -> paths
+// index, so trying an alternative costs the paths through that one cell instead of a walk
+// over every path of every remaining word. The outcome (counts, draws) is the plain rules'.
+class WordPathService final : public VorelService {
+public:
+    using CountMap = WordPathSearchResult::CountMap;
+
+    // Bounds of the search on hostile boards (one letter everywhere, long words): a word keeps
+    // at most this many paths, the first ones in discovery order...
+    static constexpr int MAX_PATHS_PER_WORD = 2048;
+    // ...and its search stops after this many cells entered, keeping what it found.
+    static constexpr int64_t MAX_SEARCH_STEPS_PER_WORD = 1'000'000;
+    static constexpr const char* LOG_TAG = "WordPathService";
+
+    // ---- lifecycle ----
+    // Starts a level: clears everything (the blocked cells too), builds the board letters and
+    // searches every target word in level order. The result lives until the next search or Reset.
+    const WordPathSearchResult& FindWordPaths(const LevelData& levelData);
+    // Replaces every count by the given ones (the restored save's cells).
+    void RestoreUsageCounts(const CountMap& usageCounts);
+    // Replaces the cells under closed curtains.
+    void SetBlockedCells(const std::unordered_set<Vorel2Int>& blockedCells);
+    void Reset() override;
+
+    // ---- queries ----
+    const WordPathSearchResult* CurrentResult() const { return _currentResult.get(); }
+    int GetUsageCount(Vorel2Int cell) const;  // 0 for a cell without a count
+    int BoardWidth() const { return _boardWidth; }
+    int BoardHeight() const { return _boardHeight; }
+    // True when a word's search hit one of the bounds above (the word keeps fewer paths).
+    bool WasSearchTruncated(const std::u16string& word) const;
+
+    // ---- moves ----
+    // Applies a collected target word. remainingTargetWords is the pending list, without the
+    // word. Returns each cell whose count changed, once, in no meaningful order. A word that is
+    // not a target word changes nothing and gives an empty list.
+    std::vector<Vorel2Int> ConsumeTargetWordUsage(const std::u16string& word,
+                                                  const std::vector<std::u16string>& remainingTargetWords);
+
+    // ---- path questions ----
+    // Empty words and non-target words give false or nothing. "First" is discovery order. The
+    // paths handed out stay owned by the service until the next search or Reset.
+    bool DoesAnyPathContainCell(const std::u16string& word, Vorel2Int cell) const;
+    bool TryGetFirstPath(const std::u16string& word, const WordPath*& path) const;
+    bool TryGetHorizontalPath(const std::u16string& word, const WordPath*& path) const;
+    bool HasHorizontalPath(const std::u16string& word) const;
+    bool TryGetFirstUnblockedPath(const std::u16string& word, const WordPath*& path) const;
+    // Horizontal and unblocked, else unblocked, else horizontal, else the first path.
+    bool TryGetTutorialPath(const std::u16string& word, const WordPath*& path) const;
+    bool TryGetRightToLeftHorizontalPathOnRow(const std::u16string& word, int rowY, const WordPath*& path) const;
+    bool HasRightToLeftHorizontalPathOnRow(const std::u16string& word, int rowY) const;
+    bool TryGetFirstRightToLeftHorizontalPath(const std::u16string& word, const WordPath*& path) const;
+    // On the middle row (height / 2) first, else anywhere.
+    bool TryGetRightToLeftHorizontalPath(const std::u16string& word, const WordPath*& path) const;
+    bool HasRightToLeftHorizontalPath(const std::u16string& word) const;
+    // Adds every cell of every path of the word (nothing when cells is null).
+    void AppendUniquePathCells(const std::u16string& word, std::unordered_set<Vorel2Int>* cells) const;
+    // True for a null path or one with a blocked cell.
+    bool IsPathBlocked(const WordPath* path) const;
+
+    static bool IsRightToLeftHorizontal(const WordPath& path);
+
+private:
+    struct WordRecord {
+        std::u16string word;
+        std::shared_ptr<const WordPathList> paths;
+        uint32_t length = 0;       // letters per path
+        uint32_t firstPath = 0;    // global number of its first path
+        uint32_t pathCount = 0;
+        std::vector<int32_t> unionCells;  // dense cells of all its paths, each once
+        bool truncated = false;
+    };
+
+    void BuildBoard(const LevelData& levelData);
+    void SearchWord(WordRecord& record);
+    void BuildCellPathIndex();
+    int32_t DenseCell(Vorel2Int cell) const;  // -1 off the board
+    bool IsLive(int32_t cell) const { return _hasCount[cell] != 0 && _counts[cell] > 0; }
+    const WordRecord* FindRecord(const std::u16string& word) const;
+    const int32_t* PathCells(uint32_t path) const { return _pathCells.data() + _pathCellStart[path]; }
+
+    // Breaking steps of a collect.
+    void PrepareRemainingWords(const std::vector<std::u16string>& remainingTargetWords);
+    void BreakRedundantAlternatives(const std::vector<std::u16string>& remainingTargetWords);
+    void BreakUnreachableCells();
+    void AddTentativeBreak(int32_t cell);
+    void RemoveTentativeBreak(int32_t cell);
+    bool IsFailing(uint32_t record) const {
+        return _recordActive[record] == 0 || (_recordInQ[record] != 0 && _recordActiveUnblocked[record] == 0);
+    }
+    void MarkAffected(int32_t cell);
+
+    static constexpr std::array<Vorel2Int, 4> _neighborOffsets{Vorel2Int(1, 0), Vorel2Int(-1, 0), Vorel2Int(0, 1),
+                                                               Vorel2Int(0, -1)};
+
+    // Board letters in insertion order (row 0 first, left to right) as dense cell numbers.
+    std::vector<Vorel2Int> _cellPositions;
+    std::vector<char16_t> _cellLetters;
+    std::vector<std::array<int32_t, 4>> _cellNeighbors;  // in _neighborOffsets order, -1 none
+    std::unordered_map<Vorel2Int, int32_t> _cellLookup;
+
+    // Usage counts: dense for board cells; restored entries off the board live beside them.
+    std::vector<int32_t> _counts;
+    std::vector<uint8_t> _hasCount;
+    CountMap _offBoardCounts;
+
+    std::vector<WordRecord> _records;
+    std::unordered_map<std::u16string, uint32_t> _pathsByWord;  // word -> record
+
+    // All paths, flat: cells of path p from _pathCells[_pathCellStart[p]].
+    std::vector<int32_t> _pathCells;
+    std::vector<uint32_t> _pathCellStart;
+    std::vector<uint32_t> _pathRecord;
+    // Cell -> the paths through it (CSR).
+    std::vector<uint32_t> _cellPathStart;
+    std::vector<uint32_t> _cellPaths;
+
+    std::unordered_set<Vorel2Int> _blockedCells;
+    std::vector<uint8_t> _cellBlocked;
+
+    // Search buffers.
+    std::vector<int32_t> _pathBuffer;
+    std::vector<uint8_t> _visitedCells;
+    std::vector<uint8_t> _reach;  // [letter index][cell]: the rest of the word can follow from here
+
+    // Collect buffers, reused so a collect allocates only its result.
+    uint32_t _epoch = 0;
+    std::vector<uint32_t> _recordEpoch;  // == _epoch: a remaining word with paths
+    std::vector<uint32_t> _remainingRecords;
+    std::vector<int32_t> _recordActive;
+    std::vector<int32_t> _recordActiveUnblocked;
+    std::vector<uint8_t> _recordInQ;  // must keep an unblocked path
+    int _failingWords = 0;
+    std::vector<int32_t> _pathDead;  // dead cells (broken or tentatively broken) per path
+    std::vector<uint8_t> _pathBlocked;
+    std::vector<uint8_t> _cellsToBreak;
+    std::vector<int32_t> _cellsToBreakList;
+    std::vector<uint32_t> _cellMark;  // dedupe token for alternatives and reachability
+    uint32_t _cellMarkToken = 0;
+    std::vector<int32_t> _alternativeCellsBuffer;
+    std::vector<uint32_t> _affectedMark;
+    uint32_t _affectedToken = 0;
+    std::vector<int32_t> _affectedCells;
+    std::vector<Vorel2Int> _affectedOffBoard;
+
+    int _boardWidth = 0;
+    int _boardHeight = 0;
+    std::unique_ptr<WordPathSearchResult> _currentResult;
+};

@@ -1,0 +1,20 @@
+#pragma once
+#include <optional>
+
+#include "ResourcesScope/Data/LevelData.h"
+
+// Small queries on a level record. A null level or null word list gives false or 0.
+class LevelDataExtensions {
+public:
+    static constexpr char16_t EMPTY_CELL_CHARACTER = u'-';
+
+    // True with the tile's letter when (x, y) holds one. On a '-' position the letter is '-' and
+    // the result false; otherwise a miss leaves the letter at u'\0'.
+    static bool TryGetLetterAt(const LevelData* level, int x, int y, char16_t& letter);
+    // Target words (of the given type only, when one is given).
+    static int GetTargetWordCount(const LevelData* level, std::optional<WordType> type = std::nullopt);
+    // Sum of the target words' lengths in UTF-16 characters, skipping empty words.
+    static int GetTargetWordLetterCount(const LevelData* level, std::optional<WordType> type = std::nullopt);
+    // True unless some target word has exactly 3 characters.
+    static bool HasNoThreeLetterTargetWords(const LevelData* level);
+};

@@ -1,0 +1,327 @@
+#include "engine/io/Prefs.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <algorithm>
+#include <functional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TempDir.h"
+#include "engine/core/EngineLog.h"
+#include "engine/io/Files.h"
+
+extern char** environ;
+
+using engine::io::Prefs;
+
+namespace {
+
+// ---- Child writer for the crash test. When the test binary is started with these variables it
+// never reaches the tests: it saves in a loop, reporting each committed counter on a pipe, until
+// the parent kills it.
+constexpr const char* CHILD_DB_ENV = "LETTERBREAK_PREFS_CRASH_DB";
+constexpr const char* CHILD_FD_ENV = "LETTERBREAK_PREFS_CRASH_FD";
+constexpr const char* CHILD_MODE_ENV = "LETTERBREAK_PREFS_CHILD_MODE";
+constexpr int CHILD_KEYS = 40;
+
+// Contents tied to the counter, so a torn commit shows as a mismatch.
+std::string Payload(int counter) {
+    return std::string(static_cast<size_t>(counter * 37 % 3000), static_cast<char>('a' + counter % 26));
+}
+
+[[noreturn]] void RunCrashChild(const char* db, int fd) {
+    if (!Prefs::Open(db)) ::_exit(3);
+    for (int counter = Prefs::GetInt("counter") + 1;; ++counter) {
+        Prefs::SetInt("counter", counter);
+        Prefs::SetString("payload", Payload(counter));
+        Prefs::SetFloat("half", static_cast<float>(counter) / 2.0f);
+        for (int k = 0; k < CHILD_KEYS; ++k) Prefs::SetInt("k" + std::to_string(k), counter);
+        if (counter % 7 == 0) Prefs::DeleteKey("sometimes");
+        else Prefs::SetInt("sometimes", counter);
+        if (!Prefs::Save()) ::_exit(4);
+        if (::write(fd, &counter, sizeof counter) != sizeof counter) ::_exit(5);
+    }
+}
+
+// Saves some changes, makes more, and exits without saving them.
+[[noreturn]] void RunUnsavedChild(const char* db) {
+    if (!Prefs::Open(db)) ::_exit(3);
+    Prefs::SetInt("saved", 1);
+    Prefs::SetInt("deleted", 2);
+    if (!Prefs::Save()) ::_exit(4);
+    Prefs::SetInt("saved", 10);
+    Prefs::SetInt("unsaved", 4);
+    Prefs::DeleteKey("deleted");
+    ::_exit(0);
+}
+
+const bool g_childStarted = [] {
+    const char* mode = std::getenv(CHILD_MODE_ENV);
+    const char* db = std::getenv(CHILD_DB_ENV);
+    const char* fd = std::getenv(CHILD_FD_ENV);
+    if (mode && db && std::string(mode) == "crash" && fd) RunCrashChild(db, std::atoi(fd));
+    if (mode && db && std::string(mode) == "unsaved") RunUnsavedChild(db);
+    return false;
+}();
+
+// Starts this test binary again as a child in the given mode; returns its pid.
+pid_t SpawnChild(const std::string& mode, const std::string& db, int fd) {
+    std::string modeVar = std::string(CHILD_MODE_ENV) + "=" + mode;
+    std::string dbVar = std::string(CHILD_DB_ENV) + "=" + db;
+    std::string fdVar = std::string(CHILD_FD_ENV) + "=" + std::to_string(fd);
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e) env.push_back(*e);
+    env.push_back(modeVar.data());
+    env.push_back(dbVar.data());
+    env.push_back(fdVar.data());
+    env.push_back(nullptr);
+    char self[] = "/proc/self/exe";
+    char* argv[] = {self, nullptr};
+    pid_t pid = -1;
+    if (::posix_spawn(&pid, self, nullptr, nullptr, argv, env.data()) != 0) return -1;
+    return pid;
+}
+
+// Runs a child to its end; its exit code, or -1.
+int RunChild(const std::string& mode, const std::string& db, int fd) {
+    pid_t pid = SpawnChild(mode, db, fd);
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+class PrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(Prefs::Open(Db())); }
+    void TearDown() override { Prefs::Close(); }
+    std::filesystem::path Db() const { return _dir / "prefs.db"; }
+    void Reopen() {
+        Prefs::Close();
+        ASSERT_TRUE(Prefs::Open(Db()));
+    }
+
+    TempDir _dir;
+};
+
+TEST_F(PrefsTest, GettersFollowTheTypeOfTheStoredValue) {
+    Prefs::SetInt("i", 42);
+    Prefs::SetFloat("f", 2.5f);
+    Prefs::SetString("s", "h\xC3\xA9llo");
+    Prefs::SetString("empty", "");
+
+    struct Case {
+        const char* key;
+        int asInt;
+        float asFloat;
+        const char* asString;
+    };
+    // A key read as another type gives the default (-1, -1, "def").
+    const Case cases[] = {
+        {"i", 42, -1.0f, "def"},
+        {"f", -1, 2.5f, "def"},
+        {"s", -1, -1.0f, "h\xC3\xA9llo"},
+        {"empty", -1, -1.0f, ""},
+        {"absent", -1, -1.0f, "def"},
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.key) + (pass ? " after reopen" : " in memory"));
+            EXPECT_EQ(Prefs::GetInt(c.key, -1), c.asInt);
+            EXPECT_EQ(Prefs::GetFloat(c.key, -1.0f), c.asFloat);
+            EXPECT_EQ(Prefs::GetString(c.key, "def"), c.asString);
+            EXPECT_EQ(Prefs::HasKey(c.key), std::string(c.key) != "absent");
+        }
+        ASSERT_TRUE(Prefs::Save());
+        Reopen();
+    }
+}
+
+TEST_F(PrefsTest, ExtremeValuesAndOddKeysSurviveAReopen) {
+    const std::string nulKey("a\0b", 3);
+    const std::string nulValue("x\0y\0z", 5);
+    Prefs::SetInt("min", INT32_MIN);
+    Prefs::SetInt("max", INT32_MAX);
+    Prefs::SetFloat("tiny", 1.17549435e-38f);
+    Prefs::SetFloat("pi", 3.14159274f);
+    Prefs::SetString(nulKey, nulValue);
+    Prefs::SetString("quote'; DROP TABLE prefs;--", "v");
+    ASSERT_TRUE(Prefs::Save());
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("min"), INT32_MIN);
+    EXPECT_EQ(Prefs::GetInt("max"), INT32_MAX);
+    EXPECT_EQ(Prefs::GetFloat("tiny"), 1.17549435e-38f);
+    EXPECT_EQ(Prefs::GetFloat("pi"), 3.14159274f);
+    EXPECT_EQ(Prefs::GetString(nulKey), nulValue);
+    EXPECT_FALSE(Prefs::HasKey("a"));
+    EXPECT_EQ(Prefs::GetString("quote'; DROP TABLE prefs;--"), "v");
+}
+
+TEST_F(PrefsTest, SettingAnotherTypeReplacesTheValue) {
+    Prefs::SetInt("k", 5);
+    Prefs::SetString("k", "five");
+    EXPECT_EQ(Prefs::GetInt("k", -1), -1);
+    EXPECT_EQ(Prefs::GetString("k"), "five");
+    ASSERT_TRUE(Prefs::Save());
+    Reopen();
+    EXPECT_EQ(Prefs::GetString("k"), "five");
+    EXPECT_EQ(Prefs::GetInt("k", -1), -1);
+}
+
+TEST_F(PrefsTest, AProcessThatDiesWithoutSavingKeepsOnlyItsSavedValues) {
+    Prefs::Close();
+    ASSERT_EQ(RunChild("unsaved", Db().string(), -1), 0);
+    ASSERT_TRUE(Prefs::Open(Db()));
+    EXPECT_EQ(Prefs::GetInt("saved"), 1);
+    EXPECT_EQ(Prefs::GetInt("deleted"), 2);
+    EXPECT_FALSE(Prefs::HasKey("unsaved"));
+}
+
+TEST_F(PrefsTest, DeleteAllThenSetKeepsOnlyTheNewKeys) {
+    Prefs::SetInt("a", 1);
+    Prefs::SetString("b", "x");
+    ASSERT_TRUE(Prefs::Save());
+    Prefs::DeleteAll();
+    EXPECT_FALSE(Prefs::HasKey("a"));
+    Prefs::SetInt("c", 3);
+    ASSERT_TRUE(Prefs::Save());
+    Reopen();
+    EXPECT_FALSE(Prefs::HasKey("a"));
+    EXPECT_FALSE(Prefs::HasKey("b"));
+    EXPECT_EQ(Prefs::GetInt("c"), 3);
+}
+
+TEST_F(PrefsTest, CloseSavesPendingChanges) {
+    Prefs::SetInt("k", 7);
+    Prefs::Close();
+    EXPECT_FALSE(Prefs::HasKey("k"));  // in memory, empty
+    ASSERT_TRUE(Prefs::Open(Db()));
+    EXPECT_EQ(Prefs::GetInt("k"), 7);
+}
+
+TEST_F(PrefsTest, ADamagedDatabaseIsLoggedMovedAsideAndReplacedByAnEmptyOne) {
+    // A real database, big enough to span many pages, folded back into its main file.
+    for (int i = 0; i < 400; ++i) Prefs::SetString("key" + std::to_string(i), std::string(1000, 'v'));
+    Prefs::Close();
+    const auto real = *engine::io::Files::ReadAllBytes(Db());
+    ASSERT_GT(real.size(), 100000u);
+
+    std::vector<uint8_t> badPage = real;  // a b-tree page overwritten in the middle of the file
+    std::fill(badPage.begin() + 8 * 4096, badPage.begin() + 9 * 4096, 0x5a);
+    std::vector<uint8_t> headerThenNoise(real.begin(), real.begin() + 100);
+    headerThenNoise.resize(8192, 0x33);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"not a database", std::vector<uint8_t>(8192, 0x5a)},
+        {"truncated", std::vector<uint8_t>(real.begin(), real.begin() + real.size() / 2)},
+        {"damaged page", badPage},
+        {"header then noise", headerThenNoise},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Prefs::Close();
+        std::error_code ec;
+        for (const char* suffix : {".corrupt", "-wal", "-shm", ".corrupt-wal", ".corrupt-shm"})
+            std::filesystem::remove(Db().string() + suffix, ec);
+        ASSERT_TRUE(engine::io::Files::WriteAllBytes(Db(), c.bytes));
+
+        std::vector<std::string> errors;
+        engine::SetEngineLogSink([&](engine::EngineLogLevel level, std::string_view message) {
+            if (level == engine::EngineLogLevel::Error) errors.emplace_back(message);
+        });
+        const bool opened = Prefs::Open(Db());
+        engine::SetEngineLogSink({});
+
+        ASSERT_TRUE(opened);
+        EXPECT_FALSE(errors.empty());
+        EXPECT_FALSE(Prefs::HasKey("key1"));
+        EXPECT_EQ(engine::io::Files::ReadAllBytes(Db().string() + ".corrupt"), c.bytes);
+        Prefs::SetInt("fresh", 1);
+        ASSERT_TRUE(Prefs::Save());
+        Reopen();
+        EXPECT_EQ(Prefs::GetInt("fresh"), 1);
+    }
+}
+
+TEST_F(PrefsTest, AnUnavailableDatabaseIsLeftAloneAndSavesReportFailure) {
+    Prefs::Close();
+    // A folder in place of the file: not damage to repair, just unusable.
+    ASSERT_TRUE(engine::io::Files::CreateDirectories(_dir / "taken.db"));
+    ASSERT_TRUE(engine::io::Files::WriteAllText(_dir / "taken.db/keep.txt", "x"));
+    engine::SetEngineLogSink([](engine::EngineLogLevel, std::string_view) {});
+    EXPECT_FALSE(Prefs::Open(_dir / "taken.db"));
+    Prefs::SetInt("k", 1);
+    EXPECT_EQ(Prefs::GetInt("k"), 1);
+    EXPECT_FALSE(Prefs::Save());
+    engine::SetEngineLogSink({});
+    EXPECT_EQ(engine::io::Files::ReadAllText(_dir / "taken.db/keep.txt"), "x");
+    EXPECT_FALSE(engine::io::Files::Exists(_dir / "taken.db.corrupt"));
+}
+
+TEST(PrefsWithoutOpen, WorksInMemoryAndWritesNothing) {
+    Prefs::Close();
+    Prefs::SetInt("k", 3);
+    EXPECT_EQ(Prefs::GetInt("k"), 3);
+    EXPECT_TRUE(Prefs::Save());
+    EXPECT_FALSE(Prefs::IsOpen());
+    EXPECT_TRUE(Prefs::CurrentPath().empty());
+    Prefs::Close();
+}
+
+// The child saves as fast as it can and is killed at a random moment, several times over the same
+// database. Each time the store must open cleanly and hold the last reported counter or a later
+// one, with every key of that commit matching it.
+TEST(PrefsCrash, KilledWriterNeverLosesOrTearsACommit) {
+    TempDir dir;
+    const std::string db = (dir / "prefs.db").string();
+    std::mt19937 rng(20240611);
+    int lastSeen = 0;
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        pid_t pid = SpawnChild("crash", db, fds[1]);
+        ::close(fds[1]);
+        ASSERT_GT(pid, 0);
+
+        // Let it commit a random number of times, then kill it mid-flight after a random delay.
+        const int commitsBeforeKill = std::uniform_int_distribution<int>(1, 60)(rng);
+        int reported = lastSeen;
+        int value = 0;
+        for (int n = 0; n < commitsBeforeKill && ::read(fds[0], &value, sizeof value) == sizeof value; ++n)
+            reported = value;
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 4000)(rng)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        while (::read(fds[0], &value, sizeof value) == sizeof value) reported = value;
+        ::close(fds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "child ended on its own, status " << status;
+        ASSERT_GT(reported, lastSeen) << "child committed nothing";
+
+        ASSERT_TRUE(Prefs::Open(db));
+        const int counter = Prefs::GetInt("counter");
+        EXPECT_GE(counter, reported);
+        EXPECT_LE(counter, reported + 1);  // at most the commit in flight when it died
+        EXPECT_EQ(Prefs::GetString("payload"), Payload(counter));
+        EXPECT_EQ(Prefs::GetFloat("half"), static_cast<float>(counter) / 2.0f);
+        for (int k = 0; k < CHILD_KEYS; ++k) EXPECT_EQ(Prefs::GetInt("k" + std::to_string(k)), counter);
+        EXPECT_EQ(Prefs::HasKey("sometimes"), counter % 7 != 0);
+        EXPECT_FALSE(std::filesystem::exists(db + ".corrupt"));
+        Prefs::Close();
+        lastSeen = counter;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+#include "engine/io/TextUtf.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace text = engine::text;
+
+namespace {
+
+TEST(TextUtf, CasingFollowsTheLanguage) {
+    struct Case {
+        const char* locale;
+        std::u16string lower;
+        std::u16string upper;
+    };
+    const Case upperCases[] = {
+        {"tr", u"istanbul", u"İSTANBUL"},
+        {"tr", u"ılık", u"ILIK"},
+        {"tr", u"şçöğü", u"ŞÇÖĞÜ"},
+        {"en", u"istanbul", u"ISTANBUL"},
+        {"en", u"ılık", u"ILIK"},
+        {"de", u"straße", u"STRASSE"},  // grows by one unit
+        {"ru", u"ёлка", u"ЁЛКА"},
+        {"es", u"niño", u"NIÑO"},
+        {"fr", u"élève", u"ÉLÈVE"},
+        {"pt", u"ação", u"AÇÃO"},
+    };
+    for (const auto& c : upperCases) {
+        SCOPED_TRACE(c.locale + std::string(" ") + text::Utf16ToUtf8(c.lower));
+        EXPECT_EQ(text::ToUpper(c.lower, c.locale), c.upper);
+    }
+
+    const Case lowerCases[] = {
+        {"tr", u"istanbul", u"İSTANBUL"},
+        {"tr", u"ılık", u"ILIK"},
+        {"en", u"istanbul", u"ISTANBUL"},
+        {"ru", u"ёлка", u"ЁЛКА"},
+    };
+    for (const auto& c : lowerCases) {
+        SCOPED_TRACE(c.locale + std::string(" ") + text::Utf16ToUtf8(c.upper));
+        EXPECT_EQ(text::ToLower(c.upper, c.locale), c.lower);
+    }
+    // "en" lower of İ keeps the dot as a combining mark, unlike "tr".
+    EXPECT_EQ(text::ToLower(u"İ", "en"), u"i\u0307");
+
+    EXPECT_EQ(text::ToUpper(std::string_view("kız"), "tr"), "KIZ");
+    EXPECT_EQ(text::ToUpper(std::string_view("bir"), "tr"), "B\xC4\xB0R");
+    EXPECT_EQ(text::ToUpper(std::string_view(""), "tr"), "");
+}
+
+TEST(TextUtf, ConvertsBetweenUtf8AndUtf16) {
+    const std::string utf8 = "A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80";  // A é € 😀
+    const std::u16string utf16 = u"Aé€😀";
+    EXPECT_EQ(text::Utf8ToUtf16(utf8), utf16);
+    EXPECT_EQ(text::Utf16ToUtf8(utf16), utf8);
+    EXPECT_TRUE(text::IsValidUtf8(utf8));
+}
+
+TEST(TextUtf, BrokenInputIsReplacedNotFatal) {
+    struct Case {
+        const char* what;
+        std::string utf8;
+        std::u16string expected;
+    };
+    const Case cases[] = {
+        {"lone continuation", "a\x80" "b", u"a\uFFFDb"},
+        {"cut sequence at end", "ab\xE2\x82", u"ab\uFFFD"},
+        {"overlong slash", "\xC0\xAF", u"\uFFFD\uFFFD"},
+        {"encoded surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
+        {"embedded nul", std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(text::Utf8ToUtf16(c.utf8), c.expected);
+        EXPECT_EQ(text::IsValidUtf8(c.utf8), c.expected.find(u'\uFFFD') == std::u16string::npos);
+        EXPECT_EQ(text::ToUpper(c.utf8, "tr").empty(), c.utf8.empty());
+    }
+    EXPECT_EQ(text::Utf16ToUtf8(std::u16string(1, u'\xD800') + u"x"), "\xEF\xBF\xBDx");
+}
+
+}  // namespace

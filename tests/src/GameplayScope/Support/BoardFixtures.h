@@ -1,0 +1,29 @@
+#pragma once
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Core/ScopeSystem/Utility/Vorel2Int.h"
+#include "ResourcesScope/Data/LevelData.h"
+
+// Levels for the board tests: rows given bottom row first, as the file stores them.
+inline LevelData MakeLevel(std::vector<std::u16string> rows, std::vector<std::u16string> targets,
+                           std::vector<std::u16string> extras = {}, int id = 1) {
+    LevelData level;
+    level.Id = id;
+    level.Height = static_cast<int>(rows.size());
+    level.Width = 0;
+    for (const auto& row : rows) level.Width = std::max(level.Width, static_cast<int>(row.size()));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (i > 0) level.Letters += u',';
+        level.Letters += rows[i];
+    }
+    level.TargetWords.emplace();
+    for (auto& w : targets) level.TargetWords->push_back({w, WordType::Normal});
+    level.ExtraWords.emplace();
+    for (auto& w : extras) level.ExtraWords->push_back({w, WordType::Normal});
+    return level;
+}
+
+inline std::set<Vorel2Int> AsSet(const std::vector<Vorel2Int>& cells) { return {cells.begin(), cells.end()}; }

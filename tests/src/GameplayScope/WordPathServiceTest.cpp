@@ -1,0 +1,311 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <set>
+
+#include "GameplayScope/Services/WordPathService.h"
+#include "engine/core/Random.h"
+#include "src/GameplayScope/Support/BoardFixtures.h"
+#include "src/GameplayScope/Support/LogCapture.h"
+#include "src/GameplayScope/Support/ReferenceWordPathService.h"
+
+namespace {
+
+using V = Vorel2Int;
+using Paths = std::vector<std::vector<V>>;
+
+const Paths& PathsOf(const WordPathService& service, const std::u16string& word) {
+    return service.CurrentResult()->GetPaths(word);
+}
+
+}  // namespace
+
+TEST(WordPathService, FindsEveryPathInDiscoveryOrderAndCountsWordsPerCell) {
+    struct Case {
+        const char* name;
+        LevelData level;
+        std::u16string word;
+        Paths paths;
+        std::map<V, int> counts;  // cells not listed have no count
+    } cases[] = {
+        {"the 2 x 2 AB/BA board", MakeLevel({u"AB", u"BA"}, {u"AB"}), u"AB",
+         {{{0, 0}, {1, 0}}, {{0, 0}, {0, 1}}, {{1, 1}, {0, 1}}, {{1, 1}, {1, 0}}},
+         {{{0, 0}, 1}, {{1, 0}, 1}, {{0, 1}, 1}, {{1, 1}, 1}}},
+        {"a palindrome runs both ways", MakeLevel({u"ABA"}, {u"ABA"}), u"ABA",
+         {{{0, 0}, {1, 0}, {2, 0}}, {{2, 0}, {1, 0}, {0, 0}}}, {{{0, 0}, 1}, {{1, 0}, 1}, {{2, 0}, 1}}},
+        {"a one-letter word has a path per matching cell", MakeLevel({u"AXA"}, {u"A"}), u"A", {{{0, 0}}, {{2, 0}}},
+         {{{0, 0}, 1}, {{2, 0}, 1}}},
+        {"'-' positions and short or missing rows hold no letter", MakeLevel({u"A-B", u"C"}, {u"AB", u"AC"}), u"AC",
+         {{{0, 0}, {0, 1}}}, {{{0, 0}, 1}, {{0, 1}, 1}}},
+        {"two words sharing a cell give it 2", MakeLevel({u"CAT"}, {u"CA", u"AT"}), u"CA", {{{0, 0}, {1, 0}}},
+         {{{0, 0}, 1}, {{1, 0}, 2}, {{2, 0}, 1}}},
+        {"a word listed twice counts twice", MakeLevel({u"AB"}, {u"AB", u"AB"}), u"AB", {{{0, 0}, {1, 0}}},
+         {{{0, 0}, 2}, {{1, 0}, 2}}},
+        {"a word with no path adds nothing", MakeLevel({u"AB"}, {u"AB", u"XY"}), u"XY", {}, {{{0, 0}, 1}, {{1, 0}, 1}}},
+        {"a word cannot reuse a cell", MakeLevel({u"AB"}, {u"ABA"}), u"ABA", {}, {}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WordPathService service;
+        const WordPathSearchResult& result = service.FindWordPaths(c.level);
+        EXPECT_EQ(PathsOf(service, c.word), c.paths);
+        std::map<V, int> counts(result.UsageCounts().begin(), result.UsageCounts().end());
+        EXPECT_EQ(counts, c.counts);
+        for (const auto& [cell, count] : c.counts) EXPECT_EQ(service.GetUsageCount(cell), count);
+    }
+}
+
+TEST(WordPathService, MissingLetterRowsAreLoggedAndGiveNoPaths) {
+    LogCapture log;
+    LevelData level = MakeLevel({}, {u"AB"}, {}, 7);
+    level.Letters.clear();
+    WordPathService service;
+    service.FindWordPaths(level);
+    EXPECT_TRUE(log.Contains("[Error][WordPathService]: Level 7 has no letter grid data."));
+    EXPECT_TRUE(PathsOf(service, u"AB").empty());
+    EXPECT_TRUE(service.ConsumeTargetWordUsage(u"AB", {}).empty());
+}
+
+// Each case: set the board up, optionally break cells or close curtains, collect one word.
+TEST(WordPathService, ConsumingAWordLowersItsPathsAndBreaksWhatNoRemainingWordNeeds) {
+    struct Case {
+        const char* name;
+        LevelData level;
+        std::map<V, int> restored;  // replaces the counts before the collect when not empty
+        std::unordered_set<V> blocked;
+        std::u16string collected;
+        std::vector<std::u16string> remaining;
+        std::map<V, int> expected;
+        std::set<V> affected;
+    } cases[] = {
+        {"a shared cell keeps the other word's count", MakeLevel({u"CAT"}, {u"CA", u"AT"}), {}, {}, u"CA", {u"AT"},
+         {{{0, 0}, 0}, {{1, 0}, 1}, {{2, 0}, 1}}, {{0, 0}, {1, 0}}},
+        {"a letter another remaining word needs is kept", MakeLevel({u"ABA", u"--C"}, {u"BA", u"AB", u"AC"}), {}, {}, u"BA",
+         {u"AB", u"AC"}, {{{0, 0}, 0}, {{1, 0}, 1}, {{2, 0}, 2}, {{2, 1}, 1}}, {{0, 0}, {1, 0}, {2, 0}}},
+        {"a live cell off every active path breaks",
+         MakeLevel({u"ABC", u"ABC"}, {u"ABC", u"CB"}),
+         {{{0, 0}, 1}, {{1, 0}, 2}, {{2, 0}, 2}, {{0, 1}, 0}, {{1, 1}, 2}, {{2, 1}, 2}}, {}, u"CB", {u"ABC"},
+         {{{0, 0}, 1}, {{1, 0}, 1}, {{2, 0}, 1}, {{0, 1}, 0}, {{1, 1}, 0}, {{2, 1}, 0}}, {{1, 0}, {2, 0}, {1, 1}, {2, 1}}},
+        {"the last word only lowers", MakeLevel({u"ABAC"}, {u"AB"}), {}, {}, u"AB", {},
+         {{{0, 0}, 0}, {{1, 0}, 0}, {{2, 0}, 0}}, {{0, 0}, {1, 0}, {2, 0}}},
+        {"a tile broken earlier goes to -1", MakeLevel({u"AB", u"C-"}, {u"AB", u"AC"}),
+         {{{0, 0}, 2}, {{1, 0}, 0}, {{0, 1}, 1}}, {}, u"AB", {u"AC"},
+         {{{0, 0}, 1}, {{1, 0}, -1}, {{0, 1}, 1}}, {{0, 0}, {1, 0}}},
+        {"the alternative outside the curtain survives", MakeLevel({u"ABA"}, {u"BA", u"AB"}), {}, {{0, 0}}, u"BA", {u"AB"},
+         {{{0, 0}, 0}, {{1, 0}, 1}, {{2, 0}, 1}}, {{0, 0}, {1, 0}, {2, 0}}},
+        {"a word that is not a target word changes nothing", MakeLevel({u"AB"}, {u"AB"}), {}, {}, u"BA", {u"AB"},
+         {{{0, 0}, 1}, {{1, 0}, 1}}, {}},
+        {"a remaining word without any path breaks every tile", MakeLevel({u"ABC"}, {u"AB", u"XY"}), {}, {}, u"AB", {u"XY"},
+         {{{0, 0}, 0}, {{1, 0}, 0}}, {{0, 0}, {1, 0}}},
+    };
+    for (uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
+        for (auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " seed " + std::to_string(seed));
+            engine::Random::InitState(seed);
+            WordPathService service;
+            service.FindWordPaths(c.level);
+            if (!c.restored.empty()) service.RestoreUsageCounts({c.restored.begin(), c.restored.end()});
+            service.SetBlockedCells(c.blocked);
+            const auto affected = service.ConsumeTargetWordUsage(c.collected, c.remaining);
+            EXPECT_EQ(affected.size(), AsSet(affected).size()) << "each cell once";
+            EXPECT_EQ(AsSet(affected), c.affected);
+            for (const auto& [cell, count] : c.expected) EXPECT_EQ(service.GetUsageCount(cell), count) << cell.ToString();
+            for (const auto& [cell, count] : service.CurrentResult()->UsageCounts()) {
+                EXPECT_EQ(count, service.GetUsageCount(cell)) << "result follows the service";
+            }
+        }
+    }
+}
+
+TEST(WordPathService, EquivalentAlternativesKeepOneChosenByTheSharedRandom) {
+    // After BA, the word AB can start at either A: one must go, which one is drawn.
+    const LevelData level = MakeLevel({u"ABA"}, {u"BA", u"AB"});
+    std::map<V, int> survivors;
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        engine::Random::InitState(seed);
+        WordPathService service;
+        service.FindWordPaths(level);
+        service.ConsumeTargetWordUsage(u"BA", {u"AB"});
+        const int left = service.GetUsageCount({0, 0});
+        const int right = service.GetUsageCount({2, 0});
+        ASSERT_EQ(left + right, 1) << "exactly one A survives, seed " << seed;
+        ++survivors[left == 1 ? V(0, 0) : V(2, 0)];
+    }
+    EXPECT_EQ(survivors.size(), 2u) << "both outcomes occur";
+
+    // Pinned: the first draw of the shuffle decides. Range(0, 2) == 0 keeps the order, so the
+    // first A tried, (0,0), breaks.
+    engine::Random::InitState(11);
+    const bool keepsOrder = engine::Random::Range(0, 2) == 0;
+    engine::Random::InitState(11);
+    WordPathService service;
+    service.FindWordPaths(level);
+    service.ConsumeTargetWordUsage(u"BA", {u"AB"});
+    EXPECT_EQ(service.GetUsageCount({0, 0}), keepsOrder ? 0 : 1);
+    EXPECT_EQ(service.GetUsageCount({2, 0}), keepsOrder ? 1 : 0);
+}
+
+TEST(WordPathService, AWordSpelledOnlyThroughCurtainsNeedsOnlyAnActivePath) {
+    const LevelData level = MakeLevel({u"ABA"}, {u"BA", u"AB"});
+    std::set<int> brokenLeft;
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        engine::Random::InitState(seed);
+        WordPathService service;
+        service.FindWordPaths(level);
+        service.SetBlockedCells({{0, 0}, {2, 0}});
+        service.ConsumeTargetWordUsage(u"BA", {u"AB"});
+        ASSERT_EQ(service.GetUsageCount({0, 0}) + service.GetUsageCount({2, 0}), 1);
+        brokenLeft.insert(service.GetUsageCount({0, 0}));
+    }
+    EXPECT_EQ(brokenLeft.size(), 2u) << "with every path blocked the choice stays random";
+}
+
+TEST(WordPathService, AnswersPathQuestions) {
+    // Rows bottom first. "AB" reads right to left on rows 0 and 2, upwards from (3,0) and left
+    // to right on row 4.
+    const LevelData level = MakeLevel({u"BA-A", u"---B", u"BA--", u"----", u"AB--"}, {u"AB", u"XY"});
+    WordPathService service;
+    service.FindWordPaths(level);
+    const WordPath* path = nullptr;
+
+    ASSERT_TRUE(service.TryGetFirstPath(u"AB", path));
+    EXPECT_EQ(*path, (WordPath{{1, 0}, {0, 0}}));
+    EXPECT_FALSE(service.TryGetFirstPath(u"XY", path));
+    EXPECT_FALSE(service.TryGetFirstPath(u"", path));
+    EXPECT_FALSE(service.TryGetFirstPath(u"ZZ", path));
+
+    EXPECT_TRUE(service.DoesAnyPathContainCell(u"AB", {3, 1}));
+    EXPECT_FALSE(service.DoesAnyPathContainCell(u"AB", {2, 2}));
+    EXPECT_FALSE(service.DoesAnyPathContainCell(u"ZZ", {0, 0}));
+
+    std::unordered_set<V> cells;
+    service.AppendUniquePathCells(u"AB", &cells);
+    EXPECT_EQ(cells.size(), 8u);
+    service.AppendUniquePathCells(u"AB", nullptr);
+
+    // Height 5: the middle row 2 is asked first, although row 0 has the first such path.
+    ASSERT_TRUE(service.TryGetRightToLeftHorizontalPath(u"AB", path));
+    EXPECT_EQ(*path, (WordPath{{1, 2}, {0, 2}}));
+    ASSERT_TRUE(service.TryGetFirstRightToLeftHorizontalPath(u"AB", path));
+    EXPECT_EQ(*path, (WordPath{{1, 0}, {0, 0}}));
+    EXPECT_TRUE(service.HasRightToLeftHorizontalPathOnRow(u"AB", 0));
+    EXPECT_FALSE(service.HasRightToLeftHorizontalPathOnRow(u"AB", 4)) << "row 4 reads left to right";
+    EXPECT_TRUE(service.HasHorizontalPath(u"AB"));
+
+    // Tutorial path: horizontal and free, else free, else horizontal, else the first.
+    ASSERT_TRUE(service.TryGetTutorialPath(u"AB", path));
+    EXPECT_EQ(*path, (WordPath{{1, 0}, {0, 0}}));
+    service.SetBlockedCells({{0, 0}});
+    ASSERT_TRUE(service.TryGetTutorialPath(u"AB", path));
+    EXPECT_EQ(*path, (WordPath{{3, 0}, {3, 1}})) << "first unblocked";
+    service.SetBlockedCells({{0, 0}, {3, 1}, {0, 2}, {1, 4}});
+    ASSERT_TRUE(service.TryGetTutorialPath(u"AB", path));
+    EXPECT_EQ(*path, (WordPath{{1, 0}, {0, 0}})) << "horizontal though blocked";
+    EXPECT_TRUE(service.IsPathBlocked(path));
+    EXPECT_FALSE(service.TryGetFirstUnblockedPath(u"AB", path));
+    EXPECT_TRUE(service.IsPathBlocked(nullptr));
+}
+
+TEST(WordPathService, TutorialPathFallsBackToTheFirstPathWhenNoneIsHorizontal) {
+    WordPathService service;
+    service.FindWordPaths(MakeLevel({u"A", u"B"}, {u"AB"}));
+    service.SetBlockedCells({{0, 1}});
+    const WordPath* path = nullptr;
+    EXPECT_FALSE(service.HasHorizontalPath(u"AB"));
+    ASSERT_TRUE(service.TryGetTutorialPath(u"AB", path));
+    EXPECT_EQ(*path, (WordPath{{0, 0}, {0, 1}}));
+}
+
+TEST(WordPathService, RepeatedLetterBoardsFinishWithinTheSearchBounds) {
+    LogCapture log;
+    std::vector<std::u16string> rows(10, std::u16string(10, u'A'));
+    const std::vector<std::u16string> words = {std::u16string(12, u'A'), std::u16string(20, u'A'), std::u16string(5, u'A'),
+                                               std::u16string(30, u'A') + u"B"};
+    WordPathService service;
+    service.FindWordPaths(MakeLevel(rows, words));
+    EXPECT_EQ(PathsOf(service, words[0]).size(), static_cast<size_t>(WordPathService::MAX_PATHS_PER_WORD));
+    EXPECT_TRUE(service.WasSearchTruncated(words[0]));
+    EXPECT_TRUE(log.Contains("[Warning][WordPathService]: Word AAAAAAAAAAAA has too many paths"));
+    EXPECT_TRUE(PathsOf(service, words[3]).empty()) << "no B: pruned at once, not searched";
+    EXPECT_FALSE(service.WasSearchTruncated(words[3]));
+
+    std::vector<std::u16string> remaining(words.begin() + 1, words.end());
+    service.ConsumeTargetWordUsage(words[0], remaining);
+    remaining.erase(remaining.begin());
+    service.ConsumeTargetWordUsage(words[1], remaining);
+    // The word without a path leaves nothing needed once the others are gone.
+    remaining.erase(remaining.begin());
+    service.ConsumeTargetWordUsage(words[2], remaining);
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 10; ++x) EXPECT_LE(service.GetUsageCount({x, y}), 0);
+    }
+}
+
+// The service against the plain rules on random boards: same paths, same counts, same breaks,
+// same draws, collect after collect, with and without curtains.
+TEST(WordPathService, MatchesThePlainRulesOnRandomBoards) {
+    std::mt19937 rng(20261226);
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const int width = 3 + static_cast<int>(rng() % 4);
+        const int height = 3 + static_cast<int>(rng() % 4);
+        const std::u16string alphabet = round % 2 ? u"AB" : u"ABCD";
+        std::vector<std::u16string> rows(height);
+        for (auto& row : rows) {
+            for (int x = 0; x < width; ++x) row.push_back(rng() % 9 == 0 ? u'-' : alphabet[rng() % alphabet.size()]);
+        }
+        // Words drawn as random walks so most of them can be spelled.
+        std::vector<std::u16string> words;
+        for (int w = 0; w < 6; ++w) {
+            int x = static_cast<int>(rng() % width), y = static_cast<int>(rng() % height);
+            std::u16string word;
+            std::set<std::pair<int, int>> used;
+            const int length = 2 + static_cast<int>(rng() % 4);
+            for (int i = 0; i < length; ++i) {
+                if (rows[y][x] == u'-' || !used.insert({x, y}).second) break;
+                word.push_back(rows[y][x]);
+                const int d = static_cast<int>(rng() % 4);
+                x = std::clamp(x + (d == 0) - (d == 1), 0, width - 1);
+                y = std::clamp(y + (d == 2) - (d == 3), 0, height - 1);
+            }
+            if (word.size() >= 2) words.push_back(word);
+        }
+        if (rng() % 5 == 0) words.push_back(u"ZZ");
+        const LevelData level = MakeLevel(rows, words);
+        std::unordered_set<V> blocked;
+        if (round % 3 == 0) {
+            for (int i = 0; i < 3; ++i) blocked.insert({static_cast<int>(rng() % width), static_cast<int>(rng() % height)});
+        }
+
+        WordPathService service;
+        ReferenceWordPathService reference;
+        service.FindWordPaths(level);
+        reference.FindWordPaths(level);
+        for (const auto& [word, paths] : reference.Paths()) ASSERT_EQ(PathsOf(service, word), paths);
+        service.SetBlockedCells(blocked);
+        reference.SetBlockedCells(blocked);
+
+        std::vector<std::u16string> pending = words;
+        std::shuffle(pending.begin(), pending.end(), rng);
+        while (!pending.empty()) {
+            const std::u16string word = pending.front();
+            std::erase(pending, word);
+            const uint32_t seed = static_cast<uint32_t>(rng());
+            engine::Random::InitState(seed);
+            const auto affected = service.ConsumeTargetWordUsage(word, pending);
+            const uint32_t drawAfter = engine::Random::NextUInt();
+            engine::Random::InitState(seed);
+            const auto expected = reference.ConsumeTargetWordUsage(word, pending);
+            EXPECT_EQ(engine::Random::NextUInt(), drawAfter) << "same number of draws";
+            ASSERT_EQ(AsSet(affected), AsSet(expected));
+            for (const auto& [cell, count] : reference.Counts()) ASSERT_EQ(service.GetUsageCount(cell), count) << cell.ToString();
+            if (round % 4 == 1 && !blocked.empty()) {
+                // Curtains open while the level goes on.
+                blocked.clear();
+                service.SetBlockedCells(blocked);
+                reference.SetBlockedCells(blocked);
+            }
+        }
+    }
+}
