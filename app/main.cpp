@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,11 @@
 #include "engine/loop/Time.h"
 #include "engine/platform/headless/HeadlessBackend.h"
 #include "engine/scene/Scene.h"
+#include "DemoScene.h"
+
+#ifdef LETTERBREAK_HAS_SDL
+#include "engine/platform/sdl/SdlBackend.h"
+#endif
 
 namespace {
 
@@ -23,6 +29,7 @@ constexpr int64_t DEFAULT_HEADLESS_FRAMES = 600;
 
 struct Options {
     bool headless = false;
+    bool demo = false;
     std::optional<int64_t> frames;
     std::filesystem::path assetsDir;
     std::filesystem::path dataDir;
@@ -39,6 +46,7 @@ void PrintUsage() {
         "  --data-dir DIR      persistent data folder (default: $LETTERBREAK_DATA_DIR,\n"
         "                      else $XDG_DATA_HOME/letterbreak, else ~/.local/share/letterbreak)\n"
         "  --screenshot FILE   write a PNG of the last frame (window backend only)\n"
+        "  --demo              show the renderer's demo screen instead of the game\n"
         "  --help              this text");
 }
 
@@ -46,17 +54,18 @@ void PrintUsage() {
 std::optional<std::string> ParseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        auto value = [&](std::string_view name) -> std::optional<std::string_view> {
+        auto value = [&]() -> std::optional<std::string_view> {
             if (i + 1 >= argc) return std::nullopt;
-            (void)name;
             return std::string_view(argv[++i]);
         };
         if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--demo") {
+            options.demo = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (arg == "--frames") {
-            auto v = value(arg);
+            auto v = value();
             int64_t n = 0;
             if (!v) return "--frames needs a number";
             auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
@@ -65,7 +74,7 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& options)
             }
             options.frames = n;
         } else if (arg == "--assets-dir" || arg == "--data-dir" || arg == "--screenshot") {
-            auto v = value(arg);
+            auto v = value();
             if (!v || v->empty()) return fmt::format("{0} needs a path", arg);
             if (arg == "--assets-dir") options.assetsDir = std::string(*v);
             if (arg == "--data-dir") options.dataDir = std::string(*v);
@@ -120,19 +129,43 @@ int main(int argc, char** argv) {
     // LETTERBREAK_DATA_DIR and the XDG defaults are Files' own fallbacks.
     if (!options.dataDir.empty()) engine::io::Files::SetPersistentDir(options.dataDir);
 
+    std::unique_ptr<engine::platform::Backend> window;
+#ifdef LETTERBREAK_HAS_SDL
+    if (!options.headless) {
+        engine::platform::sdl::SdlConfig config;
+        config.screenshotPath = options.screenshot;
+        config.screenshotFrame = options.frames.value_or(0);  // 0: the frame in which the window closes
+        std::string error;
+        if (auto sdl = engine::platform::sdl::SdlBackend::Create(config, &error)) {
+            std::printf("Letterbreak: window %d x %d (renderer %s, vsync %s)\n", sdl->WindowWidth(), sdl->WindowHeight(),
+                        std::string(sdl->RendererName()).c_str(), sdl->VsyncActive() ? "on" : "off");
+            window = std::move(sdl);
+        } else {
+            std::printf("Letterbreak: %s; running headless.\n", error.c_str());
+        }
+    }
+#else
     if (!options.headless) std::puts("Letterbreak: no window backend in this build; running headless.");
-    if (!options.screenshot.empty()) {
+#endif
+    if (!window && !options.screenshot.empty()) {
         std::fprintf(stderr, "letterbreak: --screenshot is not available in a headless run; no file written.\n");
     }
 
-    engine::platform::HeadlessBackend backend;
+    std::optional<engine::platform::HeadlessBackend> headless;
+    if (!window) headless.emplace();
+    engine::platform::Backend& backend = window ? *window : static_cast<engine::platform::Backend&>(*headless);
     engine::FrameLoop loop(backend);
-    BuildLoadingScene();
+    if (options.demo) {
+        DemoScene::Build();
+    } else {
+        BuildLoadingScene();
+    }
 
-    const int64_t frames = loop.Run(options.frames.value_or(DEFAULT_HEADLESS_FRAMES));
-    std::printf("Letterbreak: %lld frames headless, %.2f s of game time, %zu objects in scene \"%s\"\n",
-                static_cast<long long>(frames), engine::Time::GameTime(), engine::Scene::ObjectCount(),
-                engine::Scene::Name().c_str());
+    // A window runs until it is closed; a headless run stops on its own.
+    const int64_t frames = loop.Run(options.frames.value_or(window ? -1 : DEFAULT_HEADLESS_FRAMES));
+    std::printf("Letterbreak: %lld frames %s, %.2f s of game time, %zu objects in scene \"%s\"\n",
+                static_cast<long long>(frames), window ? "in a window" : "headless", engine::Time::GameTime(),
+                engine::Scene::ObjectCount(), engine::Scene::Name().c_str());
     std::printf("Assets: %s\nData:   %s\n", engine::io::Files::AssetsDir().string().c_str(),
                 engine::io::Files::PersistentDir().string().c_str());
     loop.Shutdown();

@@ -28,7 +28,12 @@ engine::Routine Ticker(int kind, int* counter) {
             case 1: co_await engine::WaitFrames(3); break;
             case 2: co_await engine::WaitForSeconds(0.1); break;
             case 3: co_await engine::WaitForSecondsRealtime(0.05); break;
-            case 4: co_await engine::WaitUntil([counter] { return (*counter & 1) == 0 || engine::Time::FrameCount() % 2 == 0; }); break;
+            case 4: {
+                // Holds every other frame; checked at once, so it must not hold right after a step.
+                const int64_t next = engine::Time::FrameCount() + 2;
+                co_await engine::WaitUntil([next] { return engine::Time::FrameCount() >= next; });
+                break;
+            }
             default: co_await engine::WaitForEndOfFrame(); break;
         }
     }

@@ -57,7 +57,8 @@ FrameLoop::~FrameLoop() {
 FrameLoop* FrameLoop::Current() { return CurrentLoop(); }
 
 Event<>::Connection FrameLoop::AddSystem(FramePhase phase, std::function<void()> callback) {
-    return Hooks()[static_cast<size_t>(phase)].Subscribe(std::move(callback));
+    // Each system is guarded on its own, so one that throws does not skip the others.
+    return Hooks()[static_cast<size_t>(phase)].Subscribe([phase, fn = std::move(callback)] { Guarded(phase, fn); });
 }
 
 void FrameLoop::RunPhaseHooks(FramePhase phase) {

@@ -172,15 +172,20 @@ void RoutineScheduler::RunFrame() {
     for (size_t i = 0; i < count; ++i) {
         RoutineState& s = *d.states[i];
         if (s.stopped || s.finished || s.running) continue;
+        // A predicate may stop its own routine: marked running, the state outlives the call.
         bool ready = false;
+        s.running = true;
         try {
             ready = IsReady(s);
         } catch (...) {
             s.error = std::current_exception();
+        }
+        s.running = false;
+        if (s.error || s.stopped) {
             AfterStep(s);
             continue;
         }
-        if (ready && !s.stopped) Resume(s);
+        if (ready) Resume(s);
     }
     --d.walking;
     Compact();

@@ -42,6 +42,7 @@ public:
 
     // ---- queries ----------------------------------------------------------------------------------
     const std::string& Name() const { return _name; }
+    const std::string& Tag() const { return _tag; }  // "Untagged" unless set
     bool ActiveSelf() const { return _activeSelf; }
     bool ActiveInHierarchy() const { return _activeInHierarchy; }
     bool IsMarkedForDestroy() const { return _markedForDestroy; }
@@ -71,6 +72,7 @@ public:
 
     // ---- commands ---------------------------------------------------------------------------------
     void SetName(std::string name) { _name = std::move(name); }
+    void SetTag(std::string tag) { _tag = std::move(tag); }
     // Fires OnEnable/OnDisable on every component whose activity changes, parents before children.
     // Deactivation stops the routines of the objects that become inactive.
     void SetActive(bool active);
@@ -105,6 +107,7 @@ private:
     void CollectChildren(std::vector<GameObject*>& out, bool includeInactive) const;
 
     std::string _name;
+    std::string _tag = "Untagged";
     GameObject* _parent = nullptr;
     std::vector<GameObject*> _children;
     std::vector<std::unique_ptr<Component>> _components;

@@ -481,7 +481,11 @@ bool DataScope::IsDictionaryAvailable() const {
 
 // ---- progress records -----------------------------------------------------------------------------
 
-std::string DataScope::SelectedLanguage() const { return _languageProvider ? _languageProvider() : std::string(); }
+std::string DataScope::SelectedLanguage() const {
+    if (_languageProvider) return _languageProvider();
+    // Until the localisation system is wired in: the player's stored choice, else English.
+    return _prefsManager->GetString(SELECTED_LANGUAGE_PREFS_KEY, "english");
+}
 
 bool DataScope::IsLanguageValid(const char* languageKey) const {
     std::string stored = _prefsManager->GetString(languageKey, "");
@@ -726,6 +730,11 @@ std::vector<const IAPProductData*> DataScope::GetIAPProductDataList(IAPGroupType
 }
 
 void DataScope::UpdateRevenueValue(int key, double revenue) {
+    if (!std::isfinite(revenue)) {
+        // Stored as text, a NaN would read back as 0 and wipe the running total.
+        TavrixLog::WarningLog(fmt::format("Ignored a revenue that is not a number for key: {0}", key), TAG);
+        return;
+    }
     double added = revenue * 100.0;
     double total = GetConfigDoubleInvariant(key) + added;
     UpdatePlayerConfig(key, FormatDoubleInvariant(total));

@@ -56,8 +56,10 @@ public:
     static constexpr const char* LEVEL_STARTED_ID_KEY = "LevelStartedIdKey";
     static constexpr const char* LEVEL_STARTED_LANGUAGE_KEY = "LevelStartedLanguageKey";
     static constexpr const char* PLAYER_ID_KEY = "PlayerIdKey";
+    static constexpr const char* SELECTED_LANGUAGE_PREFS_KEY = "localization_selected_language";  // localisation's
 
-    // Hooks the application scope wires to the systems that own the answers.
+    // Hooks the application scope wires to the systems that own the answers. Without a language
+    // provider the stored language choice is read directly ("english" when none).
     using LanguageProvider = std::function<std::string()>;  // lower-case English name ("english")
     using LevelIdProvider = std::function<int(int levelIndex)>;
     using QuitHandler = std::function<void()>;

@@ -1,20 +1,85 @@
 #include "ResourcesScope/ResourcesScope.h"
 
+#include "TavrixSDK/Log/TavrixLog.h"
+#include "ResourcesScope/Utility/DataAssets.h"
+#include "engine/io/Files.h"
+
 ResourcesScope::ResourcesScope(BaseScope* parentScope) : BaseScope(parentScope, "ResourcesScope") {
+    CreateService(_mainMenuResourcesService);
+    CreateService(_gameplayResourcesService);
+    CreateService(_visualFXResourcesService);
+    CreateManager(_assetBundleManager, Container());
+    CreateManager(_uiResourcesManager, Container());
+
+    _audioClipList = DataAssets::LoadJson(AUDIO_CLIP_LIST_PATH);
+    _inventoryItemList = DataAssets::Load<InventoryItemList>(INVENTORY_ITEM_LIST_PATH).value_or(InventoryItemList{});
+    _weekendEventItemList = DataAssets::LoadJson(WEEKEND_EVENT_ITEM_LIST_PATH);
+
     GetDependencyInjector().InjectDependencies(this);
 }
 
 void ResourcesScope::DeclareMembers(InjectionMembers& members) {
-    members.Of<ResourcesScope, BaseScope>().Inject(_objectPoolManager);
+    members.Of<ResourcesScope, BaseScope>()
+        .Inject(_objectPoolManager)
+        .Walk(_assetBundleManager)
+        .Walk(_uiResourcesManager)
+        .Walk(_gameplayResourcesService)
+        .Walk(_mainMenuResourcesService)
+        .Walk(_visualFXResourcesService);
 }
 
 engine::Routine ResourcesScope::Initialize(std::shared_ptr<ScopeTransferData> data) {
     (void)data;
+    _mainMenuResourcesService->Initialize();
+    _gameplayResourcesService->Initialize();
+    _visualFXResourcesService->Initialize();
+    _assetBundleManager->Initialize();
+    _uiResourcesManager->Initialize();
+    if (_campaignLevelListRead) co_await _campaignLevelListRead();
     _areResourcesReady = true;
-    co_return;
 }
 
 engine::Routine ResourcesScope::Reset() {
+    _uiResourcesManager->Reset();
+    _gameplayResourcesService->Reset();
+    _mainMenuResourcesService->Reset();
     _areResourcesReady = false;
     co_return;
+}
+
+TemplateRegistry::ObjectTemplate ResourcesScope::GetMaterialBakerTemplate() const {
+    return TemplateRegistry::Find(MATERIAL_BAKER_TEMPLATE_PATH);
+}
+
+TemplateRegistry::ObjectTemplate ResourcesScope::GetAdjustTemplate() const {
+    return TemplateRegistry::Find(ATTRIBUTION_TEMPLATE_PATH);
+}
+
+std::optional<nlohmann::json> ResourcesScope::GetShopVisualsData() const { return DataAssets::LoadJson(SHOP_VISUALS_DATA_PATH); }
+std::optional<nlohmann::json> ResourcesScope::GetProfileVisualsData() const {
+    return DataAssets::LoadJson(PROFILE_VISUALS_DATA_PATH);
+}
+std::optional<nlohmann::json> ResourcesScope::GetPurchaseResultsVisualsData() const {
+    return DataAssets::LoadJson(PURCHASE_RESULTS_VISUALS_DATA_PATH);
+}
+std::optional<nlohmann::json> ResourcesScope::GetWordLetterColors() const { return DataAssets::LoadJson(WORD_LETTER_COLORS_PATH); }
+std::optional<nlohmann::json> ResourcesScope::GetLetterMaterialSetConfig() const {
+    return DataAssets::LoadJson(LETTER_MATERIAL_SET_CONFIG_PATH);
+}
+
+std::optional<std::string> ResourcesScope::GetSagaJourneyPlaceholderPostcardSprite() const {
+    const auto path = engine::io::Files::AssetsDir() / (std::string(PLACEHOLDER_POSTCARD_SPRITE) + ".png");
+    if (engine::io::Files::IsFile(path)) return std::string(PLACEHOLDER_POSTCARD_SPRITE);
+    TavrixLog::WarningLog(std::string("Missing sprite: ") + PLACEHOLDER_POSTCARD_SPRITE, "Resources");
+    return std::nullopt;
+}
+
+void ResourcesScope::DrawSafeArea(bool draw) {
+    if (!draw) {
+        if (engine::GameObject* drawer = _safeAreDrawer.Get()) engine::GameObject::Destroy(*drawer);
+        _safeAreDrawer.Reset();
+        return;
+    }
+    if (_safeAreDrawer.IsAlive()) return;
+    _safeAreDrawer.Reset(TemplateRegistry::Instantiate(SAFE_AREA_DRAWER_TEMPLATE_PATH, nullptr));
 }

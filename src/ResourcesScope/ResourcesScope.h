@@ -1,24 +1,64 @@
 #pragma once
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 
+#include <nlohmann/json.hpp>
+
+#include "ApplicationScope/Data/ItemType.h"
+#include "Core/AssetSystem/Managers/AssetBundleManager.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/PoolingSystem/ObjectPoolManager.h"
 #include "Core/ScopeSystem/BaseScope.h"
 #include "Core/ScopeSystem/Data/ScopeTransferData.h"
+#include "ResourcesScope/Data/InventoryItemList.h"
+#include "ResourcesScope/Services/GameplayResourcesService.h"
+#include "ResourcesScope/Services/MainMenuResourcesService.h"
+#include "ResourcesScope/Services/VisualFXResourcesService.h"
+#include "ResourcesScope/UIResourcesManager.h"
+#include "ResourcesScope/Utility/TemplateRegistry.h"
 #include "engine/routine/Routine.h"
+#include "engine/scene/WeakRef.h"
 
-// The facade through which every subsystem reaches loaded things. For now it holds only the
-// object pools; the level supply, templates, UI resources and bundles join it here.
+// The facade through which every subsystem reaches loaded things: content bundles, the UI views
+// kept by key, templates looked up by type, the object pools and the data assets. Lives as long
+// as the application scope; built once, initialised once before the first scene. Main thread.
 class ResourcesScope final : public BaseScope {
 public:
+    static constexpr const char* AUDIO_CLIP_LIST_PATH = "Data/Common/AudioClipList";
+    static constexpr const char* INVENTORY_ITEM_LIST_PATH = "Sprites/InventoryItemList";
+    static constexpr const char* WEEKEND_EVENT_ITEM_LIST_PATH = "Data/Board/WeekendEventItemList";
+    static constexpr const char* SHOP_VISUALS_DATA_PATH = "Data/UI/ShopVisualsData";
+    static constexpr const char* PROFILE_VISUALS_DATA_PATH = "Data/UI/ProfileVisualsData";
+    static constexpr const char* PURCHASE_RESULTS_VISUALS_DATA_PATH = "Data/UI/PurchaseResultsVisualsData";
+    static constexpr const char* WORD_LETTER_COLORS_PATH = "Data/Board/WordLetterColors";
+    static constexpr const char* LETTER_MATERIAL_SET_CONFIG_PATH = "Data/Board/LetterMaterialSetConfig";
+    static constexpr const char* MATERIAL_BAKER_TEMPLATE_PATH = "Templates/Application/MaterialBaker";
+    static constexpr const char* ATTRIBUTION_TEMPLATE_PATH = "Templates/Application/AttributionService";
+    static constexpr const char* SAFE_AREA_DRAWER_TEMPLATE_PATH = "Templates/UI/SafeAreaDrawer";
+    static constexpr const char* PLACEHOLDER_POSTCARD_SPRITE = "Sprites/SagaJourney/saga_road_placeholder_postcard";
+    static constexpr const char* FONT_ASSET = "FontAssets/BoldenVanVorelV1 SDF";
+
     explicit ResourcesScope(BaseScope* parentScope);
 
+    // ---- lifecycle ----
     engine::Routine Initialize(std::shared_ptr<ScopeTransferData> data) override;  // data unused
     engine::Routine Reset() override;
     void OnApplicationPause(bool pauseStatus) override { (void)pauseStatus; }
     void DeclareMembers(InjectionMembers& members) override;
 
     bool AreResourcesReady() const { return _areResourcesReady; }
+
+    // The level supply plugs its campaign list read in here; Initialize waits for the routine
+    // before it reports the resources ready.
+    using CampaignLevelListRead = std::function<engine::Routine()>;
+    void SetCampaignLevelListRead(CampaignLevelListRead read) { _campaignLevelListRead = std::move(read); }
+
+    // ---- members ----
+    AssetBundleManager& GetAssetBundleManager() const { return *_assetBundleManager; }
+    UIResourcesManager& GetUIResourcesManager() const { return *_uiResourcesManager; }
 
     // ---- pools ----
     // An activated pooled object of T, or null when T has no pool.
@@ -32,7 +72,86 @@ public:
         if (_objectPoolManager != nullptr) _objectPoolManager->Return<T>(object);
     }
 
+    // ---- templates by type ----
+    template <class T>
+    TemplateRegistry::ObjectTemplate GetGameplayScopeTemplate() const {
+        return _gameplayResourcesService->GetGameplayScopeTemplate<T>();
+    }
+    template <class T>
+    TemplateRegistry::ObjectTemplate GetGameplayVisualFXTemplate() const {
+        return _visualFXResourcesService->GetGameplayVisualFXTemplate<T>();
+    }
+    template <class T>
+    TemplateRegistry::ObjectTemplate GetMainMenuVisualFXTemplate() const {
+        return _visualFXResourcesService->GetMainMenuVisualFXTemplate<T>();
+    }
+    template <class T>
+    TemplateRegistry::ObjectTemplate GetMenuViewTemplate() const {
+        return _mainMenuResourcesService->GetMenuViewTemplate<T>();
+    }
+    TemplateRegistry::ObjectTemplate GetMaterialBakerTemplate() const;
+    TemplateRegistry::ObjectTemplate GetAdjustTemplate() const;
+
+    // ---- UI (forwarded to the UI resources) ----
+    engine::GameObject* GetParentCanvas() { return _uiResourcesManager->GetParentCanvas(); }
+    template <class TView = engine::GameObject>
+    TView* GetPanel(std::string_view key) { return _uiResourcesManager->GetPanel<TView>(key); }
+    template <class TView = engine::GameObject>
+    TView* GetPopup(std::string_view key) { return _uiResourcesManager->GetPopup<TView>(key); }
+    template <class TView = engine::GameObject>
+    TView* GetFullScreenPopup(std::string_view key) { return _uiResourcesManager->GetFullScreenPopup<TView>(key); }
+    void ReturnPanel(engine::GameObject& panel) { _uiResourcesManager->ReturnPanel(panel); }
+    void ReturnPopup(engine::GameObject& popup) { _uiResourcesManager->ReturnPopup(popup); }
+    void ReturnFullScreenPopup(engine::GameObject& popup) { _uiResourcesManager->ReturnFullScreenPopup(popup); }
+    void ReturnTooltip(engine::GameObject& tooltip) { _uiResourcesManager->ReturnTooltip(tooltip); }
+    engine::GameObject* GetOverlayParent() { return _uiResourcesManager->GetOverlayParent(); }
+    engine::GameObject* GetPanelOverlay() { return _uiResourcesManager->GetPanelOverlay(); }
+    engine::GameObject* GetBannerBackground() { return _uiResourcesManager->GetBannerBackground(); }
+    engine::GameObject* GetLoadingParent() { return _uiResourcesManager->GetLoadingParent(); }
+    engine::GameObject* GetBackgroundParent() { return _uiResourcesManager->GetBackgroundParent(); }
+    engine::GameObject* GetMainMenuBackgroundView() { return _uiResourcesManager->GetMainMenuBackgroundView(); }
+    engine::GameObject* GetLoadingBackgroundObject() { return _uiResourcesManager->GetLoadingBackgroundObject(); }
+    TemplateRegistry::ObjectTemplate GetBundleOfferView() const { return _uiResourcesManager->GetBundleOfferView(); }
+    TemplateRegistry::ObjectTemplate GetNoAdsOfferView() const { return _uiResourcesManager->GetNoAdsOfferView(); }
+    TemplateRegistry::ObjectTemplate GetStarterPackOfferView() const { return _uiResourcesManager->GetStarterPackOfferView(); }
+    TemplateRegistry::ObjectTemplate GetCoinPackView() const { return _uiResourcesManager->GetCoinPackView(); }
+    TemplateRegistry::ObjectTemplate GetFreeCoinPackView() const { return _uiResourcesManager->GetFreeCoinPackView(); }
+    TemplateRegistry::ObjectTemplate GetExpressionView() const { return _uiResourcesManager->GetExpressionView(); }
+    TemplateRegistry::ObjectTemplate GetHandGesturesView() const { return _uiResourcesManager->GetHandGesturesView(); }
+    TemplateRegistry::ObjectTemplate GetComboView() const { return _uiResourcesManager->GetComboView(); }
+    std::optional<nlohmann::json> GetExpressionVisualData() const { return _uiResourcesManager->GetExpressionVisualData(); }
+
+    // ---- data assets (each getter but the three lists loads its asset on every call) ----
+    // The raw lists; their records belong to the audio and weekend-event code. None when missing.
+    const std::optional<nlohmann::json>& GetAudioClipList() const { return _audioClipList; }
+    const std::optional<nlohmann::json>& GetWeekendEventItemList() const { return _weekendEventItemList; }
+    const InventoryItemList& GetInventoryItemList() const { return _inventoryItemList; }
+    const std::string& GetItemSprite(ItemType itemType) const { return _inventoryItemList.GetSprite(itemType); }
+    std::optional<nlohmann::json> GetShopVisualsData() const;
+    std::optional<nlohmann::json> GetProfileVisualsData() const;
+    std::optional<nlohmann::json> GetPurchaseResultsVisualsData() const;
+    std::optional<nlohmann::json> GetWordLetterColors() const;
+    std::optional<nlohmann::json> GetLetterMaterialSetConfig() const;
+    // The sprite's resource path when it ships; otherwise none with a warning.
+    std::optional<std::string> GetSagaJourneyPlaceholderPostcardSprite() const;
+    static constexpr const char* GetFontAsset() { return FONT_ASSET; }
+
+    // ---- debug ----
+    // true builds the safe-area outline and keeps it; false destroys the kept one.
+    void DrawSafeArea(bool draw);
+    engine::GameObject* SafeAreaDrawer() const { return _safeAreDrawer.Get(); }
+
 private:
     ObjectPoolManager* _objectPoolManager = nullptr;  // injected from the application registry
+    std::optional<nlohmann::json> _audioClipList;
+    InventoryItemList _inventoryItemList;
+    std::optional<nlohmann::json> _weekendEventItemList;
+    AssetBundleManager* _assetBundleManager = nullptr;
+    UIResourcesManager* _uiResourcesManager = nullptr;
+    GameplayResourcesService* _gameplayResourcesService = nullptr;
+    MainMenuResourcesService* _mainMenuResourcesService = nullptr;
+    VisualFXResourcesService* _visualFXResourcesService = nullptr;
+    engine::WeakRef<engine::GameObject> _safeAreDrawer;
+    CampaignLevelListRead _campaignLevelListRead;
     bool _areResourcesReady = false;
 };

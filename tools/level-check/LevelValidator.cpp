@@ -11,6 +11,8 @@
 
 #include "CurtainTracker.h"
 #include "GameplayScope/Board/Obstacles/CurtainObstacleData.h"
+#include "GameplayScope/Services/CollectResult.h"
+#include "GameplayScope/Services/ObjectiveService.h"
 #include "GameplayScope/Services/WordPathService.h"
 #include "ResourcesScope/Data/LevelData.h"
 #include "ResourcesScope/Utility/LevelCompressionUtility.h"
@@ -230,10 +232,6 @@ void CheckObstacles(const LevelData& level, std::vector<std::string>& problems) 
                 problems.push_back(fmt::format("curtains {0} and {1} both cover {2}", it->second, curtain->Id, CellText(cell)));
             }
         }
-        if (auto cell = CurtainObstacleData::FindUnsupportedShapeCell(*curtain->Cells)) {
-            problems.push_back(fmt::format("curtain {0} cannot be drawn: cell {1} has three or four covered neighbours",
-                                           curtain->Id, CellText(cell->ToIndex())));
-        }
     }
 }
 
@@ -373,16 +371,14 @@ std::optional<std::string> LevelValidator::PlayThrough(const LevelData& level, u
     service.SetBlockedCells(curtains.BlockedCells());
     const std::vector<Vorel2Int> cells = LevelValidator::BoardCells(level);
 
-    std::vector<std::u16string> pending;
-    if (level.TargetWords) {
-        for (const WordEntry& entry : *level.TargetWords) {
-            if (std::find(pending.begin(), pending.end(), entry.Word) == pending.end()) {
-                pending.push_back(entry.Word);
-            }
-        }
-    }
-    std::vector<std::u16string> collected;
-    while (!pending.empty()) {
+    ObjectiveService objectives;
+    objectives.SetObjectives(level.TargetWords, level.ExtraWords);
+    auto counting = objectives.OnTargetWordCollected.Subscribe([&](const std::u16string&) {
+        curtains.RegisterTargetWordCollected();
+        service.SetBlockedCells(curtains.BlockedCells());
+    });
+    size_t collected = 0;
+    while (!objectives.PendingTargetWords().empty()) {
         const bool allBroken = std::all_of(cells.begin(), cells.end(),
                                            [&](const Vorel2Int& cell) { return service.GetUsageCount(cell) <= 0; });
         if (allBroken) {
@@ -397,11 +393,12 @@ std::optional<std::string> LevelValidator::PlayThrough(const LevelData& level, u
                 });
             });
         };
-        std::optional<size_t> pick;
+        const std::vector<std::u16string>& pending = objectives.PendingTargetWords();
+        std::optional<std::u16string> pick;
         for (size_t k = 0; k < pending.size() && !pick; ++k) {
-            const size_t i = lastWordFirst ? pending.size() - 1 - k : k;
-            if (playable(pending[i])) {
-                pick = i;
+            const std::u16string& word = pending[lastWordFirst ? pending.size() - 1 - k : k];
+            if (playable(word)) {
+                pick = word;
             }
         }
         if (!pick) {
@@ -410,14 +407,13 @@ std::optional<std::string> LevelValidator::PlayThrough(const LevelData& level, u
                 stuck += (stuck.empty() ? "" : ", ") + U8(word);
             }
             return fmt::format("playing with seed {0}{1}, no pending word can be spelled after {2} words: {3}", seed,
-                               lastWordFirst ? " (last word first)" : "", collected.size(), stuck);
+                               lastWordFirst ? " (last word first)" : "", collected, stuck);
         }
-        const std::u16string word = pending[*pick];
-        pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(*pick));
-        collected.push_back(word);
-        curtains.RegisterTargetWordCollected();
-        service.SetBlockedCells(curtains.BlockedCells());
-        service.ConsumeTargetWordUsage(word, pending);
+        if (objectives.TryCollect(*pick) != CollectResult::Collected) {
+            return fmt::format("\"{0}\" is not judged a target word", U8(*pick));
+        }
+        ++collected;
+        service.ConsumeTargetWordUsage(*pick, objectives.PendingTargetWords());
     }
     return std::nullopt;
 }

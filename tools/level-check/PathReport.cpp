@@ -5,6 +5,8 @@
 
 #include "CurtainTracker.h"
 #include "LevelValidator.h"
+#include "GameplayScope/Services/CollectResult.h"
+#include "GameplayScope/Services/ObjectiveService.h"
 #include "GameplayScope/Services/WordPathService.h"
 #include "ResourcesScope/Data/LevelData.h"
 #include "engine/core/Random.h"
@@ -15,6 +17,16 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 Json CellJson(const Vorel2Int& cell) { return Json{{"x", cell.X}, {"y", cell.Y}}; }
+
+const char* ResultName(CollectResult result) {
+    switch (result) {
+        case CollectResult::Collected: return "collected";
+        case CollectResult::ExtraWordCollected: return "extra_word";
+        case CollectResult::AlreadyFound: return "already_found";
+        case CollectResult::Invalid: break;
+    }
+    return "invalid";
+}
 
 Json Counts(const WordPathService& service, const std::vector<Vorel2Int>& cells) {
     Json counts = Json::array();
@@ -60,32 +72,22 @@ nlohmann::ordered_json PathReport::Collect(const LevelData& level, uint32_t seed
     service.SetBlockedCells(curtains.BlockedCells());
     const std::vector<Vorel2Int> cells = LevelValidator::BoardCells(level);
 
-    std::vector<std::u16string> pending;
-    std::set<std::u16string> targets;
-    if (level.TargetWords) {
-        for (const WordEntry& entry : *level.TargetWords) {
-            if (targets.insert(entry.Word).second) {
-                pending.push_back(entry.Word);
-            }
-        }
-    }
-    std::set<std::u16string> collected;
+    // The game's judgement: curtains count each newly collected target word before its tiles
+    // are consumed, as the obstacle rules listen to the objectives.
+    ObjectiveService objectives;
+    objectives.SetObjectives(level.TargetWords, level.ExtraWords);
+    auto counting = objectives.OnTargetWordCollected.Subscribe([&](const std::u16string&) {
+        curtains.RegisterTargetWordCollected();
+        service.SetBlockedCells(curtains.BlockedCells());
+    });
     Json steps = Json::array();
     for (const std::u16string& word : words) {
         Json step{{"word", engine::text::Utf16ToUtf8(word)}};
         Json changed = Json::array();
-        if (!targets.contains(word)) {
-            step["result"] = "not_target";
-        } else if (collected.contains(word)) {
-            step["result"] = "already_found";
-        } else {
-            step["result"] = "collected";
-            collected.insert(word);
-            pending.erase(std::remove(pending.begin(), pending.end(), word), pending.end());
-            // Curtains count the word before its tiles are consumed, as in play.
-            curtains.RegisterTargetWordCollected();
-            service.SetBlockedCells(curtains.BlockedCells());
-            std::vector<Vorel2Int> affected = service.ConsumeTargetWordUsage(word, pending);
+        const CollectResult judged = objectives.TryCollect(word);
+        step["result"] = ResultName(judged);
+        if (judged == CollectResult::Collected) {
+            std::vector<Vorel2Int> affected = service.ConsumeTargetWordUsage(word, objectives.PendingTargetWords());
             std::sort(affected.begin(), affected.end());
             for (const Vorel2Int& cell : affected) {
                 changed.push_back(CellJson(cell));

@@ -15,7 +15,7 @@ public:
     static nlohmann::ordered_json Paths(const LevelData& level);
 
     // Collects the words in order with the shared random source seeded: for each word its
-    // judgement ("collected", "not_target", "already_found"), the cells whose counts changed,
+    // judgement ("collected", "extra_word", "already_found", "invalid"), the cells whose counts changed,
     // every cell's count, the broken cells and the curtains still closed afterwards.
     static nlohmann::ordered_json Collect(const LevelData& level, uint32_t seed, const std::vector<std::u16string>& words);
 };

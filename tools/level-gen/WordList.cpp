@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <regex>
 
 #include "engine/io/TextUtf.h"
 
@@ -22,6 +23,22 @@ std::string_view Trim(std::string_view text) {
         text.remove_prefix(1);
     }
     return text;
+}
+
+// Word lists carry Roman numerals (III, XIV, LIX) as entries; they are not words. MIX is.
+bool IsRomanNumeral(const std::u16string& word) {
+    static const std::regex numeral("^M{0,3}(CM|CD|D?C{0,3})(XC|XL|L?X{0,3})(IX|IV|V?I{0,3})$");
+    if (word == u"MIX") {
+        return false;
+    }
+    std::string ascii;
+    for (char16_t c : word) {
+        if (c > 0x7F) {
+            return false;
+        }
+        ascii.push_back(static_cast<char>(c));
+    }
+    return std::regex_match(ascii, numeral);
 }
 
 }  // namespace
@@ -66,7 +83,7 @@ std::u16string WordList::Normalize(std::string_view entry) const {
     if (!hasVowel) {
         return {};
     }
-    if (std::find(_language.Blocked.begin(), _language.Blocked.end(), upper) != _language.Blocked.end()) {
+    if (_language.IsBlocked(upper) || IsRomanNumeral(upper) || _excluded.contains(upper)) {
         return {};
     }
     return upper;
@@ -83,6 +100,22 @@ int WordList::LoadDictionary(const std::filesystem::path& file) {
         std::u16string word = Normalize(line);
         if (!word.empty() && _all.insert(word).second) {
             AddToTree(word);
+            ++taken;
+        }
+    }
+    return taken;
+}
+
+int WordList::LoadExcluded(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) {
+        return -1;
+    }
+    int taken = 0;
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::string_view entry = Trim(line);
+        if (!entry.empty() && _excluded.insert(engine::text::ToUpper(engine::text::Utf8ToUtf16(entry), _language.Locale)).second) {
             ++taken;
         }
     }

@@ -24,6 +24,9 @@ public:
     // skipped, unless the language capitalises its nouns; there only acronyms are skipped.
     // Returns the number of words taken, or -1 when the file cannot be read.
     int LoadDictionary(const std::filesystem::path& file);
+    // Names to keep out in languages whose nouns are capitalised like names (German); read
+    // before the other lists, in any case.
+    int LoadExcluded(const std::filesystem::path& file);
     int LoadCommon(const std::filesystem::path& file);
 
     // The game form of a raw entry, or empty when the entry must be skipped.
@@ -61,6 +64,7 @@ private:
     void AddToTree(const std::u16string& word);
 
     Language _language;
+    std::unordered_set<std::u16string> _excluded;
     std::unordered_set<std::u16string> _all;
     std::unordered_set<std::u16string> _common;
     std::unordered_map<int, std::vector<std::u16string>> _commonByLength;

@@ -1,7 +1,8 @@
 // level-gen: builds the shipped levels and level lists of one language from word lists.
 //
 //   level-gen --language english --dictionary words.txt [--dictionary more.txt]
-//             --common common.txt [--common more.txt] --data data --remote content/remote [--seed 1]
+//             --common common.txt [--common more.txt] [--exclude names.txt]
+//             --data data --remote content/remote [--seed 1]
 //
 // Word files hold one word per line (UTF-8). The dictionary decides what counts as an extra word;
 // target words come from the common words. The same inputs and seed give the same files.
@@ -33,6 +34,7 @@ struct Options {
     std::string Language;
     std::vector<fs::path> Dictionaries;
     std::vector<fs::path> Common;
+    std::vector<fs::path> Excluded;
     fs::path Data;
     fs::path Remote;
     uint64_t Seed = 1;
@@ -40,7 +42,7 @@ struct Options {
 
 void Usage() {
     std::fprintf(stderr,
-                 "usage: level-gen --language NAME --dictionary FILE... --common FILE... --data DIR "
+                 "usage: level-gen --language NAME --dictionary FILE... --common FILE... [--exclude FILE...] --data DIR "
                  "--remote DIR [--seed N]\n");
 }
 
@@ -57,6 +59,8 @@ bool ParseArgs(int argc, char** argv, Options& options) {
             options.Dictionaries.emplace_back(value);
         } else if (arg == "--common") {
             options.Common.emplace_back(value);
+        } else if (arg == "--exclude") {
+            options.Excluded.emplace_back(value);
         } else if (arg == "--data") {
             options.Data = value;
         } else if (arg == "--remote") {
@@ -158,7 +162,10 @@ private:
 std::string JoinIds(int first, int count) {
     std::string text;
     for (int i = 0; i < count; ++i) {
-        text += (i > 0 ? "," : "") + std::to_string(first + i);
+        if (i > 0) {
+            text.push_back(',');
+        }
+        text.append(std::to_string(first + i));
     }
     return text;
 }
@@ -178,6 +185,12 @@ int main(int argc, char** argv) {
     }
 
     WordList words(*language);
+    for (const fs::path& file : options.Excluded) {
+        if (words.LoadExcluded(file) < 0) {
+            std::fprintf(stderr, "level-gen: cannot read %s\n", file.c_str());
+            return 1;
+        }
+    }
     for (const fs::path& file : options.Dictionaries) {
         if (words.LoadDictionary(file) < 0) {
             std::fprintf(stderr, "level-gen: cannot read %s\n", file.c_str());

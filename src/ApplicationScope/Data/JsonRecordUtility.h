@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <limits>
+#include <type_traits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -70,8 +72,13 @@ void Read(const RecordJson& json, std::string_view name, Vorel2Int& out);  // {"
 template <class E>
     requires std::is_enum_v<E>
 void Read(const RecordJson& json, std::string_view name, E& out) {
+    using Underlying = std::underlying_type_t<E>;
     int64_t value = static_cast<int64_t>(out);
     Read(json, name, value);
+    if (value < static_cast<int64_t>(std::numeric_limits<Underlying>::min()) ||
+        value > static_cast<int64_t>(std::numeric_limits<Underlying>::max())) {
+        throw RecordFormatError("Member '" + std::string(name) + "' is out of range.");
+    }
     out = static_cast<E>(value);
 }
 

@@ -9,6 +9,7 @@
 
 #include "Core/DependencyInjectionSystem/IInjectionTarget.h"
 #include "Core/DependencyInjectionSystem/InjectableAttribute.h"
+#include "engine/scene/WeakRef.h"
 
 class BaseScope;
 class VorelTask;
@@ -119,6 +120,16 @@ public:
             RequireClass();
             const std::unique_ptr<T>* slot = &member;
             _members.push_back(Member{typeid(T), false, {}, [slot] { return injection_detail::AsTarget(slot->get()); }});
+        }
+        return *this;
+    }
+
+    template <class T>
+    InjectionMembers& Walk(const engine::WeakRef<T>& member) {
+        if constexpr (!injection_detail::IsSkipped<T>()) {
+            RequireClass();
+            const engine::WeakRef<T>* slot = &member;
+            _members.push_back(Member{typeid(T), false, {}, [slot] { return injection_detail::AsTarget(slot->Get()); }});
         }
         return *this;
     }

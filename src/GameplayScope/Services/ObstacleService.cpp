@@ -34,6 +34,7 @@ void ObstacleService::Reset() {
     _blockedCells.clear();
     OnCurtainDisappear.Clear();
     OnCurtainOpenEffect.Clear();
+    _curtainViewProvider = nullptr;
 }
 
 void ObstacleService::ClearObstacles() {
@@ -70,6 +71,7 @@ bool ObstacleService::Setup(const LevelData& levelData) {
         if (!error.empty()) break;
 
         auto curtain = std::make_unique<CurtainObstacle>();
+        if (_curtainViewProvider) curtain->SetView(_curtainViewProvider(*curtain));
         curtain->Initialize(*entry, _grid);
         CurtainObstacle* created = curtain.get();
         _ownedCurtains.push_back(std::move(curtain));
@@ -111,6 +113,10 @@ bool ObstacleService::TryGetClosedCurtainObstacle(CurtainObstacle*& curtain) con
     }
     curtain = nullptr;
     return false;
+}
+
+void ObstacleService::PlayFadeAnimation(bool isFadeOut) {
+    for (CurtainObstacle* curtain : _curtainObstacles) curtain->PlayFadeAnimation(isFadeOut);
 }
 
 void ObstacleService::RefreshBlockedCells() {

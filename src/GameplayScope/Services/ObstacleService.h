@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -30,6 +31,9 @@ public:
     // otherwise. Re-subscribes when an objective service is given.
     void Bind(ObjectiveService* objectiveService, WordPathService* wordPathService);
     void SetWordGrid(WordGrid* grid) { _grid = grid; }
+    // The board view hands each new curtain its drawing here (before the curtain initialises).
+    using CurtainViewProvider = std::function<CurtainObstacle::View*(CurtainObstacle& curtain)>;
+    void SetCurtainViewProvider(CurtainViewProvider provider) { _curtainViewProvider = std::move(provider); }
 
     // Builds the level's obstacles in file order. Invalid entries (null, a repeated id, no cells,
     // a curtain needing no words, a shape the curtain cannot be drawn in) log the error, leave the
@@ -42,6 +46,7 @@ public:
     bool IsCellCovered(Vorel2Int cell) const { return _blockedCells.count(cell) != 0; }
     bool TryGetObstacle(int id, Obstacle*& obstacle) const;
     bool TryGetClosedCurtainObstacle(CurtainObstacle*& curtain) const;
+    void PlayFadeAnimation(bool isFadeOut);  // every curtain
     const std::vector<Obstacle*>& Obstacles() const { return _obstacles; }
     const std::vector<CurtainObstacle*>& CurtainObstacles() const { return _curtainObstacles; }
     const std::unordered_set<Vorel2Int>& BlockedCells() const { return _blockedCells; }
@@ -63,6 +68,7 @@ private:
     ObjectiveService* _objectiveService = nullptr;  // injected
     WordPathService* _wordPathService = nullptr;    // injected
     WordGrid* _grid = nullptr;                      // the grid manager's board
+    CurtainViewProvider _curtainViewProvider;
     std::vector<std::unique_ptr<CurtainObstacle>> _ownedCurtains;  // stand-in for the pool
     std::vector<Obstacle*> _obstacles;
     std::vector<CurtainObstacle*> _curtainObstacles;

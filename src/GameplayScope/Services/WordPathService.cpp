@@ -73,6 +73,7 @@ void WordPathService::Reset() {
     _failingWords = 0;
     _boardWidth = 0;
     _boardHeight = 0;
+    _levelSearchSteps = 0;
     _currentResult.reset();
 }
 
@@ -203,8 +204,12 @@ void WordPathService::SearchWord(WordRecord& record) {
         };
         std::vector<Frame> stack;
         stack.reserve(length);
+        // Whatever budget the level has left, at most the per-word one.
+        const int64_t stepBudget = std::min(MAX_SEARCH_STEPS_PER_WORD, MAX_SEARCH_STEPS_PER_LEVEL - _levelSearchSteps);
+        const size_t pathBudget = std::min(static_cast<size_t>(MAX_PATHS_PER_WORD),
+                                           MAX_PATHS_PER_LEVEL - std::min(MAX_PATHS_PER_LEVEL, _pathCellStart.size()));
         int64_t steps = 0;
-        bool stop = false;
+        bool stop = stepBudget <= 0 || pathBudget == 0;
         for (size_t startCell = 0; startCell < cellCount && !stop; ++startCell) {
             if (_cellLetters[startCell] != word[0] || !reachable(0, static_cast<int32_t>(startCell))) continue;
             _pathBuffer.clear();
@@ -217,7 +222,7 @@ void WordPathService::SearchWord(WordRecord& record) {
                 Frame& top = stack.back();
                 const size_t index = stack.size() - 1;
                 if (index + 1 == length) {
-                    if (paths->size() >= static_cast<size_t>(MAX_PATHS_PER_WORD)) {
+                    if (paths->size() >= pathBudget) {
                         stop = true;
                     } else {
                         WordPath path;
@@ -239,7 +244,7 @@ void WordPathService::SearchWord(WordRecord& record) {
                             !reachable(index + 1, next)) {
                             continue;
                         }
-                        if (++steps > MAX_SEARCH_STEPS_PER_WORD) {
+                        if (++steps > stepBudget) {
                             stop = true;
                             break;
                         }
@@ -262,6 +267,7 @@ void WordPathService::SearchWord(WordRecord& record) {
                 }
             }
         }
+        _levelSearchSteps += std::min(steps, stepBudget);
         if (stop) {
             record.truncated = true;
             TavrixLog::WarningLog(fmt::format("Word {0} has too many paths; the search kept the first {1}.", ToUtf8(word),

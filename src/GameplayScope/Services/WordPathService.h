@@ -33,6 +33,9 @@ public:
     static constexpr int MAX_PATHS_PER_WORD = 2048;
     // ...and its search stops after this many cells entered, keeping what it found.
     static constexpr int64_t MAX_SEARCH_STEPS_PER_WORD = 1'000'000;
+    // A whole level (a file listing thousands of such words) stops at these totals.
+    static constexpr int64_t MAX_SEARCH_STEPS_PER_LEVEL = 16'000'000;
+    static constexpr size_t MAX_PATHS_PER_LEVEL = 65'536;
     static constexpr const char* LOG_TAG = "WordPathService";
 
     // ---- lifecycle ----
@@ -168,5 +171,6 @@ private:
 
     int _boardWidth = 0;
     int _boardHeight = 0;
+    int64_t _levelSearchSteps = 0;
     std::unique_ptr<WordPathSearchResult> _currentResult;
 };

@@ -19,7 +19,7 @@ public:
     static constexpr const char* EMPTY_BYTES_MESSAGE = "Level file bytes are empty.";
     static constexpr const char* DECODE_FAILED_PREFIX = "Failed to decompress level data: ";
     // A level is a few kilobytes; anything inflating past this is refused as damaged.
-    static constexpr size_t MAX_JSON_BYTES = 16u * 1024 * 1024;
+    static constexpr size_t MAX_JSON_BYTES = 2u * 1024 * 1024;
 
     // ---- decoding ----
     // Gunzips and parses. Null when the JSON text is the literal null.

@@ -49,7 +49,7 @@ inline int32_t ReadInt32(const nlohmann::json& object, std::string_view key, int
     throw std::runtime_error(fmt::format("Member \"{0}\" is not a 32-bit integer: {1}", key, value->dump()));
 }
 
-// Enumerations are read from their number or, like the reference serializer, from their name
+// Enumerations are read from their number or from their name
 // (case-insensitive). Numbers outside the named values are kept as they are.
 template <class NameToValue>
 int32_t ReadEnum(const nlohmann::json& value, std::string_view what, NameToValue&& nameToValue) {

@@ -2,9 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -167,13 +169,34 @@ LogState& S() {
 
 thread_local bool t_isWriterThread = false;
 
+// The zone lookup of the system clock takes a lock in the C library; a caller asks it at most
+// once a second and reuses the offset within that second.
+int64_t LocalNowMilliseconds() {
+    struct OffsetCache {
+        const engine::Clock* clock = nullptr;
+        int64_t utcSecond = INT64_MIN;
+        int64_t offsetSeconds = 0;
+    };
+    thread_local OffsetCache cache;
+    const engine::Clock& clock = engine::Clock::Current();
+    const int64_t utcMs = clock.UtcNowMilliseconds();
+    const int64_t utcSecond = engine::Clock::FloorDiv(utcMs, 1000);
+    if (cache.clock != &clock || cache.utcSecond != utcSecond) {
+        cache.clock = &clock;
+        cache.utcSecond = utcSecond;
+        cache.offsetSeconds = clock.UtcOffsetSecondsAt(utcSecond);
+    }
+    return utcMs + cache.offsetSeconds * 1000;
+}
+
+// Never destroyed either: the writer may still roll while static objects go away at exit.
 const std::regex& FileNumberRegex() {
-    static const std::regex re(R"(_(\d+)\D*$)");
-    return re;
+    static const std::regex* re = new std::regex(R"(_(\d+)\D*$)");
+    return *re;
 }
 const std::regex& FileDateRegex() {
-    static const std::regex re(R"(Log_(\d{4}-\d{2}-\d{2})_\d+)");
-    return re;
+    static const std::regex* re = new std::regex(R"(Log_(\d{4}-\d{2}-\d{2})_\d+)");
+    return *re;
 }
 
 // ---- console --------------------------------------------------------------------------------
@@ -290,6 +313,8 @@ void LocateFileAndExtractNumber() {
     int number = 1;
     std::error_code ec;
     for (fs::directory_iterator it(s.logsDirectory, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError)) continue;
         const std::string name = it->path().filename().string();
         if (name.rfind(prefix, 0) != 0) continue;
         number = std::max(number, ExtractFileNumber(name));
@@ -599,72 +624,100 @@ void TavrixLog::EnsureStarted() {
     if (!S().started.load(std::memory_order_acquire)) Start();
 }
 
-void TavrixLog::Record(std::string line, TavrixLogType logType, TavrixLogSeverity severity) {
-    LogState& s = S();
-    if (s.fileLoggingActive.load(std::memory_order_relaxed)) {
-        if (LogQueue* queue = s.queue.load(std::memory_order_acquire)) {
-            const engine::DateTime t = engine::Clock::Current().LocalNow();
-            std::string text = fmt::format("[{:02}-{:02}-{:04} {:02}:{:02}:{:02}:{:03}] ", t.day, t.month, t.year, t.hour,
-                                           t.minute, t.second, t.millisecond);
-            text += line;
-            if (s.includeStackTrace.load(std::memory_order_relaxed)) {
-                text += '\n';
-                text += FormatStackTrace();
-            }
-            queue->Push(Entry{std::move(text), nullptr});
-        }
-    }
-    if (s.displayLoggingActive.load(std::memory_order_relaxed)) {
-        const char* tag = ColourTag(severity, logType);
-        if (tag == nullptr) {
-            ConsoleWrite(line);
-        } else {
-            ConsoleWrite(std::string(tag) + line + "</color>");
-        }
+namespace {
+
+void PutDigits(char* out, int value, int width) {
+    for (int i = width - 1; i >= 0; --i) {
+        out[i] = static_cast<char>('0' + value % 10);
+        value /= 10;
     }
 }
 
-namespace {
-std::string Line(std::string_view prefix, std::string_view tag, std::string_view message) {
-    std::string line;
-    line.reserve(prefix.size() + tag.size() + message.size() + 4);
-    line += prefix;
-    line += tag;
-    line += "]: ";
-    line += message;
-    return line;
+// "[dd-MM-yyyy HH:mm:ss:fff] ", 26 characters.
+constexpr size_t STAMP_LENGTH = 26;
+void PutStamp(char* out, const engine::DateTime& t) {
+    std::memcpy(out, "[00-00-0000 00:00:00:000] ", STAMP_LENGTH);
+    PutDigits(out + 1, t.day, 2);
+    PutDigits(out + 4, t.month, 2);
+    PutDigits(out + 7, std::clamp(t.year, 0, 9999), 4);
+    PutDigits(out + 12, t.hour, 2);
+    PutDigits(out + 15, t.minute, 2);
+    PutDigits(out + 18, t.second, 2);
+    PutDigits(out + 21, t.millisecond, 3);
 }
+
 }  // namespace
+
+// The record is built in one allocation on the caller's thread; the console line, when wanted,
+// is the same text without its time stamp.
+void TavrixLog::Record(std::string_view prefix, std::string_view tag, std::string_view message, bool hasTag,
+                       TavrixLogType logType, TavrixLogSeverity severity) {
+    LogState& s = S();
+    const bool toFile = s.fileLoggingActive.load(std::memory_order_relaxed);
+    const bool toConsole = s.displayLoggingActive.load(std::memory_order_relaxed);
+    if (!toFile && !toConsole) return;
+    const bool withTrace = toFile && s.includeStackTrace.load(std::memory_order_relaxed);
+    const std::string trace = withTrace ? FormatStackTrace() : std::string();
+
+    std::string text;
+    text.reserve(STAMP_LENGTH + prefix.size() + tag.size() + 3 + message.size() + (withTrace ? 1 + trace.size() : 0));
+    text.resize(STAMP_LENGTH);
+    PutStamp(text.data(), engine::DateTimeFromUnixMilliseconds(LocalNowMilliseconds()));
+    text += prefix;
+    if (hasTag) {
+        text += tag;
+        text += "]: ";
+    }
+    text += message;
+    const size_t lineEnd = text.size();
+
+    if (toConsole) {
+        const std::string_view line = std::string_view(text).substr(STAMP_LENGTH, lineEnd - STAMP_LENGTH);
+        if (const char* colour = ColourTag(severity, logType)) {
+            ConsoleWrite(std::string(colour) + std::string(line) + "</color>");
+        } else {
+            ConsoleWrite(line);
+        }
+    }
+    if (!toFile) return;
+    LogQueue* queue = s.queue.load(std::memory_order_acquire);
+    if (queue == nullptr) return;
+    if (withTrace) {
+        text += '\n';
+        text += trace;
+    }
+    queue->Push(Entry{std::move(text), nullptr});
+}
 
 void TavrixLog::Log(std::string_view message, std::string_view tag, TavrixLogType logType) {
     if (message.empty() || tag.empty()) return;
     EnsureStarted();
-    Record(Line("[Info][", tag, message), logType, TavrixLogSeverity::Info);
+    Record("[Info][", tag, message, true, logType, TavrixLogSeverity::Info);
 }
 
 void TavrixLog::WarningLog(std::string_view message, std::string_view tag) {
     EnsureStarted();
-    Record(Line("[Warning][", tag, message), TavrixLogType::Undefined, TavrixLogSeverity::Warning);
+    Record("[Warning][", tag, message, true, TavrixLogType::Undefined, TavrixLogSeverity::Warning);
 }
 
 void TavrixLog::ErrorLog(std::string_view message, std::string_view tag) {
     EnsureStarted();
-    Record(Line("[Error][", tag, message), TavrixLogType::Undefined, TavrixLogSeverity::Error);
+    Record("[Error][", tag, message, true, TavrixLogType::Undefined, TavrixLogSeverity::Error);
 }
 
 void TavrixLog::ExceptionLog(std::string_view message, std::string_view tag) {
     EnsureStarted();
-    Record(Line("[Exception][", tag, message), TavrixLogType::Undefined, TavrixLogSeverity::Exception);
+    Record("[Exception][", tag, message, true, TavrixLogType::Undefined, TavrixLogSeverity::Exception);
 }
 
 void TavrixLog::AssertLog(std::string_view message, std::string_view tag) {
     EnsureStarted();
-    Record(Line("[Assert][", tag, message), TavrixLogType::Undefined, TavrixLogSeverity::Assert);
+    Record("[Assert][", tag, message, true, TavrixLogType::Undefined, TavrixLogSeverity::Assert);
 }
 
 void TavrixLog::TestLog(std::string_view message) {
     EnsureStarted();
-    Record("[Test]: " + std::string(message), TavrixLogType::InDevelopment, TavrixLogSeverity::Info);
+    Record("[Test]: ", {}, message, false, TavrixLogType::InDevelopment, TavrixLogSeverity::Info);
 }
 
 bool TavrixLog::IncludeStackTrace() {
@@ -752,7 +805,17 @@ void TavrixLog::RollCheckNowForTests() {
 void TavrixLog::Shutdown() {
     LogState& s = S();
     std::lock_guard lock(s.lifecycleMutex);
-    if (!s.started || s.shutDown) return;
+    if (!s.started) return;
+    if (s.shutDown) {
+        // Lines logged after the quit event (saving on the way out) still reach the file: the
+        // exit handler writes them here, on the calling thread, with the writer gone.
+        if (!s.fileLoggingActive || s.filePath.empty()) return;
+        std::string ignored;
+        if (!OpenFile(ignored)) return;
+        WriteLogsToFile();
+        CloseFile();
+        return;
+    }
     s.shutDown = true;
     engine::SetEngineLogSink(nullptr);
     StopLogThread();

@@ -67,7 +67,8 @@ public:
     static void SendLogs();
     // Writes every queued line and flushes; blocks the caller until done. Any thread but the writer.
     static void Flush();
-    // Stops the writer after a last drain and closes the file (the quit handler; also at exit).
+    // The quit handler: stops the writer after a last drain and closes the file. Called again (the
+    // exit handler does), it writes what was logged since on the calling thread.
     static void Shutdown();
 
     // ---- queries ----
@@ -92,6 +93,7 @@ private:
     friend struct TavrixLogEngineHook;
     // Engine exceptions only.
     static void ExceptionLog(std::string_view message, std::string_view tag);
-    // The one place that records a line.
-    static void Record(std::string line, TavrixLogType logType, TavrixLogSeverity severity);
+    // The one place that records a line: prefix, then (when hasTag) tag + "]: ", then message.
+    static void Record(std::string_view prefix, std::string_view tag, std::string_view message, bool hasTag,
+                       TavrixLogType logType, TavrixLogSeverity severity);
 };

@@ -43,6 +43,15 @@ Routine Inner(Log* log, bool waits) {
     log->Add("i2");
 }
 
+Routine Deep(Log* log, int depth) {
+    Marker marker{log};
+    if (depth == 0) {
+        co_await WaitFrames(100);
+    } else {
+        co_await Deep(log, depth - 1);
+    }
+}
+
 Routine Outer(Log* log, bool innerWaits) {
     log->Add("o1");
     co_await Inner(log, innerWaits);
@@ -193,6 +202,10 @@ const RoutineCase CASES[] = {
      },
      {},
      {{0, "a ~"}, {3, "a ~"}}},
+    {"stopping an outer routine releases every nested one",
+     [](Context& ctx) { ctx.handle = StartOn(ctx, Deep(&ctx.log, 2)); },
+     {{2, [](Context& ctx) { ctx.probe->StopRoutine(ctx.handle); }}},
+     {{1, ""}, {2, "~ ~ ~"}}},
     {"stop all stops only the owner's routines",
      [](Context& ctx) {
          StartOn(ctx, Around(&ctx.log, WaitFrames(2)));
@@ -217,6 +230,16 @@ const RoutineCase CASES[] = {
      },
      {},
      {{0, "t0"}, {2, "t0 stopped"}}},
+    {"a wait condition may stop its own routine",
+     [](Context& ctx) {
+         ctx.handle = StartOn(ctx, Around(&ctx.log, WaitUntil([&ctx] {
+                                            if (Time::FrameCount() < 2) return false;
+                                            ctx.probe->StopRoutine(ctx.handle);
+                                            return true;
+                                        })));
+     },
+     {},
+     {{1, "a"}, {2, "a ~"}, {3, "a ~"}}},
     {"destroying the owner stops its routines at once",
      [](Context& ctx) { StartOn(ctx, Around(&ctx.log, WaitFrames(5))); },
      {{2, [](Context& ctx) { GameObject::Destroy(*ctx.object); }}},

@@ -189,6 +189,29 @@ TEST_F(SceneTest, DestroyingDuringTheUpdateWalkIsSafeAndDeferred) {
     EXPECT_EQ(Scene::ObjectCount(), 2u);
 }
 
+TEST_F(SceneTest, DestroyingOneComponentLeavesTheObjectAndStopsItsRoutines) {
+    auto& object = GameObject::Create("O");
+    auto& doomed = object.AddComponent<Recorder>();
+    int ticks = 0;
+    doomed.StartRoutine([](int* t) -> Routine {
+        for (;;) {
+            co_await NextFrame();
+            ++*t;
+        }
+    }(&ticks));
+    Frames(1);
+    TakeTrace();
+    GameObject::Destroy(doomed);
+    GameObject::Destroy(object.GetTransform());  // refused
+    EXPECT_TRUE(Logged("cannot be destroyed"));
+    Frames(1);
+    EXPECT_EQ(TakeTrace(), "O.OnDisable O.OnDestroy");
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(object.GetComponent<Recorder>(), nullptr);
+    EXPECT_TRUE(object.IsAlive());
+    EXPECT_EQ(&object.GetComponents<Component>().front()->GetTransform(), &object.GetTransform());
+}
+
 TEST_F(SceneTest, WeakRefsLearnOfDestructionAndNeverResurrect) {
     auto& object = GameObject::Create("Target");
     auto& recorder = object.AddComponent<Recorder>();

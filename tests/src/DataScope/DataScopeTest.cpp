@@ -1,3 +1,4 @@
+#include <cmath>
 #include <regex>
 
 #include "DataScope/PlayerConfigKeyConstants.h"
@@ -113,6 +114,7 @@ TEST_F(DataScopeTest, SpendingSendsCurrencyChangeWithTheAmountsBeforeAndAfter) {
     EXPECT_EQ(IntParameter(p, "amount"), -80);
     EXPECT_EQ(TextParameter(p, "source"), "hint_booster");
     EXPECT_EQ(IntParameter(p, "level_id"), 1012) << "the level id, not the index";
+    EXPECT_EQ(TavrixAnalytics::CachedEventCount(), 1u) << "handed to the relay, which holds it until ready";
 
     events.clear();
     scope->UpdateInventoryItemAmount(6, 0, "daily_dash");
@@ -263,6 +265,8 @@ TEST_F(DataScopeTest, RevenueMilestonesFireOnceWhenCrossed) {
     scope->UpdateRevenueValue(Keys::REWARDED_REVENUE_KEY, 0.5);
     EXPECT_DOUBLE_EQ(scope->GetConfigDoubleInvariant(Keys::REWARDED_REVENUE_KEY), 50.0) << "overwritten";
     EXPECT_EQ(EventNames(), (std::vector<std::string>{"rev_150_reached"}));
+    scope->UpdateRevenueValue(Keys::REWARDED_REVENUE_KEY, std::nan(""));
+    EXPECT_DOUBLE_EQ(scope->GetConfigDoubleInvariant(Keys::REWARDED_REVENUE_KEY), 50.0) << "a NaN is ignored";
     scope->UpdatePlayerConfig(Keys::BANNER_REVENUE_KEY, " -1.5e1 ");
     EXPECT_DOUBLE_EQ(scope->GetConfigDoubleInvariant(Keys::BANNER_REVENUE_KEY), -15.0);
 }

@@ -1,10 +1,13 @@
 #include <cstdlib>
 
 #include "DataScope/IAPProductDataReader.h"
+#include "DataScope/PlayerPrefsManager.h"
 #include "engine/io/Files.h"
+#include "engine/routine/RoutineScheduler.h"
 #include "src/DataScope/PersistenceTestSupport.h"
 
 using IAPCatalogueTest = PersistenceTest;
+using engine::io::Prefs;
 
 namespace {
 constexpr const char* ALL_GROUPS = R"({
@@ -69,13 +72,15 @@ TEST_F(IAPCatalogueTest, TheShippedCatalogueHasEveryGroup) {
     const char* assets = std::getenv("LETTERBREAK_ASSETS_DIR");
     ASSERT_NE(assets, nullptr);
     engine::io::Files::SetAssetsDir(assets);
-    auto scope = MakeDataScope();
-    engine::Routine read = scope->ReadIAPProductData();  // no suspension: nothing to run
-    (void)read;
-    auto text = engine::io::Files::ReadAllText(engine::io::Files::AssetsDir() / DataScope::IAP_PRODUCT_DATA_FILE_NAME);
-    ASSERT_TRUE(text);
-    scope->OnIAPProductDataLoaded(text);
+    Prefs::SetInt("c_281", 23);
+    auto scope = MakeDataScope(false);
+    // The whole start-up of the scope runs within its first step.
+    engine::RoutineScheduler::Start(scope->GetPlayerPrefsManager(), scope->Initialize(nullptr));
     engine::io::Files::SetAssetsDir({});
+    ASSERT_TRUE(scope->GetIAPProductDataJsonObject());
+    EXPECT_EQ(scope->GetInventoryItemAmount(1), 200);
+    ASSERT_TRUE(TavrixAnalytics::GetLevel);
+    EXPECT_EQ(TavrixAnalytics::GetLevel(), 23);
 
     auto packs = scope->GetIAPProductDataList(IAPGroupType::Pack);
     auto bundles = scope->GetIAPProductDataList(IAPGroupType::Bundle);

@@ -20,6 +20,7 @@
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/Files.h"
 #include "engine/io/Prefs.h"
+#include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Scene.h"
 
 // A private persistent folder, an empty in-memory preference store, captured log lines and
@@ -67,6 +68,7 @@ protected:
         TavrixLog::ResetForTests();
         TavrixAnalytics::ResetForTests();
         TavrixCrashlytics::ResetForTests();
+        engine::RoutineScheduler::Clear();
         engine::Scene::Clear();
         engine::io::Prefs::DeleteAll();
         engine::io::Files::SetPersistentDir({});

@@ -193,3 +193,13 @@ TEST_F(ProgressRecordStorageTest, ClearingDeletesOnlyWhenSomethingIsStored) {
     EXPECT_FALSE(Prefs::HasKey("LevelIndexKey"));
     EXPECT_FALSE(Prefs::HasKey("LevelProgressLanguageKey"));
 }
+
+TEST_F(ProgressRecordStorageTest, WithoutALanguageProviderTheStoredChoiceStampsProgress) {
+    auto scope = MakeDataScope();
+    scope->SetSelectedLanguageProvider({});
+    scope->SaveLevelProgress(CampaignRecord(3));
+    EXPECT_EQ(Prefs::GetString("LevelProgressLanguageKey"), "english");
+    Prefs::SetString("localization_selected_language", "russian");
+    EXPECT_FALSE(scope->LoadLevelProgress(3));
+    EXPECT_FALSE(Prefs::HasKey("LevelSaveKey"));
+}

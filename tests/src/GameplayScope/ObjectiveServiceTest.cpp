@@ -88,7 +88,7 @@ TEST(ObjectiveService, AMoveThatBreaksEveryTileFinishesTheLevelOnceTheCountsAreA
     WordPathService paths;
     paths.FindWordPaths(level);
     WordGrid grid;
-    grid.Initialize(level, {1.0f, 1.0f}, 1.0f, nullptr, GameMode::Campaign);
+    grid.Initialize(level, GridLayoutRuleset(1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f), nullptr, GameMode::Campaign);
     grid.BuildCells(level, paths);
     ObjectiveService objectives;
     objectives.SetObjectives(level.TargetWords, level.ExtraWords);
@@ -115,7 +115,7 @@ TEST(ObjectiveService, AllLettersBrokenNeedsAGridWithTiles) {
     WordPathService paths;
     paths.FindWordPaths(empty);
     WordGrid grid;
-    grid.Initialize(empty, {1.0f, 1.0f}, 1.0f, nullptr, GameMode::Campaign);
+    grid.Initialize(empty, GridLayoutRuleset(1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f), nullptr, GameMode::Campaign);
     grid.BuildCells(empty, paths);
     objectives.SetWordGrid(&grid);
     EXPECT_FALSE(objectives.AreAllGridLettersBroken()) << "a grid without tiles";

@@ -27,7 +27,7 @@ struct Board {
 
     explicit Board(LevelData l) : level(std::move(l)) {
         paths.FindWordPaths(level);
-        grid.Initialize(level, {1.0f, 1.0f}, 1.0f, nullptr, GameMode::Campaign);
+        grid.Initialize(level, GridLayoutRuleset(1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f), nullptr, GameMode::Campaign);
         grid.BuildCells(level, paths);
         objectives.SetObjectives(level.TargetWords, level.ExtraWords);
         objectives.SetWordGrid(&grid);
@@ -128,6 +128,28 @@ TEST(ObstacleService, CurtainsBlockTheirCellsUntilEnoughTargetWordsAreCollected)
     Obstacle* found = nullptr;
     EXPECT_TRUE(board.obstacles.TryGetObstacle(2, found));
     EXPECT_FALSE(board.obstacles.TryGetObstacle(9, found));
+}
+
+TEST(ObstacleService, AnOpeningCurtainUnblocksAtOnceAndShowsItsLettersWhenTheDrawingIsDone) {
+    LevelData level = MakeLevel({u"ABC"}, {u"AB", u"BC"});
+    level.Obstacles.emplace();
+    level.Obstacles->push_back(Curtain(1, 1, {{2, 0}}));
+    Board board(std::move(level));
+    RecordingView view;
+    board.obstacles.SetCurtainViewProvider([&](CurtainObstacle&) { return &view; });
+    std::vector<std::string> order;
+    board.obstacles.OnCurtainOpenEffect.SubscribeForever([&](const CurtainObstacle&) { order.push_back("open effect"); });
+    board.obstacles.OnCurtainDisappear.SubscribeForever([&](const CurtainObstacle&) { order.push_back("disappear"); });
+    ASSERT_TRUE(board.obstacles.Setup(board.level));
+    EXPECT_EQ(view.openStates, (std::vector<bool>{false}));
+
+    board.Collect(u"AB");
+    EXPECT_FALSE(board.obstacles.IsCellCovered({2, 0}));
+    EXPECT_FALSE(board.LetterShown(2, 0)) << "still under the opening curtain";
+    view.onOpenEffect();
+    view.onComplete();
+    EXPECT_TRUE(board.LetterShown(2, 0));
+    EXPECT_EQ(order, (std::vector<std::string>{"open effect", "disappear"}));
 }
 
 TEST(ObstacleService, ALevelWithoutObstaclesBlocksNothing) {

@@ -3,6 +3,7 @@
 #include "GameplayScope/Board/Elements/WordGrid.h"
 #include "GameplayScope/Services/WordPathService.h"
 #include "src/GameplayScope/Support/BoardFixtures.h"
+#include "src/GameplayScope/Support/LogCapture.h"
 
 TEST(WordGrid, BuildsACellAndTileForEveryLetterWithItsUsageCount) {
     // Row 0 "CA-", row 1 "OTZ". O and Z are on no path of CAT, so they start broken and hidden.
@@ -10,7 +11,7 @@ TEST(WordGrid, BuildsACellAndTileForEveryLetterWithItsUsageCount) {
     WordPathService paths;
     paths.FindWordPaths(level);
     WordGrid grid;
-    grid.Initialize(level, {1.2f, 1.1f}, 0.9f, nullptr, GameMode::SagaJourney);
+    grid.Initialize(level, GridLayoutRuleset(0.9f, 1.2f, 1.1f, 0.0f, 0.0f, 0.0f), nullptr, GameMode::SagaJourney);
     grid.BuildCells(level, paths);
     EXPECT_TRUE(grid.UsesSagaBackground());
 
@@ -45,7 +46,7 @@ TEST(WordGrid, ShowsEveryCellWhenNoTileIsLive) {
     WordPathService paths;
     paths.FindWordPaths(level);
     WordGrid grid;
-    grid.Initialize(level, {1.0f, 1.0f}, 1.0f, nullptr, GameMode::Campaign);
+    grid.Initialize(level, GridLayoutRuleset(1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f), nullptr, GameMode::Campaign);
     grid.BuildCells(level, paths);
     EXPECT_FALSE(grid.UsesSagaBackground());
     EXPECT_TRUE(grid(0, 0)->IsActive());
@@ -59,10 +60,20 @@ TEST(WordGrid, ADamagedSizeAllocatesOnlyWhatTheRowsHold) {
     WordPathService paths;
     paths.FindWordPaths(level);
     WordGrid grid;
-    grid.Initialize(level, {1.0f, 1.0f}, 1.0f, nullptr, GameMode::Campaign);
+    grid.Initialize(level, GridLayoutRuleset(1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f), nullptr, GameMode::Campaign);
     grid.BuildCells(level, paths);
     EXPECT_EQ(grid.CellColumns(), 2);
     EXPECT_EQ(grid.CellRows(), 1);
     EXPECT_NE(grid(1, 0), nullptr);
     EXPECT_EQ(grid(5, 5), nullptr);
+
+    // One letter low on the left, a long row far up: millions of positions for a few letters.
+    LogCapture log;
+    level.Id = 66;
+    level.Letters = u"A" + std::u16string(3000, u',') + std::u16string(3000, u'B');
+    paths.FindWordPaths(level);
+    grid.Initialize(level, GridLayoutRuleset(1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f), nullptr, GameMode::Campaign);
+    grid.BuildCells(level, paths);
+    EXPECT_FALSE(grid.HasCells());
+    EXPECT_TRUE(log.Contains("[Error][WordGrid]: Level 66 has a board of 3000 x 3001 positions; it is not built."));
 }

@@ -242,6 +242,20 @@ TEST(WordPathService, RepeatedLetterBoardsFinishWithinTheSearchBounds) {
     }
 }
 
+TEST(WordPathService, AHostileLevelStopsAtTheLevelBudget) {
+    LogCapture log;
+    std::vector<std::u16string> rows(10, std::u16string(10, u'A'));
+    std::vector<std::u16string> words;
+    for (int length = 4; length <= 44; ++length) words.push_back(std::u16string(static_cast<size_t>(length), u'A'));
+    WordPathService service;
+    const WordPathSearchResult& result = service.FindWordPaths(MakeLevel(rows, words));
+    size_t total = 0;
+    for (const auto& [word, paths] : result.PathsByWord()) total += paths->size();
+    EXPECT_EQ(total, WordPathService::MAX_PATHS_PER_LEVEL);
+    EXPECT_TRUE(service.WasSearchTruncated(words.back()));
+    EXPECT_TRUE(PathsOf(service, words.back()).empty());
+}
+
 // The service against the plain rules on random boards: same paths, same counts, same breaks,
 // same draws, collect after collect, with and without curtains.
 TEST(WordPathService, MatchesThePlainRulesOnRandomBoards) {
@@ -272,6 +286,7 @@ TEST(WordPathService, MatchesThePlainRulesOnRandomBoards) {
             if (word.size() >= 2) words.push_back(word);
         }
         if (rng() % 5 == 0) words.push_back(u"ZZ");
+        if (rng() % 4 == 0 && !words.empty()) words.push_back(words.front());  // listed twice
         const LevelData level = MakeLevel(rows, words);
         std::unordered_set<V> blocked;
         if (round % 3 == 0) {
@@ -285,6 +300,17 @@ TEST(WordPathService, MatchesThePlainRulesOnRandomBoards) {
         for (const auto& [word, paths] : reference.Paths()) ASSERT_EQ(PathsOf(service, word), paths);
         service.SetBlockedCells(blocked);
         reference.SetBlockedCells(blocked);
+
+        if (round % 5 == 2) {
+            // A restored save: some cells already broken, one count missing.
+            std::unordered_map<V, int> restored(reference.Counts().begin(), reference.Counts().end());
+            for (auto& [cell, count] : restored) {
+                if (rng() % 4 == 0) count = 0;
+            }
+            if (!restored.empty()) restored.erase(restored.begin());
+            service.RestoreUsageCounts(restored);
+            reference.RestoreUsageCounts(restored);
+        }
 
         std::vector<std::u16string> pending = words;
         std::shuffle(pending.begin(), pending.end(), rng);

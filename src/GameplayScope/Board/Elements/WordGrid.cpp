@@ -2,16 +2,20 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "GameplayScope/Services/WordPathService.h"
 #include "ResourcesScope/Data/LevelData.h"
 #include "ResourcesScope/Extensions/LevelDataExtensions.h"
+#include "TavrixSDK/Log/TavrixLog.h"
 
-void WordGrid::Initialize(const LevelData& levelData, engine::Vector2 cellStep, float cellScale, GridManager* gridManager,
+void WordGrid::Initialize(const LevelData& levelData, const GridLayoutRuleset& ruleset, GridManager* gridManager,
                           GameMode mode) {
     _width = levelData.Width;
     _height = levelData.Height;
-    _cellStep = cellStep;
-    _cellScale = cellScale;
+    _ruleset = ruleset;
+    _cellStep = ruleset.CellStep;
+    _cellScale = ruleset.CellScale;
     _gridManager = gridManager;
     _usesSagaBackground = mode == GameMode::SagaJourney;
     _cells.clear();
@@ -31,6 +35,12 @@ void WordGrid::Initialize(const LevelData& levelData, engine::Vector2 cellStep, 
     }
     const size_t columns = std::min(static_cast<size_t>(std::max(0, _width)), longestRow);
     const size_t rows = std::min(static_cast<size_t>(std::max(0, _height)), rowCount);
+    if (columns > 0 && rows > 0 && columns > MAX_CELLS / rows) {
+        TavrixLog::ErrorLog(fmt::format("Level {0} has a board of {1} x {2} positions; it is not built.", levelData.Id,
+                                        columns, rows),
+                            LOG_TAG);
+        return;
+    }
     if (columns > 0 && rows > 0) _cells.assign(columns, std::vector<WordCell*>(rows, nullptr));
 }
 
@@ -83,6 +93,7 @@ void WordGrid::BuildCells(const LevelData& levelData, const WordPathService& wor
     _ownedCells.clear();
     _ownedCellData.clear();
     for (auto& column : _cells) std::fill(column.begin(), column.end(), nullptr);
+    if (_cells.empty()) return;
 
     const std::u16string& text = levelData.Letters;
     size_t start = 0;

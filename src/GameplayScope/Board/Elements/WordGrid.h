@@ -5,6 +5,7 @@
 
 #include "ApplicationScope/Data/GameMode.h"
 #include "Core/ScopeSystem/Utility/Vorel2Int.h"
+#include "GameplayScope/Board/Data/GridLayoutRuleset.h"
 #include "GameplayScope/Board/Data/WordCellData.h"
 #include "GameplayScope/Board/Elements/WordCell.h"
 #include "GameplayScope/Board/Elements/WordLetter.h"
@@ -23,11 +24,14 @@ struct LevelData;
 // grid builds and owns its cells and tiles itself (BuildCells).
 class WordGrid {
 public:
+    // Boards are a few dozen cells; a damaged file claiming more positions than this is not built.
+    static constexpr size_t MAX_CELLS = 1u << 20;
+    static constexpr const char* LOG_TAG = "WordGrid";
+
     // ---- lifecycle ----
     // Takes the size from the level and the spacing from the layout set; picks the saga
     // background for SagaJourney levels and the classic one otherwise. Allocates empty columns.
-    void Initialize(const LevelData& levelData, engine::Vector2 cellStep, float cellScale, GridManager* gridManager,
-                    GameMode mode);
+    void Initialize(const LevelData& levelData, const GridLayoutRuleset& ruleset, GridManager* gridManager, GameMode mode);
     void Reset();
 
     // Creates a cell and its tile for every letter of the rows (rows outer, columns inner), each
@@ -43,6 +47,8 @@ public:
     int Height() const { return _height; }
     engine::Vector2 CellStep() const { return _cellStep; }
     float CellScale() const { return _cellScale; }
+    // The layout set of this level; the backgrounds size themselves from it.
+    const GridLayoutRuleset& LayoutRuleset() const { return _ruleset; }
     bool UsesSagaBackground() const { return _usesSagaBackground; }
     bool HasCells() const { return !_cells.empty(); }
     // Extent of the cell array: Width and Height clipped to what the letter rows can fill.
@@ -71,6 +77,7 @@ private:
     int _height = 0;
     engine::Vector2 _cellStep;
     float _cellScale = 1.0f;
+    GridLayoutRuleset _ruleset;
     std::vector<std::vector<WordCell*>> _cells;  // [x][y]
     GridManager* _gridManager = nullptr;
     bool _usesSagaBackground = false;

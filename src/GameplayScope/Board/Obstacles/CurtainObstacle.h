@@ -19,6 +19,7 @@ public:
         // Marks the drawing open and runs its open animation: onOpenEffect after 0.45 s,
         // onComplete after 0.63 s, then the curtain hides.
         virtual void PlayOpenAnimation(std::function<void()> onComplete, std::function<void()> onOpenEffect) = 0;
+        virtual void PlayFadeAnimation(bool isFadeOut) { (void)isFadeOut; }
     };
 
     // ---- lifecycle ----
@@ -45,6 +46,9 @@ public:
     bool RegisterTargetWordCollected(std::function<void()> onOpened, std::function<void()> onOpenEffect);
     // A restored save: the count clamped to 0 .. RequiredWords, shown at once, no callbacks.
     void RestoreTargetWordProgress(int collectedTargetWordCount);
+    void PlayFadeAnimation(bool isFadeOut) {
+        if (_view) _view->PlayFadeAnimation(isFadeOut);
+    }
 
 private:
     View* _view = nullptr;

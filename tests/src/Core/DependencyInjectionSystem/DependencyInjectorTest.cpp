@@ -6,6 +6,8 @@
 #include "Core/DependencyInjectionSystem/DependencyInjector.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/ScopeSystem/VorelLock.h"
+#include "Core/ScopeSystem/VorelManager.h"
+#include "engine/scene/GameObject.h"
 #include "Core/ScopeSystem/VorelService.h"
 #include "Core/ScopeSystem/VorelTask.h"
 #include "src/Core/CoreTestSupport.h"
@@ -17,6 +19,12 @@ class InjProbeUnregistered final : public VorelService {};
 class InjProbeLeaf final : public VorelService {
 public:
     void DeclareMembers(InjectionMembers& members) override { members.Of<InjProbeLeaf, VorelService>().Inject(alpha); }
+    InjProbeAlpha* alpha = nullptr;
+};
+
+class InjProbeManagerLeaf final : public VorelManager {
+public:
+    void DeclareMembers(InjectionMembers& members) override { members.Of<InjProbeManagerLeaf, VorelManager>().Inject(alpha); }
     InjProbeAlpha* alpha = nullptr;
 };
 
@@ -51,6 +59,16 @@ public:
     }
     InjProbeLeaf* first = nullptr;
     InjProbeLeaf* second = nullptr;
+};
+
+// Owned and weakly held members are walked like plain pointers.
+class InjProbeOwner final : public VorelService {
+public:
+    void DeclareMembers(InjectionMembers& members) override {
+        members.Of<InjProbeOwner, VorelService>().Walk(owned).Walk(weak);
+    }
+    std::unique_ptr<InjProbeLeaf> owned;
+    engine::WeakRef<InjProbeManagerLeaf> weak;
 };
 
 // Marked itself, so classes deriving from it are walked; its own Inject member is inherited by them.
@@ -184,6 +202,21 @@ TEST(DependencyInjectorTest, EachClassIsVisitedOncePerPass) {
     EXPECT_EQ(second.alpha, nullptr);
     injector.InjectDependencies(&second);  // a new pass starts with nothing visited
     EXPECT_EQ(second.alpha, &alpha);
+}
+
+class DependencyInjectorSceneTest : public EngineTest {};
+
+TEST_F(DependencyInjectorSceneTest, OwnedAndWeaklyHeldMembersAreWalkedInto) {
+    DependencyInjector injector;
+    InjProbeAlpha alpha;
+    injector.Register(&alpha);
+    InjProbeOwner owner;
+    owner.owned = std::make_unique<InjProbeLeaf>();
+    InjProbeManagerLeaf& manager = engine::GameObject::Create("Managers").AddComponent<InjProbeManagerLeaf>();
+    owner.weak = &manager;
+    injector.InjectDependencies(&owner);
+    EXPECT_EQ(owner.owned->alpha, &alpha);
+    EXPECT_EQ(manager.alpha, &alpha);
 }
 
 TEST(DependencyInjectorTest, OnlyMembersDeclaredByTheRuntimeClassAreFilled) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 #include <map>
 
 #include "TavrixSDK/Analytics/ApplovinAnalyticsService.h"
@@ -77,6 +78,12 @@ TEST_F(TavrixAnalyticsTest, EventsBeforeReadinessAreReplayedOnceInOrderToEverySe
     ASSERT_EQ(_attribution.Received().size(), 1u);
     EXPECT_EQ(_attribution.Received()[0]["token"], "int456");
     EXPECT_EQ(TrackerNames(), (std::vector<std::string>{"level_start", "app_open"}));
+
+    // The stand-in's record of what it received, one JSON object per line.
+    std::ifstream in(_log.Dir() / "services" / "analytics.jsonl");
+    std::vector<std::string> names;
+    for (std::string line; std::getline(in, line);) names.push_back(json::parse(line)["name"]);
+    EXPECT_EQ(names, AnalyticsNames());
 }
 
 TEST_F(TavrixAnalyticsTest, AnalyticsParametersPutLevelFirstAndKeepOnlyKnownTypes) {

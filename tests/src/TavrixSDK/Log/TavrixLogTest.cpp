@@ -261,6 +261,54 @@ TEST_F(TavrixLogTest, StartDeletesFilesDatedMoreThanSevenDaysBack) {
     EXPECT_EQ(console.back(), "Deleted 3 old log file(s).");
 }
 
+TEST_F(TavrixLogTest, AFileThatCannotBeOpenedIsReportedAndRetriedAtTheNextCheck) {
+    WriteBytes(_dir / "Logs", 1);  // a file where the folder should be
+    TavrixLog::Log("lost: no file", "T");
+    TavrixLog::Flush();
+    bool reported = false;
+    for (const auto& line : Console()) {
+        reported |= line.rfind("TavrixLog: Failed to open log file at " + LogFile("Log_2026-12-20_1.log").string() + ": ", 0) == 0;
+    }
+    EXPECT_TRUE(reported);
+    EXPECT_TRUE(TavrixLog::CurrentFilePath().empty());
+
+    fs::remove(_dir / "Logs");
+    fs::create_directories(_dir / "Logs");
+    TavrixLog::RollCheckNowForTests();
+    TavrixLog::Log("written again", "T");
+    TavrixLog::Flush();
+    const auto lines = LinesOf(LogFile("Log_2026-12-20_1.log"));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "[20-12-2026 05:28:58:123] [Info][T]: written again");
+}
+
+TEST_F(TavrixLogTest, AFailedRollGoesToTheNonFatalHandler) {
+    std::vector<std::string> reports;
+    std::mutex reportsMutex;
+    TavrixLog::SetNonFatalErrorHandler([&](std::string text) {
+        std::lock_guard lock(reportsMutex);
+        reports.push_back(std::move(text));
+    });
+    WriteBytes(LogFile("Log_2026-12-20_1.log"), TavrixLog::MAX_FILE_SIZE - 1);
+    fs::create_directories(LogFile("Log_2026-12-20_2.log"));  // the next name is taken by a folder
+    TavrixLog::Log("pushes it over", "T");
+    TavrixLog::RollCheckNowForTests();
+    std::lock_guard lock(reportsMutex);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].rfind("Failed to open new log file at " + LogFile("Log_2026-12-20_2.log").string() + ": ", 0), 0u)
+        << reports[0];
+}
+
+TEST_F(TavrixLogTest, LinesLoggedAfterShutdownAreWrittenByTheExitDrain) {
+    TavrixLog::Log("before quit", "T");
+    TavrixLog::Shutdown();  // the quit event
+    TavrixLog::Log("saving on the way out", "T");
+    TavrixLog::Shutdown();  // the exit handler
+    EXPECT_EQ(LinesOf(LogFile("Log_2026-12-20_1.log")),
+              (std::vector<std::string>{"[20-12-2026 05:28:58:123] [Info][T]: before quit",
+                                        "[20-12-2026 05:28:58:123] [Info][T]: saving on the way out"}));
+}
+
 struct UploadHost : engine::Component {};
 
 // The upload runs on the routine host in the frame loop.
@@ -344,6 +392,14 @@ TEST_F(TavrixLogUploadTest, AnUploadThatIsStoppedOrThrowsStillRestartsTheWriter)
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[1], "[20-12-2026 05:28:58:123] [Error][TavrixLog]: Log upload failed to start: no network");
     EXPECT_EQ(lines[2], "[20-12-2026 05:28:58:123] [Info][T]: two");
+}
+
+TEST_F(TavrixLogUploadTest, AfterUploadingAFullFileTheWriterMovesToTheNextNumber) {
+    WriteBytes(LogFile("Log_2026-12-20_1.log"), TavrixLog::MAX_FILE_SIZE - 10);
+    TavrixLog::SetUploadLogsHandler([](std::string) -> engine::Routine { co_return; });
+    TavrixLog::Log("pushes the file over the limit", "T");
+    TavrixLog::SendLogs();  // the upload ends at once; the writer restarts inside the call
+    EXPECT_EQ(TavrixLog::CurrentFilePath(), LogFile("Log_2026-12-20_2.log"));
 }
 
 TEST_F(TavrixLogTest, UploadThatCannotRunStillRestartsFileLogging) {

@@ -1,0 +1,247 @@
+// The board rules on three boards: a 10 x 10 campaign-like board, a large board of the kind the
+// content tools ship, and a hostile board of one repeated letter. Each rule benchmark runs the
+// service and, where it can finish, the plain reference rules in the same run.
+//
+// Collect benchmarks time one play-through (every target word collected in level order) with
+// manual timing and report the median single collect as "collect_median_us".
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "GameplayScope/Services/WordPathService.h"
+#include "ResourcesScope/Data/LevelData.h"
+#include "ResourcesScope/Utility/LevelCompressionUtility.h"
+#include "engine/io/Files.h"
+#include "TavrixSDK/Log/TavrixLog.h"
+#include "engine/core/Random.h"
+#include "tests/src/GameplayScope/Support/ReferenceWordPathService.h"
+
+namespace {
+
+// Letters weighted like running text, so boards repeat letters the way real ones do.
+constexpr char16_t kLetters[] = u"EEEEEEAAAAAIIIIOOOONNNRRRTTTSSLLUDCMPGBHKY";
+
+void QuietLog() {
+    static bool once = [] {
+        TavrixLog::SetPersistentDirForTests(std::filesystem::temp_directory_path() / "letterbreak-bench-word-paths");
+        TavrixLog::SetFileLoggingActive(false);
+        return true;
+    }();
+    (void)once;
+}
+
+LevelData BuildBoard(int width, int height, int wordCount, int minLength, int maxLength, uint32_t seed,
+                     const std::u16string& alphabet) {
+    std::mt19937 rng(seed);
+    std::vector<std::u16string> rows(height);
+    for (auto& row : rows) {
+        for (int x = 0; x < width; ++x) row.push_back(alphabet[rng() % alphabet.size()]);
+    }
+    LevelData level;
+    level.Id = static_cast<int>(seed);
+    level.Width = width;
+    level.Height = height;
+    for (int y = 0; y < height; ++y) {
+        if (y > 0) level.Letters += u',';
+        level.Letters += rows[y];
+    }
+    level.TargetWords.emplace();
+    std::set<std::u16string> used;
+    int attempts = 0;
+    while (static_cast<int>(level.TargetWords->size()) < wordCount && attempts++ < 100000) {
+        // A random self-avoiding walk spells a word the board surely holds.
+        const int length = minLength + static_cast<int>(rng() % (maxLength - minLength + 1));
+        int x = static_cast<int>(rng() % width), y = static_cast<int>(rng() % height);
+        std::set<std::pair<int, int>> visited{{x, y}};
+        std::u16string word(1, rows[y][x]);
+        while (static_cast<int>(word.size()) < length) {
+            std::vector<std::pair<int, int>> next;
+            for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                const int nx = x + dx, ny = y + dy;
+                if (nx >= 0 && ny >= 0 && nx < width && ny < height && !visited.count({nx, ny})) next.push_back({nx, ny});
+            }
+            if (next.empty()) break;
+            std::tie(x, y) = next[rng() % next.size()];
+            visited.insert({x, y});
+            word.push_back(rows[y][x]);
+        }
+        if (static_cast<int>(word.size()) == length && used.insert(word).second) {
+            level.TargetWords->push_back({word, WordType::Normal});
+        }
+    }
+    return level;
+}
+
+const LevelData& NormalBoard() {
+    static const LevelData level = BuildBoard(10, 10, 16, 3, 7, 101, kLetters);
+    return level;
+}
+LevelData LargeBoardFallback() { return BuildBoard(8, 8, 14, 3, 7, 404, kLetters); }
+
+const LevelData& LargeBoard() {
+    static const LevelData level = BuildBoard(14, 16, 40, 3, 9, 202, kLetters);
+    return level;
+}
+const LevelData& RepeatedLetterBoard() {
+    static const LevelData level = [] {
+        LevelData l = BuildBoard(10, 10, 0, 3, 3, 303, u"A");
+        l.TargetWords->clear();
+        for (int length : {4, 6, 8, 10, 12, 14, 16, 20}) l.TargetWords->push_back({std::u16string(length, u'A'), WordType::Normal});
+        return l;
+    }();
+    return level;
+}
+
+// The levels the game ships (all languages), decoded through the game's own path.
+const std::vector<LevelData>& ShippedLevels() {
+    static const std::vector<LevelData> levels = [] {
+        QuietLog();
+        std::vector<LevelData> out;
+        const std::filesystem::path root = std::filesystem::path(LETTERBREAK_SOURCE_DIR) / "data" / "Levels";
+        std::error_code ec;
+        for (auto it = std::filesystem::recursive_directory_iterator(root, ec); !ec && it != std::filesystem::end(it);
+             it.increment(ec)) {
+            if (it->path().extension() != ".level") continue;
+            auto bytes = engine::io::Files::ReadAllBytes(it->path());
+            if (!bytes) continue;
+            if (auto level = LevelCompressionUtility::ReadLevelFile(*bytes)) out.push_back(std::move(*level));
+        }
+        return out;
+    }();
+    return levels;
+}
+
+// The shipped level with the most cells, then the most target words.
+const LevelData& LargestShippedLevel() {
+    static const LevelData level = [] {
+        const auto& levels = ShippedLevels();
+        if (levels.empty()) return LargeBoardFallback();
+        return *std::max_element(levels.begin(), levels.end(), [](const LevelData& a, const LevelData& b) {
+            return std::pair(a.Width * a.Height, a.TargetWords ? a.TargetWords->size() : 0) <
+                   std::pair(b.Width * b.Height, b.TargetWords ? b.TargetWords->size() : 0);
+        });
+    }();
+    return level;
+}
+
+std::vector<std::u16string> Words(const LevelData& level) {
+    std::vector<std::u16string> words;
+    for (const auto& e : *level.TargetWords) words.push_back(e.Word);
+    return words;
+}
+
+template <class Service>
+void FindPaths(benchmark::State& state, const LevelData& level) {
+    QuietLog();
+    Service service;
+    for (auto _ : state) {
+        service.FindWordPaths(level);
+        benchmark::ClobberMemory();
+    }
+}
+
+template <class Service>
+void PlayThrough(benchmark::State& state, const LevelData& level) {
+    QuietLog();
+    const std::vector<std::u16string> words = Words(level);
+    std::vector<double> collects;
+    Service service;
+    uint32_t seed = 1;
+    for (auto _ : state) {
+        service.FindWordPaths(level);
+        engine::Random::InitState(seed++);
+        std::vector<std::u16string> pending = words;
+        double total = 0;
+        for (const auto& word : words) {
+            pending.erase(pending.begin());
+            const auto start = std::chrono::steady_clock::now();
+            auto affected = service.ConsumeTargetWordUsage(word, pending);
+            const auto end = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(affected);
+            const double seconds = std::chrono::duration<double>(end - start).count();
+            collects.push_back(seconds);
+            total += seconds;
+        }
+        state.SetIterationTime(total);
+    }
+    std::nth_element(collects.begin(), collects.begin() + collects.size() / 2, collects.end());
+    state.counters["collect_median_us"] = collects[collects.size() / 2] * 1e6;
+    state.counters["words"] = static_cast<double>(words.size());
+}
+
+// Every shipped level played through once per iteration; the median is over all their collects.
+void BM_Collect_AllShippedLevels(benchmark::State& state) {
+    QuietLog();
+    const auto& levels = ShippedLevels();
+    std::vector<double> collects;
+    WordPathService service;
+    uint32_t seed = 1;
+    for (auto _ : state) {
+        double total = 0;
+        for (const LevelData& level : levels) {
+            service.FindWordPaths(level);
+            engine::Random::InitState(seed++);
+            std::vector<std::u16string> pending = Words(level);
+            const std::vector<std::u16string> words = pending;
+            for (const auto& word : words) {
+                pending.erase(pending.begin());
+                const auto start = std::chrono::steady_clock::now();
+                auto affected = service.ConsumeTargetWordUsage(word, pending);
+                const auto end = std::chrono::steady_clock::now();
+                benchmark::DoNotOptimize(affected);
+                collects.push_back(std::chrono::duration<double>(end - start).count());
+                total += collects.back();
+            }
+        }
+        state.SetIterationTime(total);
+    }
+    if (!collects.empty()) {
+        std::nth_element(collects.begin(), collects.begin() + collects.size() / 2, collects.end());
+        state.counters["collect_median_us"] = collects[collects.size() / 2] * 1e6;
+        state.counters["collect_max_us"] = *std::max_element(collects.begin(), collects.end()) * 1e6;
+    }
+    state.counters["levels"] = static_cast<double>(levels.size());
+}
+
+void BM_FindWordPaths_LargestShipped(benchmark::State& s) { FindPaths<WordPathService>(s, LargestShippedLevel()); }
+void BM_FindWordPaths_LargestShipped_Reference(benchmark::State& s) { FindPaths<ReferenceWordPathService>(s, LargestShippedLevel()); }
+void BM_Collect_LargestShipped(benchmark::State& s) { PlayThrough<WordPathService>(s, LargestShippedLevel()); }
+void BM_Collect_LargestShipped_Reference(benchmark::State& s) { PlayThrough<ReferenceWordPathService>(s, LargestShippedLevel()); }
+
+void BM_FindWordPaths_Normal10x10(benchmark::State& s) { FindPaths<WordPathService>(s, NormalBoard()); }
+void BM_FindWordPaths_Normal10x10_Reference(benchmark::State& s) { FindPaths<ReferenceWordPathService>(s, NormalBoard()); }
+void BM_FindWordPaths_Large(benchmark::State& s) { FindPaths<WordPathService>(s, LargeBoard()); }
+void BM_FindWordPaths_Large_Reference(benchmark::State& s) { FindPaths<ReferenceWordPathService>(s, LargeBoard()); }
+void BM_FindWordPaths_RepeatedLetter(benchmark::State& s) { FindPaths<WordPathService>(s, RepeatedLetterBoard()); }
+
+void BM_Collect_Normal10x10(benchmark::State& s) { PlayThrough<WordPathService>(s, NormalBoard()); }
+void BM_Collect_Normal10x10_Reference(benchmark::State& s) { PlayThrough<ReferenceWordPathService>(s, NormalBoard()); }
+void BM_Collect_Large(benchmark::State& s) { PlayThrough<WordPathService>(s, LargeBoard()); }
+void BM_Collect_Large_Reference(benchmark::State& s) { PlayThrough<ReferenceWordPathService>(s, LargeBoard()); }
+void BM_Collect_RepeatedLetter(benchmark::State& s) { PlayThrough<WordPathService>(s, RepeatedLetterBoard()); }
+
+}  // namespace
+
+BENCHMARK(BM_FindWordPaths_Normal10x10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindWordPaths_Normal10x10_Reference)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindWordPaths_Large)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindWordPaths_Large_Reference)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindWordPaths_LargestShipped)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindWordPaths_LargestShipped_Reference)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindWordPaths_RepeatedLetter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Collect_Normal10x10)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Collect_Normal10x10_Reference)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Collect_Large)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Collect_Large_Reference)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Collect_LargestShipped)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Collect_LargestShipped_Reference)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Collect_AllShippedLevels)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Collect_RepeatedLetter)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,22 @@
+# cmake -DSOURCE=<data/Localization> -DSTAGING=<folder> -P MergeLocalization.cmake
+# Writes one <language>.txt per top-level language file into STAGING: the top-level text, then
+# the sub-folders' files of the same name in folder order, each starting on a new line.
+if(NOT SOURCE OR NOT STAGING)
+  message(FATAL_ERROR "MergeLocalization: SOURCE and STAGING are required")
+endif()
+file(REMOVE_RECURSE ${STAGING})
+file(MAKE_DIRECTORY ${STAGING})
+file(GLOB languages RELATIVE ${SOURCE} ${SOURCE}/*.txt)
+file(GLOB folders LIST_DIRECTORIES true RELATIVE ${SOURCE} ${SOURCE}/*)
+list(SORT languages)
+list(SORT folders)
+foreach(name IN LISTS languages)
+  file(READ ${SOURCE}/${name} text)
+  foreach(folder IN LISTS folders)
+    if(IS_DIRECTORY ${SOURCE}/${folder} AND EXISTS ${SOURCE}/${folder}/${name})
+      file(READ ${SOURCE}/${folder}/${name} extra)
+      string(APPEND text "\n" "${extra}")
+    endif()
+  endforeach()
+  file(WRITE ${STAGING}/${name} "${text}")
+endforeach()

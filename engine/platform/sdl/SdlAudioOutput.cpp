@@ -1,0 +1,224 @@
+#include "engine/platform/sdl/SdlAudioOutput.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/EngineLog.h"
+
+namespace engine::platform::sdl {
+
+namespace {
+
+// Which voice each channel plays; the mixer thread zeroes an entry when its channel ends.
+std::array<std::atomic<uint64_t>, SdlAudioOutput::MAX_CHANNELS> g_channelVoice{};
+
+void ChannelFinished(int channel) {
+    if (channel >= 0 && channel < SdlAudioOutput::MAX_CHANNELS) g_channelVoice[static_cast<size_t>(channel)] = 0;
+}
+
+int MixVolume(float volume) {
+    if (!std::isfinite(volume)) return 0;
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+struct SdlAudioOutput::Impl {
+    struct Converted {
+        AudioClipPtr clip;  // keeps the key alive
+        std::vector<uint8_t> bytes;
+    };
+    struct Voice {
+        AudioVoice spec;
+        int channel = -1;
+        Mix_Chunk* chunk = nullptr;
+        bool paused = false;
+    };
+
+    int frequency = 44100;
+    Uint16 format = AUDIO_S16SYS;
+    int channels = 2;
+    int allocatedChannels = 16;
+    std::unordered_map<const AudioClip*, Converted> clips;
+    std::unordered_map<uint64_t, Voice> voices;
+
+    int FrameBytes() const { return channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8); }
+
+    const Converted* Convert(const AudioClipPtr& clip) {
+        if (auto it = clips.find(clip.get()); it != clips.end()) return &it->second;
+        const auto& samples = clip->Samples();
+        if (samples.empty() || clip->SampleRate() <= 0 || clip->Channels() <= 0) return nullptr;
+        SDL_AudioCVT cvt;
+        if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->Channels()), clip->SampleRate(), format,
+                              static_cast<Uint8>(channels), frequency) < 0) {
+            EngineWarning(fmt::format("Sound \"{0}\" cannot be converted: {1}", clip->Name(), SDL_GetError()));
+            return nullptr;
+        }
+        Converted out;
+        out.clip = clip;
+        const size_t inBytes = samples.size() * sizeof(int16_t);
+        out.bytes.resize(inBytes * static_cast<size_t>(std::max(1, cvt.len_mult)));
+        std::memcpy(out.bytes.data(), samples.data(), inBytes);
+        cvt.buf = out.bytes.data();
+        cvt.len = static_cast<int>(inBytes);
+        if (cvt.needed != 0 && SDL_ConvertAudio(&cvt) != 0) {
+            EngineWarning(fmt::format("Sound \"{0}\" cannot be converted: {1}", clip->Name(), SDL_GetError()));
+            return nullptr;
+        }
+        out.bytes.resize(cvt.needed != 0 ? static_cast<size_t>(cvt.len_cvt) : inBytes);
+        return &clips.emplace(clip.get(), std::move(out)).first->second;
+    }
+
+    bool Sounding(const Voice& v) const {
+        return v.channel >= 0 && g_channelVoice[static_cast<size_t>(v.channel)].load() == v.spec.id;
+    }
+
+    void Release(Voice& v) {
+        if (Sounding(v)) Mix_HaltChannel(v.channel);
+        if (v.chunk != nullptr) Mix_FreeChunk(v.chunk);  // the header only; the bytes are the cache's
+        v.chunk = nullptr;
+        v.channel = -1;
+    }
+
+    void Sweep() {
+        for (auto it = voices.begin(); it != voices.end();) {
+            if (Sounding(it->second)) {
+                ++it;
+            } else {
+                Release(it->second);
+                it = voices.erase(it);
+            }
+        }
+    }
+
+    // Starts (or restarts) a voice's channel at `seconds` into its clip.
+    bool Play(Voice& v, float seconds) {
+        const Converted* data = Convert(v.spec.clip);
+        if (data == nullptr) return false;
+        const int frameBytes = FrameBytes();
+        const size_t frames = data->bytes.size() / static_cast<size_t>(frameBytes);
+        size_t startFrame = 0;
+        if (std::isfinite(seconds) && seconds > 0.0f) {
+            startFrame = std::min(frames, static_cast<size_t>(static_cast<double>(seconds) * frequency));
+        }
+        if (startFrame >= frames) return false;  // nothing left to hear
+        Mix_Chunk* chunk = Mix_QuickLoad_RAW(const_cast<Uint8*>(data->bytes.data()) + startFrame * static_cast<size_t>(frameBytes),
+                                             static_cast<Uint32>((frames - startFrame) * static_cast<size_t>(frameBytes)));
+        if (chunk == nullptr) return false;
+        int channel = Mix_PlayChannel(-1, chunk, v.spec.loop ? -1 : 0);
+        if (channel < 0 && allocatedChannels < MAX_CHANNELS) {
+            allocatedChannels = std::min(MAX_CHANNELS, allocatedChannels * 2);
+            Mix_AllocateChannels(allocatedChannels);
+            channel = Mix_PlayChannel(-1, chunk, v.spec.loop ? -1 : 0);
+        }
+        if (channel < 0 || channel >= MAX_CHANNELS) {
+            if (channel >= 0) Mix_HaltChannel(channel);
+            Mix_FreeChunk(chunk);
+            return false;  // every channel busy: this sound is dropped
+        }
+        g_channelVoice[static_cast<size_t>(channel)] = v.spec.id;
+        Mix_Volume(channel, MixVolume(v.spec.volume));
+        if (v.paused) Mix_Pause(channel);
+        v.channel = channel;
+        v.chunk = chunk;
+        return true;
+    }
+
+    Voice* Find(uint64_t id) {
+        auto it = voices.find(id);
+        return it == voices.end() ? nullptr : &it->second;
+    }
+};
+
+std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(std::string* error) {
+    auto fail = [&](std::string why) -> std::unique_ptr<SdlAudioOutput> {
+        if (error != nullptr) *error = std::move(why);
+        return nullptr;
+    };
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(fmt::format("SDL audio: {0}", SDL_GetError()));
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        std::string why = fmt::format("SDL_mixer: {0}", Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return fail(std::move(why));
+    }
+    auto impl = std::make_unique<Impl>();
+    Mix_QuerySpec(&impl->frequency, &impl->format, &impl->channels);
+    for (auto& owner : g_channelVoice) owner = 0;
+    Mix_AllocateChannels(impl->allocatedChannels);
+    Mix_ChannelFinished(ChannelFinished);
+    return std::unique_ptr<SdlAudioOutput>(new SdlAudioOutput(std::move(impl)));
+}
+
+SdlAudioOutput::SdlAudioOutput(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
+
+SdlAudioOutput::~SdlAudioOutput() {
+    Mix_ChannelFinished(nullptr);
+    Mix_HaltChannel(-1);
+    for (auto& [id, voice] : _impl->voices) {
+        if (voice.chunk != nullptr) Mix_FreeChunk(voice.chunk);
+    }
+    _impl->voices.clear();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudioOutput::StartVoice(const AudioVoice& voice) {
+    if (!voice.clip || voice.id == 0) return;
+    _impl->Sweep();
+    if (Impl::Voice* old = _impl->Find(voice.id)) {
+        _impl->Release(*old);
+        _impl->voices.erase(voice.id);
+    }
+    Impl::Voice v;
+    v.spec = voice;
+    if (_impl->Play(v, voice.startTime)) _impl->voices.emplace(voice.id, v);
+}
+
+void SdlAudioOutput::StopVoice(uint64_t voiceId) {
+    if (Impl::Voice* v = _impl->Find(voiceId)) {
+        _impl->Release(*v);
+        _impl->voices.erase(voiceId);
+    }
+}
+
+void SdlAudioOutput::PauseVoice(uint64_t voiceId, bool paused) {
+    Impl::Voice* v = _impl->Find(voiceId);
+    if (v == nullptr) return;
+    v->paused = paused;
+    if (!_impl->Sounding(*v)) return;
+    if (paused) {
+        Mix_Pause(v->channel);
+    } else {
+        Mix_Resume(v->channel);
+    }
+}
+
+void SdlAudioOutput::SetVoiceVolume(uint64_t voiceId, float volume) {
+    Impl::Voice* v = _impl->Find(voiceId);
+    if (v == nullptr) return;
+    v->spec.volume = volume;
+    if (_impl->Sounding(*v)) Mix_Volume(v->channel, MixVolume(volume));
+}
+
+void SdlAudioOutput::SeekVoice(uint64_t voiceId, float seconds) {
+    Impl::Voice* v = _impl->Find(voiceId);
+    if (v == nullptr) return;
+    _impl->Release(*v);
+    if (!_impl->Play(*v, seconds)) _impl->voices.erase(voiceId);
+}
+
+int SdlAudioOutput::SoundingVoices() {
+    _impl->Sweep();
+    return static_cast<int>(_impl->voices.size());
+}
+
+}  // namespace engine::platform::sdl

@@ -1,0 +1,276 @@
+#include "engine/platform/sdl/SdlBackend.h"
+
+#include <SDL.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <thread>
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/EngineLog.h"
+#include "engine/loop/Time.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/sdl/SdlAudioOutput.h"
+#include "engine/platform/sdl/SdlFontMetrics.h"
+#include "engine/platform/sdl/SdlRenderer.h"
+#include "engine/platform/sdl/SdlScreenshot.h"
+#include "engine/ui/FontMetrics.h"
+#include "engine/ui/RenderSystem.h"
+
+namespace engine::platform::sdl {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool EnvSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v != nullptr && *v != '\0';
+}
+
+std::optional<KeyCode> MapKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return KeyCode::Escape;
+        case SDLK_BACKSPACE: return KeyCode::Backspace;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return KeyCode::Return;
+        case SDLK_SPACE: return KeyCode::Space;
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+bool SdlBackend::DisplayAvailable(std::string* reason) {
+    // An explicit driver (offscreen, kmsdrm, ...) is the user's call; SDL_Init will tell.
+    if (EnvSet("SDL_VIDEODRIVER") || EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY")) return true;
+    if (reason != nullptr) *reason = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+    return false;
+}
+
+std::unique_ptr<SdlBackend> SdlBackend::Create(SdlConfig config, std::string* error) {
+    auto fail = [&](std::string why) -> std::unique_ptr<SdlBackend> {
+        if (error != nullptr) *error = std::move(why);
+        return nullptr;
+    };
+    std::string reason;
+    if (!DisplayAvailable(&reason)) return fail(reason);
+    if (config.screenWidth <= 0 || config.screenHeight <= 0) return fail("the screen size must be positive");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // the mouse is the one touch; no fake fingers
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // a real touch screen drives it too
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(fmt::format("no display ({0})", SDL_GetError()));
+
+    std::unique_ptr<SdlBackend> backend(new SdlBackend());
+    SdlBackend& b = *backend;
+    b._config = std::move(config);
+
+    // A phone standing on the desktop: most of the usable height, the screen's own shape.
+    SDL_Rect usable{0, 0, 1280, 1024};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    const double aspect = static_cast<double>(b._config.screenWidth) / b._config.screenHeight;
+    double height = std::max(200.0, usable.h * static_cast<double>(std::clamp(b._config.windowHeightShare, 0.1f, 1.0f)));
+    double width = height * aspect;
+    if (width > usable.w * 0.95) {
+        width = usable.w * 0.95;
+        height = width / aspect;
+    }
+    b._window = SDL_CreateWindow(b._config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)),
+                                 SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+    if (b._window == nullptr) return fail(fmt::format("cannot open a window: {0}", SDL_GetError()));
+    SDL_SetWindowMinimumSize(b._window, 120, static_cast<int>(120 / aspect));
+
+    const Uint32 vsyncFlag = b._config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    b._renderer = SDL_CreateRenderer(b._window, -1, SDL_RENDERER_ACCELERATED | vsyncFlag);
+    if (b._renderer == nullptr) b._renderer = SDL_CreateRenderer(b._window, -1, SDL_RENDERER_SOFTWARE);
+    if (b._renderer == nullptr) return fail(fmt::format("cannot create a renderer: {0}", SDL_GetError()));
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(b._renderer, &info) == 0) {
+        b._rendererName = info.name != nullptr ? info.name : "";
+        // The software renderer claims vsync but cannot wait for it.
+        b._vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0 &&
+                   b._rendererName != "software";
+    }
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) b._refreshRate = mode.refresh_rate;
+    SDL_RenderSetLogicalSize(b._renderer, b._config.screenWidth, b._config.screenHeight);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    b._drawer = std::make_unique<SdlRenderer>(b._renderer);
+
+    if (b._config.screenWidth == 1170 && b._config.screenHeight == 2532) {
+        Screen::Reset();
+    } else {
+        Screen::SetSize(b._config.screenWidth, b._config.screenHeight);
+    }
+    Screen::SetOrientation(ScreenOrientation::Portrait);
+
+    if (auto metrics = SdlFontMetrics::Create()) {
+        ui::FontMetrics::Install(std::move(metrics));
+        b._installedMetrics = true;
+    } else {
+        EngineWarning("DejaVu Sans not found; text is measured with the stand-in metrics");
+    }
+
+    if (b._config.audio) {
+        std::string audioError;
+        b._audio = SdlAudioOutput::Open(&audioError);
+        if (b._audio) {
+            AudioMixer::SetOutput(b._audio.get());
+        } else {
+            EngineWarning(fmt::format("No sound: {0}", audioError));
+        }
+    }
+
+    b._start = Clock::now();
+    Time::SetRealtimeSource([start = b._start] { return std::chrono::duration<double>(Clock::now() - start).count(); });
+    return backend;
+}
+
+SdlBackend::~SdlBackend() {
+    if (_audio && AudioMixer::Output() == _audio.get()) AudioMixer::SetOutput(nullptr);
+    _audio.reset();
+    if (_installedMetrics) ui::FontMetrics::Install(nullptr);
+    _drawer.reset();
+    if (_renderer != nullptr) SDL_DestroyRenderer(_renderer);
+    if (_window != nullptr) SDL_DestroyWindow(_window);
+    Time::SetRealtimeSource({});
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+int SdlBackend::WindowWidth() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    return w;
+}
+
+int SdlBackend::WindowHeight() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    return h;
+}
+
+const SdlDrawStats& SdlBackend::Stats() const { return _drawer->Stats(); }
+
+double SdlBackend::BeginFrame() {
+    const int target = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : 60;
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
+    auto now = Clock::now();
+    if (_firstFrame) {
+        _firstFrame = false;
+        _lastFrame = now - period;
+        _nextFrame = now;
+    }
+    // With vsync the present already waits; sleep only to run slower than the display.
+    const bool pace = !_vsync || target < _refreshRate - 1;
+    if (pace) {
+        if (_nextFrame > now) {
+            std::this_thread::sleep_until(_nextFrame);
+            now = Clock::now();
+        }
+        _nextFrame += period;
+        if (_nextFrame < now - period) _nextFrame = now;  // fell behind (a breakpoint, a slow frame): no catching up
+    }
+    const double delta = std::chrono::duration<double>(now - _lastFrame).count();
+    _lastFrame = now;
+    return std::clamp(delta, 0.0, 1.0);
+}
+
+void SdlBackend::HandleWindowEvent(int event) {
+    switch (event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (!_focused) break;
+            _focused = false;
+            Application::NotifyFocus(false);
+            Application::NotifyPause(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (_focused) break;
+            _focused = true;
+            if (!_minimized) Application::NotifyPause(false);
+            Application::NotifyFocus(true);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            _minimized = true;
+            Application::NotifyPause(true);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            _minimized = false;
+            if (_focused) Application::NotifyPause(false);
+            break;
+        case SDL_WINDOWEVENT_CLOSE: _quitRequested = true; break;
+        default: break;
+    }
+}
+
+void SdlBackend::PollEvents() {
+    const float h = static_cast<float>(_config.screenHeight);
+    const float w = static_cast<float>(_config.screenWidth);
+    // Mouse coordinates arrive in the logical screen's pixels, y down; the engine's are y up.
+    auto toScreen = [&](int x, int y) {
+        return Vector2{std::clamp(static_cast<float>(x), 0.0f, w), std::clamp(h - static_cast<float>(y), 0.0f, h)};
+    };
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+        switch (e.type) {
+            case SDL_QUIT: _quitRequested = true; break;
+            case SDL_WINDOWEVENT: HandleWindowEvent(e.window.event); break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT && !_pointerDown) {
+                    _pointerDown = true;
+                    Input::PointerDown(0, toScreen(e.button.x, e.button.y));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (_pointerDown) Input::PointerMove(0, toScreen(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && _pointerDown) {
+                    _pointerDown = false;
+                    Input::PointerUp(0, toScreen(e.button.x, e.button.y));
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat != 0) break;
+                if (auto key = MapKey(e.key.keysym.sym)) {
+                    Input::KeyDown(*key);
+                    if (*key == KeyCode::Escape && Application::BackKeyQuits()) _quitRequested = true;
+                }
+                break;
+            case SDL_KEYUP:
+                if (auto key = MapKey(e.key.keysym.sym)) Input::KeyUp(*key);
+                break;
+            default: break;
+        }
+    }
+}
+
+void SdlBackend::Present() {
+    _drawer->Draw(ui::RenderSystem::CurrentDrawList());
+    ++_presentedFrames;
+    if (!_config.screenshotPath.empty() && !_screenshotTried) {
+        const bool quitting = _quitRequested || Application::IsQuitRequested();
+        if ((_config.screenshotFrame > 0 && _presentedFrames == _config.screenshotFrame) ||
+            (_config.screenshotFrame <= 0 && quitting)) {
+            TakeScreenshot();
+        }
+    }
+    SDL_RenderPresent(_renderer);
+}
+
+void SdlBackend::TakeScreenshot() {
+    std::string error;
+    _screenshotTried = true;  // one attempt only
+    _screenshotWritten = SdlScreenshot::Save(_renderer, _config.screenshotPath, &error);
+    if (!_screenshotWritten) {
+        EngineError(fmt::format("Screenshot {0} not written: {1}", _config.screenshotPath.string(), error));
+    }
+}
+
+}  // namespace engine::platform::sdl

@@ -1,0 +1,90 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/platform/Backend.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine::platform::sdl {
+
+class SdlAudioOutput;
+class SdlRenderer;
+struct SdlDrawStats;
+
+struct SdlConfig {
+    // The phone screen the game sees (engine::Screen); the window shows it scaled to fit.
+    int screenWidth = 1170;
+    int screenHeight = 2532;
+    // Window height as a share of the display's usable height (width follows the screen's shape).
+    float windowHeightShare = 0.9f;
+    bool vsync = true;
+    bool audio = true;
+    std::string title = "Letterbreak";
+    // Where to write a PNG of a presented frame, and which one (1 = the first frame); 0 takes
+    // the frame in which quitting was asked for.
+    std::filesystem::path screenshotPath;
+    int64_t screenshotFrame = 0;
+};
+
+// The desktop window: a portrait phone-shaped window that draws the frame's DrawList, turns the
+// left mouse button into one touch, Escape into the back key, closing the window into quit and
+// losing focus into a pause. Frames are paced by vsync when the renderer has it, else by
+// sleeping to Application::TargetFrameRate (60 when unset). Installs the real font metrics and
+// the SDL_mixer audio output for its lifetime.
+class SdlBackend final : public Backend {
+public:
+    // nullptr, with a reason to show, when there is no display or SDL cannot open a window.
+    static std::unique_ptr<SdlBackend> Create(SdlConfig config, std::string* error = nullptr);
+    // Whether a display is there to open a window on; `reason` says why not.
+    static bool DisplayAvailable(std::string* reason = nullptr);
+    ~SdlBackend() override;
+
+    std::string_view Name() const override { return "sdl"; }
+    double BeginFrame() override;
+    void PollEvents() override;
+    void Present() override;
+    bool QuitRequested() const override { return _quitRequested; }
+    bool CanDraw() const override { return true; }
+
+    int WindowWidth() const;
+    int WindowHeight() const;
+    int64_t PresentedFrames() const { return _presentedFrames; }
+    bool ScreenshotWritten() const { return _screenshotWritten; }
+    const SdlDrawStats& Stats() const;
+    std::string_view RendererName() const { return _rendererName; }
+    bool VsyncActive() const { return _vsync; }
+
+private:
+    SdlBackend() = default;
+    void HandleWindowEvent(int event);
+    void TakeScreenshot();
+
+    SdlConfig _config;
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    std::unique_ptr<SdlRenderer> _drawer;
+    std::unique_ptr<SdlAudioOutput> _audio;
+    bool _installedMetrics = false;
+    bool _vsync = false;
+    int _refreshRate = 60;
+    std::string _rendererName;
+    bool _quitRequested = false;
+    bool _pointerDown = false;
+    bool _focused = true;
+    bool _minimized = false;
+    bool _screenshotTried = false;
+    bool _screenshotWritten = false;
+    int64_t _presentedFrames = 0;
+    std::chrono::steady_clock::time_point _start;
+    std::chrono::steady_clock::time_point _lastFrame;
+    std::chrono::steady_clock::time_point _nextFrame;
+    bool _firstFrame = true;
+};
+
+}  // namespace engine::platform::sdl

@@ -1,0 +1,67 @@
+#include "engine/platform/sdl/SdlFontLibrary.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/core/EngineLog.h"
+
+#ifndef LETTERBREAK_FONT_DIR
+#define LETTERBREAK_FONT_DIR "/usr/share/fonts/truetype/dejavu"
+#endif
+
+namespace engine::platform::sdl {
+
+SdlFontLibrary::SdlFontLibrary(int hinting) : _hinting(hinting) {
+    if (TTF_Init() != 0) {
+        EngineError(fmt::format("SDL_ttf failed to start: {0}", TTF_GetError()));
+        return;
+    }
+    _ttfStarted = true;
+    _ok = Get(16, false, false) != nullptr;
+    if (!_ok) EngineError(fmt::format("Font not found: {0}", FontFile(false, false).string()));
+}
+
+SdlFontLibrary::~SdlFontLibrary() {
+    CloseAll();
+    if (_ttfStarted) TTF_Quit();
+}
+
+void SdlFontLibrary::CloseAll() {
+    for (auto& [key, font] : _fonts) {
+        if (font != nullptr) TTF_CloseFont(font);
+    }
+    _fonts.clear();
+}
+
+std::filesystem::path SdlFontLibrary::FontDir() {
+    if (const char* env = std::getenv("LETTERBREAK_FONT_DIR"); env != nullptr && *env != '\0') return env;
+    return LETTERBREAK_FONT_DIR;
+}
+
+std::filesystem::path SdlFontLibrary::FontFile(bool bold, bool italic) {
+    const char* name = bold ? (italic ? "DejaVuSans-BoldOblique.ttf" : "DejaVuSans-Bold.ttf")
+                            : (italic ? "DejaVuSans-Oblique.ttf" : "DejaVuSans.ttf");
+    return FontDir() / name;
+}
+
+TTF_Font* SdlFontLibrary::Get(int pixelSize, bool bold, bool italic) {
+    if (!_ttfStarted) return nullptr;
+    pixelSize = std::clamp(pixelSize, 1, 1024);
+    const auto key = std::make_tuple(pixelSize, bold, italic);
+    if (auto it = _fonts.find(key); it != _fonts.end()) return it->second;
+    if (_fonts.size() >= MAX_OPEN_FONTS) CloseAll();
+
+    TTF_Font* font = TTF_OpenFont(FontFile(bold, italic).c_str(), pixelSize);
+    if (font == nullptr && (bold || italic)) {
+        // A missing style still shows text, only plainer.
+        font = TTF_OpenFont(FontFile(false, false).c_str(), pixelSize);
+        if (font != nullptr) TTF_SetFontStyle(font, (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0));
+    }
+    if (font != nullptr) TTF_SetFontHinting(font, _hinting);
+    _fonts.emplace(key, font);
+    return font;
+}
+
+}  // namespace engine::platform::sdl

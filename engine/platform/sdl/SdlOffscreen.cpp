@@ -1,0 +1,67 @@
+#include "engine/platform/sdl/SdlOffscreen.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <fmt/format.h>
+
+#include <cstring>
+
+
+namespace engine::platform::sdl {
+
+struct SdlOffscreen::Impl {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    ~Impl() {
+        if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+        if (surface != nullptr) SDL_FreeSurface(surface);
+    }
+};
+
+std::unique_ptr<SdlOffscreen> SdlOffscreen::Create(int width, int height, std::string* error) {
+    auto impl = std::make_unique<Impl>();
+    if (width > 0 && height > 0) {
+        impl->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    }
+    if (impl->surface != nullptr) impl->renderer = SDL_CreateSoftwareRenderer(impl->surface);
+    if (impl->renderer == nullptr) {
+        if (error != nullptr) *error = fmt::format("offscreen {0} x {1}: {2}", width, height, SDL_GetError());
+        return nullptr;
+    }
+    return std::unique_ptr<SdlOffscreen>(new SdlOffscreen(std::move(impl)));
+}
+
+SdlOffscreen::SdlOffscreen(std::unique_ptr<Impl> impl)
+    : _impl(std::move(impl)), _renderer(std::make_unique<SdlRenderer>(_impl->renderer)) {}
+
+SdlOffscreen::~SdlOffscreen() { _renderer.reset(); }
+
+int SdlOffscreen::Width() const { return _impl->surface->w; }
+int SdlOffscreen::Height() const { return _impl->surface->h; }
+
+void SdlOffscreen::Draw(const ui::DrawList& list) {
+    _renderer->Draw(list);
+    SDL_RenderFlush(_impl->renderer);
+}
+
+RgbaImage SdlOffscreen::ReadPixels() const {
+    RgbaImage image;
+    SDL_RenderFlush(_impl->renderer);
+    const SDL_Surface* s = _impl->surface;
+    image.width = s->w;
+    image.height = s->h;
+    image.pixels.resize(static_cast<size_t>(s->w) * static_cast<size_t>(s->h) * 4);
+    for (int y = 0; y < s->h; ++y) {
+        std::memcpy(image.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(s->w) * 4,
+                    static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch,
+                    static_cast<size_t>(s->w) * 4);
+    }
+    return image;
+}
+
+bool SdlOffscreen::SavePng(const std::filesystem::path& path) const {
+    SDL_RenderFlush(_impl->renderer);
+    return IMG_SavePNG(_impl->surface, path.c_str()) == 0;
+}
+
+}  // namespace engine::platform::sdl

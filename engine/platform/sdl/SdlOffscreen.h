@@ -1,0 +1,36 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/platform/sdl/SdlRenderer.h"
+#include "engine/platform/sdl/SpriteRasterizer.h"
+#include "engine/ui/DrawList.h"
+
+namespace engine::platform::sdl {
+
+// A software-rendered frame in memory: the same drawing as the window, without a display.
+// For benchmarks, tests and tools that want pixels.
+class SdlOffscreen {
+public:
+    // nullptr, with the reason in `error`, when the surface or renderer cannot be made.
+    static std::unique_ptr<SdlOffscreen> Create(int width, int height, std::string* error = nullptr);
+    ~SdlOffscreen();
+    SdlOffscreen(const SdlOffscreen&) = delete;
+    SdlOffscreen& operator=(const SdlOffscreen&) = delete;
+
+    int Width() const;
+    int Height() const;
+    void Draw(const ui::DrawList& list);
+    const SdlDrawStats& Stats() const { return _renderer->Stats(); }
+    RgbaImage ReadPixels() const;
+    bool SavePng(const std::filesystem::path& path) const;
+
+private:
+    struct Impl;
+    explicit SdlOffscreen(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> _impl;
+    std::unique_ptr<SdlRenderer> _renderer;
+};
+
+}  // namespace engine::platform::sdl

@@ -1,0 +1,200 @@
+#include "engine/platform/sdl/SpriteRasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace engine::platform::sdl {
+
+namespace {
+
+using ui::Color;
+using ui::SpriteRecipe;
+using ui::SpriteShape;
+
+struct Premul {
+    float r = 0, g = 0, b = 0, a = 0;
+};
+
+float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+
+Premul Paint(Color c, float coverage) {
+    const float a = Clamp01(c.a) * Clamp01(coverage);
+    return {Clamp01(c.r) * a, Clamp01(c.g) * a, Clamp01(c.b) * a, a};
+}
+
+Color Mix(Color a, Color b, float t) { return Color::Lerp(a, b, Clamp01(t)); }
+
+// Anti-aliased coverage of a signed distance (pixels, negative inside).
+float Coverage(float d) { return Clamp01(0.5f - d); }
+
+float RoundBoxDistance(float px, float py, float hx, float hy, float r) {
+    const float qx = std::abs(px) - hx + r;
+    const float qy = std::abs(py) - hy + r;
+    const float ox = std::max(qx, 0.0f);
+    const float oy = std::max(qy, 0.0f);
+    return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
+}
+
+// Close enough to the true ellipse distance for anti-aliasing an edge.
+float EllipseDistance(float px, float py, float hx, float hy) {
+    if (hx <= 0 || hy <= 0) return 1.0f;
+    const float len = std::sqrt((px / hx) * (px / hx) + (py / hy) * (py / hy));
+    return (len - 1.0f) * std::min(hx, hy);
+}
+
+struct Point {
+    float x, y;
+};
+
+template <size_t N>
+bool InsideConvex(const Point (&poly)[N], float x, float y) {
+    bool anyPositive = false;
+    bool anyNegative = false;
+    for (size_t i = 0; i < N; ++i) {
+        const Point a = poly[i];
+        const Point b = poly[(i + 1) % N];
+        const float cross = (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+        anyPositive |= cross > 0;
+        anyNegative |= cross < 0;
+    }
+    return !(anyPositive && anyNegative);
+}
+
+// Colour of a polygon shape at a normalised point (0..1, y down); transparent outside.
+Premul SampleGem(const SpriteRecipe& recipe, float u, float v) {
+    static constexpr Point outline[] = {{0.22f, 0.08f}, {0.78f, 0.08f}, {0.98f, 0.36f}, {0.5f, 0.94f}, {0.02f, 0.36f}};
+    static constexpr Point crown[] = {{0.22f, 0.08f}, {0.78f, 0.08f}, {0.98f, 0.36f}, {0.02f, 0.36f}};
+    static constexpr Point table[] = {{0.35f, 0.08f}, {0.65f, 0.08f}, {0.72f, 0.36f}, {0.28f, 0.36f}};
+    static constexpr Point leftFacet[] = {{0.02f, 0.36f}, {0.32f, 0.36f}, {0.5f, 0.94f}};
+    static constexpr Point rightFacet[] = {{0.68f, 0.36f}, {0.98f, 0.36f}, {0.5f, 0.94f}};
+    if (!InsideConvex(outline, u, v)) return {};
+    Color c = recipe.fill;
+    if (InsideConvex(table, u, v)) {
+        c = Mix(recipe.fill, Color::White(), 0.45f);
+    } else if (InsideConvex(crown, u, v)) {
+        c = Mix(recipe.fill, Color::White(), 0.2f);
+    } else if (InsideConvex(leftFacet, u, v) || InsideConvex(rightFacet, u, v)) {
+        c = Mix(recipe.fill, recipe.secondary, 0.55f);
+    }
+    return Paint(c, 1.0f);
+}
+
+Premul SampleArrow(const SpriteRecipe& recipe, float u, float v) {
+    static constexpr Point shaft[] = {{0.08f, 0.38f}, {0.56f, 0.38f}, {0.56f, 0.62f}, {0.08f, 0.62f}};
+    static constexpr Point head[] = {{0.5f, 0.14f}, {0.94f, 0.5f}, {0.5f, 0.86f}};
+    if (InsideConvex(shaft, u, v) || InsideConvex(head, u, v)) return Paint(recipe.fill, 1.0f);
+    return {};
+}
+
+template <class Sampler>
+Premul Supersample(const SpriteRecipe& recipe, int x, int y, int w, int h, Sampler sampler) {
+    constexpr int N = 4;
+    Premul sum;
+    for (int sy = 0; sy < N; ++sy) {
+        for (int sx = 0; sx < N; ++sx) {
+            const float u = (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / N) / static_cast<float>(w);
+            const float v = (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / N) / static_cast<float>(h);
+            const Premul p = sampler(recipe, u, v);
+            sum.r += p.r, sum.g += p.g, sum.b += p.b, sum.a += p.a;
+        }
+    }
+    constexpr float inv = 1.0f / (N * N);
+    return {sum.r * inv, sum.g * inv, sum.b * inv, sum.a * inv};
+}
+
+Premul Shade(const SpriteRecipe& recipe, int x, int y, int w, int h) {
+    const float fw = static_cast<float>(w);
+    const float fh = static_cast<float>(h);
+    const float hx = fw * 0.5f;
+    const float hy = fh * 0.5f;
+    const float px = static_cast<float>(x) + 0.5f - hx;  // from the centre, y down
+    const float py = static_cast<float>(y) + 0.5f - hy;
+    const float minHalf = std::min(hx, hy);
+    switch (recipe.shape) {
+        case SpriteShape::Solid: return Paint(recipe.fill, 1.0f);
+        case SpriteShape::RoundedRect: {
+            const float r = std::clamp(recipe.radius, 0.0f, minHalf);
+            const float d = RoundBoxDistance(px, py, hx, hy, r);
+            if (recipe.outline <= 0) return Paint(recipe.fill, Coverage(d));
+            const float inner = Coverage(d + recipe.outline);
+            return Paint(Mix(recipe.secondary, recipe.fill, inner), Coverage(d));
+        }
+        case SpriteShape::Circle: return Paint(recipe.fill, Coverage(EllipseDistance(px, py, hx, hy)));
+        case SpriteShape::Ring: {
+            const float t = recipe.outline > 0 ? recipe.outline : std::max(1.0f, 0.12f * minHalf * 2.0f);
+            const float d = EllipseDistance(px, py, hx, hy);
+            return Paint(recipe.fill, Coverage(std::abs(d + t * 0.5f) - t * 0.5f));
+        }
+        case SpriteShape::Gradient: {
+            // Angle 0 runs from the bottom (fill) to the top (secondary); positive turns it anticlockwise.
+            const float a = recipe.angle * std::numbers::pi_v<float> / 180.0f;
+            const float dx = -std::sin(a);
+            const float dy = std::cos(a);
+            const float qx = px / fw;
+            const float qy = -py / fh;
+            const float span = 0.5f * (std::abs(dx) + std::abs(dy));
+            const float t = span > 0 ? (qx * dx + qy * dy) / span * 0.5f + 0.5f : 0.5f;
+            return Paint(Mix(recipe.fill, recipe.secondary, t), 1.0f);
+        }
+        case SpriteShape::Coin: {
+            const float d = EllipseDistance(px, py, hx, hy);
+            const float rim = std::max(1.0f, 0.11f * minHalf);
+            Color c = Mix(recipe.secondary, recipe.fill, Coverage(d + rim));
+            // An embossed inner line and a soft highlight towards the top left.
+            const float line = std::abs(d + rim * 2.6f) - std::max(0.6f, rim * 0.25f);
+            c = Mix(c, recipe.secondary, Coverage(line) * 0.6f);
+            const float hl = EllipseDistance(px + hx * 0.3f, py + hy * 0.3f, hx * 0.35f, hy * 0.25f);
+            c = Mix(c, Color::White(), Clamp01(-hl / std::max(1.0f, minHalf * 0.3f)) * 0.35f);
+            return Paint(c, Coverage(d));
+        }
+        case SpriteShape::Gem: return Supersample(recipe, x, y, w, h, SampleGem);
+        case SpriteShape::Arrow: return Supersample(recipe, x, y, w, h, SampleArrow);
+        case SpriteShape::Glyph: return {};
+    }
+    return Paint(recipe.fill, 1.0f);
+}
+
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
+
+}  // namespace
+
+uint32_t RgbaImage::At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+    return (uint32_t{pixels[i]} << 24) | (uint32_t{pixels[i + 1]} << 16) | (uint32_t{pixels[i + 2]} << 8) |
+           uint32_t{pixels[i + 3]};
+}
+
+void SpriteRasterizer::TextureSize(Vector2 spriteSize, int& width, int& height) {
+    auto side = [](float v) {
+        if (!std::isfinite(v)) return 1;
+        return std::clamp(static_cast<int>(std::lround(v)), 1, MAX_SIDE);
+    };
+    width = side(spriteSize.x);
+    height = side(spriteSize.y);
+}
+
+RgbaImage SpriteRasterizer::Rasterize(const ui::SpriteRecipe& recipe, int width, int height) {
+    RgbaImage image;
+    image.width = std::clamp(width, 1, MAX_SIDE);
+    image.height = std::clamp(height, 1, MAX_SIDE);
+    image.pixels.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);
+    uint8_t* out = image.pixels.data();
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x, out += 4) {
+            const Premul p = Shade(recipe, x, y, image.width, image.height);
+            if (p.a <= 0.0f) {
+                out[0] = out[1] = out[2] = out[3] = 0;
+                continue;
+            }
+            out[0] = ToByte(p.r / p.a);
+            out[1] = ToByte(p.g / p.a);
+            out[2] = ToByte(p.b / p.a);
+            out[3] = ToByte(p.a);
+        }
+    }
+    return image;
+}
+
+}  // namespace engine::platform::sdl

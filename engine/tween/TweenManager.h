@@ -1,0 +1,43 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/tween/TweenCore.h"
+
+namespace engine {
+
+class Sequence;
+
+// Owns every tween's state and steps the top-level ones in creation order. Handles find their
+// state by slot and generation, so a freed tween reads as gone. Killed tweens are freed between
+// steps, never while callbacks run. Main thread only.
+class TweenManager {
+public:
+    // Takes ownership, gives the tween a slot and queues it to play from the next step.
+    static Tween Add(std::unique_ptr<TweenCore> core);
+    static Sequence AddSequence();
+    static TweenCore* Find(uint32_t slot, uint32_t generation);
+
+    // A top-level tween joins a sequence: it leaves the top-level list.
+    static void Adopt(TweenCore& child, TweenCore& sequence);
+
+    static void Step(float scaledDelta, float unscaledDelta);
+    static void Clear();
+    static int ActiveCount();
+    static const std::vector<TweenCore*>& TopLevel();
+
+    // Callbacks run inside a "busy" scope; freeing waits until the outermost one ends.
+    struct BusyScope {
+        BusyScope();
+        ~BusyScope();
+    };
+
+private:
+    static void EnsureRegistered();
+    static void Compact();
+    static void Free(TweenCore& core);
+};
+
+}  // namespace engine

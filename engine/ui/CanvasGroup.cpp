@@ -1,0 +1,52 @@
+#include "engine/ui/CanvasGroup.h"
+
+#include "engine/scene/GameObject.h"
+
+namespace engine::ui {
+
+namespace {
+
+// Walks the enabled groups upwards until one ignores its parents.
+template <typename Fn>
+void ForGroups(const GameObject& object, Fn&& fn) {
+    for (const GameObject* o = &object; o != nullptr; o = o->Parent()) {
+        bool stop = false;
+        for (CanvasGroup* group : o->GetComponents<CanvasGroup>()) {
+            if (!group->IsEnabled()) continue;
+            if (!fn(*group)) return;
+            stop = stop || group->IgnoreParentGroups();
+        }
+        if (stop) return;
+    }
+}
+
+}  // namespace
+
+float CanvasGroup::EffectiveAlpha(const GameObject& object) {
+    float alpha = 1.0f;
+    ForGroups(object, [&](const CanvasGroup& g) {
+        alpha *= g.Alpha();
+        return true;
+    });
+    return alpha;
+}
+
+bool CanvasGroup::IsInteractable(const GameObject& object) {
+    bool result = true;
+    ForGroups(object, [&](const CanvasGroup& g) {
+        result = g.Interactable();
+        return result;
+    });
+    return result;
+}
+
+bool CanvasGroup::IsBlockingRaycasts(const GameObject& object) {
+    bool result = true;
+    ForGroups(object, [&](const CanvasGroup& g) {
+        result = g.BlocksRaycasts();
+        return result;
+    });
+    return result;
+}
+
+}  // namespace engine::ui

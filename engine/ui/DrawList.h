@@ -1,0 +1,134 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Vector2.h"
+#include "engine/ui/Color.h"
+
+namespace engine::ui {
+
+// ======================================================================================
+// The frame as a flat list of things to draw, back to front. RenderSystem rebuilds it once
+// per frame in the Render phase; a backend draws exactly this list, in order, and nothing else.
+//
+// Coordinates: window pixels of the current Screen size, origin at the TOP-LEFT, x right,
+// y DOWN (the window's convention; the engine's own y-up world and screen points are
+// converted once here). Colours are straight (not premultiplied) RGBA bytes; alpha already
+// includes canvas groups, graphic colours and fades.
+//
+// Two kinds of command:
+//
+//  Mesh  - textured triangles. `sprite` names a SpriteRegistry entry (texture = the image file
+//          when SpriteInfo::imagePath is set, else the rasterised recipe); an empty name means
+//          untextured (solid vertex colours). Vertices carry uv in 0..1 over the whole sprite,
+//          (0,0) = TOP-left of the image, and a colour that multiplies the texel. Indices are
+//          triangles into DrawList::vertices (absolute). Slicing, tiling, filling, flips and
+//          rotation are already resolved into geometry: a backend never needs sprite borders.
+//          A sprite name the backend cannot resolve should draw as untextured (vertex colour).
+//          SDL: SDL_RenderGeometry(renderer, texture, &vertices[first], count, &indices[fi], ic)
+//          after rebasing indices, or simply pass the whole vertex array once per command.
+//
+//  Text  - glyphs of one font size and weight. Each glyph's `origin` is its pen position on
+//          the baseline; the glyph box spans origin.x .. origin.x + advance horizontally and
+//          baseline - ascent .. baseline + descent vertically (at `pixelSize` * glyph.scale,
+//          scaled about `origin`). `angle` rotates every glyph about its own origin. The glyph
+//          colour already holds the text colour, rich-text colour/alpha and fades (a vertical
+//          gradient gives colorBottom; a per-glyph angle adds to the command's). Code points
+//          are what to rasterise (U+0020 spaces are left out).
+//
+// Every command may carry a clip rectangle (pixels, same convention): draw only inside it.
+// ======================================================================================
+
+struct DrawColor {
+    uint8_t r = 255;
+    uint8_t g = 255;
+    uint8_t b = 255;
+    uint8_t a = 255;
+    static DrawColor From(Color c);
+    constexpr bool operator==(const DrawColor&) const = default;
+};
+
+struct DrawVertex {
+    Vector2 position;  // pixels, top-left origin
+    Vector2 uv;        // 0..1 over the sprite, (0,0) = top-left of the image
+    DrawColor color;
+};
+
+struct DrawGlyph {
+    char32_t codePoint = 0;
+    Vector2 origin;      // pen position on the baseline, pixels
+    float scale = 1.0f;  // per-character animation scale on top of pixelSize
+    DrawColor color;     // colour at the top of the glyph box
+    // Colour at the bottom of the glyph box: equal to `color` unless the text has a vertical
+    // gradient. A backend that cannot shade glyphs may use `color` alone.
+    DrawColor colorBottom;
+    // Extra rotation of this glyph about its origin, degrees clockwise on screen, added to the
+    // command's angle (bent or wobbling text). 0 for ordinary text.
+    float angle = 0.0f;
+};
+
+struct DrawClip {
+    bool enabled = false;
+    float x = 0.0f;  // left, pixels
+    float y = 0.0f;  // top, pixels
+    float width = 0.0f;
+    float height = 0.0f;
+    constexpr bool operator==(const DrawClip&) const = default;
+};
+
+enum class DrawKind : uint8_t { Mesh = 0, Text = 1 };
+
+struct DrawCommand {
+    DrawKind kind = DrawKind::Mesh;
+    std::string sprite;  // Mesh: sprite name, empty = untextured
+    uint32_t firstVertex = 0;
+    uint32_t vertexCount = 0;
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+    uint32_t firstGlyph = 0;  // Text
+    uint32_t glyphCount = 0;
+    float pixelSize = 0.0f;   // Text: font size in pixels
+    int fontWeight = 400;     // Text
+    bool italic = false;      // Text
+    float angle = 0.0f;       // Text: degrees, clockwise on screen
+    DrawClip clip;
+    // Where the command came from, for tests and debugging.
+    int sortingLayer = 0;       // SortingLayers index
+    int sortingOrder = 0;
+    uint32_t sourceId = 0;      // InstanceId of the component that produced it
+};
+
+class DrawList {
+public:
+    void Clear();
+    bool Empty() const { return commands.empty(); }
+
+    // ---- building (RenderSystem and the graphics) ------------------------------------------------
+    // Appends a quad: corners in pixels in the order top-left, top-right, bottom-right,
+    // bottom-left, with their uvs. Merges into the previous Mesh command when the sprite, clip
+    // and source match.
+    void AddQuad(const std::string& sprite, const Vector2 corners[4], const Vector2 uvs[4], DrawColor color,
+                 const DrawClip& clip, int layer, int order, uint32_t sourceId);
+    // Appends a convex polygon (triangle fan around vertex 0), same merging as AddQuad.
+    void AddFan(const std::string& sprite, const DrawVertex* polygon, size_t count, const DrawClip& clip, int layer,
+                int order, uint32_t sourceId);
+    // Starts a Text command; follow with AddGlyph calls.
+    void BeginText(float pixelSize, int fontWeight, bool italic, float angle, const DrawClip& clip, int layer,
+                   int order, uint32_t sourceId);
+    void AddGlyph(const DrawGlyph& glyph);
+
+private:
+    DrawCommand& MeshCommand(const std::string& sprite, const DrawClip& clip, int layer, int order, uint32_t sourceId);
+
+public:
+    int screenWidth = 0;
+    int screenHeight = 0;
+    Color clearColor = Color::Black();
+    std::vector<DrawCommand> commands;
+    std::vector<DrawVertex> vertices;
+    std::vector<uint32_t> indices;
+    std::vector<DrawGlyph> glyphs;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,66 @@
+#include "engine/ui/Graphic.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RenderSystem.h"
+
+namespace engine::ui {
+
+Vector2 DrawContext::ToPixels(Vector3 world) const {
+    const Vector2 screen = camera != nullptr ? camera->WorldToScreenPoint(world).XY() : world.XY();
+    return {screen.x, screenHeight - screen.y};
+}
+
+float DrawContext::PixelsPerUnit(Vector3 world) const {
+    if (camera == nullptr) return 1.0f;
+    const float upp = camera->WorldUnitsPerPixel(world.z - camera->GetTransform().Position().z);
+    return upp > 0.0f ? 1.0f / upp : 0.0f;
+}
+
+PixelFrame::PixelFrame(const DrawContext& context, const Transform& transform) {
+    const Vector3 o = transform.TransformPoint(Vector3::Zero());
+    const Vector3 x = transform.TransformPoint({1.0f, 0.0f, 0.0f});
+    const Vector3 y = transform.TransformPoint({0.0f, 1.0f, 0.0f});
+    origin = context.ToPixels(o);
+    axisX = context.ToPixels(x) - origin;
+    axisY = context.ToPixels(y) - origin;
+}
+
+float PixelFrame::AngleDegrees() const {
+    // Pixels have y down, so atan2 of the local x axis is already clockwise on screen.
+    return std::atan2(axisX.y, axisX.x) * 180.0f / std::numbers::pi_v<float>;
+}
+
+Graphic::Graphic() { RenderSystem::Install(); }
+
+void Graphic::Awake() { (void)GetRectTransform(); }
+
+RectTransform& Graphic::GetRectTransform() const {
+    if (auto* rect = dynamic_cast<RectTransform*>(&GetTransform())) return *rect;
+    return GetGameObject().ReplaceTransform<RectTransform>();
+}
+
+Canvas* Graphic::GetCanvas() const { return Canvas::FindFor(GetGameObject()); }
+
+bool Graphic::HitTest(Vector2 localPoint) const {
+    const Rect r = GetRectTransform().GetRect();
+    return localPoint.x >= r.XMin() && localPoint.x <= r.XMax() && localPoint.y >= r.YMin() && localPoint.y <= r.YMax();
+}
+
+void Graphic::AddLocalQuad(DrawContext& context, const PixelFrame& frame, const std::string& sprite, Vector2 localMin,
+                           Vector2 localMax, Vector2 uvMin, Vector2 uvMax, Color color, uint32_t sourceId) {
+    if (localMax.x <= localMin.x || localMax.y <= localMin.y) return;
+    const Vector2 corners[4] = {frame.Apply({localMin.x, localMax.y}), frame.Apply({localMax.x, localMax.y}),
+                                frame.Apply({localMax.x, localMin.y}), frame.Apply({localMin.x, localMin.y})};
+    const Vector2 uvs[4] = {{uvMin.x, 1.0f - uvMax.y}, {uvMax.x, 1.0f - uvMax.y}, {uvMax.x, 1.0f - uvMin.y},
+                            {uvMin.x, 1.0f - uvMin.y}};
+    context.list->AddQuad(sprite, corners, uvs, DrawColor::From(color), context.clip, context.layer, context.order,
+                          sourceId);
+}
+
+}  // namespace engine::ui

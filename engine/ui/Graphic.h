@@ -1,0 +1,84 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/Vector2.h"
+#include "engine/scene/Vector3.h"
+#include "engine/ui/Color.h"
+#include "engine/ui/DrawList.h"
+#include "engine/ui/LayoutElement.h"
+
+namespace engine::ui {
+
+class Camera;
+class Canvas;
+class RectTransform;
+
+// What a graphic needs to append itself to the frame's draw list.
+struct DrawContext {
+    DrawList* list = nullptr;
+    const Camera* camera = nullptr;  // nullptr: world units are screen pixels (overlay canvas)
+    float screenHeight = 0.0f;       // pixels, to flip to the list's top-left origin
+    float alpha = 1.0f;              // canvas-group alpha of the current object
+    DrawClip clip;                   // current mask, pixels
+    int layer = 0;
+    int order = 0;
+
+    // A world point in draw-list pixels (top-left origin).
+    Vector2 ToPixels(Vector3 world) const;
+    // Screen pixels per world unit around a world point (uniform).
+    float PixelsPerUnit(Vector3 world) const;
+};
+
+// A transform's local plane mapped to draw-list pixels, computed once per object (affine:
+// exact for overlay and orthographic views).
+struct PixelFrame {
+    Vector2 origin;
+    Vector2 axisX;  // pixels per local unit along local x
+    Vector2 axisY;
+    PixelFrame(const DrawContext& context, const Transform& transform);
+    Vector2 Apply(Vector2 local) const { return origin + axisX * local.x + axisY * local.y; }
+    float ScaleX() const { return axisX.Magnitude(); }
+    float ScaleY() const { return axisY.Magnitude(); }
+    // Rotation of local x on screen, degrees clockwise.
+    float AngleDegrees() const;
+};
+
+// The base of everything a canvas draws (Image, Text). It lives on an object with a
+// RectTransform (created on demand when the object has a plain one) and draws itself into its
+// rectangle. Graphics that are RaycastTarget catch pointer events for their object and its
+// parents (EventSystem).
+class Graphic : public Component, public ILayoutElement {
+public:
+    Graphic();
+
+    Color GetColor() const { return _color; }
+    void SetColor(Color color) { _color = color; }
+    float Alpha() const { return _color.a; }
+    void SetAlpha(float alpha) { _color.a = alpha; }
+    bool RaycastTarget() const { return _raycastTarget; }
+    void SetRaycastTarget(bool value) { _raycastTarget = value; }
+
+    void Awake() override;
+    RectTransform& GetRectTransform() const;
+    Canvas* GetCanvas() const;  // nearest canvas above, nullptr when not under one
+
+    // Whether a point in the rectangle's local space hits the graphic (its rectangle by default).
+    virtual bool HitTest(Vector2 localPoint) const;
+    // Appends the graphic's commands. Called by the renderer for active, enabled graphics.
+    virtual void Populate(DrawContext& context) = 0;
+
+    // Appends an axis-aligned quad of the local rectangle with the given uvs, through the
+    // rectangle's transform (rotation and scale included).
+    // uvs are over the sprite with v up (0 = bottom), as sprite borders are measured.
+    static void AddLocalQuad(DrawContext& context, const PixelFrame& frame, const std::string& sprite,
+                             Vector2 localMin, Vector2 localMax, Vector2 uvMin, Vector2 uvMax, Color color,
+                             uint32_t sourceId);
+
+protected:
+    Color _color = Color::White();
+    bool _raycastTarget = true;
+};
+
+}  // namespace engine::ui

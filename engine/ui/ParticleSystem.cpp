@@ -1,0 +1,165 @@
+#include "engine/ui/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/loop/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RenderSystem.h"
+
+namespace engine::ui {
+
+float ParticleSystem::Rand01() {
+    // xorshift32: private to the effect so visuals never shift the game's random draws.
+    _rng ^= _rng << 13;
+    _rng ^= _rng >> 17;
+    _rng ^= _rng << 5;
+    return static_cast<float>(_rng >> 8) / static_cast<float>(1u << 24);
+}
+
+float ParticleSystem::RandRange(const float range[2]) { return range[0] + (range[1] - range[0]) * Rand01(); }
+
+template <typename Fn>
+void ParticleSystem::ForSystems(bool withChildren, Fn&& fn) {
+    if (!withChildren) {
+        fn(*this);
+        return;
+    }
+    for (ParticleSystem* system : GetGameObject().GetComponentsInChildren<ParticleSystem>(false)) fn(*system);
+}
+
+void ParticleSystem::Awake() {
+    RenderSystem::Install();
+    _rng ^= InstanceId() * 2654435761u;
+    if (_rng == 0) _rng = 1;
+    if (_playOnAwake) Play(false);
+}
+
+void ParticleSystem::Play(bool withChildren) {
+    ForSystems(withChildren, [](ParticleSystem& s) {
+        if (s._playing && !s._stopped) return;  // already running: keep going
+        s._playing = true;
+        s._stopped = false;
+        s._time = 0.0f;
+        s._emitAccumulator = 0.0f;
+        s._nextBurst = 0;
+        // Bursts at time 0 come out at once, so a burst shows on the frame it was asked for.
+        if (s._startDelay <= 0.0f) s.Simulate(0.0f);
+    });
+}
+
+void ParticleSystem::Stop(bool withChildren, bool clear) {
+    ForSystems(withChildren, [clear](ParticleSystem& s) {
+        s._stopped = true;
+        s._playing = false;
+        if (clear) s._particles.clear();
+    });
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+    ForSystems(withChildren, [](ParticleSystem& s) { s._particles.clear(); });
+}
+
+bool ParticleSystem::IsAlive(bool withChildren) const {
+    auto alive = [](const ParticleSystem& s) { return (s._playing && !s._stopped) || !s._particles.empty(); };
+    if (!withChildren) return alive(*this);
+    for (const ParticleSystem* system : GetGameObject().GetComponentsInChildren<ParticleSystem>(false)) {
+        if (alive(*system)) return true;
+    }
+    return false;
+}
+
+void ParticleSystem::Spawn() {
+    if (static_cast<int>(_particles.size()) >= _maxParticles) return;
+    Particle p;
+    const Vector3 origin = GetTransform().Position();
+    const float spawnAngle = Rand01() * 2.0f * std::numbers::pi_v<float>;
+    const float spawnRadius = _shapeRadius * std::sqrt(Rand01());
+    p.position = {origin.x + std::cos(spawnAngle) * spawnRadius, origin.y + std::sin(spawnAngle) * spawnRadius};
+    p.z = origin.z;
+    const float dirDegrees = _emitDirection + (Rand01() - 0.5f) * _emitAngle;
+    const float dir = dirDegrees * std::numbers::pi_v<float> / 180.0f;
+    const float speed = RandRange(_speed);
+    p.velocity = {std::cos(dir) * speed, std::sin(dir) * speed};
+    p.lifetime = std::max(0.001f, RandRange(_lifetime));
+    p.size = RandRange(_size);
+    p.rotation = RandRange(_rotation);
+    _particles.push_back(p);
+}
+
+void ParticleSystem::Emit(int count) {
+    for (int i = 0; i < count; ++i) Spawn();
+}
+
+void ParticleSystem::Simulate(float dt) {
+    // Age and move what is alive.
+    for (Particle& p : _particles) {
+        p.age += dt;
+        p.velocity += _gravity * dt;
+        if (_drag > 0.0f) p.velocity = p.velocity * std::max(0.0f, 1.0f - _drag * dt);
+        p.position += p.velocity * dt;
+        p.rotation += _angularVelocity * dt;
+    }
+    std::erase_if(_particles, [](const Particle& p) { return p.age >= p.lifetime; });
+
+    if (!_playing || _stopped) return;
+    const float before = _time;
+    _time += dt;
+    const float local = _time - _startDelay;
+    if (local < 0.0f) return;
+    const float localBefore = std::max(0.0f, before - _startDelay);
+    // Bursts whose time was reached (all of them again on each loop).
+    while (_nextBurst < _bursts.size() && _bursts[_nextBurst].time <= local) Emit(_bursts[_nextBurst++].count);
+    if (_rate > 0.0f) {
+        _emitAccumulator += (std::min(local, _duration) - std::min(localBefore, _duration)) * _rate;
+        while (_emitAccumulator >= 1.0f) {
+            Spawn();
+            _emitAccumulator -= 1.0f;
+        }
+    }
+    if (local >= _duration) {
+        if (_loop) {
+            _time = _startDelay + std::fmod(local, std::max(0.0001f, _duration));
+            _nextBurst = 0;
+            while (_nextBurst < _bursts.size() && _bursts[_nextBurst].time <= _time - _startDelay) {
+                Emit(_bursts[_nextBurst++].count);
+            }
+        } else {
+            _playing = false;  // no more emission; live particles finish
+        }
+    }
+}
+
+void ParticleSystem::Update() { Simulate(_unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime()); }
+
+void ParticleSystem::OnDisable() {
+    _particles.clear();
+    _playing = false;
+}
+
+void ParticleSystem::Populate(DrawContext& context) {
+    if (_particles.empty()) return;
+    const Color end = _hasEndColor ? _endColor : _startColor.WithAlpha(0.0f);
+    const uint32_t id = InstanceId();
+    for (const Particle& p : _particles) {
+        const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+        Color color = Color::Lerp(_startColor, end, t);
+        color.a *= context.alpha;
+        if (color.a <= 0.0f) continue;
+        const float half = p.size * (1.0f + (_endSizeFactor - 1.0f) * t) * 0.5f;
+        if (half <= 0.0f) continue;
+        const float r = p.rotation * std::numbers::pi_v<float> / 180.0f;
+        const Vector2 ax{std::cos(r) * half, std::sin(r) * half};
+        const Vector2 ay{-ax.y, ax.x};
+        const Vector2 c = p.position;
+        auto px = [&](Vector2 w) { return context.ToPixels(Vector3{w.x, w.y, p.z}); };
+        const Vector2 corners[4] = {px(c - ax + ay), px(c + ax + ay), px(c + ax - ay), px(c - ax - ay)};
+        static constexpr Vector2 UVS[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        context.list->AddQuad(_sprite.Name(), corners, UVS, DrawColor::From(color), context.clip, context.layer,
+                              context.order, id);
+    }
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,96 @@
+#pragma once
+#include <array>
+
+#include "engine/scene/Rect.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/Vector2.h"
+
+namespace engine::ui {
+
+// A transform that lays a rectangle out inside its parent's rectangle. The anchors (normalised
+// points of the parent rectangle) give where the corners attach; the size delta is what the
+// rectangle adds to the anchor span; the pivot is the normalised point of this rectangle that
+// the anchored position places (relative to the anchor reference point). Units are the parent's
+// local units (canvas units under a canvas). A parent without a rect transform counts as a
+// zero-size rectangle at its origin, so the anchored position is then the local position.
+//
+// The local position is kept in step: setting either the anchored position or the local
+// position updates the other, and a change of the parent's rectangle moves the children so that
+// their anchored positions hold.
+class RectTransform : public Transform {
+public:
+    enum class Axis : uint8_t { Horizontal = 0, Vertical = 1 };
+    enum class Edge : uint8_t { Left = 0, Right = 1, Top = 2, Bottom = 3 };
+
+    RectTransform() = default;
+
+    // ---- layout fields ----------------------------------------------------------------------------
+    Vector2 AnchorMin() const { return _anchorMin; }
+    Vector2 AnchorMax() const { return _anchorMax; }
+    Vector2 Pivot() const { return _pivot; }
+    Vector2 AnchoredPosition() const { return _anchoredPosition; }
+    Vector2 SizeDelta() const { return _sizeDelta; }
+    Vector2 OffsetMin() const;  // lower-left corner relative to the lower-left anchor
+    Vector2 OffsetMax() const;  // upper-right corner relative to the upper-right anchor
+
+    void SetAnchorMin(Vector2 v);
+    void SetAnchorMax(Vector2 v);
+    void SetAnchors(Vector2 min, Vector2 max);
+    void SetPivot(Vector2 v);  // keeps the anchored position, so the rectangle moves
+    void SetAnchoredPosition(Vector2 v);
+    void SetAnchoredPositionX(float x) { SetAnchoredPosition({x, _anchoredPosition.y}); }
+    void SetAnchoredPositionY(float y) { SetAnchoredPosition({_anchoredPosition.x, y}); }
+    void SetSizeDelta(Vector2 v);
+    void SetOffsetMin(Vector2 v);
+    void SetOffsetMax(Vector2 v);
+    // Makes the size along `axis` equal to `size` with the current anchors.
+    void SetSizeWithCurrentAnchors(Axis axis, float size);
+    // Anchors to one parent edge, `inset` from it, with `size` along that axis.
+    void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
+    // Anchors (0,0)-(1,1), zero offsets: fills the parent.
+    void Stretch();
+
+    // ---- geometry -----------------------------------------------------------------------------------
+    // The rectangle in its own local space (origin at the pivot).
+    Rect GetRect() const;
+    Vector2 Size() const { return GetRect().Size(); }
+    float Width() const { return GetRect().width; }
+    float Height() const { return GetRect().height; }
+    // World corners: bottom-left, top-left, top-right, bottom-right.
+    std::array<Vector3, 4> GetWorldCorners() const;
+    std::array<Vector3, 4> GetLocalCorners() const;
+    // The axis-aligned world box around the corners.
+    Rect WorldRect() const;
+    Vector3 WorldCenter() const;
+
+    // Rectangle of the parent (zero-size at the origin without a rect-transform parent).
+    Rect ParentRect() const;
+    RectTransform* ParentRectTransform() const;
+
+    // Runs the layout groups and size fitters under this rectangle now, so sizes and positions
+    // set by layout (and text measurements) are current before the next frame.
+    void ForceRebuildLayout();
+    // Re-derives the local positions of this subtree from their anchored positions.
+    void ForceUpdateRectTransforms();
+
+    // ---- overrides --------------------------------------------------------------------------------
+    void CopyPoseFrom(const Transform& other) override;
+    void OnTransformParentChanged() override;
+
+protected:
+    void OnLocalPoseChanged() override;
+
+private:
+    Vector2 AnchorReference(const Rect& parentRect) const;
+    void ApplyAnchoredPosition();  // local position from anchored position
+    void RectChanged();            // moves the children after this rectangle changed
+
+    Vector2 _anchorMin{0.5f, 0.5f};
+    Vector2 _anchorMax{0.5f, 0.5f};
+    Vector2 _pivot{0.5f, 0.5f};
+    Vector2 _anchoredPosition;
+    Vector2 _sizeDelta{100.0f, 100.0f};
+    bool _applying = false;  // inside our own SetLocalPosition: do not re-derive
+};
+
+}  // namespace engine::ui

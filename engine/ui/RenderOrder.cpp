@@ -1,0 +1,191 @@
+#include "engine/ui/RenderOrder.h"
+
+#include <algorithm>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/ParticleSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SortingLayers.h"
+#include "engine/ui/SpriteRenderer.h"
+#include "engine/ui/Text.h"
+
+namespace engine::ui {
+
+namespace {
+
+struct Collector {
+    std::vector<RenderOrder::Item> items;
+    uint32_t sequence = 0;
+    Camera* main = nullptr;
+    float cameraZ = 0.0f;
+
+    void Add(RenderOrder::Kind kind, Component& component, const std::string& layerName, int order, float worldZ) {
+        RenderOrder::Item item;
+        item.kind = kind;
+        item.component = &component;
+        item.layer = SortingLayers::IndexOf(layerName);
+        item.order = order;
+        item.depth = worldZ - cameraZ;
+        item.sequence = sequence++;
+        items.push_back(item);
+    }
+
+    void Walk(GameObject& object, bool insideCanvas) {
+        if (!object.ActiveInHierarchy()) return;
+        for (Component* c : object.GetComponents<Component>()) {
+            if (!c->IsEnabled()) continue;
+            if (auto* canvas = dynamic_cast<Canvas*>(c)) {
+                if (canvas->IsRootCanvas() || canvas->OverrideSorting()) AddCanvas(*canvas);
+                insideCanvas = true;
+            } else if (auto* sprite = dynamic_cast<SpriteRenderer*>(c)) {
+                Add(RenderOrder::Kind::Sprite, *sprite, sprite->SortingLayerName(), sprite->SortingOrder(),
+                    object.GetTransform().Position().z);
+            } else if (auto* particles = dynamic_cast<ParticleSystem*>(c)) {
+                Add(RenderOrder::Kind::Particles, *particles, particles->SortingLayerName(), particles->SortingOrder(),
+                    object.GetTransform().Position().z);
+            } else if (auto* text = dynamic_cast<Text*>(c); text != nullptr && !insideCanvas) {
+                Add(RenderOrder::Kind::WorldText, *text, text->SortingLayerName(), text->SortingOrder(),
+                    object.GetTransform().Position().z);
+            }
+        }
+        for (int i = 0; i < object.ChildCount(); ++i) Walk(object.GetChild(i), insideCanvas);
+    }
+
+    void AddCanvas(Canvas& canvas) {
+        Canvas& root = canvas.RootCanvas();
+        RenderOrder::Item item;
+        item.kind = RenderOrder::Kind::Canvas;
+        item.component = &canvas;
+        item.layer = canvas.SortingLayerIndex();
+        item.order = canvas.SortingCanvas().SortingOrder();
+        Camera* camera = RenderOrder::CanvasCamera(canvas);
+        item.overlay = camera == nullptr;
+        if (root.GetRenderMode() == RenderMode::ScreenSpaceCamera && camera != nullptr) {
+            item.depth = root.PlaneDistance();
+        } else {
+            item.depth = canvas.GetTransform().Position().z - cameraZ;
+        }
+        item.sequence = sequence++;
+        items.push_back(item);
+    }
+};
+
+}  // namespace
+
+Camera* RenderOrder::CanvasCamera(Canvas& canvas) {
+    Canvas& root = canvas.RootCanvas();
+    switch (root.GetRenderMode()) {
+        case RenderMode::ScreenSpaceOverlay:
+            return nullptr;
+        case RenderMode::ScreenSpaceCamera:
+            return root.WorldCamera();
+        case RenderMode::WorldSpace:
+            return root.WorldCamera() != nullptr ? root.WorldCamera() : Camera::Main();
+    }
+    return nullptr;
+}
+
+std::vector<RenderOrder::Item> RenderOrder::Collect() {
+    Collector collector;
+    collector.main = Camera::Main();
+    collector.cameraZ = collector.main != nullptr ? collector.main->GetTransform().Position().z : 0.0f;
+    for (GameObject* root : Scene::GetRootObjects()) collector.Walk(*root, false);
+    auto& items = collector.items;
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.overlay != b.overlay) return !a.overlay;
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.sequence < b.sequence;
+    });
+    return items;
+}
+
+namespace {
+
+struct CanvasWalker {
+    const DrawContext& base;
+    const std::function<void(RenderOrder::GraphicVisit&)>& visit;
+    Canvas& canvas;
+    std::vector<const RectTransform*> masks;
+
+    DrawClip Intersect(const DrawClip& clip, const RectTransform& rect) const {
+        const auto corners = rect.GetWorldCorners();
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        for (size_t i = 0; i < corners.size(); ++i) {
+            const Vector2 p = base.ToPixels(corners[i]);
+            if (i == 0) {
+                x0 = x1 = p.x, y0 = y1 = p.y;
+            } else {
+                x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+            }
+        }
+        if (clip.enabled) {
+            x0 = std::max(x0, clip.x), y0 = std::max(y0, clip.y);
+            x1 = std::min(x1, clip.x + clip.width), y1 = std::min(y1, clip.y + clip.height);
+        }
+        return DrawClip{true, x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    }
+
+    void Walk(GameObject& object, float alpha, bool blocks, bool interactable, DrawClip clip, bool isRoot) {
+        if (!object.ActiveInHierarchy()) return;
+        if (!isRoot) {
+            if (auto* nested = object.GetComponent<Canvas>(); nested != nullptr && nested->IsEnabled() && nested->OverrideSorting()) {
+                return;  // drawn as its own item
+            }
+        }
+        for (CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
+            if (!group->IsEnabled()) continue;
+            if (group->IgnoreParentGroups()) {
+                alpha = group->Alpha(), blocks = group->BlocksRaycasts(), interactable = group->Interactable();
+            } else {
+                alpha *= group->Alpha(), blocks = blocks && group->BlocksRaycasts();
+                interactable = interactable && group->Interactable();
+            }
+        }
+        Mask* mask = object.GetComponent<Mask>();
+        if (mask != nullptr && !mask->IsEnabled()) mask = nullptr;
+        const bool drawOwn = mask == nullptr || mask->ShowMaskGraphic();
+        for (Graphic* graphic : object.GetComponents<Graphic>()) {
+            if (!graphic->IsEnabled()) continue;
+            RenderOrder::GraphicVisit v;
+            v.graphic = graphic;
+            v.alpha = drawOwn ? alpha : 0.0f;
+            v.clip = clip;
+            v.blocksRaycasts = blocks;
+            v.interactable = interactable;
+            v.masks = &masks;
+            visit(v);
+        }
+        auto* rect = dynamic_cast<RectTransform*>(&object.GetTransform());
+        const bool pushed = mask != nullptr && rect != nullptr;
+        if (pushed) {
+            clip = Intersect(clip, *rect);
+            masks.push_back(rect);
+        }
+        for (int i = 0; i < object.ChildCount(); ++i) Walk(object.GetChild(i), alpha, blocks, interactable, clip, false);
+        if (pushed) masks.pop_back();
+    }
+};
+
+}  // namespace
+
+void RenderOrder::WalkCanvas(Canvas& canvas, const DrawContext& base, const std::function<void(GraphicVisit&)>& visit) {
+    CanvasWalker walker{base, visit, canvas, {}};
+    // Groups above a nested canvas still count.
+    float alpha = 1.0f;
+    bool blocks = true, interactable = true;
+    if (GameObject* parent = canvas.GetGameObject().Parent()) {
+        alpha = CanvasGroup::EffectiveAlpha(*parent);
+        blocks = CanvasGroup::IsBlockingRaycasts(*parent);
+        interactable = CanvasGroup::IsInteractable(*parent);
+    }
+    walker.Walk(canvas.GetGameObject(), alpha, blocks, interactable, DrawClip{}, true);
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,73 @@
+#include "engine/ui/SortingLayers.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include <fmt/format.h>
+
+#include "engine/core/EngineLog.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/ParticleSystem.h"
+#include "engine/ui/SpriteRenderer.h"
+#include "engine/ui/Text.h"
+
+namespace engine::ui {
+
+namespace {
+
+std::vector<std::string> BuiltIn() {
+    return {"Default", "Background",  "Board",        "PanelOverlay", "Panel",   "UIEffects",       "FullScreenPopup",
+            "Overlay", "Popup",       "UpperOverlay", "Animation",    "Loading", "BannerBackground"};
+}
+
+std::vector<std::string>& Layers() {
+    static std::vector<std::string> layers = BuiltIn();
+    return layers;
+}
+
+std::unordered_set<std::string>& Warned() {
+    static std::unordered_set<std::string> warned;
+    return warned;
+}
+
+}  // namespace
+
+int SortingLayers::IndexOf(std::string_view name) {
+    const auto& layers = Layers();
+    for (size_t i = 0; i < layers.size(); ++i) {
+        if (layers[i] == name) return static_cast<int>(i);
+    }
+    if (Warned().insert(std::string(name)).second) {
+        EngineWarning(fmt::format("Unknown sorting layer \"{0}\"; drawing it as \"Default\"", name));
+    }
+    return 0;
+}
+
+bool SortingLayers::Exists(std::string_view name) {
+    const auto& layers = Layers();
+    return std::find(layers.begin(), layers.end(), name) != layers.end();
+}
+
+const std::vector<std::string>& SortingLayers::Names() { return Layers(); }
+
+int SortingLayers::Add(std::string name) {
+    auto& layers = Layers();
+    auto it = std::find(layers.begin(), layers.end(), name);
+    if (it != layers.end()) return static_cast<int>(it - layers.begin());
+    layers.push_back(std::move(name));
+    return static_cast<int>(layers.size() - 1);
+}
+
+void SortingLayers::Reset() {
+    Layers() = BuiltIn();
+    Warned().clear();
+}
+
+void SortingLayers::SetRendererLayerRecursive(GameObject& root, std::string_view name) {
+    const std::string layer(name);
+    for (SpriteRenderer* r : root.GetComponentsInChildren<SpriteRenderer>(true)) r->SetSortingLayerName(layer);
+    for (ParticleSystem* p : root.GetComponentsInChildren<ParticleSystem>(true)) p->SetSortingLayerName(layer);
+    for (Text* t : root.GetComponentsInChildren<Text>(true)) t->SetSortingLayerName(layer);
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,61 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Rect.h"
+#include "engine/ui/Color.h"
+#include "engine/ui/SpriteRegistry.h"
+
+namespace engine::ui {
+
+struct DrawContext;
+
+enum class SpriteDrawMode : uint8_t { Simple = 0, Sliced = 1, Tiled = 2 };
+
+// A sprite placed in the world (board tiles, board background): drawn through the main camera
+// at its object's position, rotation and scale, with the sprite's pivot on the position. Its
+// size is the sprite's pixel size / pixels-per-unit (Simple) or `Size()` world units (Sliced and
+// Tiled). Sorted with canvases by sorting layer and order, then by depth (farther first).
+class SpriteRenderer : public Component {
+public:
+    const Sprite& GetSprite() const { return _sprite; }
+    void SetSprite(Sprite sprite) { _sprite = std::move(sprite); }
+    Color GetColor() const { return _color; }
+    void SetColor(Color color) { _color = color; }
+    void SetAlpha(float alpha) { _color.a = alpha; }
+    bool FlipX() const { return _flipX; }
+    void SetFlipX(bool value) { _flipX = value; }
+    bool FlipY() const { return _flipY; }
+    void SetFlipY(bool value) { _flipY = value; }
+    SpriteDrawMode DrawMode() const { return _drawMode; }
+    void SetDrawMode(SpriteDrawMode mode) { _drawMode = mode; }
+    Vector2 Size() const;  // world units: the drawn size before the transform's scale
+    void SetSize(Vector2 size) { _size = size; }
+
+    const std::string& SortingLayerName() const { return _sortingLayerName; }
+    void SetSortingLayerName(std::string name) { _sortingLayerName = std::move(name); }
+    int SortingOrder() const { return _sortingOrder; }
+    void SetSortingOrder(int order) { _sortingOrder = order; }
+
+    // The world-space box around the drawn sprite (zero-size at the position without a sprite).
+    Rect Bounds() const;
+    // Whether a world point lies on the drawn sprite (rotation and scale honoured).
+    bool ContainsWorldPoint(Vector2 world) const;
+
+    void Populate(DrawContext& context);
+
+private:
+    void LocalExtents(Vector2& min, Vector2& max) const;
+
+    Sprite _sprite;
+    Color _color = Color::White();
+    bool _flipX = false;
+    bool _flipY = false;
+    SpriteDrawMode _drawMode = SpriteDrawMode::Simple;
+    Vector2 _size{1.0f, 1.0f};
+    std::string _sortingLayerName = "Default";
+    int _sortingOrder = 0;
+};
+
+}  // namespace engine::ui

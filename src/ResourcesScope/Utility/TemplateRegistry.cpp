@@ -1,0 +1,42 @@
+#include "ResourcesScope/Utility/TemplateRegistry.h"
+
+#include <map>
+
+namespace {
+
+std::map<std::string, TemplateRegistry::Factory, std::less<>>& Factories() {
+    static std::map<std::string, TemplateRegistry::Factory, std::less<>> factories;
+    return factories;
+}
+
+}  // namespace
+
+engine::GameObject* TemplateRegistry::ObjectTemplate::Instantiate(engine::GameObject* parent) const {
+    if (!_factory) return nullptr;
+    return &_factory(parent);
+}
+
+void TemplateRegistry::Register(std::string path, Factory factory) {
+    if (!factory) return;
+    Factories()[std::move(path)] = std::move(factory);
+}
+
+void TemplateRegistry::Unregister(std::string_view path) {
+    auto& factories = Factories();
+    if (auto it = factories.find(path); it != factories.end()) factories.erase(it);
+}
+
+bool TemplateRegistry::Has(std::string_view path) { return Factories().find(path) != Factories().end(); }
+
+TemplateRegistry::ObjectTemplate TemplateRegistry::Find(std::string_view path) {
+    const auto& factories = Factories();
+    auto it = factories.find(path);
+    if (it == factories.end()) return {};
+    return ObjectTemplate(it->first, it->second);
+}
+
+engine::GameObject* TemplateRegistry::Instantiate(std::string_view path, engine::GameObject* parent) {
+    return Find(path).Instantiate(parent);
+}
+
+void TemplateRegistry::ClearForTests() { Factories().clear(); }

@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+
+#include "TweenTestSupport.h"
+#include "engine/loop/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+using engine::Ease;
+using engine::LoopType;
+using engine::Tween;
+using engine::Tweens;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+struct Box {
+    float value = 0.0f;
+    Tween To(float end, float duration) {
+        return Tweens::To([this] { return value; }, [this](float v) { value = v; }, end, duration).SetEase(Ease::Linear);
+    }
+};
+
+}  // namespace
+
+using TweenTest = TweenFixture;
+
+TEST_F(TweenTest, RunsFromStartToEndWithCallbacksInOrder) {
+    Box box;
+    box.value = 2.0f;
+    Tween t = box.To(6.0f, 1.0f).OnStart(Note("start")).OnComplete(Note("complete")).OnKill(Note("kill"));
+    EXPECT_EQ(box.value, 2.0f);  // nothing moves before the tween phase
+    Step(0.25f);
+    EXPECT_FLOAT_EQ(box.value, 3.0f);
+    EXPECT_TRUE(t.IsPlaying());
+    EXPECT_FLOAT_EQ(t.Elapsed(), 0.25f);
+    Step(0.5f);
+    EXPECT_FLOAT_EQ(box.value, 5.0f);
+    Step(0.5f);
+    EXPECT_FLOAT_EQ(box.value, 6.0f);
+    EXPECT_FALSE(t.IsActive());
+    EXPECT_EQ(log, (std::vector<std::string>{"start", "complete", "kill"}));
+    Step(1.0f);
+    EXPECT_EQ(log.size(), 3u);
+}
+
+TEST_F(TweenTest, DelayWaitsAndStartValueIsReadWhenTheTweenStarts) {
+    Box box;
+    box.To(10.0f, 1.0f).SetDelay(0.5f).OnStart(Note("start"));
+    Step(0.4f);
+    EXPECT_TRUE(log.empty());
+    box.value = 4.0f;  // moved during the delay: the tween starts from here
+    Step(0.1f);
+    EXPECT_EQ(log.size(), 1u);
+    Step(0.5f);
+    EXPECT_FLOAT_EQ(box.value, 7.0f);
+}
+
+TEST_F(TweenTest, RelativeEndIsAnOffsetFromTheStart) {
+    auto& object = engine::GameObject::Create("tile");
+    object.GetTransform().SetLocalPosition({0, 1, 0});
+    Tweens::LocalMoveY(object.GetTransform(), -0.028f, 0.14f).SetRelative().SetEase(Ease::OutBack);
+    Step(0.14f);
+    EXPECT_NEAR(object.GetTransform().LocalPosition().y, 0.972f, 1e-5f);
+}
+
+TEST_F(TweenTest, LoopTypes) {
+    struct Case {
+        LoopType type;
+        float at;
+        float expected;
+    };
+    const Case cases[] = {
+        {LoopType::Restart, 1.25f, 0.25f},     {LoopType::Restart, 1.75f, 0.75f},
+        {LoopType::Yoyo, 1.25f, 0.75f},        {LoopType::Yoyo, 1.75f, 0.25f},
+        {LoopType::Incremental, 1.25f, 1.25f}, {LoopType::Incremental, 2.5f, 2.0f},
+    };
+    for (const auto& c : cases) {
+        Tweens::Clear();
+        Box box;
+        Tween t = box.To(1.0f, 1.0f).SetLoops(2, c.type);
+        Step(c.at);
+        EXPECT_NEAR(box.value, c.expected, 1e-5f) << static_cast<int>(c.type) << " at " << c.at;
+        EXPECT_EQ(t.IsActive(), c.at < 2.0f);
+    }
+}
+
+TEST_F(TweenTest, EndlessYoyoNeverCompletesAndCompleteLeavesIt) {
+    Box box;
+    Tween pulse = box.To(1.25f, 0.55f).SetLoops(-1, LoopType::Yoyo).OnComplete(Note("complete"));
+    for (int i = 0; i < 200; ++i) Step(0.1f);
+    EXPECT_TRUE(pulse.IsActive());
+    EXPECT_EQ(pulse.Duration(), -1.0f);
+    EXPECT_FLOAT_EQ(pulse.Duration(false), 0.55f);
+    pulse.Complete();
+    EXPECT_TRUE(pulse.IsActive());
+    pulse.Kill(true);
+    EXPECT_FALSE(pulse.IsActive());
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(TweenTest, KillAndCompleteSemantics) {
+    struct Case {
+        const char* name;
+        std::function<void(Tween&)> end;
+        float value;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"kill", [](Tween& t) { t.Kill(); }, 0.5f, {"kill"}},
+        {"kill completing", [](Tween& t) { t.Kill(true); }, 1.0f, {"complete", "kill"}},
+        {"complete", [](Tween& t) { t.Complete(); }, 1.0f, {"complete", "kill"}},
+        {"kill twice", [](Tween& t) { t.Kill(); t.Kill(true); t.Complete(); }, 0.5f, {"kill"}},
+    };
+    for (const auto& c : cases) {
+        log.clear();
+        Box box;
+        Tween t = box.To(1.0f, 1.0f).OnComplete(Note("complete")).OnKill(Note("kill"));
+        Step(0.5f);
+        c.end(t);
+        EXPECT_FLOAT_EQ(box.value, c.value) << c.name;
+        EXPECT_EQ(log, c.log) << c.name;
+        EXPECT_FALSE(t.IsActive()) << c.name;
+        Step(1.0f);
+        EXPECT_FLOAT_EQ(box.value, c.value) << c.name;
+    }
+}
+
+TEST_F(TweenTest, CompleteBeforeTheFirstStepJumpsToTheEnd) {
+    Box box;
+    box.value = 3.0f;
+    Tween t = box.To(8.0f, 1.0f).SetDelay(2.0f).OnStart(Note("start")).OnComplete(Note("complete"));
+    t.Complete();
+    EXPECT_EQ(box.value, 8.0f);
+    EXPECT_EQ(log, (std::vector<std::string>{"start", "complete"}));
+}
+
+TEST_F(TweenTest, StaleAndDefaultHandlesAreHarmless) {
+    Tween none;
+    none.Kill(true);
+    none.SetEase(Ease::InQuad).OnComplete(Note("never"));
+    EXPECT_FALSE(none.IsActive());
+
+    Box box;
+    Tween old = box.To(1.0f, 0.1f);
+    Step(0.2f);  // completed and freed: its slot may be reused
+    Box other;
+    Tween fresh = other.To(1.0f, 1.0f);
+    old.Kill();
+    EXPECT_FALSE(old.IsActive());
+    EXPECT_TRUE(fresh.IsActive());
+}
+
+TEST_F(TweenTest, PauseHoldsAndPlayResumes) {
+    Box box;
+    Tween t = box.To(1.0f, 1.0f);
+    Step(0.25f);
+    t.Pause();
+    Step(0.5f);
+    EXPECT_FLOAT_EQ(box.value, 0.25f);
+    EXPECT_FALSE(t.IsPlaying());
+    t.Play();
+    Step(0.25f);
+    EXPECT_FLOAT_EQ(box.value, 0.5f);
+}
+
+TEST_F(TweenTest, CallbackMayStartANewTweenOnTheSameObject) {
+    auto& object = engine::GameObject::Create("badge");
+    auto& transform = object.GetTransform();
+    Tweens::Scale(transform, 2.0f, 0.1f).OnComplete([&] {
+        Tweens::KillTweensOf(transform);
+        Tweens::Scale(transform, 1.0f, 0.1f).SetEase(Ease::Linear);
+    });
+    Step(0.1f);
+    EXPECT_FLOAT_EQ(transform.LocalScale().x, 2.0f);
+    Step(0.05f);
+    EXPECT_FLOAT_EQ(transform.LocalScale().x, 1.5f);
+}
+
+TEST_F(TweenTest, KillTweensOfKillsOnlyThatTarget) {
+    auto& a = engine::GameObject::Create("a").GetTransform();
+    auto& b = engine::GameObject::Create("b").GetTransform();
+    Tweens::LocalMoveX(a, 1.0f, 1.0f);
+    Tweens::Scale(a, 3.0f, 1.0f);
+    Tweens::LocalMoveX(b, 1.0f, 1.0f);
+    Step(0.5f);
+    EXPECT_EQ(Tweens::KillTweensOf(a, true), 2);
+    EXPECT_FLOAT_EQ(a.LocalPosition().x, 1.0f);
+    EXPECT_FLOAT_EQ(a.LocalScale().x, 3.0f);
+    EXPECT_FALSE(Tweens::IsTweening(a));
+    EXPECT_TRUE(Tweens::IsTweening(b));
+    EXPECT_EQ(Tweens::ActiveCount(), 1);
+}
+
+TEST_F(TweenTest, TweensDieSilentlyWithTheirTarget) {
+    auto& object = engine::GameObject::Create("coin");
+    Tween t = Tweens::Move(object.GetTransform(), {5, 5, 0}, 1.0f).OnComplete(Note("complete")).OnKill(Note("kill"));
+    Frames(2);
+    engine::GameObject::Destroy(object);
+    EXPECT_TRUE(t.IsActive());  // destroyed at the end of the frame
+    Frames(2);
+    EXPECT_FALSE(t.IsActive());
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
+    EXPECT_TRUE(log.empty());  // callbacks would reach into what was destroyed
+}
+
+TEST_F(TweenTest, LinkedObjectEndsTheTweenToo) {
+    auto& view = engine::GameObject::Create("view");
+    Box box;
+    Tween t = box.To(1.0f, 1.0f).SetLink(view);
+    Step(0.1f);
+    engine::GameObject::DestroyImmediate(view);
+    EXPECT_FALSE(t.IsActive());
+}
+
+TEST_F(TweenTest, IgnoreTimeScaleRunsWhileTheGameIsPaused) {
+    engine::Time::SetTimeScale(0.0f);
+    Box scaled;
+    Box unscaled;
+    scaled.To(1.0f, 0.5f);
+    unscaled.To(1.0f, 0.5f).SetIgnoreTimeScale();
+    Frames(30);  // 0.5 s at 60 frames a second
+    EXPECT_EQ(scaled.value, 0.0f);
+    EXPECT_NEAR(unscaled.value, 1.0f, 1e-5f);
+    engine::Time::SetTimeScale(1.0f);
+}
+
+TEST_F(TweenTest, GotoAndRestart) {
+    Box box;
+    Tween t = box.To(4.0f, 1.0f).SetAutoKill(false);
+    t.Goto(0.5f);
+    EXPECT_FLOAT_EQ(box.value, 2.0f);
+    EXPECT_FALSE(t.IsPlaying());
+    Step(1.0f);
+    EXPECT_FLOAT_EQ(box.value, 2.0f);
+    t.Play();
+    Step(1.0f);
+    EXPECT_TRUE(t.IsComplete());
+    EXPECT_TRUE(t.IsActive());  // kept: auto-kill is off
+    t.Restart();
+    EXPECT_FLOAT_EQ(box.value, 0.0f);
+    Step(0.25f);
+    EXPECT_FLOAT_EQ(box.value, 1.0f);
+}
+
+TEST_F(TweenTest, EaseCurveShapesProgress) {
+    Box box;
+    engine::AnimationCurve curve{engine::Keyframe(0, 0, 0, 0), engine::Keyframe(0.5f, 1, 0, 0), engine::Keyframe(1, 0, 0, 0)};
+    box.To(10.0f, 1.0f).SetEase(curve);
+    Step(0.5f);
+    EXPECT_NEAR(box.value, 10.0f, 1e-4f);
+    Step(0.5f);
+    EXPECT_NEAR(box.value, 0.0f, 1e-4f);  // a curve that returns to 0 ends at the start
+}
+
+TEST_F(TweenTest, DelayedCallAndVirtual) {
+    Tweens::DelayedCall(0.3f, Note("called"));
+    std::vector<float> seen;
+    Tweens::Virtual(0.0f, 100.0f, 1.0f, [&](float v) { seen.push_back(v); });
+    Step(0.25f);
+    EXPECT_TRUE(log.empty());
+    Step(0.25f);
+    EXPECT_EQ(log.size(), 1u);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_FLOAT_EQ(seen[0], 25.0f);
+    EXPECT_FLOAT_EQ(seen[1], 50.0f);
+}
+
+TEST_F(TweenTest, UiHelpersDriveTheWidgets) {
+    auto& object = engine::GameObject::CreateWith<engine::ui::RectTransform>("panel", nullptr);
+    auto& rect = *dynamic_cast<engine::ui::RectTransform*>(&object.GetTransform());
+    auto& group = object.AddComponent<engine::ui::CanvasGroup>();
+    auto& image = object.AddComponent<engine::ui::Image>();
+    image.SetFillAmount(0.0f);
+    auto& labelObject = engine::GameObject::CreateWith<engine::ui::RectTransform>("label", &object);
+    auto& text = labelObject.AddComponent<engine::ui::Text>();
+    text.SetText("AB");
+
+    Tweens::AnchorPosY(rect, 75.0f, 1.0f).SetEase(Ease::Linear);
+    Tweens::SizeDelta(rect, {300, 50}, 1.0f).SetEase(Ease::Linear);
+    Tweens::Fade(group, 0.0f, 1.0f).SetEase(Ease::Linear);
+    Tweens::FillAmount(image, 1.0f, 1.0f).SetEase(Ease::Linear);
+    Tweens::ColorTo(image, engine::ui::Color(0, 0, 0, 1), 1.0f).SetEase(Ease::Linear);
+    text.SetCharacterScale(1, 0.0f);
+    Tweens::CharacterScale(text, 1, 1.0f, 1.0f).SetEase(Ease::Linear);
+    Step(0.5f);
+    EXPECT_FLOAT_EQ(rect.AnchoredPosition().y, 37.5f);
+    EXPECT_FLOAT_EQ(rect.SizeDelta().x, 200.0f);
+    EXPECT_FLOAT_EQ(group.Alpha(), 0.5f);
+    EXPECT_FLOAT_EQ(image.FillAmount(), 0.5f);
+    EXPECT_FLOAT_EQ(image.GetColor().r, 0.5f);
+    EXPECT_FLOAT_EQ(text.CharacterScale(1), 0.5f);
+    EXPECT_EQ(Tweens::KillTweensOf(rect), 2);
+    EXPECT_EQ(Tweens::KillTweensOf(image), 2);
+}

@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/ParticleSystem.h"
+#include "engine/ui/SpriteRenderer.h"
+#include "engine/ui/Text.h"
+#include "UiFixture.h"
+
+using engine::Vector2;
+using engine::ui::DrawKind;
+using engine::ui::DrawList;
+using engine::ui::Image;
+using engine::ui::RectTransform;
+using engine::ui::RenderSystem;
+
+namespace {
+
+class DrawListTest : public UiFixture {
+protected:
+    static const DrawList& Build() {
+        RenderSystem::BuildFrame();
+        return RenderSystem::CurrentDrawList();
+    }
+    static Image& MakeImage(const std::string& name, engine::GameObject* parent, Vector2 size, std::string sprite = "") {
+        RectTransform& rect = MakeRect(name, parent, size);
+        auto& image = rect.GetGameObject().AddComponent<Image>();
+        image.SetSprite(std::move(sprite));
+        return image;
+    }
+    // Source ids of the commands, in draw order.
+    static std::vector<uint32_t> Sources(const DrawList& list) {
+        std::vector<uint32_t> ids;
+        for (const auto& c : list.commands) ids.push_back(c.sourceId);
+        return ids;
+    }
+};
+
+TEST_F(DrawListTest, OneOrderAcrossCanvasesAndWorldSprites) {
+    MakeCamera();
+    engine::ui::SpriteRegistry::Register("tile", {100, 100}, {});
+    // Created front-most first, to show creation order does not decide.
+    auto& popup = MakeOverlayCanvas("popup", "Popup");
+    Image& popupImage = MakeImage("popup image", &popup.GetGameObject(), {10, 10});
+
+    auto& panelObject = engine::GameObject::CreateWith<RectTransform>("panel", nullptr);
+    auto& panel = panelObject.AddComponent<engine::ui::Canvas>();
+    panel.SetRenderMode(engine::ui::RenderMode::ScreenSpaceCamera);
+    panel.SetWorldCamera(engine::ui::Camera::Main());
+    panel.SetPlaneDistance(6);
+    panel.SetSortingLayerName("Panel");
+    Image& panelImage = MakeImage("panel image", &panelObject, {10, 10});
+
+    auto& tileObject = engine::GameObject::Create("tile");
+    auto& tile = tileObject.AddComponent<engine::ui::SpriteRenderer>();
+    tile.SetSprite("tile");
+    tile.SetSortingLayerName("Board");
+    auto& raisedObject = engine::GameObject::Create("raised tile");
+    auto& raised = raisedObject.AddComponent<engine::ui::SpriteRenderer>();
+    raised.SetSprite("tile");
+    raised.SetSortingLayerName("Board");
+    raised.SetSortingOrder(5);
+    auto& farObject = engine::GameObject::Create("far tile");
+    farObject.GetTransform().SetPosition({0, 0, 3});
+    auto& far = farObject.AddComponent<engine::ui::SpriteRenderer>();
+    far.SetSprite("tile");
+    far.SetSortingLayerName("Board");
+
+    auto& backgroundObject = engine::GameObject::CreateWith<RectTransform>("background", nullptr);
+    auto& background = backgroundObject.AddComponent<engine::ui::Canvas>();
+    background.SetRenderMode(engine::ui::RenderMode::ScreenSpaceCamera);
+    background.SetWorldCamera(engine::ui::Camera::Main());
+    background.SetSortingLayerName("Background");
+    Image& backgroundImage = MakeImage("background image", &backgroundObject, {10, 10});
+
+    const DrawList& list = Build();
+    const std::vector<uint32_t> expected = {backgroundImage.InstanceId(), far.InstanceId(), tile.InstanceId(),
+                                            raised.InstanceId(), panelImage.InstanceId(), popupImage.InstanceId()};
+    EXPECT_EQ(Sources(list), expected);
+    EXPECT_EQ(list.commands[1].sortingLayer, engine::ui::SortingLayers::IndexOf("Board"));
+
+    // A tutorial lifting a tile onto the upper overlay puts it above the panel.
+    tileObject.SetActive(false);
+    engine::ui::SortingLayers::SetRendererLayerRecursive(tileObject, "UpperOverlay");
+    tileObject.SetActive(true);
+    EXPECT_EQ(tile.SortingLayerName(), "UpperOverlay");
+    EXPECT_EQ(Sources(Build()).back(), popupImage.InstanceId());
+    EXPECT_EQ(Sources(Build())[4], tile.InstanceId());
+}
+
+TEST_F(DrawListTest, ImagesBecomePixelQuadsWithTopLeftOrigin) {
+    engine::ui::SpriteRegistry::Register("plate", {60, 60}, {}, {20, 20, 20, 20});
+    auto& canvas = MakeOverlayCanvas("canvas");
+    Image& plain = MakeImage("plain", &canvas.GetGameObject(), {100, 50});
+    plain.SetColor({1, 0, 0, 0.5f});
+    plain.GetRectTransform().SetAnchors({0, 1}, {0, 1});
+    plain.GetRectTransform().SetPivot({0, 1});
+    plain.GetRectTransform().SetAnchoredPosition({10, -20});
+
+    const DrawList& list = Build();
+    ASSERT_EQ(list.commands.size(), 1u);
+    const auto& cmd = list.commands[0];
+    EXPECT_EQ(cmd.kind, DrawKind::Mesh);
+    EXPECT_TRUE(cmd.sprite.empty());
+    ASSERT_EQ(cmd.vertexCount, 4u);
+    const auto& v = list.vertices;
+    EXPECT_EQ(v[cmd.firstVertex].position, Vector2(10, 20));       // top-left, 20 below the top
+    EXPECT_EQ(v[cmd.firstVertex + 2].position, Vector2(110, 70));  // bottom-right
+    EXPECT_EQ(v[cmd.firstVertex].color, (engine::ui::DrawColor{255, 0, 0, 128}));
+    EXPECT_EQ(list.indices.size(), 6u);
+
+    // A square sprite keeping its aspect in a 100 x 50 box is 50 x 50, centred by the pivot x.
+    plain.SetSprite("plate");
+    plain.GetRectTransform().SetPivot({0.5f, 1});
+    plain.GetRectTransform().SetAnchoredPosition({60, -20});
+    plain.SetPreserveAspect(true);
+    const DrawList& fitted = Build();
+    EXPECT_EQ(fitted.vertices[0].position, Vector2(35, 20));
+    EXPECT_EQ(fitted.vertices[2].position, Vector2(85, 70));
+    EXPECT_EQ(fitted.commands[0].sprite, "plate");
+    plain.SetPreserveAspect(false);
+    plain.GetRectTransform().SetPivot({0, 1});
+    plain.GetRectTransform().SetAnchoredPosition({10, -20});
+
+    // Sliced: nine quads, corners keep the border size, uvs cut at the borders.
+    plain.SetSprite("plate");
+    plain.SetType(engine::ui::ImageType::Sliced);
+    const DrawList& sliced = Build();
+    ASSERT_EQ(sliced.commands.size(), 1u);
+    EXPECT_EQ(sliced.commands[0].vertexCount, 36u);
+    EXPECT_EQ(sliced.vertices[1].position, Vector2(30, 50));  // bottom-left corner quad: 20 x 20
+    EXPECT_NEAR(sliced.vertices[1].uv.x, 1.0f / 3.0f, 1e-6);
+
+    // Filled horizontally to 25 %: one quad a quarter wide, uv cut to match.
+    plain.SetType(engine::ui::ImageType::Filled);
+    plain.SetFillMethod(engine::ui::FillMethod::Horizontal);
+    plain.SetFillAmount(0.25f);
+    const DrawList& filled = Build();
+    EXPECT_EQ(filled.vertices[1].position, Vector2(35, 20));
+    EXPECT_FLOAT_EQ(filled.vertices[1].uv.x, 0.25f);
+
+    // Radial fills are fans whose area follows the amount.
+    plain.SetFillMethod(engine::ui::FillMethod::Radial360);
+    plain.SetFillAmount(0.5f);
+    const DrawList& radial = Build();
+    float area = 0;
+    const auto& rc = radial.commands[0];
+    for (uint32_t i = 0; i < rc.indexCount; i += 3) {
+        const Vector2 a = radial.vertices[radial.indices[rc.firstIndex + i]].position;
+        const Vector2 b = radial.vertices[radial.indices[rc.firstIndex + i + 1]].position;
+        const Vector2 c = radial.vertices[radial.indices[rc.firstIndex + i + 2]].position;
+        area += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+    }
+    EXPECT_NEAR(area, 100 * 50 * 0.5f, 1.0f);
+}
+
+TEST_F(DrawListTest, GroupsFadeMasksClipAndHiddenThingsAreSkipped) {
+    auto& canvas = MakeOverlayCanvas("canvas");
+    RectTransform& viewport = MakeRect("viewport", &canvas.GetGameObject(), {100, 100});
+    viewport.GetGameObject().AddComponent<engine::ui::Mask>().SetShowMaskGraphic(false);
+    viewport.GetGameObject().AddComponent<Image>();
+    auto& group = viewport.GetGameObject().AddComponent<engine::ui::CanvasGroup>();
+    group.SetAlpha(0.5f);
+    Image& inside = MakeImage("inside", &viewport.GetGameObject(), {300, 20});
+    Image& hidden = MakeImage("hidden", &canvas.GetGameObject(), {10, 10});
+    hidden.GetGameObject().SetActive(false);
+    Image& disabled = MakeImage("disabled", &canvas.GetGameObject(), {10, 10});
+    disabled.SetEnabled(false);
+
+    const DrawList& list = Build();
+    ASSERT_EQ(list.commands.size(), 1u);  // the mask's own graphic is not shown
+    EXPECT_EQ(list.commands[0].sourceId, inside.InstanceId());
+    EXPECT_EQ(list.vertices[0].color.a, 128);
+    const auto& clip = list.commands[0].clip;
+    EXPECT_TRUE(clip.enabled);
+    EXPECT_EQ(clip, (engine::ui::DrawClip{true, 535, 1216, 100, 100}));
+}
+
+TEST_F(DrawListTest, TextRunsCarryGlyphsInPixels) {
+    auto& canvas = MakeOverlayCanvas("canvas");
+    RectTransform& rect = MakeRect("label", &canvas.GetGameObject(), {200, 100});
+    auto& text = rect.GetGameObject().AddComponent<engine::ui::Text>();
+    text.SetFontSize(10);
+    text.SetText("a <color=#00FF00>b</color>");
+    text.SetCharacterAlpha(0, 0.5f);
+
+    const DrawList& list = Build();
+    ASSERT_EQ(list.commands.size(), 1u);
+    const auto& cmd = list.commands[0];
+    EXPECT_EQ(cmd.kind, DrawKind::Text);
+    EXPECT_FLOAT_EQ(cmd.pixelSize, 10.0f);
+    ASSERT_EQ(cmd.glyphCount, 2u);  // the space is not drawn
+    const auto& a = list.glyphs[cmd.firstGlyph];
+    const auto& b = list.glyphs[cmd.firstGlyph + 1];
+    const Vector2 aOrigin = a.origin;  // the list is rebuilt below
+    EXPECT_EQ(a.codePoint, U'a');
+    EXPECT_EQ(a.origin, Vector2(585 - 100, 1266 - 50 + 8));  // top-left of the box, baseline 8 down
+    EXPECT_EQ(a.color.a, 128);
+    EXPECT_FLOAT_EQ(b.origin.x, a.origin.x + 9);
+    EXPECT_EQ(b.color, (engine::ui::DrawColor{0, 255, 0, 255}));
+
+    // A fade of the whole label reaches every glyph, rich-text colours included.
+    text.SetAlpha(0.5f);
+    const DrawList& faded = Build();
+    EXPECT_EQ(faded.glyphs[faded.commands[0].firstGlyph + 1].color, (engine::ui::DrawColor{0, 255, 0, 128}));
+
+    // Bent text: a character turned a quarter about the middle of its baseline, and a gradient.
+    text.SetAlpha(1.0f);
+    text.SetCharacterRotation(0, 90.0f);
+    text.SetVertexGradient(true, engine::ui::Color::White(), engine::ui::Color::Black());
+    const DrawList& bent = Build();
+    const auto& turned = bent.glyphs[bent.commands[0].firstGlyph];
+    EXPECT_NEAR(turned.origin.x, aOrigin.x + 3, 1e-3);
+    EXPECT_NEAR(turned.origin.y, aOrigin.y + 3, 1e-3);
+    EXPECT_FLOAT_EQ(turned.angle, -90.0f);
+    EXPECT_EQ(turned.colorBottom, (engine::ui::DrawColor{0, 0, 0, 128}));
+
+    int changes = 0;
+    auto connection = engine::ui::Text::OnAnyTextChanged().Subscribe([&](engine::ui::Text& t) {
+        EXPECT_FLOAT_EQ(t.CharacterScale(0), 1.0f);  // modifiers already cleared
+        ++changes;
+    });
+    text.SetCharacterScale(0, 2.0f);
+    text.SetText("new");
+    text.SetText("new");
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(DrawListTest, ParticleBurstsEmitQuadsUntilTheyDie) {
+    MakeCamera();
+    auto& object = engine::GameObject::Create("burst");
+    auto& particles = object.AddComponent<engine::ui::ParticleSystem>();
+    particles.SetBursts({{0.0f, 12}});
+    particles.SetStartLifetime(0.5f, 0.5f);
+    particles.SetDuration(0.5f);
+    particles.SetSortingLayerName("UIEffects");
+    particles.Play();
+    EXPECT_EQ(particles.ParticleCount(), 12);
+    EXPECT_TRUE(particles.IsAlive());
+    const DrawList& list = Build();
+    ASSERT_EQ(list.commands.size(), 1u);
+    EXPECT_EQ(list.commands[0].vertexCount, 48u);
+
+    Frames(20);  // a third of a second
+    EXPECT_EQ(particles.ParticleCount(), 12);
+    Frames(20);
+    EXPECT_EQ(particles.ParticleCount(), 0);
+    EXPECT_FALSE(particles.IsAlive());
+    EXPECT_TRUE(RenderSystem::CurrentDrawList().Empty());  // the frame loop rebuilt the list
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/Text.h"
+#include "UiFixture.h"
+
+using engine::Vector2;
+using engine::ui::Text;
+
+namespace {
+
+// Headless metrics at size 10: lower-case letters advance 6, a space 3; ascent 8, descent 2,
+// line height 12.
+class TextTest : public UiFixture {
+protected:
+    Text& MakeText(const std::string& content, Vector2 rectSize, float size = 10.0f) {
+        auto& rect = MakeRect("text", nullptr, rectSize);
+        auto& text = rect.GetGameObject().AddComponent<Text>();
+        text.SetFontSize(size);
+        text.SetText(content);
+        return text;
+    }
+};
+
+struct WrapCase {
+    const char* text;
+    float width;
+    bool wrap;
+    int lines;
+    float preferredHeight;
+};
+
+const WrapCase WRAPS[] = {
+    {"abcd", 100, true, 1, 10},
+    {"abcd abcd", 50, true, 2, 22},      // breaks after the space
+    {"abcd abcd", 51, true, 1, 10},      // fits exactly
+    {"abcd abcd", 50, false, 1, 10},     // no wrapping: one long line
+    {"abcd", 15, true, 2, 22},           // a word wider than the line breaks inside
+    {"a\nb\n", 100, true, 3, 34},        // a trailing newline opens an empty line
+    {"", 100, true, 0, 0},
+    {"abcd   ", 24, true, 1, 10},        // trailing spaces hang past the edge
+};
+
+class TextWrapping : public TextTest, public ::testing::WithParamInterface<WrapCase> {};
+
+TEST_P(TextWrapping, LineCountAndPreferredHeight) {
+    const WrapCase& c = GetParam();
+    Text& text = MakeText(c.text, {c.width, 100});
+    text.SetWordWrapping(c.wrap);
+    EXPECT_EQ(text.LineCount(), c.lines);
+    EXPECT_FLOAT_EQ(text.GetPreferredHeight(), c.preferredHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextWrapping, ::testing::ValuesIn(WRAPS));
+
+TEST_F(TextTest, PreferredWidthIsTheUnwrappedWidestLine) {
+    Text& text = MakeText("abcd abcd\nab", {20, 100});
+    EXPECT_FLOAT_EQ(text.GetPreferredWidth(), 51.0f);
+    EXPECT_EQ(text.GetPreferredValues("ab", 0), Vector2(12, 10));
+    // Tags take no room; a bold run is a little wider.
+    EXPECT_FLOAT_EQ(text.GetPreferredValues("<color=#FF0000>ab</color>", 0).x, 12.0f);
+    EXPECT_GT(text.GetPreferredValues("<font-weight=900>ab</font-weight>", 0).x, 12.0f);
+}
+
+TEST_F(TextTest, CharactersArePlacedByAlignment) {
+    Text& text = MakeText("abcd", {100, 100});
+    text.SetAlignment(engine::ui::TextAlignment::Center);
+    const auto& info = text.GetTextInfo();
+    ASSERT_EQ(info.CharacterCount(), 4);
+    EXPECT_FLOAT_EQ(info.characters[0].origin.x, -12.0f);  // 24 wide, centred in -50..50
+    EXPECT_FLOAT_EQ(info.characters[1].origin.x, -6.0f);
+    EXPECT_FLOAT_EQ(info.characters[0].origin.y, -3.0f);    // a 10-high block centred: baseline 5 - 8
+    EXPECT_FLOAT_EQ(info.characters[0].topRight.y, 5.0f);
+    EXPECT_FLOAT_EQ(info.characters[0].bottomLeft.y, -5.0f);
+
+    text.SetAlignment(engine::ui::TextAlignment::TopRight);
+    EXPECT_FLOAT_EQ(text.GetTextInfo().characters[3].topRight.x, 50.0f);
+    EXPECT_FLOAT_EQ(text.GetTextInfo().characters[3].topRight.y, 50.0f);
+}
+
+TEST_F(TextTest, AutoSizePicksTheLargestSizeThatFits) {
+    Text& text = MakeText("abcd abcd", {100, 20});
+    text.SetAutoSize(true);
+    text.SetFontSizeMin(5);
+    text.SetFontSizeMax(40);
+    // One line of 5.1 x size must fit 100 wide; two lines would need size <= 9.
+    EXPECT_NEAR(text.FontSizeUsed(), 100.0f / 5.1f, 0.02f);
+    EXPECT_EQ(text.LineCount(), 1);
+
+    Text& price = MakeText("99", {130, 100});
+    price.SetAutoSize(true);
+    price.SetFontSizeMin(0);
+    price.SetFontSizeMax(45);
+    EXPECT_FLOAT_EQ(price.FontSizeUsed(), 45.0f);
+
+    Text& tiny = MakeText("abcdefgh", {1, 1});
+    tiny.SetAutoSize(true);
+    tiny.SetFontSizeMin(8);
+    tiny.SetFontSizeMax(20);
+    EXPECT_FLOAT_EQ(tiny.FontSizeUsed(), 8.0f);  // nothing fits: the minimum
+}
+
+TEST_F(TextTest, VisibilityFollowsLimitWhitespaceAndOverflow) {
+    Text& text = MakeText("ab cd", {100, 100});
+    text.SetMaxVisibleCharacters(4);
+    const auto& info = text.GetTextInfo();
+    ASSERT_EQ(info.CharacterCount(), 5);
+    EXPECT_TRUE(info.characters[0].isVisible);
+    EXPECT_FALSE(info.characters[2].isVisible);  // the space
+    EXPECT_TRUE(info.characters[3].isVisible);
+    EXPECT_FALSE(info.characters[4].isVisible);  // past the limit
+
+    Text& clipped = MakeText("ab\ncd\nef", {100, 25});
+    clipped.SetOverflow(engine::ui::TextOverflow::Truncate);
+    EXPECT_TRUE(clipped.IsOverflowing());
+    const auto& lines = clipped.GetTextInfo();
+    EXPECT_TRUE(lines.characters[3].isVisible);   // 'c' on line 2 still fits (bottom at -22+... )
+    EXPECT_FALSE(lines.characters[6].isVisible);  // 'e' on line 3 does not
+    clipped.SetOverflow(engine::ui::TextOverflow::Ellipsis);
+    EXPECT_EQ(clipped.GetTextInfo().characters[4].codePoint, char32_t{0x2026});
+}
+
+TEST_F(TextTest, UnknownTagsCountAsCharactersAndSpritesTakeAnEm) {
+    Text& text = MakeText("<wave>x", {200, 100});
+    EXPECT_EQ(text.CharacterCount(), 7);
+    text.SetText("<sprite=0>1");
+    EXPECT_EQ(text.CharacterCount(), 2);
+    EXPECT_TRUE(text.GetTextInfo().characters[0].isSprite);
+    EXPECT_FLOAT_EQ(text.GetTextInfo().characters[0].advance, 10.0f);
+    text.SetRichTextEnabled(false);
+    EXPECT_EQ(text.CharacterCount(), 11);
+}
+
+TEST_F(TextTest, LayoutFollowsTheRectangleAndInstalledMetrics) {
+    Text& text = MakeText("abcd abcd", {100, 100});
+    EXPECT_EQ(text.LineCount(), 1);
+    text.GetRectTransform().SetSizeDelta({30, 100});
+    EXPECT_EQ(text.LineCount(), 2);
+
+    class Wide : public engine::ui::FontMetrics {
+    public:
+        float Advance(char32_t, float size, int) const override { return size; }
+        float Ascent(float size) const override { return size; }
+        float Descent(float) const override { return 0; }
+        float LineHeight(float size) const override { return size; }
+    };
+    engine::ui::FontMetrics::Install(std::make_unique<Wide>());
+    EXPECT_EQ(text.LineCount(), 4);  // "abc", "d ", "abc", "d" at 10 per letter in 30
+    engine::ui::FontMetrics::Install(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+#include "services/Analytics/LocalAnalyticsService.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "engine/io/Files.h"
+
+namespace {
+
+using services::DependencyStatus;
+using services::LocalAnalyticsService;
+
+TEST(LocalAnalyticsServiceTest, TheDependencyCheckAnswersAsScripted) {
+    char pattern[] = "/tmp/analytics-standin-XXXXXX";
+    const std::filesystem::path dir = mkdtemp(pattern);
+    engine::io::Files::SetPersistentDir(dir);
+    LocalAnalyticsService service;
+
+    // Healthy by default, answering on another thread like the real client.
+    std::thread::id answeredOn;
+    DependencyStatus status = DependencyStatus::UnavailableOther;
+    service.CheckAndFixDependencies([&](DependencyStatus s) {
+        answeredOn = std::this_thread::get_id();
+        status = s;
+    });
+    service.WaitForWorkers();
+    EXPECT_EQ(status, DependencyStatus::Available);
+    EXPECT_NE(answeredOn, std::this_thread::get_id());
+
+    // Held until the test lets it go, with a failing status.
+    service.ScriptDependencyCheck(DependencyStatus::UnavailableMissing, LocalAnalyticsService::CheckDelivery::Held);
+    bool answered = false;
+    service.CheckAndFixDependencies([&](DependencyStatus s) {
+        answered = true;
+        status = s;
+    });
+    EXPECT_FALSE(answered);
+    service.CompleteHeldCheck();
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(status, DependencyStatus::UnavailableMissing);
+
+    service.LogEvent("app_open", {{"level", std::string("3")}, {"count", int64_t{2}}, {"ratio", 0.5}});
+    std::ifstream in(dir / "services" / "analytics.jsonl");
+    std::string last;
+    for (std::string line; std::getline(in, line);) last = line;
+    const auto record = nlohmann::json::parse(last);
+    EXPECT_EQ(record["name"], "app_open");
+    EXPECT_EQ(record["parameters"], nlohmann::json::parse(
+                                        R"([{"name":"level","value":"3"},{"name":"count","value":2},{"name":"ratio","value":0.5}])"));
+    EXPECT_TRUE(record.contains("utc_ms"));
+
+    engine::io::Files::SetPersistentDir({});
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+}  // namespace

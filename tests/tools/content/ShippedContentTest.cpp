@@ -1,0 +1,293 @@
+// The shipped level content, checked with the level-check tool the content is made with, and
+// the tool itself on small levels that show each fault it must catch.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "ResourcesScope/Utility/LevelCompressionUtility.h"
+#include "engine/net/Http.h"
+#include "support/TestHttpServer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const LANGUAGES[] = {"english", "spanish", "german", "french", "portuguese", "turkish", "russian"};
+
+fs::path ToolPath() { return fs::path(LETTERBREAK_BUILD_DIR) / "tools" / "level-check"; }
+
+fs::path DataDir() {
+    const char* assets = std::getenv("LETTERBREAK_ASSETS_DIR");
+    return assets != nullptr && fs::is_directory(fs::path(assets) / "LevelLists") ? fs::path(assets)
+                                                                                  : fs::path(LETTERBREAK_SOURCE_DIR) / "data";
+}
+
+fs::path RemoteDir() { return fs::path(LETTERBREAK_SOURCE_DIR) / "content" / "remote"; }
+
+struct RunResult {
+    int ExitCode = -1;
+    std::string Output;
+};
+
+RunResult RunTool(const std::string& arguments) {
+    RunResult result;
+    const std::string command = fmt::format("'{0}' {1} 2>&1", ToolPath().string(), arguments);
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return result;
+    }
+    std::array<char, 4096> buffer{};
+    size_t read = 0;
+    while ((read = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
+        result.Output.append(buffer.data(), read);
+    }
+    const int status = pclose(pipe);
+    result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+size_t CountLevelFiles(const fs::path& folder) {
+    size_t count = 0;
+    if (fs::is_directory(folder)) {
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            count += entry.path().extension() == ".level" ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+size_t CountListEntries(const fs::path& file) {
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t count = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find_first_of(",\n", start);
+        if (end == std::string::npos) end = text.size();
+        count += end > start ? 1 : 0;
+        start = end + 1;
+    }
+    return count;
+}
+
+class LevelCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(fs::exists(ToolPath())) << "build the level-check tool first: " << ToolPath();
+        _dir = fs::temp_directory_path() /
+               fmt::format("lb-level-check-{0}-{1}", ::getpid(),
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(_dir);
+    }
+    void TearDown() override { fs::remove_all(_dir); }
+
+    fs::path WriteLevel(const std::string& name, const std::string& json) {
+        const fs::path file = _dir / name;
+        const std::vector<uint8_t> bytes = LevelCompressionUtility::CompressJson(json);
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<std::streamsize>(bytes.size()));
+        return file;
+    }
+
+    fs::path _dir;
+};
+
+}  // namespace
+
+TEST(ShippedContent, EveryListAndLevelPassesTheValidator) {
+    ASSERT_TRUE(fs::exists(ToolPath())) << "build the level-check tool first: " << ToolPath();
+    const RunResult run = RunTool(fmt::format("--content '{0}' --remote '{1}'", DataDir().string(), RemoteDir().string()));
+    EXPECT_EQ(run.ExitCode, 0) << run.Output.substr(0, 8000);
+    EXPECT_NE(run.Output.find("7 languages"), std::string::npos) << run.Output.substr(0, 2000);
+}
+
+TEST(ShippedContent, EveryLanguageShipsCampaignDailyBonusAndTwoSagaRoads) {
+    const fs::path data = DataDir();
+    for (const char* language : LANGUAGES) {
+        SCOPED_TRACE(language);
+        const fs::path lists = data / "LevelLists" / language;
+        EXPECT_GE(CountListEntries(lists / "level_list_0"), 260u);
+        EXPECT_GE(CountLevelFiles(data / "Levels" / language), 60u + 60u);  // campaign and daily
+        for (const char* build : {"development", "release"}) {
+            EXPECT_GE(CountLevelFiles(RemoteDir() / build / "android" / "Levels" / language), 200u) << build;
+        }
+        EXPECT_EQ(CountListEntries(lists / "daily_puzzle_level_list"), 60u);
+        EXPECT_GT(CountListEntries(lists / "bonus_level_list_0"), 0u);
+        // A road takes 60 steps by default; two roads need two lists' worth of saga levels.
+        EXPECT_GE(CountListEntries(lists / "saga_journey_level_list_0"), 60u);
+        EXPECT_GE(CountListEntries(lists / "saga_journey_level_list_1"), 60u);
+        EXPECT_GE(CountLevelFiles(data / "SagaJourneyLevels" / language), 120u);
+    }
+}
+
+TEST(ShippedContent, RemoteLevelsAreServedUnderTheContentHostLayout) {
+    // A host serves <build>/<platform>/ and then the game's relative path Levels/<language>/<id>.level.
+    testsupport::TestHttpServer server;
+    server.ServeDirectory("/", RemoteDir());
+    for (const char* language : LANGUAGES) {
+        for (int id : {61, 260}) {
+            SCOPED_TRACE(fmt::format("{0} {1}", language, id));
+            auto request = engine::net::Http::Get(server.Url(fmt::format("/development/android/Levels/{0}/{1}.level", language, id)));
+            ASSERT_EQ(request->SendAndWait(), engine::net::HttpResult::Success) << request->Error();
+            const auto level = LevelCompressionUtility::ReadLevelFile(request->Bytes());
+            ASSERT_NE(level, nullptr);
+            EXPECT_EQ(level->Id, id);
+        }
+    }
+}
+
+TEST_F(LevelCheckTest, ASoundLevelPasses) {
+    const fs::path file = WriteLevel("7.level", R"({"id":7,"width":3,"height":2,"target_words":[{"word":"CAT","type":0},
+        {"word":"DOG","type":1}],"extra_words":[{"word":"GOAT","type":0}],"letters":"CAT,DOG","obstacles":null})");
+    const RunResult run = RunTool("'" + file.string() + "'");
+    EXPECT_EQ(run.ExitCode, 0) << run.Output;
+}
+
+TEST_F(LevelCheckTest, ReportsEachFault) {
+    struct Case {
+        const char* Name;
+        const char* Json;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        {"1.level", R"({"id":1,"width":2,"height":1,"target_words":[{"word":"AB","type":0},{"word":"XY","type":0}],
+            "extra_words":[],"letters":"AB","obstacles":null})",
+         "target word \"XY\" cannot be spelled on the board"},
+        {"2.level", R"({"id":2,"width":3,"height":1,"target_words":[{"word":"AB","type":0}],"extra_words":[],
+            "letters":"ABC","obstacles":null})",
+         "cell (2, 0) lies on no target word's path"},
+        {"3.level", R"({"id":3,"width":2,"height":2,"target_words":[{"word":"AB","type":0}],"extra_words":[],
+            "letters":"AB","obstacles":null})",
+         "\"letters\" holds 1 rows, height is 2"},
+        {"4.level", R"({"id":4,"width":3,"height":1,"target_words":[{"word":"CAT","type":0}],
+            "extra_words":[{"word":"ZZZ","type":0}],"letters":"CAT","obstacles":null})",
+         "extra word \"ZZZ\" cannot be spelled on the board"},
+        {"5.level", R"({"id":4,"width":3,"height":1,"target_words":[{"word":"CAT","type":0}],"extra_words":[],
+            "letters":"CAT","obstacles":null})",
+         "\"id\" is 4, the file is level 5"},
+        {"6.level", R"({"id":6,"width":3,"height":1,"target_words":[{"word":"CAT","type":0}],
+            "extra_words":[{"word":"CAT","type":0}],"letters":"CAT","obstacles":null})",
+         "\"CAT\" is both a target and an extra word"},
+        {"7.level", R"({"id":7,"width":3,"height":1,"target_words":[{"word":"cat","type":0}],"extra_words":[],
+            "letters":"cat","obstacles":null})",
+         "which is not an upper-case letter"},
+        {"8.level", R"({"id":8,"width":3,"height":1,"target_words":[{"word":"CAT","type":5}],"extra_words":[],
+            "letters":"CAT","obstacles":null})",
+         "has a type outside 0..2"},
+        {"9.level", R"({"id":9,"width":3,"height":1,"target_words":[{"word":"CAT","type":0}],"extra_words":[],
+            "letters":"CAT","obstacles":null,"colour":"red"})",
+         "unknown member \"colour\""},
+        // Only CAT lies outside the curtain over DOG, so a curtain asking for two words never opens.
+        {"10.level", R"({"id":10,"width":3,"height":2,"target_words":[{"word":"CAT","type":0},{"word":"DOG","type":0}],
+            "extra_words":[],"letters":"CAT,DOG","obstacles":[{"id":1,"type":0,
+            "cells":[{"x":0,"y":1},{"x":1,"y":1},{"x":2,"y":1}],"required_words":2}]})",
+         "curtain 1 needs 2 words"},
+        {"11.level", R"({"id":11,"width":3,"height":2,"target_words":[{"word":"CAT","type":0},{"word":"DOG","type":0}],
+            "extra_words":[],"letters":"CAT,DOG","obstacles":[{"id":1,"type":0,
+            "cells":[{"x":0,"y":0},{"x":1,"y":0},{"x":2,"y":0},{"x":1,"y":1}],"required_words":1}]})",
+         "Curtain obstacle 1 contains an unsupported cell shape at (1, 0)"},
+        {"12.level", R"({"id":12,"width":3,"height":2,"target_words":[{"word":"CAT","type":0},{"word":"DOG","type":0}],
+            "extra_words":[],"letters":"CAT,DOG","obstacles":[{"id":1,"type":0,"cells":[{"x":0,"y":1}],"required_words":1},
+            {"id":1,"type":0,"cells":[{"x":2,"y":1}],"required_words":1}]})",
+         "obstacle id 1 is not unique in the level"},
+        {"13.level", R"({"id":13,"width":3,"height":1,"target_words":[{"word":"CAT","type":0}],"extra_words":[],
+            "letters":"CAT","obstacles":[{"id":1,"cells":[{"x":0,"y":0}],"required_words":1}]})",
+         "Obstacle data is missing required 'type' field."},
+        {"14.level", R"({"id":14,"width":3,"height":1,"target_words":[{"word":"CAT","type":0},{"word":"A","type":0}],
+            "extra_words":[],"letters":"CAT","obstacles":null})",
+         "target word \"A\" is shorter than two letters"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const RunResult run = RunTool("'" + WriteLevel(c.Name, c.Json).string() + "'");
+        EXPECT_EQ(run.ExitCode, 1) << run.Output;
+        EXPECT_NE(run.Output.find(c.Expected), std::string::npos) << run.Output;
+    }
+}
+
+TEST_F(LevelCheckTest, RefusesFilesTheGameCannotRead) {
+    const fs::path notGzip = _dir / "1.level";
+    std::ofstream(notGzip) << "{\"id\":1}";
+    const fs::path empty = _dir / "2.level";
+    std::ofstream{empty};
+    const fs::path jsonNull = WriteLevel("3.level", "null");
+    const RunResult run = RunTool(fmt::format("'{0}' '{1}' '{2}'", notGzip.string(), empty.string(), jsonNull.string()));
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_NE(run.Output.find("1.level: the file is not a gzip stream"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("2.level: the file is empty"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("3.level: the JSON text is not an object"), std::string::npos) << run.Output;
+}
+
+TEST_F(LevelCheckTest, PathsComeInTheGamesDiscoveryOrderWithStartingCounts) {
+    const fs::path file = WriteLevel("1.level", R"({"id":1,"width":2,"height":2,"target_words":[{"word":"AB","type":0}],
+        "extra_words":[],"letters":"AB,BA","obstacles":null})");
+    const RunResult run = RunTool("--paths '" + file.string() + "'");
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    const auto report = nlohmann::json::parse(run.Output);
+    const auto expectedPaths = nlohmann::json::parse(R"([[{"x":0,"y":0},{"x":1,"y":0}],[{"x":0,"y":0},{"x":0,"y":1}],
+        [{"x":1,"y":1},{"x":0,"y":1}],[{"x":1,"y":1},{"x":1,"y":0}]])");
+    ASSERT_EQ(report["words"].size(), 1u);
+    EXPECT_EQ(report["words"][0]["word"], "AB");
+    EXPECT_EQ(report["words"][0]["paths"], expectedPaths);
+    const auto expectedCounts = nlohmann::json::parse(R"([{"x":0,"y":0,"count":1},{"x":1,"y":0,"count":1},
+        {"x":0,"y":1,"count":1},{"x":1,"y":1,"count":1}])");
+    EXPECT_EQ(report["usage_counts"], expectedCounts);
+}
+
+TEST_F(LevelCheckTest, CollectingReportsCountsBrokenCellsAndCurtains) {
+    // CAT and CAR share C and the bottom A; CAR and ARE share R. The curtain over E opens with
+    // the first collected word.
+    const fs::path file = WriteLevel("1.level", R"({"id":1,"width":3,"height":2,"target_words":[{"word":"CAT","type":0},
+        {"word":"CAR","type":0},{"word":"ARE","type":0}],"extra_words":[],"letters":"CAT,ARE",
+        "obstacles":[{"id":1,"type":0,"cells":[{"x":2,"y":1}],"required_words":1}]})");
+    const std::string arguments = "--seed 7 --collect CAT DOG CAT CAR ARE '" + file.string() + "'";
+    const RunResult run = RunTool(arguments);
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    const auto report = nlohmann::json::parse(run.Output);
+    const auto& steps = report["steps"];
+    ASSERT_EQ(steps.size(), 5u);
+
+    EXPECT_EQ(steps[0]["result"], "collected");
+    EXPECT_EQ(steps[0]["closed_curtains"], nlohmann::json::array());
+    EXPECT_NE(steps[0]["broken_cells"].dump().find(R"({"x":2,"y":0})"), std::string::npos)
+        << "T is on CAT only and breaks with it: " << steps[0].dump();
+    EXPECT_EQ(steps[1]["result"], "invalid");
+    EXPECT_EQ(steps[1]["changed_cells"], nlohmann::json::array());
+    EXPECT_EQ(steps[2]["result"], "already_found");
+    EXPECT_EQ(steps[4]["result"], "collected");
+    EXPECT_EQ(steps[4]["broken_cells"].size(), 6u) << "the last word clears the board: " << steps[4].dump();
+
+    // The breaking draws come from the seeded shared random source, so a rerun is identical.
+    EXPECT_EQ(RunTool(arguments).Output, run.Output);
+}
+
+TEST_F(LevelCheckTest, ContentTreeListsMustPointAtExistingLevels) {
+    const fs::path data = _dir / "data";
+    fs::create_directories(data / "LevelLists" / "english");
+    fs::create_directories(data / "Levels" / "english");
+    fs::create_directories(data / "SagaJourneyLevels" / "english");
+    const std::string level = R"({"id":1,"width":3,"height":1,"target_words":[{"word":"CAT","type":0}],
+        "extra_words":[],"letters":"CAT","obstacles":null})";
+    fs::copy_file(WriteLevel("1.level", level), data / "Levels" / "english" / "1.level");
+    std::ofstream(data / "LevelLists" / "english" / "level_list_0") << "1,2";
+    std::ofstream(data / "LevelLists" / "english" / "daily_puzzle_level_list") << "1";
+    std::ofstream(data / "LevelLists" / "english" / "bonus_level_list_0") << "1:90\nbad\n";
+    std::ofstream(data / "LevelLists" / "english" / "saga_journey_level_list_0") << "3";
+
+    const RunResult run = RunTool(fmt::format("--content '{0}'", data.string()));
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_NE(run.Output.find("level 2 is not packaged and no remote content was given"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("entry \"bad\" is not <level index>:<seconds>"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("saga level 3 is not under"), std::string::npos) << run.Output;
+    EXPECT_EQ(run.Output.find("daily level"), std::string::npos) << run.Output;
+}
