@@ -41,9 +41,12 @@ void TavrixSdk::BeforeFirstSceneLoad() {
 void TavrixSdk::RegisterAutoInitializeModule(std::unique_ptr<ITavrixSdkAutoInitializeModule> module) {
     if (!module) return;
     auto& modules = S().autoInitializeModules;
-    const auto& type = typeid(*module);
+    // typeid of a named reference: clang warns when the operand is a call with side effects.
+    const ITavrixSdkAutoInitializeModule& added = *module;
+    const std::type_info& type = typeid(added);
     for (const auto& existing : modules) {
-        if (typeid(*existing) == type) return;
+        const ITavrixSdkAutoInitializeModule& other = *existing;
+        if (typeid(other) == type) return;
     }
     modules.push_back(std::move(module));
 }
