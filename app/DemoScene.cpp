@@ -111,9 +111,9 @@ void BuildBackground() {
 void BuildHeader(GameObject& canvas) {
     Image& back = AddImage(canvas, "Back", "demo_arrow", {-470, 1110}, {96, 96});
     back.GetGameObject().GetTransform().SetLocalRotationZ(180.0f);
-    AddImage(canvas, "Coin", "demo_coin", {110, 1110}, {88, 88});
-    AddText(canvas, "Coins", "1250", {230, 1110}, {160, 90}, 56, Color::White(), 700);
-    AddImage(canvas, "Gem", "demo_gem", {350, 1110}, {88, 88});
+    AddImage(canvas, "Coin", "demo_coin", {40, 1110}, {88, 88});
+    AddText(canvas, "Coins", "1250", {170, 1110}, {160, 90}, 56, Color::White(), 700);
+    AddImage(canvas, "Gem", "demo_gem", {340, 1110}, {88, 88});
     AddText(canvas, "Gems", "35", {450, 1110}, {120, 90}, 56, Color::White(), 700);
     AddText(canvas, "Title", "Letterbreak", {0, 950}, {1000, 140}, 110, Hex("FFE9B0"), 900);
 }
@@ -144,9 +144,8 @@ void BuildTexts(GameObject& canvas) {
     // A mask trims a line that is longer than its box.
     Image& strip = AddImage(canvas, "Strip", "demo_bar", {0, -550}, {820, 90}, ImageType::Sliced, Color(1, 1, 1, 0.18f));
     strip.GetGameObject().AddComponent<engine::ui::Mask>();
-    Text& clipped = AddText(strip.GetGameObject(), "Clipped", "Masked text runs past both edges of its strip", {0, 0},
-                            {1400, 90}, 56, Color::White());
-    clipped.SetAlignment(engine::ui::TextAlignment::Center);
+    AddText(strip.GetGameObject(), "Clipped", "Masked text runs past both edges of its strip", {0, 0}, {1400, 90}, 56,
+            Color::White());
 }
 
 void BuildPopup() {

@@ -12,7 +12,9 @@
 #include <string_view>
 #include <system_error>
 
+#include "LoadingManager.h"
 #include "engine/io/Files.h"
+#include "engine/io/Prefs.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/loop/Time.h"
 #include "engine/platform/headless/HeadlessBackend.h"
@@ -110,7 +112,7 @@ void ChooseAssetsDir(const Options& options) {
 
 // The one place where the first scene is put together. The game's start-up (the loading
 // manager) hooks in here.
-void BuildLoadingScene() { engine::Scene::LoadEmpty("Loading"); }
+void BuildLoadingScene() { LoadingManager::BuildLoadingScene(); }
 
 }  // namespace
 
@@ -128,6 +130,8 @@ int main(int argc, char** argv) {
     ChooseAssetsDir(options);
     // LETTERBREAK_DATA_DIR and the XDG defaults are Files' own fallbacks.
     if (!options.dataDir.empty()) engine::io::Files::SetPersistentDir(options.dataDir);
+    // Player progress: the frame loop saves on pause and quit; Close below saves the rest.
+    if (!engine::io::Prefs::OpenDefault()) std::fprintf(stderr, "letterbreak: preferences kept in memory only.\n");
 
     std::unique_ptr<engine::platform::Backend> window;
 #ifdef LETTERBREAK_HAS_SDL
@@ -169,5 +173,6 @@ int main(int argc, char** argv) {
     std::printf("Assets: %s\nData:   %s\n", engine::io::Files::AssetsDir().string().c_str(),
                 engine::io::Files::PersistentDir().string().c_str());
     loop.Shutdown();
+    engine::io::Prefs::Close();
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "engine/platform/Input.h"
 
+#include <string>
+
 #include <algorithm>
 #include <vector>
 
@@ -21,6 +23,7 @@ struct InputData {
     bool mouseUp = false;
     std::vector<KeyCode> held, down, up;
     bool multiTouch = true;
+    std::string typed;
 };
 
 InputData& Data() {
@@ -78,6 +81,7 @@ void Input::BeginFrame() {
     d.mouseUp = false;
     d.down.clear();
     d.up.clear();
+    d.typed.clear();
 }
 
 void Input::PointerDown(int pointerId, Vector2 position) {
@@ -145,6 +149,10 @@ void Input::KeyUp(KeyCode key) {
     std::erase(d.held, key);
     d.up.push_back(key);
 }
+
+std::string_view Input::InputString() { return Data().typed; }
+
+void Input::TypeText(std::string_view utf8) { Data().typed.append(utf8); }
 
 void Input::Reset() { Data() = InputData{}; }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 #include "engine/scene/Vector2.h"
 
@@ -31,6 +32,7 @@ public:
     static bool GetKeyUp(KeyCode key);
     static bool MultiTouchEnabled();
     static void SetMultiTouchEnabled(bool enabled);
+    static std::string_view InputString();  // UTF-8 typed this frame; valid until the next frame
 
     // ---- backends only --------------------------------------------------------------------------
     static void BeginFrame();  // ages last frame's touches: Began -> Stationary, Ended -> gone
@@ -40,6 +42,7 @@ public:
     static void PointerCancel(int pointerId);
     static void KeyDown(KeyCode key);
     static void KeyUp(KeyCode key);
+    static void TypeText(std::string_view utf8);  // appends to this frame's typed text
     static void Reset();
 };
 

@@ -7,6 +7,8 @@
 
 namespace engine::ui {
 
+Text* Dropdown::CaptionText() const { return _caption.Get(); }
+
 void Dropdown::SetOptions(std::vector<std::string> options) {
     _options = std::move(options);
     Set(_value, false);

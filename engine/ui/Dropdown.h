@@ -23,7 +23,7 @@ public:
     // Clamped to -1 .. count - 1; raises OnValueChanged when it changed.
     void SetValue(int index);
     void SetValueWithoutNotify(int index);
-    Text* CaptionText() const { return _caption.Get(); }
+    Text* CaptionText() const;
     void SetCaptionText(Text* text);
     void RefreshShownValue();
     bool Interactable() const { return _interactable; }

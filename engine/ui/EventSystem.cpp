@@ -1,4 +1,5 @@
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/ExecuteEvents.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include "engine/scene/Vector3.h"
 #include "engine/ui/Color.h"
 #include "engine/ui/DrawList.h"
-#include "engine/ui/LayoutElement.h"
+#include "engine/ui/ILayoutElement.h"
 
 namespace engine::ui {
 

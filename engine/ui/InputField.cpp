@@ -9,6 +9,10 @@
 
 namespace engine::ui {
 
+Text* InputField::TextComponent() const { return _textComponent.Get(); }
+
+GameObject* InputField::Placeholder() const { return _placeholder.Get(); }
+
 namespace {
 
 // This frame's typed text, when the platform input offers one (Input::InputString()).

@@ -24,9 +24,9 @@ public:
     void SetTextWithoutNotify(std::string text);
     int CharacterLimit() const { return _characterLimit; }
     void SetCharacterLimit(int limit);
-    Text* TextComponent() const { return _textComponent.Get(); }
+    Text* TextComponent() const;
     void SetTextComponent(Text* text);
-    GameObject* Placeholder() const { return _placeholder.Get(); }
+    GameObject* Placeholder() const;
     void SetPlaceholder(GameObject* placeholder);
     bool Interactable() const { return _interactable; }
     void SetInteractable(bool value) { _interactable = value; }

@@ -1,28 +1,8 @@
 #pragma once
 #include "engine/scene/Component.h"
+#include "engine/ui/ILayoutElement.h"
 
 namespace engine::ui {
-
-class RectTransform;
-
-// What a component tells layout groups and size fitters about the size it wants. Values < 0
-// mean "no opinion". Among the components of one object, the highest LayoutPriority with an
-// opinion wins each value; equal priorities take the largest.
-class ILayoutElement {
-public:
-    virtual ~ILayoutElement() = default;
-    // Called bottom-up before the values are read: horizontal first, then (after widths are set)
-    // vertical, so wrapped text can answer its height for the width it was given.
-    virtual void CalculateLayoutInputHorizontal() {}
-    virtual void CalculateLayoutInputVertical() {}
-    virtual float MinWidth() const { return -1.0f; }
-    virtual float PreferredWidth() const { return -1.0f; }
-    virtual float FlexibleWidth() const { return -1.0f; }
-    virtual float MinHeight() const { return -1.0f; }
-    virtual float PreferredHeight() const { return -1.0f; }
-    virtual float FlexibleHeight() const { return -1.0f; }
-    virtual int LayoutPriority() const { return 0; }
-};
 
 // Fixed layout values for an object, overriding what its graphics report (priority 1).
 class LayoutElement : public Component, public ILayoutElement {
@@ -53,16 +33,6 @@ private:
     float _preferredHeight = -1.0f;
     float _flexibleHeight = -1.0f;
     int _priority = 1;
-};
-
-// Reads the combined layout values of an object (0 when nobody has an opinion, except
-// flexible sizes, which are 0 too). Axis 0 = horizontal, 1 = vertical.
-class LayoutUtility {
-public:
-    static float GetMinSize(const RectTransform& rect, int axis);
-    static float GetPreferredSize(const RectTransform& rect, int axis);  // at least the min size
-    static float GetFlexibleSize(const RectTransform& rect, int axis);
-    static bool IsIgnored(const RectTransform& rect);  // inactive, or a LayoutElement says so
 };
 
 }  // namespace engine::ui

@@ -24,8 +24,10 @@ struct Collector {
     Camera* main = nullptr;
     float cameraZ = 0.0f;
 
-    void Add(RenderOrder::Kind kind, Component& component, const std::string& layerName, int order, float worldZ) {
+    void Add(RenderOrder::Kind kind, Component& component, const std::string& layerName, int order, float worldZ,
+             bool overlay = false) {
         RenderOrder::Item item;
+        item.overlay = overlay;
         item.kind = kind;
         item.component = &component;
         item.layer = SortingLayers::IndexOf(layerName);
@@ -46,8 +48,11 @@ struct Collector {
                 Add(RenderOrder::Kind::Sprite, *sprite, sprite->SortingLayerName(), sprite->SortingOrder(),
                     object.GetTransform().Position().z);
             } else if (auto* particles = dynamic_cast<ParticleSystem*>(c)) {
+                // Inside an overlay canvas the effect draws with the overlays, over everything.
+                Canvas* host = insideCanvas ? Canvas::FindFor(object) : nullptr;
+                const bool overlay = host != nullptr && RenderOrder::CanvasCamera(*host) == nullptr;
                 Add(RenderOrder::Kind::Particles, *particles, particles->SortingLayerName(), particles->SortingOrder(),
-                    object.GetTransform().Position().z);
+                    object.GetTransform().Position().z, overlay);
             } else if (auto* text = dynamic_cast<Text*>(c); text != nullptr && !insideCanvas) {
                 Add(RenderOrder::Kind::WorldText, *text, text->SortingLayerName(), text->SortingOrder(),
                     object.GetTransform().Position().z);

@@ -9,7 +9,7 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/RenderOrder.h"
 #include "engine/ui/SpriteRenderer.h"
@@ -94,8 +94,15 @@ void RenderSystem::BuildFrame() {
             });
             continue;
         }
-        if (main == nullptr) continue;  // world objects need a camera to be seen
-        context.camera = main;
+        // World renderers draw through the main camera; one placed inside an overlay canvas
+        // (an effect on a popup) lives in that canvas's pixel space instead.
+        Canvas* host = Canvas::FindFor(item.component->GetGameObject());
+        if (host != nullptr) {
+            context.camera = RenderOrder::CanvasCamera(*host);
+        } else {
+            if (main == nullptr) continue;
+            context.camera = main;
+        }
         switch (item.kind) {
             case RenderOrder::Kind::Sprite:
                 static_cast<SpriteRenderer*>(item.component)->Populate(context);

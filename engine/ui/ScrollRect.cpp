@@ -11,6 +11,14 @@
 
 namespace engine::ui {
 
+void ScrollRect::SetContent(RectTransform* content) { _content.Reset(content); }
+
+void ScrollRect::SetViewport(RectTransform* viewport) { _viewport.Reset(viewport); }
+
+RectTransform* ScrollRect::Content() const { return _content.Get(); }
+
+RectTransform* ScrollRect::Viewport() const { return _viewport.Get(); }
+
 namespace {
 
 float Axis(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }

@@ -27,10 +27,10 @@ class ScrollRect : public Component,
                    public IEndDragHandler,
                    public IInitializePotentialDragHandler {
 public:
-    RectTransform* Content() const { return _content.Get(); }
-    void SetContent(RectTransform* content) { _content.Reset(content); }
-    RectTransform* Viewport() const { return _viewport.Get(); }
-    void SetViewport(RectTransform* viewport) { _viewport.Reset(viewport); }
+    RectTransform* Content() const;
+    void SetContent(RectTransform* content);
+    RectTransform* Viewport() const;
+    void SetViewport(RectTransform* viewport);
     bool Horizontal() const { return _horizontal; }
     void SetHorizontal(bool v) { _horizontal = v; }
     bool Vertical() const { return _vertical; }

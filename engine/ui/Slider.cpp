@@ -9,6 +9,10 @@
 
 namespace engine::ui {
 
+RectTransform* Slider::FillRect() const { return _fill.Get(); }
+
+RectTransform* Slider::HandleRect() const { return _handle.Get(); }
+
 void Slider::SetMinValue(float v) {
     _min = v;
     Set(_value, true);

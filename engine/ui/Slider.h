@@ -31,9 +31,9 @@ public:
     void SetNormalizedValue(float t);
     Direction GetDirection() const { return _direction; }
     void SetDirection(Direction d);
-    RectTransform* FillRect() const { return _fill.Get(); }
+    RectTransform* FillRect() const;
     void SetFillRect(RectTransform* rect);
-    RectTransform* HandleRect() const { return _handle.Get(); }
+    RectTransform* HandleRect() const;
     void SetHandleRect(RectTransform* rect);
     bool Interactable() const { return _interactable; }
     void SetInteractable(bool v) { _interactable = v; }

@@ -64,11 +64,15 @@ void SpriteRenderer::Populate(DrawContext& context) {
     auto uvY = [&](float v) { return _flipY ? 1.0f - v : v; };
     const SpriteBorder b = _sprite.Border();
     const Vector2 px = _sprite.Size();
+    if (_drawMode == SpriteDrawMode::Tiled && b.IsZero() && px.x > 0.0f && px.y > 0.0f) {
+        PopulateTiled(context, frame, min, max, color);
+        return;
+    }
     if (_drawMode == SpriteDrawMode::Simple || b.IsZero() || px.x <= 0.0f || px.y <= 0.0f) {
         Graphic::AddLocalQuad(context, frame, _sprite.Name(), min, max, {uvX(0), uvY(0)}, {uvX(1), uvY(1)}, color, id);
         return;
     }
-    // Sliced (tiled draws sliced too: the board only stretches its plates).
+    // Sliced; tiled sprites with borders keep stretched edges and repeat their middle.
     const float ppu = _sprite.PixelsPerUnit();
     float l = b.left / ppu, r = b.right / ppu, bt = b.bottom / ppu, tp = b.top / ppu;
     const Vector2 size = max - min;
@@ -86,8 +90,44 @@ void SpriteRenderer::Populate(DrawContext& context) {
     const float vs[4] = {0.0f, b.bottom / px.y, 1.0f - b.top / px.y, 1.0f};
     for (int y = 0; y < 3; ++y) {
         for (int x = 0; x < 3; ++x) {
+            if (x == 1 && y == 1 && _drawMode == SpriteDrawMode::Tiled) {
+                const Vector2 tile{(px.x - b.left - b.right) / ppu, (px.y - b.bottom - b.top) / ppu};
+                TileArea(context, frame, {xs[1], ys[1]}, {xs[2], ys[2]}, tile, {us[1], vs[1]}, {us[2], vs[2]}, color);
+                continue;
+            }
             Graphic::AddLocalQuad(context, frame, _sprite.Name(), {xs[x], ys[y]}, {xs[x + 1], ys[y + 1]},
                                   {uvX(us[x]), uvY(vs[y])}, {uvX(us[x + 1]), uvY(vs[y + 1])}, color, id);
+        }
+    }
+}
+
+void SpriteRenderer::PopulateTiled(DrawContext& context, const PixelFrame& frame, Vector2 min, Vector2 max, Color color) {
+    TileArea(context, frame, min, max, _sprite.Size() / _sprite.PixelsPerUnit(), {0, 0}, {1, 1}, color);
+}
+
+void SpriteRenderer::TileArea(DrawContext& context, const PixelFrame& frame, Vector2 min, Vector2 max, Vector2 tile,
+                              Vector2 uvMin, Vector2 uvMax, Color color) {
+    constexpr int MAX_TILES = 4096;  // a tiny sprite over a huge area must not flood the list
+    const Vector2 area = max - min;
+    if (tile.x <= 0.0f || tile.y <= 0.0f || area.x <= 0.0f || area.y <= 0.0f) return;
+    const int cols = static_cast<int>(std::ceil(area.x / tile.x - 1e-4f));
+    const int rows = static_cast<int>(std::ceil(area.y / tile.y - 1e-4f));
+    auto uvX = [&](float u) { return _flipX ? 1.0f - u : u; };
+    auto uvY = [&](float v) { return _flipY ? 1.0f - v : v; };
+    if (static_cast<int64_t>(cols) * rows > MAX_TILES) {
+        Graphic::AddLocalQuad(context, frame, _sprite.Name(), min, max, {uvX(uvMin.x), uvY(uvMin.y)},
+                              {uvX(uvMax.x), uvY(uvMax.y)}, color, InstanceId());
+        return;
+    }
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < cols; ++x) {
+            const Vector2 p0{min.x + x * tile.x, min.y + y * tile.y};
+            const Vector2 p1{std::min(p0.x + tile.x, max.x), std::min(p0.y + tile.y, max.y)};
+            // The last row and column show only as much of the tile as fits.
+            const Vector2 uv1{uvMin.x + (uvMax.x - uvMin.x) * (p1.x - p0.x) / tile.x,
+                              uvMin.y + (uvMax.y - uvMin.y) * (p1.y - p0.y) / tile.y};
+            Graphic::AddLocalQuad(context, frame, _sprite.Name(), p0, p1, {uvX(uvMin.x), uvY(uvMin.y)},
+                                  {uvX(uv1.x), uvY(uv1.y)}, color, InstanceId());
         }
     }
 }

@@ -10,13 +10,16 @@
 namespace engine::ui {
 
 struct DrawContext;
+struct PixelFrame;
 
 enum class SpriteDrawMode : uint8_t { Simple = 0, Sliced = 1, Tiled = 2 };
 
 // A sprite placed in the world (board tiles, board background): drawn through the main camera
 // at its object's position, rotation and scale, with the sprite's pivot on the position. Its
 // size is the sprite's pixel size / pixels-per-unit (Simple) or `Size()` world units (Sliced and
-// Tiled). Sorted with canvases by sorting layer and order, then by depth (farther first).
+// Tiled: the sprite repeats at its own size from the bottom-left, the last tiles cut; with
+// borders the edges stretch and the middle repeats). Sorted with canvases by sorting layer and
+// order, then by depth (farther first).
 class SpriteRenderer : public Component {
 public:
     const Sprite& GetSprite() const { return _sprite; }
@@ -47,6 +50,9 @@ public:
 
 private:
     void LocalExtents(Vector2& min, Vector2& max) const;
+    void PopulateTiled(DrawContext& context, const PixelFrame& frame, Vector2 min, Vector2 max, Color color);
+    void TileArea(DrawContext& context, const PixelFrame& frame, Vector2 min, Vector2 max, Vector2 tile, Vector2 uvMin,
+                  Vector2 uvMax, Color color);
 
     Sprite _sprite;
     Color _color = Color::White();

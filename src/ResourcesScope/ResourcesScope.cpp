@@ -1,5 +1,6 @@
 #include "ResourcesScope/ResourcesScope.h"
 
+#include "DataScope/DataScope.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "ResourcesScope/Utility/DataAssets.h"
 #include "engine/io/Files.h"
@@ -8,8 +9,11 @@ ResourcesScope::ResourcesScope(BaseScope* parentScope) : BaseScope(parentScope, 
     CreateService(_mainMenuResourcesService);
     CreateService(_gameplayResourcesService);
     CreateService(_visualFXResourcesService);
+    CreateService(_levelDownloadService);
     CreateManager(_assetBundleManager, Container());
+    CreateManager(_levelResourcesManager, Container());
     CreateManager(_uiResourcesManager, Container());
+    _campaignLevelListRead = [this] { return _levelResourcesManager->WaitForFileReadCompletion(); };
 
     _audioClipList = DataAssets::LoadJson(AUDIO_CLIP_LIST_PATH);
     _inventoryItemList = DataAssets::Load<InventoryItemList>(INVENTORY_ITEM_LIST_PATH).value_or(InventoryItemList{});
@@ -22,6 +26,8 @@ void ResourcesScope::DeclareMembers(InjectionMembers& members) {
     members.Of<ResourcesScope, BaseScope>()
         .Inject(_objectPoolManager)
         .Walk(_assetBundleManager)
+        .Walk(_levelResourcesManager)
+        .Walk(_levelDownloadService)
         .Walk(_uiResourcesManager)
         .Walk(_gameplayResourcesService)
         .Walk(_mainMenuResourcesService)
@@ -33,7 +39,10 @@ engine::Routine ResourcesScope::Initialize(std::shared_ptr<ScopeTransferData> da
     _mainMenuResourcesService->Initialize();
     _gameplayResourcesService->Initialize();
     _visualFXResourcesService->Initialize();
+    _levelDownloadService->Initialize();
+    _levelResourcesManager->SetLevelDownloadService(_levelDownloadService);
     _assetBundleManager->Initialize();
+    _levelResourcesManager->Initialize();  // starts the four list reads
     _uiResourcesManager->Initialize();
     if (_campaignLevelListRead) co_await _campaignLevelListRead();
     _areResourcesReady = true;
@@ -45,6 +54,39 @@ engine::Routine ResourcesScope::Reset() {
     _mainMenuResourcesService->Reset();
     _areResourcesReady = false;
     co_return;
+}
+
+// ---- levels ----
+
+engine::Routine ResourcesScope::LoadCurrentLevelData(LevelDataCallback callback) {
+    const DataScope* dataScope = GetDataScope();
+    const int levelIndex = dataScope != nullptr ? dataScope->GetCurrentLevel() : DataScope::DEFAULT_CURRENT_LEVEL;
+    co_await _levelResourcesManager->LoadLevelData(levelIndex, std::move(callback));
+}
+
+void ResourcesScope::LoadRemoteConfigLevelList(int levelListId) {
+    if (levelListId != 0) _levelResourcesManager->CreateLevelFunnelIds(levelListId);
+}
+
+void ResourcesScope::LoadRemoteConfigBonusLevelList(int bonusLevelListId) {
+    if (bonusLevelListId != 0) _levelResourcesManager->CreateBonusLevelDurations(bonusLevelListId);
+}
+
+void ResourcesScope::LoadRemoteConfigSagaJourneyLevelLists(int startListId) {
+    _levelResourcesManager->CreateSagaJourneyLevelFunnelIds(startListId);
+}
+
+engine::Routine ResourcesScope::EnsureUpcomingLevelsPrefetched(int currentLevelIndex) {
+    LevelResourcesManager* levels = _levelResourcesManager;
+    co_await _levelDownloadService->EnsureUpcomingLevelsPrefetched(
+        currentLevelIndex, [levels](int levelIndex) { return levels->GetLevelIdByIndex(levelIndex); },
+        [levels] { return levels->GetLevelListLength(); });
+}
+
+bool ResourcesScope::DoesNextLevelExist() const {
+    const DataScope* dataScope = GetDataScope();
+    const int levelIndex = dataScope != nullptr ? dataScope->GetCurrentLevel() : DataScope::DEFAULT_CURRENT_LEVEL;
+    return _levelResourcesManager->GetLevelListLength() > 0 && levelIndex > 0;
 }
 
 TemplateRegistry::ObjectTemplate ResourcesScope::GetMaterialBakerTemplate() const {

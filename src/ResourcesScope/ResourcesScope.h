@@ -11,9 +11,12 @@
 #include "Core/AssetSystem/Managers/AssetBundleManager.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/PoolingSystem/ObjectPoolManager.h"
+#include "Core/RemoteConfigSystem/IRemoteConfigLevelListLoader.h"
 #include "Core/ScopeSystem/BaseScope.h"
 #include "Core/ScopeSystem/Data/ScopeTransferData.h"
 #include "ResourcesScope/Data/InventoryItemList.h"
+#include "ResourcesScope/LevelDownloadService.h"
+#include "ResourcesScope/LevelResourcesManager.h"
 #include "ResourcesScope/Services/GameplayResourcesService.h"
 #include "ResourcesScope/Services/MainMenuResourcesService.h"
 #include "ResourcesScope/Services/VisualFXResourcesService.h"
@@ -25,7 +28,7 @@
 // The facade through which every subsystem reaches loaded things: content bundles, the UI views
 // kept by key, templates looked up by type, the object pools and the data assets. Lives as long
 // as the application scope; built once, initialised once before the first scene. Main thread.
-class ResourcesScope final : public BaseScope {
+class ResourcesScope final : public BaseScope, public IRemoteConfigLevelListLoader {
 public:
     static constexpr const char* AUDIO_CLIP_LIST_PATH = "Data/Common/AudioClipList";
     static constexpr const char* INVENTORY_ITEM_LIST_PATH = "Sprites/InventoryItemList";
@@ -51,14 +54,67 @@ public:
 
     bool AreResourcesReady() const { return _areResourcesReady; }
 
-    // The level supply plugs its campaign list read in here; Initialize waits for the routine
-    // before it reports the resources ready.
+    // Initialize waits for this routine before it reports the resources ready: by default the
+    // level supply's campaign list read (tests may put another in).
     using CampaignLevelListRead = std::function<engine::Routine()>;
     void SetCampaignLevelListRead(CampaignLevelListRead read) { _campaignLevelListRead = std::move(read); }
 
     // ---- members ----
     AssetBundleManager& GetAssetBundleManager() const { return *_assetBundleManager; }
     UIResourcesManager& GetUIResourcesManager() const { return *_uiResourcesManager; }
+    LevelResourcesManager& GetLevelResourcesManager() const { return *_levelResourcesManager; }
+    LevelDownloadService& GetLevelDownloadService() const { return *_levelDownloadService; }
+
+    // ---- levels (forwarded to the level supply; see LevelResourcesManager) ----
+    using LevelDataCallback = LevelResourcesManager::LevelDataCallback;
+    // The level of the player's current campaign index.
+    engine::Routine LoadCurrentLevelData(LevelDataCallback callback);
+    void LoadTestLevelDataById(int levelId, LevelDataCallback callback) {
+        _levelResourcesManager->LoadTestLevelDataById(levelId, std::move(callback));
+    }
+    bool IsBonusLevel(int levelIndex) const { return _levelResourcesManager->IsBonusLevel(levelIndex); }
+    int GetBonusLevelDurationSeconds(int levelIndex) const {
+        return _levelResourcesManager->GetBonusLevelDurationSeconds(levelIndex);
+    }
+    engine::Routine ReloadLevelLists() { return _levelResourcesManager->ReloadLevelLists(); }
+    int GetLevelIdByIndex(int levelIndex) const { return _levelResourcesManager->GetLevelIdByIndex(levelIndex); }
+    int GetLevelListLength() const { return _levelResourcesManager->GetLevelListLength(); }
+    int GetDailyLevelListLength() const { return _levelResourcesManager->GetDailyLevelListLength(); }
+    int GetDailyLevelIdByListIndex(int listIndex) const {
+        return _levelResourcesManager->GetDailyLevelIdByListIndex(listIndex);
+    }
+    engine::Routine LoadDailyLevelDataByListIndex(int listIndex, LevelDataCallback callback) {
+        return _levelResourcesManager->LoadDailyLevelDataByListIndex(listIndex, std::move(callback));
+    }
+    engine::Routine WaitForDailyLevelListReadCompletion() {
+        return _levelResourcesManager->WaitForDailyFileReadCompletion();
+    }
+    int GetSagaJourneyLevelPoolLength() const { return _levelResourcesManager->GetSagaJourneyLevelPoolLength(); }
+    bool IsSagaJourneyLevelPoolComplete() const { return _levelResourcesManager->IsSagaJourneyLevelPoolComplete(); }
+    bool IsSagaJourneyLevelPoolReady() const { return _levelResourcesManager->IsSagaJourneyLevelPoolReady(); }
+    int GetSagaJourneyLevelIdByPoolIndex(int poolIndex) const {
+        return _levelResourcesManager->GetSagaJourneyLevelIdByPoolIndex(poolIndex);
+    }
+    engine::Routine LoadSagaJourneyLevelDataByPoolIndex(int poolIndex, LevelDataCallback callback) {
+        return _levelResourcesManager->LoadSagaJourneyLevelDataByPoolIndex(poolIndex, std::move(callback));
+    }
+    engine::Routine WaitForSagaJourneyLevelListReadCompletion() {
+        return _levelResourcesManager->WaitForSagaJourneyFileReadCompletion();
+    }
+    bool WasLastLevelLoadedFromDownloaded() const { return _levelResourcesManager->WasLastLevelLoadedFromDownloaded(); }
+    int GetLastLoadedLevelId() const { return _levelResourcesManager->GetLastLoadedLevelId(); }
+    // A list id of 0 leaves the campaign and bonus lists as they are; the saga chain is re-read
+    // for every start id, 0 included.
+    void LoadRemoteConfigLevelList(int levelListId) override;
+    void LoadRemoteConfigBonusLevelList(int bonusLevelListId) override;
+    void LoadRemoteConfigSagaJourneyLevelLists(int startListId) override;
+    void DeleteDownloadedLevel(int levelId) { _levelDownloadService->DeleteDownloadedLevel(levelId); }
+    // The files 100 to 109 campaign positions past currentLevelIndex, following the list's looping.
+    engine::Routine EnsureUpcomingLevelsPrefetched(int currentLevelIndex);
+    bool DoesLevelExist(int levelIndex, bool isEmbedded) const {
+        return _levelResourcesManager->DoesLevelExist(levelIndex, isEmbedded);
+    }
+    bool DoesNextLevelExist() const;
 
     // ---- pools ----
     // An activated pooled object of T, or null when T has no pool.
@@ -148,6 +204,8 @@ private:
     std::optional<nlohmann::json> _weekendEventItemList;
     AssetBundleManager* _assetBundleManager = nullptr;
     UIResourcesManager* _uiResourcesManager = nullptr;
+    LevelResourcesManager* _levelResourcesManager = nullptr;
+    LevelDownloadService* _levelDownloadService = nullptr;
     GameplayResourcesService* _gameplayResourcesService = nullptr;
     MainMenuResourcesService* _mainMenuResourcesService = nullptr;
     VisualFXResourcesService* _visualFXResourcesService = nullptr;

@@ -55,6 +55,7 @@ void HeadlessBackend::PollEvents() {
             case EventKind::Pause: Application::NotifyPause(e.flag); break;
             case EventKind::Focus: Application::NotifyFocus(e.flag); break;
             case EventKind::Quit: _quitRequested = true; break;
+            case EventKind::Text: Input::TypeText(e.text); break;
         }
     }
 }
@@ -68,6 +69,12 @@ void HeadlessBackend::PointerDown(Vector2 p, int id) { Push({EventKind::Down, p,
 void HeadlessBackend::PointerMove(Vector2 p, int id) { Push({EventKind::Move, p, id}); }
 void HeadlessBackend::PointerUp(Vector2 p, int id) { Push({EventKind::Up, p, id}); }
 void HeadlessBackend::KeyPress(KeyCode key) { Push({EventKind::KeyDown, {}, 0, key}); }
+void HeadlessBackend::Type(std::string utf8) {
+    ScriptedEvent e{EventKind::Text, {}, 0};
+    e.text = std::move(utf8);
+    Push(std::move(e));
+}
+
 void HeadlessBackend::Pause(bool paused) { Push({EventKind::Pause, {}, 0, KeyCode::None, paused}); }
 void HeadlessBackend::Focus(bool focused) { Push({EventKind::Focus, {}, 0, KeyCode::None, focused}); }
 void HeadlessBackend::RequestQuit() { Push({EventKind::Quit, {}, 0}); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <chrono>
 #include <deque>
 #include <optional>
@@ -45,6 +46,7 @@ public:
     void PointerMove(Vector2 screenPoint, int pointerId = 0);
     void PointerUp(Vector2 screenPoint, int pointerId = 0);
     void KeyPress(KeyCode key);  // down in its frame, up in the next
+    void Type(std::string utf8);  // typed text delivered in its frame
     void Pause(bool paused);
     void Focus(bool focused);
     void RequestQuit();
@@ -55,13 +57,14 @@ public:
     size_t PendingFrames() const { return _script.size(); }
 
 private:
-    enum class EventKind : uint8_t { Down, Move, Up, KeyDown, KeyUp, Pause, Focus, Quit };
+    enum class EventKind : uint8_t { Down, Move, Up, KeyDown, KeyUp, Pause, Focus, Quit, Text };
     struct ScriptedEvent {
         EventKind kind;
         Vector2 point;
         int pointerId = 0;
         KeyCode key = KeyCode::None;
         bool flag = false;
+        std::string text = {};
     };
     void Push(ScriptedEvent event);
 

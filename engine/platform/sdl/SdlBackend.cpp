@@ -28,6 +28,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr int PAUSED_FRAME_RATE = 15;
+
 bool EnvSet(const char* name) {
     const char* v = std::getenv(name);
     return v != nullptr && *v != '\0';
@@ -83,7 +85,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(SdlConfig config, std::string* er
     }
     b._window = SDL_CreateWindow(b._config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)),
-                                 SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+                                 SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (b._window == nullptr) return fail(fmt::format("cannot open a window: {0}", SDL_GetError()));
     SDL_SetWindowMinimumSize(b._window, 120, static_cast<int>(120 / aspect));
 
@@ -100,7 +102,6 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(SdlConfig config, std::string* er
     }
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) b._refreshRate = mode.refresh_rate;
-    SDL_RenderSetLogicalSize(b._renderer, b._config.screenWidth, b._config.screenHeight);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     b._drawer = std::make_unique<SdlRenderer>(b._renderer);
 
@@ -144,6 +145,8 @@ SdlBackend::~SdlBackend() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+uint32_t SdlBackend::WindowId() const { return SDL_GetWindowID(_window); }
+
 int SdlBackend::WindowWidth() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(_renderer, &w, &h);
@@ -159,7 +162,9 @@ int SdlBackend::WindowHeight() const {
 const SdlDrawStats& SdlBackend::Stats() const { return _drawer->Stats(); }
 
 double SdlBackend::BeginFrame() {
-    const int target = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : 60;
+    int target = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : 60;
+    // A paused game (window in the background) keeps ticking, but gently.
+    if (Application::IsPaused()) target = std::min(target, PAUSED_FRAME_RATE);
     const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
     auto now = Clock::now();
     if (_firstFrame) {
@@ -179,6 +184,15 @@ double SdlBackend::BeginFrame() {
     }
     const double delta = std::chrono::duration<double>(now - _lastFrame).count();
     _lastFrame = now;
+    // Some drivers accept vsync and never wait (virtual displays); frames far shorter than the
+    // display's give that away, and the sleep takes over.
+    if (_vsync) {
+        _shortFrames = delta < 0.5 / _refreshRate ? _shortFrames + 1 : 0;
+        if (_shortFrames >= 10) {
+            _vsync = false;
+            EngineLog(EngineLogLevel::Info, "vsync does not wait here; pacing frames by sleeping");
+        }
+    }
     return std::clamp(delta, 0.0, 1.0);
 }
 
@@ -212,9 +226,17 @@ void SdlBackend::HandleWindowEvent(int event) {
 void SdlBackend::PollEvents() {
     const float h = static_cast<float>(_config.screenHeight);
     const float w = static_cast<float>(_config.screenWidth);
-    // Mouse coordinates arrive in the logical screen's pixels, y down; the engine's are y up.
+    // Mouse coordinates arrive in window points, y down (fewer than output pixels on a HiDPI
+    // display); the engine's screen is the fitted phone screen, y up.
+    int windowW = 0, windowH = 0, outputW = 0, outputH = 0;
+    SDL_GetWindowSize(_window, &windowW, &windowH);
+    SDL_GetRendererOutputSize(_renderer, &outputW, &outputH);
+    const float pointsToPixelsX = windowW > 0 ? static_cast<float>(outputW) / static_cast<float>(windowW) : 1.0f;
+    const float pointsToPixelsY = windowH > 0 ? static_cast<float>(outputH) / static_cast<float>(windowH) : 1.0f;
+    const SdlViewport view = SdlViewport::Fit(_config.screenWidth, _config.screenHeight, outputW, outputH);
     auto toScreen = [&](int x, int y) {
-        return Vector2{std::clamp(static_cast<float>(x), 0.0f, w), std::clamp(h - static_cast<float>(y), 0.0f, h)};
+        const Vector2 p = view.ToScreen((static_cast<float>(x) + 0.5f) * pointsToPixelsX, (static_cast<float>(y) + 0.5f) * pointsToPixelsY);
+        return Vector2{std::clamp(p.x, 0.0f, w), std::clamp(h - p.y, 0.0f, h)};
     };
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
@@ -246,6 +268,7 @@ void SdlBackend::PollEvents() {
             case SDL_KEYUP:
                 if (auto key = MapKey(e.key.keysym.sym)) Input::KeyUp(*key);
                 break;
+            case SDL_TEXTINPUT: Input::TypeText(e.text.text); break;
             default: break;
         }
     }

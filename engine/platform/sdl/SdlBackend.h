@@ -34,9 +34,10 @@ struct SdlConfig {
 
 // The desktop window: a portrait phone-shaped window that draws the frame's DrawList, turns the
 // left mouse button into one touch, Escape into the back key, closing the window into quit and
-// losing focus into a pause. Frames are paced by vsync when the renderer has it, else by
-// sleeping to Application::TargetFrameRate (60 when unset). Installs the real font metrics and
-// the SDL_mixer audio output for its lifetime.
+// losing focus (or minimising) into a pause. Frames are paced by vsync when the renderer has it,
+// else by sleeping to Application::TargetFrameRate (60 when unset; 15 while paused). Escape also
+// quits while Application::BackKeyQuits() holds. Installs the real font metrics and the SDL_mixer
+// audio output for its lifetime.
 class SdlBackend final : public Backend {
 public:
     // nullptr, with a reason to show, when there is no display or SDL cannot open a window.
@@ -52,6 +53,7 @@ public:
     bool QuitRequested() const override { return _quitRequested; }
     bool CanDraw() const override { return true; }
 
+    uint32_t WindowId() const;
     int WindowWidth() const;
     int WindowHeight() const;
     int64_t PresentedFrames() const { return _presentedFrames; }
@@ -73,6 +75,7 @@ private:
     bool _installedMetrics = false;
     bool _vsync = false;
     int _refreshRate = 60;
+    int _shortFrames = 0;
     std::string _rendererName;
     bool _quitRequested = false;
     bool _pointerDown = false;

@@ -13,7 +13,8 @@ namespace engine::platform::sdl {
 // For benchmarks, tests and tools that want pixels.
 class SdlOffscreen {
 public:
-    // nullptr, with the reason in `error`, when the surface or renderer cannot be made.
+    // nullptr, with the reason in `error`, when the surface or renderer cannot be made. Draw
+    // lists of another screen size are scaled to fit, as in the window.
     static std::unique_ptr<SdlOffscreen> Create(int width, int height, std::string* error = nullptr);
     ~SdlOffscreen();
     SdlOffscreen(const SdlOffscreen&) = delete;

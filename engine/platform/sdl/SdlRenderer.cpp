@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <string_view>
+#include <numbers>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -64,6 +66,20 @@ int GlyphBucket(float pixels) {
 
 }  // namespace
 
+SdlViewport SdlViewport::Fit(int screenWidth, int screenHeight, int outputWidth, int outputHeight) {
+    SdlViewport view;
+    if (screenWidth <= 0 || screenHeight <= 0 || outputWidth <= 0 || outputHeight <= 0) return view;
+    view.scale = std::min(static_cast<float>(outputWidth) / static_cast<float>(screenWidth),
+                          static_cast<float>(outputHeight) / static_cast<float>(screenHeight));
+    view.offsetX = std::floor((static_cast<float>(outputWidth) - static_cast<float>(screenWidth) * view.scale) * 0.5f);
+    view.offsetY = std::floor((static_cast<float>(outputHeight) - static_cast<float>(screenHeight) * view.scale) * 0.5f);
+    return view;
+}
+
+Vector2 SdlViewport::ToScreen(float outputX, float outputY) const {
+    return {(outputX - offsetX) / scale, (outputY - offsetY) / scale};
+}
+
 struct SdlRenderer::Impl {
     struct SpriteTexture {
         SDL_Texture* texture = nullptr;
@@ -89,6 +105,7 @@ struct SdlRenderer::Impl {
     };
 
     SDL_Renderer* renderer;
+    bool software = false;
     SdlFontLibrary fonts;
     std::unordered_map<std::string, SpriteTexture> sprites;
     std::unordered_set<std::string> reportedFailures;
@@ -211,6 +228,10 @@ struct SdlRenderer::Impl {
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : _impl(std::make_unique<Impl>(renderer)) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0) {
+        _impl->software = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || std::string_view(info.name) == "software";
+    }
 }
 
 SdlRenderer::~SdlRenderer() = default;
@@ -230,18 +251,27 @@ void SdlRenderer::Draw(const ui::DrawList& list) {
     SDL_RenderClear(r);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 
-    // The whole vertex array once, in SDL's layout; commands index into it.
+    int outputW = 0, outputH = 0;
+    SDL_GetRendererOutputSize(r, &outputW, &outputH);
+    const SdlViewport view = SdlViewport::Fit(list.screenWidth, list.screenHeight, outputW, outputH);
+    const float pixelScale = std::max(0.01f, view.scale);
+    auto toOutput = [&](Vector2 p) { return SDL_FPoint{view.offsetX + p.x * view.scale, view.offsetY + p.y * view.scale}; };
+
+    // The whole vertex array once, in SDL's layout and output pixels; commands index into it.
     d.vertices.resize(list.vertices.size());
     for (size_t i = 0; i < list.vertices.size(); ++i) {
         const ui::DrawVertex& v = list.vertices[i];
-        d.vertices[i] = SDL_Vertex{SDL_FPoint{v.position.x, v.position.y}, ToSdl(v.color), SDL_FPoint{v.uv.x, v.uv.y}};
+        SDL_FPoint p = toOutput(v.position);
+        if (d.software) {
+            // The software renderer blits axis-aligned quads with their edges truncated to
+            // whole pixels; on the pixel grid neighbours (sliced plates, tiles) meet exactly.
+            p.x = std::round(p.x);
+            p.y = std::round(p.y);
+        }
+        d.vertices[i] = SDL_Vertex{p, ToSdl(v.color), SDL_FPoint{v.uv.x, v.uv.y}};
     }
     d.indices.resize(list.indices.size());
     for (size_t i = 0; i < list.indices.size(); ++i) d.indices[i] = static_cast<int>(list.indices[i]);
-
-    float scaleX = 1.0f, scaleY = 1.0f;
-    SDL_RenderGetScale(r, &scaleX, &scaleY);
-    const float pixelScale = std::max(0.01f, std::max(scaleX, scaleY));
 
     ui::DrawClip currentClip;
     for (const ui::DrawCommand& command : list.commands) {
@@ -252,10 +282,12 @@ void SdlRenderer::Draw(const ui::DrawList& list) {
         if (!(command.clip == currentClip)) {
             currentClip = command.clip;
             if (currentClip.enabled) {
-                const int x0 = static_cast<int>(std::floor(currentClip.x));
-                const int y0 = static_cast<int>(std::floor(currentClip.y));
-                const int x1 = static_cast<int>(std::ceil(currentClip.x + currentClip.width));
-                const int y1 = static_cast<int>(std::ceil(currentClip.y + currentClip.height));
+                const SDL_FPoint min = toOutput({currentClip.x, currentClip.y});
+                const SDL_FPoint max = toOutput({currentClip.x + currentClip.width, currentClip.y + currentClip.height});
+                const int x0 = static_cast<int>(std::floor(min.x + 0.01f));
+                const int y0 = static_cast<int>(std::floor(min.y + 0.01f));
+                const int x1 = static_cast<int>(std::ceil(max.x - 0.01f));
+                const int y1 = static_cast<int>(std::ceil(max.y - 0.01f));
                 const SDL_Rect rect{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
                 SDL_RenderSetClipRect(r, &rect);
             } else {
@@ -292,23 +324,35 @@ void SdlRenderer::Draw(const ui::DrawList& list) {
         const bool bold = SdlFontLibrary::IsBold(command.fontWeight);
         for (size_t i = command.firstGlyph; i < end; ++i) {
             const ui::DrawGlyph& g = list.glyphs[i];
-            if (g.color.a == 0 || g.codePoint <= 0x20 || !(g.scale > 0.0f)) continue;
+            if ((g.color.a == 0 && g.colorBottom.a == 0) || g.codePoint <= 0x20 || !(g.scale > 0.0f)) continue;
             const float size = command.pixelSize * g.scale;  // screen pixels
             const int bucket = GlyphBucket(size * pixelScale);
             if (bucket <= 0) continue;
             const Impl::Glyph& glyph = d.GlyphFor(g.codePoint, bucket, bold, command.italic);
             if (glyph.texture == nullptr) continue;
+            // A quad around the pen position, turned clockwise (y is down), top and bottom
+            // coloured separately for vertical gradients.
             const float k = size / static_cast<float>(bucket);  // texture pixels -> screen pixels
-            const SDL_FRect dst{g.origin.x + glyph.offsetX * k, g.origin.y - glyph.ascent * k, glyph.width * k,
-                                glyph.height * k};
-            SDL_SetTextureColorMod(glyph.texture, g.color.r, g.color.g, g.color.b);
-            SDL_SetTextureAlphaMod(glyph.texture, g.color.a);
-            if (command.angle != 0.0f) {
-                const SDL_FPoint pivot{g.origin.x - dst.x, g.origin.y - dst.y};
-                SDL_RenderCopyExF(r, glyph.texture, nullptr, &dst, command.angle, &pivot, SDL_FLIP_NONE);
-            } else {
-                SDL_RenderCopyF(r, glyph.texture, nullptr, &dst);
+            const float left = glyph.offsetX * k;
+            const float top = -glyph.ascent * k;
+            const float right = left + glyph.width * k;
+            const float bottom = top + glyph.height * k;
+            const float angle = command.angle + g.angle;
+            float c = 1.0f, s = 0.0f;
+            if (angle != 0.0f) {
+                const float radians = angle * std::numbers::pi_v<float> / 180.0f;
+                c = std::cos(radians);
+                s = std::sin(radians);
             }
+            auto corner = [&](float x, float y, SDL_Color color, float u, float v) {
+                return SDL_Vertex{toOutput({g.origin.x + x * c - y * s, g.origin.y + x * s + y * c}), color, SDL_FPoint{u, v}};
+            };
+            const SDL_Color topColor = ToSdl(g.color);
+            const SDL_Color bottomColor = ToSdl(g.colorBottom);
+            const SDL_Vertex quad[4] = {corner(left, top, topColor, 0, 0), corner(right, top, topColor, 1, 0),
+                                        corner(right, bottom, bottomColor, 1, 1), corner(left, bottom, bottomColor, 0, 1)};
+            static constexpr int QUAD_INDICES[6] = {0, 1, 2, 0, 2, 3};
+            SDL_RenderGeometry(r, glyph.texture, quad, 4, QUAD_INDICES, 6);
             ++_stats.glyphs;
         }
         ++_stats.textCommands;

@@ -9,6 +9,16 @@ struct SDL_Renderer;
 
 namespace engine::platform::sdl {
 
+// Where a screen of draw-list pixels lands in the output: scaled to fit, centred (letterboxed).
+struct SdlViewport {
+    float scale = 1.0f;  // output pixels per screen pixel
+    float offsetX = 0.0f;
+    float offsetY = 0.0f;
+    // A screen of zero size is drawn one to one.
+    static SdlViewport Fit(int screenWidth, int screenHeight, int outputWidth, int outputHeight);
+    Vector2 ToScreen(float outputX, float outputY) const;  // top-left origin, y down
+};
+
 // What the last Draw did, for tests, benchmarks and the debug overlay.
 struct SdlDrawStats {
     int meshCommands = 0;
@@ -21,9 +31,9 @@ struct SdlDrawStats {
 
 // Draws a frame's DrawList on an SDL renderer, in order: meshes through SDL_RenderGeometry with
 // the sprite's texture, text glyph by glyph from a glyph cache. Sprite textures (image files or
-// rasterised recipes) are made on first use and remade when their sprite changes. Coordinates
-// are the list's screen pixels; the renderer's scale (logical size) maps them to the window, and
-// glyphs are rasterised at the window's pixel size so text stays sharp.
+// rasterised recipes) are made on first use and remade when their sprite changes. The list's
+// screen is fitted into the renderer's output (SdlViewport), and glyphs are rasterised at the
+// output's pixel size so text stays sharp. The renderer's own logical size and scale stay unset.
 class SdlRenderer {
 public:
     // Texts drawn at more distinct sizes than this (animated scales) drop the glyph cache.

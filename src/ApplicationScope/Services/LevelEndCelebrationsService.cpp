@@ -2,6 +2,10 @@
 
 #include <fmt/args.h>
 #include <fmt/format.h>
+
+#include <optional>
+#include <string>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -180,18 +184,68 @@ LevelEndCelebrationResult LevelEndCelebrationsService::GetCelebrationForLastComp
     return {};
 }
 
+namespace {
+
+// Texts come from downloaded bundles, so only plain "{N}" and doubled braces are honoured: a
+// width or precision in a translation ("{0:1999999999}") would otherwise let a damaged file
+// allocate gigabytes.
+std::optional<std::string> SubstitutePlaceholders(const std::string& text, const std::vector<int>& arguments,
+                                                  std::string& error) {
+    std::string out;
+    out.reserve(text.size() + 16);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '{' && i + 1 < text.size() && text[i + 1] == '{') {
+            out.push_back('{');
+            ++i;
+            continue;
+        }
+        if (c == '}' && i + 1 < text.size() && text[i + 1] == '}') {
+            out.push_back('}');
+            ++i;
+            continue;
+        }
+        if (c == '}') {
+            error = "unmatched '}'";
+            return std::nullopt;
+        }
+        if (c != '{') {
+            out.push_back(c);
+            continue;
+        }
+        size_t j = i + 1;
+        size_t index = 0;
+        while (j < text.size() && j - i <= 3 && text[j] >= '0' && text[j] <= '9') {
+            index = index * 10 + static_cast<size_t>(text[j] - '0');
+            ++j;
+        }
+        if (j == i + 1 || j >= text.size() || text[j] != '}') {
+            error = "only plain {N} placeholders are allowed";
+            return std::nullopt;
+        }
+        if (index >= arguments.size()) {
+            error = fmt::format("placeholder {{{0}}} has no argument", index);
+            return std::nullopt;
+        }
+        out += std::to_string(arguments[index]);
+        i = j;
+    }
+    return out;
+}
+
+}  // namespace
+
 LevelEndCelebrationResult LevelEndCelebrationsService::BuildResult(const CelebrationTextData& entry,
                                                                    const std::vector<int>& arguments) {
     const std::string key = GetLocalizationKey(entry.LocalizationId);
     std::string message = Localize(key);
     if (!arguments.empty()) {
-        fmt::dynamic_format_arg_store<fmt::format_context> store;
-        for (int argument : arguments) store.push_back(argument);
-        try {
-            message = fmt::vformat(message, store);
-        } catch (const fmt::format_error& e) {
+        std::string error;
+        if (auto formatted = SubstitutePlaceholders(message, arguments, error)) {
+            message = std::move(*formatted);
+        } else {
             // A translation with a stray brace is shown as it stands rather than not at all.
-            TavrixLog::WarningLog(fmt::format("Celebration text {0} could not be formatted: {1}", key, e.what()), LOG_TAG);
+            TavrixLog::WarningLog(fmt::format("Celebration text {0} could not be formatted: {1}", key, error), LOG_TAG);
         }
     }
     LevelEndCelebrationResult result;

@@ -1,7 +1,6 @@
 #include "GameplayScope/SagaBoard/SagaBoardLayout.h"
 
 #include <algorithm>
-#include <limits>
 
 #include <fmt/format.h>
 
@@ -73,9 +72,8 @@ bool SagaBoardLayout::TryCreateFromLevelData(const LevelData* levelData, std::op
         return false;
     }
     // A damaged file may claim a size far beyond its rows; refuse it before allocating.
-    constexpr int64_t MAX_CELLS = int64_t{1} << 20;
     if (static_cast<int64_t>(width) * static_cast<int64_t>(height) > MAX_CELLS) {
-        TavrixLog::ErrorLog(fmt::format("Saga board layout size must be positive. Level id: {0}, Width: {1}, Height: {2}",
+        TavrixLog::ErrorLog(fmt::format("Saga board layout size is too large. Level id: {0}, Width: {1}, Height: {2}",
                                         levelData->Id, width, height),
                             LOG_CATEGORY);
         return false;
@@ -110,11 +108,11 @@ bool SagaBoardLayout::TryCreateFromRows(const std::vector<std::u16string>& rows,
         TavrixLog::ErrorLog("Saga board layout rows are empty.", LOG_CATEGORY);
         return false;
     }
-    if (longest > static_cast<size_t>(std::numeric_limits<int>::max()) ||
-        rows.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
-        TavrixLog::ErrorLog(fmt::format("Saga board layout size must be positive. Width: {0}, Height: {1}", longest,
-                                        rows.size()),
-                            LOG_CATEGORY);
+    if (longest > static_cast<size_t>(MAX_CELLS) || rows.size() > static_cast<size_t>(MAX_CELLS) ||
+        static_cast<int64_t>(longest) * static_cast<int64_t>(rows.size()) > MAX_CELLS) {
+        TavrixLog::ErrorLog(
+            fmt::format("Saga board layout size is too large. Width: {0}, Height: {1}", longest, rows.size()),
+            LOG_CATEGORY);
         return false;
     }
     const int width = static_cast<int>(longest);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@ struct LevelData;
 class SagaBoardLayout {
 public:
     static constexpr const char* LOG_CATEGORY = "SagaBoardLayout";
+    // Saga boards are a few dozen cells; a damaged level claiming more is refused, not allocated.
+    static constexpr int64_t MAX_CELLS = int64_t{1} << 20;
 
     int Width() const { return _width; }
     int Height() const { return _height; }

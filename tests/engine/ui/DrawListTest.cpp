@@ -155,6 +155,24 @@ TEST_F(DrawListTest, ImagesBecomePixelQuadsWithTopLeftOrigin) {
     EXPECT_NEAR(area, 100 * 50 * 0.5f, 1.0f);
 }
 
+TEST_F(DrawListTest, TiledSpritesRepeatAtTheirOwnSizeAndCutTheLastTile) {
+    MakeCamera();
+    engine::ui::SpriteRegistry::Register("stripe", {100, 100}, {});  // one world unit at 100 per unit
+    auto& object = engine::GameObject::Create("curtain piece");
+    auto& piece = object.AddComponent<engine::ui::SpriteRenderer>();
+    piece.SetSprite("stripe");
+    piece.SetDrawMode(engine::ui::SpriteDrawMode::Tiled);
+    piece.SetSize({2.5f, 1.0f});
+    const DrawList& list = Build();
+    ASSERT_EQ(list.commands.size(), 1u);
+    ASSERT_EQ(list.commands[0].vertexCount, 12u);
+    const float unit = 2532.0f / 20.0f;  // pixels per world unit
+    EXPECT_NEAR(list.vertices[0].position.x, 585 - 1.25f * unit, 1e-2);
+    EXPECT_NEAR(list.vertices[9].position.x - list.vertices[8].position.x, 0.5f * unit, 1e-2);  // last tile half wide
+    EXPECT_FLOAT_EQ(list.vertices[9].uv.x, 0.5f);
+    EXPECT_EQ(piece.Bounds().width, 2.5f);
+}
+
 TEST_F(DrawListTest, GroupsFadeMasksClipAndHiddenThingsAreSkipped) {
     auto& canvas = MakeOverlayCanvas("canvas");
     RectTransform& viewport = MakeRect("viewport", &canvas.GetGameObject(), {100, 100});

@@ -139,6 +139,25 @@ TEST_F(EventSystemTest, MasksCutRaycastsOutsideTheirRectangle) {
     EXPECT_TRUE(EventSystem::RaycastAll(center + Vector2{150, 0}).empty());
 }
 
+TEST_F(EventSystemTest, CameraCanvasesRaycastThroughTheirCamera) {
+    engine::Screen::SetSize(585, 1266);  // half the reference: one canvas unit is half a pixel
+    auto& camera = MakeCamera();
+    auto& object = engine::GameObject::CreateWith<RectTransform>("layer", nullptr);
+    auto& canvas = object.AddComponent<engine::ui::Canvas>();
+    object.AddComponent<engine::ui::CanvasScaler>();
+    canvas.SetRenderMode(engine::ui::RenderMode::ScreenSpaceCamera);
+    canvas.SetWorldCamera(&camera);
+    canvas.SetPlaneDistance(6);
+    RectTransform& button = MakeRect("button", &object, {200, 200});
+    button.SetAnchoredPosition({200, 0});
+    button.GetGameObject().AddComponent<Image>();
+    const Vector2 middle{292.5f + 100, 633};  // 200 units right of centre is 100 pixels
+    ASSERT_EQ(EventSystem::RaycastAll(middle).size(), 1u);
+    EXPECT_EQ(EventSystem::RaycastAll(middle).front().eventCamera, &camera);
+    EXPECT_EQ(EventSystem::RaycastAll(middle + Vector2{45, 45}).size(), 1u);
+    EXPECT_TRUE(EventSystem::RaycastAll(middle + Vector2{55, 0}).empty());
+}
+
 TEST_F(EventSystemTest, ReleasingElsewhereOrDraggingCancelsTheClick) {
     Image& button = Button("button", "Panel");
     // Release off the button: up, no click.

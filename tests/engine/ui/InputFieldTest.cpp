@@ -44,11 +44,15 @@ TEST_F(InputFieldTest, TypingEditsWithinTheLimitAndReturnEndsEditing) {
     backend.KeyPress(engine::KeyCode::Backspace);
     Frames(2);
     EXPECT_EQ(field.GetText(), "Ağaç");
+    backend.Type("x");  // through the platform's typed text; the limit holds
+    backend.Type("yz");
+    Frames(2);
+    EXPECT_EQ(field.GetText(), "Ağaçx");
     backend.KeyPress(engine::KeyCode::Return);
     Frames(2);
     EXPECT_FALSE(field.IsFocused());
-    EXPECT_EQ(ends, std::vector<std::string>{"Ağaç"});
-    EXPECT_EQ(changes, (std::vector<std::string>{"Ağaç<", "Ağaç"}));
+    EXPECT_EQ(ends, std::vector<std::string>{"Ağaçx"});
+    EXPECT_EQ(changes, (std::vector<std::string>{"Ağaç<", "Ağaç", "Ağaçx"}));
 }
 
 }  // namespace

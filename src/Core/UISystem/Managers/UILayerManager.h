@@ -5,12 +5,10 @@
 #include "Core/UISystem/Data/UISortingLayer.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Vector2.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/WeakRef.h"
 
 class SafeAreaService;
-namespace engine {
-class GameObject;
-}
 
 // The eleven interface canvases under "UILayers", from back to front, and the frame objects that
 // live on them. Every view placed later relies on these existing. Main thread only.

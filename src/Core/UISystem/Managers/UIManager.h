@@ -4,17 +4,15 @@
 
 #include "Core/ScopeSystem/VorelManager.h"
 #include "Core/UISystem/Data/UISortingLayer.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/WeakRef.h"
 
 class CameraManager;
 class PopupQueueService;
 class UILayerManager;
-namespace engine {
-class GameObject;
-namespace ui {
+namespace engine::ui {
 class Camera;
 }
-}  // namespace engine
 
 // Panels and popups of the application. At start-up it takes the main camera as its interface
 // camera; screens register themselves as they are built. Main thread only.

@@ -82,6 +82,23 @@ TEST_F(LevelEndCelebrationsServiceTest, TheHighestPriorityTypeWithAMatchWins) {
     EXPECT_EQ(Message(), "fast 94");
 }
 
+TEST_F(LevelEndCelebrationsServiceTest, OnlyPlainPlaceholdersAreFilledSoADamagedTextCannotBlowUp) {
+    celebrations->OnCelebrationTextDataLoaded(R"([{"LocalizationId":"bonus","CelebrationType":2,"RequiredProgress":0}])");
+    const std::pair<std::string, std::string> cases[] = {
+        {"bonus {0} {{ok}}", "bonus 1 {ok}"},
+        {"bonus {0:1999999999}", "bonus {0:1999999999}"},  // width from a damaged file: shown as is
+        {"bonus {0:>5}", "bonus {0:>5}"},
+        {"bonus {1}", "bonus {1}"},  // no such argument
+        {"bonus } {0}", "bonus } {0}"},
+        {"bonus {", "bonus {"},
+    };
+    for (const auto& [text, expected] : cases) {
+        texts = {{"id_bonus", text}};
+        WinLevel(1, 1, 30.0, true);
+        EXPECT_EQ(Message(), expected) << text;
+    }
+}
+
 TEST_F(LevelEndCelebrationsServiceTest, DailyCountsMustMatchExactly) {
     celebrations->OnCelebrationTextDataLoaded(R"([
         {"LocalizationId":"generic","CelebrationType":1},

@@ -1,9 +1,10 @@
-#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutUtility.h"
 
 #include <algorithm>
 #include <limits>
 
 #include "engine/scene/GameObject.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {

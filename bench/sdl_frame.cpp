@@ -1,0 +1,200 @@
+// One drawn frame of a busy screen: 80 letter tiles with their counts, 10 running tweens and a
+// looping particle burst, updated by the frame loop and drawn by the SDL renderer into an
+// offscreen software target (the window's size, and the phone's full size). Reports the median
+// frame time and its share of the 60 fps budget.
+#include <benchmark/benchmark.h>
+
+#ifdef LETTERBREAK_HAS_SDL
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "engine/core/EngineLog.h"
+#include "engine/loop/FrameLoop.h"
+#include "engine/loop/Time.h"
+#include "engine/platform/headless/HeadlessBackend.h"
+#include "engine/platform/sdl/SdlFontMetrics.h"
+#include "engine/platform/sdl/SdlOffscreen.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/FontMetrics.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ParticleSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RenderSystem.h"
+#include "engine/ui/SpriteRegistry.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector2;
+using engine::ui::Color;
+using engine::ui::RectTransform;
+
+constexpr double BUDGET_MS = 1000.0 / 60.0;
+
+RectTransform& MakeRect(const std::string& name, GameObject& parent, Vector2 position, Vector2 size) {
+    auto& object = GameObject::CreateWith<RectTransform>(name, &parent);
+    auto& rect = static_cast<RectTransform&>(object.GetTransform());
+    rect.SetSizeDelta(size);
+    rect.SetAnchoredPosition(position);
+    return rect;
+}
+
+engine::ui::Text& AddText(GameObject& parent, const std::string& content, Vector2 position, Vector2 size, float fontSize,
+                          Color color) {
+    auto& text = MakeRect("Text", parent, position, size).GetGameObject().AddComponent<engine::ui::Text>();
+    text.SetText(content);
+    text.SetFontSize(fontSize);
+    text.SetFontWeight(700);
+    text.SetColor(color);
+    text.SetAlignment(engine::ui::TextAlignment::Center);
+    text.SetWordWrapping(false);
+    return text;
+}
+
+void BuildScene() {
+    using engine::ui::SpriteRecipe;
+    using engine::ui::SpriteShape;
+    SpriteRecipe tile;
+    tile.shape = SpriteShape::RoundedRect;
+    tile.fill = Color::FromBytes(255, 244, 220);
+    tile.secondary = Color::FromBytes(176, 122, 60);
+    tile.radius = 30;
+    tile.outline = 7;
+    engine::ui::SpriteRegistry::Register("bench_tile", {128, 128}, tile, {40, 40, 40, 40});
+    SpriteRecipe spark;
+    spark.shape = SpriteShape::Circle;
+    engine::ui::SpriteRegistry::Register("bench_spark", {32, 32}, spark);
+    SpriteRecipe sky;
+    sky.shape = SpriteShape::Gradient;
+    sky.fill = Color::FromBytes(27, 42, 74);
+    sky.secondary = Color::FromBytes(91, 60, 136);
+    engine::ui::SpriteRegistry::Register("bench_sky", {64, 256}, sky);
+
+    auto& cameraObject = GameObject::Create("Main Camera");
+    cameraObject.SetTag("MainCamera");
+    cameraObject.GetTransform().SetPosition({0, 0, -10});
+    cameraObject.AddComponent<engine::ui::Camera>().SetOrthographicSize(10);
+
+    auto& canvasObject = GameObject::CreateWith<RectTransform>("Canvas", nullptr);
+    auto& canvas = canvasObject.AddComponent<engine::ui::Canvas>();
+    canvas.SetSortingLayerName("Board");
+    canvas.UpdateRootRect();
+    auto& skyRect = MakeRect("Sky", canvasObject, {0, 0}, {10, 10});
+    skyRect.Stretch();
+    skyRect.GetGameObject().AddComponent<engine::ui::Image>().SetSprite("bench_sky");
+
+    // 8 x 10 tiles filling the phone screen.
+    const char* letters = "ABCDEFGHIJKLMNOPRSTUVYZÇĞİÖŞÜПРИВЕТ";
+    std::vector<std::string> glyphs;
+    for (const char* p = letters; *p != '\0';) {
+        const int n = (static_cast<unsigned char>(*p) >= 0xC0) ? 2 : 1;
+        glyphs.emplace_back(p, static_cast<size_t>(n));
+        p += n;
+    }
+    int index = 0;
+    for (int row = 0; row < 10; ++row) {
+        for (int column = 0; column < 8; ++column, ++index) {
+            const Vector2 centre{(static_cast<float>(column) - 3.5f) * 140.0f, (4.5f - static_cast<float>(row)) * 230.0f};
+            auto& rect = MakeRect("Tile", canvasObject, centre, {130, 130});
+            auto& image = rect.GetGameObject().AddComponent<engine::ui::Image>();
+            image.SetSprite("bench_tile");
+            image.SetType(engine::ui::ImageType::Sliced);
+            AddText(rect.GetGameObject(), glyphs[static_cast<size_t>(index) % glyphs.size()], {0, -4}, {120, 110}, 76,
+                    Color::FromBytes(90, 58, 26));
+            AddText(rect.GetGameObject(), std::to_string(index % 3 + 1), {44, 44}, {40, 40}, 28, Color::FromBytes(226, 73, 59));
+            if (index % 8 == 3 && index / 8 < 10) {
+                engine::Tweens::Scale(rect, 1.15f, 0.4f).SetLoops(-1, engine::LoopType::Yoyo);
+            }
+        }
+    }
+    // Two more tweens: a fading and a moving tile.
+    engine::Tweens::Scale(canvasObject.GetTransform(), 1.0f, 1.0f).SetLoops(-1, engine::LoopType::Yoyo);
+
+    auto& burstObject = GameObject::Create("Burst");
+    auto& burst = burstObject.AddComponent<engine::ui::ParticleSystem>();
+    burst.SetParticleSprite("bench_spark");
+    burst.SetSortingLayerName("UIEffects");
+    burst.SetLoop(true);
+    burst.SetDuration(1.0f);
+    burst.SetStartLifetime(0.6f, 1.0f);
+    burst.SetStartSpeed(2.0f, 6.0f);
+    burst.SetStartSize(0.2f, 0.5f);
+    burst.SetStartColor(Color::FromBytes(255, 224, 102));
+    burst.SetGravity({0, -6});
+    burst.SetBursts({{0.0f, 80}});
+    burst.SetMaxParticles(200);
+    burst.SetRandomSeed(7);
+    burst.Play();
+}
+
+void RunFrames(benchmark::State& state, int width, int height) {
+    engine::SetEngineLogSink([](engine::EngineLogLevel, std::string_view) {});
+    engine::Scene::Clear();
+    engine::Time::Reset();
+    engine::platform::HeadlessConfig config;
+    config.fixedStep = 1.0 / 60.0;
+    engine::platform::HeadlessBackend backend(config);
+    engine::FrameLoop loop(backend);
+    if (auto metrics = engine::platform::sdl::SdlFontMetrics::Create()) engine::ui::FontMetrics::Install(std::move(metrics));
+    engine::ui::RenderSystem::Install();
+    std::string error;
+    auto target = engine::platform::sdl::SdlOffscreen::Create(width, height, &error);
+    if (!target) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    BuildScene();
+    for (int i = 0; i < 5; ++i) {  // textures and glyphs made before timing
+        loop.Step();
+        target->Draw(engine::ui::RenderSystem::CurrentDrawList());
+    }
+
+    std::vector<double> times;
+    std::vector<double> drawTimes;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        loop.Step();
+        const auto drawStart = std::chrono::steady_clock::now();
+        target->Draw(engine::ui::RenderSystem::CurrentDrawList());
+        const auto end = std::chrono::steady_clock::now();
+        times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        drawTimes.push_back(std::chrono::duration<double, std::milli>(end - drawStart).count());
+    }
+    auto median = [](std::vector<double>& v) {
+        if (v.empty()) return 0.0;
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    const double frameMedian = median(times);
+    state.counters["median_ms"] = frameMedian;
+    state.counters["draw_median_ms"] = median(drawTimes);
+    state.counters["budget_share"] = frameMedian / BUDGET_MS;
+    state.counters["commands"] = static_cast<double>(engine::ui::RenderSystem::CurrentDrawList().commands.size());
+    state.counters["glyphs"] = static_cast<double>(target->Stats().glyphs);
+    loop.Shutdown();
+    target.reset();
+    engine::ui::FontMetrics::Install(nullptr);
+    engine::Scene::Clear();
+    engine::SetEngineLogSink({});
+}
+
+// The desktop window's size (90% of a 1024-pixel-high display).
+void BM_SdlFrameWindow(benchmark::State& state) { RunFrames(state, 426, 922); }
+// The phone's own resolution, drawn one to one.
+void BM_SdlFramePhone(benchmark::State& state) { RunFrames(state, 1170, 2532); }
+
+BENCHMARK(BM_SdlFrameWindow)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SdlFramePhone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+#endif
+
+BENCHMARK_MAIN();

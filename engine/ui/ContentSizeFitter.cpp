@@ -1,0 +1,17 @@
+#include "engine/ui/ContentSizeFitter.h"
+
+#include "engine/ui/LayoutUtility.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine::ui {
+
+void ContentSizeFitter::Fit(int axis) {
+    if (_fit[axis] == FitMode::Unconstrained) return;
+    auto* rect = dynamic_cast<RectTransform*>(&GetTransform());
+    if (rect == nullptr) return;
+    const float size = _fit[axis] == FitMode::MinSize ? LayoutUtility::GetMinSize(*rect, axis)
+                                                      : LayoutUtility::GetPreferredSize(*rect, axis);
+    rect->SetSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,95 @@
+#include "ApplicationScope/DebugOptions/SROptions.h"
+
+#include <string>
+
+#include "ApplicationScope/ApplicationScope.h"
+#include "ApplicationScope/Data/ItemType.h"
+#include "Core/TimeSystem/TimeManager.h"
+#include "DataScope/DataScope.h"
+#include "GameplayScope/Managers/GameManager.h"
+#include "GameplayScope/Managers/GridManager.h"
+#include "TavrixSDK/Log/TavrixLog.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+using services::DebugOption;
+
+DebugOption Switch(std::string name, std::function<bool()> get, std::function<void(bool)> set) {
+    DebugOption o;
+    o.name = std::move(name);
+    o.kind = DebugOption::Kind::Bool;
+    o.get = [get = std::move(get)] { return get() ? 1 : 0; };
+    o.set = [set = std::move(set)](int v) { set(v != 0); };
+    return o;
+}
+
+DebugOption Number(std::string name, std::function<int()> get, std::function<void(int)> set) {
+    DebugOption o;
+    o.name = std::move(name);
+    o.kind = DebugOption::Kind::Int;
+    o.get = std::move(get);
+    o.set = std::move(set);
+    return o;
+}
+
+DebugOption Action(std::string name, std::function<void()> invoke) {
+    DebugOption o;
+    o.name = std::move(name);
+    o.kind = DebugOption::Kind::Action;
+    o.invoke = std::move(invoke);
+    return o;
+}
+
+DataScope* Data() {
+    ApplicationScope* scope = ApplicationScope::Instance();
+    return scope != nullptr ? scope->GetDataScope() : nullptr;
+}
+
+// Only a level in play has a game manager; outside one the level actions do nothing.
+GameManager* RunningGame() { return engine::Scene::FindObjectOfType<GameManager>(); }
+
+DebugOption Inventory(std::string name, ItemType item) {
+    const int id = static_cast<int>(item);
+    return Number(
+        std::move(name), [id] { return Data() != nullptr ? Data()->GetInventoryItemAmount(id) : 0; },
+        [id](int value) {
+            if (DataScope* data = Data()) data->UpdateInventoryItemAmount(id, value - data->GetInventoryItemAmount(id), "debug");
+        });
+}
+
+}  // namespace
+
+std::vector<services::DebugOption> SROptions::Build() {
+    std::vector<DebugOption> options;
+    options.push_back(Number(
+        "AddDebugDaysToCurrentDate", [] { return TimeManager::AddDebugDaysToCurrentDate; },
+        [](int days) { TimeManager::AddDebugDaysToCurrentDate = days; }));
+    options.push_back(Switch(
+        "SaveLevelActive", [] { return GameManager::SaveLevelActive; }, [](bool on) { GameManager::SaveLevelActive = on; }));
+    options.push_back(Switch(
+        "ShowFirstLetter", [] { return GridManager::ShowFirstLetter; }, [](bool on) { GridManager::ShowFirstLetter = on; }));
+    options.push_back(Switch("DisplayLoggingActive", [] { return TavrixLog::DisplayLoggingActive(); },
+                             [](bool on) { TavrixLog::SetDisplayLoggingActive(on); }));
+    options.push_back(Switch("FileLoggingActive", [] { return TavrixLog::FileLoggingActive(); },
+                             [](bool on) { TavrixLog::SetFileLoggingActive(on); }));
+    options.push_back(Switch("IncludeStackTrace", [] { return TavrixLog::IncludeStackTrace(); },
+                             [](bool on) { TavrixLog::SetIncludeStackTrace(on); }));
+    options.push_back(Action("SendLogs", [] { TavrixLog::SendLogs(); }));
+    options.push_back(Action("WinLevel", [] {
+        if (GameManager* game = RunningGame()) game->DebugWinLevel();
+    }));
+    options.push_back(Action("CollectAllExtraWords", [] {
+        if (GameManager* game = RunningGame()) game->DebugCollectAllExtraWords();
+    }));
+    options.push_back(Number(
+        "CurrentLevel", [] { return Data() != nullptr ? Data()->GetCurrentLevel() : 0; },
+        [](int level) {
+            if (DataScope* data = Data(); data != nullptr && level >= 1) data->SetCurrentLevel(level);
+        }));
+    options.push_back(Inventory("Coins", ItemType::Coin));
+    options.push_back(Inventory("Lives", ItemType::Life));
+    options.push_back(Inventory("Hints", ItemType::Hint));
+    options.push_back(Inventory("Fireworks", ItemType::Firework));
+    return options;
+}

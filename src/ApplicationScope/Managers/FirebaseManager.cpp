@@ -1,0 +1,83 @@
+#include "ApplicationScope/Managers/FirebaseManager.h"
+
+#include <fmt/format.h>
+
+#include "ApplicationScope/ApplicationScope.h"
+#include "Core/DependencyInjectionSystem/InjectionMembers.h"
+#include "Core/RemoteConfigSystem/RemoteConfigService.h"
+#include "DataScope/DataScope.h"
+#include "TavrixSDK/Analytics/TavrixAnalytics.h"
+#include "TavrixSDK/Crashlytics/TavrixCrashlytics.h"
+#include "TavrixSDK/Log/TavrixLog.h"
+#include "engine/core/MainThreadDispatcher.h"
+#include "engine/io/Prefs.h"
+#include "engine/loop/Time.h"
+#include "engine/scene/WeakRef.h"
+
+void FirebaseManager::CreateMembers(BaseScope& scope) {
+    VorelManager::CreateMembers(scope);
+    _isCheckCompleted = false;
+    _hasAppHandle = false;
+    if (!TavrixAnalytics::GetFirebaseInitialized) TavrixAnalytics::GetFirebaseInitialized = [] { return FirebaseInitialized(); };
+    if (!TavrixCrashlytics::GetFirebaseInitialized) TavrixCrashlytics::GetFirebaseInitialized = [] { return FirebaseInitialized(); };
+}
+
+void FirebaseManager::DeclareMembers(InjectionMembers& members) {
+    members.Of<FirebaseManager, VorelManager>().Inject(_remoteConfigService);
+}
+
+void FirebaseManager::Reset() { _hasAppHandle = false; }
+
+engine::Routine FirebaseManager::InitializeRoutine() {
+    _playerId = GetFirebaseId();
+    if (_remoteConfigService != nullptr) _remoteConfigService->SetRemoteConfig(&_remoteConfig);
+    const float startTime = static_cast<float>(engine::Time::RealtimeSinceStartup());
+    // The completion may arrive on a worker thread after this manager is gone (tests build
+    // several scopes); the weak reference is only read back on the main thread.
+    engine::WeakRef<FirebaseManager> self(this);
+    services::IAnalyticsService::Current().CheckAndFixDependencies([self](services::DependencyStatus status) {
+        engine::MainThreadDispatcher::Enqueue([self, status] {
+            if (FirebaseManager* manager = self.Get()) manager->OnDependencyCheckCompleted(status);
+        });
+    });
+    const double deadline = engine::Time::RealtimeSinceStartup() + INITIALIZE_TIMEOUT_SECONDS;
+    co_await engine::WaitUntil(
+        [this, deadline] { return _isCheckCompleted.load() || engine::Time::RealtimeSinceStartup() >= deadline; });
+    const float endTime = static_cast<float>(engine::Time::RealtimeSinceStartup());
+    TavrixAnalytics::SendSdkInitialized("fbase_sdk_initialized", startTime, endTime);
+}
+
+void FirebaseManager::OnDependencyCheckCompleted(services::DependencyStatus status) {
+    _isCheckCompleted = true;
+    if (status != services::DependencyStatus::Available) {
+        TavrixLog::ErrorLog(fmt::format("Could not resolve all Firebase dependencies: {0}", static_cast<int>(status)), TAG);
+        return;
+    }
+    _hasAppHandle = true;
+    _firebaseInitialized = true;
+    services::IAnalyticsService::Current().SetUserId(_playerId);
+    TavrixLog::Log("Firebase is available.", TAG);
+    FetchRemoteConfig();
+    TavrixAnalytics::SendCachedEvents();
+    TavrixCrashlytics::SendCachedExceptionLogs();
+}
+
+void FirebaseManager::FetchRemoteConfig() {
+    TavrixLog::Log("Fetching remote config", "RemoteConfig");
+    _remoteConfig.Start();
+    ApplicationScope* application = ApplicationScope::Instance();
+    if (!_remoteConfig.FetchAndActivate()) {
+        // The stand-in fetches and activates in one step, so a failure is reported as a fetch.
+        TavrixLog::Log(fmt::format("Remote data fetch failed: {0}", "no remote values could be read"), "RemoteConfig");
+        if (application != nullptr) application->OnRemoteConfigFetchFailed();
+        return;
+    }
+    TavrixLog::Log("Remote data fetched and activated", "RemoteConfig");
+    if (application != nullptr) application->OnRemoteConfigFetched();
+}
+
+std::string FirebaseManager::GetFirebaseId() {
+    if (DataScope* dataScope = GetDataScope()) return dataScope->GenerateNewPlayerId();
+    std::string id = engine::io::Prefs::GetString(DataScope::PLAYER_ID_KEY);
+    return id;
+}

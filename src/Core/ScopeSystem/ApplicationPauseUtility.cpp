@@ -1,0 +1,10 @@
+#include "Core/ScopeSystem/ApplicationPauseUtility.h"
+
+#include "ApplicationScope/ApplicationScope.h"
+
+void ApplicationPauseUtility::OnApplicationPause(bool paused) {
+    if (_applicationScope == nullptr) return;
+    _applicationScope->OnApplicationPause(paused);
+}
+
+void ApplicationPauseUtility::OnApplicationQuit() { OnApplicationPause(true); }

@@ -1,0 +1,40 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "Core/PoolingSystem/IPoolable.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Vector3.h"
+
+class TargetWordLetter;
+
+// The view of one classic target word: its letter slots in letter order. The slots are
+// children of this object; the board that built them gives them back to their pool. Pooled.
+class TargetWord final : public engine::Component, public IPoolable {
+public:
+    static TargetWord& CreateInstance(engine::GameObject& parent);
+
+    // Binds the word and its slots and scales every slot to the tile size.
+    void Initialize(const std::u16string& word, std::vector<TargetWordLetter*> letters, float tileScale);
+    void Reset() override;
+
+    const std::u16string& Word() const { return _word; }
+    const std::vector<TargetWordLetter*>& Letters() const { return _letters; }
+    bool TryGetLetterAtIndex(int index, TargetWordLetter*& letter) const;
+    bool TryGetNextUnrevealedLetter(TargetWordLetter*& letter) const;
+    bool IsFullyRevealed() const;
+    std::vector<int> GetRevealedLetterIndices() const;
+    bool ContainsWorldPoint(engine::Vector3 worldPoint) const;
+
+    // Reveals and collects every slot not yet revealed, numbering them for the stagger.
+    void Reveal(bool isInstant);
+    // Shows the letters at the indices without collecting; a coin on such a slot is removed.
+    void RevealLettersAtIndices(const std::vector<int>& indices);
+    void PlayFoundFeedback();
+    int FoundFeedbackCount() const { return _foundFeedbackCount; }
+
+private:
+    std::u16string _word;
+    std::vector<TargetWordLetter*> _letters;  // children; alive while bound
+    int _foundFeedbackCount = 0;
+};

@@ -1,0 +1,234 @@
+#include "GameplayScope/GameplayScope.h"
+
+#include <fmt/format.h>
+
+#include "ApplicationScope/ApplicationScope.h"
+#include "ApplicationScope/Managers/CameraManager.h"
+#include "ApplicationScope/Managers/DailyPuzzleManager.h"
+#include "ApplicationScope/Managers/LevelManager.h"
+#include "ApplicationScope/SagaJourney/SagaJourneyManager.h"
+#include "Core/DependencyInjectionSystem/InjectionMembers.h"
+#include "Core/LocalizationSystem/LocalizationSystem.h"
+#include "Core/PoolingSystem/ObjectPoolManager.h"
+#include "Core/ScopeSystem/Data/MainMenuTransferData.h"
+#include "Core/ScopeSystem/Utility/InputLock.h"
+#include "DataScope/DataScope.h"
+#include "GameplayScope/Animations/BoardObjectPools.h"
+#include "GameplayScope/Animations/LetterTileView.h"
+#include "GameplayScope/Animations/TargetWord.h"
+#include "GameplayScope/Animations/TargetWordLetter.h"
+#include "GameplayScope/Animations/WordPreview.h"
+#include "GameplayScope/Managers/CollectManager.h"
+#include "GameplayScope/Managers/GameManager.h"
+#include "GameplayScope/Managers/GridManager.h"
+#include "GameplayScope/Managers/InputManager.h"
+#include "GameplayScope/Managers/ScopeLookup.h"
+#include "GameplayScope/Services/BonusLevelService.h"
+#include "GameplayScope/Services/ExtraWordService.h"
+#include "GameplayScope/Services/ObjectiveService.h"
+#include "GameplayScope/Services/ObstacleService.h"
+#include "GameplayScope/Services/SagaTargetWordBoardService.h"
+#include "GameplayScope/Services/TargetWordBoardService.h"
+#include "GameplayScope/Services/WordPathService.h"
+#include "ResourcesScope/Extensions/LevelDataExtensions.h"
+#include "TavrixSDK/Analytics/TavrixAnalytics.h"
+#include "TavrixSDK/Log/TavrixLog.h"
+#include "engine/scene/GameObject.h"
+
+namespace {
+// Board pieces the first gameplay scene puts into the shared pools.
+constexpr int INITIAL_TILE_POOL_SIZE = 30;
+constexpr int INITIAL_TARGET_LETTER_POOL_SIZE = 40;
+constexpr int INITIAL_TARGET_WORD_POOL_SIZE = 12;
+}  // namespace
+
+GameplayScope::GameplayScope(BaseScope* parentScope, GameMode mode) : BaseScope(parentScope, "GameplayScope"), _mode(mode) {
+    CreateService(_objectiveService);
+    CreateService(_wordPathService);
+    CreateService(_extraWordService);
+    CreateService(_obstacleService);
+    CreateService(_bonusLevelService);
+    if (mode == GameMode::SagaJourney) {
+        CreateService<ITargetWordService, SagaTargetWordBoardService>(_targetWordService);
+    } else {
+        CreateService<ITargetWordService, TargetWordBoardService>(_targetWordService);
+    }
+
+    engine::GameObject& container = Container();
+    CreateManager(_inputManager, container);
+    CreateManager(_gameManager, container);
+    CreateManager(_gridManager, container);
+    CreateManager(_collectManager, container);
+    EnsureBoardPools();
+    GetDependencyInjector().InjectDependencies(this);
+}
+
+GameplayScope::~GameplayScope() = default;
+
+void GameplayScope::DeclareMembers(InjectionMembers& members) {
+    members.Of<GameplayScope, BaseScope>()
+        .Inject(_levelManager)
+        .Inject(_cameraManager)
+        .Walk(_gameManager)
+        .Walk(_gridManager)
+        .Walk(_inputManager)
+        .Walk(_collectManager)
+        .Walk(_objectiveService)
+        .Walk(_wordPathService)
+        .Walk(_extraWordService)
+        .Walk(_obstacleService)
+        .Walk(_bonusLevelService)
+        .Walk(_targetWordService);
+}
+
+void GameplayScope::EnsureBoardPools() {
+    ObjectPoolManager* pools = FindOptional<ObjectPoolManager>(this);
+    BoardObjectPools::EnsurePool<LetterTileView>(pools, INITIAL_TILE_POOL_SIZE);
+    BoardObjectPools::EnsurePool<TargetWordLetter>(pools, INITIAL_TARGET_LETTER_POOL_SIZE);
+    BoardObjectPools::EnsurePool<TargetWord>(pools, INITIAL_TARGET_WORD_POOL_SIZE);
+    BoardObjectPools::EnsurePool<WordPreview>(pools, 1);
+}
+
+// ---- lifecycle ----
+
+engine::Routine GameplayScope::Initialize(std::shared_ptr<ScopeTransferData> data) {
+    (void)data;
+    _objectiveService->Initialize();
+    _wordPathService->Initialize();
+    _extraWordService->Initialize();
+    _obstacleService->Initialize();
+    _bonusLevelService->Initialize();
+    _targetWordService->Initialize();
+    _inputManager->Initialize();
+    _gridManager->Initialize();
+    _gameManager->Initialize();
+    _collectManager->Initialize();
+
+    const DependencyInjector& injector = GetDependencyInjector();
+    switch (_mode) {
+        case GameMode::DailyPuzzle: {
+            auto* daily = injector.GetDependency<DailyPuzzleManager>();
+            if (daily->CurrentDailyLevelData()) _currentLevelData = *daily->CurrentDailyLevelData();
+            _currentLevelIndex = daily->CurrentLevelId();
+            break;
+        }
+        case GameMode::SagaJourney: {
+            auto* saga = injector.GetDependency<SagaJourneyManager>();
+            if (saga->CurrentStepLevelData()) _currentLevelData = *saga->CurrentStepLevelData();
+            _currentLevelIndex = saga->CurrentStepIndex();
+            break;
+        }
+        case GameMode::Campaign:
+            if (_levelManager->CurrentLevelData()) _currentLevelData = *_levelManager->CurrentLevelData();
+            _currentLevelIndex = GetDataScope() != nullptr ? GetDataScope()->GetCurrentLevel() : DataScope::DEFAULT_CURRENT_LEVEL;
+            _saveData = _levelManager->LoadLevelProgress(_currentLevelIndex);
+            break;
+    }
+    if (!_currentLevelData) {
+        TavrixLog::ErrorLog(fmt::format("Failed to load level data for index: {0}", _currentLevelIndex), LOG_TAG);
+        co_return;
+    }
+    TavrixLog::Log(fmt::format("Starting gameplay with level index: {0}, level id: {1}, mode: {2}", _currentLevelIndex,
+                               _currentLevelData->Id, static_cast<int>(_mode)),
+                   LOG_TAG);
+}
+
+void GameplayScope::Show() {
+    _isShown = true;
+    if (!_currentLevelData) {
+        // A level that could not be loaded must not leave the player on an empty, locked board.
+        GetNewTask([this] { return OpenMainMenuWhenFree(); })->Start();
+        return;
+    }
+    GetNewTask([this] { return ShowRoutine(); })->Start();
+}
+
+engine::Routine GameplayScope::OpenMainMenuWhenFree() {
+    if (ApplicationScope* application = dynamic_cast<ApplicationScope*>(ParentScope())) {
+        co_await engine::WaitWhile([application] { return application->IsSceneOpening(); });
+    }
+    OpenMainMenu(nullptr, {});
+}
+
+engine::Routine GameplayScope::ShowRoutine() {
+    SendLevelStartedReport();
+    _gameManager->StartGame(_currentLevelIndex, *_currentLevelData, _saveData ? &*_saveData : nullptr, _mode);
+    if (ApplicationScope* application = dynamic_cast<ApplicationScope*>(ParentScope())) {
+        application->GetFpsSample("gameplay", 7.0f, 7.0f);
+    }
+    co_return;
+}
+
+int GameplayScope::GetLevelStartedIndex() const {
+    if (_mode == GameMode::SagaJourney) {
+        if (auto* saga = FindOptional<SagaJourneyManager>(this)) return saga->CurrentLevelId();
+    }
+    return _currentLevelIndex;
+}
+
+void GameplayScope::SendLevelStartedReport() {
+    const int levelIndex = GetLevelStartedIndex();
+    const std::string language = LocalizationSystem::GetSelectedLanguageString();
+    if (_levelManager->IsSaveDataValid(_saveData ? &*_saveData : nullptr, _currentLevelIndex, &*_currentLevelData)) return;
+    if (_levelManager->HasReportedLevelStartInAnotherLanguage(levelIndex, _mode, language)) return;
+    const LevelData* level = &*_currentLevelData;
+    AnalyticsParameters parameters;
+    parameters.emplace_back("level_id", level->Id);
+    parameters.emplace_back("language", language);
+    parameters.emplace_back("is_daily_puzzle", _mode == GameMode::DailyPuzzle);
+    parameters.emplace_back("game_mode", static_cast<int>(_mode));
+    parameters.emplace_back("hard_word_count", LevelDataExtensions::GetTargetWordCount(level, WordType::Hard));
+    parameters.emplace_back("hard_word_letter_count", LevelDataExtensions::GetTargetWordLetterCount(level, WordType::Hard));
+    const bool isBonusLevel = _bonusLevelService->IsBonusLevelIndex(_currentLevelIndex, _mode);
+    parameters.emplace_back("is_bonus_level", isBonusLevel);
+    if (isBonusLevel) {
+        parameters.emplace_back("bonus_level_word_count", LevelDataExtensions::GetTargetWordCount(level));
+        parameters.emplace_back("bonus_level_letter_count", LevelDataExtensions::GetTargetWordLetterCount(level));
+    }
+    TavrixAnalytics::SendLevelStarted(std::move(parameters));
+    _levelManager->SaveLevelStartedReport(levelIndex, _mode, language);
+}
+
+engine::Routine GameplayScope::Reset() {
+    _gameManager->HandleLevelExit();
+    InputLock::GameplayInputLock().Reset();
+    InputLock::GameplayUIInputLock().Reset();
+    _gridManager->PlayFadeAnimation(true);
+
+    _obstacleService->Reset();
+    _gridManager->ReturnBoardObjects();
+    _objectiveService->Reset();
+    _wordPathService->Reset();
+    _extraWordService->Reset();
+    _bonusLevelService->Reset();
+    _targetWordService->Reset();
+    _inputManager->Reset();
+    _gridManager->Reset();
+    _gameManager->Reset();
+    _collectManager->Reset();
+    _isShown = false;
+    if (HasContainer()) engine::GameObject::Destroy(Container());
+    co_return;
+}
+
+void GameplayScope::OnApplicationPause(bool pauseStatus) {
+    if (pauseStatus) {
+        ++_pauseCount;
+        _inputManager->CancelSelection();
+    }
+    _gameManager->HandleApplicationPause(pauseStatus);
+}
+
+bool GameplayScope::TryReturnToMainMenuFromBack() {
+    if (_gameManager->IsLevelWon()) return false;
+    _gameManager->ReturnToMainMenu();
+    return true;
+}
+
+void GameplayScope::OpenMainMenu(std::shared_ptr<MainMenuTransferData> data, engine::RoutineFactory routine) {
+    if (ApplicationScope* application = dynamic_cast<ApplicationScope*>(ParentScope())) {
+        application->OpenScene(SceneType::MainMenu, std::move(data), false, std::move(routine));
+        return;
+    }
+    OnMainMenuRequested.Invoke(std::move(data), std::move(routine));
+}

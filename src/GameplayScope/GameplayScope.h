@@ -1,0 +1,95 @@
+#pragma once
+#include <memory>
+#include <optional>
+
+#include "ApplicationScope/Data/GameMode.h"
+#include "ApplicationScope/Data/LevelProgressSaveData.h"
+#include "Core/ScopeSystem/BaseScope.h"
+#include "Core/ScopeSystem/ISceneScope.h"
+#include "ResourcesScope/Data/LevelData.h"
+#include "engine/core/Event.h"
+
+class BonusLevelService;
+class CameraManager;
+class CollectManager;
+class ExtraWordService;
+class GameManager;
+class GridManager;
+class ITargetWordService;
+class InputManager;
+class LevelManager;
+class MainMenuTransferData;
+class ObjectiveService;
+class ObstacleService;
+class WordPathService;
+
+// The scene scope of the gameplay scene: lives while one level of its mode is played and owns
+// every manager and service of that play. Built and shown by the scene opening, reset when the
+// next scene opens (saving the level first). Main thread only.
+class GameplayScope final : public BaseScope, public ISceneScope {
+public:
+    static constexpr const char* LOG_TAG = "GameplayScope";
+
+    GameplayScope(BaseScope* parentScope, GameMode mode);
+    ~GameplayScope() override;
+
+    // ---- lifecycle ----
+    void DeclareMembers(InjectionMembers& members) override;
+    engine::Routine Initialize(std::shared_ptr<ScopeTransferData> data) override;  // data unused
+    void Show() override;
+    // Saves, fades out, gives every board object back, resets the members and destroys the
+    // container. Both gameplay locks are set to 0.
+    engine::Routine Reset() override;
+    void OnApplicationPause(bool pauseStatus) override;
+
+    // The back key: false (nothing done) once the level is won.
+    bool TryReturnToMainMenuFromBack();
+    int GetLevelStartedIndex() const;
+    // The scene switch to the main menu; routine (may be empty) runs inside the opening before
+    // this scope is reset. Without an application scope (tools, tests) OnMainMenuRequested fires.
+    void OpenMainMenu(std::shared_ptr<MainMenuTransferData> data, engine::RoutineFactory routine);
+
+    // ---- queries ----
+    GameMode Mode() const { return _mode; }
+    bool HasLevel() const { return _currentLevelData.has_value(); }
+    bool IsShown() const { return _isShown; }
+    int PauseCount() const { return _pauseCount; }
+    int CurrentLevelIndex() const { return _currentLevelIndex; }
+    GameManager& GetGameManager() const { return *_gameManager; }
+    GridManager& GetGridManager() const { return *_gridManager; }
+    InputManager& GetInputManager() const { return *_inputManager; }
+    CollectManager& GetCollectManager() const { return *_collectManager; }
+    ObjectiveService& GetObjectiveService() const { return *_objectiveService; }
+    WordPathService& GetWordPathService() const { return *_wordPathService; }
+    ITargetWordService& GetTargetWordService() const { return *_targetWordService; }
+
+    engine::Event<std::shared_ptr<MainMenuTransferData>, engine::RoutineFactory> OnMainMenuRequested;
+
+private:
+    engine::Routine ShowRoutine();
+    engine::Routine OpenMainMenuWhenFree();
+    void SendLevelStartedReport();
+    void EnsureBoardPools();
+
+    LevelManager* _levelManager = nullptr;    // injected
+    CameraManager* _cameraManager = nullptr;  // injected
+
+    GameManager* _gameManager = nullptr;
+    GridManager* _gridManager = nullptr;
+    InputManager* _inputManager = nullptr;
+    CollectManager* _collectManager = nullptr;
+
+    ObjectiveService* _objectiveService = nullptr;
+    WordPathService* _wordPathService = nullptr;
+    ExtraWordService* _extraWordService = nullptr;
+    ObstacleService* _obstacleService = nullptr;
+    BonusLevelService* _bonusLevelService = nullptr;
+    ITargetWordService* _targetWordService = nullptr;
+
+    std::optional<LevelProgressSaveData> _saveData;
+    std::optional<LevelData> _currentLevelData;
+    int32_t _currentLevelIndex = 0;
+    GameMode _mode;
+    bool _isShown = false;
+    int _pauseCount = 0;
+};

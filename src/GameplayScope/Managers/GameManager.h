@@ -1,0 +1,129 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ApplicationScope/Data/GameMode.h"
+#include "ApplicationScope/Data/LevelProgressSaveData.h"
+#include "Core/ScopeSystem/VorelManager.h"
+#include "ResourcesScope/Data/LevelData.h"
+#include "TavrixSDK/Analytics/AnalyticsParameters.h"
+#include "engine/core/Event.h"
+#include "engine/loop/Clock.h"
+#include "engine/routine/Routine.h"
+
+class BonusLevelService;
+class ExtraWordService;
+class GameplayScope;
+class GridManager;
+class InputManager;
+class LevelManager;
+class ObjectiveService;
+class ObstacleService;
+class PlayerStatisticsService;
+class TimeManager;
+class WordPathService;
+
+// Runs the level inside the gameplay scope: starts it in its mode, restores or clears saved
+// progress, saves on every trigger and on pause, relays extra words, and decides and plays out
+// the win down to the switch to the main menu. Its frame step is the scene's only per-frame
+// work: it steps the input manager. Main thread only.
+class GameManager final : public VorelManager {
+public:
+    static constexpr float BOARD_ANIMATION_START_OFFSET = 0.3f;
+    static constexpr float LEVEL_WIN_FALL_ANIMATION_DELAY = 0.1f;
+    static constexpr float COLLECT_ANIMATION_MAX_WAIT_DURATION = 2.0f;
+    static constexpr float DAILY_PUZZLE_CURRENCY_RESPAWN_DELAY = 0.4f;
+    static constexpr double INTERSTITIAL_WAIT_TIMEOUT_SECONDS = 180.0;
+    static constexpr int THREE_LETTER_WORD_LENGTH = 3;
+    static constexpr const char* DAILY_PUZZLE_COMPLETED_SOURCE_NAME = "daily_puzzle_completed";
+    static constexpr const char* DAILY_PUZZLE_LEVEL_COMPLETED_EVENT_NAME = "daily_puzzle_level_completed";
+    static constexpr const char* LEVEL_COMPLETED_SOURCE_NAME = "level_completed";
+    static constexpr const char* SAGA_JOURNEY_COMPLETED_SOURCE_NAME = "saga_journey_completed";
+    static constexpr const char* BACK_TO_MENU_SOURCE_NAME = "ingame_back_to_menu";
+    static constexpr const char* WIN_LOCK_KEY = "CompleteLevelWin";
+    static constexpr const char* LOG_TAG = "GameManager";
+    // A win sequence whose effects never report back still reaches the main menu after this.
+    static constexpr float WIN_ANIMATION_MAX_WAIT_SECONDS = 5.0f;
+
+    // Off only through the debug options: nothing is saved while it is off.
+    static inline bool SaveLevelActive = true;
+
+    // ---- lifecycle ----
+    void DeclareMembers(InjectionMembers& members) override;
+    void Initialize() override;
+    void Reset() override;
+    void Update() override;  // the frame step
+    void OnUpdate() override;
+
+    // ---- the level ----
+    void StartGame(int currentLevelIndex, const LevelData& currentLevelData, const LevelProgressSaveData* saveData,
+                   GameMode mode);
+    void ApplySaveData(const LevelProgressSaveData& saveData);
+    void SaveProgress();
+    void HandleApplicationPause(bool paused);
+    void SuspendLevel();
+    void HandleLevelExit();
+    void ReturnToMainMenu();
+
+    // ---- words ----
+    void HandleTargetWordCollected(const std::u16string& word);
+    void OnExtraWordCollected(const std::u16string& extraWord);
+    bool RegisterExtraWordCollectProgress();
+
+    // ---- the win ----
+    void CheckLevelWin();
+    void CompleteLevelWin();
+    AnalyticsParameters CreateLevelCompletedParameters(const std::vector<std::u16string>& collectedExtraWords) const;
+    std::string GetMainMenuSourceName() const;
+    // Runs inside the scene opening before the gameplay scope is reset; waits at most 180 s of
+    // real time for the interstitial's callbacks.
+    engine::Routine ShowInterstitialWithRewardPopup();
+    int InterstitialRewardsOffered() const { return _interstitialRewardsOffered; }
+
+    // ---- debug ----
+    void DebugWinLevel();
+    std::vector<std::u16string> DebugCollectAllExtraWords();
+
+    const LevelData* CurrentLevelData() const { return _currentLevelData ? &*_currentLevelData : nullptr; }
+    bool IsLevelWon() const { return _levelWon; }
+    bool IsGameStarted() const { return _gameStarted; }
+    GameMode Mode() const { return _mode; }
+    int CurrentLevelIndex() const { return _currentLevelIndex; }
+
+private:
+    void StoreProgress(const LevelProgressSaveData& record);
+    void ClearStoredProgress();
+    void SendCampaignLevelCompletedAnalytics(const std::vector<std::u16string>& collectedExtraWords);
+    void SendDailyPuzzleLevelCompletedAnalytics(const std::vector<std::u16string>& collectedExtraWords);
+    engine::Routine StartBoardAnimationAfterDelay(float delay);
+    engine::Routine WaitForCollectAnimations();
+    void OnLevelWinAnimationCompleted();
+    void TransitionToMainMenu();
+    GameplayScope* GetGameplayScope() const;
+
+    InputManager* _inputManager = nullptr;                        // injected
+    GridManager* _gridManager = nullptr;                          // injected
+    ObjectiveService* _objectiveService = nullptr;                // injected
+    WordPathService* _wordPathService = nullptr;                  // injected
+    LevelManager* _levelManager = nullptr;                        // injected
+    ExtraWordService* _extraWordService = nullptr;                // injected
+    ObstacleService* _obstacleService = nullptr;                  // injected
+    PlayerStatisticsService* _playerStatisticsService = nullptr;  // injected
+    TimeManager* _timeManager = nullptr;                          // injected
+    BonusLevelService* _bonusLevelService = nullptr;              // injected
+
+    std::optional<LevelData> _currentLevelData;
+    int32_t _currentLevelIndex = 0;
+    engine::DateTime _levelStartTime{};
+    GameMode _mode = GameMode::Campaign;
+    int32_t _pendingDailyPuzzleGemCollectCount = 0;
+    int32_t _dailyPuzzleCurrencyRespawnVersion = 0;
+    bool _levelWon = false;
+    bool _gameStarted = false;
+    bool _pendingLevelWinAfterGemCollect = false;
+    bool _transitionStarted = false;
+    int _interstitialRewardsOffered = 0;
+    engine::Event<const std::u16string&>::Connection _targetWordCollectedConnection;
+};

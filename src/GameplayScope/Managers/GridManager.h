@@ -1,0 +1,175 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ApplicationScope/Data/GameMode.h"
+#include "ApplicationScope/Data/HintTargetWordProgress.h"
+#include "ApplicationScope/Data/LevelProgressSaveData.h"
+#include "Core/ScopeSystem/Utility/Vorel2Int.h"
+#include "Core/ScopeSystem/VorelManager.h"
+#include "GameplayScope/Board/Data/GridLayoutRuleset.h"
+#include "GameplayScope/Board/Data/WordLetterState.h"
+#include "GameplayScope/Board/Elements/WordGrid.h"
+#include "ResourcesScope/Data/LevelData.h"
+#include "engine/core/Event.h"
+#include "engine/scene/Vector3.h"
+#include "engine/scene/WeakRef.h"
+
+class CameraManager;
+class ITargetWordService;
+class LetterTileView;
+class ObjectPoolManager;
+class ObjectiveService;
+class ObstacleService;
+class SafeAreaService;
+class TargetWord;
+class TargetWordLetter;
+class WordCell;
+class WordLetter;
+class WordPathService;
+class WordPreview;
+namespace engine {
+class Transform;
+}
+namespace engine::ui {
+class Camera;
+}
+
+// The board of the gameplay scene and the one front door to it: builds the letter grid (model
+// plus pooled tile views under the scene object "Board"), the word preview and, through the
+// target-word board, the objective area; lays the three out for the safe area; keeps the tiles
+// in step with the usage counts; captures and restores the board part of a save.
+// Lengths are world units of the orthographic camera. Main thread only.
+class GridManager final : public VorelManager {
+public:
+    static constexpr float GRID_Y_OFFSET = 0.15f;
+    static constexpr float TARGET_WORDS_AREA_HEIGHT = 5.5f;
+    static constexpr float MIN_TARGET_WORDS_AREA_HEIGHT = 2.7f;
+    static constexpr float GRID_AREA_HEIGHT = 3.8f;
+    static constexpr float TARGET_WORDS_TOP_SAFE_AREA_MARGIN = 0.55f;
+    static constexpr float TWO_COLUMN_TARGET_WORDS_TOP_INSET = 0.2f;
+    static constexpr int TWO_ROW_SMALL_TARGET_WORD_LAYOUT_OFFSET_THRESHOLD = 6;
+    static constexpr float TWO_ROW_SMALL_TARGET_WORD_LAYOUT_OFFSET_STEP = 0.15f;
+    static constexpr float PREVIEW_GRID_Y_OFFSET = 0.4f;
+    static constexpr float PREVIEW_HINT_VIEW_Y_OFFSET = 0.59f;
+    static constexpr float SAGA_BANNER_LIFT_RATIO = 0.4f;
+    static constexpr float SAGA_BOARD_HORIZONTAL_SCREEN_PADDING = 0.35f;
+    static constexpr const char* BOARD_SORTING_LAYER = "Board";
+    static constexpr const char* BOARD_OBJECT_NAME = "Board";
+    static constexpr const char* LOG_TAG = "GridManager";
+
+    // First letter of every classic target word starts revealed (debug options only).
+    static inline bool ShowFirstLetter = false;
+
+    // ---- lifecycle ----
+    void DeclareMembers(InjectionMembers& members) override;
+    void CreateMembers(BaseScope& scope) override;  // the "Board" object
+    void Initialize() override;                     // listens to safe-area changes
+    void Reset() override;
+    void LateUpdate() override;                     // tile views follow their models
+    // Gives every board object back to its pool (the scene is ending).
+    void ReturnBoardObjects();
+
+    // ---- building and progress ----
+    void CreateBoard(const LevelData& levelData, int levelIndex, GameMode mode);
+    LevelProgressSaveData CaptureSaveData(int levelIndex) const;
+    void ApplySaveData(const LevelProgressSaveData* saveData);
+    std::vector<HintTargetWordProgress> CaptureHintTargetWordProgress(const std::vector<std::u16string>& collected) const;
+    void ApplyHintTargetWordProgress(const std::vector<HintTargetWordProgress>& progress,
+                                     const std::vector<std::u16string>& collected);
+    void RevealTargetWord(const std::u16string& word, bool isInstant);
+
+    // ---- during a move ----
+    void UpdateWordPreview(const std::vector<WordLetter*>& selectedLetters);
+    void HideWordPreview();
+    void HideWordPreview(WordLetterState state, bool isExtraWord);
+    void HideWordPreview(WordLetterState state, const std::function<void()>& onLetterCollectSpawn, bool isExtraWord);
+    void SetAllWordPreviewLettersVisibility(bool isVisible);
+    // The cells whose counts the word-path rules changed; tiles at 0 or less break.
+    void UpdateUsageCounts(const std::vector<Vorel2Int>& indices);
+    void PlayTargetWordFoundFeedback(const std::u16string& word);
+
+    // ---- board queries ----
+    engine::Transform* BoardContext() const;
+    WordGrid* Grid() const { return _grid.get(); }
+    WordPreview* GetWordPreview() const { return _wordPreview; }
+    const GridLayoutRuleset& CurrentGridLayoutRuleset() const { return _currentGridLayoutRuleset; }
+    const std::string& BoardSortingLayerName() const { return _boardSortingLayerName; }
+    float CurrentTargetWordsAreaHeight() const { return _currentTargetWordsAreaHeight; }
+    bool IsGridEmpty() const;
+    bool TryGetWordCellAtCell(Vorel2Int cell, WordCell*& wordCell) const;
+    bool TryGetWordLetterAtCell(Vorel2Int cell, WordLetter*& wordLetter) const;
+    // World centre of a tile (x and y; z of the board); the origin without a view.
+    engine::Vector3 GetLetterWorldPosition(const WordLetter& letter) const;
+    LetterTileView* GetTileView(Vorel2Int cell) const;
+    float GetGridTopY() const;
+    float GetBoardVerticalOffset() const;
+    engine::Vector3 GetGridContentCenter() const;
+    engine::Vector3 GetGridPositionForAreaCenter(float y) const;
+    engine::Vector3 GetWordPreviewBaseLocalPosition() const { return {0.0f, GetGridTopY() + PREVIEW_GRID_Y_OFFSET, 0.0f}; }
+    engine::Transform* GetWordPreviewTransform() const;
+    float GetBackgroundTopWorldY() const;
+    engine::ui::Camera* MainCamera() const;
+
+    // ---- effects ----
+    void PlayFadeAnimation(bool isFadeOut);
+    // Board fades, then the target words fall; onBackgroundFadeComplete after the first part,
+    // onComplete when both parts are done.
+    void PlayLevelWinAnimation(std::function<void()> onBackgroundFadeComplete, std::function<void()> onComplete);
+    float GetLevelWinFadeDelay() const;
+    void SetTutorialPlayAreaSortingLayer(const std::string& layer);
+
+    // ---- forwards to the target-word board ----
+    const std::vector<TargetWord*>& TargetWordsInHintOrder() const;
+    std::vector<std::u16string> GetTargetWordsInDisplayOrder() const;
+    void GrantCoinCurrencyForWord(const std::u16string& word);
+    void ReserveCollectiblesForWord(const std::u16string& word);
+    int GetRemainingCoinCount() const;
+    void PlayTargetWordLetterCollectEffects(const std::u16string& word, std::function<void(int)> onLetterHit,
+                                            std::function<void()> onComplete);
+    void PlayTargetWordCollectColorizeEffects(const std::u16string& word);
+    bool TryGetCollectedTargetWordAt(engine::Vector3 worldPoint, TargetWord*& targetWord) const;
+    bool ContainsTargetWordGroup(engine::Vector3 worldPoint) const;
+    bool IsTargetWordCollected(const std::u16string& word) const;
+    bool TryGetTargetWord(const std::u16string& word, TargetWord*& targetWord) const;
+    ITargetWordService* TargetWordBoard() const { return _targetWordBoardService; }
+
+    // Raised after the board was built (tests and tools wait for it).
+    engine::Event<> OnBoardCreated;
+
+private:
+    bool CreateGrid(const LevelData& levelData, GameMode mode);
+    void BuildTileViews();
+    void ReturnTileViews();
+    void ComputeLayoutSlots();
+    float GetTargetWordsLayoutAreaHeight() const;
+    void ApplyLayoutPositions();
+    void OnSafeAreaSizeChanged();
+    ObjectPoolManager* Pools() const;
+
+    WordPathService* _wordPathService = nullptr;              // injected
+    CameraManager* _cameraManager = nullptr;                  // injected
+    SafeAreaService* _safeAreaService = nullptr;              // injected
+    ObstacleService* _obstacleService = nullptr;              // injected
+    ObjectiveService* _objectiveService = nullptr;            // injected
+    ITargetWordService* _targetWordBoardService = nullptr;    // injected
+
+    engine::WeakRef<engine::GameObject> _boardContext;
+    engine::WeakRef<engine::GameObject> _gridObject;
+    std::unique_ptr<WordGrid> _grid;
+    std::vector<LetterTileView*> _tileViews;                  // pooled, one per cell, rows outer
+    std::vector<WordCell*> _scratchCells;                     // reused by the cell scans
+    WordPreview* _wordPreview = nullptr;                      // pooled
+    std::u16string _previewText;                              // reused on every swipe step
+    GridLayoutRuleset _currentGridLayoutRuleset;
+    std::optional<LevelData> _currentLevelData;
+    std::string _boardSortingLayerName = BOARD_SORTING_LAYER;
+    float _currentTargetWordsAreaHeight = TARGET_WORDS_AREA_HEIGHT;
+    float _layoutTargetWordsCenterY = 0.0f;
+    float _layoutGridCenterY = 0.0f;
+    GameMode _currentMode = GameMode::Campaign;
+    engine::Event<>::Connection _safeAreaConnection;
+};

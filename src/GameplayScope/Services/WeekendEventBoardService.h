@@ -1,0 +1,70 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ApplicationScope/Data/WeekendEventItemSaveData.h"
+#include "Core/ScopeSystem/VorelService.h"
+#include "engine/core/Event.h"
+
+class GridManager;
+class ObjectiveService;
+class RandomService;
+class TargetWord;
+class TargetWordLetter;
+class WeekendEventService;
+
+// While the weekend event collects, a campaign level carries a few event items on letters of
+// its target words: at most one per word, on a letter that is hidden and has no coin. An item
+// is collected when its letter is revealed, and the placement rides in the level's save so a
+// resumed level shows the same items. Main thread only.
+class WeekendEventBoardService final : public VorelService {
+public:
+    static constexpr const char* LOG_TAG = "WeekendEventBoardService";
+
+    void DeclareMembers(InjectionMembers& members) override;
+    void Initialize() override { VorelService::Initialize(); }
+    void Reset() override;
+
+    // ---- placement ----
+    // A new placement of itemCount items over the board's target words in hint order.
+    void PlaceItems(int itemCount);
+    void PlaceItems(int itemCount, const std::vector<TargetWord*>& words);
+    void ApplyItemProgress(const std::optional<std::vector<WeekendEventItemSaveData>>& weekendEventItems);
+    // None when nothing was placed in this level; empty when the placement found no letter.
+    std::optional<std::vector<WeekendEventItemSaveData>> CaptureItemProgress() const;
+    void ReattachItems();
+
+    bool IsEligibleWord(const TargetWord* word) const;
+    bool IsLetterAvailable(const TargetWord* word, int letterIndex) const;
+    bool TryPickLetterIndex(const TargetWord* word, int& letterIndex);
+    int PickLetterIndices(const std::vector<TargetWord*>& words, std::vector<int>& pickedLetterIndices);
+    bool AddItem(const TargetWord* word, int letterIndex, bool showImmediately);
+    void RemoveItem(const std::u16string& word);
+
+    // ---- collecting ----
+    bool TryReserveItem(TargetWordLetter* letter);
+    bool TryCollectItem(TargetWordLetter* letter);
+
+    bool HasItem(const std::u16string& word, int letterIndex) const;
+    const std::vector<WeekendEventItemSaveData>& Items() const { return _items; }
+    bool HasPlacedItems() const { return _hasPlacedItems; }
+
+    // An item went onto a letter (word, letter index, shown at once) and an item was collected
+    // from one; the letter views and the event's stage counter listen.
+    engine::Event<const std::u16string&, int, bool> OnItemAttached;
+    engine::Event<const std::u16string&, int> OnItemCollected;
+
+private:
+    bool IsCollecting() const;
+    bool TryFindLetter(const TargetWordLetter* letter, TargetWord*& word, int& letterIndex) const;
+
+    GridManager* _gridManager = nullptr;                  // injected
+    WeekendEventService* _weekendEventService = nullptr;  // injected
+    ObjectiveService* _objectiveService = nullptr;        // injected
+    RandomService* _randomService = nullptr;              // injected
+
+    std::vector<WeekendEventItemSaveData> _items;  // in placement order
+    std::vector<int> _pickedLetterIndicesBuffer;
+    bool _hasPlacedItems = false;
+};

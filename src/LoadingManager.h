@@ -1,0 +1,67 @@
+#pragma once
+#include <memory>
+
+#include "engine/core/Event.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/WeakRef.h"
+#include "ApplicationScope/UI/ProgressBar.h"
+#include "ApplicationScope/UI/VorelText.h"
+
+class ApplicationScope;
+
+// The loading scene's component that starts the game: it configures the application, starts
+// the localisation and the loading bar, builds the application scope and runs its start-up.
+// One per process; it owns the application scope. Main thread only.
+class LoadingManager final : public engine::Component {
+public:
+    static constexpr int PROGRESS_TOTAL = 100;
+    static constexpr float PROGRESS_DURATION = 0.5f;
+    static constexpr const char* LOADING_TIME_TAG = "Loading Time";
+
+    // The loading scene's views; any may be missing.
+    struct Views {
+        engine::GameObject* loadingScreen = nullptr;
+        VorelText* loadingText = nullptr;
+        VorelText* descriptionText = nullptr;
+        ProgressBar* progressBar = nullptr;
+    };
+
+    LoadingManager() = default;
+    explicit LoadingManager(Views views);
+    ~LoadingManager() override;
+
+    static LoadingManager* Instance() { return _instance; }
+
+    // Builds the loading scene (camera, loading screen, this component) in an empty scene.
+    static LoadingManager& BuildLoadingScene();
+
+    void Awake() override;  // the whole start of the application
+    void OnDestroy() override;
+
+    void ShowLoadingScreen();
+    void HideLoadingScreen();
+    void RefreshLocalizedContent();
+    engine::Routine WaitForProgressComplete();
+
+    bool IsProgressComplete() const { return _isProgressComplete; }
+    bool IsLoadingScreenVisible() const;
+    ApplicationScope* GetApplicationScope() const { return _applicationScope.get(); }
+
+private:
+    void ConfigureGame();
+    void StartLoadingBar();
+    void OnLocalizationInitialized();
+    void OnInitialLoadingComplete();
+
+    static inline LoadingManager* _instance = nullptr;
+    engine::WeakRef<engine::GameObject> _loadingScreen;
+    engine::WeakRef<VorelText> _loadingText;
+    engine::WeakRef<VorelText> _descriptionText;
+    engine::WeakRef<ProgressBar> _progressBar;
+    bool _isProgressComplete = false;
+    std::unique_ptr<ApplicationScope> _applicationScope;
+    engine::Event<>::Connection _localizationConnection;
+    engine::Event<>::Connection _initialLoadingConnection;
+};

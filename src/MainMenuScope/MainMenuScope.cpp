@@ -1,0 +1,143 @@
+#include "MainMenuScope/MainMenuScope.h"
+
+#include <fmt/format.h>
+
+#include "ApplicationScope/ApplicationScope.h"
+#include "ApplicationScope/UI/VorelText.h"
+#include "Core/LocalizationSystem/LocalizationSystem.h"
+#include "Core/ScopeSystem/Data/GameplayTransferData.h"
+#include "Core/ScopeSystem/Data/MainMenuTransferData.h"
+#include "Core/ScopeSystem/Utility/InputLock.h"
+#include "Core/UISystem/Data/UISortingLayer.h"
+#include "DataScope/DataScope.h"
+#include "MainMenuScope/UI/PlayButton.h"
+#include "TavrixSDK/Log/TavrixLog.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Color.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace {
+constexpr engine::ui::Color BACKGROUND_COLOR = engine::ui::Color::FromBytes(38, 70, 120);
+constexpr engine::ui::Color PLAY_BUTTON_COLOR = engine::ui::Color::FromBytes(86, 186, 92);
+
+engine::ui::RectTransform& CreateRect(const char* name, engine::GameObject& parent, engine::Vector2 position, engine::Vector2 size) {
+    engine::GameObject& object = engine::GameObject::CreateWith<engine::ui::RectTransform>(name, &parent);
+    auto& rect = dynamic_cast<engine::ui::RectTransform&>(object.GetTransform());
+    rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rect.SetSizeDelta(size);
+    rect.SetAnchoredPosition(position);
+    return rect;
+}
+
+engine::ui::Text& AddLabel(engine::GameObject& object, float fontSize) {
+    auto& text = object.AddComponent<engine::ui::Text>();
+    text.SetFontSize(fontSize);
+    text.SetAlignment(engine::ui::TextAlignment::Center);
+    text.SetColor(engine::ui::Color::White());
+    text.SetRaycastTarget(false);
+    return text;
+}
+}  // namespace
+
+MainMenuScope::MainMenuScope(BaseScope* parentScope) : BaseScope(parentScope, "MainMenuScope") {
+    GetDependencyInjector().InjectDependencies(this);
+}
+
+engine::Routine MainMenuScope::Initialize(std::shared_ptr<ScopeTransferData> data) {
+    if (auto transfer = std::dynamic_pointer_cast<MainMenuTransferData>(data)) {
+        if (!transfer->Source().empty()) _source = transfer->Source();
+        _isInitialLoading = transfer->IsInitialLoading();
+        _dailyPuzzleCompletedPanelOpenData = transfer->DailyPuzzleCompletedPanelOpenData();
+    }
+    BuildMenuCanvas();
+    co_return;
+}
+
+engine::Routine MainMenuScope::Reset() {
+    _isShown = false;
+    _playClickedConnection.Disconnect();
+    if (HasContainer()) engine::GameObject::Destroy(Container());
+    co_return;
+}
+
+void MainMenuScope::OnApplicationPause(bool pauseStatus) {
+    if (pauseStatus) ++_pauseCount;
+}
+
+void MainMenuScope::Show() {
+    _isShown = true;
+    if (ApplicationScope* application = ApplicationScope::Instance()) application->GetFpsSample("main_menu", 5.0f, 7.0f);
+    RefreshLevelText();
+    if (!LocalizationSystem::HasUserSelectedLanguage()) RunFirstLaunchLanguageChoice();
+}
+
+void MainMenuScope::RunFirstLaunchLanguageChoice() {
+    const SystemLanguage systemLanguage = LocalizationSystem::GetSystemLanguage();
+    if (systemLanguage != LocalizationSystem::GetLanguageFromCountry()) {
+        TavrixLog::Log("First launch: the language panel asks for a language.", "MainMenuScope");
+        return;
+    }
+    LocalizationSystem::SetSelectedLanguage(systemLanguage);
+    // Show() runs inside the opening that built this scope; the level opens once that has ended.
+    GetNewTask([this] { return StartFirstLevelRoutine(); })->Start();
+}
+
+engine::Routine MainMenuScope::StartFirstLevelRoutine() {
+    ApplicationScope* application = ApplicationScope::Instance();
+    if (application == nullptr) co_return;
+    co_await engine::WaitUntil([application] { return !application->IsSceneOpening(); });
+    application->OpenScene(SceneType::Gameplay, std::make_shared<GameplayTransferData>(GameMode::Campaign));
+}
+
+void MainMenuScope::BuildMenuCanvas() {
+    if (!HasContainer() || _playButton.IsAlive()) return;
+    engine::GameObject& canvasObject = engine::GameObject::CreateWith<engine::ui::RectTransform>(MENU_CANVAS_NAME, &Container());
+    auto& canvas = canvasObject.AddComponent<engine::ui::Canvas>();
+    canvas.SetSortingLayerName(ToLayerName(UISortingLayer::Panel));
+    canvasObject.AddComponent<engine::ui::CanvasScaler>();
+
+    engine::GameObject& background = engine::GameObject::CreateWith<engine::ui::RectTransform>("Background", &canvasObject);
+    dynamic_cast<engine::ui::RectTransform&>(background.GetTransform()).Stretch();
+    background.AddComponent<engine::ui::Image>().SetColor(BACKGROUND_COLOR);
+
+    engine::ui::RectTransform& levelRect = CreateRect("LevelText", canvasObject, {0.0f, 360.0f}, {1000.0f, 220.0f});
+    auto& levelLabel = levelRect.GetGameObject().AddComponent<VorelText>();
+    levelLabel.AddText(AddLabel(levelRect.GetGameObject(), 130.0f));
+    _levelText = &levelLabel;
+
+    engine::ui::RectTransform& buttonRect = CreateRect(PLAY_BUTTON_NAME, canvasObject, {0.0f, -160.0f}, {760.0f, 260.0f});
+    engine::GameObject& buttonObject = buttonRect.GetGameObject();
+    buttonObject.AddComponent<engine::ui::Image>().SetColor(PLAY_BUTTON_COLOR);
+    engine::ui::RectTransform& captionRect = CreateRect("Text", buttonObject, {0.0f, 0.0f}, {0.0f, 0.0f});
+    captionRect.Stretch();
+    AddLabel(captionRect.GetGameObject(), 120.0f).SetText(LocalizationSystem::Localize("id_play"));
+    auto& button = buttonObject.AddComponent<PlayButton>();
+    _playButton = &button;
+    _playClickedConnection = button.OnClicked.Subscribe([this] { PlayNextLevel(); });
+    RefreshLevelText();
+}
+
+void MainMenuScope::RefreshLevelText() {
+    VorelText* label = _levelText.Get();
+    if (label == nullptr) return;
+    const int level = GetDataScope() != nullptr ? GetDataScope()->GetCurrentLevel() : DataScope::DEFAULT_CURRENT_LEVEL;
+    label->SetText(fmt::format(fmt::runtime(LocalizationSystem::Localize("id_level_number")), level));
+}
+
+PlayButton* MainMenuScope::GetPlayButton() const { return _playButton.Get(); }
+
+const std::string& MainMenuScope::GetLevelText() const {
+    static const std::string empty;
+    const VorelText* label = _levelText.Get();
+    return label != nullptr ? label->GetText() : empty;
+}
+
+void MainMenuScope::PlayNextLevel() {
+    ApplicationScope* application = ApplicationScope::Instance();
+    if (application == nullptr || application->IsSceneOpening() || InputLock::MainMenuInputLock().IsLocked()) return;
+    application->OpenScene(SceneType::Gameplay, std::make_shared<GameplayTransferData>(GameMode::Campaign));
+}

@@ -1,0 +1,54 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "Core/ScopeSystem/BaseScope.h"
+#include "Core/ScopeSystem/ISceneScope.h"
+#include "engine/core/Event.h"
+#include "engine/scene/WeakRef.h"
+
+class DailyPuzzleCompletedPanelOpenData;
+class PlayButton;
+class VorelText;
+
+// The main-menu scene scope. It holds what start-up hands it, runs the first-launch language
+// choice and shows the least menu: the next campaign level and a button that plays it. The
+// menu's managers and panels grow here. Main thread only.
+class MainMenuScope final : public BaseScope, public ISceneScope {
+public:
+    static constexpr const char* DEFAULT_SOURCE = "main_menu";
+    static constexpr const char* MENU_CANVAS_NAME = "MainMenuCanvas";
+    static constexpr const char* PLAY_BUTTON_NAME = "PlayButton";
+
+    explicit MainMenuScope(BaseScope* parentScope);
+
+    engine::Routine Initialize(std::shared_ptr<ScopeTransferData> data) override;
+    engine::Routine Reset() override;  // destroys the container and with it every task
+    void OnApplicationPause(bool pauseStatus) override;
+    void Show() override;
+
+    const std::string& Source() const { return _source; }
+    bool IsInitialLoading() const { return _isInitialLoading; }
+    int PauseCount() const { return _pauseCount; }
+    bool IsShown() const { return _isShown; }
+    PlayButton* GetPlayButton() const;
+    const std::string& GetLevelText() const;
+
+    // Opens the current campaign level unless the menu is locked or a scene opening runs.
+    void PlayNextLevel();
+
+private:
+    void RunFirstLaunchLanguageChoice();
+    engine::Routine StartFirstLevelRoutine();
+    void BuildMenuCanvas();
+    void RefreshLevelText();
+
+    std::string _source = DEFAULT_SOURCE;
+    bool _isInitialLoading = false;
+    std::shared_ptr<DailyPuzzleCompletedPanelOpenData> _dailyPuzzleCompletedPanelOpenData;
+    int _pauseCount = 0;
+    bool _isShown = false;
+    engine::WeakRef<PlayButton> _playButton;
+    engine::WeakRef<VorelText> _levelText;
+    engine::Event<>::Connection _playClickedConnection;
+};

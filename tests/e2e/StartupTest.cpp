@@ -1,0 +1,224 @@
+// The whole start-up, headless, from an empty persistent folder to the first scene, then two
+// scene switches.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "ApplicationScope/ApplicationScope.h"
+#include "ApplicationScope/Managers/FirebaseManager.h"
+#include "Core/LocalizationSystem/LocalizationSystem.h"
+#include "Core/ScopeSystem/Data/GameplayTransferData.h"
+#include "Core/ScopeSystem/Data/MainMenuTransferData.h"
+#include "GameplayScope/GameplayScope.h"
+#include "LoadingManager.h"
+#include "MainMenuScope/MainMenuScope.h"
+#include "TavrixSDK/Log/TavrixLog.h"
+#include "engine/io/Files.h"
+#include "engine/io/Prefs.h"
+#include "engine/loop/FrameLoop.h"
+#include "engine/loop/Time.h"
+#include "engine/net/NetworkStatus.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/headless/HeadlessBackend.h"
+#include "engine/scene/Scene.h"
+#include "services/Analytics/LocalAnalyticsService.h"
+
+namespace {
+
+class StartupE2ETest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _dir = std::filesystem::temp_directory_path() / ("letterbreak_e2e_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(_dir);
+        std::filesystem::create_directories(_dir);
+        engine::Scene::Clear();
+        engine::Time::Reset();
+        engine::Application::Reset();
+        engine::io::Files::SetPersistentDir(_dir);
+        ASSERT_TRUE(engine::io::Prefs::OpenDefault());
+        TavrixLog::ResetForTests();
+        TavrixLog::SetPersistentDirForTests(_dir);
+        TavrixLog::SetDisplayLoggingActive(true);
+        TavrixLog::SetConsoleSinkForTests([this](std::string_view line) {
+            std::lock_guard lock(_mutex);
+            _lines.emplace_back(line);
+        });
+        // No outside network in tests: the country comes from the device. A Turkish SIM with an
+        // English phone keeps the first-launch language panel up instead of starting a level.
+        engine::net::NetworkStatus::SetSimulated(false);
+        engine::DeviceRecord device = engine::Device::Current();
+        device.language = "English";
+        device.languageCode = "en";
+        device.country = "TR";
+        engine::Device::Override(device);
+        LocalizationSystem::ResetForTests();
+        FirebaseManager::ResetForTests();
+    }
+
+    void TearDown() override {
+        _loop.Shutdown();
+        TavrixLog::SetConsoleSinkForTests(nullptr);
+        TavrixLog::ResetForTests();
+        engine::io::Prefs::Close();
+        engine::Device::Reset();
+        engine::net::NetworkStatus::SetSimulated(std::nullopt);
+        std::filesystem::remove_all(_dir);
+    }
+
+    // Steps frames until done() holds; false when it never did.
+    template <class F>
+    bool StepUntil(F done, int maxFrames = 3000) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            _loop.Step();
+        }
+        return done();
+    }
+
+    std::vector<std::string> Lines() {
+        TavrixLog::Flush();
+        std::lock_guard lock(_mutex);
+        return _lines;
+    }
+
+    size_t FindLine(const std::vector<std::string>& lines, std::string_view part, size_t from = 0) {
+        for (size_t i = from; i < lines.size(); ++i) {
+            if (lines[i].find(part) != std::string::npos) return i;
+        }
+        return std::string::npos;
+    }
+
+    static bool SceneShown(ApplicationScope& app) { return app.ActiveScope() != nullptr && !app.IsSceneOpening(); }
+
+    std::filesystem::path _dir;
+    engine::platform::HeadlessBackend _backend;
+    engine::FrameLoop _loop{_backend};
+    std::mutex _mutex;
+    std::vector<std::string> _lines;
+};
+
+TEST_F(StartupE2ETest, ColdStartReachesTheMainMenuAndSceneSwitchesLeaveNothingOfTheOldScope) {
+    LoadingManager& loading = LoadingManager::BuildLoadingScene();
+    ApplicationScope* app = loading.GetApplicationScope();
+    ASSERT_NE(app, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return SceneShown(*app); })) << "the first scene never opened";
+
+    // First launch without a language: the main menu, flagged as the initial loading.
+    auto* menu = dynamic_cast<MainMenuScope*>(app->ActiveScope());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->IsInitialLoading());
+    EXPECT_TRUE(menu->IsShown());
+    EXPECT_FALSE(loading.IsLoadingScreenVisible());
+    EXPECT_TRUE(loading.IsProgressComplete());
+    EXPECT_GE(engine::Time::GameTime(), LoadingManager::PROGRESS_DURATION) << "shown before the loading bar ended";
+
+    // The numbered start-up lines, in order, each with a time that never goes back.
+    const std::vector<std::string> lines = Lines();
+    const std::vector<std::string> steps = {
+        "[Loading Time]: 0. Game settings and debug panel are configured. ",
+        "[Loading Time]: 1. Localization initialize started. ",
+        "[Loading Time]: 2. Splash screen is done. ",
+        "[Loading Time]: 3. Application scope is created. ",
+        "[Loading Time]: 4. Application scope initialize is started. ",
+        "[Loading Time]: 5. Data and resource scopes' initialized. ",
+        "[LoadingTime]: 6. Checking LocalizationSystem IsInitialized ",
+        "[Loading Time]: 7. Application scope services initialized. ",
+        "[Loading Time]: Open scene task triggered MainMenu. ",
+        "[Loading Time]: Initial loading starting... ",
+        "[Loading Time]: Initial loading, loading scope initialized. ",
+        "[Loading Time]: Waiting for consent is not necessary. ",
+        "[Loading Time]: Initial loading flow ended. ",
+        "[Loading Time]: Scene created. MainMenu, ",
+        "[Loading Time]: Scene initialized. MainMenu, ",
+        "[Loading Time]: Loading screen hidden. ",
+        "[Loading Time]: Open scene task done MainMenu. ",
+    };
+    size_t at = 0;
+    double lastTime = 0.0;
+    for (const std::string& step : steps) {
+        const size_t found = FindLine(lines, step, at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order: " << step;
+        const double time = std::strtod(lines[found].c_str() + lines[found].find(step) + step.size(), nullptr);
+        EXPECT_GE(time, lastTime) << step;
+        lastTime = time;
+        at = found + 1;
+    }
+    EXPECT_NE(FindLine(lines, "[ApplicationScope]: Initializing Managers"), std::string::npos);
+    EXPECT_EQ(FindLine(lines, "did not finish"), std::string::npos) << "a start-up step failed";
+
+    // The first opening sent "app_open".
+    auto* analytics = dynamic_cast<services::LocalAnalyticsService*>(&services::IAnalyticsService::Current());
+    ASSERT_NE(analytics, nullptr);
+    ASSERT_TRUE(StepUntil([&] {
+        for (const auto& event : analytics->Received()) {
+            if (event.dump().find("app_open") != std::string::npos) return true;
+        }
+        return false;
+    }, 60));
+
+    // A pause reaches the main menu and stops the running frame-rate sample.
+    EXPECT_TRUE(app->IsFpsSampleRunning());
+    engine::Application::NotifyPause(true);
+    EXPECT_EQ(menu->PauseCount(), 1);
+    EXPECT_FALSE(app->IsFpsSampleRunning());
+    engine::Application::NotifyPause(false);
+
+    // Switch 1: main menu -> gameplay. A second request in the same frame is refused.
+    engine::WeakRef<engine::GameObject> menuContainer(&menu->Container());
+    int menuTaskSteps = 0;
+    auto menuTask = menu->GetNewTask([&menuTaskSteps]() -> engine::Routine {
+        while (true) {
+            ++menuTaskSteps;
+            co_await engine::NextFrame();
+        }
+    });
+    menuTask->Start();
+    // The routine keeps the old scene up for a frame, so the opening is still running when the
+    // second request comes.
+    app->OpenScene(SceneType::Gameplay, std::make_shared<GameplayTransferData>(GameMode::Campaign), false,
+                   []() -> engine::Routine { co_await engine::NextFrame(); });
+    ASSERT_TRUE(app->IsSceneOpening());
+    app->OpenScene(SceneType::MainMenu, nullptr);
+    ASSERT_NE(FindLine(Lines(), "There is an ongoing scene opening task, new one isn't allowed."), std::string::npos);
+    ASSERT_TRUE(StepUntil([&] { return SceneShown(*app) && dynamic_cast<GameplayScope*>(app->ActiveScope()) != nullptr; }));
+    _loop.Step();
+    EXPECT_FALSE(menuContainer.IsAlive()) << "the old main-menu container survived the switch";
+    const int stepsAfterSwitch = menuTaskSteps;
+    _loop.Step();
+    _loop.Step();
+    EXPECT_EQ(menuTaskSteps, stepsAfterSwitch) << "a task of the old scope still runs";
+    EXPECT_FALSE(menuTask->IsDone());
+
+    // Switch 2: gameplay -> main menu.
+    auto* gameplay = app->ActiveScope();
+    engine::WeakRef<engine::GameObject> gameplayContainer(&gameplay->Container());
+    int gameplayTaskSteps = 0;
+    auto gameplayTask = gameplay->GetNewTask([&gameplayTaskSteps]() -> engine::Routine {
+        while (true) {
+            ++gameplayTaskSteps;
+            co_await engine::NextFrame();
+        }
+    });
+    gameplayTask->Start();
+    app->OpenScene(SceneType::MainMenu, std::make_shared<MainMenuTransferData>(false, "ingame_back_to_menu"));
+    ASSERT_TRUE(StepUntil([&] { return SceneShown(*app) && dynamic_cast<MainMenuScope*>(app->ActiveScope()) != nullptr; }));
+    _loop.Step();
+    EXPECT_FALSE(gameplayContainer.IsAlive());
+    const int gameplayStepsAfterSwitch = gameplayTaskSteps;
+    _loop.Step();
+    EXPECT_EQ(gameplayTaskSteps, gameplayStepsAfterSwitch);
+    EXPECT_EQ(dynamic_cast<MainMenuScope*>(app->ActiveScope())->Source(), "ingame_back_to_menu");
+
+    // A quit is delivered to the scene scope as a pause.
+    auto* secondMenu = dynamic_cast<MainMenuScope*>(app->ActiveScope());
+    engine::Application::NotifyQuit();
+    EXPECT_EQ(secondMenu->PauseCount(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,263 @@
+#ifdef LETTERBREAK_HAS_SDL
+#include "engine/platform/sdl/SdlRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "SdlTestSupport.h"
+#include "engine/io/Files.h"
+#include "engine/platform/sdl/SdlFontMetrics.h"
+#include "engine/platform/sdl/SdlOffscreen.h"
+#include "engine/ui/SpriteRegistry.h"
+
+using engine::Vector2;
+using engine::platform::sdl::RgbaImage;
+using engine::platform::sdl::SdlOffscreen;
+using engine::ui::Color;
+using engine::ui::DrawClip;
+using engine::ui::DrawColor;
+using engine::ui::DrawGlyph;
+using engine::ui::DrawList;
+using engine::ui::SpriteRecipe;
+using engine::ui::SpriteRegistry;
+using engine::ui::SpriteShape;
+
+namespace {
+
+constexpr uint32_t BLACK = 0x000000FF;
+constexpr DrawColor RED{255, 0, 0, 255};
+constexpr DrawColor GREEN{0, 255, 0, 255};
+constexpr DrawColor BLUE{0, 0, 255, 255};
+constexpr DrawColor WHITE{255, 255, 255, 255};
+
+class SdlRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SpriteRegistry::Clear();
+        std::string error;
+        target = SdlOffscreen::Create(64, 64, &error);
+        ASSERT_NE(target, nullptr) << error;
+        list.screenWidth = 64;
+        list.screenHeight = 64;
+        list.clearColor = Color::Black();
+    }
+    void TearDown() override { SpriteRegistry::Clear(); }
+
+    void Quad(const std::string& sprite, float x, float y, float w, float h, DrawColor color, DrawClip clip = {}) {
+        const Vector2 corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+        const Vector2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        list.AddQuad(sprite, corners, uvs, color, clip, 0, 0, ++source);
+    }
+    RgbaImage Draw() {
+        target->Draw(list);
+        return target->ReadPixels();
+    }
+    // Bounding box of pixels brighter than the clear colour: x0, y0, x1, y1 (x1/y1 exclusive).
+    static std::array<int, 4> Ink(const RgbaImage& image) {
+        std::array<int, 4> box{image.width, image.height, 0, 0};
+        for (int y = 0; y < image.height; ++y) {
+            for (int x = 0; x < image.width; ++x) {
+                const uint32_t p = image.At(x, y);
+                if (Red(p) + Green(p) + Blue(p) < 200) continue;
+                box[0] = std::min(box[0], x), box[1] = std::min(box[1], y);
+                box[2] = std::max(box[2], x + 1), box[3] = std::max(box[3], y + 1);
+            }
+        }
+        return box;
+    }
+
+    std::unique_ptr<SdlOffscreen> target;
+    DrawList list;
+    uint32_t source = 0;
+};
+
+TEST_F(SdlRendererTest, DrawsCommandsInListOrderOverTheClearColour) {
+    list.clearColor = Color::FromBytes(10, 20, 30);
+    Quad("", 8, 8, 48, 48, RED);
+    Quad("", 8, 8, 24, 48, GREEN);  // later: on top
+    const RgbaImage image = Draw();
+    EXPECT_TRUE(Near(image.At(2, 2), 0x0A141EFF, 2));
+    EXPECT_TRUE(Near(image.At(16, 30), 0x00FF00FF));
+    EXPECT_TRUE(Near(image.At(48, 30), 0xFF0000FF));
+    EXPECT_EQ(target->Stats().meshCommands, 2);
+}
+
+TEST_F(SdlRendererTest, ClipRectsLimitDrawingAndAnEmptyClipHidesTheCommand) {
+    Quad("", 0, 0, 64, 64, RED, DrawClip{true, 16, 16, 16, 16});
+    Quad("", 0, 0, 64, 64, GREEN, DrawClip{true, 40, 40, 0, 10});
+    Quad("", 48, 0, 16, 8, BLUE);  // no clip again after clipped commands
+    const RgbaImage image = Draw();
+    EXPECT_TRUE(Near(image.At(24, 24), 0xFF0000FF));
+    EXPECT_TRUE(Near(image.At(8, 24), BLACK));
+    EXPECT_TRUE(Near(image.At(40, 24), BLACK));
+    EXPECT_TRUE(Near(image.At(44, 44), BLACK));
+    EXPECT_TRUE(Near(image.At(56, 4), 0x0000FFFF));
+    EXPECT_EQ(target->Stats().skippedCommands, 1);
+}
+
+TEST_F(SdlRendererTest, SpritesAreTintedByVertexColourAndKeepTheirAlpha) {
+    SpriteRegistry::Register("white", {32, 32}, SpriteRecipe{});
+    SpriteRecipe round;
+    round.shape = SpriteShape::Circle;
+    SpriteRegistry::Register("disc", {32, 32}, round);
+    Quad("white", 0, 0, 32, 32, BLUE);
+    Quad("disc", 32, 32, 32, 32, WHITE);
+    Quad("nowhere", 32, 0, 32, 32, GREEN);  // unknown sprite: vertex colour only
+    Quad("white", 0, 32, 32, 32, DrawColor{255, 255, 255, 128});
+    const RgbaImage image = Draw();
+    EXPECT_TRUE(Near(image.At(16, 16), 0x0000FFFF));
+    EXPECT_TRUE(Near(image.At(48, 48), 0xFFFFFFFF));
+    EXPECT_TRUE(Near(image.At(33, 33), BLACK, 40));  // outside the disc
+    EXPECT_TRUE(Near(image.At(48, 16), 0x00FF00FF));
+    EXPECT_TRUE(Near(image.At(16, 48), 0x808080FF, 6));  // half alpha over black
+}
+
+TEST_F(SdlRendererTest, ReRegisteredSpriteGetsANewTexture) {
+    SpriteRecipe red;
+    red.fill = Color::Red();
+    SpriteRegistry::Register("tile", {16, 16}, red);
+    Quad("tile", 0, 0, 64, 64, WHITE);
+    EXPECT_TRUE(Near(Draw().At(32, 32), 0xFF0000FF));
+    SpriteRecipe green;
+    green.fill = Color::Green();
+    SpriteRegistry::Register("tile", {16, 16}, green);
+    EXPECT_TRUE(Near(Draw().At(32, 32), 0x00FF00FF));
+    EXPECT_EQ(target->Stats().spriteTextures, 1u);
+}
+
+TEST_F(SdlRendererTest, ImageFilesInTheAssetsWinOverRecipesAndDamagedOnesFallBack) {
+    const auto assets = std::filesystem::temp_directory_path() / ("lb-sdl-assets-" + std::to_string(getpid()));
+    std::filesystem::create_directories(assets / "Sprites");
+    {
+        auto art = SdlOffscreen::Create(8, 8);
+        ASSERT_NE(art, nullptr);
+        DrawList blue;
+        blue.clearColor = Color::Blue();
+        art->Draw(blue);
+        ASSERT_TRUE(art->SavePng(assets / "Sprites" / "art.png"));
+    }
+    std::ofstream(assets / "Sprites" / "broken.png") << "\x89PNG not really";
+    const auto previous = engine::io::Files::AssetsDir();
+    engine::io::Files::SetAssetsDir(assets);
+    SpriteRecipe red;
+    red.fill = Color::Red();
+    SpriteRegistry::Register("art", {8, 8}, red);
+    SpriteRegistry::Register("broken", {8, 8}, red);
+    Quad("art", 0, 0, 32, 64, WHITE);
+    Quad("broken", 32, 0, 32, 64, WHITE);
+    const RgbaImage image = Draw();
+    EXPECT_TRUE(Near(image.At(16, 32), 0x0000FFFF));
+    EXPECT_TRUE(Near(image.At(48, 32), 0xFF0000FF));
+    engine::io::Files::SetAssetsDir(previous);
+    std::filesystem::remove_all(assets);
+}
+
+TEST_F(SdlRendererTest, ScaledNeighbouringQuadsLeaveNoSeams) {
+    // A screen three times the target's size, as in the window; edges fall between pixels.
+    target = SdlOffscreen::Create(150, 40);
+    ASSERT_NE(target, nullptr);
+    list.screenWidth = 413;
+    list.screenHeight = 110;
+    SpriteRegistry::Register("white", {4, 4}, SpriteRecipe{});
+    // Neighbours share their edge coordinates exactly, as the slicer makes them.
+    for (int i = 0; i < 10; ++i) {
+        const float x0 = static_cast<float>(i) * 41.3f;
+        const float x1 = static_cast<float>(i + 1) * 41.3f;
+        const Vector2 corners[4] = {{x0, 0}, {x1, 0}, {x1, 110}, {x0, 110}};
+        const Vector2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        list.AddQuad("white", corners, uvs, RED, {}, 0, 0, ++source);
+    }
+    const RgbaImage image = Draw();
+    for (int x = 0; x < 148; ++x) EXPECT_TRUE(Near(image.At(x, 20), 0xFF0000FF)) << "gap at x = " << x << ": " << std::hex << image.At(x, 20);
+}
+
+TEST_F(SdlRendererTest, BadRangesAreSkippedNotRead) {
+    Quad("", 0, 0, 64, 64, RED);
+    list.commands.back().indexCount += 600;  // past the end of the indices
+    engine::ui::DrawCommand text;
+    text.kind = engine::ui::DrawKind::Text;
+    text.pixelSize = 20;
+    text.firstGlyph = 5;
+    text.glyphCount = 3;  // no glyphs at all
+    list.commands.push_back(text);
+    const RgbaImage image = Draw();
+    EXPECT_TRUE(Near(image.At(32, 32), BLACK));
+    EXPECT_EQ(target->Stats().skippedCommands, 2);
+}
+
+class SdlTextTest : public SdlRendererTest {
+protected:
+    void Glyph(char32_t cp, Vector2 origin, float size, float angle = 0.0f, float scale = 1.0f, DrawColor color = WHITE) {
+        list.BeginText(size, 400, false, angle, {}, 0, 0, ++source);
+        DrawGlyph glyph;
+        glyph.codePoint = cp;
+        glyph.origin = origin;
+        glyph.scale = scale;
+        glyph.color = color;
+        glyph.colorBottom = color;
+        list.AddGlyph(glyph);
+    }
+};
+
+TEST_F(SdlTextTest, GlyphInkSitsOnTheBaselineInsideItsAdvance) {
+    auto metrics = engine::platform::sdl::SdlFontMetrics::Create();
+    ASSERT_NE(metrics, nullptr);
+    Glyph(U'H', {10, 40}, 32);
+    const auto box = Ink(Draw());
+    EXPECT_GE(box[0], 10);
+    EXPECT_LE(box[2], 10 + static_cast<int>(std::ceil(metrics->Advance(U'H', 32, 400))));
+    EXPECT_NEAR(box[3], 40, 1);  // H has no descender
+    EXPECT_NEAR(40 - box[1], 0.73f * 32, 3);  // cap height of DejaVu Sans
+    EXPECT_EQ(target->Stats().glyphs, 1);
+}
+
+TEST_F(SdlTextTest, GlyphScaleAngleAndColourApply) {
+    Glyph(U'H', {8, 30}, 16, 0, 2.0f, DrawColor{255, 255, 0, 255});
+    RgbaImage image = Draw();
+    auto box = Ink(image);
+    EXPECT_NEAR(30 - box[1], 0.73f * 32, 3);  // scaled about the pen position
+    bool yellow = false;
+    for (int y = box[1]; y < box[3] && !yellow; ++y) {
+        for (int x = box[0]; x < box[2]; ++x) yellow |= Near(image.At(x, y), 0xFFFF00FF, 10);
+    }
+    EXPECT_TRUE(yellow);
+
+    list.Clear();
+    list.clearColor = Color::Black();
+    Glyph(U'H', {20, 20}, 24, 90.0f);  // clockwise: what stood above the pen now lies to its right
+    box = Ink(Draw());
+    EXPECT_GE(box[0], 19);
+    EXPECT_GE(box[1], 19);
+    EXPECT_NEAR(box[2] - 20, 0.73f * 24, 3);
+}
+
+TEST_F(SdlTextTest, GlyphGradientAndOwnAngleApply) {
+    list.BeginText(40, 700, false, 45.0f, {}, 0, 0, ++source);
+    DrawGlyph glyph;
+    glyph.codePoint = U'I';
+    glyph.origin = {20, 20};
+    glyph.color = RED;           // top of the glyph box
+    glyph.colorBottom = BLUE;    // baseline side
+    glyph.angle = 45.0f;         // with the command's 45: a quarter turn
+    list.AddGlyph(glyph);
+    const RgbaImage image = Draw();
+    const auto box = Ink(image);
+    EXPECT_GE(box[0], 19);  // turned clockwise: the stem lies right of the pen
+    EXPECT_GE(box[1], 19);
+    EXPECT_LE(box[3] - box[1], 12);
+    // The top of the glyph now points right: red there, blue towards the pen.
+    const int y = (box[1] + box[3]) / 2;
+    const uint32_t far = image.At(box[2] - 2, y);
+    const uint32_t near = image.At(box[0] + 3, y);
+    EXPECT_GT(Red(far), Blue(far));
+    EXPECT_GT(Blue(near), Red(near));
+}
+
+}  // namespace
+#endif

@@ -1,0 +1,79 @@
+#ifdef LETTERBREAK_HAS_SDL
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "SdlTestSupport.h"
+#include "engine/platform/sdl/SdlPng.h"
+
+namespace {
+
+bool InCi() {
+    const char* ci = std::getenv("CI");
+    return ci != nullptr && std::string(ci) == "true";
+}
+
+bool HaveXvfbRun() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+// The game itself, run under a virtual X display: the demo screen's tenth frame as a PNG.
+TEST(WindowScreenshotTest, DemoScreenUnderXvfbIsDrawn) {
+    if (!HaveXvfbRun()) {
+        if (InCi()) FAIL() << "xvfb-run is missing: install the xvfb package to run the window test";
+        GTEST_SKIP() << "xvfb-run is not installed; the window screenshot test needs it (package xvfb)";
+    }
+    const std::filesystem::path binary = std::filesystem::path(LETTERBREAK_BUILD_DIR) / "app" / "letterbreak";
+    ASSERT_TRUE(std::filesystem::exists(binary)) << binary << " is not built";
+    const auto dir = std::filesystem::temp_directory_path() / ("lb-window-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const auto png = dir / "demo.png";
+    const auto log = dir / "out.txt";
+    const std::string command = "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x1024x24' '" +
+                                binary.string() + "' --demo --frames 10 --screenshot '" + png.string() +
+                                "' --data-dir '" + (dir / "data").string() + "' >'" + log.string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    std::stringstream out;
+    out << std::ifstream(log).rdbuf();
+    ASSERT_EQ(status, 0) << out.str();
+
+    std::smatch m;
+    const std::string text = out.str();
+    ASSERT_TRUE(std::regex_search(text, m, std::regex("window (\\d+) x (\\d+)"))) << text;
+    const int windowW = std::stoi(m[1]);
+    const int windowH = std::stoi(m[2]);
+    EXPECT_NEAR(windowH, 1024 * 0.9, 2);  // most of the display's height
+
+    auto image = engine::platform::sdl::SdlPng::Load(png);
+    ASSERT_TRUE(image.has_value()) << "no screenshot at " << png << "\n" << text;
+    EXPECT_EQ(image->width, windowW);
+    EXPECT_EQ(image->height, windowH);
+
+    // Many colours overall, and the board's cream tiles with dark letters where the board is.
+    std::set<uint32_t> colours;
+    for (int y = 0; y < image->height; y += 3) {
+        for (int x = 0; x < image->width; x += 3) colours.insert(image->At(x, y) & 0xF0F0F000);
+    }
+    EXPECT_GT(colours.size(), 40u);
+    int tile = 0, letter = 0, total = 0;
+    for (int y = static_cast<int>(image->height * 0.20); y < static_cast<int>(image->height * 0.57); ++y) {
+        for (int x = static_cast<int>(image->width * 0.09); x < static_cast<int>(image->width * 0.91); ++x) {
+            const uint32_t p = image->At(x, y);
+            tile += Near(p, 0xFFF4DCFF, 16);
+            letter += Near(p, 0x5A3A1AFF, 24);
+            ++total;
+        }
+    }
+    EXPECT_GT(tile, total / 4) << "tiles missing";
+    EXPECT_GT(letter, total / 50) << "letters missing";
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+#endif

@@ -1,0 +1,429 @@
+// The gameplay scope on a small root scope of its own, with hand-made boards: the input rules,
+// the road of a move and the faults the flow must not have.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "ApplicationScope/Managers/CameraManager.h"
+#include "ApplicationScope/Managers/LevelManager.h"
+#include "ApplicationScope/Services/PlayerStatisticsService.h"
+#include "ApplicationScope/Services/RandomService.h"
+#include "Core/AdvertisementSystem/AdvertisementManager.h"
+#include "Core/DependencyInjectionSystem/InjectionMembers.h"
+#include "ApplicationScope/Data/ItemType.h"
+#include "Core/PoolingSystem/ObjectPoolManager.h"
+#include "Core/RemoteConfigSystem/RemoteValues.h"
+#include "Core/ScopeSystem/BaseScope.h"
+#include "Core/ScopeSystem/Data/MainMenuTransferData.h"
+#include "Core/ScopeSystem/Utility/InputLock.h"
+#include "Core/TimeSystem/TimeManager.h"
+#include "Core/UISystem/Services/SafeAreaService.h"
+#include "DataScope/DataScope.h"
+#include "GameplayScope/Animations/TargetWord.h"
+#include "GameplayScope/Board/Elements/WordCell.h"
+#include "GameplayScope/Board/Elements/WordGrid.h"
+#include "GameplayScope/Board/Elements/WordLetter.h"
+#include "GameplayScope/GameplayScope.h"
+#include "GameplayScope/Managers/CollectManager.h"
+#include "GameplayScope/Managers/GameManager.h"
+#include "GameplayScope/Managers/GridManager.h"
+#include "GameplayScope/Managers/InputManager.h"
+#include "GameplayScope/Services/ITargetWordService.h"
+#include "GameplayScope/Services/ObjectiveService.h"
+#include "GameplayScope/Services/TargetWordBoardService.h"
+#include "TavrixSDK/Log/TavrixLog.h"
+#include "engine/io/Files.h"
+#include "engine/io/Prefs.h"
+#include "engine/loop/FrameLoop.h"
+#include "engine/loop/Time.h"
+#include "engine/platform/headless/HeadlessBackend.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Camera.h"
+
+namespace {
+
+// The application-wide members the gameplay scope reaches, and nothing else.
+class TestRootScope final : public BaseScope {
+public:
+    TestRootScope() : BaseScope(nullptr, "TestRootScope") {
+        engine::GameObject& container = Container();
+        CreateManager(_cameraManager, container);
+        CreateManager(_timeManager, container);
+        CreateManager(_levelManager, container);
+        CreateManager(_objectPoolManager, container);
+        CreateService(_safeAreaService);
+        CreateService(_playerStatisticsService);
+        CreateService(_randomService);
+        _dataScope = std::make_unique<DataScope>(this);
+        SetDependencies(_dataScope.get(), nullptr);
+        GetDependencyInjector().InjectDependencies(this);
+        _objectPoolManager->Initialize();
+    }
+    engine::Routine Initialize(std::shared_ptr<ScopeTransferData>) override { co_return; }
+    engine::Routine Reset() override { co_return; }
+    void OnApplicationPause(bool) override {}
+    void DeclareMembers(InjectionMembers& members) override {
+        members.Of<TestRootScope, BaseScope>()
+            .Walk(_cameraManager)
+            .Walk(_timeManager)
+            .Walk(_levelManager)
+            .Walk(_objectPoolManager)
+            .Walk(_safeAreaService)
+            .Walk(_playerStatisticsService)
+            .Walk(_randomService);
+    }
+
+    CameraManager* _cameraManager = nullptr;
+    TimeManager* _timeManager = nullptr;
+    LevelManager* _levelManager = nullptr;
+    ObjectPoolManager* _objectPoolManager = nullptr;
+    SafeAreaService* _safeAreaService = nullptr;
+    PlayerStatisticsService* _playerStatisticsService = nullptr;
+    RandomService* _randomService = nullptr;
+    std::unique_ptr<DataScope> _dataScope;
+};
+
+LevelData MakeLevel(int width, int height, std::u16string letters, std::vector<std::u16string> targets) {
+    LevelData level;
+    level.Id = 77;
+    level.Width = width;
+    level.Height = height;
+    level.Letters = std::move(letters);
+    level.TargetWords.emplace();
+    for (auto& word : targets) level.TargetWords->emplace_back(std::move(word), WordType::Normal);
+    level.ExtraWords.emplace();
+    return level;
+}
+
+class GameplayFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _dir = std::filesystem::temp_directory_path() / ("letterbreak_flow_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(_dir);
+        engine::Scene::Clear();
+        engine::Time::Reset();
+        engine::io::Files::SetPersistentDir(_dir);
+        ASSERT_TRUE(engine::io::Prefs::Open(_dir / "prefs.db"));
+        TavrixLog::ResetForTests();
+        TavrixLog::SetDisplayLoggingActive(true);
+        TavrixLog::SetConsoleSinkForTests([this](std::string_view line) {
+            std::lock_guard lock(_mutex);
+            _lines.emplace_back(line);
+        });
+        InputLock::GameplayInputLock().Reset();
+        InputLock::GameplayUIInputLock().Reset();
+        engine::GameObject& cameraObject = engine::GameObject::Create("Main Camera");
+        cameraObject.SetTag("MainCamera");
+        cameraObject.AddComponent<engine::ui::Camera>();
+        _root = std::make_unique<TestRootScope>();
+        _scope = std::make_unique<GameplayScope>(_root.get(), GameMode::Campaign);
+        _scope->SetDependencies(_root->GetDataScope(), nullptr);
+        _menuRequests = _scope->OnMainMenuRequested.Subscribe(
+            [this](std::shared_ptr<MainMenuTransferData> data, engine::RoutineFactory routine) {
+                _menuSources.push_back(data != nullptr ? data->Source() : "");
+                _menuRoutine = std::move(routine);
+            });
+        RunRoutine(_scope->Initialize(nullptr));
+    }
+
+    void TearDown() override {
+        if (_scope != nullptr && _scope->HasContainer()) RunRoutine(_scope->Reset());
+        _scope.reset();
+        _root.reset();
+        _loop.Shutdown();
+        TavrixLog::SetConsoleSinkForTests(nullptr);
+        TavrixLog::ResetForTests();
+        engine::io::Prefs::Close();
+        std::filesystem::remove_all(_dir);
+    }
+
+    void RunRoutine(engine::Routine routine) {
+        auto& host = engine::GameObject::Create("RoutineHost");
+        auto& component = host.AddComponent<engine::Component>();
+        component.StartRoutine(std::move(routine));
+        for (int i = 0; i < 10; ++i) _loop.Step();
+    }
+
+    void Start(const LevelData& level) { _scope->GetGameManager().StartGame(1, level, nullptr, GameMode::Campaign); }
+
+    void Steps(int frames) {
+        for (int i = 0; i < frames; ++i) _loop.Step();
+    }
+
+    WordLetter* Tile(int x, int y) {
+        WordLetter* letter = nullptr;
+        _scope->GetGridManager().TryGetWordLetterAtCell({x, y}, letter);
+        return letter;
+    }
+
+    engine::Vector2 Screen(int x, int y) {
+        const engine::Vector3 world = _scope->GetGridManager().GetLetterWorldPosition(*Tile(x, y));
+        const engine::Vector3 screen = engine::ui::Camera::Main()->WorldToScreenPoint(world);
+        return {screen.x, screen.y};
+    }
+
+    // Down on the first cell, a move per further cell, then up; all frames run.
+    void Drag(const std::vector<Vorel2Int>& cells, bool release = true) {
+        _backend.PointerDown(Screen(cells.front().X, cells.front().Y));
+        for (size_t i = 1; i < cells.size(); ++i) {
+            _backend.NextFrame();
+            _backend.PointerMove(Screen(cells[i].X, cells[i].Y));
+        }
+        if (release) {
+            _backend.NextFrame();
+            _backend.PointerUp(Screen(cells.back().X, cells.back().Y));
+        }
+        while (_backend.PendingFrames() > 0) _loop.Step();
+        _loop.Step();
+    }
+
+    std::u16string Selection() const {
+        std::u16string word;
+        for (const WordLetter* letter : _scope->GetInputManager().SelectedLetters()) word.push_back(letter->Letter());
+        return word;
+    }
+
+    bool Logged(std::string_view part) {
+        TavrixLog::Flush();
+        std::lock_guard lock(_mutex);
+        for (const auto& line : _lines) {
+            if (line.find(part) != std::string::npos) return true;
+        }
+        return false;
+    }
+
+    std::filesystem::path _dir;
+    engine::platform::HeadlessBackend _backend;
+    engine::FrameLoop _loop{_backend};
+    std::unique_ptr<TestRootScope> _root;
+    std::unique_ptr<GameplayScope> _scope;
+    engine::Event<std::shared_ptr<MainMenuTransferData>, engine::RoutineFactory>::Connection _menuRequests;
+    std::vector<std::string> _menuSources;
+    engine::RoutineFactory _menuRoutine;
+    std::mutex _mutex;
+    std::vector<std::string> _lines;
+};
+
+// ---- input ----
+
+TEST_F(GameplayFlowTest, TheHitTestTakesTheNearestTileWithinOneCellAndTheLowerOneOnATie) {
+    Start(MakeLevel(3, 3, u"ABC,DEF,GHI", {u"AB", u"EF"}));
+    const InputManager& input = _scope->GetInputManager();
+    const GridManager& grid = _scope->GetGridManager();
+    const engine::Vector3 a = grid.GetLetterWorldPosition(*Tile(0, 0));
+    const engine::Vector3 b = grid.GetLetterWorldPosition(*Tile(1, 0));
+    const engine::Vector3 d = grid.GetLetterWorldPosition(*Tile(0, 1));
+    struct Case {
+        engine::Vector3 point;
+        WordLetter* expected;
+    };
+    const Case cases[] = {
+        {a, Tile(0, 0)},
+        {{(a.x + b.x) / 2, a.y, 0}, Tile(0, 0)},          // same row: the lower column
+        {{a.x, (a.y + d.y) / 2, 0}, Tile(0, 0)},          // same column: the lower row
+        {{a.x - 0.9f, a.y, 0}, Tile(0, 0)},               // within one cell
+        {{a.x - 1.2f, a.y - 1.2f, 0}, nullptr},           // farther than a cell from every tile
+    };
+    for (const Case& c : cases) EXPECT_EQ(input.GetLetterAtWorldPoint(c.point), c.expected);
+}
+
+TEST_F(GameplayFlowTest, DragsAddOnlyOrthogonalNeighboursAndTakeBackOnlyTheLastTile) {
+    Start(MakeLevel(3, 3, u"ABC,DEF,GHI", {u"ABEF", u"ABE", u"GHI"}));
+    _backend.PointerDown(Screen(0, 0));
+    Steps(2);
+    auto moveTo = [this](int x, int y) {
+        _backend.PointerMove(Screen(x, y));
+        Steps(2);
+        return Selection();
+    };
+    EXPECT_EQ(moveTo(1, 1), u"A") << "a diagonal was added";
+    EXPECT_EQ(moveTo(1, 0), u"AB");
+    EXPECT_EQ(moveTo(1, 1), u"ABE");
+    EXPECT_EQ(moveTo(2, 1), u"ABEF");
+    EXPECT_EQ(moveTo(1, 1), u"ABE") << "the second-to-last tile takes the last one back";
+    EXPECT_EQ(moveTo(0, 0), u"ABE") << "an earlier tile changed the selection";
+    _backend.PointerUp(Screen(1, 1));
+    Steps(2);
+    EXPECT_TRUE(_scope->GetInputManager().SelectedLetters().empty());
+    EXPECT_TRUE(_scope->GetObjectiveService().IsCollected(u"ABE"));
+}
+
+TEST_F(GameplayFlowTest, NoTouchReachesTheBoardWhileTheGameplayLockIsHeld) {
+    Start(MakeLevel(3, 1, u"ABC", {u"AB", u"BC"}));
+    InputLock::GameplayInputLock().Increase("Test");
+    Drag({{0, 0}, {1, 0}});
+    EXPECT_FALSE(_scope->GetObjectiveService().IsCollected(u"AB"));
+    InputLock::GameplayInputLock().Decrease("Test");
+}
+
+// ---- the road of a move ----
+
+TEST_F(GameplayFlowTest, OverlappingFlightsKeepTheInterfaceLockedUntilTheLastLands) {
+    Start(MakeLevel(4, 2, u"ABCD,EFGH", {u"AB", u"CD", u"EFGH"}));
+    Drag({{0, 0}, {1, 0}});
+    ASSERT_TRUE(_scope->GetObjectiveService().IsCollected(u"AB"));
+    Drag({{2, 0}, {3, 0}});  // released while the first word's letters still fly
+    ASSERT_TRUE(_scope->GetObjectiveService().IsCollected(u"CD"));
+    EXPECT_EQ(_scope->GetCollectManager().HeldCollectLockCount(), 2);
+    EXPECT_TRUE(InputLock::GameplayUIInputLock().IsLocked());
+
+    for (int i = 0; i < 120 && _scope->GetCollectManager().HeldCollectLockCount() == 2; ++i) _loop.Step();
+    EXPECT_EQ(_scope->GetCollectManager().HeldCollectLockCount(), 1) << "the first landing released both words";
+    EXPECT_TRUE(InputLock::GameplayUIInputLock().IsLocked());
+    Steps(120);
+    EXPECT_FALSE(InputLock::GameplayUIInputLock().IsLocked());
+    EXPECT_TRUE(engine::io::Prefs::HasKey(DataScope::LEVEL_SAVE_KEY)) << "a landed word that did not win saves";
+}
+
+TEST_F(GameplayFlowTest, AMoveThatBreaksEveryTileWinsTheLevel) {
+    // "XY" has no path: once "AB" is consumed no tile is live and the level is finished, which
+    // the rules only report after the counts are applied.
+    Start(MakeLevel(2, 1, u"AB", {u"AB", u"XY"}));
+    Drag({{0, 0}, {1, 0}});
+    Steps(120);
+    EXPECT_TRUE(_scope->GetGameManager().IsLevelWon());
+    EXPECT_TRUE(InputLock::GameplayInputLock().IsLocked());
+    Steps(600);
+    ASSERT_EQ(_menuSources.size(), 1u);
+    EXPECT_EQ(_menuSources.front(), "level_completed");
+    EXPECT_FALSE(engine::io::Prefs::HasKey(DataScope::LEVEL_SAVE_KEY));
+    EXPECT_EQ(_root->GetDataScope()->GetCurrentLevel(), 2);
+}
+
+TEST_F(GameplayFlowTest, AWrongWordAndAOneTileReleaseChangeNothingAndSaveNothing) {
+    Start(MakeLevel(3, 1, u"ABC", {u"AB", u"BC"}));
+    Drag({{2, 0}, {1, 0}});  // "CB"
+    Drag({{0, 0}});
+    Steps(30);
+    EXPECT_TRUE(_scope->GetObjectiveService().GetCollectedTargetWords().empty());
+    EXPECT_EQ(Tile(0, 0)->State(), WordLetterState::Default);
+    EXPECT_EQ(Tile(2, 0)->State(), WordLetterState::Default) << "the fail state did not clear";
+    EXPECT_FALSE(engine::io::Prefs::HasKey(DataScope::LEVEL_SAVE_KEY));
+}
+
+TEST_F(GameplayFlowTest, AnExtraWordIsSavedOnTheNextFrameAndAFoundWordAgainChangesNothing) {
+    LevelData level = MakeLevel(3, 1, u"ABC", {u"AB", u"BC"});
+    level.ExtraWords->emplace_back(u"CBA", WordType::Normal);
+    Start(level);
+    Drag({{2, 0}, {1, 0}, {0, 0}});
+    EXPECT_TRUE(_scope->GetObjectiveService().IsCollected(u"CBA"));
+    Steps(2);
+    ASSERT_TRUE(engine::io::Prefs::HasKey(DataScope::LEVEL_SAVE_KEY));
+    const std::string saved = engine::io::Prefs::GetString(DataScope::LEVEL_SAVE_KEY);
+    EXPECT_NE(saved.find("CBA"), std::string::npos);
+
+    Drag({{2, 0}, {1, 0}, {0, 0}});  // already found
+    Steps(30);
+    EXPECT_EQ(_scope->GetObjectiveService().GetCollectedExtraWords().size(), 1u);
+    EXPECT_EQ(Tile(0, 0)->UsageCount(), 1);
+    EXPECT_FALSE(_scope->GetGameManager().IsLevelWon());
+}
+
+TEST_F(GameplayFlowTest, APauseSavesTheBoardAndNothingIsSavedOnceWon) {
+    Start(MakeLevel(3, 1, u"ABC", {u"AB", u"BC"}));
+    _scope->OnApplicationPause(true);
+    ASSERT_TRUE(engine::io::Prefs::HasKey(DataScope::LEVEL_SAVE_KEY));
+    _scope->OnApplicationPause(false);
+    _scope->GetGameManager().DebugWinLevel();
+    engine::io::Prefs::DeleteKey(DataScope::LEVEL_SAVE_KEY);
+    _scope->OnApplicationPause(true);
+    EXPECT_FALSE(engine::io::Prefs::HasKey(DataScope::LEVEL_SAVE_KEY));
+}
+
+// ---- failures ----
+
+TEST_F(GameplayFlowTest, ALevelThatFailedToLoadSendsThePlayerBackToTheMenu) {
+    // The root's level manager never loaded a level.
+    EXPECT_FALSE(_scope->HasLevel());
+    EXPECT_TRUE(Logged("[GameplayScope]: Failed to load level data for index: 1"));
+    _scope->Show();
+    Steps(2);
+    ASSERT_EQ(_menuSources.size(), 1u);
+}
+
+TEST_F(GameplayFlowTest, MissingLetterRowsAreLoggedAndTheOtherRowsBuilt) {
+    Start(MakeLevel(3, 4, u"A-C,,DE", {u"DE"}));
+    EXPECT_TRUE(Logged("Missing letter row for y=1 in level 77"));
+    EXPECT_TRUE(Logged("Missing letter row for y=3 in level 77"));
+    EXPECT_NE(Tile(0, 0), nullptr);
+    EXPECT_EQ(Tile(1, 0), nullptr);
+    EXPECT_NE(Tile(1, 2), nullptr);
+    EXPECT_EQ(_scope->GetGridManager().CaptureSaveData(1).CellX->size(), 4u);
+}
+
+// ---- the classic target-word board ----
+
+TEST_F(GameplayFlowTest, TargetWordsAreOrderedByTheExchangeSort) {
+    std::vector<std::u16string> words = {u"ABCD", u"EFG", u"HIJ", u"KL"};
+    TargetWordBoardService::SortByLength(words);
+    EXPECT_EQ(words, (std::vector<std::u16string>{u"KL", u"HIJ", u"EFG", u"ABCD"}));
+}
+
+TEST_F(GameplayFlowTest, ARebuiltObjectiveAreaReusesItsPooledViewsAndKeepsFoundWords) {
+    const LevelData level = MakeLevel(4, 2, u"ABCD,EFGH", {u"AB", u"CD", u"EFGH"});
+    Start(level);
+    Drag({{0, 0}, {1, 0}});
+    Steps(120);
+    ITargetWordService& board = _scope->GetTargetWordService();
+    std::vector<engine::WeakRef<TargetWord>> before;
+    for (TargetWord* view : board.TargetWordsInHintOrder()) before.emplace_back(view);
+
+    board.RecreatePreservingState(level, 3.0f);
+    Steps(2);
+    for (const auto& view : before) EXPECT_TRUE(view.IsAlive()) << "a pooled word view was destroyed";
+    TargetWord* found = nullptr;
+    ASSERT_TRUE(board.TryGetTargetWord(u"AB", found));
+    EXPECT_TRUE(found->IsFullyRevealed());
+    TargetWord* other = nullptr;
+    ASSERT_TRUE(board.TryGetTargetWord(u"EFGH", other));
+    EXPECT_TRUE(other->GetRevealedLetterIndices().empty());
+}
+
+TEST_F(GameplayFlowTest, AHardWordDuringTheCoinEventPaysOneCoinPerLetterOnce) {
+    RemoteValues::HardWordCurrencyEventActive = true;
+    LevelData level = MakeLevel(3, 1, u"ABC", {u"AB", u"BC"});
+    (*level.TargetWords)[0].Type = WordType::Hard;
+    Start(level);
+    RemoteValues::HardWordCurrencyEventActive = false;
+    DataScope& data = *_root->GetDataScope();
+    const int before = data.GetInventoryItemAmount(static_cast<int>(ItemType::Coin));
+    Drag({{0, 0}, {1, 0}});
+    Steps(120);  // the flights land and move the coins without paying again
+    EXPECT_EQ(data.GetInventoryItemAmount(static_cast<int>(ItemType::Coin)), before + 2);
+    Drag({{1, 0}, {2, 0}});
+    Steps(120);
+    EXPECT_EQ(data.GetInventoryItemAmount(static_cast<int>(ItemType::Coin)), before + 2) << "a normal word paid";
+}
+
+// ---- the way out ----
+
+TEST_F(GameplayFlowTest, AnInterstitialThatNeverAnswersIsAbandonedAfter180Seconds) {
+    int shown = 0;
+    AdvertisementManager::SetInterstitialAdapter({[](bool) { return true; },
+                                                  [&shown](bool, std::function<void()>, std::function<void()>) { ++shown; },
+                                                  [] { return true; }});
+    engine::Time::SetTimeScale(0.0f);  // as an advertisement leaves it
+    auto& host = engine::GameObject::Create("Host");
+    auto& component = host.AddComponent<engine::Component>();
+    bool ended = false;
+    auto wait = [&]() -> engine::Routine {
+        co_await _scope->GetGameManager().ShowInterstitialWithRewardPopup();
+        ended = true;
+    };
+    component.StartRoutine(wait());
+    EXPECT_EQ(shown, 1);
+    const double start = engine::Time::RealtimeSinceStartup();
+    while (!ended && engine::Time::RealtimeSinceStartup() - start < 200.0) _loop.Step();
+    AdvertisementManager::SetInterstitialAdapter({});
+    ASSERT_TRUE(ended);
+    EXPECT_GE(engine::Time::RealtimeSinceStartup() - start, 180.0);
+    EXPECT_LT(engine::Time::RealtimeSinceStartup() - start, 181.0);
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
+    EXPECT_TRUE(Logged("Interstitial callback timed out, continuing the scene transition."));
+    EXPECT_EQ(_scope->GetGameManager().InterstitialRewardsOffered(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "engine/io/Files.h"
+#include "services/ObjectStorage/LocalObjectStorage.h"
+
+namespace {
+
+TEST(LocalObjectStorageTest, KeysCannotLeaveTheStorageFolder) {
+    for (const char* bad : {"", "../prefs.db", "logs/../../x", "/etc/passwd", "./a"}) {
+        EXPECT_FALSE(services::LocalObjectStorage::IsSafeKey(bad)) << bad;
+    }
+    EXPECT_TRUE(services::LocalObjectStorage::IsSafeKey("logs/player/Log_2026-12-26_0.log"));
+}
+
+TEST(LocalObjectStorageTest, PutGetAndListNeedAConnectionAndRoundTrip) {
+    const auto dir = std::filesystem::temp_directory_path() / ("letterbreak_storage_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    engine::io::Files::SetPersistentDir(dir);
+    services::LocalObjectStorage storage;
+    const std::vector<uint8_t> bytes = {1, 2, 3};
+    EXPECT_FALSE(storage.PutObject("logs/a.log", bytes)) << "not connected yet";
+    storage.SetUnreachable(true);
+    EXPECT_FALSE(storage.Connect());
+    storage.SetUnreachable(false);
+    ASSERT_TRUE(storage.Connect());
+    ASSERT_TRUE(storage.PutObject("logs/a.log", bytes));
+    EXPECT_EQ(storage.GetObject("logs/a.log"), bytes);
+    EXPECT_EQ(storage.ListObjects("logs/"), std::vector<std::string>{"logs/a.log"});
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace

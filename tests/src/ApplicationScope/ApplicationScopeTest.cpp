@@ -1,0 +1,296 @@
+// The application scope's start-up and scene openings, without the loading scene around them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "ApplicationScope/ApplicationScope.h"
+#include "ApplicationScope/Managers/FirebaseManager.h"
+#include "ApplicationScope/Managers/BakeManager.h"
+#include "ApplicationScope/Managers/LifeManager.h"
+#include "ApplicationScope/Managers/SoundManager.h"
+#include "ApplicationScope/SagaJourney/SagaJourneyManager.h"
+#include "Core/ScopeSystem/VorelManager.h"
+#include "Core/TimeSystem/TimeManager.h"
+#include "engine/loop/Clock.h"
+#include "services/ObjectStorage/LocalObjectStorage.h"
+#include "Core/AdvertisementSystem/AdvertisementManager.h"
+#include "Core/LocalizationSystem/LocalizationSystem.h"
+#include "GameplayScope/GameplayScope.h"
+#include "LoadingScope/LoadingScope.h"
+#include "MainMenuScope/MainMenuScope.h"
+#include "ResourcesScope/ResourcesScope.h"
+#include "TavrixSDK/Log/TavrixLog.h"
+#include "engine/io/Files.h"
+#include "engine/io/Prefs.h"
+#include "engine/loop/FrameLoop.h"
+#include "engine/loop/Time.h"
+#include "engine/net/NetworkStatus.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/headless/HeadlessBackend.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Camera.h"
+#include "services/Ads/LocalAdsMediation.h"
+
+namespace {
+
+class RoutineHost final : public engine::Component {};
+
+class ApplicationScopeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _dir = std::filesystem::temp_directory_path() /
+               ("letterbreak_app_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(_dir);
+        std::filesystem::create_directories(_dir);
+        engine::Scene::Clear();
+        engine::Time::Reset();
+        engine::Application::Reset();
+        engine::io::Files::SetPersistentDir(_dir);
+        engine::io::Prefs::OpenDefault();
+        TavrixLog::ResetForTests();
+        TavrixLog::SetPersistentDirForTests(_dir);
+        TavrixLog::SetDisplayLoggingActive(true);
+        TavrixLog::SetConsoleSinkForTests([this](std::string_view line) {
+            std::lock_guard lock(_mutex);
+            _lines.emplace_back(line);
+        });
+        engine::net::NetworkStatus::SetSimulated(false);
+        engine::DeviceRecord device = engine::Device::Current();
+        device.language = "English";
+        device.languageCode = "en";
+        device.country = "TR";  // keeps the first launch on the main menu
+        engine::Device::Override(device);
+        LocalizationSystem::ResetForTests();
+        FirebaseManager::ResetForTests();
+        Ads().ResetForTests();
+    }
+
+    void TearDown() override {
+        _app.reset();
+        _loop.Shutdown();
+        Ads().ResetForTests();
+        TavrixLog::SetConsoleSinkForTests(nullptr);
+        TavrixLog::ResetForTests();
+        engine::io::Prefs::Close();
+        engine::Device::Reset();
+        engine::net::NetworkStatus::SetSimulated(std::nullopt);
+        std::filesystem::remove_all(_dir);
+    }
+
+    static services::LocalAdsMediation& Ads() {
+        return dynamic_cast<services::LocalAdsMediation&>(services::IAdsMediation::Current());
+    }
+
+    // Builds the scope as the loading manager does and starts its start-up.
+    ApplicationScope& Start(const std::function<void(ApplicationScope&)>& beforeInitialize = {}) {
+        engine::GameObject::Create("Main Camera").AddComponent<engine::ui::Camera>();
+        _host = &engine::GameObject::Create("Host").AddComponent<RoutineHost>();
+        _host->StartRoutine(LocalizationSystem::Initialize());
+        _app = std::make_unique<ApplicationScope>();
+        if (beforeInitialize) beforeInitialize(*_app);
+        _host->StartRoutine(_app->Initialize(nullptr));
+        return *_app;
+    }
+
+    template <class F>
+    bool StepUntil(F done, int maxFrames = 3000) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            _loop.Step();
+        }
+        return done();
+    }
+
+    bool FirstSceneShown() const { return _app->ActiveScope() != nullptr && !_app->IsSceneOpening(); }
+
+    bool Logged(std::string_view part) {
+        TavrixLog::Flush();
+        std::lock_guard lock(_mutex);
+        for (const auto& line : _lines) {
+            if (line.find(part) != std::string::npos) return true;
+        }
+        return false;
+    }
+
+    std::filesystem::path _dir;
+    engine::platform::HeadlessBackend _backend;
+    engine::FrameLoop _loop{_backend};
+    RoutineHost* _host = nullptr;
+    std::unique_ptr<ApplicationScope> _app;
+    std::mutex _mutex;
+    std::vector<std::string> _lines;
+};
+
+TEST_F(ApplicationScopeTest, TheTwentyNineManagersShareOneContainerAndTheWarmUpLeavesNothingBehind) {
+    ApplicationScope& app = Start();
+    engine::GameObject* managers = app.Container().FindChild("Managers");
+    ASSERT_NE(managers, nullptr);
+    EXPECT_EQ(managers->GetComponentsInChildren<VorelManager>(true).size(), 29u);
+    ASSERT_TRUE(StepUntil([&] { return FirstSceneShown(); }));
+    EXPECT_EQ(app.Get<BakeManager>().BakeCount(), 1);
+    EXPECT_EQ(engine::GameObject::Find("MaterialBaker"), nullptr) << "the warm-up object is destroyed after use";
+    ASSERT_NE(app.GetSoundManager()->EffectsSource(), nullptr);
+    EXPECT_FLOAT_EQ(app.GetSoundManager()->EffectsSource()->Volume(), 1.0f) << "sound is back on after the silent warm-up";
+}
+
+TEST_F(ApplicationScopeTest, FetchedRemoteValuesReachTheAdFloorsAndTheSagaRoad) {
+    ApplicationScope& app = Start();
+    ASSERT_TRUE(StepUntil([&] { return FirstSceneShown(); }));
+    const int applied = AdvertisementManager::AppliedCount();
+    const int refreshed = app.Get<SagaJourneyManager>().RefreshCount();
+    app.OnRemoteConfigFetched();
+    StepUntil([] { return false; }, 3);
+    EXPECT_EQ(AdvertisementManager::AppliedCount(), applied + 1);
+    EXPECT_EQ(app.Get<SagaJourneyManager>().RefreshCount(), refreshed + 1);
+    EXPECT_TRUE(Logged("[RemoteConfig]: Remote config fetched and applied"));
+    EXPECT_TRUE(Logged("[RemoteConfig]: Letter visual level data reloaded after remote config fetch"));
+}
+
+TEST_F(ApplicationScopeTest, AStartUpStepThatThrowsIsLoggedAndStartUpStillReachesTheFirstScene) {
+    Start([](ApplicationScope& app) {
+        app.GetOwnedResourcesScope()->SetCampaignLevelListRead([]() -> engine::Routine {
+            co_await engine::NextFrame();
+            throw std::runtime_error("level list is damaged");
+        });
+    });
+    ASSERT_TRUE(StepUntil([&] { return FirstSceneShown(); }));
+    EXPECT_TRUE(Logged("Resources scope initialize did not finish; start-up goes on with its defaults."));
+    EXPECT_NE(dynamic_cast<MainMenuScope*>(_app->ActiveScope()), nullptr);
+}
+
+TEST_F(ApplicationScopeTest, WithALanguageChosenAndTheFirstTutorialPendingTheFirstSceneIsACampaignLevel) {
+    engine::io::Prefs::SetString(LocalizationSystem::SELECTED_LANGUAGE_PREFS_KEY, "english");
+    Start();
+    ASSERT_TRUE(StepUntil([&] { return FirstSceneShown(); }));
+    auto* gameplay = dynamic_cast<GameplayScope*>(_app->ActiveScope());
+    ASSERT_NE(gameplay, nullptr);
+    EXPECT_EQ(gameplay->Mode(), GameMode::Campaign);
+    EXPECT_FALSE(Logged("Country")) << "no country lookup once a language is chosen";
+}
+
+TEST_F(ApplicationScopeTest, AnAdsServiceThatNeverStartsHoldsTheFirstSceneOnlyUntilItsTimeOut) {
+    Ads().SetNeverInitializes(true);
+    Start();
+    ASSERT_TRUE(StepUntil([&] { return FirstSceneShown(); }, 60 * 30));
+    EXPECT_TRUE(Logged("Ads mediation did not start within"));
+    EXPECT_GE(engine::Time::RealtimeSinceStartup(), ApplicationScope::MAX_SDK_INITIALIZE_TIMEOUT_SECONDS);
+}
+
+TEST_F(ApplicationScopeTest, TheConsentFormStopsGameTimeAndTheFirstSceneWaitsForItsAnswer) {
+    Ads().ScriptConsent(/*gdprRegion=*/true, /*consentPlatform=*/true, /*consentSet=*/false);
+    Ads().SetFormNeverCompletes(true);
+    Start();
+    // Game time stands still behind the form, so the warm-up behind the loading screen waits too.
+    StepUntil([] { return false; }, 60 * 5);
+    EXPECT_EQ(Ads().ConsentFormsShown(), 1);
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+    EXPECT_EQ(_app->ActiveScope(), nullptr);
+    // A form that is never answered does not keep the game from opening for ever.
+    ASSERT_TRUE(StepUntil([&] { return FirstSceneShown(); }, 60 * 150));
+    EXPECT_TRUE(Logged("Consent form not answered within"));
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+}
+
+TEST_F(ApplicationScopeTest, AnAnsweredConsentFormRestoresGameTimeAndOpensTheMainMenu) {
+    Ads().ScriptConsent(true, true, false);
+    Start();
+    ASSERT_TRUE(StepUntil([&] { return FirstSceneShown(); }));
+    EXPECT_EQ(Ads().ConsentFormsShown(), 1);
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    EXPECT_FALSE(Logged("Consent form not answered within"));
+}
+
+TEST_F(ApplicationScopeTest, ALanguageChangeWaitsForTheRunningOpeningAndKeepsTheLoadingScreenHalfASecond) {
+    ApplicationScope& app = Start();
+    ASSERT_TRUE(StepUntil([&] { return FirstSceneShown(); }));
+    engine::WeakRef<engine::GameObject> oldMenu(&app.ActiveScope()->Container());
+
+    // The opening the language change has to wait for; its routine keeps it running a while.
+    app.OpenScene(SceneType::MainMenu, nullptr, false, []() -> engine::Routine { co_await engine::WaitFrames(5); });
+    ASSERT_TRUE(app.IsSceneOpening());
+    bool reloaded = false;
+    bool openingRanDuringReload = true;
+    _host->StartRoutine(app.OpenSceneAfterLanguageChange([&]() -> engine::Routine {
+        openingRanDuringReload = false;
+        reloaded = true;
+        co_return;
+    }));
+    EXPECT_FALSE(reloaded) << "the reload must wait until the running opening has ended";
+    ASSERT_TRUE(StepUntil([&] { return reloaded; }));
+    EXPECT_FALSE(openingRanDuringReload);
+    const double resetStart = engine::Time::GameTime();
+    ASSERT_TRUE(StepUntil([&] { return !app.IsSceneOpening(); }));
+    EXPECT_GE(engine::Time::GameTime() - resetStart, LoadingScope::MINIMUM_LOADING_WAIT_TIME - 1.0 / 60.0);
+    EXPECT_TRUE(Logged("[SceneManagement]: Loading elapsed time: "));
+    auto* menu = dynamic_cast<MainMenuScope*>(app.ActiveScope());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(oldMenu.IsAlive());
+    EXPECT_EQ(menu->Source(), "language_change");
+}
+
+TEST_F(ApplicationScopeTest, AFailedRemoteFetchStillAppliesShadowsAndAdFloorsOnce) {
+    ApplicationScope& app = Start();
+    ASSERT_TRUE(StepUntil([&] { return FirstSceneShown(); }));
+    const int applied = AdvertisementManager::AppliedCount();
+    engine::Application::SetTargetFrameRate(12);
+    app.OnRemoteConfigFetchFailed();
+    EXPECT_EQ(AdvertisementManager::AppliedCount(), applied + 1);
+    EXPECT_NE(engine::Application::TargetFrameRate(), 12) << "the shadow step sets the frame rate";
+}
+
+TEST_F(ApplicationScopeTest, AFrameRateSampleIsStoppedByAPauseAndRequestedAgainOnTheNextShow) {
+    ApplicationScope& app = Start();
+    ASSERT_TRUE(StepUntil([&] { return FirstSceneShown(); }));
+    ASSERT_TRUE(app.IsFpsSampleRunning());
+    app.OnApplicationPause(true);
+    EXPECT_FALSE(app.IsFpsSampleRunning());
+    EXPECT_FALSE(app.GetFpsSampler().WasSent("main_menu"));
+    app.OnApplicationPause(false);
+    app.GetFpsSample("main_menu", 5.0f, 7.0f);
+    ASSERT_TRUE(StepUntil([&] { return app.GetFpsSampler().WasSent("main_menu"); }, 60 * 15));
+}
+
+TEST_F(ApplicationScopeTest, LivesMissedWhileAwayAreAddedAtStartUpPastTheYear2038) {
+    // 2040-01-01 00:00 local: seconds past 32 bits.
+    engine::ManualClock clock;
+    clock.SetLocal({2040, 1, 1, 0, 0, 0, 0});
+    engine::ScopedClock useClock(clock);
+    const int64_t now = TimeManager::GetTimeStatic();
+    ASSERT_GT(now, int64_t{1} << 31);
+    engine::io::Prefs::SetInt("i_2", 1);
+    // Two whole regeneration periods and 5 s ago: three lives are due.
+    engine::io::Prefs::SetString("c_285", std::to_string(now - 2 * LifeManager::LIFE_REGEN_SECONDS - 5));
+    ApplicationScope& app = Start();
+    ASSERT_TRUE(StepUntil([&] { return FirstSceneShown(); }));
+    const LifeManager& lives = app.Get<LifeManager>();
+    EXPECT_EQ(lives.GetLifeCount(), 4);
+    EXPECT_EQ(lives.GetNextLifeRegenTime(), now + LifeManager::LIFE_REGEN_SECONDS - 5);
+}
+
+TEST_F(ApplicationScopeTest, TheLogUploadHandlerPutsTheFileIntoObjectStorage) {
+    ApplicationScope& app = Start();
+    ASSERT_TRUE(StepUntil([&] { return FirstSceneShown(); }));
+    (void)app;
+    const auto path = _dir / "Log_test.log";
+    std::ofstream(path) << "a log line\n";
+    bool ended = false;
+    _host->StartRoutine([](std::string file, bool& done) -> engine::Routine {
+        co_await ApplicationScope::UploadLogFile(file);
+        done = true;
+    }(path.string(), ended));
+    ASSERT_TRUE(StepUntil([&] { return ended; }, 60));
+    const auto keys = services::IObjectStorage::Current().ListObjects("logs/");
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_TRUE(keys[0].ends_with("/Log_test.log"));
+}
+
+}  // namespace
