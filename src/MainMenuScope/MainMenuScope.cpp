@@ -125,7 +125,14 @@ void MainMenuScope::RefreshLevelText() {
     VorelText* label = _levelText.Get();
     if (label == nullptr) return;
     const int level = GetDataScope() != nullptr ? GetDataScope()->GetCurrentLevel() : DataScope::DEFAULT_CURRENT_LEVEL;
-    label->SetText(fmt::format(fmt::runtime(LocalizationSystem::Localize("id_level_number")), level));
+    const std::string pattern = LocalizationSystem::Localize("id_level_number");
+    try {
+        label->SetText(fmt::format(fmt::runtime(pattern), level));
+    } catch (const fmt::format_error&) {
+        // A damaged translation must not take the menu down; the number still shows.
+        TavrixLog::ErrorLog(fmt::format("Bad level text pattern: {0}", pattern), "MainMenuScope");
+        label->SetText(std::to_string(level));
+    }
 }
 
 PlayButton* MainMenuScope::GetPlayButton() const { return _playButton.Get(); }
