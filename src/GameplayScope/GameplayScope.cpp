@@ -18,7 +18,11 @@
 #include "GameplayScope/Animations/TargetWord.h"
 #include "GameplayScope/Animations/TargetWordLetter.h"
 #include "GameplayScope/Animations/WordPreview.h"
+#include "ApplicationScope/Managers/HapticManager.h"
 #include "GameplayScope/Managers/CollectManager.h"
+#include "GameplayScope/Managers/ComboManager.h"
+#include "GameplayScope/Managers/GameplayExtrasBridge.h"
+#include "GameplayScope/Managers/InGameBoosterManager.h"
 #include "GameplayScope/Managers/GameManager.h"
 #include "GameplayScope/Managers/GridManager.h"
 #include "GameplayScope/Managers/InputManager.h"
@@ -27,6 +31,7 @@
 #include "GameplayScope/Services/ExtraWordService.h"
 #include "GameplayScope/Services/ObjectiveService.h"
 #include "GameplayScope/Services/ObstacleService.h"
+#include "GameplayScope/Services/RewardedHintService.h"
 #include "GameplayScope/Services/SagaTargetWordBoardService.h"
 #include "GameplayScope/Services/TargetWordBoardService.h"
 #include "GameplayScope/Services/WordPathService.h"
@@ -47,6 +52,7 @@ GameplayScope::GameplayScope(BaseScope* parentScope, GameMode mode) : BaseScope(
     CreateService(_wordPathService);
     CreateService(_extraWordService);
     CreateService(_obstacleService);
+    CreateService(_rewardedHintService);
     CreateService(_bonusLevelService);
     if (mode == GameMode::SagaJourney) {
         CreateService<ITargetWordService, SagaTargetWordBoardService>(_targetWordService);
@@ -59,6 +65,8 @@ GameplayScope::GameplayScope(BaseScope* parentScope, GameMode mode) : BaseScope(
     CreateManager(_gameManager, container);
     CreateManager(_gridManager, container);
     CreateManager(_collectManager, container);
+    CreateManager(_inGameBoosterManager, container);
+    CreateManager(_comboManager, container);
     EnsureBoardPools();
     GetDependencyInjector().InjectDependencies(this);
 }
@@ -73,12 +81,15 @@ void GameplayScope::DeclareMembers(InjectionMembers& members) {
         .Walk(_gridManager)
         .Walk(_inputManager)
         .Walk(_collectManager)
+        .Walk(_inGameBoosterManager)
+        .Walk(_comboManager)
         .Walk(_objectiveService)
         .Walk(_wordPathService)
         .Walk(_extraWordService)
         .Walk(_obstacleService)
         .Walk(_bonusLevelService)
-        .Walk(_targetWordService);
+        .Walk(_targetWordService)
+        .Walk(_rewardedHintService);
 }
 
 void GameplayScope::EnsureBoardPools() {
@@ -97,12 +108,32 @@ engine::Routine GameplayScope::Initialize(std::shared_ptr<ScopeTransferData> dat
     _wordPathService->Initialize();
     _extraWordService->Initialize();
     _obstacleService->Initialize();
+    // The bridge only keeps the managers, so it can serve the hint bubble before they start.
+    _extrasBridge = std::make_unique<GameplayExtrasBridge>(_gridManager, _gameManager, _cameraManager, GetDataScope(),
+                                                           _inGameBoosterManager);
+    InGameBoosterManager::Collaborators boosters;
+    boosters.board = _extrasBridge.get();
+    boosters.game = _extrasBridge.get();
+    boosters.visualFX = _extrasBridge.get();
+    boosters.camera = _extrasBridge.get();
+    boosters.objectiveService = _objectiveService;
+    boosters.wordPathService = _wordPathService;
+    boosters.rewardedHintService = _rewardedHintService;
+    boosters.dataScope = GetDataScope();
+    boosters.playHaptic = [this](engine::HapticPattern pattern) {
+        if (auto* haptics = FindOptional<HapticManager>(this)) haptics->PlayHaptic(pattern);
+    };
+    _inGameBoosterManager->Bind(boosters);
+    _rewardedHintService->SetLevel(_extrasBridge.get());
+    _rewardedHintService->SetObjectiveEvents(&_objectiveService->OnTargetWordCollected);
+    _rewardedHintService->Initialize();
     _bonusLevelService->Initialize();
     _targetWordService->Initialize();
     _inputManager->Initialize();
     _gridManager->Initialize();
     _gameManager->Initialize();
     _collectManager->Initialize();
+    _inGameBoosterManager->Initialize();
 
     const DependencyInjector& injector = GetDependencyInjector();
     switch (_mode) {
@@ -191,10 +222,13 @@ void GameplayScope::SendLevelStartedReport() {
 
 engine::Routine GameplayScope::Reset() {
     _gameManager->HandleLevelExit();
+    _rewardedHintService->CancelPendingAd();
     InputLock::GameplayInputLock().Reset();
     InputLock::GameplayUIInputLock().Reset();
     _gridManager->PlayFadeAnimation(true);
+    _rewardedHintService->PlayFadeAnimation(true);
 
+    _rewardedHintService->Reset();
     _obstacleService->Reset();
     _gridManager->ReturnBoardObjects();
     _objectiveService->Reset();
@@ -206,6 +240,8 @@ engine::Routine GameplayScope::Reset() {
     _gridManager->Reset();
     _gameManager->Reset();
     _collectManager->Reset();
+    _inGameBoosterManager->Reset();
+    _comboManager->Reset();
     _isShown = false;
     if (HasContainer()) engine::GameObject::Destroy(Container());
     co_return;

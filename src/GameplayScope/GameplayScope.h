@@ -12,6 +12,10 @@
 class BonusLevelService;
 class CameraManager;
 class CollectManager;
+class ComboManager;
+class GameplayExtrasBridge;
+class InGameBoosterManager;
+class RewardedHintService;
 class ExtraWordService;
 class GameManager;
 class GridManager;
@@ -62,6 +66,9 @@ public:
     ObjectiveService& GetObjectiveService() const { return *_objectiveService; }
     WordPathService& GetWordPathService() const { return *_wordPathService; }
     ITargetWordService& GetTargetWordService() const { return *_targetWordService; }
+    ComboManager& GetComboManager() const { return *_comboManager; }
+    InGameBoosterManager& GetInGameBoosterManager() const { return *_inGameBoosterManager; }
+    RewardedHintService& GetRewardedHintService() const { return *_rewardedHintService; }
 
     engine::Event<std::shared_ptr<MainMenuTransferData>, engine::RoutineFactory> OnMainMenuRequested;
 
@@ -78,6 +85,8 @@ private:
     GridManager* _gridManager = nullptr;
     InputManager* _inputManager = nullptr;
     CollectManager* _collectManager = nullptr;
+    ComboManager* _comboManager = nullptr;
+    InGameBoosterManager* _inGameBoosterManager = nullptr;
 
     ObjectiveService* _objectiveService = nullptr;
     WordPathService* _wordPathService = nullptr;
@@ -85,6 +94,8 @@ private:
     ObstacleService* _obstacleService = nullptr;
     BonusLevelService* _bonusLevelService = nullptr;
     ITargetWordService* _targetWordService = nullptr;
+    RewardedHintService* _rewardedHintService = nullptr;
+    std::unique_ptr<GameplayExtrasBridge> _extrasBridge;
 
     std::optional<LevelProgressSaveData> _saveData;
     std::optional<LevelData> _currentLevelData;

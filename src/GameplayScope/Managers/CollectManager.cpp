@@ -1,12 +1,18 @@
 #include "GameplayScope/Managers/CollectManager.h"
 
+#include "ApplicationScope/Managers/DailyPuzzleManager.h"
+#include "ApplicationScope/SagaJourney/SagaJourneyManager.h"
 #include "ApplicationScope/Services/PlayerStatisticsService.h"
+#include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "GameplayScope/Board/Elements/WordLetter.h"
+#include "GameplayScope/Managers/ComboManager.h"
 #include "GameplayScope/Managers/GameManager.h"
 #include "GameplayScope/Managers/GridManager.h"
+#include "GameplayScope/Managers/ScopeLookup.h"
 #include "GameplayScope/Services/ObjectiveService.h"
+#include "GameplayScope/Services/RewardedHintService.h"
 #include "GameplayScope/Services/WordPathService.h"
 #include "engine/routine/Routine.h"
 
@@ -112,10 +118,15 @@ void CollectManager::SelectionComplete(const std::vector<WordLetter*>& selectedL
     switch (result) {
         case CollectResult::Invalid:
             if (_playerStatisticsService != nullptr) _playerStatisticsService->RegisterInvalidSelection();
+            if (!IsTutorialActive()) {
+                if (auto* combo = FindOptional<ComboManager>(Scope())) combo->RegisterWrongWord();
+                if (auto* hint = FindOptional<RewardedHintService>(Scope())) hint->RegisterWrongMove();
+            }
             state = WordLetterState::Fail;
             break;
         case CollectResult::Collected:
             if (_playerStatisticsService != nullptr) _playerStatisticsService->RegisterTargetWordCollected();
+            TryShowComboForCorrectWord();
             CollectTargetWord(word);
             state = WordLetterState::Correct;
             break;
@@ -137,7 +148,10 @@ void CollectManager::SelectionComplete(const std::vector<WordLetter*>& selectedL
         letter->SetState(state);
     }
 
-    if (result == CollectResult::ExtraWordCollected && _gameManager != nullptr) _gameManager->OnExtraWordCollected(word);
+    if (result == CollectResult::ExtraWordCollected) {
+        if (_gameManager != nullptr) _gameManager->OnExtraWordCollected(word);
+        TryShowComboForCorrectWord();
+    }
     if (result == CollectResult::AlreadyFound && _objectiveService != nullptr && _gridManager != nullptr &&
         _objectiveService->IsTargetWord(word)) {
         _gridManager->PlayTargetWordFoundFeedback(word);
@@ -192,7 +206,11 @@ void CollectManager::StartLetterFlights(const std::shared_ptr<PendingCollect>& m
         onComplete();
         return;
     }
-    _gridManager->PlayTargetWordLetterCollectEffects(move->word, {}, onComplete);
+    auto onLetterHit = [this, word = move->word](int letterIndex) {
+        if (letterIndex != 0) return;
+        if (auto* hint = FindOptional<RewardedHintService>(Scope())) hint->OnFirstTargetWordLetterHit(word);
+    };
+    _gridManager->PlayTargetWordLetterCollectEffects(move->word, onLetterHit, onComplete);
 }
 
 void CollectManager::OnTargetWordCollectComplete(const std::u16string& word, bool isWinningWord) {
@@ -203,6 +221,26 @@ void CollectManager::OnTargetWordCollectComplete(const std::u16string& word, boo
     } else if (_gameManager != nullptr) {
         _gameManager->SaveProgress();
     }
+}
+
+bool CollectManager::IsTutorialActive() const {
+    // No tutorial runs on the board yet.
+    return false;
+}
+
+bool CollectManager::CanShowCombo() const {
+    auto* saga = FindOptional<SagaJourneyManager>(Scope());
+    if (saga == nullptr || !saga->IsSessionActive()) return true;
+    return RemoteValues::SagaJourneyData.ComboActive;
+}
+
+void CollectManager::TryShowComboForCorrectWord() {
+    auto* combo = FindOptional<ComboManager>(Scope());
+    if (combo == nullptr) return;
+    auto* daily = FindOptional<DailyPuzzleManager>(Scope());
+    const bool isDailySession = daily != nullptr && daily->IsSessionActive();
+    const bool shouldShowCombo = !isDailySession && !IsTutorialActive() && CanShowCombo() && combo->RegisterCorrectWord();
+    combo->TryShowComboOrStreak(shouldShowCombo);
 }
 
 void CollectManager::CompleteSuccessfulCollect() {

@@ -41,6 +41,9 @@ public:
     CollectResult ResolveCollectResult(const std::u16string& word);
     // Win test; unless won, the progress is saved on the next frame.
     void CompleteSuccessfulCollect();
+    bool IsTutorialActive() const;
+    bool CanShowCombo() const;
+    void TryShowComboForCorrectWord();
 
     // Each collected word flying to the board holds one count of the interface lock, so the
     // interface unlocks only when the last of overlapping flights has landed.

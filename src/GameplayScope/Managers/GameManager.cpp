@@ -15,9 +15,12 @@
 #include "DataScope/DataScope.h"
 #include "GameplayScope/GameplayScope.h"
 #include "GameplayScope/Managers/GridManager.h"
+#include "GameplayScope/Managers/InGameBoosterManager.h"
 #include "GameplayScope/Managers/InputManager.h"
+#include "GameplayScope/Managers/ScopeLookup.h"
 #include "GameplayScope/Services/BonusLevelService.h"
 #include "GameplayScope/Services/ExtraWordService.h"
+#include "GameplayScope/Services/ITargetWordService.h"
 #include "GameplayScope/Services/ObjectiveService.h"
 #include "GameplayScope/Services/ObstacleService.h"
 #include "GameplayScope/Services/WordPathService.h"
@@ -64,11 +67,19 @@ void GameManager::Initialize() {
         _targetWordCollectedConnection =
             _objectiveService->OnTargetWordCollected.Subscribe([this](const std::u16string& word) { HandleTargetWordCollected(word); });
     }
+    if (_bonusLevelService != nullptr) {
+        // Coins left on a bonus board stop counting once its timer runs out.
+        _bonusTimerExpiredConnection = _bonusLevelService->OnTimerExpired.Subscribe([this] {
+            if (_gridManager != nullptr && _gridManager->TargetWordBoard() != nullptr) _gridManager->TargetWordBoard()->DisableCoinCurrency();
+            SaveProgress();
+        });
+    }
 }
 
 void GameManager::Reset() {
     VorelManager::Reset();
     _targetWordCollectedConnection.Disconnect();
+    _bonusTimerExpiredConnection.Disconnect();
     _levelWon = false;
     _gameStarted = false;
     _transitionStarted = false;
@@ -103,6 +114,8 @@ void GameManager::StartGame(int currentLevelIndex, const LevelData& currentLevel
     const bool valid = _levelManager != nullptr && _levelManager->IsSaveDataValid(saveData, currentLevelIndex, &currentLevelData);
 
     if (_bonusLevelService != nullptr) _bonusLevelService->SetupForLevel(currentLevelIndex, mode);
+    InGameBoosterManager* boosters = FindOptional<InGameBoosterManager>(Scope());
+    if (boosters != nullptr) boosters->SetupForLevel(mode);
     if (_wordPathService != nullptr) _wordPathService->FindWordPaths(currentLevelData);
     if (_gridManager != nullptr) _gridManager->CreateBoard(currentLevelData, currentLevelIndex, mode);
     if (_obstacleService != nullptr) _obstacleService->Setup(currentLevelData);
@@ -121,11 +134,25 @@ void GameManager::StartGame(int currentLevelIndex, const LevelData& currentLevel
     (void)save;
     if (_gridManager != nullptr) _gridManager->PlayFadeAnimation(false);
     _gameStarted = true;
+    if (mode == GameMode::SagaJourney && boosters != nullptr) boosters->TryCollectCompletedSagaHint();
 
     if (valid && _gridManager != nullptr && _gridManager->IsGridEmpty()) {
         CheckLevelWin();
         if (_levelWon) return;
     }
+    StartBonusTimer();
+}
+
+void GameManager::StartBonusTimer() {
+    if (_bonusLevelService == nullptr || !_bonusLevelService->IsBonusLevel() || !_bonusLevelService->IsTimerActive()) return;
+    _bonusLevelService->RefreshTimerText();
+    if (!_bonusLevelService->HasPlayedCurrencyIntro()) {
+        _bonusLevelService->MarkCurrencyIntroPlayed();
+        if (_gridManager != nullptr && _gridManager->TargetWordBoard() != nullptr) {
+            _gridManager->TargetWordBoard()->PlayCoinCurrencyRevealAnimations();
+        }
+    }
+    _bonusLevelService->StartTimer();
 }
 
 void GameManager::ApplySaveData(const LevelProgressSaveData& saveData) {

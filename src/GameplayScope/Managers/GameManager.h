@@ -61,6 +61,7 @@ public:
     void StartGame(int currentLevelIndex, const LevelData& currentLevelData, const LevelProgressSaveData* saveData,
                    GameMode mode);
     void ApplySaveData(const LevelProgressSaveData& saveData);
+    void StartBonusTimer();
     void SaveProgress();
     void HandleApplicationPause(bool paused);
     void SuspendLevel();
@@ -126,4 +127,5 @@ private:
     bool _transitionStarted = false;
     int _interstitialRewardsOffered = 0;
     engine::Event<const std::u16string&>::Connection _targetWordCollectedConnection;
+    engine::Event<>::Connection _bonusTimerExpiredConnection;
 };

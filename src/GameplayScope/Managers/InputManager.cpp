@@ -17,6 +17,7 @@
 #include "GameplayScope/Managers/ScopeLookup.h"
 #include "GameplayScope/Services/ObjectiveService.h"
 #include "GameplayScope/Services/ObstacleService.h"
+#include "GameplayScope/Services/RewardedHintService.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Camera.h"
 
@@ -46,6 +47,8 @@ void InputManager::OnUpdate() {
     if (InputLock::GameplayInputLock().IsLocked()) return;
     if (engine::Input::GetMouseButtonDown(0)) {
         const engine::Vector3 point = PointerWorldPoint();
+        auto* hint = FindOptional<RewardedHintService>(Scope());
+        if (hint != nullptr && hint->TryHandleClick(point)) return;
         if (TryOpenSagaWordsCollectedPopup(point) || TryOpenDictionaryForTargetWord(point)) return;
         HandleInputBegin();
     }

@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "ApplicationScope/ApplicationScope.h"
+#include "ApplicationScope/Data/ItemType.h"
 #include "ApplicationScope/Managers/FirebaseManager.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
+#include "DataScope/DataScope.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
 #include "GameplayScope/Animations/TargetWord.h"
 #include "GameplayScope/Animations/TargetWordLetter.h"
@@ -23,6 +25,7 @@
 #include "GameplayScope/Managers/CollectManager.h"
 #include "GameplayScope/Managers/GameManager.h"
 #include "GameplayScope/Managers/GridManager.h"
+#include "GameplayScope/Managers/InGameBoosterManager.h"
 #include "GameplayScope/Services/ITargetWordService.h"
 #include "GameplayScope/Services/ObjectiveService.h"
 #include "GameplayScope/Services/WordPathService.h"
@@ -38,6 +41,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/headless/HeadlessBackend.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Camera.h"
 #include "services/Analytics/LocalAnalyticsService.h"
@@ -285,6 +289,47 @@ TEST_F(GameplayE2ETest, ALevelStoppedWithoutAPauseResumesTheSavedBoardExactly) {
         PlayWord(left.front());
     }
     EXPECT_TRUE(StepUntil([&] { return dynamic_cast<MainMenuScope*>(_app->ActiveScope()) != nullptr; }));
+}
+
+TEST_F(GameplayE2ETest, AHintBoosterTakesItsStockRevealsALetterAndTheLevelIsStillWon) {
+    Boot(_dir);
+    ASSERT_TRUE(StepUntil([&] { return LevelRunning(); }));
+    GameplayScope& scope = *Gameplay();
+    DataScope* data = scope.GetDataScope();
+    ASSERT_NE(data, nullptr);
+    const int hint = static_cast<int>(ItemType::Hint);
+    ASSERT_TRUE(data->UpdateInventoryItemAmount(hint, 1, "test"));
+    const int stock = data->GetInventoryItemAmount(hint);
+    const int usedBefore = std::max(0, CountEvents("booster_used"));
+    auto countRevealed = [&] {
+        size_t revealed = 0;
+        for (const TargetWord* view : Gameplay()->GetTargetWordService().TargetWordsInHintOrder()) {
+            revealed += view->GetRevealedLetterIndices().size();
+        }
+        return revealed;
+    };
+    const size_t revealedBefore = countRevealed();
+
+    engine::GameObject& button = engine::GameObject::Create("HintButton");
+    ASSERT_TRUE(scope.GetInGameBoosterManager().ActivateHintBooster(&button.GetTransform()));
+    EXPECT_EQ(data->GetInventoryItemAmount(hint), stock - 1);
+    EXPECT_TRUE(StepUntil([&] { return CountEvents("booster_used") == usedBefore + 1; }, 120));
+    EXPECT_TRUE(StepUntil([&] { return countRevealed() == revealedBefore + 1; }, 120)) << "the hint revealed no letter";
+    engine::GameObject::Destroy(button);
+
+    int played = 0;
+    const int targetCount = static_cast<int>(scope.GetObjectiveService().TargetWords().size());
+    while (Gameplay() != nullptr && !Gameplay()->GetGameManager().IsLevelWon()) {
+        const std::vector<std::u16string> pending = Gameplay()->GetObjectiveService().PendingTargetWords();
+        if (pending.empty()) break;
+        PlayWord(pending.front());
+        ASSERT_LE(++played, targetCount);
+    }
+    ASSERT_TRUE(StepUntil([&] { return dynamic_cast<MainMenuScope*>(_app->ActiveScope()) != nullptr && !_app->IsSceneOpening(); }))
+        << "the level with a hint used was not won";
+    EXPECT_EQ(engine::io::Prefs::GetInt("c_" + std::to_string(PlayerConfigKeyConstants::CURRENT_LEVEL_KEY)), 2);
+    EXPECT_EQ(CountEvents("booster_used"), usedBefore + 1);
+    EXPECT_FALSE(InputLock::GameplayInputLock().IsLocked());
 }
 
 }  // namespace
