@@ -38,7 +38,7 @@ struct SdlAudioOutput::Impl {
         std::vector<uint8_t> bytes;
     };
     struct Voice {
-        AudioVoice spec;
+        AudioVoice request;
         int channel = -1;
         Mix_Chunk* chunk = nullptr;
         bool paused = false;
@@ -79,7 +79,7 @@ struct SdlAudioOutput::Impl {
     }
 
     bool Sounding(const Voice& v) const {
-        return v.channel >= 0 && g_channelVoice[static_cast<size_t>(v.channel)].load() == v.spec.id;
+        return v.channel >= 0 && g_channelVoice[static_cast<size_t>(v.channel)].load() == v.request.id;
     }
 
     void Release(Voice& v) {
@@ -102,7 +102,7 @@ struct SdlAudioOutput::Impl {
 
     // Starts (or restarts) a voice's channel at `seconds` into its clip.
     bool Play(Voice& v, float seconds) {
-        const Converted* data = Convert(v.spec.clip);
+        const Converted* data = Convert(v.request.clip);
         if (data == nullptr) return false;
         const int frameBytes = FrameBytes();
         const size_t frames = data->bytes.size() / static_cast<size_t>(frameBytes);
@@ -114,19 +114,19 @@ struct SdlAudioOutput::Impl {
         Mix_Chunk* chunk = Mix_QuickLoad_RAW(const_cast<Uint8*>(data->bytes.data()) + startFrame * static_cast<size_t>(frameBytes),
                                              static_cast<Uint32>((frames - startFrame) * static_cast<size_t>(frameBytes)));
         if (chunk == nullptr) return false;
-        int channel = Mix_PlayChannel(-1, chunk, v.spec.loop ? -1 : 0);
+        int channel = Mix_PlayChannel(-1, chunk, v.request.loop ? -1 : 0);
         if (channel < 0 && allocatedChannels < MAX_CHANNELS) {
             allocatedChannels = std::min(MAX_CHANNELS, allocatedChannels * 2);
             Mix_AllocateChannels(allocatedChannels);
-            channel = Mix_PlayChannel(-1, chunk, v.spec.loop ? -1 : 0);
+            channel = Mix_PlayChannel(-1, chunk, v.request.loop ? -1 : 0);
         }
         if (channel < 0 || channel >= MAX_CHANNELS) {
             if (channel >= 0) Mix_HaltChannel(channel);
             Mix_FreeChunk(chunk);
             return false;  // every channel busy: this sound is dropped
         }
-        g_channelVoice[static_cast<size_t>(channel)] = v.spec.id;
-        Mix_Volume(channel, MixVolume(v.spec.volume));
+        g_channelVoice[static_cast<size_t>(channel)] = v.request.id;
+        Mix_Volume(channel, MixVolume(v.request.volume));
         if (v.paused) Mix_Pause(channel);
         v.channel = channel;
         v.chunk = chunk;
@@ -179,7 +179,7 @@ void SdlAudioOutput::StartVoice(const AudioVoice& voice) {
         _impl->voices.erase(voice.id);
     }
     Impl::Voice v;
-    v.spec = voice;
+    v.request = voice;
     if (_impl->Play(v, voice.startTime)) _impl->voices.emplace(voice.id, v);
 }
 
@@ -205,7 +205,7 @@ void SdlAudioOutput::PauseVoice(uint64_t voiceId, bool paused) {
 void SdlAudioOutput::SetVoiceVolume(uint64_t voiceId, float volume) {
     Impl::Voice* v = _impl->Find(voiceId);
     if (v == nullptr) return;
-    v->spec.volume = volume;
+    v->request.volume = volume;
     if (_impl->Sounding(*v)) Mix_Volume(v->channel, MixVolume(volume));
 }
 
