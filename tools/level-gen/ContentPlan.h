@@ -16,9 +16,9 @@ public:
     static constexpr int SAGA_LEVELS_PER_LIST = 60;  // one road at the default step count
     static constexpr int SAGA_FIRST_ID = 2001;
 
-    static LevelSpec Campaign(int index);  // 1-based campaign index; its level id is the index
-    static LevelSpec Daily(int day);       // 0-based day
-    static LevelSpec Saga(int step);       // 0-based position in the saga pool
+    static LevelBlueprint Campaign(int index);  // 1-based campaign index; its level id is the index
+    static LevelBlueprint Daily(int day);       // 0-based day
+    static LevelBlueprint Saga(int step);       // 0-based position in the saga pool
 
     // Campaign indices that are bonus levels, with their timer in seconds.
     static std::vector<std::pair<int, int>> BonusLevels();

@@ -13,11 +13,11 @@ constexpr int MAX_REQUIRED_WORDS = 3;
 constexpr int NEIGHBOR_X[4] = {1, -1, 0, 0};
 constexpr int NEIGHBOR_Y[4] = {0, 0, 1, -1};
 
-bool IsFilled(const LevelSpec& spec, int x, int y) {
-    if (x < 0 || y < 0 || x >= spec.Width || y >= spec.Height) {
+bool IsFilled(const LevelBlueprint& blueprint, int x, int y) {
+    if (x < 0 || y < 0 || x >= blueprint.Width || y >= blueprint.Height) {
         return false;
     }
-    return spec.Mask.empty() || spec.Mask[static_cast<size_t>(x + y * spec.Width)];
+    return blueprint.Mask.empty() || blueprint.Mask[static_cast<size_t>(x + y * blueprint.Width)];
 }
 
 bool Contains(const std::vector<GenCell>& cells, const GenCell& cell) {
@@ -35,8 +35,8 @@ bool PathTouches(const GenPath& path, const std::vector<GenCell>& cells) {
 
 // Walks on from the end of path over uncovered cells, preferring the neighbour with the fewest
 // uncovered neighbours of its own so the walk does not strand single cells.
-void Extend(const LevelSpec& spec, std::vector<bool>& covered, GenPath& path, size_t length, GenRandom& random) {
-    auto free = [&](int x, int y) { return IsFilled(spec, x, y) && !covered[static_cast<size_t>(x + y * spec.Width)]; };
+void Extend(const LevelBlueprint& blueprint, std::vector<bool>& covered, GenPath& path, size_t length, GenRandom& random) {
+    auto free = [&](int x, int y) { return IsFilled(blueprint, x, y) && !covered[static_cast<size_t>(x + y * blueprint.Width)]; };
     auto degree = [&](int x, int y) {
         int d = 0;
         for (int n = 0; n < 4; ++n) {
@@ -76,32 +76,32 @@ void Extend(const LevelSpec& spec, std::vector<bool>& covered, GenPath& path, si
             }
         }
         const GenCell next = options[static_cast<size_t>(random.Range(0, static_cast<int>(options.size())))];
-        covered[static_cast<size_t>(next.X + next.Y * spec.Width)] = true;
+        covered[static_cast<size_t>(next.X + next.Y * blueprint.Width)] = true;
         path.push_back(next);
     }
 }
 
 }  // namespace
 
-std::optional<GenLevel> LevelBuilder::Build(const LevelSpec& spec, uint64_t seed) {
+std::optional<GenLevel> LevelBuilder::Build(const LevelBlueprint& blueprint, uint64_t seed) {
     GenRandom random(seed);
     for (int attempt = 0; attempt < BUILD_ATTEMPTS; ++attempt) {
         std::vector<GenPath> segments;
-        const bool covered = spec.Layout == BoardLayout::Free ? Cover(spec, random, segments) : CoverRows(spec, segments);
+        const bool covered = blueprint.Layout == BoardLayout::Free ? Cover(blueprint, random, segments) : CoverRows(blueprint, segments);
         if (!covered) {
             continue;
         }
         GenLevel level;
-        level.Id = spec.Id;
-        level.Board = GenBoard(spec.Width, spec.Height);
+        level.Id = blueprint.Id;
+        level.Board = GenBoard(blueprint.Width, blueprint.Height);
         bool wordsFound = true;
         std::u16string backwardWord;
         for (size_t s = 0; s < segments.size(); ++s) {
             GenPath& segment = segments[s];
-            if (spec.Layout == BoardLayout::Free && random.Chance(50)) {
+            if (blueprint.Layout == BoardLayout::Free && random.Chance(50)) {
                 std::reverse(segment.begin(), segment.end());
             }
-            auto word = PickWord(static_cast<int>(segment.size()), spec.NormalWordsOnly, level.TargetWords, random);
+            auto word = PickWord(static_cast<int>(segment.size()), blueprint.NormalWordsOnly, level.TargetWords, random);
             if (!word) {
                 wordsFound = false;
                 break;
@@ -120,12 +120,12 @@ std::optional<GenLevel> LevelBuilder::Build(const LevelSpec& spec, uint64_t seed
 
         // The first levels read left to right only; the backward level has exactly one word
         // that reads right to left, on the middle row where the tutorial looks first.
-        if (spec.Layout != BoardLayout::Free) {
+        if (blueprint.Layout != BoardLayout::Free) {
             bool layoutHolds = true;
             for (const GenWord& target : level.TargetWords) {
                 for (const GenPath& path : level.Board.FindPaths(target.Word)) {
-                    const bool allowed = spec.Layout == BoardLayout::BackwardRow && target.Word == backwardWord &&
-                                         path.front().Y == spec.Height / 2;
+                    const bool allowed = blueprint.Layout == BoardLayout::BackwardRow && target.Word == backwardWord &&
+                                         path.front().Y == blueprint.Height / 2;
                     if (GenBoard::IsRightToLeft(path) && !allowed) {
                         layoutHolds = false;
                     }
@@ -136,13 +136,13 @@ std::optional<GenLevel> LevelBuilder::Build(const LevelSpec& spec, uint64_t seed
             }
         }
 
-        if (spec.CurtainCount > 0 && !PlaceCurtains(spec, level, random)) {
+        if (blueprint.CurtainCount > 0 && !PlaceCurtains(blueprint, level, random)) {
             continue;
         }
 
         std::stable_sort(level.TargetWords.begin(), level.TargetWords.end(),
                          [](const GenWord& a, const GenWord& b) { return a.Word.size() < b.Word.size(); });
-        level.ExtraWords = FindExtraWords(level.Board, level.TargetWords, spec.MaxExtraWords);
+        level.ExtraWords = FindExtraWords(level.Board, level.TargetWords, blueprint.MaxExtraWords);
         for (const GenWord& target : level.TargetWords) {
             ++_useCounts[target.Word];
         }
@@ -151,16 +151,16 @@ std::optional<GenLevel> LevelBuilder::Build(const LevelSpec& spec, uint64_t seed
     return std::nullopt;
 }
 
-bool LevelBuilder::CoverRows(const LevelSpec& spec, std::vector<GenPath>& segments) const {
-    if (spec.Width < spec.MinWordLength || spec.Width > spec.MaxWordLength) {
+bool LevelBuilder::CoverRows(const LevelBlueprint& blueprint, std::vector<GenPath>& segments) const {
+    if (blueprint.Width < blueprint.MinWordLength || blueprint.Width > blueprint.MaxWordLength) {
         return false;
     }
-    for (int y = 0; y < spec.Height; ++y) {
+    for (int y = 0; y < blueprint.Height; ++y) {
         GenPath row;
-        for (int x = 0; x < spec.Width; ++x) {
+        for (int x = 0; x < blueprint.Width; ++x) {
             row.push_back({x, y});
         }
-        if (spec.Layout == BoardLayout::BackwardRow && y == spec.Height / 2) {
+        if (blueprint.Layout == BoardLayout::BackwardRow && y == blueprint.Height / 2) {
             std::reverse(row.begin(), row.end());
         }
         segments.push_back(row);
@@ -168,35 +168,35 @@ bool LevelBuilder::CoverRows(const LevelSpec& spec, std::vector<GenPath>& segmen
     return true;
 }
 
-bool LevelBuilder::Cover(const LevelSpec& spec, GenRandom& random, std::vector<GenPath>& segments) const {
+bool LevelBuilder::Cover(const LevelBlueprint& blueprint, GenRandom& random, std::vector<GenPath>& segments) const {
     int total = 0;
-    for (int y = 0; y < spec.Height; ++y) {
-        for (int x = 0; x < spec.Width; ++x) {
-            total += IsFilled(spec, x, y) ? 1 : 0;
+    for (int y = 0; y < blueprint.Height; ++y) {
+        for (int x = 0; x < blueprint.Width; ++x) {
+            total += IsFilled(blueprint, x, y) ? 1 : 0;
         }
     }
-    if (total < spec.MinWordLength) {
+    if (total < blueprint.MinWordLength) {
         return false;
     }
     for (int attempt = 0; attempt < COVER_ATTEMPTS; ++attempt) {
         segments.clear();
-        std::vector<bool> covered(static_cast<size_t>(spec.Width * spec.Height), false);
+        std::vector<bool> covered(static_cast<size_t>(blueprint.Width * blueprint.Height), false);
         int remaining = total;
         bool failed = false;
         while (remaining > 0 && !failed) {
             // Start where the fewest free neighbours are: corners and tips fill first.
             std::vector<GenCell> starts;
             int best = 5;
-            for (int y = 0; y < spec.Height; ++y) {
-                for (int x = 0; x < spec.Width; ++x) {
-                    if (!IsFilled(spec, x, y) || covered[static_cast<size_t>(x + y * spec.Width)]) {
+            for (int y = 0; y < blueprint.Height; ++y) {
+                for (int x = 0; x < blueprint.Width; ++x) {
+                    if (!IsFilled(blueprint, x, y) || covered[static_cast<size_t>(x + y * blueprint.Width)]) {
                         continue;
                     }
                     int d = 0;
                     for (int n = 0; n < 4; ++n) {
                         const int nx = x + NEIGHBOR_X[n];
                         const int ny = y + NEIGHBOR_Y[n];
-                        d += IsFilled(spec, nx, ny) && !covered[static_cast<size_t>(nx + ny * spec.Width)] ? 1 : 0;
+                        d += IsFilled(blueprint, nx, ny) && !covered[static_cast<size_t>(nx + ny * blueprint.Width)] ? 1 : 0;
                     }
                     if (d < best) {
                         best = d;
@@ -207,23 +207,23 @@ bool LevelBuilder::Cover(const LevelSpec& spec, GenRandom& random, std::vector<G
                     }
                 }
             }
-            int length = random.Range(spec.MinWordLength, spec.MaxWordLength + 1);
-            if (remaining <= spec.MaxWordLength && remaining >= spec.MinWordLength && random.Chance(60)) {
+            int length = random.Range(blueprint.MinWordLength, blueprint.MaxWordLength + 1);
+            if (remaining <= blueprint.MaxWordLength && remaining >= blueprint.MinWordLength && random.Chance(60)) {
                 length = remaining;
-            } else if (remaining - length > 0 && remaining - length < spec.MinWordLength) {
-                length = remaining - spec.MinWordLength >= spec.MinWordLength ? remaining - spec.MinWordLength : remaining;
+            } else if (remaining - length > 0 && remaining - length < blueprint.MinWordLength) {
+                length = remaining - blueprint.MinWordLength >= blueprint.MinWordLength ? remaining - blueprint.MinWordLength : remaining;
             }
-            length = std::min(length, spec.MaxWordLength);
+            length = std::min(length, blueprint.MaxWordLength);
 
             const GenCell start = starts[static_cast<size_t>(random.Range(0, static_cast<int>(starts.size())))];
-            covered[static_cast<size_t>(start.X + start.Y * spec.Width)] = true;
+            covered[static_cast<size_t>(start.X + start.Y * blueprint.Width)] = true;
             GenPath path{start};
-            Extend(spec, covered, path, static_cast<size_t>(length), random);
+            Extend(blueprint, covered, path, static_cast<size_t>(length), random);
             if (path.size() < static_cast<size_t>(length)) {
                 std::reverse(path.begin(), path.end());
-                Extend(spec, covered, path, static_cast<size_t>(length), random);
+                Extend(blueprint, covered, path, static_cast<size_t>(length), random);
             }
-            if (path.size() < static_cast<size_t>(spec.MinWordLength)) {
+            if (path.size() < static_cast<size_t>(blueprint.MinWordLength)) {
                 failed = true;
                 break;
             }
@@ -271,14 +271,14 @@ std::optional<std::u16string> LevelBuilder::PickWord(int length, bool normalOnly
     return std::nullopt;
 }
 
-bool LevelBuilder::PlaceCurtains(const LevelSpec& spec, GenLevel& level, GenRandom& random) const {
+bool LevelBuilder::PlaceCurtains(const LevelBlueprint& blueprint, GenLevel& level, GenRandom& random) const {
     const GenBoard& board = level.Board;
     const int maxCovered = board.CellCount() / 3;
     int coveredCount = 0;
     // Squares and straight runs only: the curtain is drawn from end, corner and straight pieces,
     // so no covered cell may have three covered neighbours.
     static constexpr std::pair<int, int> SIZES[] = {{2, 2}, {3, 1}, {1, 3}, {2, 1}, {1, 2}, {4, 1}, {1, 4}};
-    for (int c = 0; c < spec.CurtainCount; ++c) {
+    for (int c = 0; c < blueprint.CurtainCount; ++c) {
         std::vector<std::vector<GenCell>> candidates;
         for (const auto& [w, h] : SIZES) {
             if (coveredCount + w * h > maxCovered) {

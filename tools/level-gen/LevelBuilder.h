@@ -18,7 +18,7 @@ enum class BoardLayout {
 };
 
 // What one level should look like.
-struct LevelSpec {
+struct LevelBlueprint {
     int Id = 0;
     int Width = 0;
     int Height = 0;
@@ -57,8 +57,8 @@ class LevelBuilder {
 public:
     explicit LevelBuilder(const WordList& words) : _words(words) {}
 
-    // None when no board satisfying the spec was found within the attempt budget.
-    std::optional<GenLevel> Build(const LevelSpec& spec, uint64_t seed);
+    // None when no board satisfying the blueprint was found within the attempt budget.
+    std::optional<GenLevel> Build(const LevelBlueprint& blueprint, uint64_t seed);
 
     // The curtains can always be opened by words that lie outside every closed curtain,
     // whichever equivalent tiles the breaking rules keep.
@@ -66,11 +66,11 @@ public:
                                 const std::vector<GenCurtain>& curtains);
 
 private:
-    bool Cover(const LevelSpec& spec, GenRandom& random, std::vector<GenPath>& segments) const;
-    bool CoverRows(const LevelSpec& spec, std::vector<GenPath>& segments) const;
+    bool Cover(const LevelBlueprint& blueprint, GenRandom& random, std::vector<GenPath>& segments) const;
+    bool CoverRows(const LevelBlueprint& blueprint, std::vector<GenPath>& segments) const;
     std::optional<std::u16string> PickWord(int length, bool normalOnly, const std::vector<GenWord>& taken,
                                            GenRandom& random) const;
-    bool PlaceCurtains(const LevelSpec& spec, GenLevel& level, GenRandom& random) const;
+    bool PlaceCurtains(const LevelBlueprint& blueprint, GenLevel& level, GenRandom& random) const;
     std::vector<GenWord> FindExtraWords(const GenBoard& board, const std::vector<GenWord>& targets,
                                         int maxCount) const;
 

@@ -120,17 +120,17 @@ public:
     Generator(const Options& options, const WordList& words) : _options(options), _builder(words) {}
 
     // Builds one level and writes it to every folder given. False when no seed gave a level.
-    bool Make(const LevelSpec& spec, uint64_t kind, const std::vector<fs::path>& folders) {
+    bool Make(const LevelBlueprint& blueprint, uint64_t kind, const std::vector<fs::path>& folders) {
         const uint64_t base = GenRandom::Mix(GenRandom::Mix(_options.Seed, GenRandom::Hash(_options.Language)),
-                                             kind * 1'000'000 + static_cast<uint64_t>(spec.Id));
+                                             kind * 1'000'000 + static_cast<uint64_t>(blueprint.Id));
         for (int retry = 0; retry < SEED_RETRIES; ++retry) {
-            auto level = _builder.Build(spec, GenRandom::Mix(base, static_cast<uint64_t>(retry)));
+            auto level = _builder.Build(blueprint, GenRandom::Mix(base, static_cast<uint64_t>(retry)));
             if (!level) {
                 continue;
             }
             const std::vector<uint8_t> bytes = LevelCompressionUtility::CompressLevelData(ToLevelData(*level));
             for (const fs::path& folder : folders) {
-                if (!WriteFile(folder / fmt::format("{0}.level", spec.Id), bytes.data(), bytes.size())) {
+                if (!WriteFile(folder / fmt::format("{0}.level", blueprint.Id), bytes.data(), bytes.size())) {
                     std::fprintf(stderr, "level-gen: cannot write %s\n", folder.c_str());
                     return false;
                 }
@@ -141,7 +141,7 @@ public:
             _curtains += static_cast<int>(level->Curtains.size());
             return true;
         }
-        std::fprintf(stderr, "level-gen: no level found for id %d (%dx%d)\n", spec.Id, spec.Width, spec.Height);
+        std::fprintf(stderr, "level-gen: no level found for id %d (%dx%d)\n", blueprint.Id, blueprint.Width, blueprint.Height);
         return false;
     }
 
