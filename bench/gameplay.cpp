@@ -3,6 +3,8 @@
 // breaks, tile views, flights started).
 #include <benchmark/benchmark.h>
 
+#include "tests/support/GameplayTestApp.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -37,47 +39,6 @@
 
 namespace {
 
-class BenchRootScope final : public BaseScope {
-public:
-    BenchRootScope() : BaseScope(nullptr, "BenchRootScope") {
-        engine::GameObject& container = Container();
-        CreateManager(_cameraManager, container);
-        CreateManager(_timeManager, container);
-        CreateManager(_levelManager, container);
-        CreateManager(_objectPoolManager, container);
-        CreateService(_safeAreaService);
-        CreateService(_playerStatisticsService);
-        CreateService(_randomService);
-        _dataScope = std::make_unique<DataScope>(this);
-        SetDependencies(_dataScope.get(), nullptr);
-        GetDependencyInjector().InjectDependencies(this);
-        _objectPoolManager->Initialize();
-    }
-    engine::Routine Initialize(std::shared_ptr<ScopeTransferData>) override { co_return; }
-    engine::Routine Reset() override { co_return; }
-    void OnApplicationPause(bool) override {}
-    void DeclareMembers(InjectionMembers& members) override {
-        members.Of<BenchRootScope, BaseScope>()
-            .Walk(_cameraManager)
-            .Walk(_timeManager)
-            .Walk(_levelManager)
-            .Walk(_objectPoolManager)
-            .Walk(_safeAreaService)
-            .Walk(_playerStatisticsService)
-            .Walk(_randomService);
-    }
-
-private:
-    CameraManager* _cameraManager = nullptr;
-    TimeManager* _timeManager = nullptr;
-    LevelManager* _levelManager = nullptr;
-    ObjectPoolManager* _objectPoolManager = nullptr;
-    SafeAreaService* _safeAreaService = nullptr;
-    PlayerStatisticsService* _playerStatisticsService = nullptr;
-    RandomService* _randomService = nullptr;
-    std::unique_ptr<DataScope> _dataScope;
-};
-
 // A 5 x 5 board with six words, the size of an early campaign level.
 LevelData BenchLevel() {
     LevelData level;
@@ -94,29 +55,17 @@ LevelData BenchLevel() {
 }
 
 struct Fixture {
-    Fixture() {
-        dir = std::filesystem::temp_directory_path() / ("letterbreak_bench_gameplay_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        engine::Scene::Clear();
-        engine::Time::Reset();
-        engine::io::Files::SetPersistentDir(dir);
-        engine::io::Prefs::Open(dir / "prefs.db");
+    Fixture() : dir(std::filesystem::temp_directory_path() / ("letterbreak_bench_gameplay_" + std::to_string(::getpid()))),
+                app(dir, false), backend(app.Backend()), loop(app.Loop()) {
         TavrixLog::SetDisplayLoggingActive(false);
-        engine::GameObject& cameraObject = engine::GameObject::Create("Main Camera");
-        cameraObject.SetTag("MainCamera");
-        cameraObject.AddComponent<engine::ui::Camera>();
-        root = std::make_unique<BenchRootScope>();
-        scope = std::make_unique<GameplayScope>(root.get(), GameMode::Campaign);
-        scope->SetDependencies(root->GetDataScope(), nullptr);
+        // Past the first levels: no tutorial holds the board.
+        app.App().GetDataScope()->SetCurrentLevel(30);
+        scope = &app.CreateGameplayScope(GameMode::Campaign);
         GameManager::SaveLevelActive = false;  // the store's disk time is not the move's
         StartLevel();
     }
     ~Fixture() {
         GameManager::SaveLevelActive = true;
-        scope.reset();
-        root.reset();
-        loop.Shutdown();
-        engine::io::Prefs::Close();
         std::filesystem::remove_all(dir);
     }
     void StartLevel() {
@@ -124,7 +73,7 @@ struct Fixture {
         InputLock::GameplayInputLock().Reset();
         InputLock::GameplayUIInputLock().Reset();
         scope->GetCollectManager().Reset();
-        scope->GetGameManager().StartGame(1, level, nullptr, GameMode::Campaign);
+        scope->GetGameManager().StartGame(30, level, nullptr, &scope->GetInGameBoosterManager(), GameMode::Campaign);
     }
     std::vector<WordLetter*> PathOf(const std::u16string& word) {
         std::vector<WordLetter*> letters;
@@ -137,11 +86,11 @@ struct Fixture {
     }
 
     std::filesystem::path dir;
-    engine::platform::HeadlessBackend backend;
-    engine::FrameLoop loop{backend};
+    testsupport::GameplayTestApp app;
+    engine::platform::HeadlessBackend& backend;
+    engine::FrameLoop& loop;
     LevelData level = BenchLevel();
-    std::unique_ptr<BenchRootScope> root;
-    std::unique_ptr<GameplayScope> scope;
+    GameplayScope* scope = nullptr;
 };
 
 void BM_FrameStepDuringLevel(benchmark::State& state) {

@@ -16,7 +16,8 @@ public:
     WeakRef(T& target) { Reset(&target); }  // NOLINT
 
     void Reset(T* target = nullptr) {
-        if (target != nullptr && target->IsAlive()) {
+        // Asked of the Object base: a component may have an IsAlive of its own meaning.
+        if (target != nullptr && static_cast<const Object&>(*target).IsAlive()) {
             const Object& o = *target;
             _slot = o._slot;
             _generation = o._generation;

@@ -1,5 +1,8 @@
 #include "ApplicationScope/ApplicationScope.h"
 
+#include "GameplayScope/Animations/WeekendEventItem.h"
+#include "MainMenuScope/UI/MainMenuBackgroundView.h"
+
 #include <fmt/format.h>
 
 #include <exception>
@@ -78,6 +81,9 @@
 
 ApplicationScope::ApplicationScope() : BaseScope(nullptr, "ApplicationScope") {
     _instance = this;
+    // Built-in views the UI layers and the background manager instantiate during start-up.
+    MainMenuBackgroundView::RegisterTemplates();
+    WeekendEventItem::RegisterSprites();
     _applicationPauseUtility = &Container().AddComponent<ApplicationPauseUtility>();
     CreateServices();
     CreateManagers();
@@ -286,6 +292,7 @@ engine::Routine ApplicationScope::Initialize(std::shared_ptr<ScopeTransferData> 
     }
     TavrixLog::Log(fmt::format("7. Application scope services initialized. {0}", RealTime()), LOADING_TIME_TAG);
 
+    if (!_opensFirstScene) co_return;
     if (LocalizationSystem::HasUserSelectedLanguage() && _tutorialManager->IsGameplayTutorialPendingForCurrentLevel()) {
         OpenScene(SceneType::Gameplay, nullptr, false);
     } else {

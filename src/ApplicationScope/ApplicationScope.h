@@ -129,6 +129,8 @@ public:
 
     // ---- test hooks ----
     static void SetInstanceForTests(ApplicationScope* scope) { _instance = scope; }
+    // Off: the start-up ends without opening a scene (tests that build their own scenes).
+    static void SetOpensFirstSceneForTests(bool opens) { _opensFirstScene = opens; }
 
 private:
     void CreateServices();
@@ -146,6 +148,7 @@ private:
     static double RealTime();
 
     static inline ApplicationScope* _instance = nullptr;
+    static inline bool _opensFirstScene = true;
 
     // services, in the order of creation
     RemoteConfigService* _remoteConfigService = nullptr;

@@ -3,7 +3,21 @@
 #include <fmt/format.h>
 
 #include "ApplicationScope/ApplicationScope.h"
+#include "ApplicationScope/Data/DailyLevelProgressSaveData.h"
+#include "ApplicationScope/Dictionary/WordDefinitionService.h"
+#include "ApplicationScope/Managers/BackgroundManager.h"
 #include "ApplicationScope/Managers/CameraManager.h"
+#include "ApplicationScope/Managers/MusicManager.h"
+#include "ApplicationScope/Managers/TutorialManager.h"
+#include "ApplicationScope/Managers/VisualFXManager.h"
+#include "ApplicationScope/SagaJourney/SagaJourneyService.h"
+#include "ApplicationScope/Services/DailyDashService.h"
+#include "Core/UISystem/Managers/UILayerManager.h"
+#include "Core/UISystem/Managers/UIManager.h"
+#include "GameplayScope/Services/DailyPuzzleBoardService.h"
+#include "GameplayScope/Services/GameplayTutorialBoardService.h"
+#include "GameplayScope/Services/WeekendEventBoardService.h"
+#include "GameplayScope/UI/Expressions/ExpressionManager.h"
 #include "ApplicationScope/Managers/DailyPuzzleManager.h"
 #include "ApplicationScope/Managers/LevelManager.h"
 #include "ApplicationScope/SagaJourney/SagaJourneyManager.h"
@@ -14,7 +28,13 @@
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "DataScope/DataScope.h"
 #include "GameplayScope/Animations/BoardObjectPools.h"
-#include "GameplayScope/Animations/LetterTileView.h"
+#include "GameplayScope/Animations/DailyPuzzleCurrency.h"
+#include "GameplayScope/Animations/DailyPuzzleCurrencyVisualController.h"
+#include "GameplayScope/Animations/RewardedHintView.h"
+#include "GameplayScope/Animations/TargetWordCoinCurrency.h"
+#include "GameplayScope/Animations/WeekendEventItem.h"
+#include "GameplayScope/Board/Elements/WordCellVisualController.h"
+#include "GameplayScope/Board/Elements/WordLetterVisualController.h"
 #include "GameplayScope/Animations/TargetWord.h"
 #include "GameplayScope/Animations/TargetWordLetter.h"
 #include "GameplayScope/Animations/WordPreview.h"
@@ -54,6 +74,9 @@ GameplayScope::GameplayScope(BaseScope* parentScope, GameMode mode) : BaseScope(
     CreateService(_obstacleService);
     CreateService(_rewardedHintService);
     CreateService(_bonusLevelService);
+    CreateService(_weekendEventBoardService);
+    CreateService(_dailyPuzzleBoardService);
+    CreateService(_gameplayTutorialBoardService);
     if (mode == GameMode::SagaJourney) {
         CreateService<ITargetWordService, SagaTargetWordBoardService>(_targetWordService);
     } else {
@@ -66,6 +89,7 @@ GameplayScope::GameplayScope(BaseScope* parentScope, GameMode mode) : BaseScope(
     CreateManager(_gridManager, container);
     CreateManager(_collectManager, container);
     CreateManager(_inGameBoosterManager, container);
+    CreateManager(_expressionManager, container);
     CreateManager(_comboManager, container);
     EnsureBoardPools();
     GetDependencyInjector().InjectDependencies(this);
@@ -75,29 +99,49 @@ GameplayScope::~GameplayScope() = default;
 
 void GameplayScope::DeclareMembers(InjectionMembers& members) {
     members.Of<GameplayScope, BaseScope>()
-        .Inject(_levelManager)
         .Inject(_cameraManager)
+        .Inject(_levelManager)
+        .Inject(_dailyPuzzleManager)
+        .Inject(_sagaJourneyManager)
+        .Inject(_sagaJourneyService)
+        .Inject(_uiManager)
+        .Inject(_uiLayerManager)
+        .Inject(_musicManager)
+        .Inject(_visualFXManager)
+        .Inject(_backgroundManager)
+        .Inject(_tutorialManager)
+        .Inject(_wordDefinitionService)
+        .Inject(_dailyDashService)
         .Walk(_gameManager)
         .Walk(_gridManager)
         .Walk(_inputManager)
         .Walk(_collectManager)
         .Walk(_inGameBoosterManager)
+        .Walk(_expressionManager)
         .Walk(_comboManager)
         .Walk(_objectiveService)
         .Walk(_wordPathService)
         .Walk(_extraWordService)
         .Walk(_obstacleService)
+        .Walk(_rewardedHintService)
         .Walk(_bonusLevelService)
-        .Walk(_targetWordService)
-        .Walk(_rewardedHintService);
+        .Walk(_weekendEventBoardService)
+        .Walk(_dailyPuzzleBoardService)
+        .Walk(_gameplayTutorialBoardService)
+        .Walk(_targetWordService);
 }
 
 void GameplayScope::EnsureBoardPools() {
     ObjectPoolManager* pools = FindOptional<ObjectPoolManager>(this);
-    BoardObjectPools::EnsurePool<LetterTileView>(pools, INITIAL_TILE_POOL_SIZE);
+    BoardObjectPools::EnsurePool<WordCellVisualController>(pools, INITIAL_TILE_POOL_SIZE);
+    BoardObjectPools::EnsurePool<WordLetterVisualController>(pools, INITIAL_TILE_POOL_SIZE);
     BoardObjectPools::EnsurePool<TargetWordLetter>(pools, INITIAL_TARGET_LETTER_POOL_SIZE);
     BoardObjectPools::EnsurePool<TargetWord>(pools, INITIAL_TARGET_WORD_POOL_SIZE);
     BoardObjectPools::EnsurePool<WordPreview>(pools, 1);
+    BoardObjectPools::EnsurePool<RewardedHintView>(pools, 1);
+    BoardObjectPools::EnsurePool<DailyPuzzleCurrency>(pools, 1);
+    BoardObjectPools::EnsurePool<TargetWordCoinCurrency>(pools, INITIAL_TARGET_LETTER_POOL_SIZE);
+    BoardObjectPools::EnsurePool<WeekendEventItem>(pools, 4);
 }
 
 // ---- lifecycle ----
@@ -111,6 +155,8 @@ engine::Routine GameplayScope::Initialize(std::shared_ptr<ScopeTransferData> dat
     // The bridge only keeps the managers, so it can serve the hint bubble before they start.
     _extrasBridge = std::make_unique<GameplayExtrasBridge>(_gridManager, _gameManager, _cameraManager, GetDataScope(),
                                                            _inGameBoosterManager);
+    _extrasBridge->SetTutorialQuery([tutorial = _tutorialManager] { return tutorial->IsAnyTutorialActive(); });
+    _extrasBridge->SetEffects(_visualFXManager, FindOptional<ObjectPoolManager>(this));
     InGameBoosterManager::Collaborators boosters;
     boosters.board = _extrasBridge.get();
     boosters.game = _extrasBridge.get();
@@ -127,28 +173,34 @@ engine::Routine GameplayScope::Initialize(std::shared_ptr<ScopeTransferData> dat
     _rewardedHintService->SetLevel(_extrasBridge.get());
     _rewardedHintService->SetObjectiveEvents(&_objectiveService->OnTargetWordCollected);
     _rewardedHintService->Initialize();
+    _bonusLevelService->SetTimerTextProvider([ui = _uiManager] { return ui->GetBonusLevelTimerText(); });
     _bonusLevelService->Initialize();
+    _weekendEventBoardService->Initialize();
+    _dailyPuzzleBoardService->Initialize();
+    _gameplayTutorialBoardService->Initialize();
     _targetWordService->Initialize();
     _inputManager->Initialize();
     _gridManager->Initialize();
     _gameManager->Initialize();
     _collectManager->Initialize();
     _inGameBoosterManager->Initialize();
+    _expressionManager->Initialize();
+    _comboManager->Initialize();
 
-    const DependencyInjector& injector = GetDependencyInjector();
     switch (_mode) {
-        case GameMode::DailyPuzzle: {
-            auto* daily = injector.GetDependency<DailyPuzzleManager>();
-            if (daily->CurrentDailyLevelData()) _currentLevelData = *daily->CurrentDailyLevelData();
-            _currentLevelIndex = daily->CurrentLevelId();
+        case GameMode::DailyPuzzle:
+            if (_dailyPuzzleManager->CurrentDailyLevelData()) _currentLevelData = *_dailyPuzzleManager->CurrentDailyLevelData();
+            _currentLevelIndex = _dailyPuzzleManager->CurrentLevelId();
+            if (auto daily = _dailyPuzzleManager->LoadProgress()) {
+                if (daily->LevelProgress) _saveData = *daily->LevelProgress;
+                _dailySaveData = std::make_shared<DailyLevelProgressSaveData>(std::move(*daily));
+            }
             break;
-        }
-        case GameMode::SagaJourney: {
-            auto* saga = injector.GetDependency<SagaJourneyManager>();
-            if (saga->CurrentStepLevelData()) _currentLevelData = *saga->CurrentStepLevelData();
-            _currentLevelIndex = saga->CurrentStepIndex();
+        case GameMode::SagaJourney:
+            if (_sagaJourneyManager->CurrentStepLevelData()) _currentLevelData = *_sagaJourneyManager->CurrentStepLevelData();
+            _currentLevelIndex = _sagaJourneyManager->CurrentStepIndex();
+            _saveData = _sagaJourneyManager->LoadProgress();
             break;
-        }
         case GameMode::Campaign:
             if (_levelManager->CurrentLevelData()) _currentLevelData = *_levelManager->CurrentLevelData();
             _currentLevelIndex = GetDataScope() != nullptr ? GetDataScope()->GetCurrentLevel() : DataScope::DEFAULT_CURRENT_LEVEL;
@@ -162,38 +214,47 @@ engine::Routine GameplayScope::Initialize(std::shared_ptr<ScopeTransferData> dat
     TavrixLog::Log(fmt::format("Starting gameplay with level index: {0}, level id: {1}, mode: {2}", _currentLevelIndex,
                                _currentLevelData->Id, static_cast<int>(_mode)),
                    LOG_TAG);
+    co_await _wordDefinitionService->LoadDefinitionsForLevel(*_currentLevelData);
 }
 
 void GameplayScope::Show() {
     _isShown = true;
     if (!_currentLevelData) {
+        _uiManager->CloseSagaJourneyPanel();
         // A level that could not be loaded must not leave the player on an empty, locked board.
         GetNewTask([this] { return OpenMainMenuWhenFree(); })->Start();
         return;
+    }
+    if (_mode == GameMode::DailyPuzzle) {
+        _backgroundManager->KeepMainMenuBackgroundForDailyPuzzle();
+    } else {
+        _backgroundManager->HideMainMenuBackground();
     }
     GetNewTask([this] { return ShowRoutine(); })->Start();
 }
 
 engine::Routine GameplayScope::OpenMainMenuWhenFree() {
     if (ApplicationScope* application = dynamic_cast<ApplicationScope*>(ParentScope())) {
-        co_await engine::WaitWhile([application] { return application->IsSceneOpening(); });
+        engine::WaitWhile opening([application] { return application->IsSceneOpening(); });
+        co_await opening;
     }
     OpenMainMenu(nullptr, {});
 }
 
 engine::Routine GameplayScope::ShowRoutine() {
+    if (_mode != GameMode::DailyPuzzle) co_await _backgroundManager->PrepareGameplayBackground();
     SendLevelStartedReport();
-    _gameManager->StartGame(_currentLevelIndex, *_currentLevelData, _saveData ? &*_saveData : nullptr, _mode);
+    _gameManager->StartGame(_currentLevelIndex, *_currentLevelData, _saveData ? &*_saveData : nullptr, _inGameBoosterManager,
+                            _mode, _dailySaveData.get());
+    _musicManager->PlayMusic(MusicType::Gameplay);
+    if (_mode == GameMode::SagaJourney) co_await _uiManager->HideSagaJourneyPanel();
     if (ApplicationScope* application = dynamic_cast<ApplicationScope*>(ParentScope())) {
         application->GetFpsSample("gameplay", 7.0f, 7.0f);
     }
-    co_return;
 }
 
 int GameplayScope::GetLevelStartedIndex() const {
-    if (_mode == GameMode::SagaJourney) {
-        if (auto* saga = FindOptional<SagaJourneyManager>(this)) return saga->CurrentLevelId();
-    }
+    if (_mode == GameMode::SagaJourney) return _sagaJourneyManager->CurrentLevelId();
     return _currentLevelIndex;
 }
 
@@ -217,6 +278,7 @@ void GameplayScope::SendLevelStartedReport() {
         parameters.emplace_back("bonus_level_letter_count", LevelDataExtensions::GetTargetWordLetterCount(level));
     }
     TavrixAnalytics::SendLevelStarted(std::move(parameters));
+    if (_mode == GameMode::SagaJourney) _sagaJourneyService->SendLevelStartedAnalytics();
     _levelManager->SaveLevelStartedReport(levelIndex, _mode, language);
 }
 
@@ -227,24 +289,33 @@ engine::Routine GameplayScope::Reset() {
     InputLock::GameplayUIInputLock().Reset();
     _gridManager->PlayFadeAnimation(true);
     _rewardedHintService->PlayFadeAnimation(true);
+    co_await _uiManager->HideInGamePanel();
 
+    _visualFXManager->Reset();
     _rewardedHintService->Reset();
+    _tutorialManager->CleanupGameplayTutorialRuntime();
     _obstacleService->Reset();
     _gridManager->ReturnBoardObjects();
     _objectiveService->Reset();
     _wordPathService->Reset();
     _extraWordService->Reset();
     _bonusLevelService->Reset();
+    _weekendEventBoardService->Reset();
+    _dailyPuzzleBoardService->Reset();
+    _gameplayTutorialBoardService->Reset();
     _targetWordService->Reset();
+    _dailyDashService->EndLevelSession();
     _inputManager->Reset();
     _gridManager->Reset();
     _gameManager->Reset();
     _collectManager->Reset();
     _inGameBoosterManager->Reset();
+    _expressionManager->Reset();
     _comboManager->Reset();
+    if (_mode == GameMode::DailyPuzzle) _dailyPuzzleManager->EndSession();
+    if (_mode == GameMode::SagaJourney) _sagaJourneyManager->EndSession();
     _isShown = false;
-    if (HasContainer()) engine::GameObject::Destroy(Container());
-    co_return;
+    if (HasContainer()) engine::GameObject::DestroyImmediate(Container());
 }
 
 void GameplayScope::OnApplicationPause(bool pauseStatus) {
@@ -256,13 +327,14 @@ void GameplayScope::OnApplicationPause(bool pauseStatus) {
 }
 
 bool GameplayScope::TryReturnToMainMenuFromBack() {
-    if (_gameManager->IsLevelWon()) return false;
+    if (_gameManager->IsLevelWon() || !_uiManager->IsInGamePanelStable()) return false;
     _gameManager->ReturnToMainMenu();
     return true;
 }
 
 void GameplayScope::OpenMainMenu(std::shared_ptr<MainMenuTransferData> data, engine::RoutineFactory routine) {
-    if (ApplicationScope* application = dynamic_cast<ApplicationScope*>(ParentScope())) {
+    ApplicationScope* application = dynamic_cast<ApplicationScope*>(ParentScope());
+    if (application != nullptr && application->ActiveScope() == this) {
         application->OpenScene(SceneType::MainMenu, std::move(data), false, std::move(routine));
         return;
     }

@@ -9,8 +9,24 @@
 #include "ResourcesScope/Data/LevelData.h"
 #include "engine/core/Event.h"
 
+class BackgroundManager;
 class BonusLevelService;
 class CameraManager;
+class DailyDashService;
+class DailyPuzzleBoardService;
+class DailyPuzzleManager;
+class ExpressionManager;
+class GameplayTutorialBoardService;
+class MusicManager;
+class SagaJourneyManager;
+class SagaJourneyService;
+class TutorialManager;
+class UILayerManager;
+class UIManager;
+class VisualFXManager;
+class WeekendEventBoardService;
+class WordDefinitionService;
+struct DailyLevelProgressSaveData;
 class CollectManager;
 class ComboManager;
 class GameplayExtrasBridge;
@@ -50,7 +66,8 @@ public:
     bool TryReturnToMainMenuFromBack();
     int GetLevelStartedIndex() const;
     // The scene switch to the main menu; routine (may be empty) runs inside the opening before
-    // this scope is reset. Without an application scope (tools, tests) OnMainMenuRequested fires.
+    // this scope is reset. A scope the application did not open (tools, tests) raises
+    // OnMainMenuRequested instead.
     void OpenMainMenu(std::shared_ptr<MainMenuTransferData> data, engine::RoutineFactory routine);
 
     // ---- queries ----
@@ -78,8 +95,19 @@ private:
     void SendLevelStartedReport();
     void EnsureBoardPools();
 
-    LevelManager* _levelManager = nullptr;    // injected
-    CameraManager* _cameraManager = nullptr;  // injected
+    CameraManager* _cameraManager = nullptr;                  // injected
+    LevelManager* _levelManager = nullptr;                    // injected
+    DailyPuzzleManager* _dailyPuzzleManager = nullptr;        // injected
+    SagaJourneyManager* _sagaJourneyManager = nullptr;        // injected
+    SagaJourneyService* _sagaJourneyService = nullptr;        // injected
+    UIManager* _uiManager = nullptr;                          // injected
+    UILayerManager* _uiLayerManager = nullptr;                // injected
+    MusicManager* _musicManager = nullptr;                    // injected
+    VisualFXManager* _visualFXManager = nullptr;              // injected
+    BackgroundManager* _backgroundManager = nullptr;          // injected
+    TutorialManager* _tutorialManager = nullptr;              // injected
+    WordDefinitionService* _wordDefinitionService = nullptr;  // injected
+    DailyDashService* _dailyDashService = nullptr;            // injected
 
     GameManager* _gameManager = nullptr;
     GridManager* _gridManager = nullptr;
@@ -87,6 +115,7 @@ private:
     CollectManager* _collectManager = nullptr;
     ComboManager* _comboManager = nullptr;
     InGameBoosterManager* _inGameBoosterManager = nullptr;
+    ExpressionManager* _expressionManager = nullptr;
 
     ObjectiveService* _objectiveService = nullptr;
     WordPathService* _wordPathService = nullptr;
@@ -95,9 +124,13 @@ private:
     BonusLevelService* _bonusLevelService = nullptr;
     ITargetWordService* _targetWordService = nullptr;
     RewardedHintService* _rewardedHintService = nullptr;
+    WeekendEventBoardService* _weekendEventBoardService = nullptr;
+    DailyPuzzleBoardService* _dailyPuzzleBoardService = nullptr;
+    GameplayTutorialBoardService* _gameplayTutorialBoardService = nullptr;
     std::unique_ptr<GameplayExtrasBridge> _extrasBridge;
 
     std::optional<LevelProgressSaveData> _saveData;
+    std::shared_ptr<DailyLevelProgressSaveData> _dailySaveData;
     std::optional<LevelData> _currentLevelData;
     int32_t _currentLevelIndex = 0;
     GameMode _mode;

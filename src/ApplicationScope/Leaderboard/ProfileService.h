@@ -5,14 +5,40 @@
 
 #include "Core/ScopeSystem/VorelService.h"
 
-// The player profile's visuals (avatars and frames). Main thread only.
+// The player profile: selected avatar and frame, the leaderboard frame's lock and the number of
+// first places (c_2868, c_2869, c_2881, c_2883), and the profile visuals asset. Main thread only.
 class ProfileService final : public VorelService {
 public:
+    static constexpr int LEADERBOARD_FRAME_ID = 100;
+    static constexpr int DEFAULT_FRAME_ID = 0;
+
     void Initialize() override;  // takes the profile visuals from the resources scope
     void Reset() override { _profileVisualsData.reset(); }
 
     const std::optional<nlohmann::json>& ProfileVisualsData() const { return _profileVisualsData; }
 
+    // ---- selection ----
+    int GetAvatarCount() const;  // from the visuals asset; 0 without one
+    int GetFrameCount() const;   // classic frames only
+    int GetSelectedAvatarId() const;
+    void SetSelectedAvatarId(int id);
+    int GetSelectedFrameId() const;
+    void SetSelectedFrameId(int id);
+    bool CanSelectFrame(int id) const;
+    bool IsClassicFrameId(int id) const;
+    static int ClampId(int id, int count);
+    int ClampFrameId(int id) const;
+    int ReadStoredFrameId() const;
+
+    // ---- leaderboard frame and first places ----
+    bool IsLeaderboardFrameUnlocked() const;
+    void UnlockLeaderboardFrame();
+    void UnlockAndSelectLeaderboardFrame();
+    int GetLeaderboardWinCount() const;
+    void AddLeaderboardWin();
+
 private:
+    int CountOf(const char* member) const;
+
     std::optional<nlohmann::json> _profileVisualsData;
 };

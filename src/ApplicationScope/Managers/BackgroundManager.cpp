@@ -1,5 +1,9 @@
 #include "ApplicationScope/Managers/BackgroundManager.h"
 
+#include "DataScope/DataScope.h"
+#include "DataScope/PlayerConfigKeyConstants.h"
+#include "MainMenuScope/UI/MainMenuBackgroundView.h"
+
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/UISystem/Managers/UILayerManager.h"
 #include "ResourcesScope/ResourcesScope.h"
@@ -27,13 +31,39 @@ void BackgroundManager::Initialize() {
 }
 
 void BackgroundManager::Reset() {
+    _isMainMenuBackgroundPaused = false;
     _backgroundParent = nullptr;
     _mainMenuBackground = nullptr;
     _fallbackSprite.clear();
 }
 
+void BackgroundManager::ShowMainMenuBackground() {
+    engine::GameObject* view = _mainMenuBackground.Get();
+    if (view == nullptr) return;
+    view->GetTransform().SetAsLastSibling();
+    auto* animation = view->GetComponent<MainMenuBackgroundView>();
+    if (_isMainMenuBackgroundPaused) {
+        _isMainMenuBackgroundPaused = false;
+        if (animation != nullptr) animation->ResumeAnimation();
+        view->SetActive(true);
+        return;
+    }
+    if (animation != nullptr) {
+        animation->Show();
+    } else {
+        view->SetActive(true);
+    }
+}
+
 void BackgroundManager::HideMainMenuBackground() {
-    if (engine::GameObject* view = _mainMenuBackground.Get()) view->SetActive(false);
+    _isMainMenuBackgroundPaused = false;
+    engine::GameObject* view = _mainMenuBackground.Get();
+    if (view == nullptr) return;
+    if (auto* animation = view->GetComponent<MainMenuBackgroundView>()) {
+        animation->Hide();
+    } else {
+        view->SetActive(false);
+    }
 }
 
 void BackgroundManager::KeepMainMenuBackgroundForDailyPuzzle() {
@@ -41,4 +71,27 @@ void BackgroundManager::KeepMainMenuBackgroundForDailyPuzzle() {
     if (view == nullptr) return;
     view->GetTransform().SetAsLastSibling();
     if (!view->ActiveSelf()) view->SetActive(true);
+    if (auto* animation = view->GetComponent<MainMenuBackgroundView>()) animation->PauseAnimation();
+    _isMainMenuBackgroundPaused = true;
+}
+
+int BackgroundManager::GetActiveBackgroundId() const {
+    const DataScope* data = GetDataScope();
+    return data != nullptr ? data->GetPlayerConfig(PlayerConfigKeyConstants::ACTIVE_BACKGROUND_INDEX_KEY) : 0;
+}
+
+void BackgroundManager::ChangeBackgroundSprite() {
+    engine::GameObject* parent = _backgroundParent.Get();
+    if (parent == nullptr) return;
+    // No chapter pictures ship with this build: every chapter shows the fallback picture.
+    if (auto* image = parent->GetComponent<engine::ui::Image>(); image != nullptr && !_fallbackSprite.empty()) {
+        image->SetSprite(_fallbackSprite);
+    }
+    parent->GetTransform().SetLocalPosition({});
+    parent->GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});
+}
+
+engine::Routine BackgroundManager::PrepareGameplayBackground() {
+    ChangeBackgroundSprite();
+    co_return;
 }

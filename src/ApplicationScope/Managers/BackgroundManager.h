@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/routine/Routine.h"
 #include <string>
 
 #include "Core/ScopeSystem/VorelManager.h"
@@ -15,8 +16,13 @@ public:
     void Initialize() override;  // after the UI layers
     void Reset() override;
 
+    void ShowMainMenuBackground();
     void HideMainMenuBackground();
     void KeepMainMenuBackgroundForDailyPuzzle();
+    // The level's chapter background behind the board; ends at once without a background parent.
+    engine::Routine PrepareGameplayBackground();
+    void ChangeBackgroundSprite();
+    int GetActiveBackgroundId() const;
 
     engine::GameObject* MainMenuBackground() const { return _mainMenuBackground.Get(); }
     const std::string& FallbackSprite() const { return _fallbackSprite; }
@@ -26,4 +32,5 @@ private:
     engine::WeakRef<engine::GameObject> _backgroundParent;
     engine::WeakRef<engine::GameObject> _mainMenuBackground;
     std::string _fallbackSprite;
+    bool _isMainMenuBackgroundPaused = false;
 };

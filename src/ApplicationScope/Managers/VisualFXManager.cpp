@@ -2,14 +2,57 @@
 
 #include <algorithm>
 
+#include "ApplicationScope/Animations/CoinCurrencyCollect.h"
+#include "ApplicationScope/Animations/ComboScreenEffect.h"
+#include "ApplicationScope/Animations/CurtainDisappearEffect.h"
+#include "ApplicationScope/Animations/CurtainOpenEffect.h"
+#include "ApplicationScope/Animations/DailyPuzzleCurrencyCollect.h"
+#include "ApplicationScope/Animations/ExtraWordCollectEffect.h"
+#include "ApplicationScope/Animations/FireworkBoosterEffect.h"
+#include "ApplicationScope/Animations/HintBoosterEffect.h"
+#include "ApplicationScope/Animations/LetterCollectToTargetEffect.h"
+#include "ApplicationScope/Animations/MaterialWordCellDisappearEffect.h"
+#include "ApplicationScope/Animations/TargetWordRevealEffect.h"
+#include "ApplicationScope/Animations/WeekendEventItemCollect.h"
+#include "ApplicationScope/Animations/WordCellDisappearEffect.h"
+#include "ApplicationScope/Animations/WordPreviewFlightEffect.h"
+#include "ApplicationScope/ApplicationScope.h"
+#include "ApplicationScope/Managers/CameraManager.h"
+#include "ApplicationScope/Managers/HapticManager.h"
+#include "ApplicationScope/Services/LetterMaterialService.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
+#include "Core/PoolingSystem/ObjectPoolManager.h"
+#include "Core/ScopeSystem/BaseScope.h"
+#include "Core/UISystem/Managers/UILayerManager.h"
 #include "Core/UISystem/Services/PopupQueueService.h"
+#include "GameplayScope/Animations/BoardObjectPools.h"
+#include "GameplayScope/Animations/TargetWordLetter.h"
+#include "GameplayScope/Managers/HapticConstants.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+
+namespace {
+engine::Routine Nothing() { co_return; }
+
+template <class T>
+T* FindRegistered(BaseScope* scope) {
+    if (scope == nullptr || !scope->GetDependencyInjector().HasDependency(typeid(T))) return nullptr;
+    return scope->GetDependencyInjector().GetDependency<T>();
+}
+}  // namespace
+
+// ---- lifecycle ----
 
 void VisualFXManager::CreateMembers(BaseScope& scope) {
     VorelManager::CreateMembers(scope);
+    _activeVisualFXList.clear();
     engine::GameObject& parent = engine::GameObject::Create(WORLD_VISUAL_FX_PARENT_NAME, &GetGameObject());
     parent.GetTransform().SetLocalPosition({0.0f, 0.0f, 0.0f});
+    parent.GetTransform().SetLocalRotationZ(0.0f);
+    parent.GetTransform().SetLocalScale(engine::Vector3::One());
     _worldVisualFXParent = &parent;
 }
 
@@ -17,19 +60,457 @@ void VisualFXManager::DeclareMembers(InjectionMembers& members) {
     members.Of<VisualFXManager, VorelManager>().Inject(_popupQueueService);
 }
 
-void VisualFXManager::TrackEffectTask(std::shared_ptr<VorelTask> task, bool holdsPopupQueue) {
-    std::erase_if(_activeEffects, [](const ActiveEffect& effect) { return effect.task == nullptr || effect.task->IsDone(); });
-    _activeEffects.push_back(ActiveEffect{std::move(task), holdsPopupQueue});
+void VisualFXManager::Initialize() {
+    VorelManager::Initialize();
+    _uiLayerManager = FindRegistered<UILayerManager>(Scope());
+    _cameraManager = FindRegistered<CameraManager>(Scope());
+    _letterMaterialService = FindRegistered<LetterMaterialService>(Scope());
+    EnsurePools();
 }
 
 void VisualFXManager::Reset() {
-    for (ActiveEffect& effect : _activeEffects) {
-        if (effect.task != nullptr && !effect.task->IsDone()) {
-            effect.task->Stop();
-            if (effect.holdsPopupQueue && _popupQueueService != nullptr) _popupQueueService->Release();
-        }
-    }
-    _activeEffects.clear();
+    VorelManager::Reset();
     if (_leaderboardCurrencyCollectTask != nullptr) _leaderboardCurrencyCollectTask->Stop();
     _leaderboardCurrencyCollectTask.reset();
+    if (_isLeaderboardCurrencyCollectHolding) {
+        _isLeaderboardCurrencyCollectHolding = false;
+        if (_popupQueueService != nullptr) _popupQueueService->Release();
+    }
+    // Taken out first: returning an effect must not find itself still listed.
+    std::vector<ActiveVisualFX> active = std::move(_activeVisualFXList);
+    _activeVisualFXList.clear();
+    for (auto it = active.rbegin(); it != active.rend(); ++it) {
+        if (it->Task != nullptr) it->Task->Stop();
+        if (it->ReturnFn) it->ReturnFn();
+        if (it->HoldsPopupQueue && _popupQueueService != nullptr) _popupQueueService->Release();
+    }
+}
+
+// ---- pools ----
+
+ObjectPoolManager* VisualFXManager::Pools() const { return FindRegistered<ObjectPoolManager>(Scope()); }
+
+template <class T>
+void VisualFXManager::EnsurePool() {
+    BoardObjectPools::EnsurePool<T>(Pools(), INITIAL_VFX_POOL_SIZE);
+}
+
+void VisualFXManager::EnsurePools() {
+    if (Pools() == nullptr) return;
+    EnsurePool<CoinCurrencyCollect>();
+    EnsurePool<WeekendEventItemCollect>();
+    EnsurePool<DailyPuzzleCurrencyCollect>();
+    EnsurePool<ExtraWordCollectEffect>();
+    EnsurePool<LetterCollectToTargetEffect>();
+    EnsurePool<WordPreviewFlightEffect>();
+    EnsurePool<HintBoosterEffect>();
+    EnsurePool<FireworkBoosterEffect>();
+    EnsurePool<ComboScreenEffect>();
+    EnsurePool<TargetWordRevealEffect>();
+    EnsurePool<CurtainOpenEffect>();
+    EnsurePool<CurtainDisappearEffect>();
+    EnsurePool<WordCellDisappearEffect>();
+}
+
+template <class T>
+T* VisualFXManager::TakeEffect(engine::GameObject& parent) {
+    // Tile-break materials are filled on first use: a level shows one material only.
+    EnsurePool<T>();
+    return &BoardObjectPools::Take<T>(Pools(), parent);
+}
+
+// ---- placement ----
+
+engine::GameObject& VisualFXManager::WorldParent() {
+    if (engine::GameObject* parent = _worldVisualFXParent.Get()) return *parent;
+    return GetGameObject();
+}
+
+engine::GameObject* VisualFXManager::LayerParent(UISortingLayer layer) const {
+    return _uiLayerManager != nullptr ? _uiLayerManager->GetLayer(layer) : nullptr;
+}
+
+engine::ui::Camera* VisualFXManager::MainCamera() const {
+    if (_cameraManager != nullptr) {
+        if (engine::ui::Camera* camera = _cameraManager->GetMainCamera()) return camera;
+    }
+    return engine::ui::Camera::Main();
+}
+
+void VisualFXManager::PlayCurrencyHitFeedback() {
+    ApplicationScope* app = ApplicationScope::Instance();
+    if (HapticManager* haptics = app != nullptr ? app->GetHapticManager() : nullptr) {
+        haptics->PlayHaptic(HapticConstants::CurrencyCollectHitHaptic());
+    }
+}
+
+// ---- running ----
+
+void VisualFXManager::StartEffect(VorelVisualFX& effect, std::shared_ptr<VorelVisualFXData> data, std::function<void()> returnFn,
+                                  Action onEnd, bool holdsPopupQueue, bool isCollectEffect) {
+    auto task = GetNewTask([effectRef = engine::WeakRef<VorelVisualFX>(&effect), data]() -> engine::Routine {
+        if (VorelVisualFX* playing = effectRef.Get()) return playing->Play(data);
+        return Nothing();
+    });
+    _activeVisualFXList.push_back(ActiveVisualFX{&effect, task, holdsPopupQueue, isCollectEffect, std::move(returnFn)});
+    const VorelVisualFX* key = &effect;
+    task->Start([this, key, onEnd = std::move(onEnd)] {
+        auto it = std::find_if(_activeVisualFXList.begin(), _activeVisualFXList.end(),
+                               [key](const ActiveVisualFX& record) { return record.Effect.Get() == key; });
+        if (it == _activeVisualFXList.end()) return;  // reset meanwhile: nothing more runs
+        ActiveVisualFX record = std::move(*it);
+        _activeVisualFXList.erase(it);
+        if (record.ReturnFn) record.ReturnFn();
+        if (onEnd) onEnd();
+    });
+}
+
+void VisualFXManager::PlayCollectVFX(VorelVisualFX& effect, std::function<void()> returnFn,
+                                     std::shared_ptr<VorelVisualFXData> data, Action onComplete, bool holdsPopupQueue,
+                                     bool isCollectEffect) {
+    if (holdsPopupQueue && _popupQueueService != nullptr) _popupQueueService->Hold();
+    // The release comes after the callback, so a popup the callback queues waits for it.
+    StartEffect(effect, std::move(data), std::move(returnFn),
+                [this, onComplete = std::move(onComplete), holdsPopupQueue] {
+                    if (onComplete) onComplete();
+                    if (holdsPopupQueue && _popupQueueService != nullptr) _popupQueueService->Release();
+                },
+                holdsPopupQueue, isCollectEffect);
+}
+
+void VisualFXManager::TrackEffectTask(std::shared_ptr<VorelTask> task, bool holdsPopupQueue) {
+    std::erase_if(_activeVisualFXList,
+                  [](const ActiveVisualFX& record) { return !record.Effect.IsAlive() && (record.Task == nullptr || record.Task->IsDone()); });
+    _activeVisualFXList.push_back(ActiveVisualFX{nullptr, std::move(task), holdsPopupQueue, false, {}});
+}
+
+bool VisualFXManager::IsCollectAnimationActive() const {
+    return std::any_of(_activeVisualFXList.begin(), _activeVisualFXList.end(),
+                       [](const ActiveVisualFX& record) { return record.IsCollectEffect; });
+}
+
+engine::Vector2 VisualFXManager::GetCameraBoundsSizeInParent(engine::ui::Camera* camera, engine::ui::RectTransform* parent) {
+    if (camera == nullptr || parent == nullptr) return {0.0f, 0.0f};
+    const engine::Rect pixels = camera->PixelRect();
+    // An overlay canvas maps screen points without a camera.
+    const engine::ui::Camera* through = camera;
+    if (auto* canvas = parent->GetGameObject().GetComponentInParent<engine::ui::Canvas>()) through = canvas->RootCanvas().EventCamera();
+    engine::Vector2 a;
+    engine::Vector2 b;
+    if (!engine::ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(*parent, {pixels.x, pixels.y}, through, a) ||
+        !engine::ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(
+            *parent, {pixels.x + pixels.width, pixels.y + pixels.height}, through, b)) {
+        return {0.0f, 0.0f};
+    }
+    return {std::max(a.x, b.x) - std::min(a.x, b.x), std::max(a.y, b.y) - std::min(a.y, b.y)};
+}
+
+// ---- board effects ----
+
+void VisualFXManager::PlayExtraWordCollectEffect(const std::u16string& extraWord, engine::Transform* startTransform,
+                                                 engine::Transform* targetTransform, Action onSpawn, Action onHit,
+                                                 Action onComplete) {
+    if (startTransform == nullptr || targetTransform == nullptr) {
+        if (onComplete) onComplete();
+        return;
+    }
+    engine::GameObject* layer = LayerParent(UISortingLayer::UIEffects);
+    engine::GameObject& parent = layer != nullptr ? *layer : WorldParent();
+    ExtraWordCollectEffect* effect = TakeEffect<ExtraWordCollectEffect>(parent);
+    auto data = std::make_shared<ExtraWordCollectAnimationData>();
+    data->ExtraWord = extraWord;
+    data->StartTransform = startTransform;
+    data->TargetTransform = targetTransform;
+    data->UICamera = MainCamera();
+    data->UIEffectsParent = &parent.GetTransform();
+    data->OnSpawn = std::move(onSpawn);
+    data->OnHit = std::move(onHit);
+    engine::WeakRef<ExtraWordCollectEffect> ref = effect;
+    StartEffect(*effect, data, [this, ref] {
+        if (auto* e = ref.Get()) e->ReturnToPool(Pools());
+    }, std::move(onComplete), false, false);
+}
+
+void VisualFXManager::PlayComboScreenEffect(Action onComplete) {
+    engine::GameObject* layer = LayerParent(UISortingLayer::UIEffects);
+    engine::GameObject& parent = layer != nullptr ? *layer : WorldParent();
+    ComboScreenEffect* effect = TakeEffect<ComboScreenEffect>(parent);
+    if (effect == nullptr) {
+        if (onComplete) onComplete();
+        return;
+    }
+    effect->GetGameObject().SetAsLastSibling();
+    auto data = std::make_shared<ComboScreenEffectData>();
+    const engine::Vector2 size =
+        GetCameraBoundsSizeInParent(MainCamera(), dynamic_cast<engine::ui::RectTransform*>(&parent.GetTransform()));
+    data->Width = size.x;
+    data->Height = size.y;
+    engine::WeakRef<ComboScreenEffect> ref = effect;
+    StartEffect(*effect, data, [this, ref] {
+        if (auto* e = ref.Get()) e->ReturnToPool(Pools());
+    }, std::move(onComplete), false, false);
+}
+
+void VisualFXManager::PlayHintBoosterEffect(engine::Vector3 startWorldPosition, TargetWordLetter* targetWordLetter,
+                                            Action onComplete) {
+    if (targetWordLetter == nullptr) {
+        if (onComplete) onComplete();
+        return;
+    }
+    HintBoosterEffect* effect = TakeEffect<HintBoosterEffect>(WorldParent());
+    effect->GetGameObject().SetParent(nullptr, true);
+    auto data = std::make_shared<HintBoosterEffectData>();
+    data->StartWorldPosition = startWorldPosition;
+    data->TargetWordLetter = targetWordLetter;
+    data->OnMoveComplete = std::move(onComplete);
+    engine::WeakRef<HintBoosterEffect> ref = effect;
+    StartEffect(*effect, data, [this, ref] {
+        if (auto* e = ref.Get()) e->ReturnToPool(Pools());
+    }, {}, false, false);
+}
+
+void VisualFXManager::PlayFireworkBoosterEffect(const std::vector<TargetWordLetter*>& targetWordLetters,
+                                                std::function<void(TargetWordLetter*)> onParticleReachedTarget,
+                                                Action onComplete) {
+    if (targetWordLetters.empty()) {
+        if (onComplete) onComplete();
+        return;
+    }
+    FireworkBoosterEffect* effect = TakeEffect<FireworkBoosterEffect>(WorldParent());
+    effect->GetGameObject().SetParent(nullptr, true);
+    auto data = std::make_shared<FireworkBoosterEffectData>();
+    for (TargetWordLetter* letter : targetWordLetters) data->TargetWordLetters.emplace_back(letter);
+    data->OnParticleReachedTarget = std::move(onParticleReachedTarget);
+    engine::WeakRef<FireworkBoosterEffect> ref = effect;
+    StartEffect(*effect, data, [this, ref] {
+        if (auto* e = ref.Get()) e->ReturnToPool(Pools());
+    }, std::move(onComplete), false, false);
+}
+
+void VisualFXManager::PlayLetterCollectToTargetEffect(const std::u16string& letter, int letterIndex,
+                                                      std::function<engine::Vector3()> spawnPositionProvider,
+                                                      engine::Vector3 targetPosition,
+                                                      std::function<float()> spawnFontSizeProvider, float targetFontSize,
+                                                      const std::string& sortingLayerName, Action onSpawn,
+                                                      Action onComplete) {
+    LetterCollectToTargetEffect* effect = TakeEffect<LetterCollectToTargetEffect>(WorldParent());
+    effect->GetGameObject().SetActive(false);  // it shows itself when it spawns
+    auto data = std::make_shared<LetterCollectToTargetEffectData>();
+    data->Letter = letter;
+    data->LetterIndex = letterIndex;
+    data->SpawnPositionProvider = std::move(spawnPositionProvider);
+    data->TargetPosition = targetPosition;
+    data->SpawnFontSizeProvider = std::move(spawnFontSizeProvider);
+    data->TargetFontSize = targetFontSize;
+    data->SortingLayerName = sortingLayerName;
+    data->OnSpawn = std::move(onSpawn);
+    data->OnMoveComplete = std::move(onComplete);
+    engine::WeakRef<LetterCollectToTargetEffect> ref = effect;
+    StartEffect(*effect, data, [this, ref] {
+        if (auto* e = ref.Get()) e->ReturnToPool(Pools());
+    }, {}, false, false);
+}
+
+void VisualFXManager::PlayWordPreviewFlightEffect(const std::u16string& word,
+                                                  std::function<engine::Vector3()> spawnPositionProvider,
+                                                  engine::Vector3 targetPosition, std::function<float()> spawnScaleProvider,
+                                                  std::function<float()> spawnFontSizeProvider,
+                                                  std::function<float()> targetHeightProvider, float hitScaleDownScale,
+                                                  float hitScaleDownDuration, engine::Ease hitScaleDownEase,
+                                                  const WordLetterColor& letterColor, const std::string& sortingLayerName,
+                                                  Action onSpawn, Action onHit, Action onComplete) {
+    WordPreviewFlightEffect* effect = TakeEffect<WordPreviewFlightEffect>(WorldParent());
+    effect->GetGameObject().SetActive(false);
+    auto data = std::make_shared<WordPreviewFlightEffectData>();
+    data->Word = word;
+    data->SpawnPositionProvider = std::move(spawnPositionProvider);
+    data->TargetPosition = targetPosition;
+    data->SpawnScaleProvider = std::move(spawnScaleProvider);
+    data->SpawnFontSizeProvider = std::move(spawnFontSizeProvider);
+    data->TargetHeightProvider = std::move(targetHeightProvider);
+    data->HitScaleDownScale = hitScaleDownScale;
+    data->HitScaleDownDuration = hitScaleDownDuration;
+    data->HitScaleDownEase = hitScaleDownEase;
+    data->LetterColor = letterColor;
+    data->SortingLayerName = sortingLayerName;
+    data->OnSpawn = std::move(onSpawn);
+    data->OnHit = std::move(onHit);
+    data->OnComplete = std::move(onComplete);
+    engine::WeakRef<WordPreviewFlightEffect> ref = effect;
+    StartEffect(*effect, data, [this, ref] {
+        if (auto* e = ref.Get()) e->ReturnToPool(Pools());
+    }, {}, false, false);
+}
+
+void VisualFXManager::PlayTargetWordRevealEffect(engine::Vector3 targetPosition, engine::ui::Color particleColor,
+                                                 Action onComplete) {
+    TargetWordRevealEffect* effect = TakeEffect<TargetWordRevealEffect>(WorldParent());
+    engine::Transform& transform = effect->GetTransform();
+    transform.SetPosition(targetPosition);
+    transform.SetLocalRotationZ(0.0f);
+    transform.SetLocalScale(engine::Vector3::One());
+    auto data = std::make_shared<TargetWordRevealEffectData>();
+    data->TargetPosition = targetPosition;
+    data->ParticleColor = particleColor;
+    engine::WeakRef<TargetWordRevealEffect> ref = effect;
+    StartEffect(*effect, data, [this, ref] {
+        if (auto* e = ref.Get()) e->ReturnToPool(Pools());
+    }, std::move(onComplete), false, false);
+}
+
+void VisualFXManager::PlayCurtainOpenEffect(engine::Vector3 worldPosition, Action onComplete) {
+    CurtainOpenEffect* effect = TakeEffect<CurtainOpenEffect>(WorldParent());
+    effect->GetTransform().SetPosition(worldPosition);
+    effect->GetTransform().SetLocalRotationZ(0.0f);
+    effect->GetTransform().SetLocalScale(engine::Vector3::One());
+    engine::WeakRef<CurtainOpenEffect> ref = effect;
+    StartEffect(*effect, std::make_shared<CurtainOpenEffectData>(), [this, ref] {
+        if (auto* e = ref.Get()) e->ReturnToPool(Pools());
+    }, std::move(onComplete), false, false);
+}
+
+void VisualFXManager::PlayCurtainDisappearEffect(engine::Vector3 worldPosition, Action onComplete) {
+    CurtainDisappearEffect* effect = TakeEffect<CurtainDisappearEffect>(WorldParent());
+    effect->GetTransform().SetPosition(worldPosition);
+    effect->GetTransform().SetLocalRotationZ(0.0f);
+    effect->GetTransform().SetLocalScale(engine::Vector3::One());
+    engine::WeakRef<CurtainDisappearEffect> ref = effect;
+    StartEffect(*effect, std::make_shared<CurtainDisappearEffectData>(), [this, ref] {
+        if (auto* e = ref.Get()) e->ReturnToPool(Pools());
+    }, std::move(onComplete), false, false);
+}
+
+namespace {
+// Takes the tile break of one material class and the way back to that class's pool.
+template <class T>
+std::pair<WordCellDisappearEffect*, std::function<void()>> TakeMaterialEffect(ObjectPoolManager* pools, engine::GameObject& parent,
+                                                                            int poolSize) {
+    BoardObjectPools::EnsurePool<T>(pools, poolSize);
+    T& effect = BoardObjectPools::Take<T>(pools, parent);
+    engine::WeakRef<T> ref = &effect;
+    return {&effect, [pools, ref] {
+                if (T* e = ref.Get()) BoardObjectPools::Return<T>(pools, *e);
+            }};
+}
+}  // namespace
+
+void VisualFXManager::PlayWordCellDisappearEffect(engine::Vector3 worldPosition, const std::string& sortingLayerName,
+                                                  Action onComplete) {
+    const int index = _letterMaterialService != nullptr ? _letterMaterialService->ActiveSetIndex() : 0;
+    const auto material = static_cast<LetterVisualType>(index);
+    ObjectPoolManager* pools = Pools();
+    engine::GameObject& parent = WorldParent();
+    const int size = ObjectPoolManager::INITIAL_CUSTOM_DISAPPEAR_EFFECT_POOL_SIZE;
+    std::pair<WordCellDisappearEffect*, std::function<void()>> taken;
+    switch (material) {
+        case LetterVisualType::Wood: taken = TakeMaterialEffect<WoodWordCellDisappearEffect>(pools, parent, size); break;
+        case LetterVisualType::Sand: taken = TakeMaterialEffect<SandWordCellDisappearEffect>(pools, parent, size); break;
+        case LetterVisualType::Stone: taken = TakeMaterialEffect<StoneWordCellDisappearEffect>(pools, parent, size); break;
+        case LetterVisualType::Ice: taken = TakeMaterialEffect<IceWordCellDisappearEffect>(pools, parent, size); break;
+        case LetterVisualType::Grass: taken = TakeMaterialEffect<GrassWordCellDisappearEffect>(pools, parent, size); break;
+        case LetterVisualType::CottonCandy:
+            taken = TakeMaterialEffect<CottonCandyWordCellDisappearEffect>(pools, parent, size);
+            break;
+        case LetterVisualType::Oyster: taken = TakeMaterialEffect<OysterWordCellDisappearEffect>(pools, parent, size); break;
+        case LetterVisualType::Melon: taken = TakeMaterialEffect<MelonWordCellDisappearEffect>(pools, parent, size); break;
+        case LetterVisualType::Pillow: taken = TakeMaterialEffect<PillowWordCellDisappearEffect>(pools, parent, size); break;
+        case LetterVisualType::Soap: taken = TakeMaterialEffect<SoapWordCellDisappearEffect>(pools, parent, size); break;
+        case LetterVisualType::Pumpkin: taken = TakeMaterialEffect<PumpkinWordCellDisappearEffect>(pools, parent, size); break;
+        default: taken = TakeMaterialEffect<WordCellDisappearEffect>(pools, parent, INITIAL_VFX_POOL_SIZE); break;
+    }
+    WordCellDisappearEffect* effect = taken.first;
+    effect->GetTransform().SetPosition(worldPosition);
+    effect->GetTransform().SetLocalRotationZ(0.0f);
+    effect->GetTransform().SetLocalScale(engine::Vector3::One());
+    auto data = std::make_shared<WordCellDisappearAnimationData>();
+    data->WorldPosition = worldPosition;
+    data->SortingLayerName = sortingLayerName;
+    data->VisualType = material;
+    StartEffect(*effect, data, std::move(taken.second), std::move(onComplete), false, false);
+}
+
+// ---- collect effects ----
+
+void VisualFXManager::PlayCoinCollectAnimation(engine::Transform* targetPosition, engine::Transform* startPosition,
+                                               Action onStart, Action onComplete, Action eachHitAction,
+                                               UISortingLayer sortingLayer, int coinCount, bool isScatterEnabled,
+                                               bool isSoundEnabled, float sourceWorldWidth, float targetWorldWidth,
+                                               bool holdsPopupQueue) {
+    CoinCurrencyCollect* effect = TakeEffect<CoinCurrencyCollect>(WorldParent());
+    auto data = std::make_shared<CoinCurrencyCollectVFXData>();
+    data->StartTransform = startPosition;
+    data->TargetTransform = targetPosition;
+    data->SourceWorldWidth = sourceWorldWidth;
+    data->TargetWorldWidth = targetWorldWidth;
+    data->OnStart = std::move(onStart);
+    data->OnEachStepHit = [eachHitAction = std::move(eachHitAction)] {
+        PlayCurrencyHitFeedback();
+        if (eachHitAction) eachHitAction();
+    };
+    data->SortingLayer = sortingLayer;
+    data->SetLayerAction = [this](engine::Transform& root, UISortingLayer layer, bool resetTransform) {
+        engine::GameObject* parent = LayerParent(layer);
+        root.GetGameObject().SetParent(parent != nullptr ? parent : &WorldParent(), false);
+        if (resetTransform) root.SetLocalPosition({});
+    };
+    data->CoinCount = coinCount;
+    data->IsScatterEnabled = isScatterEnabled;
+    data->IsSoundEnabled = isSoundEnabled;
+    engine::WeakRef<CoinCurrencyCollect> ref = effect;
+    PlayCollectVFX(*effect, [this, ref] {
+        if (auto* e = ref.Get()) e->ReturnToPool(Pools());
+    }, data, std::move(onComplete), holdsPopupQueue, true);
+}
+
+void VisualFXManager::PlayWeekendEventItemCollectAnimation(engine::Transform* targetPosition, engine::Transform* startPosition,
+                                                           const std::string& itemSprite, float sourceWorldWidth,
+                                                           float targetWorldWidth, Action onCollectHit) {
+    WeekendEventItemCollect* effect = TakeEffect<WeekendEventItemCollect>(WorldParent());
+    auto data = std::make_shared<WeekendEventItemCollectVFXData>();
+    data->StartTransform = startPosition;
+    data->TargetTransform = targetPosition;
+    data->SourceWorldWidth = sourceWorldWidth;
+    data->TargetWorldWidth = targetWorldWidth;
+    data->OnEachStepHit = [onCollectHit = std::move(onCollectHit)] {
+        PlayCurrencyHitFeedback();
+        if (onCollectHit) onCollectHit();
+    };
+    data->SortingLayer = UISortingLayer::Panel;
+    data->SetLayerAction = [this](engine::Transform& root, UISortingLayer layer, bool resetTransform) {
+        engine::GameObject* parent = LayerParent(layer);
+        root.GetGameObject().SetParent(parent != nullptr ? parent : &WorldParent(), false);
+        if (resetTransform) root.SetLocalPosition({});
+    };
+    data->ItemSprite = itemSprite;
+    engine::WeakRef<WeekendEventItemCollect> ref = effect;
+    PlayCollectVFX(*effect, [this, ref] {
+        if (auto* e = ref.Get()) e->ReturnToPool(Pools());
+    }, data, {}, false, true);
+}
+
+void VisualFXManager::PlayDailyPuzzleCurrencyCollectAnimation(engine::Transform* targetPosition,
+                                                              engine::Transform* startPosition, Action onComplete) {
+    // Without both ends there is no flight, but a win may be waiting for this landing.
+    if (targetPosition == nullptr || startPosition == nullptr) {
+        if (onComplete) onComplete();
+        return;
+    }
+    engine::GameObject* layer = LayerParent(UISortingLayer::Animation);
+    engine::GameObject& parent = layer != nullptr ? *layer : WorldParent();
+    DailyPuzzleCurrencyCollect* effect = TakeEffect<DailyPuzzleCurrencyCollect>(parent);
+    // Keeps the world pose: the gem leaves from where it sat.
+    effect->GetGameObject().SetParent(&parent, true);
+    effect->GetGameObject().SetAsLastSibling();
+    auto data = std::make_shared<DailyPuzzleCurrencyCollectVFXData>();
+    data->StartTransform = startPosition;
+    data->TargetTransform = targetPosition;
+    data->SourceTransform = startPosition;
+    data->OnComplete = [onComplete = std::move(onComplete)] {
+        PlayCurrencyHitFeedback();
+        if (onComplete) onComplete();
+    };
+    engine::WeakRef<DailyPuzzleCurrencyCollect> ref = effect;
+    StartEffect(*effect, data, [this, ref] {
+        if (auto* e = ref.Get()) e->ReturnToPool(Pools());
+    }, {}, false, false);
 }

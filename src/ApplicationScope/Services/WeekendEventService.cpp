@@ -1,63 +1,372 @@
 #include "ApplicationScope/Services/WeekendEventService.h"
 
-#include <fmt/format.h>
+#include <algorithm>
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include "ApplicationScope/Data/ItemType.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "Core/TimeSystem/TimeManager.h"
 #include "DataScope/DataScope.h"
+#include "DataScope/PlayerConfigKeyConstants.h"
+#include "ResourcesScope/ResourcesScope.h"
+#include "TavrixSDK/Analytics/TavrixAnalytics.h"
 #include "TavrixSDK/Log/TavrixLog.h"
+#include "engine/core/Random.h"
 
 namespace {
 constexpr int64_t SECONDS_PER_DAY = 86400;
-constexpr int64_t SECONDS_PER_WEEK = 7 * SECONDS_PER_DAY;
+constexpr const char* DAY_NAMES[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+
+int PositiveModulo(int64_t value, int64_t divisor) {
+    return static_cast<int>(((value % divisor) + divisor) % divisor);
+}
+
+std::string FormatDateTime(int64_t seconds) {
+    const engine::DateTime d = engine::DateTimeFromUnixSeconds(seconds);
+    return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", d.year, d.month, d.day, d.hour, d.minute, d.second);
+}
+
+const char* BoolText(bool value) { return value ? "True" : "False"; }
+
+const char* StateName(WeekendEventState state) {
+    switch (state) {
+        case WeekendEventState::None: return "None";
+        case WeekendEventState::Running: return "Running";
+        case WeekendEventState::RewardPending: return "RewardPending";
+    }
+    return "None";
+}
 }  // namespace
 
 void WeekendEventService::DeclareMembers(InjectionMembers& members) {
     members.Of<WeekendEventService, VorelService>().Inject(_timeManager);
 }
 
+// ---- lifecycle ----
+
+void WeekendEventService::Initialize() {
+    VorelService::Initialize();
+    TrySettleExpiredReward();
+    TryAdjustEventWindow();
+    StartEventTimer();
+    LogDiagnostics("Initialize");
+}
+
+void WeekendEventService::Reset() {
+    VorelService::Reset();
+    if (_timeManager != nullptr) _timeManager->RemoveTimer(EVENT_TIMER_ID);
+    EndLevelSession();
+}
+
+// ---- window ----
+
 WeekendEventService::Window WeekendEventService::GetLatestWindow(int64_t now, int startDayOfWeek, int startHour,
                                                                  int durationHours) {
     const engine::DateTime date = engine::DateTimeFromUnixSeconds(now);
     const int64_t dayStart = now - (date.hour * 3600 + date.minute * 60 + date.second);
-    const int daysBack = ((date.DayOfWeek() - startDayOfWeek) % 7 + 7) % 7;
+    const int daysBack = PositiveModulo(date.DayOfWeek() - PositiveModulo(startDayOfWeek, DAYS_IN_WEEK), DAYS_IN_WEEK);
     int64_t start = dayStart - daysBack * SECONDS_PER_DAY + static_cast<int64_t>(startHour) * 3600;
-    if (start > now) start -= SECONDS_PER_WEEK;
-    return {start, start + static_cast<int64_t>(durationHours) * 3600};
+    if (now < start) start -= SECONDS_IN_WEEK;
+    const int hours = std::clamp(durationHours, 0, HOURS_IN_WEEK);
+    return {start, start + static_cast<int64_t>(hours) * 3600};
 }
 
-bool WeekendEventService::IsEnabled() const {
+int64_t WeekendEventService::Now() const {
+    return _timeManager != nullptr ? _timeManager->GetTime() : TimeManager::GetTimeStatic();
+}
+
+WeekendEventService::Window WeekendEventService::CurrentWindow() const {
+    const auto& data = RemoteValues::WeekendEventData;
+    return GetLatestWindow(Now(), data.StartDayOfWeek, data.StartHour, data.DurationHours);
+}
+
+bool WeekendEventService::IsEventEnabled() const {
     const DataScope* dataScope = GetDataScope();
     return RemoteValues::WeekendEventData.IsActive && dataScope != nullptr &&
            dataScope->GetCurrentLevel() >= RemoteValues::WeekendEventData.FirstLevel;
 }
 
-bool WeekendEventService::IsWindowActive() const {
-    if (_timeManager == nullptr) return false;
-    const auto& data = RemoteValues::WeekendEventData;
-    const int64_t now = _timeManager->GetTime();
-    return now < GetLatestWindow(now, data.StartDayOfWeek, data.StartHour, data.DurationHours).end;
+bool WeekendEventService::IsEventWindowActive() const { return Now() < CurrentWindow().end; }
+
+engine::DateTime WeekendEventService::GetCurrentEventStart() const {
+    return engine::DateTimeFromUnixSeconds(CurrentWindow().start);
 }
 
-void WeekendEventService::Initialize() {
-    if (_timeManager == nullptr) return;
-    const auto& data = RemoteValues::WeekendEventData;
-    const bool active = IsEnabled() && IsWindowActive();
-    if (active) {
-        const int64_t now = _timeManager->GetTime();
-        const Window window = GetLatestWindow(now, data.StartDayOfWeek, data.StartHour, data.DurationHours);
-        _timeManager->RemoveTimer(TIMER_ID);
-        _timeManager->AddTimer(TimerData{TIMER_ID, engine::DateTimeFromUnixSeconds(window.end), {}});
+engine::DateTime WeekendEventService::GetEventEndTime() const {
+    return engine::DateTimeFromUnixSeconds(CurrentWindow().end);
+}
+
+int WeekendEventService::GetEventDurationHours() const {
+    return std::clamp(RemoteValues::WeekendEventData.DurationHours, 0, HOURS_IN_WEEK);
+}
+
+// ---- state ----
+
+bool WeekendEventService::IsActiveInLevel() const { return IsEventEnabled() && _isLevelSessionActive; }
+
+bool WeekendEventService::CanCollectItem() const {
+    return IsActiveInLevel() && CurrentState() != WeekendEventState::None;
+}
+
+WeekendEventState WeekendEventService::CurrentState() const {
+    const DataScope* dataScope = GetDataScope();
+    if (dataScope == nullptr) return WeekendEventState::None;
+    const int stored = dataScope->GetPlayerConfig(PlayerConfigKeyConstants::WEEKEND_EVENT_STATE_KEY);
+    return stored == 1 || stored == 2 ? static_cast<WeekendEventState>(stored) : WeekendEventState::None;
+}
+
+bool WeekendEventService::HasPendingReward() const {
+    return IsEventEnabled() && CurrentState() == WeekendEventState::RewardPending;
+}
+
+bool WeekendEventService::HasActiveEventProgress() const {
+    return IsEventEnabled() && CurrentState() != WeekendEventState::None;
+}
+
+bool WeekendEventService::ShouldShowIntro() const {
+    return IsEventEnabled() && IsEventWindowActive() && IntroShownTime() != CurrentWindow().start;
+}
+
+int64_t WeekendEventService::IntroShownTime() const {
+    const DataScope* dataScope = GetDataScope();
+    return dataScope != nullptr ? dataScope->GetPlayerConfigInt64(PlayerConfigKeyConstants::WEEKEND_EVENT_INTRO_SHOWN_TIME_KEY)
+                                : 0;
+}
+
+int64_t WeekendEventService::StoredEventStartTime() const {
+    const DataScope* dataScope = GetDataScope();
+    return dataScope != nullptr ? dataScope->GetPlayerConfigInt64(PlayerConfigKeyConstants::WEEKEND_EVENT_START_TIME_KEY) : 0;
+}
+
+// ---- stages ----
+
+int WeekendEventService::CurrentStageIndex() const {
+    const DataScope* dataScope = GetDataScope();
+    return dataScope != nullptr ? dataScope->GetPlayerConfig(PlayerConfigKeyConstants::WEEKEND_EVENT_STAGE_INDEX_KEY) : 0;
+}
+
+int WeekendEventService::StageCount() const {
+    const auto& stages = RemoteValues::WeekendEventData.Stages;
+    return stages ? static_cast<int>(stages->size()) : 0;
+}
+
+WeekendEventStageData WeekendEventService::GetStage(int index) const {
+    const int count = StageCount();
+    // Without stages nothing can be reached or paid.
+    if (count == 0) return WeekendEventStageData{};
+    return (*RemoteValues::WeekendEventData.Stages)[static_cast<size_t>(std::clamp(index, 0, count - 1))];
+}
+
+int WeekendEventService::CurrentStageTarget() const { return GetStage(CurrentStageIndex()).TargetItemCount; }
+int WeekendEventService::CurrentStageReward() const { return GetStage(CurrentStageIndex()).CoinReward; }
+int WeekendEventService::NextStageIndex() const { return std::min(CurrentStageIndex() + 1, std::max(0, StageCount() - 1)); }
+int WeekendEventService::NextStageTarget() const { return GetStage(NextStageIndex()).TargetItemCount; }
+int WeekendEventService::NextStageReward() const { return GetStage(NextStageIndex()).CoinReward; }
+
+int WeekendEventService::CollectedCount() const {
+    const DataScope* dataScope = GetDataScope();
+    return dataScope != nullptr ? dataScope->GetPlayerConfig(PlayerConfigKeyConstants::WEEKEND_EVENT_COLLECTED_COUNT_KEY) : 0;
+}
+
+int WeekendEventService::DisplayedCollectedCount() const { return std::min(CollectedCount(), CurrentStageTarget()); }
+int WeekendEventService::CarriedItemCount() const { return std::max(0, CollectedCount() - CurrentStageTarget()); }
+int WeekendEventService::NextStageDisplayedCollectedCount() const { return std::min(CarriedItemCount(), NextStageTarget()); }
+
+// ---- item kinds ----
+
+int WeekendEventService::GetConfiguredItemId(int64_t eventStartTime) {
+    const auto& ids = RemoteValues::WeekendEventData.ItemIds;
+    if (!ids || ids->empty()) return INVALID_ITEM_ID;
+    const int64_t week = engine::Clock::FloorDiv(eventStartTime, SECONDS_IN_WEEK);
+    return (*ids)[static_cast<size_t>(PositiveModulo(week, static_cast<int64_t>(ids->size())))];
+}
+
+int WeekendEventService::GetLastListedItemId(bool& hasList) const {
+    hasList = false;
+    const ResourcesScope* resources = GetResourcesScope();
+    if (resources == nullptr) return INVALID_ITEM_ID;
+    const auto& list = resources->GetWeekendEventItemList();
+    if (!list || !list->is_object()) return INVALID_ITEM_ID;
+    const auto items = list->find("Items");
+    if (items == list->end() || !items->is_array() || items->empty()) return INVALID_ITEM_ID;
+    const auto& last = items->back();
+    if (!last.is_object() || !last.contains("ItemId") || !last["ItemId"].is_number_integer()) return INVALID_ITEM_ID;
+    hasList = true;
+    return last["ItemId"].get<int>();
+}
+
+bool WeekendEventService::IsItemIdKnown(int itemId) const {
+    const ResourcesScope* resources = GetResourcesScope();
+    if (resources == nullptr) return false;
+    const auto& list = resources->GetWeekendEventItemList();
+    if (!list || !list->is_object()) return false;
+    const auto items = list->find("Items");
+    if (items == list->end() || !items->is_array()) return false;
+    return std::any_of(items->begin(), items->end(), [itemId](const auto& entry) {
+        return entry.is_object() && entry.contains("ItemId") && entry["ItemId"].is_number_integer() &&
+               entry["ItemId"].template get<int>() == itemId;
+    });
+}
+
+int WeekendEventService::GetItemId(int64_t eventStartTime) const {
+    const int configured = GetConfiguredItemId(eventStartTime);
+    if (IsItemIdKnown(configured)) return configured;
+    bool hasList = false;
+    const int last = GetLastListedItemId(hasList);
+    // Without an item list there is nothing to fall back to; the configured id stands.
+    return hasList ? last : configured;
+}
+
+int WeekendEventService::CurrentItemId() const { return GetItemId(CurrentWindow().start); }
+
+// ---- commands ----
+
+bool WeekendEventService::TrySettleExpiredReward() {
+    DataScope* dataScope = GetDataScope();
+    if (dataScope == nullptr || _isLevelSessionActive || IsEventWindowActive()) return false;
+    const WeekendEventState state = CurrentState();
+    if (state == WeekendEventState::None) return false;
+    bool paid = false;
+    if (state == WeekendEventState::RewardPending) {
+        const int reward = CurrentStageReward();
+        if (reward > 0) {
+            paid = dataScope->UpdateInventoryItemAmount(static_cast<int>(ItemType::Coin), reward, EXPIRED_REWARD_SOURCE);
+        }
     }
-    TavrixLog::Log(fmt::format("Weekend event enabled: {0}, window active: {1}", IsEnabled(), active), TAG);
+    dataScope->UpdatePlayerConfig(PlayerConfigKeyConstants::WEEKEND_EVENT_COLLECTED_COUNT_KEY, 0);
+    SetState(WeekendEventState::None);
+    SendEvent(EXPIRED_EVENT_NAME, GetItemId(StoredEventStartTime()));
+    return paid;
 }
 
-void WeekendEventService::Reset() {
-    if (_timeManager != nullptr) _timeManager->RemoveTimer(TIMER_ID);
-    _isLevelSessionActive = false;
+bool WeekendEventService::TryAdjustEventWindow() {
+    DataScope* dataScope = GetDataScope();
+    if (dataScope == nullptr || !IsEventEnabled() || !IsEventWindowActive()) return false;
+    const int64_t start = CurrentWindow().start;
+    if (start == StoredEventStartTime() && CurrentState() != WeekendEventState::None) return false;
+    dataScope->UpdatePlayerConfigInt64(PlayerConfigKeyConstants::WEEKEND_EVENT_START_TIME_KEY, start);
+    dataScope->UpdatePlayerConfig(PlayerConfigKeyConstants::WEEKEND_EVENT_STAGE_INDEX_KEY, 0);
+    dataScope->UpdatePlayerConfig(PlayerConfigKeyConstants::WEEKEND_EVENT_COLLECTED_COUNT_KEY, 0);
+    SetState(WeekendEventState::Running);
+    SendEvent(STARTED_EVENT_NAME, CurrentItemId());
+    return true;
 }
 
 void WeekendEventService::SetupForLevel(GameMode mode) {
-    _isLevelSessionActive = mode == GameMode::Campaign && IsEnabled() && IsWindowActive();
+    TrySettleExpiredReward();
+    TryAdjustEventWindow();
+    StartEventTimer();
+    _isLevelSessionActive = mode == GameMode::Campaign && IsEventWindowActive();
+    LogDiagnostics("SetupForLevel");
+}
+
+int WeekendEventService::GetLevelItemCount() const {
+    const auto& data = RemoteValues::WeekendEventData;
+    const int low = std::max(0, data.MinLevelItemCount);
+    const int high = std::max(low, data.MaxLevelItemCount);
+    return engine::Random::Range(low, high + 1);
+}
+
+void WeekendEventService::CollectItem() {
+    DataScope* dataScope = GetDataScope();
+    if (dataScope == nullptr || !CanCollectItem()) return;
+    const int count = CollectedCount() + 1;
+    dataScope->UpdatePlayerConfig(PlayerConfigKeyConstants::WEEKEND_EVENT_COLLECTED_COUNT_KEY, count);
+    const int target = CurrentStageTarget();
+    // Items collected while a reward waits keep counting towards the next stage.
+    if (target > 0 && count >= target && CurrentState() != WeekendEventState::RewardPending) {
+        SetState(WeekendEventState::RewardPending);
+        SendStageEvent(STAGE_COMPLETED_EVENT_NAME, CurrentStageIndex());
+    }
+}
+
+bool WeekendEventService::ClaimStageReward() {
+    DataScope* dataScope = GetDataScope();
+    if (dataScope == nullptr || !HasPendingReward()) return false;
+    const int stage = CurrentStageIndex();
+    const int reward = CurrentStageReward();
+    const int collected = CollectedCount();
+    const int target = CurrentStageTarget();
+    const int nextStage = std::min(stage + 1, std::max(0, StageCount() - 1));
+    const int nextTarget = GetStage(nextStage).TargetItemCount;
+    if (reward > 0) dataScope->UpdateInventoryItemAmount(static_cast<int>(ItemType::Coin), reward, REWARD_SOURCE);
+    dataScope->UpdatePlayerConfig(PlayerConfigKeyConstants::WEEKEND_EVENT_STAGE_INDEX_KEY, nextStage);
+    const int carried = std::max(0, collected - target);
+    dataScope->UpdatePlayerConfig(PlayerConfigKeyConstants::WEEKEND_EVENT_COLLECTED_COUNT_KEY, carried);
+    const bool reachedNext = carried >= nextTarget;
+    SetState(reachedNext ? WeekendEventState::RewardPending : WeekendEventState::Running);
+    TavrixAnalytics::SendEvent(REWARD_CLAIMED_EVENT_NAME, {{ITEM_ID_PARAMETER, CurrentItemId()},
+                                                           {STAGE_INDEX_PARAMETER, stage},
+                                                           {COIN_REWARD_PARAMETER, reward}});
+    if (reachedNext) SendStageEvent(STAGE_COMPLETED_EVENT_NAME, nextStage);
+    return true;
+}
+
+void WeekendEventService::MarkIntroShown() {
+    DataScope* dataScope = GetDataScope();
+    if (dataScope == nullptr) return;
+    dataScope->UpdatePlayerConfigInt64(PlayerConfigKeyConstants::WEEKEND_EVENT_INTRO_SHOWN_TIME_KEY, CurrentWindow().start);
+    SendEvent(STARTED_POPUP_EVENT_NAME, CurrentItemId());
+}
+
+void WeekendEventService::SendLevelEndPopupAnalytics() const { SendEvent(LEVEL_END_POPUP_EVENT_NAME, CurrentItemId()); }
+
+void WeekendEventService::EnsureEventTimer() { StartEventTimer(); }
+
+// ---- helpers ----
+
+void WeekendEventService::StartEventTimer() {
+    if (_timeManager == nullptr || !IsEventEnabled() || !IsEventWindowActive()) return;
+    _timeManager->RemoveTimer(EVENT_TIMER_ID);
+    _timeManager->AddTimer(TimerData{EVENT_TIMER_ID, engine::DateTimeFromUnixSeconds(CurrentWindow().end), {}});
+}
+
+void WeekendEventService::SetState(WeekendEventState state) {
+    if (DataScope* dataScope = GetDataScope()) {
+        dataScope->UpdatePlayerConfig(PlayerConfigKeyConstants::WEEKEND_EVENT_STATE_KEY, static_cast<int>(state));
+    }
+}
+
+void WeekendEventService::SendEvent(const char* eventName, int itemId) const {
+    TavrixAnalytics::SendEvent(eventName, {{ITEM_ID_PARAMETER, itemId}});
+}
+
+void WeekendEventService::SendStageEvent(const char* eventName, int stageIndex) const {
+    TavrixAnalytics::SendEvent(eventName, {{ITEM_ID_PARAMETER, CurrentItemId()}, {STAGE_INDEX_PARAMETER, stageIndex}});
+}
+
+void WeekendEventService::LogDiagnostics(const char* context) const {
+    const auto& data = RemoteValues::WeekendEventData;
+    const DataScope* dataScope = GetDataScope();
+    const int64_t now = Now();
+    const Window window = CurrentWindow();
+    std::string ids = "null";
+    if (data.ItemIds) ids = fmt::format("{}", fmt::join(*data.ItemIds, ","));
+    const int configured = GetConfiguredItemId(window.start);
+    const int current = CurrentItemId();
+    const int nowDay = engine::DateTimeFromUnixSeconds(now).DayOfWeek();
+    const int startDay = engine::DateTimeFromUnixSeconds(window.start).DayOfWeek();
+    std::string line = fmt::format("[{}] ", context);
+    line += fmt::format("IsActive:{} CurrentLevel:{} FirstLevel:{} IsEventEnabled:{} | ", BoolText(data.IsActive),
+                        dataScope != nullptr ? dataScope->GetCurrentLevel() : 0, data.FirstLevel, BoolText(IsEventEnabled()));
+    line += fmt::format("StartDayOfWeek:{} StartHour:{} DurationHours:{} ItemIds:[{}] ConfiguredItemId:{} CurrentItemId:{} | ",
+                        data.StartDayOfWeek, data.StartHour, data.DurationHours, ids, configured, current);
+    line += fmt::format("DebugDays:{} LocalNow:{} ({}={}) EventStart:{} ({}) EventEnd:{} IsEventWindowActive:{} | ",
+                        TimeManager::AddDebugDaysToCurrentDate, FormatDateTime(now), DAY_NAMES[nowDay], nowDay,
+                        FormatDateTime(window.start), DAY_NAMES[startDay], FormatDateTime(window.end),
+                        BoolText(now < window.end));
+    line += fmt::format("StoredStartTime:{} CurrentStartTime:{} State:{} IntroShownTime:{} ShouldShowIntro:{} StageIndex:{} "
+                        "CollectedCount:{} | ",
+                        StoredEventStartTime(), window.start, StateName(CurrentState()), IntroShownTime(),
+                        BoolText(ShouldShowIntro()), CurrentStageIndex(), CollectedCount());
+    line += fmt::format("IsLevelSessionActive:{} IsActiveInLevel:{} IsCollectingActive:{}", BoolText(_isLevelSessionActive),
+                        BoolText(IsActiveInLevel()), BoolText(IsCollectingActive()));
+    TavrixLog::Log(line, DIAGNOSTICS_LOG_TAG);
+    if (configured != current) {
+        TavrixLog::WarningLog(fmt::format("Unknown weekend event item id:{0}, using fallback item id:{1}", configured, current),
+                              DIAGNOSTICS_LOG_TAG);
+    }
 }

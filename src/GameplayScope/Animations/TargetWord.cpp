@@ -2,6 +2,8 @@
 
 #include "GameplayScope/Animations/TargetWordLetter.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/tween/Tweens.h"
 
 TargetWord& TargetWord::CreateInstance(engine::GameObject& parent) {
     engine::GameObject& object = engine::GameObject::Create("TargetWord", &parent);
@@ -18,6 +20,7 @@ void TargetWord::Initialize(const std::u16string& word, std::vector<TargetWordLe
 }
 
 void TargetWord::Reset() {
+    StopFoundFeedback();
     _word.clear();
     _letters.clear();
     _foundFeedbackCount = 0;
@@ -80,4 +83,26 @@ void TargetWord::RevealLettersAtIndices(const std::vector<int>& indices) {
     }
 }
 
-void TargetWord::PlayFoundFeedback() { ++_foundFeedbackCount; }
+void TargetWord::PlayFoundFeedback() {
+    ++_foundFeedbackCount;
+    if (_letters.empty()) return;
+    StopFoundFeedback();
+    engine::Transform& transform = GetTransform();
+    _defaultWordLocalPosition = transform.LocalPosition();
+    const float step = SHAKE_DURATION / static_cast<float>(SHAKE_STEP_COUNT + 1);
+    const float restX = _defaultWordLocalPosition.x;
+    _foundFeedbackSequence = engine::Tweens::CreateSequence();
+    float at = SHAKE_DELAY;
+    for (int i = 0; i < SHAKE_STEP_COUNT; ++i) {
+        const float x = restX + (i % 2 == 0 ? SHAKE_OFFSET : -SHAKE_OFFSET);
+        _foundFeedbackSequence.Insert(at, engine::Tweens::LocalMoveX(transform, x, step).SetEase(engine::Ease::OutSine));
+        at += step;
+    }
+    _foundFeedbackSequence.Insert(at, engine::Tweens::LocalMoveX(transform, restX, step).SetEase(engine::Ease::OutSine));
+}
+
+void TargetWord::StopFoundFeedback() {
+    if (!_foundFeedbackSequence.IsActive()) return;
+    _foundFeedbackSequence.Kill();
+    GetTransform().SetLocalPosition(_defaultWordLocalPosition);
+}

@@ -5,6 +5,7 @@
 #include "Core/PoolingSystem/IPoolable.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Vector3.h"
+#include "engine/tween/Sequence.h"
 
 class TargetWordLetter;
 
@@ -12,6 +13,12 @@ class TargetWordLetter;
 // children of this object; the board that built them gives them back to their pool. Pooled.
 class TargetWord final : public engine::Component, public IPoolable {
 public:
+    // The already-found shake of the whole word.
+    static constexpr float SHAKE_DELAY = 0.114f;
+    static constexpr float SHAKE_DURATION = 0.25f;
+    static constexpr float SHAKE_OFFSET = 0.03f;
+    static constexpr int SHAKE_STEP_COUNT = 3;
+
     static TargetWord& CreateInstance(engine::GameObject& parent);
 
     // Binds the word and its slots and scales every slot to the tile size.
@@ -30,11 +37,15 @@ public:
     void Reveal(bool isInstant);
     // Shows the letters at the indices without collecting; a coin on such a slot is removed.
     void RevealLettersAtIndices(const std::vector<int>& indices);
+    // Shakes the word about its place; a new one cuts the running one short.
     void PlayFoundFeedback();
+    void StopFoundFeedback();
     int FoundFeedbackCount() const { return _foundFeedbackCount; }
 
 private:
     std::u16string _word;
     std::vector<TargetWordLetter*> _letters;  // children; alive while bound
     int _foundFeedbackCount = 0;
+    engine::Sequence _foundFeedbackSequence;
+    engine::Vector3 _defaultWordLocalPosition;
 };

@@ -3,8 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
+#include "Core/PoolingSystem/ObjectPoolManager.h"
+#include "Core/ScopeSystem/BaseScope.h"
+#include "GameplayScope/Animations/BoardObjectPools.h"
+#include "GameplayScope/Animations/TargetWordCoinCurrency.h"
+#include "GameplayScope/Animations/WeekendEventItem.h"
+#include "GameplayScope/Managers/GridManager.h"
+#include "ResourcesScope/ResourcesScope.h"
+#include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/TextUtf.h"
 #include "engine/routine/Routine.h"
+#include "engine/tween/Tweens.h"
 #include "engine/loop/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/SpriteRenderer.h"
@@ -14,6 +25,11 @@ namespace {
 constexpr const char* BOARD_LAYER = "Board";
 constexpr float PLATE_SIZE = 1.0f;
 constexpr float FALL_DISTANCE = 12.0f;
+
+TargetWordLetter::WeekendEventItemSpriteResolver& SpriteResolver() {
+    static TargetWordLetter::WeekendEventItemSpriteResolver resolver;
+    return resolver;
+}
 
 engine::Routine Fall(engine::Transform& transform, float delay, float duration, std::function<void()> onComplete) {
     if (delay > 0.0f) co_await engine::WaitForSeconds(delay);
@@ -39,16 +55,6 @@ TargetWordLetter& TargetWordLetter::CreateInstance(engine::GameObject& parent) {
     auto& view = object.AddComponent<TargetWordLetter>();
     view._plate = &plate;
 
-    engine::GameObject& coinObject = engine::GameObject::Create("Coin", &object);
-    coinObject.GetTransform().SetLocalPosition({0.32f, 0.32f, 0.0f});
-    auto& coin = coinObject.AddComponent<engine::ui::SpriteRenderer>();
-    coin.SetSprite(COIN_SPRITE);
-    coin.SetDrawMode(engine::ui::SpriteDrawMode::Sliced);
-    coin.SetSize({0.35f, 0.35f});
-    coin.SetSortingLayerName(BOARD_LAYER);
-    coin.SetSortingOrder(3);
-    view._coin = &coin;
-
     engine::GameObject& textObject = engine::GameObject::Create("Letter", &object);
     auto& text = textObject.AddComponent<engine::ui::Text>();
     text.SetFontSize(LETTER_FONT_SIZE);
@@ -67,19 +73,20 @@ void TargetWordLetter::Initialize(char16_t letter, bool isRevealed, bool hasCoin
     _isCollected = isRevealed;
     _isReservedForBooster = false;
     _isCollectibleReserved = false;
-    _hasCoin = hasCoinCurrency;
     _gridManager = gridManager;
     if (auto* text = _text.Get()) text->SetText(engine::text::Utf16ToUtf8(std::u16string(1, letter)));
-    if (auto* coin = _coin.Get()) coin->GetGameObject().SetActive(hasCoinCurrency && showCoinCurrency);
+    ReturnCollectible();
+    if (hasCoinCurrency) AttachCoinCurrency(showCoinCurrency);
     RefreshVisuals();
 }
 
 void TargetWordLetter::Reset() {
     StopAllRoutines();
+    ReturnCollectible();
     _letter = u'\0';
     _gridManager = nullptr;
-    _isRevealed = _isCollected = _isReservedForBooster = _isCollectibleReserved = _hasCoin = false;
-    PlayFadeAnimation(false);
+    _isRevealed = _isCollected = _isReservedForBooster = _isCollectibleReserved = false;
+    SetAlphaInstant(1.0f);
     RefreshVisuals();
 }
 
@@ -106,29 +113,129 @@ void TargetWordLetter::ReserveForBooster() {
 }
 
 void TargetWordLetter::ReserveCollectible() {
-    if (_hasCoin) _isCollectibleReserved = true;
+    if (HasCollectible()) _isCollectibleReserved = true;
 }
 
-void TargetWordLetter::HideCollectible() {
+bool TargetWordLetter::HasCollectible() const { return Collectible() != nullptr; }
+
+TargetWordCollectible* TargetWordLetter::Collectible() const { return _collectible.Get(); }
+
+bool TargetWordLetter::HasCoinCurrency() const { return dynamic_cast<TargetWordCoinCurrency*>(Collectible()) != nullptr; }
+
+bool TargetWordLetter::HasWeekendEventItem() const { return dynamic_cast<WeekendEventItem*>(Collectible()) != nullptr; }
+
+// ---- collectibles ----
+
+ObjectPoolManager* TargetWordLetter::Pools() const {
+    BaseScope* scope = _gridManager != nullptr ? _gridManager->Scope() : nullptr;
+    if (scope == nullptr || !scope->GetDependencyInjector().HasDependency(typeid(ObjectPoolManager))) return nullptr;
+    return scope->GetDependencyInjector().GetDependency<ObjectPoolManager>();
+}
+
+template <class T>
+T& TargetWordLetter::TakeCollectible(bool showImmediately) {
+    ReturnCollectible();
+    T& collectible = BoardObjectPools::Take<T>(Pools(), GetGameObject());
+    collectible.AttachTo(&GetGameObject().GetTransform(), showImmediately);
+    _collectible = &collectible;
+    return collectible;
+}
+
+void TargetWordLetter::AttachCoinCurrency(bool showImmediately) { TakeCollectible<TargetWordCoinCurrency>(showImmediately); }
+
+void TargetWordLetter::SetWeekendEventItemSpriteResolver(WeekendEventItemSpriteResolver resolver) {
+    SpriteResolver() = std::move(resolver);
+}
+
+std::optional<std::string> TargetWordLetter::ResolveWeekendEventItemSprite(int itemId) const {
+    if (SpriteResolver()) return SpriteResolver()(itemId);
+    ResourcesScope* resources = _gridManager != nullptr ? _gridManager->GetResourcesScope() : nullptr;
+    if (resources == nullptr || !resources->GetWeekendEventItemList()) return std::nullopt;
+    const nlohmann::json& list = *resources->GetWeekendEventItemList();
+    const auto items = list.find("Items");
+    if (items == list.end() || !items->is_array()) return std::nullopt;
+    for (const nlohmann::json& entry : *items) {
+        if (!entry.is_object() || entry.value("ItemId", -1) != itemId) continue;
+        const auto sprite = entry.find("ItemSprite");
+        if (sprite == entry.end() || !sprite->is_string() || sprite->get<std::string>().empty()) return std::nullopt;
+        return sprite->get<std::string>();
+    }
+    return std::nullopt;
+}
+
+void TargetWordLetter::AttachWeekendEventItem(int itemId, bool showImmediately) {
+    const std::optional<std::string> sprite = ResolveWeekendEventItemSprite(itemId);
+    if (!sprite) {
+        TavrixLog::ErrorLog(fmt::format("Missing weekend event item sprite for item id: {0}", itemId), LOG_TAG);
+        return;
+    }
+    WeekendEventItem& item = TakeCollectible<WeekendEventItem>(showImmediately);
+    item.SetSprite(*sprite);
+}
+
+void TargetWordLetter::PlayCollectibleRevealAnimation(int showOrder) {
+    if (TargetWordCollectible* collectible = Collectible()) collectible->PlayRevealAnimation(showOrder);
+}
+
+void TargetWordLetter::PlayCollectibleHideAnimation() {
+    TargetWordCollectible* collectible = Collectible();
+    if (collectible == nullptr || _isCollectibleReserved) return;
+    engine::WeakRef<TargetWordCollectible> hiding = collectible;
+    engine::WeakRef<TargetWordLetter> self = this;
+    collectible->PlayHideAnimation([self, hiding] {
+        TargetWordLetter* letter = self.Get();
+        // Only the collectible that started hiding leaves; a newer one stays.
+        if (letter != nullptr && letter->Collectible() == hiding.Get()) letter->ReturnCollectible();
+    });
+}
+
+void TargetWordLetter::HideCollectible() { ReturnCollectible(); }
+
+void TargetWordLetter::ReturnCollectible() {
     _isCollectibleReserved = false;
-    _hasCoin = false;
-    if (auto* coin = _coin.Get()) coin->GetGameObject().SetActive(false);
+    TargetWordCollectible* collectible = Collectible();
+    _collectible = nullptr;
+    if (collectible != nullptr) collectible->ReturnToPool(Pools());
 }
 
 bool TargetWordLetter::TryCollect(engine::Transform*& startTransform, float& sourceWorldWidth) {
     startTransform = &GetGameObject().GetTransform();
     sourceWorldWidth = 0.0f;
-    if (!_hasCoin) return false;
-    if (auto* coin = _coin.Get()) sourceWorldWidth = coin->Size().x * coin->GetGameObject().GetTransform().LossyScale().x;
-    HideCollectible();
+    TargetWordCollectible* collectible = Collectible();
+    if (collectible == nullptr) return false;
+    sourceWorldWidth = collectible->GetWorldWidth();
+    ReturnCollectible();
     return true;
 }
 
 void TargetWordLetter::PlayFadeAnimation(bool isFadeOut) {
-    const float alpha = isFadeOut ? 0.0f : 1.0f;
-    if (auto* plate = _plate.Get()) plate->SetAlpha(alpha);
-    if (auto* coin = _coin.Get()) coin->SetAlpha(alpha);
-    if (auto* text = _text.Get()) text->SetAlpha(alpha);
+    auto* plate = _plate.Get();
+    auto* text = _text.Get();
+    if (plate != nullptr) engine::Tweens::KillTweensOf(*plate);
+    if (text != nullptr) engine::Tweens::KillTweensOf(*text);
+    const float duration = isFadeOut ? FADE_OUT_DURATION : FADE_IN_DURATION;
+    const engine::Ease ease = isFadeOut ? engine::Ease::InSine : engine::Ease::OutSine;
+    const float end = isFadeOut ? 0.0f : 1.0f;
+    if (plate != nullptr) {
+        if (!isFadeOut) plate->SetAlpha(0.0f);
+        engine::Tweens::Fade(*plate, end, duration).SetEase(ease);
+    }
+    if (text != nullptr) {
+        if (!isFadeOut) text->SetAlpha(0.0f);
+        engine::Tweens::Fade(*text, end, duration).SetEase(ease);
+    }
+    if (TargetWordCollectible* collectible = Collectible()) collectible->PlayFadeAnimation(isFadeOut);
+}
+
+void TargetWordLetter::SetAlphaInstant(float alpha) {
+    if (auto* plate = _plate.Get()) {
+        engine::Tweens::KillTweensOf(*plate);
+        plate->SetAlpha(alpha);
+    }
+    if (auto* text = _text.Get()) {
+        engine::Tweens::KillTweensOf(*text);
+        text->SetAlpha(alpha);
+    }
 }
 
 void TargetWordLetter::PlayFallAnimation(float delay, float duration, std::function<void()> onComplete) {

@@ -1,5 +1,7 @@
 #pragma once
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "Core/PoolingSystem/IPoolable.h"
 #include "engine/scene/Component.h"
@@ -9,18 +11,23 @@
 #include "engine/ui/Text.h"
 
 class GridManager;
+class ObjectPoolManager;
+class TargetWordCollectible;
 namespace engine {
 class Transform;
 }
 
 // One letter slot of a classic target word: an empty plate that shows its letter once revealed.
-// Revealed means the letter shows; collected means a found word filled it. A slot may carry one
-// coin. Pooled; main thread only.
+// Revealed means the letter shows; collected means a found word filled it. A slot carries at most
+// one collectible (a coin or a weekend-event item), taken from and given back to its pool.
+// Pooled; main thread only.
 class TargetWordLetter final : public engine::Component, public IPoolable {
 public:
     static constexpr const char* SLOT_SPRITE = "Board/target_word_slot";
-    static constexpr const char* COIN_SPRITE = "Board/target_word_coin";
+    static constexpr const char* LOG_TAG = "TargetWordLetter";
     static constexpr float LETTER_FONT_SIZE = 0.7f;  // world units at tile scale 1
+    static constexpr float FADE_OUT_DURATION = 0.25f;
+    static constexpr float FADE_IN_DURATION = 0.3f;
 
     static TargetWordLetter& CreateInstance(engine::GameObject& parent);
 
@@ -33,19 +40,40 @@ public:
     bool IsCollected() const { return _isCollected; }
     bool IsReservedForBooster() const { return _isReservedForBooster; }
     bool IsCollectibleReserved() const { return _isCollectibleReserved; }
-    bool HasCoinCurrency() const { return _hasCoin; }
-    bool HasWeekendEventItem() const { return false; }
+    bool HasCollectible() const;
+    bool HasCoinCurrency() const;
+    bool HasWeekendEventItem() const;
+    TargetWordCollectible* Collectible() const;
     bool IsAvailableForBooster() const { return !_isRevealed && !_isReservedForBooster; }
 
     // Collects: revealed and collected, booster reservation cleared. Nothing when collected.
     void Reveal(bool isInstant, int revealOrder);
     void RevealLetterOnly(bool isInstant);
     void ReserveForBooster();
-    void ReserveCollectible();
+    void ReserveCollectible();  // only while a collectible is attached
+
+    // ---- collectibles ----
+    // Both replace the current collectible; shown at once or hidden until its reveal.
+    void AttachCoinCurrency(bool showImmediately);
+    // Without a sprite for the id: logs "Missing weekend event item sprite for item id: {0}" and
+    // keeps the current collectible.
+    void AttachWeekendEventItem(int itemId, bool showImmediately);
+    void PlayCollectibleRevealAnimation(int showOrder);
+    // Shrinks an unreserved collectible away, then gives it back to its pool.
+    void PlayCollectibleHideAnimation();
+    // Clears the reservation and gives the collectible back at once.
     void HideCollectible();
-    // Hands out the slot's transform and the coin's width (0 without one); the coin leaves.
+    void ReturnCollectible();
+    // Hands out the slot's transform and the collectible's world width (0 without one); the
+    // collectible goes back to its pool. False when the slot carries nothing.
     bool TryCollect(engine::Transform*& startTransform, float& sourceWorldWidth);
 
+    // Where the item sprites come from; by default the weekend-event item list of the grid
+    // manager's resources scope. Tests and tools install their own (an empty function restores it).
+    using WeekendEventItemSpriteResolver = std::function<std::optional<std::string>(int itemId)>;
+    static void SetWeekendEventItemSpriteResolver(WeekendEventItemSpriteResolver resolver);
+
+    // Fades the slot and its collectible out over 0.25 s or in over 0.3 s.
     void PlayFadeAnimation(bool isFadeOut);
     // Drops the slot off the screen after delay; onComplete (may be empty) when it lands.
     void PlayFallAnimation(float delay, float duration, std::function<void()> onComplete);
@@ -57,15 +85,19 @@ public:
 
 private:
     void RefreshVisuals();
+    void SetAlphaInstant(float alpha);
+    ObjectPoolManager* Pools() const;
+    std::optional<std::string> ResolveWeekendEventItemSprite(int itemId) const;
+    template <class T>
+    T& TakeCollectible(bool showImmediately);
 
     char16_t _letter = u'\0';
     GridManager* _gridManager = nullptr;
     engine::WeakRef<engine::ui::SpriteRenderer> _plate;
-    engine::WeakRef<engine::ui::SpriteRenderer> _coin;
+    engine::WeakRef<TargetWordCollectible> _collectible;
     engine::WeakRef<engine::ui::Text> _text;
     bool _isRevealed = false;
     bool _isCollected = false;
     bool _isReservedForBooster = false;
     bool _isCollectibleReserved = false;
-    bool _hasCoin = false;
 };

@@ -1,24 +1,26 @@
 #include "GameplayScope/Animations/WordPreview.h"
 
-#include "engine/io/TextUtf.h"
+#include "GameplayScope/Animations/WordPreviewVisualController.h"
+#include "GameplayScope/Managers/GridManager.h"
 #include "engine/scene/GameObject.h"
-#include "engine/ui/Text.h"
 
 WordPreview& WordPreview::CreateInstance(engine::GameObject& parent) {
     engine::GameObject& object = engine::GameObject::Create("WordPreview", &parent);
     auto& preview = object.AddComponent<WordPreview>();
-    engine::GameObject& textObject = engine::GameObject::Create("Text", &object);
-    auto& text = textObject.AddComponent<engine::ui::Text>();
-    text.SetFontSize(LETTER_FONT_SIZE);
-    text.SetAlignment(engine::ui::TextAlignment::Center);
-    text.SetColor(engine::ui::Color::White());
-    text.SetSortingLayerName("Board");
-    text.SetSortingOrder(5);
-    preview._text = &text;
+    engine::GameObject& visuals = engine::GameObject::Create("Visuals", &object);
+    auto& controller = visuals.AddComponent<WordPreviewVisualController>();
+    controller.Build();
+    visuals.SetActive(false);
+    preview._visualController = &controller;
     return preview;
 }
 
-void WordPreview::Initialize(GridManager* gridManager) { _gridManager = gridManager; }
+WordPreviewVisualController* WordPreview::GetVisualController() const { return _visualController.Get(); }
+
+void WordPreview::Initialize(GridManager* gridManager) {
+    _gridManager = gridManager;
+    if (WordPreviewVisualController* visuals = GetVisualController()) visuals->Initialize(*this);
+}
 
 void WordPreview::Reset() {
     Hide();
@@ -28,57 +30,79 @@ void WordPreview::Reset() {
 
 void WordPreview::Show(const std::u16string& text) {
     if (!GetGameObject().ActiveSelf()) GetGameObject().SetActive(true);
-    if (_isShowing && _shownText == text) return;
-    _isShowing = true;
-    _shownText = text;
-    _letterVisible.assign(text.size(), true);
-    if (auto* label = _text.Get()) {
-        label->SetEnabled(true);
-        label->SetText(engine::text::Utf16ToUtf8(text));
-    }
+    if (WordPreviewVisualController* visuals = GetVisualController()) visuals->Show(text);
 }
 
 void WordPreview::Hide() {
-    _isShowing = false;
-    _shownText.clear();
-    _letterVisible.clear();
-    if (auto* label = _text.Get()) {
-        label->SetText("");
-        label->SetEnabled(false);
-    }
+    if (WordPreviewVisualController* visuals = GetVisualController()) visuals->HideInstant();
 }
 
-void WordPreview::Hide(WordLetterState state, bool isExtraWord) {
-    (void)isExtraWord;
-    _lastResultState = state;
-    Hide();
-}
+void WordPreview::Hide(WordLetterState state, bool isExtraWord) { Hide(state, nullptr, isExtraWord); }
 
 void WordPreview::Hide(WordLetterState state, const std::function<void()>& onLetterCollectSpawn, bool isExtraWord) {
-    (void)isExtraWord;
     _lastResultState = state;
-    // The flights read the letter positions, so they spawn before the text goes.
-    if (state == WordLetterState::Correct && onLetterCollectSpawn) onLetterCollectSpawn();
-    Hide();
+    WordPreviewVisualController* visuals = GetVisualController();
+    if (visuals == nullptr) {
+        // Nothing to animate: the letters still have to fly.
+        if (state == WordLetterState::Correct && onLetterCollectSpawn) onLetterCollectSpawn();
+        return;
+    }
+    visuals->PlayResult(state, state == WordLetterState::Correct ? onLetterCollectSpawn : nullptr, isExtraWord);
+}
+
+bool WordPreview::IsShowingText(const std::u16string& text) const {
+    const WordPreviewVisualController* visuals = GetVisualController();
+    return visuals != nullptr && visuals->HasText() && visuals->CurrentText() == text;
+}
+
+const std::u16string& WordPreview::ShownText() const {
+    static const std::u16string none;
+    const WordPreviewVisualController* visuals = GetVisualController();
+    return visuals != nullptr ? visuals->CurrentText() : none;
+}
+
+bool WordPreview::IsShowing() const {
+    const WordPreviewVisualController* visuals = GetVisualController();
+    return visuals != nullptr && visuals->GetGameObject().ActiveInHierarchy();
 }
 
 engine::Vector3 WordPreview::GetLetterWorldPosition(int letterIndex) const {
-    const engine::Vector3 centre = GetGameObject().GetTransform().Position();
-    const float count = static_cast<float>(_shownText.size());
-    const float x = (static_cast<float>(letterIndex) - (count - 1.0f) * 0.5f) * LETTER_STEP;
-    return {centre.x + x, centre.y, centre.z};
+    const WordPreviewVisualController* visuals = GetVisualController();
+    return visuals != nullptr ? visuals->GetLetterWorldPosition(letterIndex) : GetTransform().Position();
 }
 
 float WordPreview::GetLetterWorldFontSize() const {
-    return LETTER_FONT_SIZE * GetGameObject().GetTransform().LossyScale().y;
+    const WordPreviewVisualController* visuals = GetVisualController();
+    return visuals != nullptr ? visuals->GetLetterWorldFontSize() : LETTER_FONT_SIZE;
+}
+
+float WordPreview::GetLetterFontSize() const {
+    const WordPreviewVisualController* visuals = GetVisualController();
+    return visuals != nullptr ? visuals->GetLetterFontSize() : LETTER_FONT_SIZE;
+}
+
+float WordPreview::GetVisualLossyScale() const {
+    const WordPreviewVisualController* visuals = GetVisualController();
+    return visuals != nullptr ? visuals->GetVisualLossyScale() : 1.0f;
+}
+
+float WordPreview::GetContentHeight() const {
+    const WordPreviewVisualController* visuals = GetVisualController();
+    return visuals != nullptr ? visuals->GetContentHeight() : WordPreviewVisualController::STROKE_HEIGHT;
 }
 
 void WordPreview::ToggleLetterVisibility(int letterIndex, bool isVisible) {
-    if (letterIndex < 0 || letterIndex >= static_cast<int>(_letterVisible.size())) return;
-    _letterVisible[static_cast<size_t>(letterIndex)] = isVisible;
-    if (auto* label = _text.Get()) label->SetCharacterAlpha(letterIndex, isVisible ? 1.0f : 0.0f);
+    if (WordPreviewVisualController* visuals = GetVisualController()) visuals->ToggleLetterVisibility(letterIndex, isVisible);
 }
 
 void WordPreview::SetAllLettersVisibility(bool isVisible) {
-    for (int i = 0; i < static_cast<int>(_letterVisible.size()); ++i) ToggleLetterVisibility(i, isVisible);
+    if (WordPreviewVisualController* visuals = GetVisualController()) visuals->SetAllLettersVisibility(isVisible);
+}
+
+WordLetterColor WordPreview::GetSelectionColor() const {
+    return _gridManager != nullptr ? _gridManager->GetSelectionColor() : GridManager::DefaultWordLetterColors().GetSelectionColor(0);
+}
+
+const WordLetterColors* WordPreview::GetWordLetterColors() const {
+    return _gridManager != nullptr ? &_gridManager->GetWordLetterColors() : nullptr;
 }

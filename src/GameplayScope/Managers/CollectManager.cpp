@@ -1,11 +1,18 @@
 #include "GameplayScope/Managers/CollectManager.h"
 
+#include <algorithm>
+
 #include "ApplicationScope/Managers/DailyPuzzleManager.h"
+#include "ApplicationScope/Managers/SoundManager.h"
+#include "ApplicationScope/Managers/TutorialManager.h"
+#include "ApplicationScope/Managers/VisualFXManager.h"
+#include "GameplayScope/UI/Expressions/ExpressionManager.h"
 #include "ApplicationScope/SagaJourney/SagaJourneyManager.h"
 #include "ApplicationScope/Services/PlayerStatisticsService.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
+#include "GameplayScope/Board/Elements/WordCell.h"
 #include "GameplayScope/Board/Elements/WordLetter.h"
 #include "GameplayScope/Managers/ComboManager.h"
 #include "GameplayScope/Managers/GameManager.h"
@@ -22,6 +29,7 @@ struct CollectManager::PendingCollect {
     bool isWinningWord = false;
     bool usageConsumed = false;
     bool spawnRequested = false;
+    ExpressionViewOpenData expression;
 };
 
 void CollectManager::DeclareMembers(InjectionMembers& members) {
@@ -30,7 +38,14 @@ void CollectManager::DeclareMembers(InjectionMembers& members) {
         .Inject(_gridManager)
         .Inject(_wordPathService)
         .Inject(_gameManager)
-        .Inject(_playerStatisticsService);
+        .Inject(_expressionManager)
+        .Inject(_comboManager)
+        .Inject(_visualFXManager)
+        .Inject(_playerStatisticsService)
+        .Inject(_tutorialManager)
+        .Inject(_dailyPuzzleManager)
+        .Inject(_sagaJourneyManager)
+        .Inject(_rewardedHintService);
 }
 
 void CollectManager::CreateMembers(BaseScope& scope) {
@@ -63,14 +78,14 @@ void CollectManager::Relink(const std::vector<WordLetter*>& selectedLetters) {
 }
 
 void CollectManager::SelectLetter(WordLetter& letter, const std::vector<WordLetter*>& selectedLetters) {
-    (void)letter;
     if (_isEndingGame) return;
     Relink(selectedLetters);
     for (WordLetter* selected : selectedLetters) {
         _pendingResetLetters.erase(selected);
         selected->SetState(WordLetterState::Selected);
     }
-    if (_gridManager != nullptr) _gridManager->UpdateWordPreview(selectedLetters);
+    _gridManager->UpdateWordPreview(selectedLetters);
+    _gridManager->PlayDailyPuzzleCurrencyPressAnimation(&letter);
 }
 
 void CollectManager::DeselectLetter(WordLetter& letter, const std::vector<WordLetter*>& selectedLetters) {
@@ -78,7 +93,7 @@ void CollectManager::DeselectLetter(WordLetter& letter, const std::vector<WordLe
     Relink(selectedLetters);
     letter.HideLink();
     letter.SetState(WordLetterState::Default);
-    if (_gridManager != nullptr) _gridManager->UpdateWordPreview(selectedLetters);
+    _gridManager->UpdateWordPreview(selectedLetters);
 }
 
 void CollectManager::CancelSelection(const std::vector<WordLetter*>& selectedLetters) {
@@ -87,7 +102,8 @@ void CollectManager::CancelSelection(const std::vector<WordLetter*>& selectedLet
         letter->HideLink();
         letter->SetState(WordLetterState::Default);
     }
-    if (_gridManager != nullptr) _gridManager->HideWordPreview();
+    _gridManager->HideWordPreview();
+    _gridManager->PlayDailyPuzzleCurrencyReleaseAnimation();
 }
 
 // ---- judgement ----
@@ -99,7 +115,8 @@ std::u16string CollectManager::CreateSelectionWord(const std::vector<WordLetter*
 }
 
 CollectResult CollectManager::ResolveCollectResult(const std::u16string& word) {
-    return _objectiveService != nullptr ? _objectiveService->TryCollect(word) : CollectResult::Invalid;
+    if (_tutorialManager->IsForcedCollectionActive() && !_tutorialManager->IsAllowedWord(word)) return CollectResult::Invalid;
+    return _objectiveService->TryCollect(word);
 }
 
 void CollectManager::SelectionComplete(const std::vector<WordLetter*>& selectedLetters) {
@@ -107,41 +124,51 @@ void CollectManager::SelectionComplete(const std::vector<WordLetter*>& selectedL
     for (WordLetter* letter : selectedLetters) letter->HideLink();
 
     if (static_cast<int>(selectedLetters.size()) < MINIMUM_WORD_LENGTH) {
-        if (_gridManager != nullptr) _gridManager->HideWordPreview();
-        for (WordLetter* letter : selectedLetters) letter->SetState(WordLetterState::Default);
+        _gridManager->HideWordPreview();
+        if (selectedLetters.size() == 1) {
+            selectedLetters.front()->SetState(WordLetterState::Default);
+            _tutorialManager->TryShowSingleLetterTapTutorial(_gridManager->GetBackgroundTopWorldY());
+        }
+        _gridManager->PlayDailyPuzzleCurrencyReleaseAnimation();
+        _tutorialManager->SetWordTutorialPathVisualsActive(true);
         return;
     }
 
+    _tutorialManager->ResetSingleLetterTapCount();
     const std::u16string word = CreateSelectionWord(selectedLetters);
+    _gameManager->TryShowNoThreeLetterNotification(word);
     const CollectResult result = ResolveCollectResult(word);
     WordLetterState state = WordLetterState::Fail;
+    bool earnedGem = false;
     switch (result) {
         case CollectResult::Invalid:
-            if (_playerStatisticsService != nullptr) _playerStatisticsService->RegisterInvalidSelection();
+            _playerStatisticsService->RegisterInvalidSelection();
             if (!IsTutorialActive()) {
-                if (auto* combo = FindOptional<ComboManager>(Scope())) combo->RegisterWrongWord();
-                if (auto* hint = FindOptional<RewardedHintService>(Scope())) hint->RegisterWrongMove();
+                _expressionManager->RegisterWrongWord();
+                _comboManager->RegisterWrongWord();
+                _rewardedHintService->RegisterWrongMove();
+                _tutorialManager->RegisterWrongMove(*_gridManager);
             }
             state = WordLetterState::Fail;
             break;
         case CollectResult::Collected:
-            if (_playerStatisticsService != nullptr) _playerStatisticsService->RegisterTargetWordCollected();
-            TryShowComboForCorrectWord();
-            CollectTargetWord(word);
+            _playerStatisticsService->RegisterTargetWordCollected();
+            if (auto* sound = FindOptional<SoundManager>(Scope())) sound->PlaySound(SoundType::WordSuccess);
+            CollectTargetWord(word, selectedLetters, earnedGem);
             state = WordLetterState::Correct;
             break;
         case CollectResult::ExtraWordCollected:
-            if (_playerStatisticsService != nullptr) _playerStatisticsService->RegisterBonusWordCollected();
+            _playerStatisticsService->RegisterBonusWordCollected();
             state = WordLetterState::Correct;
             break;
         case CollectResult::AlreadyFound:
+            if (auto* sound = FindOptional<SoundManager>(Scope())) sound->PlaySound(SoundType::WordRepeat);
             state = WordLetterState::Found;
             break;
     }
-    if (result != CollectResult::Collected && _gridManager != nullptr) {
-        _gridManager->HideWordPreview(state, result == CollectResult::ExtraWordCollected);
-    }
+    if (result != CollectResult::Collected) _gridManager->HideWordPreview(state, result == CollectResult::ExtraWordCollected);
 
+    // The caller clears its list right after this call.
     std::vector<WordLetter*> copy(selectedLetters.begin(), selectedLetters.end());
     for (WordLetter* letter : copy) {
         _pendingResetLetters.insert(letter);
@@ -149,106 +176,144 @@ void CollectManager::SelectionComplete(const std::vector<WordLetter*>& selectedL
     }
 
     if (result == CollectResult::ExtraWordCollected) {
-        if (_gameManager != nullptr) _gameManager->OnExtraWordCollected(word);
-        TryShowComboForCorrectWord();
-    }
-    if (result == CollectResult::AlreadyFound && _objectiveService != nullptr && _gridManager != nullptr &&
-        _objectiveService->IsTargetWord(word)) {
-        _gridManager->PlayTargetWordFoundFeedback(word);
-    }
-    if (result == CollectResult::ExtraWordCollected) CompleteSuccessfulCollect();
-
-    auto task = GetNewTask([this, copy] { return ResetLettersAfterDelay(copy, RESULT_STATE_DURATION); });
-    task->Start();
-}
-
-void CollectManager::CollectTargetWord(const std::u16string& word) {
-    LockGameplayUIInputForCollect();
-    auto move = std::make_shared<PendingCollect>();
-    move->word = word;
-
-    if (_gridManager != nullptr) {
-        _gridManager->ReserveCollectiblesForWord(word);
-        _gridManager->GrantCoinCurrencyForWord(word);
-        // The preview calls back when its letters start to fly; the flights must not land
-        // before the counts below are consumed, so an early call waits for them.
-        _gridManager->HideWordPreview(WordLetterState::Correct, [this, move] {
-            if (move->usageConsumed) {
-                StartLetterFlights(move);
-            } else {
-                move->spawnRequested = true;
-            }
-        }, false);
-    }
-
-    if (_wordPathService != nullptr && _objectiveService != nullptr) {
-        const std::vector<Vorel2Int> indices =
-            _wordPathService->ConsumeTargetWordUsage(word, _objectiveService->PendingTargetWords());
-        if (_gridManager != nullptr) _gridManager->UpdateUsageCounts(indices);
-    }
-    move->usageConsumed = true;
-
-    // Asked after the counts are applied: breaking the last tiles finishes the level too.
-    move->isWinningWord = _objectiveService != nullptr && _objectiveService->AreObjectivesFinished();
-    if (move->isWinningWord) {
-        _isEndingGame = true;
-        if (!_holdsBoardLock) {
-            InputLock::GameplayInputLock().Increase(LOCK_KEY);
-            _holdsBoardLock = true;
+        _gameManager->OnExtraWordCollected(word);
+        if (IsTutorialActive() || IsDailySessionActive()) {
+            TryShowComboOrStreak(false);
+        } else {
+            TryShowComboOrStreak(CanShowCombo() ? _comboManager->RegisterCorrectWord() : false);
+            if (CanShowExpression()) _expressionManager->TryShowExtraWordExpression(word);
         }
     }
-    if (move->spawnRequested || _gridManager == nullptr || _gridManager->GetWordPreview() == nullptr) StartLetterFlights(move);
+    if (result == CollectResult::AlreadyFound) {
+        if (_objectiveService->IsTargetWord(word)) {
+            _gridManager->PlayTargetWordFoundFeedback(word);
+        } else if (_objectiveService->IsExtraWord(word)) {
+            _gameManager->DuplicateExtraWordCollected(word);
+        }
+    }
+    if (result == CollectResult::ExtraWordCollected) CompleteSuccessfulCollect();
+    if (!earnedGem) _gridManager->PlayDailyPuzzleCurrencyReleaseAnimation();
+
+    const bool refresh = result == CollectResult::Collected ? false : _tutorialManager->ShouldRefreshTutorialPathVisuals();
+    GetNewTask([this, copy, refresh] { return ResetLettersAfterDelay(copy, RESULT_STATE_DURATION, refresh); })->Start();
+}
+
+void CollectManager::CollectTargetWord(const std::u16string& word, const std::vector<WordLetter*>& selectedLetters, bool& earnedGem) {
+    _tutorialManager->HideWrongMoveHint();
+    _tutorialManager->OnForcedTargetWordCollectStarted(word);
+    LockGameplayUIInputForCollect();
+    earnedGem = TryCollectDailyPuzzleGem(word, selectedLetters);
+
+    auto move = std::make_shared<PendingCollect>();
+    move->word = word;
+    // Asked before the counts are consumed, and again after: breaking the last tiles finishes
+    // the level as well, and such a move must win rather than leave the board stuck.
+    move->isWinningWord = _objectiveService->AreObjectivesFinished();
+
+    const bool tutorialActive = IsTutorialActive();
+    const bool dailySession = IsDailySessionActive();
+    const auto decideExpression = [&] {
+        if (!CanShowExpression() || !(move->isWinningWord || (!tutorialActive && !dailySession))) return ExpressionViewOpenData{};
+        const std::string winKey = dailySession && _dailyPuzzleManager->IsPerfectWin() ? "id_perfect_level" : "";
+        return _expressionManager->RegisterCorrectWord(word, move->isWinningWord, winKey);
+    };
+    if (move->isWinningWord) EndGame();
+    move->expression = decideExpression();
+
+    const bool shouldShowCombo = !dailySession && !tutorialActive && CanShowCombo() && _comboManager->RegisterCorrectWord();
+    TryShowComboOrStreak(shouldShowCombo);
+    if (earnedGem) _gameManager->PlayDailyPuzzleGemCollectAnimation();
+
+    _gridManager->ReserveCollectiblesForWord(word);
+    _gridManager->GrantCoinCurrencyForWord(word);
+    // The preview calls back when its letters start to fly; the flights must not land before
+    // the counts below are consumed, so an early call waits for them.
+    _gridManager->HideWordPreview(WordLetterState::Correct, [this, move] {
+        if (move->usageConsumed) {
+            StartLetterFlights(move);
+        } else {
+            move->spawnRequested = true;
+        }
+    }, false);
+
+    const std::vector<Vorel2Int> indices = _wordPathService->ConsumeTargetWordUsage(word, _objectiveService->PendingTargetWords());
+    _gridManager->UpdateUsageCounts(indices);
+    move->usageConsumed = true;
+    if (!move->isWinningWord && _objectiveService->AreObjectivesFinished()) {
+        move->isWinningWord = true;
+        EndGame();
+    }
+    if (move->spawnRequested || _gridManager->GetWordPreview() == nullptr) StartLetterFlights(move);
+}
+
+void CollectManager::EndGame() {
+    _isEndingGame = true;
+    if (!_holdsBoardLock) {
+        InputLock::GameplayInputLock().Increase(LOCK_KEY);
+        _holdsBoardLock = true;
+    }
 }
 
 void CollectManager::StartLetterFlights(const std::shared_ptr<PendingCollect>& move) {
-    auto onComplete = [this, move] { OnTargetWordCollectComplete(move->word, move->isWinningWord); };
-    if (_gridManager == nullptr) {
-        onComplete();
-        return;
-    }
+    auto onComplete = [this, move] { OnTargetWordCollectComplete(move->word, move->isWinningWord, move->expression); };
     auto onLetterHit = [this, word = move->word](int letterIndex) {
-        if (letterIndex != 0) return;
-        if (auto* hint = FindOptional<RewardedHintService>(Scope())) hint->OnFirstTargetWordLetterHit(word);
+        if (letterIndex == 0) _rewardedHintService->OnFirstTargetWordLetterHit(word);
     };
     _gridManager->PlayTargetWordLetterCollectEffects(move->word, onLetterHit, onComplete);
 }
 
-void CollectManager::OnTargetWordCollectComplete(const std::u16string& word, bool isWinningWord) {
-    (void)word;
+void CollectManager::OnTargetWordCollectComplete(const std::u16string& word, bool isWinningWord,
+                                                 const ExpressionViewOpenData& expressionResult) {
+    _tutorialManager->OnForcedTargetWordCollected(word);
     if (!isWinningWord) UnlockGameplayUIInputForCollect();
-    if (isWinningWord || (_objectiveService != nullptr && _objectiveService->AreObjectivesFinished())) {
+    _expressionManager->RequestExpression(expressionResult);
+    if (isWinningWord) {
         CompleteSuccessfulCollect();
-    } else if (_gameManager != nullptr) {
+    } else if (!_objectiveService->AreObjectivesFinished()) {
         _gameManager->SaveProgress();
     }
 }
 
-bool CollectManager::IsTutorialActive() const {
-    // No tutorial runs on the board yet.
+// ---- the daily gem ----
+
+bool CollectManager::DoesSelectionIncludeGemCell(const std::vector<WordLetter*>& selectedLetters) const {
+    if (!IsDailySessionActive() || !_dailyPuzzleManager->HasGemCell() || selectedLetters.empty()) return false;
+    const Vorel2Int gemCell = _dailyPuzzleManager->CurrentGemCell();
+    return std::any_of(selectedLetters.begin(), selectedLetters.end(),
+                       [gemCell](const WordLetter* letter) { return letter->Cell() != nullptr && letter->Cell()->Index() == gemCell; });
+}
+
+bool CollectManager::TryCollectDailyPuzzleGem(const std::u16string& word, const std::vector<WordLetter*>& selectedLetters) {
+    bool earned = false;
+    if (!_dailyPuzzleManager->TryCollectTargetWordGem(word, DoesSelectionIncludeGemCell(selectedLetters), earned)) return false;
+    if (earned) return true;
+    _gameManager->ScheduleDailyPuzzleCurrencyRefresh();
+    _gameManager->RefreshDailyPuzzleProgressView(false);
     return false;
 }
 
+// ---- praise and combo ----
+
+bool CollectManager::IsTutorialActive() const { return _tutorialManager->IsAnyTutorialActive(); }
+
+bool CollectManager::IsDailySessionActive() const { return _dailyPuzzleManager->IsSessionActive(); }
+
+bool CollectManager::CanShowExpression() const {
+    if (!_sagaJourneyManager->IsSessionActive()) return true;
+    return RemoteValues::SagaJourneyData.ExpressionActive;
+}
+
 bool CollectManager::CanShowCombo() const {
-    auto* saga = FindOptional<SagaJourneyManager>(Scope());
-    if (saga == nullptr || !saga->IsSessionActive()) return true;
+    if (!_sagaJourneyManager->IsSessionActive()) return true;
     return RemoteValues::SagaJourneyData.ComboActive;
 }
 
-void CollectManager::TryShowComboForCorrectWord() {
-    auto* combo = FindOptional<ComboManager>(Scope());
-    if (combo == nullptr) return;
-    auto* daily = FindOptional<DailyPuzzleManager>(Scope());
-    const bool isDailySession = daily != nullptr && daily->IsSessionActive();
-    const bool shouldShowCombo = !isDailySession && !IsTutorialActive() && CanShowCombo() && combo->RegisterCorrectWord();
-    combo->TryShowComboOrStreak(shouldShowCombo);
-}
+void CollectManager::TryShowComboOrStreak(bool shouldShowCombo) { _comboManager->TryShowComboOrStreak(shouldShowCombo); }
 
 void CollectManager::CompleteSuccessfulCollect() {
-    if (_gameManager == nullptr) return;
     _gameManager->CheckLevelWin();
     if (_gameManager->IsLevelWon()) return;
-    auto task = GetNewTask([this] { return SaveOnNextFrame(); });
-    task->Start();
+    GetNewTask([this] { return SaveOnNextFrame(); })->Start();
 }
 
 engine::Routine CollectManager::SaveOnNextFrame() {
@@ -267,9 +332,10 @@ void CollectManager::UnlockGameplayUIInputForCollect() {
     InputLock::GameplayUIInputLock().Decrease(LOCK_KEY);
 }
 
-engine::Routine CollectManager::ResetLettersAfterDelay(std::vector<WordLetter*> letters, float delay) {
+engine::Routine CollectManager::ResetLettersAfterDelay(std::vector<WordLetter*> letters, float delay, bool refreshTutorialHighlight) {
     co_await engine::WaitForSeconds(delay);
     for (WordLetter* letter : letters) {
         if (_pendingResetLetters.erase(letter) != 0) letter->SetState(WordLetterState::Default);
     }
+    if (refreshTutorialHighlight) _tutorialManager->RefreshForcedWordHighlight();
 }

@@ -9,12 +9,20 @@
 #include "GameplayScope/Services/CollectResult.h"
 #include "engine/routine/Routine.h"
 
+class ComboManager;
+class DailyPuzzleManager;
+class ExpressionManager;
 class GameManager;
 class GridManager;
 class ObjectiveService;
 class PlayerStatisticsService;
+class RewardedHintService;
+class SagaJourneyManager;
+class TutorialManager;
+class VisualFXManager;
 class WordLetter;
 class WordPathService;
+struct ExpressionViewOpenData;
 
 // Feedback while tiles are selected and the judgement of a released selection: builds the word,
 // asks the objectives, and drives the rest of the move (tile and preview states, statistics,
@@ -41,9 +49,12 @@ public:
     CollectResult ResolveCollectResult(const std::u16string& word);
     // Win test; unless won, the progress is saved on the next frame.
     void CompleteSuccessfulCollect();
-    bool IsTutorialActive() const;
+    bool TryCollectDailyPuzzleGem(const std::u16string& word, const std::vector<WordLetter*>& selectedLetters);
+    bool DoesSelectionIncludeGemCell(const std::vector<WordLetter*>& selectedLetters) const;
+    bool CanShowExpression() const;
     bool CanShowCombo() const;
-    void TryShowComboForCorrectWord();
+    void TryShowComboOrStreak(bool shouldShowCombo);
+    void OnTargetWordCollectComplete(const std::u16string& word, bool isWinningWord, const ExpressionViewOpenData& expressionResult);
 
     // Each collected word flying to the board holds one count of the interface lock, so the
     // interface unlocks only when the last of overlapping flights has landed.
@@ -54,18 +65,27 @@ public:
 
 private:
     struct PendingCollect;
-    void CollectTargetWord(const std::u16string& word);
+    void CollectTargetWord(const std::u16string& word, const std::vector<WordLetter*>& selectedLetters, bool& earnedGem);
     void StartLetterFlights(const std::shared_ptr<PendingCollect>& move);
-    void OnTargetWordCollectComplete(const std::u16string& word, bool isWinningWord);
     void Relink(const std::vector<WordLetter*>& selectedLetters);
+    void EndGame();
+    bool IsTutorialActive() const;
+    bool IsDailySessionActive() const;
     engine::Routine SaveOnNextFrame();
-    engine::Routine ResetLettersAfterDelay(std::vector<WordLetter*> letters, float delay);
+    engine::Routine ResetLettersAfterDelay(std::vector<WordLetter*> letters, float delay, bool refreshTutorialHighlight);
 
     ObjectiveService* _objectiveService = nullptr;                // injected
     GridManager* _gridManager = nullptr;                          // injected
     WordPathService* _wordPathService = nullptr;                  // injected
     GameManager* _gameManager = nullptr;                          // injected
+    ExpressionManager* _expressionManager = nullptr;              // injected
+    ComboManager* _comboManager = nullptr;                        // injected
+    VisualFXManager* _visualFXManager = nullptr;                  // injected
     PlayerStatisticsService* _playerStatisticsService = nullptr;  // injected
+    TutorialManager* _tutorialManager = nullptr;                  // injected
+    DailyPuzzleManager* _dailyPuzzleManager = nullptr;            // injected
+    SagaJourneyManager* _sagaJourneyManager = nullptr;            // injected
+    RewardedHintService* _rewardedHintService = nullptr;          // injected
     std::unordered_set<WordLetter*> _pendingResetLetters;
     std::u16string _stringBuilder;
     bool _isEndingGame = false;

@@ -4,7 +4,28 @@
 
 #include <fmt/format.h>
 
+#include "ApplicationScope/Data/DailyLevelProgressSaveData.h"
+#include "ApplicationScope/Dictionary/WordDefinitionService.h"
+#include "ApplicationScope/Leaderboard/LeaderboardManager.h"
+#include "ApplicationScope/Managers/DailyPuzzleManager.h"
 #include "ApplicationScope/Managers/LevelManager.h"
+#include "ApplicationScope/Managers/SoundManager.h"
+#include "ApplicationScope/Managers/TutorialManager.h"
+#include "ApplicationScope/Managers/VisualFXManager.h"
+#include "ApplicationScope/SagaJourney/SagaJourneyManager.h"
+#include "ApplicationScope/Services/DailyDashService.h"
+#include "ApplicationScope/Services/WeekendEventService.h"
+#include "Core/RemoteConfigSystem/RemoteValues.h"
+#include "Core/UISystem/Managers/UIManager.h"
+#include "GameplayScope/Services/DailyPuzzleBoardService.h"
+#include "GameplayScope/Services/WeekendEventBoardService.h"
+#include "GameplayScope/UI/BonusLevelIntroPopup/BonusLevelIntroPopupOpenData.h"
+#include "MainMenuScope/UI/DailyPuzzleCompletedPanel/DailyPuzzleCompletedPanelOpenData.h"
+#include "DataScope/Data/DailyPuzzleStatistics.h"
+#include "GameplayScope/UI/Expressions/ExpressionManager.h"
+#include "GameplayScope/UI/InGamePanel/InGamePanelOpenData.h"
+#include "GameplayScope/UI/InterstitialRewardPopup/InterstitialRewardPopupOpenData.h"
+#include "GameplayScope/UI/SagaJourneyWinFullScreenPopup/SagaJourneyWinFullScreenPopupOpenData.h"
 #include "ApplicationScope/Services/PlayerStatisticsService.h"
 #include "Core/AdvertisementSystem/AdvertisementManager.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
@@ -47,33 +68,38 @@ std::vector<std::u16string> ToUtf16(const std::optional<std::vector<std::string>
 }
 }  // namespace
 
+
 void GameManager::DeclareMembers(InjectionMembers& members) {
     members.Of<GameManager, VorelManager>()
+        .Inject(_uiManager)
         .Inject(_inputManager)
         .Inject(_gridManager)
         .Inject(_objectiveService)
         .Inject(_wordPathService)
         .Inject(_levelManager)
+        .Inject(_dailyPuzzleManager)
+        .Inject(_sagaJourneyManager)
         .Inject(_extraWordService)
+        .Inject(_wordDefinitionService)
+        .Inject(_visualFXManager)
+        .Inject(_expressionManager)
         .Inject(_obstacleService)
         .Inject(_playerStatisticsService)
-        .Inject(_timeManager)
-        .Inject(_bonusLevelService);
+        .Inject(_tutorialManager)
+        .Inject(_bonusLevelService)
+        .Inject(_weekendEventService)
+        .Inject(_dailyDashService)
+        .Inject(_weekendEventBoardService)
+        .Inject(_dailyPuzzleBoardService)
+        .Inject(_leaderboardManager)
+        .Inject(_timeManager);
 }
 
 void GameManager::Initialize() {
     VorelManager::Initialize();
-    if (_objectiveService != nullptr) {
-        _targetWordCollectedConnection =
-            _objectiveService->OnTargetWordCollected.Subscribe([this](const std::u16string& word) { HandleTargetWordCollected(word); });
-    }
-    if (_bonusLevelService != nullptr) {
-        // Coins left on a bonus board stop counting once its timer runs out.
-        _bonusTimerExpiredConnection = _bonusLevelService->OnTimerExpired.Subscribe([this] {
-            if (_gridManager != nullptr && _gridManager->TargetWordBoard() != nullptr) _gridManager->TargetWordBoard()->DisableCoinCurrency();
-            SaveProgress();
-        });
-    }
+    _bonusTimerExpiredConnection = _bonusLevelService->OnTimerExpired.Subscribe([this] { HandleBonusLevelTimerExpired(); });
+    _targetWordCollectedConnection =
+        _objectiveService->OnTargetWordCollected.Subscribe([this](const std::u16string& word) { HandleTargetWordCollected(word); });
 }
 
 void GameManager::Reset() {
@@ -88,150 +114,214 @@ void GameManager::Reset() {
     _pendingDailyPuzzleGemCollectCount = 0;
     ++_dailyPuzzleCurrencyRespawnVersion;
     _pendingLevelWinAfterGemCollect = false;
+    _wordDefinitionService->onWordFeedbackChanged = nullptr;
 }
 
 void GameManager::Update() { OnUpdate(); }
 
-void GameManager::OnUpdate() {
-    if (_inputManager != nullptr) _inputManager->OnUpdate();
-}
+void GameManager::OnUpdate() { _inputManager->OnUpdate(); }
 
 GameplayScope* GameManager::GetGameplayScope() const { return dynamic_cast<GameplayScope*>(Scope()); }
 
 // ---- the level ----
 
 void GameManager::StartGame(int currentLevelIndex, const LevelData& currentLevelData, const LevelProgressSaveData* saveData,
-                            GameMode mode) {
+                            InGameBoosterManager* inGameBoosterManager, GameMode mode,
+                            const DailyLevelProgressSaveData* dailySaveData) {
     _currentLevelData = currentLevelData;
     _currentLevelIndex = currentLevelIndex;
-    _levelStartTime = _timeManager != nullptr ? _timeManager->GetLocalDateTime() : TimeManager::GetLocalDateTimeStatic();
+    _levelStartTime = _timeManager->GetLocalDateTime();
     _levelWon = false;
     _mode = mode;
+    _inGameBoosterManager = inGameBoosterManager;
+
+    _leaderboardManager->BeginLevel(mode != GameMode::Campaign);
     _pendingLevelWinAfterGemCollect = false;
     _pendingDailyPuzzleGemCollectCount = 0;
     ++_dailyPuzzleCurrencyRespawnVersion;
 
-    const bool valid = _levelManager != nullptr && _levelManager->IsSaveDataValid(saveData, currentLevelIndex, &currentLevelData);
+    _wordDefinitionService->SetSession(currentLevelIndex, mode);
+    _wordDefinitionService->onWordFeedbackChanged = [this] { SaveProgress(); };
 
-    if (_bonusLevelService != nullptr) _bonusLevelService->SetupForLevel(currentLevelIndex, mode);
-    InGameBoosterManager* boosters = FindOptional<InGameBoosterManager>(Scope());
-    if (boosters != nullptr) boosters->SetupForLevel(mode);
-    if (_wordPathService != nullptr) _wordPathService->FindWordPaths(currentLevelData);
-    if (_gridManager != nullptr) _gridManager->CreateBoard(currentLevelData, currentLevelIndex, mode);
-    if (_obstacleService != nullptr) _obstacleService->Setup(currentLevelData);
+    const bool valid = LevelManager::IsSaveDataValid(saveData, currentLevelIndex, &currentLevelData);
 
-    if (_objectiveService != nullptr) _objectiveService->SetObjectives(currentLevelData.TargetWords, currentLevelData.ExtraWords);
-    if (_playerStatisticsService != nullptr) _playerStatisticsService->BeginLevel();
+    _bonusLevelService->SetupForLevel(currentLevelIndex, mode);
+    if (_inGameBoosterManager != nullptr) _inGameBoosterManager->SetupForLevel(mode);
+    _weekendEventService->SetupForLevel(mode);
+    _dailyDashService->SetupForLevel(mode);
+    if (mode == GameMode::SagaJourney) _sagaJourneyManager->BeginSession();
+
+    _wordPathService->FindWordPaths(currentLevelData);
+    _gridManager->CreateBoard(currentLevelData, currentLevelIndex, mode);
+    _obstacleService->Setup(currentLevelData);
+
+    InGamePanelOpenData panel;
+    panel.Source = "GameplayScope";
+    panel.ExtraWordService = _extraWordService;
+    panel.WeekendEventService = _weekendEventService;
+    panel.InGameBoosterManager = _inGameBoosterManager;
+    panel.ObjectiveService = _objectiveService;
+    panel.GridBackgroundTopWorldY = _gridManager->GetBackgroundTopWorldY();
+    panel.IsNo3LetterLevel = LevelDataExtensions::HasNoThreeLetterTargetWords(&currentLevelData);
+    panel.IsBonusLevel = _bonusLevelService->IsBonusLevel() && _bonusLevelService->GetRemainingSeconds() > 0.0f;
+    panel.IsFireworkBoosterAvailable = mode != GameMode::SagaJourney;
+    _uiManager->ShowInGamePanel(panel);
+
+    _objectiveService->SetObjectives(currentLevelData.TargetWords, currentLevelData.ExtraWords);
+    _playerStatisticsService->BeginLevel();
 
     const LevelProgressSaveData* save = saveData;
-    if (valid) {
+    if (mode == GameMode::DailyPuzzle) {
+        const std::vector<std::u16string> orderedTargetWords = _gridManager->GetTargetWordsInDisplayOrder();
+        if (valid && dailySaveData != nullptr) {
+            _dailyPuzzleManager->RestoreSession(*dailySaveData, orderedTargetWords);
+            ApplySaveData(*saveData);
+        } else {
+            if (saveData != nullptr || dailySaveData != nullptr) {
+                TavrixLog::WarningLog("Daily level progress save data is incompatible with current level. Clearing save.", LOG_TAG);
+                _dailyPuzzleManager->ClearProgress();
+            }
+            _dailyPuzzleManager->BeginSession(orderedTargetWords);
+            save = nullptr;
+        }
+        if (!_tutorialManager->IsDailyPuzzleTutorialCompleted()) {
+            _dailyPuzzleBoardService->SetGemPlacementRule(_tutorialManager->IsDailyPuzzleGemInfoStepPending()
+                                                              ? DailyPuzzleGemPlacementRule::BottomRow
+                                                              : DailyPuzzleGemPlacementRule::TutorialWordMiddle);
+        }
+        _dailyPuzzleBoardService->RefreshCurrency();
+        _uiManager->RefreshDailyPuzzleProgressView(false);
+    } else if (valid) {
         ApplySaveData(*saveData);
     } else if (saveData != nullptr) {
         TavrixLog::WarningLog("Level progress save data is incompatible with current level. Clearing save.", LOG_TAG);
-        ClearStoredProgress();
+        if (mode == GameMode::SagaJourney) {
+            _sagaJourneyManager->ClearProgress();
+        } else {
+            _levelManager->ClearLevelProgress();
+        }
         save = nullptr;
     }
-    (void)save;
-    if (_gridManager != nullptr) _gridManager->PlayFadeAnimation(false);
-    _gameStarted = true;
-    if (mode == GameMode::SagaJourney && boosters != nullptr) boosters->TryCollectCompletedSagaHint();
 
-    if (valid && _gridManager != nullptr && _gridManager->IsGridEmpty()) {
+    _gridManager->PlayFadeAnimation(false);
+    SetupWeekendEventItems(save);
+    _gameStarted = true;
+    _uiManager->RefreshInGameDictionaryButton();
+    if (mode == GameMode::SagaJourney && _inGameBoosterManager != nullptr) _inGameBoosterManager->TryCollectCompletedSagaHint();
+
+    if (valid && _gridManager->IsGridEmpty()) {
         CheckLevelWin();
         if (_levelWon) return;
     }
-    StartBonusTimer();
+
+    _tutorialManager->TryStartGameplayTutorial(currentLevelData, save, *_gridManager);
+    if (mode == GameMode::DailyPuzzle) {
+        _tutorialManager->TryStartDailyPuzzleLevelTutorial(*_gridManager);
+    } else {
+        _tutorialManager->TryStartCurtainObstacleTutorial(*_gridManager);
+        _tutorialManager->TryStartBackwardWordTutorial(*_gridManager);
+    }
+    _tutorialManager->TryStartBoosterTutorials();
+    TryStartBonusLevelFlow();
 }
 
-void GameManager::StartBonusTimer() {
-    if (_bonusLevelService == nullptr || !_bonusLevelService->IsBonusLevel() || !_bonusLevelService->IsTimerActive()) return;
-    _bonusLevelService->RefreshTimerText();
-    if (!_bonusLevelService->HasPlayedCurrencyIntro()) {
-        _bonusLevelService->MarkCurrencyIntroPlayed();
-        if (_gridManager != nullptr && _gridManager->TargetWordBoard() != nullptr) {
-            _gridManager->TargetWordBoard()->PlayCoinCurrencyRevealAnimations();
-        }
+void GameManager::SetupWeekendEventItems(const LevelProgressSaveData* saveData) {
+    if (!_weekendEventService->IsCollectingActive()) return;
+    if (saveData != nullptr && saveData->WeekendEventItems) {
+        _weekendEventBoardService->ApplyItemProgress(saveData->WeekendEventItems);
+    } else {
+        _weekendEventBoardService->PlaceItems();
     }
-    _bonusLevelService->StartTimer();
+}
+
+void GameManager::TryStartBonusLevelFlow() {
+    if (!_bonusLevelService->IsBonusLevel() || _bonusLevelService->GetRemainingSeconds() <= 0.0f) return;
+    _bonusLevelService->RefreshTimerText();
+    if (_bonusLevelService->HasPlayedCurrencyIntro()) {
+        _bonusLevelService->StartTimer();
+        return;
+    }
+    BonusLevelIntroPopupOpenData intro;
+    intro.OnIntroAnimationCompleted = [this] {
+        _bonusLevelService->MarkCurrencyIntroPlayed();
+        _gridManager->PlayCoinCurrencyRevealAnimations();
+        _bonusLevelService->StartTimer();
+    };
+    _uiManager->ShowBonusLevelIntroPopup(intro);
+}
+
+void GameManager::HandleBonusLevelTimerExpired() {
+    _gridManager->DisableCoinCurrency();
+    _uiManager->HideBonusLevelTimer();
+    SaveProgress();
 }
 
 void GameManager::ApplySaveData(const LevelProgressSaveData& saveData) {
     const std::vector<std::u16string> collectedTargets = ToUtf16(saveData.CollectedTargetWords);
     const std::vector<std::u16string> collectedExtras = ToUtf16(saveData.CollectedExtraWords);
-    if (_objectiveService != nullptr) _objectiveService->RestoreCollectedWords(collectedTargets, collectedExtras);
-    if (_obstacleService != nullptr) _obstacleService->RestoreTargetWordProgress(static_cast<int>(collectedTargets.size()));
-    if (_gridManager != nullptr) {
-        _gridManager->ApplySaveData(&saveData);
-        for (const auto& word : collectedTargets) _gridManager->RevealTargetWord(word, true);
-        _gridManager->ApplyHintTargetWordProgress(saveData.HintTargetWordProgress.value_or(std::vector<HintTargetWordProgress>{}),
-                                                  collectedTargets);
-    }
-    if (_playerStatisticsService != nullptr) {
-        _playerStatisticsService->RestoreLevelProgress(static_cast<int>(collectedTargets.size()),
-                                                       static_cast<int>(collectedExtras.size()), saveData.ElapsedSeconds,
-                                                       saveData.TimeToFirstHardWordSeconds);
-    }
+    _objectiveService->RestoreCollectedWords(collectedTargets, collectedExtras);
+    _wordDefinitionService->RestoreWordFeedback(saveData.LikedWords.value_or(std::vector<std::string>{}),
+                                                saveData.DislikedWords.value_or(std::vector<std::string>{}));
+    _obstacleService->RestoreTargetWordProgress(static_cast<int>(collectedTargets.size()));
+    _gridManager->ApplySaveData(&saveData);
+    for (const auto& word : collectedTargets) _gridManager->RevealTargetWord(word, true);
+    _gridManager->ApplyHintTargetWordProgress(saveData.HintTargetWordProgress.value_or(std::vector<HintTargetWordProgress>{}),
+                                              collectedTargets);
+    _playerStatisticsService->RestoreLevelProgress(static_cast<int>(collectedTargets.size()),
+                                                   static_cast<int>(collectedExtras.size()), saveData.ElapsedSeconds,
+                                                   saveData.TimeToFirstHardWordSeconds);
 }
 
 void GameManager::SaveProgress() {
-    if (!SaveLevelActive || _levelWon || !_gameStarted || _gridManager == nullptr) return;
+    if (!SaveLevelActive || _levelWon || !_gameStarted) return;
     LevelProgressSaveData record = _gridManager->CaptureSaveData(_currentLevelIndex);
-    std::vector<std::u16string> collectedTargets;
-    if (_objectiveService != nullptr) {
-        collectedTargets = _objectiveService->GetCollectedTargetWords();
-        record.CollectedTargetWords = ToUtf8(collectedTargets);
-        record.CollectedExtraWords = ToUtf8(_objectiveService->GetCollectedExtraWords());
-    }
+    const std::vector<std::u16string> collectedTargets = _objectiveService->GetCollectedTargetWords();
+    record.CollectedTargetWords = ToUtf8(collectedTargets);
+    record.CollectedExtraWords = ToUtf8(_objectiveService->GetCollectedExtraWords());
     record.HintTargetWordProgress = _gridManager->CaptureHintTargetWordProgress(collectedTargets);
-    if (_playerStatisticsService != nullptr) {
-        record.ElapsedSeconds = _playerStatisticsService->GetElapsedLevelSeconds();
-        record.TimeToFirstHardWordSeconds = _playerStatisticsService->GetTimeToFirstHardWordSeconds();
-    }
-    if (_bonusLevelService != nullptr) _bonusLevelService->SaveTimerState();
+    record.WeekendEventItems = _weekendEventBoardService->CaptureItemProgress();
+    record.ElapsedSeconds = _playerStatisticsService->GetElapsedLevelSeconds();
+    record.TimeToFirstHardWordSeconds = _playerStatisticsService->GetTimeToFirstHardWordSeconds();
+    record.LikedWords = _wordDefinitionService->GetLikedWords();
+    record.DislikedWords = _wordDefinitionService->GetDislikedWords();
+    _tutorialManager->PersistTutorialStateForSave(collectedTargets);
+    _bonusLevelService->SaveTimerState();
     StoreProgress(record);
 }
 
 void GameManager::StoreProgress(const LevelProgressSaveData& record) {
     switch (_mode) {
-        case GameMode::Campaign:
-            if (_levelManager != nullptr) _levelManager->SaveLevelProgress(record);
-            break;
-        case GameMode::DailyPuzzle:
-        case GameMode::SagaJourney:
-            // Their sessions keep their own records; until those stores exist a resumed daily
-            // or saga level starts fresh.
-            break;
+        case GameMode::Campaign: _levelManager->SaveLevelProgress(record); break;
+        case GameMode::DailyPuzzle: _dailyPuzzleManager->SaveProgress(record); break;
+        case GameMode::SagaJourney: _sagaJourneyManager->SaveProgress(record); break;
     }
-}
-
-void GameManager::ClearStoredProgress() {
-    if (_mode == GameMode::Campaign && _levelManager != nullptr) _levelManager->ClearLevelProgress();
 }
 
 void GameManager::HandleApplicationPause(bool paused) {
     if (!_gameStarted || _levelWon) return;
     if (paused) {
-        if (_bonusLevelService != nullptr) _bonusLevelService->PauseTimer();
+        _bonusLevelService->PauseTimer();
         SuspendLevel();
         return;
     }
-    if (_playerStatisticsService != nullptr) _playerStatisticsService->ResumeLevelTimer();
-    if (_bonusLevelService != nullptr) _bonusLevelService->ResumeTimer();
-    if (_gridManager != nullptr && _gridManager->IsGridEmpty()) CheckLevelWin();
+    _playerStatisticsService->ResumeLevelTimer();
+    _bonusLevelService->ResumeTimer();
+    if (_gridManager->IsGridEmpty()) CheckLevelWin();
 }
 
 void GameManager::SuspendLevel() {
-    if (_playerStatisticsService != nullptr) _playerStatisticsService->PauseLevelTimer();
+    _playerStatisticsService->PauseLevelTimer();
     SaveProgress();
 }
 
 void GameManager::HandleLevelExit() {
+    _leaderboardManager->EndLevel();
     if (_gameStarted && !_levelWon) SuspendLevel();
 }
 
 void GameManager::ReturnToMainMenu() {
     if (_levelWon) return;
-    if (_inputManager != nullptr) _inputManager->CancelSelection();
+    _inputManager->CancelSelection();
     if (GameplayScope* scope = GetGameplayScope()) {
         scope->OpenMainMenu(std::make_shared<MainMenuTransferData>(false, BACK_TO_MENU_SOURCE_NAME), {});
     }
@@ -240,26 +330,94 @@ void GameManager::ReturnToMainMenu() {
 // ---- words ----
 
 void GameManager::HandleTargetWordCollected(const std::u16string& word) {
-    if (_objectiveService != nullptr && _playerStatisticsService != nullptr &&
-        _objectiveService->GetTargetWordType(word) == WordType::Hard) {
-        _playerStatisticsService->RegisterHardTargetWordCollected();
-    }
+    if (_objectiveService->GetTargetWordType(word) == WordType::Hard) _playerStatisticsService->RegisterHardTargetWordCollected();
 }
 
 void GameManager::OnExtraWordCollected(const std::u16string& extraWord) {
-    (void)extraWord;
-    RegisterExtraWordCollectProgress();
-    if (_gridManager != nullptr) _gridManager->SetAllWordPreviewLettersVisibility(false);
+    const bool advanced = _extraWordService->RegisterExtraWordCollected();
+    _tutorialManager->TryStartExtraWordTutorial();
+    std::function<void()> onHit;
+    if (advanced) onHit = [this] { RefreshExtraWordView(); };
+    PlayExtraWordCollectFlow(extraWord, [this] { _gridManager->SetAllWordPreviewLettersVisibility(false); }, std::move(onHit));
 }
 
-bool GameManager::RegisterExtraWordCollectProgress() {
-    return _extraWordService != nullptr && _extraWordService->RegisterExtraWordCollected();
+bool GameManager::RegisterExtraWordCollectProgress() { return _extraWordService->RegisterExtraWordCollected(); }
+
+void GameManager::PlayExtraWordCollectFlow(const std::u16string& extraWord, std::function<void()> onSpawn,
+                                           std::function<void()> onHit) {
+    engine::Transform* from = _gridManager->GetWordPreviewTransform();
+    engine::Transform* to = _uiManager->GetExtraWordViewTransform();
+    if (from != nullptr && to != nullptr) {
+        _visualFXManager->PlayExtraWordCollectEffect(extraWord, from, to, std::move(onSpawn), std::move(onHit), {});
+        return;
+    }
+    if (onHit) onHit();
+}
+
+void GameManager::RefreshExtraWordView() { _uiManager->RefreshExtraWordView(); }
+
+void GameManager::DuplicateExtraWordCollected(const std::u16string& extraWord) { _uiManager->ShowDuplicateExtraWordTooltip(extraWord); }
+
+void GameManager::TryShowNoThreeLetterNotification(const std::u16string& word) {
+    if (!_currentLevelData || word.size() != THREE_LETTER_WORD_LENGTH) return;
+    if (!LevelDataExtensions::HasNoThreeLetterTargetWords(&*_currentLevelData)) return;
+    _uiManager->ShowNoThreeLetterNotification(_gridManager->GetBackgroundTopWorldY());
+}
+
+// ---- the daily gem ----
+
+void GameManager::PlayDailyPuzzleGemCollectAnimation() {
+    if (_mode != GameMode::DailyPuzzle) return;
+    engine::Transform* start = nullptr;
+    if (!_dailyPuzzleBoardService->TryPrepareCurrencyCollectStart(start)) {
+        ScheduleDailyPuzzleCurrencyRefresh();
+        RefreshDailyPuzzleProgressView(false);
+        return;
+    }
+    engine::Transform* target = _uiManager->GetDailyPuzzleProgressCurrencyTransform();
+    ScheduleDailyPuzzleCurrencyRefresh();
+    RefreshDailyPuzzleProgressView(true);
+    ++_pendingDailyPuzzleGemCollectCount;
+    _visualFXManager->PlayDailyPuzzleCurrencyCollectAnimation(target, start, [this] {
+        _uiManager->PlayDailyPuzzleCurrencyHitAnimation();
+        OnDailyPuzzleGemCollectAnimationComplete();
+    });
+}
+
+void GameManager::ScheduleDailyPuzzleCurrencyRefresh() {
+    if (_mode != GameMode::DailyPuzzle) return;
+    _dailyPuzzleBoardService->ReturnCurrency();
+    GetNewTask([this] { return RefreshDailyPuzzleCurrencyAfterDelay(); })->Start();
+}
+
+engine::Routine GameManager::RefreshDailyPuzzleCurrencyAfterDelay() {
+    const int32_t version = _dailyPuzzleCurrencyRespawnVersion;
+    co_await engine::WaitForSeconds(DAILY_PUZZLE_CURRENCY_RESPAWN_DELAY);
+    if (version == _dailyPuzzleCurrencyRespawnVersion) _dailyPuzzleBoardService->RefreshCurrency();
+}
+
+void GameManager::OnDailyPuzzleGemCollectAnimationComplete() {
+    if (_pendingDailyPuzzleGemCollectCount > 0) --_pendingDailyPuzzleGemCollectCount;
+    if (_pendingLevelWinAfterGemCollect && _pendingDailyPuzzleGemCollectCount == 0) {
+        _pendingLevelWinAfterGemCollect = false;
+        CheckLevelWin();
+    }
+}
+
+void GameManager::ClearPendingDailyPuzzleGemCollect() {
+    _pendingLevelWinAfterGemCollect = false;
+    _pendingDailyPuzzleGemCollectCount = 0;
+    ++_dailyPuzzleCurrencyRespawnVersion;
+}
+
+void GameManager::RefreshDailyPuzzleProgressView(bool shouldDelayProgressTextUpdate) {
+    if (_mode == GameMode::DailyPuzzle) _uiManager->RefreshDailyPuzzleProgressView(shouldDelayProgressTextUpdate);
 }
 
 // ---- the win ----
 
 void GameManager::CheckLevelWin() {
-    if (_levelWon || _objectiveService == nullptr || !_objectiveService->AreObjectivesFinished()) return;
+    if (_levelWon || !_objectiveService->AreObjectivesFinished()) return;
     if (_pendingDailyPuzzleGemCollectCount > 0) {
         _pendingLevelWinAfterGemCollect = true;
         return;
@@ -269,32 +427,69 @@ void GameManager::CheckLevelWin() {
 
 void GameManager::CompleteLevelWin() {
     _levelWon = true;
-    if (_bonusLevelService != nullptr) _bonusLevelService->HandleLevelWon();
+    _bonusLevelService->HandleLevelWon();
     InputLock::GameplayInputLock().Increase(WIN_LOCK_KEY);
     InputLock::GameplayUIInputLock().Increase(WIN_LOCK_KEY);
 
-    if (_mode == GameMode::Campaign) {
-        if (_playerStatisticsService != nullptr) _playerStatisticsService->CompleteLevel();
-        if (_levelManager != nullptr) _levelManager->HandleLevelCompleted();
-    }
-    const std::vector<std::u16string> extraWords =
-        _objectiveService != nullptr ? _objectiveService->GetCollectedExtraWords() : std::vector<std::u16string>{};
+    DataScope* data = GetDataScope();
+    std::shared_ptr<DailyPuzzleCompletedPanelOpenData> dailyOpenData;
     switch (_mode) {
         case GameMode::Campaign:
-            SendCampaignLevelCompletedAnalytics(extraWords);
-            if (_levelManager != nullptr) _levelManager->AdvanceToNextLevel();
-            if (DataScope* data = GetDataScope()) data->IncrementLevelEndProgress();
+            _playerStatisticsService->CompleteLevel();
+            _levelManager->HandleLevelCompleted();
             break;
+        case GameMode::DailyPuzzle: {
+            const int earned = _dailyPuzzleManager->GetEarnedGemCount();
+            const int total = _dailyPuzzleManager->GetTotalGemCount();
+            std::vector<bool> flags = _dailyPuzzleManager->GetGemEarnedFlagsInOrder();
+            const bool perfect = _dailyPuzzleManager->IsPerfectWin();
+            const int previous = data != nullptr ? data->GetDailyPuzzleProgress() : 0;
+            std::vector<DailyPuzzleProgressFillStep> steps =
+                data != nullptr ? data->AddDailyPuzzleProgressGems(earned) : std::vector<DailyPuzzleProgressFillStep>{};
+            _dailyPuzzleManager->CompleteDailyLevel();
+            const DailyPuzzleStatistics statistics = _dailyPuzzleManager->GetStatistics();
+            dailyOpenData = std::make_shared<DailyPuzzleCompletedPanelOpenData>();
+            dailyOpenData->GamesPlayed = statistics.CompleteCount;
+            dailyOpenData->DiamondCount = statistics.DiamondCount;
+            dailyOpenData->EarnedGemCount = earned;
+            dailyOpenData->MaxGemCount = total;
+            dailyOpenData->GemEarnedFlagsInOrder = std::move(flags);
+            dailyOpenData->IsPerfectWin = perfect;
+            dailyOpenData->CurrentStreak = statistics.CurrentStreak;
+            dailyOpenData->MaxStreak = statistics.MaxStreak;
+            dailyOpenData->PreviousProgress = previous;
+            dailyOpenData->ProgressFillSteps = std::move(steps);
+            dailyOpenData->IsOpenedAfterLevelWin = true;
+            break;
+        }
+        case GameMode::SagaJourney: break;
+    }
+
+    const std::vector<std::u16string> extraWords = _objectiveService->GetCollectedExtraWords();
+    switch (_mode) {
+        case GameMode::SagaJourney: {
+            // Round half to even, never below zero.
+            const int seconds = std::max(0, static_cast<int>(std::nearbyint(_playerStatisticsService->GetElapsedLevelSeconds())));
+            _sagaJourneyManager->CompleteStepLevel(static_cast<int>(extraWords.size()), seconds);
+            break;
+        }
         case GameMode::DailyPuzzle:
             SendDailyPuzzleLevelCompletedAnalytics(extraWords);
+            _sagaJourneyManager->NotifyNormalLevelWin(_levelStartTime);
             break;
-        case GameMode::SagaJourney:
+        case GameMode::Campaign:
+            SendCampaignLevelCompletedAnalytics(extraWords);
+            _dailyDashService->RegisterLevelWin();
+            if (_currentLevelData) _leaderboardManager->AddPlayerScore(_currentLevelData->Width * _currentLevelData->Height);
+            _levelManager->AdvanceToNextLevel();
+            if (data != nullptr) data->IncrementLevelEndProgress();
+            _sagaJourneyManager->NotifyNormalLevelWin(_levelStartTime);
             break;
     }
-    // No praise is shown on this board yet: the board animation starts at once.
-    const float delay = 0.0f;
-    auto task = GetNewTask([this, delay] { return StartBoardAnimationAfterDelay(delay); });
-    task->Start();
+
+    float delay = _expressionManager->GetActiveExpressionRemainingDuration() - BOARD_ANIMATION_START_OFFSET;
+    if (!(delay > 0.0f)) delay = 0.0f;
+    GetNewTask([this, delay, dailyOpenData] { return StartBoardAnimationAfterDelay(delay, dailyOpenData); })->Start();
 }
 
 AnalyticsParameters GameManager::CreateLevelCompletedParameters(const std::vector<std::u16string>& collectedExtraWords) const {
@@ -311,10 +506,9 @@ AnalyticsParameters GameManager::CreateLevelCompletedParameters(const std::vecto
     parameters.emplace_back("duration", statistics.DurationSeconds);
     parameters.emplace_back("had_invalid_selection", statistics.HadInvalidSelection);
     parameters.emplace_back("extra_words", joined);
-    parameters.emplace_back("liked_word_count", 0);
-    parameters.emplace_back("disliked_word_count", 0);
-    parameters.emplace_back("time_to_first_hard_word_sec",
-                            _playerStatisticsService != nullptr ? _playerStatisticsService->GetTimeToFirstHardWordSeconds() : -1);
+    parameters.emplace_back("liked_word_count", _wordDefinitionService->GetLikedWordCount());
+    parameters.emplace_back("disliked_word_count", _wordDefinitionService->GetDislikedWordCount());
+    parameters.emplace_back("time_to_first_hard_word_sec", _playerStatisticsService->GetTimeToFirstHardWordSeconds());
     return parameters;
 }
 
@@ -322,6 +516,14 @@ void GameManager::SendCampaignLevelCompletedAnalytics(const std::vector<std::u16
     AnalyticsParameters parameters = CreateLevelCompletedParameters(collectedExtraWords);
     parameters.emplace_back("is_daily_puzzle", false);
     parameters.emplace_back("game_mode", static_cast<int>(GameMode::Campaign));
+    if (_bonusLevelService->IsBonusLevel()) {
+        const DataScope* data = GetDataScope();
+        const LastLevelStatistics statistics = data != nullptr ? data->GetLastLevelStatistics() : LastLevelStatistics{};
+        parameters.emplace_back("bonus_level_completed_time", statistics.DurationSeconds);
+        parameters.emplace_back("bonus_level_coins_expired", _bonusLevelService->GetRemainingSeconds() <= 0.0f);
+        parameters.emplace_back("remaining_coin_count", _gridManager->GetRemainingCoinCount());
+        parameters.emplace_back("language_change", _bonusLevelService->HasLanguageChanged());
+    }
     TavrixAnalytics::SendLevelCompleted(std::move(parameters));
 }
 
@@ -329,45 +531,78 @@ void GameManager::SendDailyPuzzleLevelCompletedAnalytics(const std::vector<std::
     TavrixAnalytics::SendEvent(DAILY_PUZZLE_LEVEL_COMPLETED_EVENT_NAME, CreateLevelCompletedParameters(collectedExtraWords));
 }
 
-engine::Routine GameManager::StartBoardAnimationAfterDelay(float delay) {
+bool GameManager::IsSagaStepOnCurrentRoad() const {
+    return _mode == GameMode::SagaJourney && !_sagaJourneyManager->WasLastCompletionStale();
+}
+
+engine::Routine GameManager::StartBoardAnimationAfterDelay(float delay, std::shared_ptr<DailyPuzzleCompletedPanelOpenData> openData) {
     if (delay > 0.0f) co_await engine::WaitForSeconds(delay);
     co_await WaitForCollectAnimations();
     co_await engine::WaitForSeconds(LEVEL_WIN_FALL_ANIMATION_DELAY);
-    const float fade = _gridManager != nullptr ? _gridManager->GetLevelWinFadeDelay() : 0.0f;
+    const float fade = _gridManager->GetLevelWinFadeDelay();
     if (fade > 0.0f) co_await engine::WaitForSeconds(fade);
-    if (_gridManager == nullptr) {
-        OnLevelWinAnimationCompleted();
+    if (auto* sound = FindOptional<SoundManager>(Scope())) sound->PlaySound(SoundType::WellDoneSequenceFallingLetters);
+    if (IsSagaStepOnCurrentRoad()) {
+        ShowSagaJourneyWinScreen(openData);
         co_return;
     }
-    _gridManager->PlayLevelWinAnimation({}, [this] { OnLevelWinAnimationCompleted(); });
+    _gridManager->PlayLevelWinAnimation([this] { _uiManager->PlayLevelWinOutroAnimation(); },
+                                        [this, openData] { OnLevelWinAnimationCompleted(openData); });
     // A fall whose tiles were taken away never reports back; the player still gets home.
     float waited = 0.0f;
     while (!_transitionStarted && waited < WIN_ANIMATION_MAX_WAIT_SECONDS) {
         co_await engine::NextFrame();
         waited += engine::Time::UnscaledDeltaTime();
     }
-    if (!_transitionStarted) OnLevelWinAnimationCompleted();
+    if (!_transitionStarted) OnLevelWinAnimationCompleted(openData);
 }
 
 engine::Routine GameManager::WaitForCollectAnimations() {
-    // Coin and event-item flights report through the effects manager once it has them.
-    co_return;
+    float elapsed = 0.0f;
+    while (_visualFXManager->IsCollectAnimationActive() && elapsed < COLLECT_ANIMATION_MAX_WAIT_DURATION) {
+        co_await engine::NextFrame();
+        elapsed += engine::Time::DeltaTime();
+    }
 }
 
-void GameManager::OnLevelWinAnimationCompleted() {
+void GameManager::OnLevelWinAnimationCompleted(std::shared_ptr<DailyPuzzleCompletedPanelOpenData> openData) {
+    if (IsSagaStepOnCurrentRoad()) {
+        ShowSagaJourneyWinScreen(std::move(openData));
+        return;
+    }
+    TransitionToMainMenu(std::move(openData));
+}
+
+void GameManager::ShowSagaJourneyWinScreen(std::shared_ptr<DailyPuzzleCompletedPanelOpenData> openData) {
     if (_transitionStarted) return;
     _transitionStarted = true;
-    TransitionToMainMenu();
+    SagaJourneyWinFullScreenPopupOpenData popup;
+    popup.Source = "GameManager";
+    popup.OnAnimationCompleted = [this, openData] { TransitionToMainMenu(openData); };
+    popup.OnFadeOutStarted = [this] { FadeGameplayWithWinScreen(); };
+    _uiManager->ShowSagaJourneyWinFullScreenPopup(popup);
 }
 
-void GameManager::TransitionToMainMenu() {
-    if (_mode == GameMode::Campaign && _levelManager != nullptr) {
+void GameManager::FadeGameplayWithWinScreen() {
+    _gridManager->PlayFadeAnimation(true);
+    _uiManager->PlayLevelWinOutroAnimation();
+}
+
+void GameManager::TransitionToMainMenu(std::shared_ptr<DailyPuzzleCompletedPanelOpenData> openData) {
+    _transitionStarted = true;
+    if (_mode == GameMode::Campaign) {
         if (const DataScope* data = GetDataScope()) _levelManager->StartUpcomingLevelsPrefetch(data->GetCurrentLevel());
+        _wordDefinitionService->CaptureCompletedLevelWords(ToUtf8(_objectiveService->GetCollectedTargetWords()));
     }
     auto transfer = std::make_shared<MainMenuTransferData>(false, GetMainMenuSourceName());
-    if (GameplayScope* scope = GetGameplayScope()) {
-        scope->OpenMainMenu(std::move(transfer), [this] { return ShowInterstitialWithRewardPopup(); });
+    transfer->SetDailyPuzzleCompletedPanelOpenData(std::move(openData));
+    engine::RoutineFactory routine;
+    if (IsSagaStepOnCurrentRoad()) {
+        routine = [this] { return ReturnFromSagaJourneyLevel(); };
+    } else {
+        routine = [this] { return ShowInterstitialWithRewardPopup(); };
     }
+    if (GameplayScope* scope = GetGameplayScope()) scope->OpenMainMenu(std::move(transfer), std::move(routine));
 }
 
 engine::Routine GameManager::ShowInterstitialWithRewardPopup() {
@@ -386,14 +621,28 @@ engine::Routine GameManager::ShowInterstitialWithRewardPopup() {
         co_return;
     }
     if (*failed || !AdvertisementManager::TryConsumeDailyInterstitialReward()) co_return;
-    // The reward popup comes with the in-game popups; the reward is counted for the player now.
-    ++_interstitialRewardsOffered;
+    InterstitialRewardPopupOpenData popup;
+    popup.Source = "GameManager";
+    popup.RewardAmount = RemoteValues::GameEconomyData.FirstInterstitialReward;
+    _uiManager->ShowInterstitialRewardPopup(popup);
+    while (_uiManager->IsAnyPopupOpen()) co_await engine::NextFrame();
+}
+
+engine::Routine GameManager::ReturnFromSagaJourneyLevel() {
+    co_await ShowInterstitialWithRewardPopup();
+    auto done = std::make_shared<bool>(false);
+    _uiManager->HideSagaJourneyWinFullScreenPopup([this, done] {
+        _uiManager->ShowSagaJourneyPanelAfterLevel();
+        *done = true;
+    });
+    while (!*done) co_await engine::NextFrame();
 }
 
 std::string GameManager::GetMainMenuSourceName() const {
     switch (_mode) {
         case GameMode::DailyPuzzle: return DAILY_PUZZLE_COMPLETED_SOURCE_NAME;
-        case GameMode::SagaJourney: return SAGA_JOURNEY_COMPLETED_SOURCE_NAME;
+        case GameMode::SagaJourney:
+            return _sagaJourneyManager->WasLastCompletionStale() ? BACK_TO_MENU_SOURCE_NAME : SAGA_JOURNEY_COMPLETED_SOURCE_NAME;
         case GameMode::Campaign: break;
     }
     return LEVEL_COMPLETED_SOURCE_NAME;
@@ -406,11 +655,10 @@ void GameManager::DebugWinLevel() {
 }
 
 std::vector<std::u16string> GameManager::DebugCollectAllExtraWords() {
-    std::vector<std::u16string> words = _objectiveService != nullptr ? _objectiveService->GetUncollectedExtraWords()
-                                                                     : std::vector<std::u16string>{};
+    std::vector<std::u16string> words = _objectiveService->GetUncollectedExtraWords();
     for (const auto& word : words) {
         if (_objectiveService->TryCollect(word) != CollectResult::ExtraWordCollected) continue;
-        if (_playerStatisticsService != nullptr) _playerStatisticsService->RegisterBonusWordCollected();
+        _playerStatisticsService->RegisterBonusWordCollected();
         OnExtraWordCollected(word);
     }
     if (!words.empty() && !_levelWon) SaveProgress();

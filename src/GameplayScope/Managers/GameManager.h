@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,16 +15,31 @@
 #include "engine/routine/Routine.h"
 
 class BonusLevelService;
+class DailyDashService;
+class DailyPuzzleBoardService;
+class DailyPuzzleManager;
+class ExpressionManager;
 class ExtraWordService;
 class GameplayScope;
 class GridManager;
+class InGameBoosterManager;
 class InputManager;
+class LeaderboardManager;
 class LevelManager;
 class ObjectiveService;
 class ObstacleService;
 class PlayerStatisticsService;
+class SagaJourneyManager;
 class TimeManager;
+class TutorialManager;
+class UIManager;
+class VisualFXManager;
+class WeekendEventBoardService;
+class WeekendEventService;
+class WordDefinitionService;
 class WordPathService;
+class DailyPuzzleCompletedPanelOpenData;
+struct DailyLevelProgressSaveData;
 
 // Runs the level inside the gameplay scope: starts it in its mode, restores or clears saved
 // progress, saves on every trigger and on pause, relays extra words, and decides and plays out
@@ -59,9 +75,12 @@ public:
 
     // ---- the level ----
     void StartGame(int currentLevelIndex, const LevelData& currentLevelData, const LevelProgressSaveData* saveData,
-                   GameMode mode);
+                   InGameBoosterManager* inGameBoosterManager, GameMode mode,
+                   const DailyLevelProgressSaveData* dailySaveData = nullptr);
     void ApplySaveData(const LevelProgressSaveData& saveData);
-    void StartBonusTimer();
+    void SetupWeekendEventItems(const LevelProgressSaveData* saveData);
+    void TryStartBonusLevelFlow();
+    void HandleBonusLevelTimerExpired();
     void SaveProgress();
     void HandleApplicationPause(bool paused);
     void SuspendLevel();
@@ -72,6 +91,18 @@ public:
     void HandleTargetWordCollected(const std::u16string& word);
     void OnExtraWordCollected(const std::u16string& extraWord);
     bool RegisterExtraWordCollectProgress();
+    void PlayExtraWordCollectFlow(const std::u16string& extraWord, std::function<void()> onSpawn, std::function<void()> onHit);
+    void RefreshExtraWordView();
+    void DuplicateExtraWordCollected(const std::u16string& extraWord);
+    void TryShowNoThreeLetterNotification(const std::u16string& word);
+
+    // ---- the daily gem ----
+    void PlayDailyPuzzleGemCollectAnimation();
+    void ScheduleDailyPuzzleCurrencyRefresh();
+    void OnDailyPuzzleGemCollectAnimationComplete();
+    void ClearPendingDailyPuzzleGemCollect();
+    void RefreshDailyPuzzleProgressView(bool shouldDelayProgressTextUpdate);
+    int PendingDailyPuzzleGemCollectCount() const { return _pendingDailyPuzzleGemCollectCount; }
 
     // ---- the win ----
     void CheckLevelWin();
@@ -81,7 +112,8 @@ public:
     // Runs inside the scene opening before the gameplay scope is reset; waits at most 180 s of
     // real time for the interstitial's callbacks.
     engine::Routine ShowInterstitialWithRewardPopup();
-    int InterstitialRewardsOffered() const { return _interstitialRewardsOffered; }
+    engine::Routine ReturnFromSagaJourneyLevel();
+    void FadeGameplayWithWinScreen();
 
     // ---- debug ----
     void DebugWinLevel();
@@ -95,25 +127,40 @@ public:
 
 private:
     void StoreProgress(const LevelProgressSaveData& record);
-    void ClearStoredProgress();
     void SendCampaignLevelCompletedAnalytics(const std::vector<std::u16string>& collectedExtraWords);
     void SendDailyPuzzleLevelCompletedAnalytics(const std::vector<std::u16string>& collectedExtraWords);
-    engine::Routine StartBoardAnimationAfterDelay(float delay);
+    engine::Routine StartBoardAnimationAfterDelay(float delay, std::shared_ptr<DailyPuzzleCompletedPanelOpenData> openData);
     engine::Routine WaitForCollectAnimations();
-    void OnLevelWinAnimationCompleted();
-    void TransitionToMainMenu();
+    engine::Routine RefreshDailyPuzzleCurrencyAfterDelay();
+    void OnLevelWinAnimationCompleted(std::shared_ptr<DailyPuzzleCompletedPanelOpenData> openData);
+    void ShowSagaJourneyWinScreen(std::shared_ptr<DailyPuzzleCompletedPanelOpenData> openData);
+    void TransitionToMainMenu(std::shared_ptr<DailyPuzzleCompletedPanelOpenData> openData);
+    bool IsSagaStepOnCurrentRoad() const;
     GameplayScope* GetGameplayScope() const;
 
+    UIManager* _uiManager = nullptr;                              // injected
     InputManager* _inputManager = nullptr;                        // injected
     GridManager* _gridManager = nullptr;                          // injected
     ObjectiveService* _objectiveService = nullptr;                // injected
     WordPathService* _wordPathService = nullptr;                  // injected
     LevelManager* _levelManager = nullptr;                        // injected
+    DailyPuzzleManager* _dailyPuzzleManager = nullptr;            // injected
+    SagaJourneyManager* _sagaJourneyManager = nullptr;            // injected
     ExtraWordService* _extraWordService = nullptr;                // injected
+    WordDefinitionService* _wordDefinitionService = nullptr;      // injected
+    VisualFXManager* _visualFXManager = nullptr;                  // injected
+    ExpressionManager* _expressionManager = nullptr;              // injected
     ObstacleService* _obstacleService = nullptr;                  // injected
     PlayerStatisticsService* _playerStatisticsService = nullptr;  // injected
-    TimeManager* _timeManager = nullptr;                          // injected
+    TutorialManager* _tutorialManager = nullptr;                  // injected
     BonusLevelService* _bonusLevelService = nullptr;              // injected
+    WeekendEventService* _weekendEventService = nullptr;          // injected
+    DailyDashService* _dailyDashService = nullptr;                // injected
+    WeekendEventBoardService* _weekendEventBoardService = nullptr;  // injected
+    DailyPuzzleBoardService* _dailyPuzzleBoardService = nullptr;  // injected
+    LeaderboardManager* _leaderboardManager = nullptr;            // injected
+    TimeManager* _timeManager = nullptr;                          // injected
+    InGameBoosterManager* _inGameBoosterManager = nullptr;
 
     std::optional<LevelData> _currentLevelData;
     int32_t _currentLevelIndex = 0;
@@ -125,7 +172,6 @@ private:
     bool _gameStarted = false;
     bool _pendingLevelWinAfterGemCollect = false;
     bool _transitionStarted = false;
-    int _interstitialRewardsOffered = 0;
     engine::Event<const std::u16string&>::Connection _targetWordCollectedConnection;
     engine::Event<>::Connection _bonusTimerExpiredConnection;
 };

@@ -1,5 +1,8 @@
 #include "GameplayScope/Managers/GameplayExtrasBridge.h"
 
+#include "ApplicationScope/Managers/VisualFXManager.h"
+#include "GameplayScope/Animations/RewardedHintView.h"
+
 #include "ApplicationScope/Managers/CameraManager.h"
 #include "Core/AdvertisementSystem/RewardedService.h"
 #include "DataScope/DataScope.h"
@@ -99,15 +102,41 @@ void GameplayExtrasBridge::PlayFireworkBoosterEffect(const std::vector<TargetWor
                                                      std::function<void(TargetWordLetter*)> onParticleReachedTarget,
                                                      std::function<void()> onComplete) {
     if (letters.empty()) return;
+    if (_visualFXManager != nullptr) {
+        _visualFXManager->PlayFireworkBoosterEffect(letters, std::move(onParticleReachedTarget), std::move(onComplete));
+        return;
+    }
     for (TargetWordLetter* letter : letters) {
         if (onParticleReachedTarget) onParticleReachedTarget(letter);
     }
     if (onComplete) onComplete();
 }
 
-void GameplayExtrasBridge::PlayHintBoosterEffect(engine::Vector3, TargetWordLetter* targetWordLetter,
+void GameplayExtrasBridge::PlayHintBoosterEffect(engine::Vector3 startWorldPosition, TargetWordLetter* targetWordLetter,
                                                  std::function<void()> onComplete) {
+    if (_visualFXManager != nullptr) {
+        _visualFXManager->PlayHintBoosterEffect(startWorldPosition, targetWordLetter, std::move(onComplete));
+        return;
+    }
     if (targetWordLetter != nullptr && onComplete) onComplete();
+}
+
+void GameplayExtrasBridge::PlayDailyPuzzleGemCollectAnimation() {
+    if (_gameManager != nullptr) _gameManager->PlayDailyPuzzleGemCollectAnimation();
+}
+
+void GameplayExtrasBridge::RefreshDailyPuzzleProgressView(bool shouldDelayProgressTextUpdate) {
+    if (_gameManager != nullptr) _gameManager->RefreshDailyPuzzleProgressView(shouldDelayProgressTextUpdate);
+}
+
+RewardedHintService::Bubble* GameplayExtrasBridge::TakeBubble() {
+    engine::Transform* board = GetBoardContext();
+    if (_pools == nullptr || board == nullptr) return nullptr;
+    return RewardedHintView::TakeBubble(_pools, board->GetGameObject());
+}
+
+void GameplayExtrasBridge::ReturnBubble(RewardedHintService::Bubble* bubble) {
+    if (bubble != nullptr) RewardedHintView::ReturnBubble(_pools, bubble);
 }
 
 engine::ui::Camera* GameplayExtrasBridge::GetMainCamera() const {

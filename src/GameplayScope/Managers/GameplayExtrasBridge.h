@@ -5,13 +5,14 @@
 #include "GameplayScope/Services/RewardedHintService.h"
 
 class CameraManager;
+class ObjectPoolManager;
+class VisualFXManager;
 class GameManager;
 class GridManager;
 class ITargetWordService;
 
-// Connects the boosters and the rewarded hint to the gameplay scene's grid, game and camera
-// managers. Until the visual-effects manager plays the booster effects, each letter is
-// revealed at once; until the bubble view has a pool, no bubble is shown. Main thread only.
+// Connects the boosters and the rewarded hint to the gameplay scene's grid, game, camera and
+// effects managers. Main thread only.
 class GameplayExtrasBridge final : public InGameBoosterManager::Board,
                                    public InGameBoosterManager::Game,
                                    public Booster::VisualFX,
@@ -43,8 +44,8 @@ public:
     bool IsLevelWon() const override;
     void CheckLevelWin() override;
     void SaveProgress() override;
-    void PlayDailyPuzzleGemCollectAnimation() override {}
-    void RefreshDailyPuzzleProgressView(bool) override {}
+    void PlayDailyPuzzleGemCollectAnimation() override;
+    void RefreshDailyPuzzleProgressView(bool shouldDelayProgressTextUpdate) override;
 
     // ---- Booster::VisualFX ----
     void PlayFireworkBoosterEffect(const std::vector<TargetWordLetter*>& letters,
@@ -65,8 +66,15 @@ public:
     int CurrentCampaignLevel() const override;
     bool IsRewardedAdAvailable() const override;
     void RevealHintTargetWordLetter(TargetWordLetter* letter, TargetWord* targetWord) override;
-    RewardedHintService::Bubble* TakeBubble() override { return nullptr; }
-    void ReturnBubble(RewardedHintService::Bubble*) override {}
+    RewardedHintService::Bubble* TakeBubble() override;
+    void ReturnBubble(RewardedHintService::Bubble* bubble) override;
+
+    // The effects manager and the pools; without them letters are revealed at once and no
+    // bubble is shown (tools).
+    void SetEffects(VisualFXManager* visualFXManager, ObjectPoolManager* pools) {
+        _visualFXManager = visualFXManager;
+        _pools = pools;
+    }
 
 private:
     ITargetWordService* TargetWords() const;
@@ -76,5 +84,7 @@ private:
     CameraManager* _cameraManager;
     DataScope* _dataScope;
     InGameBoosterManager* _boosterManager;
+    VisualFXManager* _visualFXManager = nullptr;
+    ObjectPoolManager* _pools = nullptr;
     std::function<bool()> _isAnyTutorialActive;
 };

@@ -3,28 +3,40 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <unordered_set>
 
 #include <fmt/format.h>
 
 #include "ApplicationScope/Managers/CameraManager.h"
+#include "ApplicationScope/Managers/DailyPuzzleManager.h"
+#include "ApplicationScope/Managers/VisualFXManager.h"
+#include "ApplicationScope/Services/LetterMaterialService.h"
 #include "Core/DependencyInjectionSystem/DependencyInjector.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/PoolingSystem/ObjectPoolManager.h"
 #include "Core/ScopeSystem/BaseScope.h"
 #include "Core/UISystem/Services/SafeAreaService.h"
 #include "GameplayScope/Animations/BoardObjectPools.h"
-#include "GameplayScope/Animations/LetterTileView.h"
 #include "GameplayScope/Animations/TargetWord.h"
 #include "GameplayScope/Animations/WordPreview.h"
 #include "GameplayScope/Board/Data/TargetWordTileLayoutSolver.h"
+#include "GameplayScope/Board/Elements/WordCellVisualController.h"
+#include "GameplayScope/Board/Elements/WordGridVisualController.h"
+#include "GameplayScope/Board/Elements/WordLetterVisualController.h"
+#include "GameplayScope/Managers/ScopeLookup.h"
+#include "GameplayScope/Services/DailyPuzzleBoardService.h"
+#include "GameplayScope/Services/GameplayTutorialBoardService.h"
 #include "GameplayScope/Services/ITargetWordService.h"
 #include "GameplayScope/Services/ObjectiveService.h"
 #include "GameplayScope/Services/ObstacleService.h"
+#include "GameplayScope/Services/WeekendEventBoardService.h"
 #include "GameplayScope/Services/WordPathService.h"
+#include "ResourcesScope/ResourcesScope.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Camera.h"
+#include "engine/ui/ParticleSystem.h"
+#include "engine/ui/SpriteRenderer.h"
+#include "engine/ui/Text.h"
 
 namespace {
 constexpr float CLASSIC_GRID_CENTER_Y = -2.84f;
@@ -34,6 +46,9 @@ constexpr float TARGET_WORDS_AREA_HEIGHT_SLACK = 0.07f;
 constexpr float TARGET_WORDS_CENTER_LIFT = 0.1f;
 constexpr float SAGA_TARGET_WORDS_AREA_HEIGHT = 2.2f;
 constexpr float SAGA_TARGET_WORDS_CENTER_Y = 3.74f;
+constexpr float SAGA_GRID_CENTER_BASE_Y = -4.74f;
+constexpr float SAGA_BOTTOM_REFERENCE_EXTRA = -0.1f;
+constexpr float GAMEPLAY_TOP_BAR_REF_UNITS = 115.0f;
 
 bool ApproximatelyEqual(float a, float b) {
     const float tolerance = std::max(1e-6f * std::max(std::abs(a), std::abs(b)), 8.0f * std::numeric_limits<float>::denorm_min());
@@ -54,7 +69,51 @@ std::vector<std::u16string_view> SplitRows(const std::u16string& letters) {
         start = end + 1;
     }
 }
+
+engine::ui::Color Rgb(int r, int g, int b) { return engine::ui::Color::FromBytes(r, g, b); }
+
+WordLetterColor ParseColorSet(const nlohmann::json& record, const WordLetterColor& fallback) {
+    WordLetterColor colors = fallback;
+    if (!record.is_object()) return colors;
+    auto read = [&](const char* key, engine::ui::Color& target) {
+        if (!record.contains(key) || !record[key].is_string()) return;
+        std::string hex = record[key].get<std::string>();
+        if (!hex.empty() && hex.front() == '#') hex.erase(0, 1);
+        if (auto color = engine::ui::Color::FromHex(hex)) target = *color;
+    };
+    read("BaseColor", colors.BaseColor);
+    read("StrokeColor", colors.StrokeColor);
+    read("BevelColor", colors.BevelColor);
+    read("TextColor", colors.TextColor);
+    read("ParticleColor", colors.ParticleColor);
+    return colors;
+}
 }  // namespace
+
+// ---- shared helpers ----
+
+void GridManager::SetSortingLayerRecursive(engine::Transform* root, const std::string& layer) {
+    if (root == nullptr) return;
+    engine::GameObject& object = root->GetGameObject();
+    for (auto* renderer : object.GetComponentsInChildren<engine::ui::SpriteRenderer>(true)) renderer->SetSortingLayerName(layer);
+    for (auto* text : object.GetComponentsInChildren<engine::ui::Text>(true)) text->SetSortingLayerName(layer);
+    for (auto* particles : object.GetComponentsInChildren<engine::ui::ParticleSystem>(true)) particles->SetSortingLayerName(layer);
+}
+
+WordLetterColors GridManager::DefaultWordLetterColors() {
+    // Cream tiles with a dark letter; warm selection sets, one per chapter background.
+    WordLetterColors colors;
+    colors.RegularColors = {Rgb(238, 228, 210), Rgb(60, 48, 40), Rgb(250, 244, 230), Rgb(60, 48, 40), Rgb(255, 255, 255)};
+    colors.FailColors = {Rgb(230, 96, 96), Rgb(120, 40, 40), Rgb(240, 120, 120), Rgb(255, 255, 255), Rgb(230, 96, 96)};
+    colors.FoundColors = {Rgb(120, 170, 235), Rgb(40, 70, 120), Rgb(140, 185, 240), Rgb(255, 255, 255), Rgb(120, 170, 235)};
+    colors.SelectionColors = {
+        {Rgb(255, 176, 48), Rgb(150, 90, 10), Rgb(255, 196, 64), Rgb(255, 255, 255), Rgb(255, 214, 110)},
+        {Rgb(92, 184, 92), Rgb(40, 100, 40), Rgb(110, 205, 110), Rgb(255, 255, 255), Rgb(150, 225, 150)},
+        {Rgb(96, 150, 230), Rgb(40, 70, 140), Rgb(120, 170, 235), Rgb(255, 255, 255), Rgb(160, 200, 245)},
+        {Rgb(220, 100, 170), Rgb(120, 40, 90), Rgb(235, 125, 185), Rgb(255, 255, 255), Rgb(245, 170, 215)},
+    };
+    return colors;
+}
 
 void GridManager::DeclareMembers(InjectionMembers& members) {
     members.Of<GridManager, VorelManager>()
@@ -71,6 +130,7 @@ void GridManager::CreateMembers(BaseScope& scope) {
     engine::GameObject& board = engine::GameObject::Create(BOARD_OBJECT_NAME, &scope.Container());
     _boardContext = &board;
     _previewText.reserve(16);
+    _wordLetterColors = DefaultWordLetterColors();
 }
 
 void GridManager::Initialize() {
@@ -89,14 +149,14 @@ void GridManager::Reset() {
     _currentMode = GameMode::Campaign;
 }
 
-void GridManager::LateUpdate() {
-    for (LetterTileView* view : _tileViews) view->Sync();
-}
-
-ObjectPoolManager* GridManager::Pools() const {
-    BaseScope* scope = Scope();
-    if (scope == nullptr || !scope->GetDependencyInjector().HasDependency(typeid(ObjectPoolManager))) return nullptr;
-    return scope->GetDependencyInjector().GetDependency<ObjectPoolManager>();
+ObjectPoolManager* GridManager::Pools() const { return FindOptional<ObjectPoolManager>(Scope()); }
+VisualFXManager* GridManager::VisualFX() const { return FindOptional<VisualFXManager>(Scope()); }
+DailyPuzzleManager* GridManager::DailyPuzzle() const { return FindOptional<DailyPuzzleManager>(Scope()); }
+LetterMaterialService* GridManager::LetterMaterials() const { return FindOptional<LetterMaterialService>(Scope()); }
+WeekendEventBoardService* GridManager::WeekendEventBoard() const { return FindOptional<WeekendEventBoardService>(Scope()); }
+DailyPuzzleBoardService* GridManager::DailyPuzzleBoard() const { return FindOptional<DailyPuzzleBoardService>(Scope()); }
+GameplayTutorialBoardService* GridManager::TutorialBoard() const {
+    return FindOptional<GameplayTutorialBoardService>(Scope());
 }
 
 engine::Transform* GridManager::BoardContext() const {
@@ -111,7 +171,8 @@ engine::ui::Camera* GridManager::MainCamera() const {
 // ---- building ----
 
 void GridManager::CreateBoard(const LevelData& levelData, int levelIndex, GameMode mode) {
-    (void)levelIndex;  // picks the tile material once material sets exist
+    if (LetterMaterialService* materials = LetterMaterials()) materials->SetActiveSetForLevel(levelIndex, mode);
+    LoadWordLetterColors();
     _currentLevelData = levelData;
     if (_targetWordBoardService != nullptr) _targetWordBoardService->PrepareForLevel();
     _currentMode = mode;
@@ -126,8 +187,29 @@ void GridManager::CreateBoard(const LevelData& levelData, int levelIndex, GameMo
     if (_targetWordBoardService != nullptr) {
         _targetWordBoardService->CreateTargetWords(levelData, GetTargetWordsLayoutAreaHeight());
     }
+    RefreshDailyPuzzleCurrency();
     ApplyLayoutPositions();
     OnBoardCreated.Invoke();
+}
+
+void GridManager::LoadWordLetterColors() {
+    _wordLetterColors = DefaultWordLetterColors();
+    const ResourcesScope* resources = GetResourcesScope();
+    const std::optional<nlohmann::json> asset = resources != nullptr ? resources->GetWordLetterColors() : std::nullopt;
+    if (!asset) return;
+    if (!asset->is_object()) {
+        TavrixLog::ErrorLog("WordLetterColors is not an object; the board keeps its default colours.", LOG_TAG);
+        return;
+    }
+    const WordLetterColors defaults = _wordLetterColors;
+    if (asset->contains("RegularColors")) _wordLetterColors.RegularColors = ParseColorSet((*asset)["RegularColors"], defaults.RegularColors);
+    if (asset->contains("FailColors")) _wordLetterColors.FailColors = ParseColorSet((*asset)["FailColors"], defaults.FailColors);
+    if (asset->contains("FoundColors")) _wordLetterColors.FoundColors = ParseColorSet((*asset)["FoundColors"], defaults.FoundColors);
+    const auto sets = asset->find("SelectionColors");
+    if (sets != asset->end() && sets->is_array() && !sets->empty()) {
+        _wordLetterColors.SelectionColors.clear();
+        for (const auto& record : *sets) _wordLetterColors.SelectionColors.push_back(ParseColorSet(record, defaults.GetSelectionColor(0)));
+    }
 }
 
 bool GridManager::CreateGrid(const LevelData& levelData, GameMode mode) {
@@ -146,9 +228,16 @@ bool GridManager::CreateGrid(const LevelData& levelData, GameMode mode) {
         _currentGridLayoutRuleset = GridLayoutRuleset::GetRuleset(levelData.Width, levelData.Height);
     }
 
+    if (_gridObject.Get() == nullptr) _gridObject = &engine::GameObject::Create(GRID_OBJECT_NAME, _boardContext.Get());
+    if (_gridBackground.Get() == nullptr) {
+        auto& background = engine::GameObject::Create("WordGridVisualController", _gridObject.Get()).AddComponent<WordGridVisualController>();
+        background.Build();
+        _gridBackground = &background;
+    }
     _grid = std::make_unique<WordGrid>();
+    // The saga outline is not drawn yet; saga boards show their tiles without a plate.
+    _grid->SetVisualControllers(_gridBackground.Get(), nullptr);
     _grid->Initialize(levelData, _currentGridLayoutRuleset, this, mode);
-    if (_gridObject.Get() == nullptr) _gridObject = &engine::GameObject::Create("WordGrid", _boardContext.Get());
 
     const std::vector<std::u16string_view> rows = SplitRows(levelData.Letters);
     for (int y = 0; y < levelData.Height; ++y) {
@@ -168,38 +257,64 @@ bool GridManager::CreateGrid(const LevelData& levelData, GameMode mode) {
     if (!anyLive) {
         TavrixLog::WarningLog("No usage counts found for level cells. Showing all letter cells.", LOG_TAG);
     }
-    BuildTileViews();
+    BuildBoardViews();
     return true;
 }
 
-void GridManager::BuildTileViews() {
-    ReturnTileViews();
+// Every cell gets a pooled scene object at its grid position with the cell scale, and its tile a
+// pooled drawing at the cell's origin with scale 1; the tile then initialises its drawing.
+void GridManager::BuildBoardViews() {
+    ReturnBoardViews();
     engine::GameObject* gridObject = _gridObject.Get();
     if (gridObject == nullptr || _grid == nullptr) return;
     _grid->GetCells([](const WordCell& cell) { return cell.GetWordLetter() != nullptr; }, _scratchCells);
-    const float scale = _currentGridLayoutRuleset.CellScale;
+    ObjectPoolManager* pools = Pools();
+    const WordLetterColor selection = GetSelectionColor();
+    const LetterMaterialSet* materialSet = GetActiveSet();
     for (WordCell* cell : _scratchCells) {
-        LetterTileView& view = BoardObjectPools::Take<LetterTileView>(Pools(), *gridObject);
+        WordCellVisualController& cellView = BoardObjectPools::Take<WordCellVisualController>(pools, *gridObject);
         const engine::Vector2 local = _grid->GetCellLocalPosition(cell->Index());
-        view.GetGameObject().SetName(fmt::format("WordCell_{0}_{1}", cell->Index().X, cell->Index().Y));
-        engine::Transform& transform = view.GetGameObject().GetTransform();
-        transform.SetLocalPosition({local.x, local.y, 0.0f});
-        transform.SetLocalScale({scale, scale, 1.0f});
-        view.Bind(*cell->GetWordLetter());
-        view.SetSortingLayer(_boardSortingLayerName);
-        _tileViews.push_back(&view);
+        cellView.GetGameObject().SetName(fmt::format("WordCell_{0}_{1}", cell->Index().X, cell->Index().Y));
+        cellView.GetTransform().SetLocalPosition({local.x, local.y, 0.0f});
+        cell->SetVisualController(&cellView);
+        _cellViews.push_back(&cellView);
+
+        WordLetter* letter = cell->GetWordLetter();
+        WordLetterVisualController& tileView = BoardObjectPools::Take<WordLetterVisualController>(pools, cellView.GetGameObject());
+        engine::Transform& tileTransform = tileView.GetTransform();
+        tileTransform.SetLocalPosition({});
+        tileTransform.SetLocalScale({1.0f, 1.0f, 1.0f});
+        tileView.GetGameObject().SetActive(true);
+        letter->SetLook(&_wordLetterColors, selection, materialSet);
+        letter->SetVisualController(&tileView);
+        if (WordCellData* data = cell->GetWordCellData()) letter->Initialize(*cell, data->LetterData, this);
+        SetSortingLayerRecursive(&tileTransform, _boardSortingLayerName);
+        _tileViews.push_back(&tileView);
     }
 }
 
-void GridManager::ReturnTileViews() {
+void GridManager::ReturnBoardViews() {
     ObjectPoolManager* pools = Pools();
-    for (LetterTileView* view : _tileViews) BoardObjectPools::Return<LetterTileView>(pools, *view);
+    // Tiles first: they hang under the cell objects, which go back right after.
+    for (WordLetterVisualController* view : _tileViews) {
+        if (WordLetter* letter = view->GetWordLetter()) {
+            letter->Reset();
+            letter->SetVisualController(nullptr);
+        }
+        BoardObjectPools::Return<WordLetterVisualController>(pools, *view);
+    }
     _tileViews.clear();
+    for (WordCellVisualController* view : _cellViews) {
+        if (WordCell* cell = view->Cell()) cell->SetVisualController(nullptr);
+        BoardObjectPools::Return<WordCellVisualController>(pools, *view);
+    }
+    _cellViews.clear();
 }
 
 void GridManager::ReturnBoardObjects() {
     HideWordPreview();
-    ReturnTileViews();
+    ReturnDailyPuzzleCurrency();
+    ReturnBoardViews();
     if (_grid != nullptr) {
         _grid->Reset();
         _grid.reset();
@@ -223,8 +338,12 @@ void GridManager::ComputeLayoutSlots() {
     if (_currentMode == GameMode::SagaJourney) {
         _currentTargetWordsAreaHeight = SAGA_TARGET_WORDS_AREA_HEIGHT;
         const int height = _grid != nullptr ? _grid->Height() : 0;
-        const float bannerTerm = camera != nullptr ? SAGA_BANNER_LIFT_RATIO * banner - 4.74f : -4.74f;
-        const float bottomReference = -GridLayoutRuleset::TALL.GetContentHeight(3) / 2.0f + GRID_AREA_HEIGHT / 2.0f - 0.1f;
+        const float bannerTerm = camera != nullptr ? SAGA_BANNER_LIFT_RATIO * banner + SAGA_GRID_CENTER_BASE_Y : SAGA_GRID_CENTER_BASE_Y;
+        // The saga content's bottom sits where a three-row classic board's bottom would.
+        const int width = _grid != nullptr ? _grid->Width() : SAGA_BOTTOM_REFERENCE_ROW_COUNT;
+        const GridLayoutRuleset reference = GridLayoutRuleset::GetRuleset(width, SAGA_BOTTOM_REFERENCE_ROW_COUNT);
+        const float bottomReference = -reference.GetContentHeight(SAGA_BOTTOM_REFERENCE_ROW_COUNT) / 2.0f +
+                                      GRID_AREA_HEIGHT / 2.0f + SAGA_BOTTOM_REFERENCE_EXTRA;
         _layoutGridCenterY = _currentGridLayoutRuleset.GetContentHeight(height) / 2.0f + bannerTerm + bottomReference;
         _layoutTargetWordsCenterY = SAGA_TARGET_WORDS_CENTER_Y;
         return;
@@ -261,25 +380,47 @@ void GridManager::ApplyLayoutPositions() {
         gridObject->GetTransform().SetLocalPosition(
             {-centre.x, offset + _layoutGridCenterY + GRID_Y_OFFSET - centre.y, -centre.z});
     }
-    if (_wordPreview != nullptr) {
-        float y = GetGridTopY() + PREVIEW_GRID_Y_OFFSET;
-        if (_targetWordBoardService != nullptr && _targetWordBoardService->HintViewTransform() != nullptr) y += PREVIEW_HINT_VIEW_Y_OFFSET;
-        _wordPreview->GetGameObject().GetTransform().SetLocalPosition({0.0f, y, 0.0f});
+    if (_targetWordBoardService != nullptr) {
+        if (engine::Transform* hint = _targetWordBoardService->HintViewTransform()) {
+            hint->SetLocalPosition({0.0f, GetGridTopY() + PREVIEW_GRID_Y_OFFSET, 0.0f});
+        }
     }
+    RefreshWordPreviewPosition();
+
     const float layoutHeight = GetTargetWordsLayoutAreaHeight();
-    const float targetY = _layoutTargetWordsCenterY - TARGET_WORDS_CENTER_LIFT -
-                          (_currentTargetWordsAreaHeight - layoutHeight) / 2.0f - offset;
+    float targetY = _layoutTargetWordsCenterY - TARGET_WORDS_CENTER_LIFT -
+                    (_currentTargetWordsAreaHeight - layoutHeight) / 2.0f - offset;
+    const engine::ui::Camera* camera = MainCamera();
+    if (_currentMode == GameMode::SagaJourney && camera != nullptr && _wordPreview != nullptr && _safeAreaService != nullptr) {
+        // Halfway between the preview's top edge and the lower edge of the interface's top bar.
+        const float previewTop = _wordPreview->GetTransform().LocalPosition().y + _wordPreview->GetContentHeight() / 2.0f;
+        const float barBottom = _safeAreaService->GetSafeAreaTopWorldY(camera) - GetBoardVerticalOffset() -
+                                SafeAreaService::RefUnitsToWorldY(GAMEPLAY_TOP_BAR_REF_UNITS, camera);
+        targetY = (previewTop + barBottom) / 2.0f;
+    }
     if (_targetWordBoardService != nullptr) {
         if (engine::Transform* context = _targetWordBoardService->TargetWordsContext()) context->SetLocalPosition({0.0f, targetY, 0.0f});
     }
 }
 
+void GridManager::RefreshWordPreviewPosition() {
+    if (_grid == nullptr || _wordPreview == nullptr) return;
+    float y = GetGridTopY() + PREVIEW_GRID_Y_OFFSET;
+    if (_targetWordBoardService != nullptr && _targetWordBoardService->HintViewTransform() != nullptr) y += PREVIEW_HINT_VIEW_Y_OFFSET;
+    _wordPreview->GetTransform().SetLocalPosition({0.0f, y, 0.0f});
+}
+
+// A rebuild of the objective area takes the gem and the event items off and puts them back, so
+// none of them is left on a view that went back to its pool.
 void GridManager::OnSafeAreaSizeChanged() {
     if (_grid == nullptr || !_currentLevelData) return;
     const float previous = _currentTargetWordsAreaHeight;
     ComputeLayoutSlots();
     if (!ApproximatelyEqual(previous, _currentTargetWordsAreaHeight) && _targetWordBoardService != nullptr) {
+        ReturnDailyPuzzleCurrency();
         _targetWordBoardService->RecreatePreservingState(*_currentLevelData, GetTargetWordsLayoutAreaHeight());
+        if (WeekendEventBoardService* items = WeekendEventBoard()) items->ReattachItems();
+        RefreshDailyPuzzleCurrency();
     }
     ApplyLayoutPositions();
 }
@@ -312,11 +453,12 @@ engine::Vector3 GridManager::GetGridPositionForAreaCenter(float y) const {
 }
 
 engine::Transform* GridManager::GetWordPreviewTransform() const {
-    return _wordPreview != nullptr ? &_wordPreview->GetGameObject().GetTransform() : nullptr;
+    return _wordPreview != nullptr ? &_wordPreview->GetTransform() : nullptr;
 }
 
 float GridManager::GetBackgroundTopWorldY() const {
     if (_grid == nullptr) return 0.0f;
+    if (_grid->ActiveVisualController() != nullptr) return _grid->GetBackgroundTopWorldY();
     const engine::GameObject* gridObject = _gridObject.Get();
     const float gridWorldY = gridObject != nullptr ? gridObject->GetTransform().Position().y : 0.0f;
     return gridWorldY + _currentGridLayoutRuleset.CellStep.y * static_cast<float>(_grid->Height() - 1) +
@@ -356,6 +498,7 @@ void GridManager::ApplySaveData(const LevelProgressSaveData* saveData) {
     WordPathService::CountMap restored;
     const size_t count = saveData->CellX->size();
     for (size_t i = 0; i < count; ++i) {
+        // A record whose arrays disagree in length is read as far as all of them go.
         if (!saveData->CellY || i >= saveData->CellY->size() || !saveData->UsageCounts || i >= saveData->UsageCounts->size()) break;
         WordLetter* letter = nullptr;
         const Vorel2Int index((*saveData->CellX)[i], (*saveData->CellY)[i]);
@@ -367,7 +510,6 @@ void GridManager::ApplySaveData(const LevelProgressSaveData* saveData) {
         letter->Cell()->SetActive(shown);
     }
     if (_wordPathService != nullptr) _wordPathService->RestoreUsageCounts(restored);
-    for (LetterTileView* view : _tileViews) view->Sync();
 }
 
 std::vector<HintTargetWordProgress> GridManager::CaptureHintTargetWordProgress(const std::vector<std::u16string>& collected) const {
@@ -415,15 +557,20 @@ void GridManager::SetAllWordPreviewLettersVisibility(bool isVisible) {
 }
 
 void GridManager::UpdateUsageCounts(const std::vector<Vorel2Int>& indices) {
-    if (_grid == nullptr || _wordPathService == nullptr) return;
+    if (_grid == nullptr || _wordPathService == nullptr || indices.empty()) return;
+    VisualFXManager* fx = VisualFX();
     for (const Vorel2Int& index : indices) {
         WordLetter* letter = nullptr;
         if (!TryGetWordLetterAtCell(index, letter)) continue;
         WordCell* cell = letter->Cell();
-        letter->SetUsageCount(_wordPathService->GetUsageCount(index), false);
+        const int32_t count = _wordPathService->GetUsageCount(index);
+        const bool wasShown = cell->IsActive();
+        letter->SetUsageCount(count, false);
+        if (count <= 0 && wasShown && fx != nullptr) {
+            fx->PlayWordCellDisappearEffect(GetLetterWorldPosition(*letter), _boardSortingLayerName, nullptr);
+        }
         _grid->UpdateCellActiveState(cell);
     }
-    for (LetterTileView* view : _tileViews) view->Sync();
 }
 
 void GridManager::PlayTargetWordFoundFeedback(const std::u16string& word) {
@@ -431,21 +578,28 @@ void GridManager::PlayTargetWordFoundFeedback(const std::u16string& word) {
     if (_targetWordBoardService != nullptr) _targetWordBoardService->PlayTargetWordFoundFeedback(word, delay);
 }
 
+WordLetterColor GridManager::GetSelectionColor() const {
+    // Daily puzzles always draw in set 0; elsewhere the active chapter background names the set,
+    // and until backgrounds carry their set id, theirs is set 0 as well.
+    return _wordLetterColors.GetSelectionColor(0);
+}
+
+const LetterMaterialSet* GridManager::GetActiveSet() const {
+    const LetterMaterialService* materials = LetterMaterials();
+    return materials != nullptr ? materials->GetActiveSet() : nullptr;
+}
+
 // ---- board queries ----
 
 bool GridManager::IsGridEmpty() const {
     if (_grid == nullptr) return false;
-    bool anyLive = false;
-    for (int x = 0; x < _grid->CellColumns() && !anyLive; ++x) {
+    for (int x = 0; x < _grid->CellColumns(); ++x) {
         for (int y = 0; y < _grid->CellRows(); ++y) {
             const WordCell* cell = (*_grid)(x, y);
-            if (cell != nullptr && cell->GetWordLetter() != nullptr && cell->GetWordLetter()->UsageCount() > 0) {
-                anyLive = true;
-                break;
-            }
+            if (cell != nullptr && cell->GetWordLetter() != nullptr && cell->GetWordLetter()->UsageCount() > 0) return false;
         }
     }
-    return !anyLive;
+    return true;
 }
 
 bool GridManager::TryGetWordCellAtCell(Vorel2Int cell, WordCell*& wordCell) const {
@@ -464,11 +618,14 @@ bool GridManager::TryGetWordLetterAtCell(Vorel2Int cell, WordLetter*& wordLetter
     return wordLetter != nullptr;
 }
 
-LetterTileView* GridManager::GetTileView(Vorel2Int cell) const {
-    for (LetterTileView* view : _tileViews) {
-        if (view->Letter() != nullptr && view->Letter()->Cell() != nullptr && view->Letter()->Cell()->Index() == cell) return view;
-    }
-    return nullptr;
+WordLetterVisualController* GridManager::GetTileView(Vorel2Int cell) const {
+    WordLetter* letter = nullptr;
+    return TryGetWordLetterAtCell(cell, letter) ? letter->GetVisualController() : nullptr;
+}
+
+engine::Transform* GridManager::GetWordCellTransform(const WordCell& cell) const {
+    WordCellVisualController* view = cell.GetVisualController();
+    return view != nullptr ? &view->GetTransform() : nullptr;
 }
 
 engine::Vector3 GridManager::GetLetterWorldPosition(const WordLetter& letter) const {
@@ -485,8 +642,10 @@ engine::Vector3 GridManager::GetLetterWorldPosition(const WordLetter& letter) co
 
 void GridManager::PlayFadeAnimation(bool isFadeOut) {
     if (_grid == nullptr) return;
-    for (LetterTileView* view : _tileViews) view->SetAlpha(isFadeOut ? 0.0f : 1.0f);
+    _grid->PlayFadeAnimation(isFadeOut);
+    for (WordLetterVisualController* view : _tileViews) view->PlayFadeAnimation(isFadeOut);
     if (_targetWordBoardService != nullptr) _targetWordBoardService->PlayLettersFadeAnimation(isFadeOut);
+    if (DailyPuzzleBoardService* gem = DailyPuzzleBoard()) gem->PlayCurrencyFadeAnimation(isFadeOut);
     if (_obstacleService != nullptr) _obstacleService->PlayFadeAnimation(isFadeOut);
 }
 
@@ -495,11 +654,14 @@ void GridManager::PlayLevelWinAnimation(std::function<void()> onBackgroundFadeCo
     auto partDone = [remaining, onComplete] {
         if (--*remaining == 0 && onComplete) onComplete();
     };
+    // The board fades with what is left on it; the background is the first part.
     if (_grid != nullptr) {
-        for (LetterTileView* view : _tileViews) view->SetAlpha(0.0f);
+        for (WordLetterVisualController* view : _tileViews) view->PlayFadeAnimation(true);
+        _grid->PlayLevelWinAnimation(std::move(onBackgroundFadeComplete), partDone);
+    } else {
+        if (onBackgroundFadeComplete) onBackgroundFadeComplete();
+        partDone();
     }
-    if (onBackgroundFadeComplete) onBackgroundFadeComplete();
-    partDone();
     if (_targetWordBoardService != nullptr) {
         _targetWordBoardService->PlayTargetWordsFallAnimation(partDone);
     } else {
@@ -511,12 +673,50 @@ float GridManager::GetLevelWinFadeDelay() const {
     return _targetWordBoardService != nullptr ? _targetWordBoardService->GetLevelWinFadeDelay() : 0.0f;
 }
 
-void GridManager::SetTutorialPlayAreaSortingLayer(const std::string& layer) {
-    _boardSortingLayerName = layer;
-    for (LetterTileView* view : _tileViews) view->SetSortingLayer(layer);
+void GridManager::PlayStreakEffect() {
+    if (_grid != nullptr) _grid->PlayStreakEffect();
 }
 
-// ---- forwards ----
+void GridManager::PlayBackgroundGlowEffect() {
+    if (_grid != nullptr) _grid->PlayBackgroundGlowEffect();
+}
+
+// ---- draw layers ----
+
+void GridManager::SetTutorialPlayAreaSortingLayer(const std::string& layer) {
+    _boardSortingLayerName = layer;
+    engine::GameObject* gridObject = _gridObject.Get();
+    SetSortingLayerRecursive(gridObject != nullptr ? &gridObject->GetTransform() : nullptr, layer);
+    SetSortingLayerRecursive(GetWordPreviewTransform(), layer);
+}
+
+void GridManager::SetTutorialBoardSortingLayer(const std::string& layer) {
+    SetTutorialPlayAreaSortingLayer(layer);
+    if (_targetWordBoardService != nullptr) _targetWordBoardService->SetTargetWordsSortingLayer(layer);
+}
+
+void GridManager::SetTutorialLetterSortingLayer(WordLetter* letter, const std::string& layer) {
+    WordLetterVisualController* view = letter != nullptr ? letter->GetVisualController() : nullptr;
+    SetSortingLayerRecursive(view != nullptr ? &view->GetTransform() : nullptr, layer);
+}
+
+void GridManager::SetTutorialWordCellSortingLayer(WordCell* cell, const std::string& layer) {
+    SetSortingLayerRecursive(cell != nullptr ? GetWordCellTransform(*cell) : nullptr, layer);
+}
+
+void GridManager::SetTutorialWordPreviewSortingLayer(const std::string& layer) {
+    SetSortingLayerRecursive(GetWordPreviewTransform(), layer);
+}
+
+void GridManager::SetTutorialTransformSortingLayer(engine::Transform* transform, const std::string& layer) {
+    SetSortingLayerRecursive(transform, layer);
+}
+
+void GridManager::SetTutorialTargetWordSortingLayer(const std::u16string& word, const std::string& layer) {
+    if (_targetWordBoardService != nullptr) _targetWordBoardService->SetTargetWordSortingLayer(word, layer);
+}
+
+// ---- forwards to the target-word board ----
 
 const std::vector<TargetWord*>& GridManager::TargetWordsInHintOrder() const {
     static const std::vector<TargetWord*> none;
@@ -528,16 +728,32 @@ std::vector<std::u16string> GridManager::GetTargetWordsInDisplayOrder() const {
                                               : std::vector<std::u16string>{};
 }
 
+engine::Vector3 GridManager::GetFirstTargetWordWorldPosition() const {
+    return _targetWordBoardService != nullptr ? _targetWordBoardService->GetFirstTargetWordWorldPosition() : engine::Vector3{};
+}
+
+void GridManager::DisableCoinCurrency() {
+    if (_targetWordBoardService != nullptr) _targetWordBoardService->DisableCoinCurrency();
+}
+
+int GridManager::GetRemainingCoinCount() const {
+    return _targetWordBoardService != nullptr ? _targetWordBoardService->GetRemainingCoinCount() : 0;
+}
+
+bool GridManager::HasCoinCurrencyWord(const std::u16string& word) const {
+    return _targetWordBoardService != nullptr && _targetWordBoardService->HasCoinCurrencyWord(word);
+}
+
+void GridManager::PlayCoinCurrencyRevealAnimations() {
+    if (_targetWordBoardService != nullptr) _targetWordBoardService->PlayCoinCurrencyRevealAnimations();
+}
+
 void GridManager::GrantCoinCurrencyForWord(const std::u16string& word) {
     if (_targetWordBoardService != nullptr) _targetWordBoardService->GrantCoinCurrencyForWord(word);
 }
 
 void GridManager::ReserveCollectiblesForWord(const std::u16string& word) {
     if (_targetWordBoardService != nullptr) _targetWordBoardService->ReserveCollectiblesForWord(word);
-}
-
-int GridManager::GetRemainingCoinCount() const {
-    return _targetWordBoardService != nullptr ? _targetWordBoardService->GetRemainingCoinCount() : 0;
 }
 
 void GridManager::PlayTargetWordLetterCollectEffects(const std::u16string& word, std::function<void(int)> onLetterHit,
@@ -553,6 +769,47 @@ void GridManager::PlayTargetWordCollectColorizeEffects(const std::u16string& wor
     if (_targetWordBoardService != nullptr) _targetWordBoardService->PlayTargetWordCollectColorizeEffects(word);
 }
 
+void GridManager::StopTargetWordFoundFeedback() {
+    if (_targetWordBoardService != nullptr) _targetWordBoardService->StopTargetWordFoundFeedback();
+}
+
+bool GridManager::TryRevealNextSagaHintLetter(std::function<void(const std::u16string&)> onWordCompleted) {
+    return _targetWordBoardService != nullptr && _targetWordBoardService->TryRevealNextHintLetter(std::move(onWordCompleted));
+}
+
+bool GridManager::TryGetFullyRevealedSagaHintWord(std::u16string& word) const {
+    word.clear();
+    return _targetWordBoardService != nullptr && _targetWordBoardService->TryGetFullyRevealedHintWord(word);
+}
+
+bool GridManager::TryGetNextHintTargetWordLetter(TargetWordLetter*& letter, TargetWord*& targetWord) {
+    letter = nullptr;
+    targetWord = nullptr;
+    return _targetWordBoardService != nullptr && _targetWordBoardService->TryGetNextHintTargetWordLetter(letter, targetWord);
+}
+
+bool GridManager::TryGetTopmostUnrevealedTargetWordFirstLetter(TargetWordLetter*& letter, TargetWord*& targetWord) const {
+    letter = nullptr;
+    targetWord = nullptr;
+    return _targetWordBoardService != nullptr &&
+           _targetWordBoardService->TryGetTopmostUnrevealedTargetWordFirstLetter(letter, targetWord);
+}
+
+bool GridManager::TryGetTargetWord(const std::u16string& word, TargetWord*& targetWord) const {
+    targetWord = nullptr;
+    return _targetWordBoardService != nullptr && _targetWordBoardService->TryGetTargetWord(word, targetWord);
+}
+
+bool GridManager::TryGetTargetWordForLetter(const TargetWordLetter* letter, TargetWord*& targetWord) const {
+    targetWord = nullptr;
+    return _targetWordBoardService != nullptr && _targetWordBoardService->TryGetTargetWordForLetter(letter, targetWord);
+}
+
+bool GridManager::TryGetRandomUnrevealedTargetWordLetters(int count, std::vector<TargetWordLetter*>& letters) {
+    letters.clear();
+    return _targetWordBoardService != nullptr && _targetWordBoardService->TryGetRandomUnrevealedTargetWordLetters(count, letters);
+}
+
 bool GridManager::TryGetCollectedTargetWordAt(engine::Vector3 worldPoint, TargetWord*& targetWord) const {
     targetWord = nullptr;
     return _targetWordBoardService != nullptr && _targetWordBoardService->TryGetCollectedTargetWordAt(worldPoint, targetWord);
@@ -562,11 +819,125 @@ bool GridManager::ContainsTargetWordGroup(engine::Vector3 worldPoint) const {
     return _targetWordBoardService != nullptr && _targetWordBoardService->ContainsTargetWordGroup(worldPoint);
 }
 
+void GridManager::RevealTargetWordLetter(TargetWordLetter* letter) {
+    if (_targetWordBoardService != nullptr) _targetWordBoardService->RevealTargetWordLetter(letter);
+}
+
+bool GridManager::RevealTargetWordLetterOnly(TargetWordLetter* letter, bool isCurrencyCollectSoundEnabled) {
+    return _targetWordBoardService != nullptr &&
+           _targetWordBoardService->RevealTargetWordLetterOnly(letter, isCurrencyCollectSoundEnabled);
+}
+
 bool GridManager::IsTargetWordCollected(const std::u16string& word) const {
     return _targetWordBoardService != nullptr && _targetWordBoardService->IsTargetWordCollected(word);
 }
 
-bool GridManager::TryGetTargetWord(const std::u16string& word, TargetWord*& targetWord) const {
-    targetWord = nullptr;
-    return _targetWordBoardService != nullptr && _targetWordBoardService->TryGetTargetWord(word, targetWord);
+// ---- forwards to the daily-puzzle board service ----
+
+void GridManager::SetDailyPuzzleGemPlacementRule(DailyPuzzleGemPlacementRule rule) {
+    if (DailyPuzzleBoardService* gem = DailyPuzzleBoard()) gem->SetGemPlacementRule(rule);
+}
+
+void GridManager::RefreshDailyPuzzleCurrency() {
+    if (DailyPuzzleBoardService* gem = DailyPuzzleBoard()) gem->RefreshCurrency();
+}
+
+void GridManager::ReturnDailyPuzzleCurrency() {
+    if (DailyPuzzleBoardService* gem = DailyPuzzleBoard()) gem->ReturnCurrency();
+}
+
+bool GridManager::TryPrepareDailyPuzzleCurrencyCollectStart(engine::Transform*& start) {
+    start = nullptr;
+    DailyPuzzleBoardService* gem = DailyPuzzleBoard();
+    return gem != nullptr && gem->TryPrepareCurrencyCollectStart(start);
+}
+
+void GridManager::PlayDailyPuzzleCurrencyPressAnimation(WordLetter* letter) {
+    if (DailyPuzzleBoardService* gem = DailyPuzzleBoard()) gem->PlayCurrencyPressAnimation(letter);
+}
+
+void GridManager::PlayDailyPuzzleCurrencyReleaseAnimation() {
+    if (DailyPuzzleBoardService* gem = DailyPuzzleBoard()) gem->PlayCurrencyReleaseAnimation();
+}
+
+bool GridManager::TryGetDailyPuzzleCurrencyTransform(engine::Transform*& transform) const {
+    transform = nullptr;
+    const DailyPuzzleBoardService* gem = DailyPuzzleBoard();
+    return gem != nullptr && gem->TryGetCurrencyTransform(transform);
+}
+
+bool GridManager::TryGetDailyPuzzleGemWordCell(WordCell*& cell) const {
+    cell = nullptr;
+    const DailyPuzzleBoardService* gem = DailyPuzzleBoard();
+    return gem != nullptr && gem->TryGetGemWordCell(cell);
+}
+
+bool GridManager::TryGetDailyPuzzleGemWordLetter(WordLetter*& letter) const {
+    letter = nullptr;
+    const DailyPuzzleBoardService* gem = DailyPuzzleBoard();
+    return gem != nullptr && gem->TryGetGemWordLetter(letter);
+}
+
+std::u16string GridManager::GetDailyPuzzleTutorialForcedWord() const {
+    const DailyPuzzleBoardService* gem = DailyPuzzleBoard();
+    return gem != nullptr ? gem->GetTutorialForcedWord() : std::u16string{};
+}
+
+// ---- forwards for the tutorials ----
+
+bool GridManager::TryGetNearestCollectableTutorialWord(const CurtainObstacle* curtain, std::u16string& word) {
+    word.clear();
+    GameplayTutorialBoardService* tutorial = TutorialBoard();
+    return tutorial != nullptr && tutorial->TryGetNearestCollectableWord(curtain, word);
+}
+
+bool GridManager::TryGetHighestUsageWordLetter(WordLetter*& letter) const {
+    letter = nullptr;
+    const GameplayTutorialBoardService* tutorial = TutorialBoard();
+    return tutorial != nullptr && tutorial->TryGetHighestUsageWordLetter(letter);
+}
+
+int GridManager::GetMiddleGridRow() const {
+    const GameplayTutorialBoardService* tutorial = TutorialBoard();
+    return tutorial != nullptr ? tutorial->GetMiddleGridRow() : 0;
+}
+
+bool GridManager::TryGetRightToLeftTutorialWordPathLetters(const std::u16string& word, std::vector<WordLetter*>& letters) const {
+    letters.clear();
+    const GameplayTutorialBoardService* tutorial = TutorialBoard();
+    return tutorial != nullptr && tutorial->TryGetRightToLeftWordPathLetters(word, letters);
+}
+
+bool GridManager::TryGetTutorialWordPathLetters(const std::u16string& word, std::vector<WordLetter*>& letters) const {
+    letters.clear();
+    const GameplayTutorialBoardService* tutorial = TutorialBoard();
+    return tutorial != nullptr && tutorial->TryGetWordPathLetters(word, letters);
+}
+
+bool GridManager::TryGetTutorialWordPathTransforms(const std::u16string& word, std::vector<engine::Transform*>& transforms) const {
+    transforms.clear();
+    const GameplayTutorialBoardService* tutorial = TutorialBoard();
+    return tutorial != nullptr && tutorial->TryGetWordPathTransforms(word, transforms);
+}
+
+void GridManager::ClearTutorialWordHighlight() {
+    if (GameplayTutorialBoardService* tutorial = TutorialBoard()) tutorial->ClearWordHighlight();
+}
+
+bool GridManager::TryGetClosedCurtainObstacle(CurtainObstacle*& curtain) const {
+    curtain = nullptr;
+    const GameplayTutorialBoardService* tutorial = TutorialBoard();
+    return tutorial != nullptr && tutorial->TryGetClosedCurtainObstacle(curtain);
+}
+
+bool GridManager::HasHorizontalTutorialPath(const std::u16string& word) const {
+    return _wordPathService != nullptr && _wordPathService->HasHorizontalPath(word);
+}
+
+bool GridManager::HasRightToLeftTutorialPath(const std::u16string& word) const {
+    return _wordPathService != nullptr && _wordPathService->HasRightToLeftHorizontalPath(word);
+}
+
+bool GridManager::HasRightToLeftTutorialPathOnRow(const std::u16string& word, int rowY) const {
+    return _wordPathService != nullptr && _wordPathService->HasRightToLeftHorizontalPathOnRow(word, rowY);
 }

@@ -11,26 +11,39 @@
 #include "Core/ScopeSystem/Utility/Vorel2Int.h"
 #include "Core/ScopeSystem/VorelManager.h"
 #include "GameplayScope/Board/Data/GridLayoutRuleset.h"
+#include "GameplayScope/Board/Data/WordLetterColor.h"
+#include "GameplayScope/Board/Data/WordLetterColors.h"
 #include "GameplayScope/Board/Data/WordLetterState.h"
 #include "GameplayScope/Board/Elements/WordGrid.h"
+#include "GameplayScope/Services/DailyPuzzleGemPlacementRule.h"
 #include "ResourcesScope/Data/LevelData.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Vector3.h"
 #include "engine/scene/WeakRef.h"
 
 class CameraManager;
+class CurtainObstacle;
+class DailyPuzzleBoardService;
+class DailyPuzzleManager;
+class GameplayTutorialBoardService;
 class ITargetWordService;
-class LetterTileView;
+class LetterMaterialService;
 class ObjectPoolManager;
 class ObjectiveService;
 class ObstacleService;
 class SafeAreaService;
 class TargetWord;
 class TargetWordLetter;
+class VisualFXManager;
+class WeekendEventBoardService;
 class WordCell;
+class WordCellVisualController;
+class WordGridVisualController;
 class WordLetter;
+class WordLetterVisualController;
 class WordPathService;
 class WordPreview;
+struct LetterMaterialSet;
 namespace engine {
 class Transform;
 }
@@ -39,9 +52,10 @@ class Camera;
 }
 
 // The board of the gameplay scene and the one front door to it: builds the letter grid (model
-// plus pooled tile views under the scene object "Board"), the word preview and, through the
-// target-word board, the objective area; lays the three out for the safe area; keeps the tiles
-// in step with the usage counts; captures and restores the board part of a save.
+// plus pooled cell and tile views under the scene object "Board"), the word preview and, through
+// the target-word board, the objective area; lays the three out for the safe area; keeps the
+// tiles in step with the usage counts; captures and restores the board part of a save; forwards
+// the gem, item and tutorial questions to their board services.
 // Lengths are world units of the orthographic camera. Main thread only.
 class GridManager final : public VorelManager {
 public:
@@ -57,19 +71,26 @@ public:
     static constexpr float PREVIEW_HINT_VIEW_Y_OFFSET = 0.59f;
     static constexpr float SAGA_BANNER_LIFT_RATIO = 0.4f;
     static constexpr float SAGA_BOARD_HORIZONTAL_SCREEN_PADDING = 0.35f;
+    static constexpr int SAGA_BOTTOM_REFERENCE_ROW_COUNT = 3;
     static constexpr const char* BOARD_SORTING_LAYER = "Board";
     static constexpr const char* BOARD_OBJECT_NAME = "Board";
+    static constexpr const char* GRID_OBJECT_NAME = "WordGrid";
     static constexpr const char* LOG_TAG = "GridManager";
 
     // First letter of every classic target word starts revealed (debug options only).
     static inline bool ShowFirstLetter = false;
+
+    // Every sprite, text and particle renderer under root, inactive ones included; nothing for
+    // a missing root.
+    static void SetSortingLayerRecursive(engine::Transform* root, const std::string& layer);
+    // The letter colours the board draws with when the data asset is missing or damaged.
+    static WordLetterColors DefaultWordLetterColors();
 
     // ---- lifecycle ----
     void DeclareMembers(InjectionMembers& members) override;
     void CreateMembers(BaseScope& scope) override;  // the "Board" object
     void Initialize() override;                     // listens to safe-area changes
     void Reset() override;
-    void LateUpdate() override;                     // tile views follow their models
     // Gives every board object back to its pool (the scene is ending).
     void ReturnBoardObjects();
 
@@ -91,6 +112,13 @@ public:
     // The cells whose counts the word-path rules changed; tiles at 0 or less break.
     void UpdateUsageCounts(const std::vector<Vorel2Int>& indices);
     void PlayTargetWordFoundFeedback(const std::u16string& word);
+    // Selected tiles, the preview and revealed target letters draw in this set.
+    WordLetterColor GetSelectionColor() const;
+    // The level's tile material set; null for the regular look.
+    const LetterMaterialSet* GetActiveSet() const;
+    const WordLetterColors& GetWordLetterColors() const { return _wordLetterColors; }
+    // Puts the preview above the grid top (higher while a saga hint view exists).
+    void RefreshWordPreviewPosition();
 
     // ---- board queries ----
     engine::Transform* BoardContext() const;
@@ -99,12 +127,16 @@ public:
     const GridLayoutRuleset& CurrentGridLayoutRuleset() const { return _currentGridLayoutRuleset; }
     const std::string& BoardSortingLayerName() const { return _boardSortingLayerName; }
     float CurrentTargetWordsAreaHeight() const { return _currentTargetWordsAreaHeight; }
+    GameMode CurrentMode() const { return _currentMode; }
     bool IsGridEmpty() const;
     bool TryGetWordCellAtCell(Vorel2Int cell, WordCell*& wordCell) const;
     bool TryGetWordLetterAtCell(Vorel2Int cell, WordLetter*& wordLetter) const;
-    // World centre of a tile (x and y; z of the board); the origin without a view.
+    // World centre of a tile's cell (x and y; z of the board); the origin without a grid.
     engine::Vector3 GetLetterWorldPosition(const WordLetter& letter) const;
-    LetterTileView* GetTileView(Vorel2Int cell) const;
+    // The drawing of the tile on that cell; null without one.
+    WordLetterVisualController* GetTileView(Vorel2Int cell) const;
+    // The scene transform of a cell (parent of its tile view); null without one.
+    engine::Transform* GetWordCellTransform(const WordCell& cell) const;
     float GetGridTopY() const;
     float GetBoardVerticalOffset() const;
     engine::Vector3 GetGridContentCenter() const;
@@ -115,40 +147,101 @@ public:
     engine::ui::Camera* MainCamera() const;
 
     // ---- effects ----
+    // Tiles, target words, the daily gem and the curtains fade together.
     void PlayFadeAnimation(bool isFadeOut);
     // Board fades, then the target words fall; onBackgroundFadeComplete after the first part,
     // onComplete when both parts are done.
     void PlayLevelWinAnimation(std::function<void()> onBackgroundFadeComplete, std::function<void()> onComplete);
     float GetLevelWinFadeDelay() const;
+    void PlayStreakEffect();
+    void PlayBackgroundGlowEffect();
+
+    // ---- draw layers for tutorials (every renderer under the root, inactive ones included) ----
+    // Remembers the layer for the board's effects; grid and word preview.
     void SetTutorialPlayAreaSortingLayer(const std::string& layer);
+    // As above, plus the whole objective area.
+    void SetTutorialBoardSortingLayer(const std::string& layer);
+    void SetTutorialLetterSortingLayer(WordLetter* letter, const std::string& layer);
+    void SetTutorialWordCellSortingLayer(WordCell* cell, const std::string& layer);
+    void SetTutorialWordPreviewSortingLayer(const std::string& layer);
+    void SetTutorialTransformSortingLayer(engine::Transform* transform, const std::string& layer);
+    void SetTutorialTargetWordSortingLayer(const std::u16string& word, const std::string& layer);
 
     // ---- forwards to the target-word board ----
     const std::vector<TargetWord*>& TargetWordsInHintOrder() const;
     std::vector<std::u16string> GetTargetWordsInDisplayOrder() const;
+    engine::Vector3 GetFirstTargetWordWorldPosition() const;
+    void DisableCoinCurrency();
+    int GetRemainingCoinCount() const;
+    bool HasCoinCurrencyWord(const std::u16string& word) const;
+    void PlayCoinCurrencyRevealAnimations();
     void GrantCoinCurrencyForWord(const std::u16string& word);
     void ReserveCollectiblesForWord(const std::u16string& word);
-    int GetRemainingCoinCount() const;
+    // onComplete runs exactly once, also without a board.
     void PlayTargetWordLetterCollectEffects(const std::u16string& word, std::function<void(int)> onLetterHit,
                                             std::function<void()> onComplete);
     void PlayTargetWordCollectColorizeEffects(const std::u16string& word);
+    void StopTargetWordFoundFeedback();
+    bool TryRevealNextSagaHintLetter(std::function<void(const std::u16string&)> onWordCompleted);
+    bool TryGetFullyRevealedSagaHintWord(std::u16string& word) const;
+    bool TryGetNextHintTargetWordLetter(TargetWordLetter*& letter, TargetWord*& targetWord);
+    bool TryGetTopmostUnrevealedTargetWordFirstLetter(TargetWordLetter*& letter, TargetWord*& targetWord) const;
+    bool TryGetTargetWord(const std::u16string& word, TargetWord*& targetWord) const;
+    bool TryGetTargetWordForLetter(const TargetWordLetter* letter, TargetWord*& targetWord) const;
+    bool TryGetRandomUnrevealedTargetWordLetters(int count, std::vector<TargetWordLetter*>& letters);
     bool TryGetCollectedTargetWordAt(engine::Vector3 worldPoint, TargetWord*& targetWord) const;
     bool ContainsTargetWordGroup(engine::Vector3 worldPoint) const;
+    void RevealTargetWordLetter(TargetWordLetter* letter);
+    bool RevealTargetWordLetterOnly(TargetWordLetter* letter, bool isCurrencyCollectSoundEnabled);
     bool IsTargetWordCollected(const std::u16string& word) const;
-    bool TryGetTargetWord(const std::u16string& word, TargetWord*& targetWord) const;
     ITargetWordService* TargetWordBoard() const { return _targetWordBoardService; }
+
+    // ---- forwards to the daily-puzzle board service ----
+    void SetDailyPuzzleGemPlacementRule(DailyPuzzleGemPlacementRule rule);
+    void RefreshDailyPuzzleCurrency();
+    void ReturnDailyPuzzleCurrency();
+    bool TryPrepareDailyPuzzleCurrencyCollectStart(engine::Transform*& start);
+    // The gem presses only when it sits on that tile.
+    void PlayDailyPuzzleCurrencyPressAnimation(WordLetter* letter);
+    void PlayDailyPuzzleCurrencyReleaseAnimation();
+    bool TryGetDailyPuzzleCurrencyTransform(engine::Transform*& transform) const;
+    bool TryGetDailyPuzzleGemWordCell(WordCell*& cell) const;
+    bool TryGetDailyPuzzleGemWordLetter(WordLetter*& letter) const;
+    std::u16string GetDailyPuzzleTutorialForcedWord() const;
+
+    // ---- forwards for the tutorials ----
+    bool TryGetNearestCollectableTutorialWord(const CurtainObstacle* curtain, std::u16string& word);
+    bool TryGetHighestUsageWordLetter(WordLetter*& letter) const;
+    int GetMiddleGridRow() const;
+    bool TryGetRightToLeftTutorialWordPathLetters(const std::u16string& word, std::vector<WordLetter*>& letters) const;
+    bool TryGetTutorialWordPathLetters(const std::u16string& word, std::vector<WordLetter*>& letters) const;
+    bool TryGetTutorialWordPathTransforms(const std::u16string& word, std::vector<engine::Transform*>& transforms) const;
+    void ClearTutorialWordHighlight();
+    bool TryGetClosedCurtainObstacle(CurtainObstacle*& curtain) const;
+    bool HasHorizontalTutorialPath(const std::u16string& word) const;
+    bool HasRightToLeftTutorialPath(const std::u16string& word) const;
+    bool HasRightToLeftTutorialPathOnRow(const std::u16string& word, int rowY) const;
+    void HighlightTutorialWord(const std::u16string& word) { (void)word; }
 
     // Raised after the board was built (tests and tools wait for it).
     engine::Event<> OnBoardCreated;
 
 private:
     bool CreateGrid(const LevelData& levelData, GameMode mode);
-    void BuildTileViews();
-    void ReturnTileViews();
+    void BuildBoardViews();
+    void ReturnBoardViews();
+    void LoadWordLetterColors();
     void ComputeLayoutSlots();
     float GetTargetWordsLayoutAreaHeight() const;
     void ApplyLayoutPositions();
     void OnSafeAreaSizeChanged();
     ObjectPoolManager* Pools() const;
+    VisualFXManager* VisualFX() const;
+    DailyPuzzleManager* DailyPuzzle() const;
+    LetterMaterialService* LetterMaterials() const;
+    WeekendEventBoardService* WeekendEventBoard() const;
+    DailyPuzzleBoardService* DailyPuzzleBoard() const;
+    GameplayTutorialBoardService* TutorialBoard() const;
 
     WordPathService* _wordPathService = nullptr;              // injected
     CameraManager* _cameraManager = nullptr;                  // injected
@@ -156,14 +249,19 @@ private:
     ObstacleService* _obstacleService = nullptr;              // injected
     ObjectiveService* _objectiveService = nullptr;            // injected
     ITargetWordService* _targetWordBoardService = nullptr;    // injected
+    // Optional collaborators (visual effects, daily puzzle, materials, the event and tutorial
+    // board services) are looked up in the scope when used, so a bare board scope still plays.
 
     engine::WeakRef<engine::GameObject> _boardContext;
     engine::WeakRef<engine::GameObject> _gridObject;
+    engine::WeakRef<WordGridVisualController> _gridBackground;  // classic background, under the grid
     std::unique_ptr<WordGrid> _grid;
-    std::vector<LetterTileView*> _tileViews;                  // pooled, one per cell, rows outer
+    std::vector<WordCellVisualController*> _cellViews;        // pooled, one per cell, rows outer
+    std::vector<WordLetterVisualController*> _tileViews;      // pooled, same order
     std::vector<WordCell*> _scratchCells;                     // reused by the cell scans
     WordPreview* _wordPreview = nullptr;                      // pooled
     std::u16string _previewText;                              // reused on every swipe step
+    WordLetterColors _wordLetterColors;
     GridLayoutRuleset _currentGridLayoutRuleset;
     std::optional<LevelData> _currentLevelData;
     std::string _boardSortingLayerName = BOARD_SORTING_LAYER;

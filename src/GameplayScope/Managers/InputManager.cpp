@@ -1,10 +1,19 @@
 #include "GameplayScope/Managers/InputManager.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 
 #include "ApplicationScope/Managers/CameraManager.h"
+#include "ApplicationScope/Dictionary/WordDefinitionService.h"
 #include "ApplicationScope/Managers/HapticManager.h"
+#include "ApplicationScope/Managers/SoundManager.h"
+#include "ApplicationScope/Managers/TutorialManager.h"
+#include "Core/UISystem/Managers/UIManager.h"
+#include "DataScope/DataScope.h"
+#include "GameplayScope/Animations/TargetWord.h"
+#include "GameplayScope/UI/InGameDictionaryPopup/InGameDictionaryPopupOpenData.h"
+#include "GameplayScope/UI/SagaWordsCollectedPopup/SagaWordsCollectedPopupOpenData.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "GameplayScope/Board/Elements/WordCell.h"
@@ -27,12 +36,17 @@ void InputManager::DeclareMembers(InjectionMembers& members) {
         .Inject(_gridManager)
         .Inject(_gameManager)
         .Inject(_collectManager)
+        .Inject(_tutorialManager)
         .Inject(_obstacleService)
-        .Inject(_objectiveService);
+        .Inject(_rewardedHintService)
+        .Inject(_uiManager)
+        .Inject(_objectiveService)
+        .Inject(_wordDefinitionService);
 }
 
 void InputManager::Initialize() {
     VorelManager::Initialize();
+    _camera = _cameraManager->GetMainCamera();
     _selectedLetters.reserve(16);
 }
 
@@ -47,8 +61,7 @@ void InputManager::OnUpdate() {
     if (InputLock::GameplayInputLock().IsLocked()) return;
     if (engine::Input::GetMouseButtonDown(0)) {
         const engine::Vector3 point = PointerWorldPoint();
-        auto* hint = FindOptional<RewardedHintService>(Scope());
-        if (hint != nullptr && hint->TryHandleClick(point)) return;
+        if (_rewardedHintService->TryHandleClick(point)) return;
         if (TryOpenSagaWordsCollectedPopup(point) || TryOpenDictionaryForTargetWord(point)) return;
         HandleInputBegin();
     }
@@ -61,7 +74,8 @@ void InputManager::OnUpdate() {
 
 engine::Vector3 InputManager::PointerWorldPoint() const {
     const engine::Vector2 screen = engine::Input::MousePosition();
-    const engine::ui::Camera* camera = _cameraManager != nullptr ? _cameraManager->GetMainCamera() : nullptr;
+    // The camera can be replaced while the scene lives (tests build their own).
+    const engine::ui::Camera* camera = _camera != nullptr ? _camera : _cameraManager->GetMainCamera();
     if (camera == nullptr) return {screen.x, screen.y, 0.0f};
     const engine::Vector3 world = camera->ScreenToWorldPoint({screen.x, screen.y, 0.0f});
     return {world.x, world.y, 0.0f};
@@ -70,8 +84,9 @@ engine::Vector3 InputManager::PointerWorldPoint() const {
 void InputManager::CancelSelection() {
     if (!_isDragging) return;
     _isDragging = false;
-    if (_collectManager != nullptr) _collectManager->CancelSelection(_selectedLetters);
+    _collectManager->CancelSelection(_selectedLetters);
     _selectedLetters.clear();
+    _tutorialManager->SetWordTutorialPathVisualsActive(true);
 }
 
 WordLetter* InputManager::GetLetterAtMousePosition() const { return GetLetterAtWorldPoint(PointerWorldPoint()); }
@@ -87,7 +102,8 @@ WordLetter* InputManager::GetLetterAtWorldPoint(engine::Vector3 worldPoint) cons
         for (int x = 0; x < grid->CellColumns(); ++x) {
             WordCell* cell = (*grid)(x, y);
             if (cell == nullptr || !cell->IsActive() || cell->GetWordLetter() == nullptr) continue;
-            if (_obstacleService != nullptr && _obstacleService->IsCellCovered(cell->Index())) continue;
+            if (_obstacleService->IsCellCovered(cell->Index())) continue;
+            if (!_tutorialManager->CanSelectLetterThroughTutorialOverlay(cell->GetWordLetter())) continue;
             const engine::Vector3 position = _gridManager->GetLetterWorldPosition(*cell->GetWordLetter());
             const float dx = worldPoint.x - position.x;
             const float dy = worldPoint.y - position.y;
@@ -111,13 +127,15 @@ void InputManager::HandleInputBegin() {
     WordLetter* letter = GetLetterAtMousePosition();
     if (letter == nullptr) return;
     _isDragging = true;
+    _tutorialManager->SetWordTutorialPathVisualsActive(false);
     SelectLetter(*letter);
 }
 
 void InputManager::SelectLetter(WordLetter& letter) {
     _selectedLetters.push_back(&letter);
     if (auto* haptics = FindOptional<HapticManager>(Scope())) haptics->PlayHaptic(HapticConstants::LetterSelectHaptic());
-    if (_collectManager != nullptr) _collectManager->SelectLetter(letter, _selectedLetters);
+    if (auto* sound = FindOptional<SoundManager>(Scope())) sound->PlayLetterTap(static_cast<int>(_selectedLetters.size()));
+    _collectManager->SelectLetter(letter, _selectedLetters);
 }
 
 void InputManager::HandleInputDrag() {
@@ -127,8 +145,9 @@ void InputManager::HandleInputDrag() {
     if (count > 1 && _selectedLetters[count - 2] == letter) {
         WordLetter* removed = _selectedLetters.back();
         _selectedLetters.pop_back();
+        if (auto* sound = FindOptional<SoundManager>(Scope())) sound->PlayLetterTap(static_cast<int>(_selectedLetters.size()));
         if (auto* haptics = FindOptional<HapticManager>(Scope())) haptics->PlayHaptic(HapticConstants::LetterSelectHaptic());
-        if (_collectManager != nullptr) _collectManager->DeselectLetter(*removed, _selectedLetters);
+        _collectManager->DeselectLetter(*removed, _selectedLetters);
         return;
     }
     for (const WordLetter* selected : _selectedLetters) {
@@ -142,18 +161,42 @@ void InputManager::HandleInputEnd() {
     if (_selectedLetters.size() > 1) {
         if (auto* haptics = FindOptional<HapticManager>(Scope())) haptics->PlayHaptic(HapticConstants::LetterReleaseHaptic());
     }
-    if (_collectManager != nullptr) _collectManager->SelectionComplete(_selectedLetters);
+    _collectManager->SelectionComplete(_selectedLetters);
     _selectedLetters.clear();
 }
 
+void InputManager::PlayOpenFeedback() {
+    if (auto* sound = FindOptional<SoundManager>(Scope())) sound->PlaySound(SoundType::UIClickNoSlide);
+    if (auto* haptics = FindOptional<HapticManager>(Scope())) haptics->PlayHaptic(engine::HapticPattern::Selection);
+}
+
 bool InputManager::TryOpenSagaWordsCollectedPopup(engine::Vector3 point) {
-    // Only the saga board has goal groups, and its popup comes with the saga screens.
-    (void)point;
-    return false;
+    if (_tutorialManager->IsAnyTutorialActive() || _gameManager->IsLevelWon()) return false;
+    if (!_gridManager->ContainsTargetWordGroup(point)) return false;
+    SagaWordsCollectedPopupOpenData openData;
+    openData.Source = "InputManager";
+    openData.Words = _objectiveService->GetCollectedTargetWords();
+    _uiManager->ShowSagaWordsCollectedPopup(openData);
+    PlayOpenFeedback();
+    return true;
 }
 
 bool InputManager::TryOpenDictionaryForTargetWord(engine::Vector3 point) {
-    // The in-game dictionary is not part of this scene yet: a tap on a found word falls through.
-    (void)point;
-    return false;
+    const DataScope* data = GetDataScope();
+    if (data == nullptr || !data->IsDictionaryAvailable()) return false;
+    if (_tutorialManager->IsAnyTutorialActive() || _gameManager->IsLevelWon()) return false;
+    TargetWord* targetWord = nullptr;
+    if (!_gridManager->TryGetCollectedTargetWordAt(point, targetWord) || targetWord == nullptr) return false;
+    const std::vector<std::u16string> words = _objectiveService->GetCollectedTargetWords();
+    const auto found = std::find(words.begin(), words.end(), targetWord->Word());
+    if (found == words.end()) return false;
+    InGameDictionaryPopupOpenData openData;
+    openData.Source = "InputManager";
+    openData.FoundTargetWords = words;
+    openData.Definitions = _wordDefinitionService->GetDefinitionTexts(words);
+    openData.WordFeedbackStates = _wordDefinitionService->GetWordFeedbackStates(words);
+    openData.StartIndex = static_cast<int>(found - words.begin());
+    _uiManager->ShowInGameDictionaryPopup(openData);
+    PlayOpenFeedback();
+    return true;
 }

@@ -10,7 +10,14 @@ class GameManager;
 class GridManager;
 class ObjectiveService;
 class ObstacleService;
+class RewardedHintService;
+class TutorialManager;
+class UIManager;
+class WordDefinitionService;
 class WordLetter;
+namespace engine::ui {
+class Camera;
+}
 
 // Turns the primary pointer into a selection of letter tiles: a touch starts on the nearest
 // selectable tile within one cell, a drag adds orthogonal neighbours or takes the last tile back,
@@ -31,6 +38,8 @@ public:
     WordLetter* GetLetterAtMousePosition() const;
     WordLetter* GetLetterAtWorldPoint(engine::Vector3 worldPoint) const;
     bool IsAdjacentToLastSelected(const WordLetter& letter) const;
+    bool TryOpenSagaWordsCollectedPopup(engine::Vector3 point);
+    bool TryOpenDictionaryForTargetWord(engine::Vector3 point);
 
     const std::vector<WordLetter*>& SelectedLetters() const { return _selectedLetters; }
     bool IsDragging() const { return _isDragging; }
@@ -40,16 +49,20 @@ private:
     void HandleInputDrag();
     void HandleInputEnd();
     void SelectLetter(WordLetter& letter);
-    bool TryOpenSagaWordsCollectedPopup(engine::Vector3 point);
-    bool TryOpenDictionaryForTargetWord(engine::Vector3 point);
     engine::Vector3 PointerWorldPoint() const;
+    void PlayOpenFeedback();
 
-    CameraManager* _cameraManager = nullptr;        // injected
-    GridManager* _gridManager = nullptr;            // injected
-    GameManager* _gameManager = nullptr;            // injected
-    CollectManager* _collectManager = nullptr;      // injected
-    ObstacleService* _obstacleService = nullptr;    // injected
-    ObjectiveService* _objectiveService = nullptr;  // injected
+    CameraManager* _cameraManager = nullptr;                  // injected
+    GridManager* _gridManager = nullptr;                      // injected
+    GameManager* _gameManager = nullptr;                      // injected
+    CollectManager* _collectManager = nullptr;                // injected
+    TutorialManager* _tutorialManager = nullptr;              // injected
+    ObstacleService* _obstacleService = nullptr;              // injected
+    RewardedHintService* _rewardedHintService = nullptr;      // injected
+    UIManager* _uiManager = nullptr;                          // injected
+    ObjectiveService* _objectiveService = nullptr;            // injected
+    WordDefinitionService* _wordDefinitionService = nullptr;  // injected
+    engine::ui::Camera* _camera = nullptr;
     std::vector<WordLetter*> _selectedLetters;      // cleared, never replaced
     bool _isDragging = false;
 };

@@ -5,9 +5,17 @@
 #include "ApplicationScope/Managers/DailyPuzzleManager.h"
 #include "ApplicationScope/Services/RandomService.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
+#include "Core/PoolingSystem/ObjectPoolManager.h"
+#include "Core/ScopeSystem/BaseScope.h"
+#include "GameplayScope/Animations/BoardObjectPools.h"
+#include "GameplayScope/Animations/DailyPuzzleCurrency.h"
+#include "GameplayScope/Animations/DailyPuzzleCurrencyVisualController.h"  // DailyPuzzleCurrency's inline accessor needs it
+#include "GameplayScope/Board/Elements/WordCell.h"
 #include "GameplayScope/Board/Elements/WordLetter.h"
 #include "GameplayScope/Managers/GridManager.h"
 #include "GameplayScope/Services/WordPathService.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 
 void DailyPuzzleBoardService::DeclareMembers(InjectionMembers& members) {
     members.Of<DailyPuzzleBoardService, VorelService>()
@@ -23,44 +31,100 @@ void DailyPuzzleBoardService::Reset() {
     _dailyPuzzleGemPlacementRule = DailyPuzzleGemPlacementRule::Random;
 }
 
+ObjectPoolManager* DailyPuzzleBoardService::Pools() const {
+    BaseScope* scope = Scope();
+    if (scope == nullptr || !scope->GetDependencyInjector().HasDependency(typeid(ObjectPoolManager))) return nullptr;
+    return scope->GetDependencyInjector().GetDependency<ObjectPoolManager>();
+}
+
 // ---- showing the gem ----
 
-void DailyPuzzleBoardService::RefreshCurrency(bool hasGemWord, Vorel2Int& gemCell,
-                                              const std::vector<std::u16string>& pendingGemWords,
-                                              Vorel2Int lastCollectedGemCell,
-                                              const std::function<bool()>& consumeAppearAnimation) {
+void DailyPuzzleBoardService::RefreshCurrency() {
     WordLetter* letter = nullptr;
-    if (!hasGemWord || !TryResolveGemWordLetter(gemCell, pendingGemWords, lastCollectedGemCell, letter)) {
+    if (_dailyPuzzleManager == nullptr || !_dailyPuzzleManager->HasActiveGemOpportunity() || !TryResolveGemWordLetter(letter)) {
         ReturnCurrency();
         return;
     }
+    const Vorel2Int gemCell = _dailyPuzzleManager->CurrentGemCell();
     if (HasCurrency() && _dailyPuzzleCurrencyCell == gemCell) return;
     ReturnCurrency();
-    const bool playSpawn = consumeAppearAnimation ? consumeAppearAnimation() : false;
+    WordCell* wordCell = nullptr;
+    engine::Transform* cellTransform =
+        TryGetGemWordCell(wordCell) && wordCell != nullptr ? _gridManager->GetWordCellTransform(*wordCell) : nullptr;
+    if (cellTransform == nullptr) return;  // no cell drawn there; the cell stays chosen for the next refresh
+    const bool playSpawn = _dailyPuzzleManager->TryConsumeGemAppearAnimation();
+    DailyPuzzleCurrency& currency = BoardObjectPools::Take<DailyPuzzleCurrency>(Pools(), cellTransform->GetGameObject());
+    _dailyPuzzleCurrency.Reset(&currency);
     _dailyPuzzleCurrencyCell = gemCell;
-    OnCurrencyAttached.Invoke(gemCell, playSpawn);
+    currency.AttachTo(cellTransform, playSpawn);
 }
 
-bool DailyPuzzleBoardService::TryResolveGemWordLetter(Vorel2Int& gemCell, const std::vector<std::u16string>& pendingGemWords,
-                                                      Vorel2Int lastCollectedGemCell, WordLetter*& letter) {
+bool DailyPuzzleBoardService::TryResolveGemWordLetter(WordLetter*& letter) {
     letter = nullptr;
-    if (gemCell != Vorel2Int::Empty && IsLiveTileAt(gemCell)) {
-        return _gridManager->TryGetWordLetterAtCell(gemCell, letter);
+    if (_dailyPuzzleManager == nullptr || _gridManager == nullptr) return false;
+    if (_dailyPuzzleManager->HasGemCell() && IsLiveTileAt(_dailyPuzzleManager->CurrentGemCell())) {
+        return _gridManager->TryGetWordLetterAtCell(_dailyPuzzleManager->CurrentGemCell(), letter);
     }
     Vorel2Int picked = Vorel2Int::Empty;
-    if (!TryPickGemCellForCurrentRule(pendingGemWords, lastCollectedGemCell, picked)) {
-        gemCell = Vorel2Int::Empty;
+    if (!TryPickGemCellForCurrentRule(picked)) {
+        _dailyPuzzleManager->ClearCurrentGemCell();
         return false;
     }
-    gemCell = picked;
-    return _gridManager != nullptr && _gridManager->TryGetWordLetterAtCell(gemCell, letter);
+    _dailyPuzzleManager->SetCurrentGemCell(picked);
+    return _gridManager->TryGetWordLetterAtCell(picked, letter);
 }
 
 void DailyPuzzleBoardService::ReturnCurrency() {
-    const bool had = HasCurrency();
     _dailyPuzzleCurrencyCell = Vorel2Int::Empty;
-    if (had) OnCurrencyReturned.Invoke();
+    // A board torn down under the gem destroyed it already; there is nothing to give back then.
+    DailyPuzzleCurrency* currency = _dailyPuzzleCurrency.Get();
+    _dailyPuzzleCurrency.Reset();
+    if (currency != nullptr) BoardObjectPools::Return<DailyPuzzleCurrency>(Pools(), *currency);
 }
+
+void DailyPuzzleBoardService::PlayCurrencyPressAnimation(WordLetter* letter) {
+    DailyPuzzleCurrency* currency = LiveCurrency();
+    if (currency == nullptr || letter == nullptr || letter->Cell() == nullptr) return;
+    if (letter->Cell()->Index() != _dailyPuzzleCurrencyCell) return;
+    currency->PlayPressAnimation();
+}
+
+void DailyPuzzleBoardService::PlayCurrencyReleaseAnimation() {
+    if (DailyPuzzleCurrency* currency = LiveCurrency()) currency->PlayReleaseAnimation();
+}
+
+void DailyPuzzleBoardService::PlayCurrencyFadeAnimation(bool isFadeOut) {
+    if (DailyPuzzleCurrency* currency = LiveCurrency()) currency->PlayFadeAnimation(isFadeOut);
+}
+
+bool DailyPuzzleBoardService::TryPrepareCurrencyCollectStart(engine::Transform*& start) {
+    start = nullptr;
+    DailyPuzzleCurrency* currency = LiveCurrency();
+    if (currency == nullptr) return false;
+    engine::GameObject* anchor = _dailyPuzzleCurrencyCollectStartAnchor.Get();
+    if (anchor == nullptr) {
+        engine::Transform* board = _gridManager != nullptr ? _gridManager->BoardContext() : nullptr;
+        anchor = &engine::GameObject::Create(COLLECT_START_ANCHOR_NAME, board != nullptr ? &board->GetGameObject() : nullptr);
+        _dailyPuzzleCurrencyCollectStartAnchor.Reset(anchor);
+    }
+    const engine::Transform& from = currency->GetGameObject().GetTransform();
+    engine::Transform& to = anchor->GetTransform();
+    to.SetPosition(from.Position());
+    to.SetRotationZ(from.RotationZ());
+    to.SetLocalScale(from.LocalScale());
+    start = &to;
+    return true;
+}
+
+bool DailyPuzzleBoardService::TryGetCurrencyTransform(engine::Transform*& transform) const {
+    DailyPuzzleCurrency* currency = LiveCurrency();
+    transform = currency != nullptr ? &currency->GetGameObject().GetTransform() : nullptr;
+    return transform != nullptr;
+}
+
+bool DailyPuzzleBoardService::HasCurrency() const { return _dailyPuzzleCurrency.IsAlive(); }
+
+DailyPuzzleCurrency* DailyPuzzleBoardService::LiveCurrency() const { return _dailyPuzzleCurrency.Get(); }
 
 // ---- choosing the cell ----
 
@@ -70,14 +134,12 @@ bool DailyPuzzleBoardService::IsLiveTileAt(Vorel2Int cell) const {
            letter->UsageCount() > 0;
 }
 
-bool DailyPuzzleBoardService::TryPickGemCellForCurrentRule(const std::vector<std::u16string>& pendingGemWords,
-                                                           Vorel2Int lastCollectedGemCell, Vorel2Int& cell) {
+bool DailyPuzzleBoardService::TryPickGemCellForCurrentRule(Vorel2Int& cell) {
     if (_dailyPuzzleGemPlacementRule == DailyPuzzleGemPlacementRule::TutorialWordMiddle &&
         TryGetTutorialWordMiddleGemCell(cell)) {
         return true;
     }
-    return TryPickEligibleGemCell(_dailyPuzzleGemPlacementRule == DailyPuzzleGemPlacementRule::BottomRow, pendingGemWords,
-                                  lastCollectedGemCell, cell);
+    return TryPickEligibleGemCell(_dailyPuzzleGemPlacementRule == DailyPuzzleGemPlacementRule::BottomRow, cell);
 }
 
 bool DailyPuzzleBoardService::TryGetTutorialWordMiddleGemCell(Vorel2Int& cell) const {
@@ -112,13 +174,15 @@ bool DailyPuzzleBoardService::TryGetMiddlePathCellForWord(const std::u16string& 
     return IsLiveTileAt(cell);
 }
 
-bool DailyPuzzleBoardService::TryPickEligibleGemCell(bool preferBottomRow, const std::vector<std::u16string>& pendingGemWords,
-                                                     Vorel2Int lastCollectedGemCell, Vorel2Int& cell) {
+bool DailyPuzzleBoardService::TryPickEligibleGemCell(bool preferBottomRow, Vorel2Int& cell) {
     cell = Vorel2Int::Empty;
     _eligibleGemCellsBuffer.clear();
     _eligibleGemCellsSet.clear();
     _pathCellsInOrderBuffer.clear();
-    _pendingGemWordsBuffer = pendingGemWords;
+    _pendingGemWordsBuffer.clear();
+    if (_dailyPuzzleManager == nullptr) return false;
+    _dailyPuzzleManager->CollectPendingGemWords(_pendingGemWordsBuffer);
+    const Vorel2Int lastCollectedGemCell = _dailyPuzzleManager->LastCollectedGemCell();
 
     // Cells in the order the paths first reach them, so a pinned random source picks the same cell.
     const WordPathSearchResult* result = _wordPathService != nullptr ? _wordPathService->CurrentResult() : nullptr;
@@ -155,14 +219,14 @@ bool DailyPuzzleBoardService::TryPickEligibleGemCell(bool preferBottomRow, const
     return true;
 }
 
-bool DailyPuzzleBoardService::TryGetGemWordCell(Vorel2Int gemCell, WordCell*& cell) const {
+bool DailyPuzzleBoardService::TryGetGemWordCell(WordCell*& cell) const {
     cell = nullptr;
-    return gemCell != Vorel2Int::Empty && _gridManager != nullptr && _gridManager->Grid() != nullptr &&
-           _gridManager->TryGetWordCellAtCell(gemCell, cell);
+    return _dailyPuzzleManager != nullptr && _dailyPuzzleManager->HasGemCell() && _gridManager != nullptr &&
+           _gridManager->Grid() != nullptr && _gridManager->TryGetWordCellAtCell(_dailyPuzzleManager->CurrentGemCell(), cell);
 }
 
-bool DailyPuzzleBoardService::TryGetGemWordLetter(Vorel2Int gemCell, WordLetter*& letter) const {
+bool DailyPuzzleBoardService::TryGetGemWordLetter(WordLetter*& letter) const {
     letter = nullptr;
-    return gemCell != Vorel2Int::Empty && _gridManager != nullptr && _gridManager->Grid() != nullptr &&
-           _gridManager->TryGetWordLetterAtCell(gemCell, letter);
+    return _dailyPuzzleManager != nullptr && _dailyPuzzleManager->HasGemCell() && _gridManager != nullptr &&
+           _gridManager->Grid() != nullptr && _gridManager->TryGetWordLetterAtCell(_dailyPuzzleManager->CurrentGemCell(), letter);
 }

@@ -1,9 +1,11 @@
 #include "GameplayScope/Services/GameplayTutorialBoardService.h"
 
+#include "GameplayScope/Services/WordPathSearchResult.h"
+
 #include <limits>
 
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
-#include "GameplayScope/Animations/LetterTileView.h"
+#include "GameplayScope/Board/Elements/WordLetterVisualController.h"
 #include "GameplayScope/Board/Elements/WordCell.h"
 #include "GameplayScope/Board/Elements/WordGrid.h"
 #include "GameplayScope/Board/Elements/WordLetter.h"
@@ -72,7 +74,7 @@ bool GameplayTutorialBoardService::TryGetHighestUsageWordLetter(WordLetter*& let
         for (int x = 0; x < grid->Width(); ++x) {
             WordLetter* candidate = nullptr;
             if (!_gridManager->TryGetWordLetterAtCell({x, y}, candidate) || candidate == nullptr) continue;
-            const LetterTileView* view = _gridManager->GetTileView({x, y});
+            const engine::Transform* view = _gridManager->GetWordCellTransform(*candidate->Cell());
             if (view != nullptr && !view->GetGameObject().ActiveInHierarchy()) continue;
             // Rows are scanned upwards: on a tie a higher row wins, within a row the first stays.
             const int count = candidate->UsageCount();
@@ -121,8 +123,28 @@ void GameplayTutorialBoardService::AppendPathLetters(const std::vector<Vorel2Int
 bool GameplayTutorialBoardService::TryGetWordPathLetters(const std::u16string& word, std::vector<WordLetter*>& letters) const {
     letters.clear();
     const WordPath* path = nullptr;
-    if (_wordPathService != nullptr && _wordPathService->TryGetTutorialPath(word, path)) AppendPathLetters(path, letters);
+    if (_wordPathService == nullptr || !_wordPathService->TryGetTutorialPath(word, path)) return false;
+    // A tile of the tutorial path may have broken under an earlier word while the word kept
+    // another path; pointing at the broken path would leave the forced word impossible.
+    if (!IsPathLive(path) && _wordPathService->CurrentResult() != nullptr) {
+        for (const WordPath& other : _wordPathService->CurrentResult()->GetPaths(word)) {
+            if (IsPathLive(&other) && !_wordPathService->IsPathBlocked(&other)) {
+                path = &other;
+                break;
+            }
+        }
+    }
+    AppendPathLetters(path, letters);
     return !letters.empty();
+}
+
+bool GameplayTutorialBoardService::IsPathLive(const std::vector<Vorel2Int>* path) const {
+    if (path == nullptr || path->empty() || _gridManager == nullptr) return false;
+    for (const Vorel2Int& cell : *path) {
+        WordLetter* letter = nullptr;
+        if (!_gridManager->TryGetWordLetterAtCell(cell, letter) || letter == nullptr || !letter->IsLive()) return false;
+    }
+    return true;
 }
 
 bool GameplayTutorialBoardService::TryGetRightToLeftWordPathLetters(const std::u16string& word,
@@ -141,7 +163,7 @@ bool GameplayTutorialBoardService::TryGetWordPathTransforms(const std::u16string
     std::vector<WordLetter*> letters;
     if (!TryGetWordPathLetters(word, letters)) return false;
     for (WordLetter* letter : letters) {
-        LetterTileView* view = letter->Cell() != nullptr ? _gridManager->GetTileView(letter->Cell()->Index()) : nullptr;
+        WordLetterVisualController* view = letter->Cell() != nullptr ? _gridManager->GetTileView(letter->Cell()->Index()) : nullptr;
         if (view != nullptr) transforms.push_back(&view->GetGameObject().GetTransform());
     }
     return !transforms.empty();

@@ -42,6 +42,7 @@ public:
     engine::Vector3 GetCurtainCenter(const CurtainObstacle& curtain) const;
 
 private:
+    bool IsPathLive(const std::vector<Vorel2Int>* path) const;
     void AppendPathLetters(const std::vector<Vorel2Int>* path, std::vector<WordLetter*>& letters) const;
 
     WordPathService* _wordPathService = nullptr;    // injected

@@ -254,3 +254,7 @@ void SagaTargetWordBoardService::ApplyHintTargetWordProgress(const std::vector<H
     _hintWord = word;
     _hintRevealedLetterCount = std::min(record.RevealedLetterCount, static_cast<int>(word.size()));
 }
+
+void SagaTargetWordBoardService::SetTargetWordsSortingLayer(const std::string& layer) {
+    GridManager::SetSortingLayerRecursive(TargetWordsContext(), layer);
+}

@@ -90,7 +90,7 @@ public:
     std::vector<std::u16string> GetTargetWordsInDisplayOrder() const override { return _wordsInDisplayOrder; }
     bool IsTargetWordCollected(const std::u16string& word) const override;
     engine::Vector3 GetFirstTargetWordWorldPosition() const override;
-    void SetTargetWordsSortingLayer(const std::string&) override {}
+    void SetTargetWordsSortingLayer(const std::string& layer) override;
     void SetTargetWordSortingLayer(const std::u16string&, const std::string&) override {}
 
     // ---- saves ----

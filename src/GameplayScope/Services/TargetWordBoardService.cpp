@@ -6,11 +6,15 @@
 
 #include "ApplicationScope/Data/ItemType.h"
 #include "ApplicationScope/Managers/CameraManager.h"
+#include "ApplicationScope/Managers/DailyPuzzleManager.h"
+#include "ApplicationScope/Managers/VisualFXManager.h"
+#include "ApplicationScope/UI/CoinHolderView.h"
 #include "ApplicationScope/Services/RandomService.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/PoolingSystem/ObjectPoolManager.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "Core/ScopeSystem/BaseScope.h"
+#include "Core/UISystem/Managers/UIManager.h"
 #include "Core/UISystem/Services/SafeAreaService.h"
 #include "DataScope/DataScope.h"
 #include "GameplayScope/Animations/BoardObjectPools.h"
@@ -19,13 +23,14 @@
 #include "GameplayScope/Animations/WordPreview.h"
 #include "GameplayScope/Board/Data/TargetWordTileLayoutSolver.h"
 #include "GameplayScope/Managers/GridManager.h"
+#include "GameplayScope/Managers/ScopeLookup.h"
 #include "GameplayScope/Services/BonusLevelService.h"
 #include "GameplayScope/Services/ObjectiveService.h"
+#include "GameplayScope/Services/WeekendEventBoardService.h"
 #include "GameplayScope/Services/WordPathService.h"
 #include "ResourcesScope/Data/LevelData.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/TextUtf.h"
-#include "engine/loop/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Text.h"
@@ -73,10 +78,12 @@ void TargetWordBoardService::PrepareForLevel() {
     _isHardWordCurrencyEventActive = RemoteValues::HardWordCurrencyEventActive;
 }
 
-ObjectPoolManager* TargetWordBoardService::Pools() const {
-    BaseScope* scope = Scope();
-    if (scope == nullptr || !scope->GetDependencyInjector().HasDependency(typeid(ObjectPoolManager))) return nullptr;
-    return scope->GetDependencyInjector().GetDependency<ObjectPoolManager>();
+ObjectPoolManager* TargetWordBoardService::Pools() const { return FindOptional<ObjectPoolManager>(Scope()); }
+VisualFXManager* TargetWordBoardService::VisualFX() const { return FindOptional<VisualFXManager>(Scope()); }
+UIManager* TargetWordBoardService::UI() const { return FindOptional<UIManager>(Scope()); }
+DailyPuzzleManager* TargetWordBoardService::DailyPuzzle() const { return FindOptional<DailyPuzzleManager>(Scope()); }
+WeekendEventBoardService* TargetWordBoardService::WeekendEventBoard() const {
+    return FindOptional<WeekendEventBoardService>(Scope());
 }
 
 engine::Transform* TargetWordBoardService::TargetWordsContext() const {
@@ -170,10 +177,13 @@ std::vector<TargetWordLetter*> TargetWordBoardService::CreateLetters(TargetWord&
     (void)tileSize;
     std::vector<TargetWordLetter*> letters;
     const bool isCoinWord = HasCoinCurrencyWord(word);
+    // A bonus level's coins wait hidden for its introduction.
+    const bool showCoin = _bonusLevelService == nullptr || !_bonusLevelService->IsBonusLevel() ||
+                          _bonusLevelService->HasPlayedCurrencyIntro();
     for (size_t i = 0; i < word.size(); ++i) {
         TargetWordLetter& letter = BoardObjectPools::Take<TargetWordLetter>(Pools(), view.GetGameObject());
         letter.GetGameObject().GetTransform().SetLocalPosition({static_cast<float>(i) * letterStep, 0.0f, 0.0f});
-        letter.Initialize(word[i], i == 0 && GridManager::ShowFirstLetter, isCoinWord, true, _gridManager);
+        letter.Initialize(word[i], i == 0 && GridManager::ShowFirstLetter, isCoinWord, showCoin, _gridManager);
         letters.push_back(&letter);
     }
     return letters;
@@ -241,6 +251,7 @@ void TargetWordBoardService::PlayTargetWordLetterCollectEffects(const std::u16st
     state->onComplete = std::move(onComplete);
     state->remaining = count;
 
+    // Start positions and the font size are read once, before any letter leaves the preview.
     WordPreview* preview = _gridManager != nullptr ? _gridManager->GetWordPreview() : nullptr;
     const float fontSize = preview != nullptr ? preview->GetLetterWorldFontSize() : WordPreview::LETTER_FONT_SIZE;
     if (_letterCollectSpawnPositionsBuffer.size() < static_cast<size_t>(count)) {
@@ -250,57 +261,41 @@ void TargetWordBoardService::PlayTargetWordLetterCollectEffects(const std::u16st
         _letterCollectSpawnPositionsBuffer[static_cast<size_t>(i)] =
             preview != nullptr ? preview->GetLetterWorldPosition(i) : engine::Vector3{};
     }
+
+    VisualFXManager* fx = VisualFX();
+    const std::string layer = _gridManager != nullptr ? _gridManager->BoardSortingLayerName() : GridManager::BOARD_SORTING_LAYER;
     for (int i = 0; i < count; ++i) {
+        if (fx == nullptr) {
+            OnLetterArrived(word, i, state);
+            continue;
+        }
+        TargetWordLetter* target = view->Letters()[static_cast<size_t>(i)];
         const engine::Vector3 start = _letterCollectSpawnPositionsBuffer[static_cast<size_t>(i)];
-        ++_activeLetterFlights;
-        auto task = GetNewTask([this, word, i, start, fontSize, state] { return FlyLetter(word, i, start, fontSize, state); });
-        task->Start();
+        const engine::Vector3 end = target != nullptr ? target->GetLetterWorldPosition() : start;
+        const float endFontSize = target != nullptr ? target->GetLetterWorldFontSize() : fontSize;
+        auto onSpawn = [this, word, i] {
+            WordPreview* shown = _gridManager != nullptr ? _gridManager->GetWordPreview() : nullptr;
+            if (shown != nullptr && shown->IsShowingText(word)) shown->ToggleLetterVisibility(i, false);
+        };
+        auto onArrived = [this, word, i, state] { OnLetterArrived(word, i, state); };
+        fx->PlayLetterCollectToTargetEffect(std::u16string(1, word[static_cast<size_t>(i)]), i, [start] { return start; }, end,
+                                            [fontSize] { return fontSize; }, endFontSize, layer, onSpawn, onArrived);
     }
 }
 
-engine::Routine TargetWordBoardService::FlyLetter(std::u16string word, int index, engine::Vector3 start, float startFontSize,
-                                                  std::shared_ptr<LetterFlightState> state) {
-    if (index > 0) co_await engine::WaitForSeconds(LETTER_FLIGHT_STAGGER * static_cast<float>(index));
+void TargetWordBoardService::OnLetterArrived(const std::u16string& word, int index,
+                                             const std::shared_ptr<LetterFlightState>& state) {
+    // The views may have been rebuilt while the letter flew: look the tile up again.
     TargetWord* view = nullptr;
     TargetWordLetter* target = nullptr;
-    engine::GameObject* flying = nullptr;
-    if (TryGetTargetWord(word, view) && view->TryGetLetterAtIndex(index, target) && _gridManager != nullptr &&
-        _gridManager->BoardContext() != nullptr) {
-        WordPreview* preview = _gridManager->GetWordPreview();
-        if (preview != nullptr && preview->IsShowingText(word)) preview->ToggleLetterVisibility(index, false);
-        flying = &engine::GameObject::Create("LetterCollectFlight", &_gridManager->BoardContext()->GetGameObject());
-        flying->GetTransform().SetPosition(start);
-        auto& text = flying->AddComponent<engine::ui::Text>();
-        text.SetText(engine::text::Utf16ToUtf8(std::u16string(1, word[static_cast<size_t>(index)])));
-        text.SetAlignment(engine::ui::TextAlignment::Center);
-        text.SetSortingLayerName(_gridManager->BoardSortingLayerName());
-        text.SetSortingOrder(10);
-        text.SetFontSize(startFontSize);
-        const engine::Vector3 end = target->GetLetterWorldPosition();
-        const float endFontSize = target->GetLetterWorldFontSize();
-        float elapsed = 0.0f;
-        while (elapsed < LETTER_FLIGHT_DURATION) {
-            co_await engine::NextFrame();
-            elapsed += engine::Time::DeltaTime();
-            const float t = std::min(1.0f, elapsed / LETTER_FLIGHT_DURATION);
-            const float eased = 1.0f - (1.0f - t) * (1.0f - t);
-            flying->GetTransform().SetPosition({start.x + (end.x - start.x) * eased, start.y + (end.y - start.y) * eased,
-                                                start.z + (end.z - start.z) * eased});
-            text.SetFontSize(startFontSize + (endFontSize - startFontSize) * eased);
-        }
-        engine::GameObject::Destroy(*flying);
-        // The view may have been rebuilt while the letter flew.
-        if (TryGetTargetWord(word, view) && view->TryGetLetterAtIndex(index, target)) {
-            RevealTargetWordLetter(target, false);
-            if (IsCoinPayable(*target, word)) {
-                engine::Transform* startTransform = nullptr;
-                float width = 0.0f;
-                state->coinSoundPlayed = true;
-                target->TryCollect(startTransform, width);  // already paid by GrantCoinCurrencyForWord
-            }
+    if (TryGetTargetWord(word, view) && view->TryGetLetterAtIndex(index, target)) {
+        RevealTargetWordLetter(target, false);
+        if (IsCoinPayable(*target, word)) {
+            // Paid by GrantCoinCurrencyForWord; the flight only moves the coin.
+            PayCoin(*target, word, false, !state->coinSoundPlayed);
+            state->coinSoundPlayed = true;
         }
     }
-    --_activeLetterFlights;
     if (state->onLetterHit) state->onLetterHit(index);
     if (--state->remaining == 0 && state->onComplete) state->onComplete();
 }
@@ -364,7 +359,12 @@ void TargetWordBoardService::PlayTargetWordsFallAnimation(std::function<void()> 
 
 void TargetWordBoardService::RevealTargetWordLetter(TargetWordLetter* letter, bool isInstant) {
     if (letter == nullptr || letter->IsCollected()) return;
+    if (VisualFXManager* fx = VisualFX()) {
+        const WordLetterColor colors = _gridManager != nullptr ? _gridManager->GetSelectionColor() : WordLetterColor{};
+        fx->PlayTargetWordRevealEffect(letter->GetLetterWorldPosition(), colors.ParticleColor, nullptr);
+    }
     letter->Reveal(isInstant, 0);
+    if (WeekendEventBoardService* items = WeekendEventBoard()) items->TryCollectItem(letter);
 }
 
 // ---- coins ----
@@ -382,16 +382,46 @@ std::string TargetWordBoardService::CoinSource() const {
     return isBonusLevel ? BONUS_LEVEL_CURRENCY_COLLECT_SOURCE : HARD_WORD_CURRENCY_COLLECT_SOURCE;
 }
 
-bool TargetWordBoardService::PayCoin(TargetWordLetter& letter, const std::u16string& word) {
+bool TargetWordBoardService::PayCoin(TargetWordLetter& letter, const std::u16string& word, bool withPayment,
+                                     bool isSoundEnabled) {
     if (!IsCoinPayable(letter, word)) return false;
     engine::Transform* startTransform = nullptr;
     float width = 0.0f;
     if (!letter.TryCollect(startTransform, width)) return false;
-    if (DataScope* data = GetDataScope()) data->UpdateInventoryItemAmount(static_cast<int>(ItemType::Coin), COIN_CURRENCY_COLLECT_COIN_COUNT, CoinSource());
+    if (withPayment) {
+        if (DataScope* data = GetDataScope()) {
+            data->UpdateInventoryItemAmount(static_cast<int>(ItemType::Coin), COIN_CURRENCY_COLLECT_COIN_COUNT, CoinSource());
+        }
+    }
+    VisualFXManager* fx = VisualFX();
+    const UIManager* ui = UI();
+    CoinHolderView* holder = ui != nullptr ? ui->GetInGameCoinHolder() : nullptr;
+    if (fx != nullptr && holder != nullptr) {
+        // The holder may be gone by the time the coin lands (the scene ending).
+        engine::WeakRef<CoinHolderView> target(holder);
+        auto onHit = [target] {
+            if (CoinHolderView* view = target.Get()) {
+                view->StartHitEffect();
+                view->AddDisplayedCoinAmount(COIN_CURRENCY_COLLECT_COIN_COUNT);
+            }
+        };
+        fx->PlayCoinCollectAnimation(holder->GetCoinImageTransform(), startTransform, nullptr, nullptr, onHit,
+                                     UISortingLayer::Panel, COIN_CURRENCY_COLLECT_COIN_COUNT, false, isSoundEnabled, width,
+                                     0.0f, false);
+    }
     return true;
 }
 
-void TargetWordBoardService::PlayCoinCurrencyRevealAnimations() {}
+void TargetWordBoardService::PlayCoinCurrencyRevealAnimations() {
+    for (TargetWord* view : _targetWordsInHintOrder) {
+        if (!HasCoinCurrencyWord(view->Word())) continue;
+        const auto& letters = view->Letters();
+        for (size_t i = 0; i < letters.size(); ++i) {
+            if (letters[i] != nullptr) letters[i]->PlayCollectibleRevealAnimation(static_cast<int>(i));
+        }
+    }
+}
+
 
 void TargetWordBoardService::GrantCoinCurrencyForWord(const std::u16string& word) {
     TargetWord* view = nullptr;
@@ -409,10 +439,16 @@ void TargetWordBoardService::ReserveCollectiblesForWord(const std::u16string& wo
     TargetWord* view = nullptr;
     if (!TryGetTargetWord(word, view)) return;
     for (TargetWordLetter* letter : view->Letters()) {
-        if (letter != nullptr && letter->HasCoinCurrency() && IsWordCurrencyActive() && HasCoinCurrencyWord(word)) {
-            letter->ReserveCollectible();
-        }
+        if (letter != nullptr) ReserveCollectible(*letter, word);
     }
+}
+
+void TargetWordBoardService::ReserveCollectible(TargetWordLetter& letter, const std::u16string& word) {
+    if (!letter.HasCoinCurrency()) {
+        if (WeekendEventBoardService* items = WeekendEventBoard()) items->TryReserveItem(&letter);
+        return;
+    }
+    if (IsWordCurrencyActive() && HasCoinCurrencyWord(word)) letter.ReserveCollectible();
 }
 
 void TargetWordBoardService::DisableCoinCurrency() {
@@ -421,7 +457,7 @@ void TargetWordBoardService::DisableCoinCurrency() {
         for (TargetWordLetter* letter : view->Letters()) {
             if (letter == nullptr || !letter->HasCoinCurrency() || letter->IsCollectibleReserved()) continue;
             ++_remainingCoinCount;
-            letter->HideCollectible();
+            letter->PlayCollectibleHideAnimation();
         }
     }
 }
@@ -431,6 +467,12 @@ void TargetWordBoardService::DisableCoinCurrency() {
 bool TargetWordBoardService::TryGetNextHintTargetWordLetter(TargetWordLetter*& letter, TargetWord*& targetWord) {
     letter = nullptr;
     targetWord = nullptr;
+    if (_targetWordsInHintOrder.empty()) return false;
+    if (TryGetDailyPuzzleGemLetter(letter, targetWord)) {
+        letter->ReserveForBooster();
+        ReserveCollectible(*letter, targetWord->Word());
+        return true;
+    }
     size_t longest = 0;
     for (const TargetWord* view : _targetWordsInHintOrder) longest = std::max(longest, view->Letters().size());
     std::vector<std::pair<TargetWordLetter*, TargetWord*>> candidates;
@@ -447,9 +489,36 @@ bool TargetWordBoardService::TryGetNextHintTargetWordLetter(TargetWordLetter*& l
         letter = candidates[static_cast<size_t>(pick)].first;
         targetWord = candidates[static_cast<size_t>(pick)].second;
         letter->ReserveForBooster();
+        ReserveCollectible(*letter, targetWord->Word());
         return true;
     }
     return false;
+}
+
+// In a daily puzzle the hint first helps towards the gem: a pending gem word through the gem's
+// cell, else the current gem word.
+bool TargetWordBoardService::TryGetDailyPuzzleGemLetter(TargetWordLetter*& letter, TargetWord*& targetWord) {
+    DailyPuzzleManager* daily = DailyPuzzle();
+    if (daily == nullptr || !daily->IsSessionActive() || !daily->HasActiveGemOpportunity()) return false;
+    auto firstAvailable = [&](const std::u16string& word) {
+        TargetWord* view = nullptr;
+        if (!TryGetTargetWord(word, view)) return false;
+        for (TargetWordLetter* candidate : view->Letters()) {
+            if (candidate != nullptr && candidate->IsAvailableForBooster()) {
+                letter = candidate;
+                targetWord = view;
+                return true;
+            }
+        }
+        return false;
+    };
+    if (daily->HasGemCell() && _wordPathService != nullptr) {
+        daily->CollectPendingGemWords(_pendingGemWordsBuffer);
+        for (const std::u16string& word : _pendingGemWordsBuffer) {
+            if (_wordPathService->DoesAnyPathContainCell(word, daily->CurrentGemCell()) && firstAvailable(word)) return true;
+        }
+    }
+    return firstAvailable(daily->CurrentGemWord());
 }
 
 bool TargetWordBoardService::TryRevealNextHintLetter(std::function<void(const std::u16string&)> onWordCompleted) {
@@ -497,18 +566,20 @@ bool TargetWordBoardService::TryGetRandomUnrevealedTargetWordLetters(int count, 
     const size_t take = std::min(static_cast<size_t>(std::max(0, count)), available.size());
     for (size_t i = 0; i < take; ++i) {
         available[i]->ReserveForBooster();
+        TargetWord* view = nullptr;
+        if (TryGetTargetWordForLetter(available[i], view)) ReserveCollectible(*available[i], view->Word());
         letters.push_back(available[i]);
     }
     return !available.empty();
 }
 
 bool TargetWordBoardService::RevealTargetWordLetterOnly(TargetWordLetter* letter, bool isCurrencyCollectSoundEnabled) {
-    (void)isCurrencyCollectSoundEnabled;
     if (letter == nullptr || letter->IsRevealed()) return false;
     letter->RevealLetterOnly(false);
     TargetWord* view = nullptr;
     if (!TryGetTargetWordForLetter(letter, view)) return false;
-    return PayCoin(*letter, view->Word());
+    if (WeekendEventBoardService* items = WeekendEventBoard()) items->TryCollectItem(letter);
+    return PayCoin(*letter, view->Word(), true, isCurrencyCollectSoundEnabled);
 }
 
 // ---- queries ----
@@ -556,13 +627,12 @@ engine::Vector3 TargetWordBoardService::GetFirstTargetWordWorldPosition() const 
 }
 
 void TargetWordBoardService::SetTargetWordsSortingLayer(const std::string& layer) {
-    for (TargetWord* view : _targetWordsInHintOrder) SetTargetWordSortingLayer(view->Word(), layer);
+    GridManager::SetSortingLayerRecursive(TargetWordsContext(), layer);
 }
 
 void TargetWordBoardService::SetTargetWordSortingLayer(const std::u16string& word, const std::string& layer) {
     TargetWord* view = nullptr;
-    if (!TryGetTargetWord(word, view)) return;
-    for (auto* text : view->GetGameObject().GetComponentsInChildren<engine::ui::Text>(true)) text->SetSortingLayerName(layer);
+    if (TryGetTargetWord(word, view)) GridManager::SetSortingLayerRecursive(&view->GetTransform(), layer);
 }
 
 // ---- saves ----

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -7,12 +8,15 @@
 
 #include "Core/ScopeSystem/VorelService.h"
 #include "GameplayScope/Services/ITargetWordService.h"
-#include "engine/routine/Routine.h"
 #include "engine/scene/WeakRef.h"
 
 class BonusLevelService;
 class CameraManager;
+class DailyPuzzleManager;
 class GridManager;
+class UIManager;
+class VisualFXManager;
+class WeekendEventBoardService;
 class ObjectiveService;
 class ObjectPoolManager;
 class RandomService;
@@ -45,9 +49,6 @@ public:
     static constexpr const char* LOG_CATEGORY = "TargetWordBoardService";
     // Area width used when the scene has no camera (a 9:19.5 view of orthographic size 5).
     static constexpr float NO_CAMERA_AREA_WIDTH = 4.5f;
-    // Letter flights from the preview to the slots.
-    static constexpr float LETTER_FLIGHT_DURATION = 0.35f;
-    static constexpr float LETTER_FLIGHT_STAGGER = 0.04f;
 
     // ---- lifecycle ----
     void DeclareMembers(InjectionMembers& members) override;
@@ -63,8 +64,6 @@ public:
     const std::vector<TargetWord*>& TargetWordsInHintOrder() const override { return _targetWordsInHintOrder; }
     engine::Transform* HintViewTransform() const override { return nullptr; }
     bool IsWordCurrencyActive() const;
-    // Letter flights under way (tests and the win sequence look at it).
-    int ActiveLetterFlightCount() const { return _activeLetterFlights; }
 
     // ---- collecting ----
     void RevealTargetWord(const std::u16string& word, bool isInstant) override;
@@ -118,12 +117,20 @@ public:
 private:
     std::vector<TargetWordLetter*> CreateLetters(TargetWord& view, const std::u16string& word, float tileSize,
                                                  float letterStep);
-    bool PayCoin(TargetWordLetter& letter, const std::u16string& word);
+    // Takes the tile's coin off and flies it to the coin holder; adds the coin only withPayment
+    // (a swiped word was paid in full by GrantCoinCurrencyForWord).
+    bool PayCoin(TargetWordLetter& letter, const std::u16string& word, bool withPayment, bool isSoundEnabled);
     bool IsCoinPayable(const TargetWordLetter& letter, const std::u16string& word) const;
+    // A tile a word or a booster is about to reveal: its item or its payable coin is promised.
+    void ReserveCollectible(TargetWordLetter& letter, const std::u16string& word);
+    void OnLetterArrived(const std::u16string& word, int index, const std::shared_ptr<struct LetterFlightState>& state);
+    bool TryGetDailyPuzzleGemLetter(TargetWordLetter*& letter, TargetWord*& targetWord);
     std::string CoinSource() const;
     ObjectPoolManager* Pools() const;
-    engine::Routine FlyLetter(std::u16string word, int index, engine::Vector3 start, float startFontSize,
-                              std::shared_ptr<struct LetterFlightState> state);
+    VisualFXManager* VisualFX() const;
+    UIManager* UI() const;
+    DailyPuzzleManager* DailyPuzzle() const;
+    WeekendEventBoardService* WeekendEventBoard() const;
 
     WordPathService* _wordPathService = nullptr;    // injected
     CameraManager* _cameraManager = nullptr;        // injected
@@ -132,14 +139,16 @@ private:
     ObjectiveService* _objectiveService = nullptr;  // injected
     GridManager* _gridManager = nullptr;            // injected
     BonusLevelService* _bonusLevelService = nullptr;  // injected
+    // Visual effects, the interface, the daily puzzle and the event items are looked up in the
+    // scope when used, so a bare board scope still plays.
 
     engine::Event<> _onTargetWordsCreated;
     std::unordered_map<std::u16string, TargetWord*> _targetWords;
     std::vector<TargetWord*> _targetWordsInHintOrder;
     std::unordered_set<std::u16string> _coinCurrencyWords;
+    std::vector<std::u16string> _pendingGemWordsBuffer;
     std::vector<engine::Vector3> _letterCollectSpawnPositionsBuffer;  // grows to the longest word
     engine::WeakRef<engine::GameObject> _targetWordsContext;
     bool _isHardWordCurrencyEventActive = false;
     int _remainingCoinCount = 0;
-    int _activeLetterFlights = 0;
 };

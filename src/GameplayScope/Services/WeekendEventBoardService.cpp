@@ -1,16 +1,36 @@
 #include "GameplayScope/Services/WeekendEventBoardService.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "ApplicationScope/Managers/VisualFXManager.h"
 #include "ApplicationScope/Services/RandomService.h"
 #include "ApplicationScope/Services/WeekendEventService.h"
+#include "Core/DependencyInjectionSystem/DependencyInjector.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
+#include "Core/ScopeSystem/BaseScope.h"
+#include "Core/UISystem/Managers/UIManager.h"
 #include "GameplayScope/Animations/TargetWord.h"
 #include "GameplayScope/Animations/TargetWordLetter.h"
 #include "GameplayScope/Managers/GridManager.h"
 #include "GameplayScope/Services/ITargetWordService.h"
 #include "GameplayScope/Services/ObjectiveService.h"
+#include "ResourcesScope/ResourcesScope.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/io/TextUtf.h"
+
+namespace {
+// The rectangle's width times its own and its grandparent's absolute x scales: the width the
+// flight lands at on the indicator, whatever scale the indicator's direct parent animates.
+float WorldWidthAtUnitParentScale(const engine::Transform* transform) {
+    const auto* rect = dynamic_cast<const engine::ui::RectTransform*>(transform);
+    if (rect == nullptr) return 0.0f;
+    const engine::Transform* parent = rect->Parent();
+    const engine::Transform* grandparent = parent != nullptr ? parent->Parent() : nullptr;
+    const float outer = grandparent != nullptr ? std::abs(grandparent->LossyScale().x) : 1.0f;
+    return rect->Width() * outer * std::abs(rect->LocalScale().x);
+}
+}  // namespace
 
 void WeekendEventBoardService::DeclareMembers(InjectionMembers& members) {
     members.Of<WeekendEventBoardService, VorelService>()
@@ -20,8 +40,18 @@ void WeekendEventBoardService::DeclareMembers(InjectionMembers& members) {
         .Inject(_randomService);
 }
 
+template <class T>
+T* WeekendEventBoardService::FindDependency(T*& cache) {
+    if (cache != nullptr || Scope() == nullptr) return cache;
+    DependencyInjector& injector = Scope()->GetDependencyInjector();
+    if (injector.HasDependency(typeid(T))) cache = injector.GetDependency<T>();
+    return cache;
+}
+
 void WeekendEventBoardService::Reset() {
     VorelService::Reset();
+    _visualFXManager = nullptr;
+    _uiManager = nullptr;
     if (_weekendEventService != nullptr) _weekendEventService->EndLevelSession();
     _items.clear();
     _hasPlacedItems = false;
@@ -33,12 +63,22 @@ bool WeekendEventBoardService::IsCollecting() const {
 
 // ---- placement ----
 
+void WeekendEventBoardService::PlaceItems() {
+    // The count is drawn even when it ends up unused, so the draws match a fresh placement.
+    const int itemCount = _weekendEventService != nullptr ? _weekendEventService->GetLevelItemCount() : 0;
+    PlaceItems(itemCount);
+}
+
 void WeekendEventBoardService::PlaceItems(int itemCount) {
     static const std::vector<TargetWord*> none;
     PlaceItems(itemCount, _gridManager != nullptr ? _gridManager->TargetWordsInHintOrder() : none);
 }
 
 void WeekendEventBoardService::PlaceItems(int itemCount, const std::vector<TargetWord*>& words) {
+    DetachItems([&words](const std::u16string& name) -> TargetWord* {
+        auto it = std::find_if(words.begin(), words.end(), [&](const TargetWord* w) { return w != nullptr && w->Word() == name; });
+        return it != words.end() ? *it : nullptr;
+    });
     _hasPlacedItems = true;
     _items.clear();
     int n = itemCount;
@@ -106,7 +146,12 @@ bool WeekendEventBoardService::TryPickLetterIndex(const TargetWord* word, int& l
 bool WeekendEventBoardService::AddItem(const TargetWord* word, int letterIndex, bool showImmediately) {
     TargetWordLetter* letter = nullptr;
     if (word == nullptr || !word->TryGetLetterAtIndex(letterIndex, letter) || letter == nullptr) return false;
+    const int itemId = _weekendEventService != nullptr ? _weekendEventService->CurrentItemId() : WeekendEventService::INVALID_ITEM_ID;
+    letter->AttachWeekendEventItem(itemId, showImmediately);
+    // Without a sprite for the id the letter logs it and stays without an item.
+    if (!letter->HasWeekendEventItem()) return false;
     _items.push_back({engine::text::Utf16ToUtf8(word->Word()), letterIndex});
+    if (!showImmediately) letter->PlayCollectibleRevealAnimation(static_cast<int>(_items.size()) - 1);
     OnItemAttached.Invoke(word->Word(), letterIndex, showImmediately);
     return true;
 }
@@ -123,9 +168,26 @@ bool WeekendEventBoardService::HasItem(const std::u16string& word, int letterInd
                        [&](const auto& item) { return item.Word == key && item.LetterIndex == letterIndex; });
 }
 
+// A new placement replaces the old one: items still on letters of the listed words leave them,
+// so placing or re-attaching twice never leaves a stray item behind.
+void WeekendEventBoardService::DetachItems(const std::function<TargetWord*(const std::u16string&)>& findWord) {
+    for (const WeekendEventItemSaveData& item : _items) {
+        TargetWord* word = findWord(engine::text::Utf8ToUtf16(item.Word));
+        TargetWordLetter* letter = nullptr;
+        if (word != nullptr && word->TryGetLetterAtIndex(item.LetterIndex, letter) && letter != nullptr &&
+            letter->HasWeekendEventItem()) {
+            letter->HideCollectible();
+        }
+    }
+}
+
 // ---- saves ----
 
 void WeekendEventBoardService::ApplyItemProgress(const std::optional<std::vector<WeekendEventItemSaveData>>& weekendEventItems) {
+    DetachItems([this](const std::u16string& name) -> TargetWord* {
+        TargetWord* word = nullptr;
+        return _gridManager != nullptr && _gridManager->TryGetTargetWord(name, word) ? word : nullptr;
+    });
     _hasPlacedItems = true;
     _items.clear();
     if (!weekendEventItems) return;
@@ -147,33 +209,56 @@ void WeekendEventBoardService::ReattachItems() {
 
 // ---- collecting ----
 
-bool WeekendEventBoardService::TryFindLetter(const TargetWordLetter* letter, TargetWord*& word, int& letterIndex) const {
-    word = nullptr;
-    letterIndex = -1;
-    if (letter == nullptr || _gridManager == nullptr || _gridManager->TargetWordBoard() == nullptr) return false;
-    if (!_gridManager->TargetWordBoard()->TryGetTargetWordForLetter(letter, word) || word == nullptr) return false;
-    const auto& letters = word->Letters();
-    auto it = std::find(letters.begin(), letters.end(), letter);
-    if (it == letters.end()) return false;
-    letterIndex = static_cast<int>(it - letters.begin());
-    return HasItem(word->Word(), letterIndex);
-}
-
 bool WeekendEventBoardService::TryReserveItem(TargetWordLetter* letter) {
-    TargetWord* word = nullptr;
-    int index = -1;
-    if (!TryFindLetter(letter, word, index) || !IsCollecting()) return false;
+    if (letter == nullptr || !letter->HasWeekendEventItem() || !IsCollecting()) return false;
     letter->ReserveCollectible();
     return true;
 }
 
 bool WeekendEventBoardService::TryCollectItem(TargetWordLetter* letter) {
+    if (letter == nullptr || !letter->HasWeekendEventItem() || !IsCollecting()) return false;
     TargetWord* word = nullptr;
-    int index = -1;
-    if (!TryFindLetter(letter, word, index) || !IsCollecting()) return false;
-    // Counted as the letter shows, before any flight lands: the next save no longer has it.
+    if (_gridManager == nullptr || _gridManager->TargetWordBoard() == nullptr ||
+        !_gridManager->TargetWordBoard()->TryGetTargetWordForLetter(letter, word) || word == nullptr) {
+        return false;
+    }
+    engine::Transform* start = nullptr;
+    float sourceWorldWidth = 0.0f;
+    if (!letter->TryCollect(start, sourceWorldWidth)) return false;
+    const auto& letters = word->Letters();
+    const int index = static_cast<int>(std::find(letters.begin(), letters.end(), letter) - letters.begin());
+    const int itemId = _weekendEventService->CurrentItemId();
+    const std::string itemSprite = GetItemSprite(itemId).value_or(std::string{});
+    // Counted as the letter shows, before the flight lands: the next save no longer has it.
     const std::u16string name = word->Word();
     RemoveItem(name);
+    _weekendEventService->CollectItem();
+    if (VisualFXManager* visualFXManager = FindDependency(_visualFXManager)) {
+        UIManager* uiManager = FindDependency(_uiManager);
+        engine::Transform* indicator = uiManager != nullptr ? uiManager->GetWeekendEventIndicatorTransform() : nullptr;
+        visualFXManager->PlayWeekendEventItemCollectAnimation(indicator, start, itemSprite, sourceWorldWidth,
+                                                               WorldWidthAtUnitParentScale(indicator), [uiManager] {
+                                                                   if (uiManager != nullptr) {
+                                                                       uiManager->RefreshWeekendEventIndicatorView(false);
+                                                                   }
+                                                               });
+    }
     OnItemCollected.Invoke(name, index);
     return true;
+}
+
+std::optional<std::string> WeekendEventBoardService::GetItemSprite(int itemId) const {
+    const ResourcesScope* resources = GetResourcesScope();
+    if (resources == nullptr || !resources->GetWeekendEventItemList()) return std::nullopt;
+    const nlohmann::json& list = *resources->GetWeekendEventItemList();
+    const auto items = list.find("Items");
+    if (!list.is_object() || items == list.end() || !items->is_array()) return std::nullopt;
+    for (const nlohmann::json& entry : *items) {
+        const auto id = entry.is_object() ? entry.find("ItemId") : entry.end();
+        if (id == entry.end() || !id->is_number_integer() || id->get<int>() != itemId) continue;
+        const auto sprite = entry.find("ItemSprite");
+        if (sprite == entry.end() || !sprite->is_string()) return std::nullopt;
+        return sprite->get<std::string>();
+    }
+    return std::nullopt;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@ class ObjectiveService;
 class RandomService;
 class TargetWord;
 class TargetWordLetter;
+class UIManager;
+class VisualFXManager;
 class WeekendEventService;
 
 // While the weekend event collects, a campaign level carries a few event items on letters of
@@ -27,7 +30,9 @@ public:
     void Reset() override;
 
     // ---- placement ----
-    // A new placement of itemCount items over the board's target words in hint order.
+    // A new placement of the event's per-level item count over the board's target words in
+    // hint order; the overloads take a given count (and words).
+    void PlaceItems();
     void PlaceItems(int itemCount);
     void PlaceItems(int itemCount, const std::vector<TargetWord*>& words);
     void ApplyItemProgress(const std::optional<std::vector<WeekendEventItemSaveData>>& weekendEventItems);
@@ -43,6 +48,7 @@ public:
     void RemoveItem(const std::u16string& word);
 
     // ---- collecting ----
+    // Collecting counts the item for the event at once and flies it to the in-game indicator.
     bool TryReserveItem(TargetWordLetter* letter);
     bool TryCollectItem(TargetWordLetter* letter);
 
@@ -57,12 +63,19 @@ public:
 
 private:
     bool IsCollecting() const;
-    bool TryFindLetter(const TargetWordLetter* letter, TargetWord*& word, int& letterIndex) const;
+    void DetachItems(const std::function<TargetWord*(const std::u16string&)>& findWord);
+    std::optional<std::string> GetItemSprite(int itemId) const;  // the item list's sprite of the id
+    template <class T>
+    T* FindDependency(T*& cache);  // the scope's registered T, remembered; none when absent
 
     GridManager* _gridManager = nullptr;                  // injected
     WeekendEventService* _weekendEventService = nullptr;  // injected
     ObjectiveService* _objectiveService = nullptr;        // injected
     RandomService* _randomService = nullptr;              // injected
+    // Looked up in the scope at the first flight: scopes without the in-game panel (tools, board
+    // tests) still place and count items.
+    VisualFXManager* _visualFXManager = nullptr;
+    UIManager* _uiManager = nullptr;
 
     std::vector<WeekendEventItemSaveData> _items;  // in placement order
     std::vector<int> _pickedLetterIndicesBuffer;

@@ -10,6 +10,12 @@
 #include <vector>
 
 #include "ApplicationScope/ApplicationScope.h"
+#include "ApplicationScope/Managers/TutorialManager.h"
+#include "GameplayScope/Managers/InputManager.h"
+#include "ApplicationScope/UI/VorelButton.h"
+#include "Core/UISystem/Managers/UIManager.h"
+#include "GameplayScope/UI/TutorialPopup/TutorialPopup.h"
+#include "GameplayScope/UI/TutorialPopup/TutorialPopupController.h"
 #include "ApplicationScope/Managers/FirebaseManager.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
@@ -123,21 +129,32 @@ protected:
 
     bool MoveSettled() const {
         GameplayScope* scope = Gameplay();
-        return scope == nullptr ||
-               (scope->GetCollectManager().HeldCollectLockCount() == 0 && !InputLock::GameplayUIInputLock().IsLocked());
+        // Tutorials hold the interface lock for their own steps; the move's part is the collect
+        // manager's count.
+        return scope == nullptr || scope->GetCollectManager().HeldCollectLockCount() == 0;
     }
 
     static engine::Vector2 ToScreen(engine::ui::Camera* camera, engine::Vector3 world) {
         return engine::ui::RectTransformUtility::WorldToScreenPoint(camera, world);
     }
 
-    // The first pending word that still has a path over live tiles under no closed curtain,
-    // with that path.
+    // The word a player would swipe next with its path: the tutorial's word along the path it
+    // points at while a tutorial forces one; otherwise the first pending word that still has a
+    // path over live tiles under no closed curtain.
     static std::pair<std::u16string, WordPath> NextPlayableWord(GameplayScope& scope) {
         const GridManager& grid = scope.GetGridManager();
         const WordPathService& paths = scope.GetWordPathService();
         const WordPathSearchResult* result = paths.CurrentResult();
         if (result == nullptr) return {};
+        const auto* tutorial = scope.GetDependencyInjector().GetDependency<TutorialManager>();
+        if (tutorial->IsForcedCollectionActive()) {
+            std::vector<WordLetter*> letters;
+            WordPath cells;
+            if (grid.TryGetTutorialWordPathLetters(tutorial->AllowedWord(), letters)) {
+                for (const WordLetter* letter : letters) cells.push_back(letter->Cell()->Index());
+                return {tutorial->AllowedWord(), cells};
+            }
+        }
         for (const std::u16string& word : scope.GetObjectiveService().PendingTargetWords()) {
             for (const WordPath& path : result->GetPaths(word)) {
                 bool live = !path.empty() && !paths.IsPathBlocked(&path);
@@ -191,6 +208,10 @@ protected:
             scope = Gameplay();
             ASSERT_FALSE(scope->GetObjectiveService().PendingTargetWords().empty()) << where << ": nothing left but not won";
             ASSERT_LT(played, targetCount) << where << ": a drag did not collect its word; pending " << PendingList(*scope);
+            ASSERT_NO_FATAL_FAILURE(DismissTutorialSteps());
+            // An intro (the bonus level's) holds the board until it has played.
+            ASSERT_TRUE(StepUntil([] { return !InputLock::GameplayInputLock().IsLocked(); }, 900)) << where << ": the board stayed locked";
+            scope = Gameplay();
             const auto [word, path] = NextPlayableWord(*scope);
             ASSERT_FALSE(path.empty()) << where << ": no live path for any of " << PendingList(*scope);
             const size_t pendingBefore = scope->GetObjectiveService().PendingTargetWords().size();
@@ -207,17 +228,36 @@ protected:
             << where;
     }
 
-    // The middle of the menu's Play button on the screen.
-    engine::Vector2 PlayButtonScreenPoint() const {
-        PlayButton* button = Menu() != nullptr ? Menu()->GetPlayButton() : nullptr;
-        if (button == nullptr) return {-1.0f, -1.0f};
-        auto& rect = dynamic_cast<engine::ui::RectTransform&>(button->GetGameObject().GetTransform());
+    // The middle of an interface object on the screen.
+    static engine::Vector2 ScreenPointOf(engine::GameObject& object) {
+        auto& rect = dynamic_cast<engine::ui::RectTransform&>(object.GetTransform());
         engine::ui::Canvas::ForceUpdateCanvases();
         const auto corners = rect.GetWorldCorners();
         const engine::Vector3 middle{(corners[0].x + corners[2].x) / 2.0f, (corners[0].y + corners[2].y) / 2.0f,
                                      (corners[0].z + corners[2].z) / 2.0f};
-        engine::ui::Canvas* canvas = engine::ui::Canvas::FindFor(button->GetGameObject());
+        engine::ui::Canvas* canvas = engine::ui::Canvas::FindFor(object);
         return ToScreen(canvas != nullptr ? canvas->RootCanvas().EventCamera() : nullptr, middle);
+    }
+
+    // The middle of the menu's Play button on the screen.
+    engine::Vector2 PlayButtonScreenPoint() const {
+        PlayButton* button = Menu() != nullptr ? Menu()->GetPlayButton() : nullptr;
+        if (button == nullptr) return {-1.0f, -1.0f};
+        return ScreenPointOf(button->GetGameObject());
+    }
+
+    // A tutorial step that waits for its "Got it" is read and dismissed, as a player would.
+    void DismissTutorialSteps() {
+        for (int i = 0; i < 4; ++i) {
+            StepUntil([] { return false; }, 30);  // the popup's entrance
+            auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();
+            auto* popup = dynamic_cast<TutorialPopupController*>(ui->GetPopupController(TutorialPopupController::VIEW_NAME));
+            if (popup == nullptr || !popup->IsOpen() || popup->GetTutorialPopup() == nullptr) return;
+            VorelButton* gotIt = popup->GetTutorialPopup()->GetGotItButton();
+            if (gotIt == nullptr || !gotIt->GetGameObject().ActiveInHierarchy()) return;
+            ASSERT_NO_FATAL_FAILURE(Tap(ScreenPointOf(gotIt->GetGameObject())));
+            ASSERT_TRUE(StepUntil([popup] { return !popup->IsOpen(); }, 120)) << "Got it did not close the tutorial";
+        }
     }
 
     void Tap(engine::Vector2 point) {

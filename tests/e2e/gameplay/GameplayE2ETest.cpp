@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ApplicationScope/ApplicationScope.h"
+#include "ApplicationScope/Managers/TutorialManager.h"
 #include "ApplicationScope/Data/ItemType.h"
 #include "ApplicationScope/Managers/FirebaseManager.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
@@ -131,8 +132,9 @@ protected:
 
     bool MoveSettled() const {
         GameplayScope* scope = Gameplay();
-        return scope == nullptr ||
-               (scope->GetCollectManager().HeldCollectLockCount() == 0 && !InputLock::GameplayUIInputLock().IsLocked());
+        // Tutorials hold the interface lock for their own steps; the move's part is the collect
+        // manager's count.
+        return scope == nullptr || scope->GetCollectManager().HeldCollectLockCount() == 0;
     }
 
     engine::Vector2 ScreenPoint(const GridManager& grid, const WordLetter& letter) const {
@@ -141,9 +143,19 @@ protected:
         return {screen.x, screen.y};
     }
 
-    // A path of the word whose tiles are all still on the board.
+    // A path of the word whose tiles are all still on the board; the tutorial's own path for
+    // the word a tutorial forces.
     WordPath LivePath(GameplayScope& scope, const std::u16string& word) const {
         const GridManager& grid = scope.GetGridManager();
+        const auto* tutorial = scope.GetDependencyInjector().GetDependency<TutorialManager>();
+        if (tutorial->IsForcedCollectionActive() && tutorial->AllowedWord() == word) {
+            std::vector<WordLetter*> letters;
+            WordPath cells;
+            if (scope.GetGridManager().TryGetTutorialWordPathLetters(word, letters)) {
+                for (const WordLetter* letter : letters) cells.push_back(letter->Cell()->Index());
+                return cells;
+            }
+        }
         for (const WordPath& path : scope.GetWordPathService().CurrentResult()->GetPaths(word)) {
             bool live = true;
             for (const Vorel2Int& cell : path) {
@@ -153,6 +165,15 @@ protected:
             if (live) return path;
         }
         return {};
+    }
+
+    // The word a player swipes next: the one a tutorial forces, else the first pending word.
+    std::u16string NextWord() const {
+        GameplayScope* scope = Gameplay();
+        const auto* tutorial = scope->GetDependencyInjector().GetDependency<TutorialManager>();
+        if (tutorial->IsForcedCollectionActive()) return tutorial->AllowedWord();
+        const std::vector<std::u16string> pending = scope->GetObjectiveService().PendingTargetWords();
+        return pending.empty() ? std::u16string{} : pending.front();
     }
 
     // Down on the first tile, a move onto each next one, up on the last: one step per frame.
@@ -237,9 +258,8 @@ TEST_F(GameplayE2ETest, LevelOneIsPlayedByDragsWonSavedAndLeftForTheMainMenu) {
 
     int played = 0;
     while (Gameplay() != nullptr && !Gameplay()->GetGameManager().IsLevelWon()) {
-        const std::vector<std::u16string> pending = Gameplay()->GetObjectiveService().PendingTargetWords();
-        if (pending.empty()) break;
-        PlayWord(pending.front());
+        if (Gameplay()->GetObjectiveService().PendingTargetWords().empty()) break;
+        PlayWord(NextWord());
         ++played;
         ASSERT_LE(played, targetCount) << "a word was played without being collected";
         if (Gameplay() != nullptr && !Gameplay()->GetGameManager().IsLevelWon()) {
@@ -260,9 +280,8 @@ TEST_F(GameplayE2ETest, LevelOneIsPlayedByDragsWonSavedAndLeftForTheMainMenu) {
 TEST_F(GameplayE2ETest, ALevelStoppedWithoutAPauseResumesTheSavedBoardExactly) {
     Boot(_dir);
     ASSERT_TRUE(StepUntil([&] { return LevelRunning(); }));
-    const std::vector<std::u16string> pending = Gameplay()->GetObjectiveService().PendingTargetWords();
-    ASSERT_GE(pending.size(), 2u) << "level 1 must have a word left after the first";
-    PlayWord(pending.front());
+    ASSERT_GE(Gameplay()->GetObjectiveService().PendingTargetWords().size(), 2u) << "level 1 must have a word left after the first";
+    PlayWord(NextWord());
     ASSERT_TRUE(engine::io::Prefs::HasKey("LevelSaveKey"));
     const BoardSnapshot before = Snapshot(*Gameplay());
     ASSERT_EQ(before.collected.size(), 1u);
@@ -284,9 +303,8 @@ TEST_F(GameplayE2ETest, ALevelStoppedWithoutAPauseResumesTheSavedBoardExactly) {
 
     // The resumed level is still playable to the end.
     while (Gameplay() != nullptr && !Gameplay()->GetGameManager().IsLevelWon()) {
-        const auto left = Gameplay()->GetObjectiveService().PendingTargetWords();
-        if (left.empty()) break;
-        PlayWord(left.front());
+        if (Gameplay()->GetObjectiveService().PendingTargetWords().empty()) break;
+        PlayWord(NextWord());
     }
     EXPECT_TRUE(StepUntil([&] { return dynamic_cast<MainMenuScope*>(_app->ActiveScope()) != nullptr; }));
 }
@@ -320,9 +338,8 @@ TEST_F(GameplayE2ETest, AHintBoosterTakesItsStockRevealsALetterAndTheLevelIsStil
     int played = 0;
     const int targetCount = static_cast<int>(scope.GetObjectiveService().TargetWords().size());
     while (Gameplay() != nullptr && !Gameplay()->GetGameManager().IsLevelWon()) {
-        const std::vector<std::u16string> pending = Gameplay()->GetObjectiveService().PendingTargetWords();
-        if (pending.empty()) break;
-        PlayWord(pending.front());
+        if (Gameplay()->GetObjectiveService().PendingTargetWords().empty()) break;
+        PlayWord(NextWord());
         ASSERT_LE(++played, targetCount);
     }
     ASSERT_TRUE(StepUntil([&] { return dynamic_cast<MainMenuScope*>(_app->ActiveScope()) != nullptr && !_app->IsSceneOpening(); }))

@@ -14,9 +14,32 @@
 
 namespace {
 
-constexpr uint32_t TILE_COLOUR = 0xFAF4E6FF;     // a tile's face
-constexpr uint32_t LETTER_COLOUR = 0x3C3028FF;   // its letter and count
-constexpr uint32_t SLOT_COLOUR = 0xC8C8D7FF;     // an empty slot of a target word
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb Channels(uint32_t rgba) {
+    return {static_cast<int>((rgba >> 24) & 0xFF), static_cast<int>((rgba >> 16) & 0xFF), static_cast<int>((rgba >> 8) & 0xFF)};
+}
+
+// The forced word's tiles stand raised above the tutorial's dimming: cream, or in the warm
+// selection colour while the tutorial hand swipes over them.
+bool IsRaisedTile(uint32_t rgba) {
+    const Rgb c = Channels(rgba);
+    const bool cream = c.r > 235 && c.g > 225 && c.b > 200;
+    const bool selected = c.r > 200 && c.g > 140 && c.b < 120;
+    return cream || selected;
+}
+// The other tiles and the word slots stay visible, dimmed: mid greys brighter than the backdrop.
+bool IsDimmedPlate(uint32_t rgba) {
+    const Rgb c = Channels(rgba);
+    return c.r > 40 && c.r < 110 && std::abs(c.r - c.g) < 12 && std::abs(c.g - c.b) < 14;
+}
+// The tutorial popup's light card.
+bool IsPopupCard(uint32_t rgba) {
+    const Rgb c = Channels(rgba);
+    return c.r > 235 && c.g > 230 && c.b > 210;
+}
 
 bool HaveXvfbRun() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
@@ -25,11 +48,12 @@ struct RegionCount {
     int total = 0;
 };
 
-RegionCount CountNear(const engine::platform::sdl::RgbaImage& image, uint32_t colour, int tolerance, float top, float bottom) {
+template <class Predicate>
+RegionCount Count(const engine::platform::sdl::RgbaImage& image, Predicate matches, float top, float bottom) {
     RegionCount count;
     for (int y = static_cast<int>(image.height * top); y < static_cast<int>(image.height * bottom); ++y) {
         for (int x = static_cast<int>(image.width * 0.05f); x < static_cast<int>(image.width * 0.95f); ++x) {
-            count.matching += Near(image.At(x, y), colour, tolerance);
+            count.matching += matches(image.At(x, y));
             ++count.total;
         }
     }
@@ -37,7 +61,9 @@ RegionCount CountNear(const engine::platform::sdl::RgbaImage& image, uint32_t co
 }
 
 // The real start-up on a fresh data folder with an English US locale goes straight into
-// campaign level 1; by frame 90 its board and word slots are drawn.
+// campaign level 1 and its first tutorial: by frame 150 the board is drawn, the word to swipe
+// raised above the dimming, the rest of the board and the word slots dimmed behind it, and
+// the tutorial's card in between.
 TEST(LevelInPlayScreenshotTest, FirstLevelBoardIsDrawnUnderXvfb) {
     if (!HaveXvfbRun()) {
         const char* ci = std::getenv("CI");
@@ -54,7 +80,7 @@ TEST(LevelInPlayScreenshotTest, FirstLevelBoardIsDrawnUnderXvfb) {
     const std::string command =
         "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8 SDL_AUDIODRIVER=dummy "
         "xvfb-run -a -s '-screen 0 1280x1024x24' '" +
-        binary.string() + "' --frames 90 --screenshot '" + png.string() + "' --data-dir '" + (dir / "data").string() +
+        binary.string() + "' --frames 150 --screenshot '" + png.string() + "' --data-dir '" + (dir / "data").string() +
         "' >'" + log.string() + "' 2>&1";
     const int status = std::system(command.c_str());
     std::stringstream out;
@@ -72,13 +98,12 @@ TEST(LevelInPlayScreenshotTest, FirstLevelBoardIsDrawnUnderXvfb) {
     }
     EXPECT_GT(colours.size(), 3u) << "the frame is blank";
 
-    // The board sits in the lower half, the target words' slots above it.
-    const RegionCount tiles = CountNear(*image, TILE_COLOUR, 12, 0.50f, 0.90f);
-    const RegionCount letters = CountNear(*image, LETTER_COLOUR, 24, 0.50f, 0.90f);
-    const RegionCount slots = CountNear(*image, SLOT_COLOUR, 12, 0.25f, 0.50f);
-    EXPECT_GT(tiles.matching, tiles.total / 8) << "board tiles missing\n" << out.str();
-    EXPECT_GT(letters.matching, letters.total / 200) << "tile letters missing";
-    EXPECT_GT(slots.matching, slots.total / 50) << "target word slots missing";
+    const RegionCount raised = Count(*image, IsRaisedTile, 0.55f, 0.90f);
+    const RegionCount dimmed = Count(*image, IsDimmedPlate, 0.30f, 0.90f);
+    const RegionCount card = Count(*image, IsPopupCard, 0.40f, 0.60f);
+    EXPECT_GT(raised.matching, raised.total / 20) << "the raised word's tiles are missing\n" << out.str();
+    EXPECT_GT(dimmed.matching, dimmed.total / 25) << "the dimmed board and slots are missing";
+    EXPECT_GT(card.matching, card.total / 20) << "the tutorial card is missing";
     std::filesystem::remove_all(dir);
 }
 

@@ -2,6 +2,8 @@
 // the road of a move and the faults the flow must not have.
 #include <gtest/gtest.h>
 
+#include "tests/support/GameplayTestApp.h"
+
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -20,6 +22,7 @@
 #include "Core/ScopeSystem/Data/MainMenuTransferData.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/TimeSystem/TimeManager.h"
+#include "Core/UISystem/Managers/UIManager.h"
 #include "Core/UISystem/Services/SafeAreaService.h"
 #include "DataScope/DataScope.h"
 #include "GameplayScope/Animations/TargetWord.h"
@@ -45,47 +48,6 @@
 
 namespace {
 
-// The application-wide members the gameplay scope reaches, and nothing else.
-class TestRootScope final : public BaseScope {
-public:
-    TestRootScope() : BaseScope(nullptr, "TestRootScope") {
-        engine::GameObject& container = Container();
-        CreateManager(_cameraManager, container);
-        CreateManager(_timeManager, container);
-        CreateManager(_levelManager, container);
-        CreateManager(_objectPoolManager, container);
-        CreateService(_safeAreaService);
-        CreateService(_playerStatisticsService);
-        CreateService(_randomService);
-        _dataScope = std::make_unique<DataScope>(this);
-        SetDependencies(_dataScope.get(), nullptr);
-        GetDependencyInjector().InjectDependencies(this);
-        _objectPoolManager->Initialize();
-    }
-    engine::Routine Initialize(std::shared_ptr<ScopeTransferData>) override { co_return; }
-    engine::Routine Reset() override { co_return; }
-    void OnApplicationPause(bool) override {}
-    void DeclareMembers(InjectionMembers& members) override {
-        members.Of<TestRootScope, BaseScope>()
-            .Walk(_cameraManager)
-            .Walk(_timeManager)
-            .Walk(_levelManager)
-            .Walk(_objectPoolManager)
-            .Walk(_safeAreaService)
-            .Walk(_playerStatisticsService)
-            .Walk(_randomService);
-    }
-
-    CameraManager* _cameraManager = nullptr;
-    TimeManager* _timeManager = nullptr;
-    LevelManager* _levelManager = nullptr;
-    ObjectPoolManager* _objectPoolManager = nullptr;
-    SafeAreaService* _safeAreaService = nullptr;
-    PlayerStatisticsService* _playerStatisticsService = nullptr;
-    RandomService* _randomService = nullptr;
-    std::unique_ptr<DataScope> _dataScope;
-};
-
 LevelData MakeLevel(int width, int height, std::u16string letters, std::vector<std::u16string> targets) {
     LevelData level;
     level.Id = 77;
@@ -100,58 +62,36 @@ LevelData MakeLevel(int width, int height, std::u16string letters, std::vector<s
 
 class GameplayFlowTest : public ::testing::Test {
 protected:
+    static constexpr int LEVEL_INDEX = 30;
+
     void SetUp() override {
         _dir = std::filesystem::temp_directory_path() / ("letterbreak_flow_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(_dir);
-        engine::Scene::Clear();
-        engine::Time::Reset();
-        engine::io::Files::SetPersistentDir(_dir);
-        ASSERT_TRUE(engine::io::Prefs::Open(_dir / "prefs.db"));
-        TavrixLog::ResetForTests();
-        TavrixLog::SetDisplayLoggingActive(true);
-        TavrixLog::SetConsoleSinkForTests([this](std::string_view line) {
-            std::lock_guard lock(_mutex);
-            _lines.emplace_back(line);
-        });
-        InputLock::GameplayInputLock().Reset();
-        InputLock::GameplayUIInputLock().Reset();
-        engine::GameObject& cameraObject = engine::GameObject::Create("Main Camera");
-        cameraObject.SetTag("MainCamera");
-        cameraObject.AddComponent<engine::ui::Camera>();
-        _root = std::make_unique<TestRootScope>();
-        _scope = std::make_unique<GameplayScope>(_root.get(), GameMode::Campaign);
-        _scope->SetDependencies(_root->GetDataScope(), nullptr);
+        std::filesystem::remove_all(_dir);
+        _app = std::make_unique<testsupport::GameplayTestApp>(_dir);
+        ASSERT_TRUE(_app->IsStarted());
+        // Past the tutorial levels: the hand-made boards take any word.
+        _app->App().GetDataScope()->SetCurrentLevel(LEVEL_INDEX);
+        _scope = &_app->CreateGameplayScope(GameMode::Campaign);
         _menuRequests = _scope->OnMainMenuRequested.Subscribe(
             [this](std::shared_ptr<MainMenuTransferData> data, engine::RoutineFactory routine) {
                 _menuSources.push_back(data != nullptr ? data->Source() : "");
                 _menuRoutine = std::move(routine);
             });
-        RunRoutine(_scope->Initialize(nullptr));
     }
 
     void TearDown() override {
-        if (_scope != nullptr && _scope->HasContainer()) RunRoutine(_scope->Reset());
-        _scope.reset();
-        _root.reset();
-        _loop.Shutdown();
-        TavrixLog::SetConsoleSinkForTests(nullptr);
-        TavrixLog::ResetForTests();
-        engine::io::Prefs::Close();
+        _menuRequests.Disconnect();
+        _app.reset();
         std::filesystem::remove_all(_dir);
     }
 
-    void RunRoutine(engine::Routine routine) {
-        auto& host = engine::GameObject::Create("RoutineHost");
-        auto& component = host.AddComponent<engine::Component>();
-        component.StartRoutine(std::move(routine));
-        for (int i = 0; i < 10; ++i) _loop.Step();
+    void RunRoutine(engine::Routine routine) { _app->RunRoutine(std::move(routine)); }
+
+    void Start(const LevelData& level) {
+        _scope->GetGameManager().StartGame(LEVEL_INDEX, level, nullptr, &_scope->GetInGameBoosterManager(), GameMode::Campaign);
     }
 
-    void Start(const LevelData& level) { _scope->GetGameManager().StartGame(1, level, nullptr, GameMode::Campaign); }
-
-    void Steps(int frames) {
-        for (int i = 0; i < frames; ++i) _loop.Step();
-    }
+    void Steps(int frames) { _app->Steps(frames); }
 
     WordLetter* Tile(int x, int y) {
         WordLetter* letter = nullptr;
@@ -167,17 +107,17 @@ protected:
 
     // Down on the first cell, a move per further cell, then up; all frames run.
     void Drag(const std::vector<Vorel2Int>& cells, bool release = true) {
-        _backend.PointerDown(Screen(cells.front().X, cells.front().Y));
+        _app->Backend().PointerDown(Screen(cells.front().X, cells.front().Y));
         for (size_t i = 1; i < cells.size(); ++i) {
-            _backend.NextFrame();
-            _backend.PointerMove(Screen(cells[i].X, cells[i].Y));
+            _app->Backend().NextFrame();
+            _app->Backend().PointerMove(Screen(cells[i].X, cells[i].Y));
         }
         if (release) {
-            _backend.NextFrame();
-            _backend.PointerUp(Screen(cells.back().X, cells.back().Y));
+            _app->Backend().NextFrame();
+            _app->Backend().PointerUp(Screen(cells.back().X, cells.back().Y));
         }
-        while (_backend.PendingFrames() > 0) _loop.Step();
-        _loop.Step();
+        while (_app->Backend().PendingFrames() > 0) _app->Loop().Step();
+        _app->Loop().Step();
     }
 
     std::u16string Selection() const {
@@ -186,25 +126,14 @@ protected:
         return word;
     }
 
-    bool Logged(std::string_view part) {
-        TavrixLog::Flush();
-        std::lock_guard lock(_mutex);
-        for (const auto& line : _lines) {
-            if (line.find(part) != std::string::npos) return true;
-        }
-        return false;
-    }
+    bool Logged(std::string_view part) { return _app->Logged(part); }
 
     std::filesystem::path _dir;
-    engine::platform::HeadlessBackend _backend;
-    engine::FrameLoop _loop{_backend};
-    std::unique_ptr<TestRootScope> _root;
-    std::unique_ptr<GameplayScope> _scope;
+    std::unique_ptr<testsupport::GameplayTestApp> _app;
+    GameplayScope* _scope = nullptr;
     engine::Event<std::shared_ptr<MainMenuTransferData>, engine::RoutineFactory>::Connection _menuRequests;
     std::vector<std::string> _menuSources;
     engine::RoutineFactory _menuRoutine;
-    std::mutex _mutex;
-    std::vector<std::string> _lines;
 };
 
 // ---- input ----
@@ -232,10 +161,10 @@ TEST_F(GameplayFlowTest, TheHitTestTakesTheNearestTileWithinOneCellAndTheLowerOn
 
 TEST_F(GameplayFlowTest, DragsAddOnlyOrthogonalNeighboursAndTakeBackOnlyTheLastTile) {
     Start(MakeLevel(3, 3, u"ABC,DEF,GHI", {u"ABEF", u"ABE", u"GHI"}));
-    _backend.PointerDown(Screen(0, 0));
+    _app->Backend().PointerDown(Screen(0, 0));
     Steps(2);
     auto moveTo = [this](int x, int y) {
-        _backend.PointerMove(Screen(x, y));
+        _app->Backend().PointerMove(Screen(x, y));
         Steps(2);
         return Selection();
     };
@@ -245,7 +174,7 @@ TEST_F(GameplayFlowTest, DragsAddOnlyOrthogonalNeighboursAndTakeBackOnlyTheLastT
     EXPECT_EQ(moveTo(2, 1), u"ABEF");
     EXPECT_EQ(moveTo(1, 1), u"ABE") << "the second-to-last tile takes the last one back";
     EXPECT_EQ(moveTo(0, 0), u"ABE") << "an earlier tile changed the selection";
-    _backend.PointerUp(Screen(1, 1));
+    _app->Backend().PointerUp(Screen(1, 1));
     Steps(2);
     EXPECT_TRUE(_scope->GetInputManager().SelectedLetters().empty());
     EXPECT_TRUE(_scope->GetObjectiveService().IsCollected(u"ABE"));
@@ -270,7 +199,7 @@ TEST_F(GameplayFlowTest, OverlappingFlightsKeepTheInterfaceLockedUntilTheLastLan
     EXPECT_EQ(_scope->GetCollectManager().HeldCollectLockCount(), 2);
     EXPECT_TRUE(InputLock::GameplayUIInputLock().IsLocked());
 
-    for (int i = 0; i < 120 && _scope->GetCollectManager().HeldCollectLockCount() == 2; ++i) _loop.Step();
+    for (int i = 0; i < 120 && _scope->GetCollectManager().HeldCollectLockCount() == 2; ++i) _app->Loop().Step();
     EXPECT_EQ(_scope->GetCollectManager().HeldCollectLockCount(), 1) << "the first landing released both words";
     EXPECT_TRUE(InputLock::GameplayUIInputLock().IsLocked());
     Steps(120);
@@ -290,7 +219,7 @@ TEST_F(GameplayFlowTest, AMoveThatBreaksEveryTileWinsTheLevel) {
     ASSERT_EQ(_menuSources.size(), 1u);
     EXPECT_EQ(_menuSources.front(), "level_completed");
     EXPECT_FALSE(engine::io::Prefs::HasKey(DataScope::LEVEL_SAVE_KEY));
-    EXPECT_EQ(_root->GetDataScope()->GetCurrentLevel(), 2);
+    EXPECT_EQ(_app->App().GetDataScope()->GetCurrentLevel(), LEVEL_INDEX + 1);
 }
 
 TEST_F(GameplayFlowTest, AWrongWordAndAOneTileReleaseChangeNothingAndSaveNothing) {
@@ -322,6 +251,20 @@ TEST_F(GameplayFlowTest, AnExtraWordIsSavedOnTheNextFrameAndAFoundWordAgainChang
     EXPECT_FALSE(_scope->GetGameManager().IsLevelWon());
 }
 
+TEST_F(GameplayFlowTest, TheBackKeyLeavesOnlyASettledUnwonLevel) {
+    Start(MakeLevel(3, 1, u"ABC", {u"AB", u"BC"}));
+    auto* ui = _app->App().GetDependencyInjector().GetDependency<UIManager>();
+    EXPECT_FALSE(ui->IsInGamePanelStable()) << "the panel slides in first";
+    EXPECT_FALSE(_scope->TryReturnToMainMenuFromBack());
+    ASSERT_TRUE(_app->StepUntil([ui] { return ui->IsInGamePanelStable(); }, 240));
+    EXPECT_TRUE(_scope->TryReturnToMainMenuFromBack());
+    ASSERT_EQ(_menuSources.size(), 1u);
+    EXPECT_EQ(_menuSources.front(), "ingame_back_to_menu");
+    _scope->GetGameManager().DebugWinLevel();
+    EXPECT_FALSE(_scope->TryReturnToMainMenuFromBack()) << "a won level ignores the back key";
+    EXPECT_EQ(_menuSources.size(), 1u);
+}
+
 TEST_F(GameplayFlowTest, APauseSavesTheBoardAndNothingIsSavedOnceWon) {
     Start(MakeLevel(3, 1, u"ABC", {u"AB", u"BC"}));
     _scope->OnApplicationPause(true);
@@ -338,7 +281,7 @@ TEST_F(GameplayFlowTest, APauseSavesTheBoardAndNothingIsSavedOnceWon) {
 TEST_F(GameplayFlowTest, ALevelThatFailedToLoadSendsThePlayerBackToTheMenu) {
     // The root's level manager never loaded a level.
     EXPECT_FALSE(_scope->HasLevel());
-    EXPECT_TRUE(Logged("[GameplayScope]: Failed to load level data for index: 1"));
+    EXPECT_TRUE(Logged("[GameplayScope]: Failed to load level data for index: " + std::to_string(LEVEL_INDEX)));
     _scope->Show();
     Steps(2);
     ASSERT_EQ(_menuSources.size(), 1u);
@@ -388,7 +331,7 @@ TEST_F(GameplayFlowTest, AHardWordDuringTheCoinEventPaysOneCoinPerLetterOnce) {
     (*level.TargetWords)[0].Type = WordType::Hard;
     Start(level);
     RemoteValues::HardWordCurrencyEventActive = false;
-    DataScope& data = *_root->GetDataScope();
+    DataScope& data = *_app->App().GetDataScope();
     const int before = data.GetInventoryItemAmount(static_cast<int>(ItemType::Coin));
     Drag({{0, 0}, {1, 0}});
     Steps(120);  // the flights land and move the coins without paying again
@@ -416,14 +359,13 @@ TEST_F(GameplayFlowTest, AnInterstitialThatNeverAnswersIsAbandonedAfter180Second
     component.StartRoutine(wait());
     EXPECT_EQ(shown, 1);
     const double start = engine::Time::RealtimeSinceStartup();
-    while (!ended && engine::Time::RealtimeSinceStartup() - start < 200.0) _loop.Step();
+    while (!ended && engine::Time::RealtimeSinceStartup() - start < 200.0) _app->Loop().Step();
     AdvertisementManager::SetInterstitialAdapter({});
     ASSERT_TRUE(ended);
     EXPECT_GE(engine::Time::RealtimeSinceStartup() - start, 180.0);
     EXPECT_LT(engine::Time::RealtimeSinceStartup() - start, 181.0);
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
     EXPECT_TRUE(Logged("Interstitial callback timed out, continuing the scene transition."));
-    EXPECT_EQ(_scope->GetGameManager().InterstitialRewardsOffered(), 0);
 }
 
 }  // namespace

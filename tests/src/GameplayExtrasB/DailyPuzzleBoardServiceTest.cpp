@@ -17,12 +17,22 @@ protected:
     void Build(std::vector<std::u16string> rows, std::vector<std::u16string> targets) {
         _scope->Build(MakeLevel(std::move(rows), std::move(targets)), GameMode::DailyPuzzle);
     }
+    // A session whose pending words are `pending` and whose last gem was earned on `last`.
+    void Session(const std::vector<std::u16string>& pending, Vorel2Int last) {
+        std::vector<std::u16string> words{u"EARNED"};
+        words.insert(words.end(), pending.begin(), pending.end());
+        _scope->_daily->BeginSession(words);
+        _scope->_daily->SetCurrentGemCell(last);
+        bool earned = false;
+        _scope->_daily->TryCollectTargetWordGem(u"EARNED", true, earned);
+    }
     // Every cell the rule picks over many draws.
     std::set<Vorel2Int> Picks(bool bottomRow, const std::vector<std::u16string>& pending, Vorel2Int last) {
+        Session(pending, last);
         std::set<Vorel2Int> picks;
         for (int i = 0; i < 200; ++i) {
             Vorel2Int cell;
-            if (Gem().TryPickEligibleGemCell(bottomRow, pending, last, cell)) picks.insert(cell);
+            if (Gem().TryPickEligibleGemCell(bottomRow, cell)) picks.insert(cell);
         }
         return picks;
     }
@@ -67,7 +77,8 @@ TEST_F(DailyPuzzleBoardServiceTest, TutorialForcesTheShortestHorizontalWordAndUs
     EXPECT_EQ(cell, (Vorel2Int{2, 0}));  // four cells: the third
 
     Gem().SetGemPlacementRule(DailyPuzzleGemPlacementRule::TutorialWordMiddle);
-    ASSERT_TRUE(Gem().TryPickGemCellForCurrentRule({u"TO"}, Vorel2Int::Empty, cell));
+    Session({u"TO"}, Vorel2Int::Empty);
+    ASSERT_TRUE(Gem().TryPickGemCellForCurrentRule(cell));
     EXPECT_EQ(cell, (Vorel2Int{1, 0}));
     Gem().Reset();
     EXPECT_EQ(Gem().GemPlacementRule(), DailyPuzzleGemPlacementRule::Random);
@@ -75,34 +86,35 @@ TEST_F(DailyPuzzleBoardServiceTest, TutorialForcesTheShortestHorizontalWordAndUs
 
 TEST_F(DailyPuzzleBoardServiceTest, RefreshKeepsALiveGemAndMovesItWhenItsTileBreaks) {
     Build({u"CAT", u"DOG"}, {u"CAT", u"DOG"});
-    std::vector<std::pair<Vorel2Int, bool>> attached;
-    auto connection = Gem().OnCurrencyAttached.Subscribe([&](Vorel2Int cell, bool spawn) { attached.emplace_back(cell, spawn); });
-    int appearances = 0;
-    const auto appear = [&] { return ++appearances == 1; };  // the appear animation plays once per new cell
+    DailyPuzzleManager& daily = *_scope->_daily;
+    daily.BeginSession({u"DOG"});
 
-    Vorel2Int gemCell = Vorel2Int::Empty;
-    Gem().RefreshCurrency(true, gemCell, {u"DOG"}, Vorel2Int::Empty, appear);
-    ASSERT_NE(gemCell, Vorel2Int::Empty);
+    Gem().RefreshCurrency();
+    const Vorel2Int gemCell = daily.CurrentGemCell();
+    ASSERT_TRUE(Gem().HasCurrency());
     EXPECT_EQ(gemCell.Y, 1);
     EXPECT_EQ(Gem().CurrencyCell(), gemCell);
-    Gem().RefreshCurrency(true, gemCell, {u"DOG"}, Vorel2Int::Empty, appear);
-    ASSERT_EQ(attached.size(), 1u);  // already on its cell: nothing to do
-    EXPECT_TRUE(attached[0].second);
+    EXPECT_FALSE(daily.TryConsumeGemAppearAnimation());  // the refresh took the appear animation
+    Gem().RefreshCurrency();
+    EXPECT_EQ(daily.CurrentGemCell(), gemCell);  // already on its cell: nothing to do
 
     WordLetter* letter = nullptr;
     ASSERT_TRUE(_scope->_grid->TryGetWordLetterAtCell(gemCell, letter));
     letter->SetUsageCount(0, true);
-    const Vorel2Int old = gemCell;
-    Gem().RefreshCurrency(true, gemCell, {u"DOG"}, Vorel2Int::Empty, appear);
-    ASSERT_EQ(attached.size(), 2u);
-    EXPECT_NE(gemCell, old);
+    Gem().RefreshCurrency();
+    EXPECT_NE(daily.CurrentGemCell(), gemCell);
+    EXPECT_EQ(Gem().CurrencyCell(), daily.CurrentGemCell());
 
     // No gem word left: the gem leaves the board.
-    Gem().RefreshCurrency(false, gemCell, {}, Vorel2Int::Empty, appear);
+    bool earned = false;
+    ASSERT_TRUE(daily.TryCollectTargetWordGem(u"DOG", true, earned));
+    Gem().RefreshCurrency();
     EXPECT_FALSE(Gem().HasCurrency());
     // Pending words without a live cell: the manager's cell is cleared too.
-    Gem().RefreshCurrency(true, gemCell = Vorel2Int::Empty, {u"ZZZ"}, Vorel2Int::Empty, appear);
-    EXPECT_EQ(gemCell, Vorel2Int::Empty);
+    daily.BeginSession({u"ZZZ"});
+    daily.SetCurrentGemCell({5, 5});
+    Gem().RefreshCurrency();
+    EXPECT_EQ(daily.CurrentGemCell(), Vorel2Int::Empty);
     EXPECT_FALSE(Gem().HasCurrency());
 }
 

@@ -2,6 +2,8 @@
 // the win by scripted drags through the real input path.
 #include <gtest/gtest.h>
 
+#include "tests/support/GameplayTestApp.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -15,6 +17,7 @@
 #include "ApplicationScope/SagaJourney/SagaJourneyManager.h"
 #include "ApplicationScope/SagaJourney/SagaJourneyService.h"
 #include "ApplicationScope/Managers/LevelManager.h"
+#include "ApplicationScope/Managers/TutorialManager.h"
 #include "ApplicationScope/Services/PlayerStatisticsService.h"
 #include "ApplicationScope/Services/RandomService.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
@@ -51,58 +54,8 @@
 
 namespace {
 
-class EndToEndRootScope final : public BaseScope {
-public:
-    EndToEndRootScope() : BaseScope(nullptr, "EndToEndRootScope") {
-        engine::GameObject& container = Container();
-        CreateManager(_cameraManager, container);
-        CreateManager(_timeManager, container);
-        CreateManager(_levelManager, container);
-        CreateManager(_objectPoolManager, container);
-        CreateManager(_dailyPuzzleManager, container);
-        CreateManager(_sagaJourneyManager, container);
-        CreateService(_sagaJourneyService);
-        CreateService(_safeAreaService);
-        CreateService(_playerStatisticsService);
-        CreateService(_randomService);
-        _dataScope = std::make_unique<DataScope>(this);
-        _dataScope->SetSelectedLanguageProvider([] { return std::string("english"); });
-        _resources = std::make_unique<ResourcesScope>(this);
-        SetDependencies(_dataScope.get(), _resources.get());
-        _resources->SetDependencies(_dataScope.get(), _resources.get());
-        GetDependencyInjector().InjectDependencies(this);
-        _objectPoolManager->Initialize();
-    }
-    engine::Routine Initialize(std::shared_ptr<ScopeTransferData>) override { co_return; }
-    engine::Routine Reset() override { co_return; }
-    void OnApplicationPause(bool) override {}
-    void DeclareMembers(InjectionMembers& members) override {
-        members.Of<EndToEndRootScope, BaseScope>()
-            .Walk(_cameraManager)
-            .Walk(_timeManager)
-            .Walk(_levelManager)
-            .Walk(_objectPoolManager)
-            .Walk(_dailyPuzzleManager)
-            .Walk(_sagaJourneyManager)
-            .Walk(_sagaJourneyService)
-            .Walk(_safeAreaService)
-            .Walk(_playerStatisticsService)
-            .Walk(_randomService);
-    }
-
-    CameraManager* _cameraManager = nullptr;
-    TimeManager* _timeManager = nullptr;
-    LevelManager* _levelManager = nullptr;
-    ObjectPoolManager* _objectPoolManager = nullptr;
-    DailyPuzzleManager* _dailyPuzzleManager = nullptr;
-    SagaJourneyManager* _sagaJourneyManager = nullptr;
-    SagaJourneyService* _sagaJourneyService = nullptr;
-    SafeAreaService* _safeAreaService = nullptr;
-    PlayerStatisticsService* _playerStatisticsService = nullptr;
-    RandomService* _randomService = nullptr;
-    std::unique_ptr<DataScope> _dataScope;
-    std::unique_ptr<ResourcesScope> _resources;
-};
+// The shipped English bonus list makes level 15 a bonus level of 90 s.
+constexpr int SHIPPED_BONUS_LEVEL = 15;
 
 class ExtrasEndToEndTest : public ::testing::Test {
 protected:
@@ -110,75 +63,33 @@ protected:
         _shippedAssets = std::getenv("LETTERBREAK_ASSETS_DIR") != nullptr ? std::getenv("LETTERBREAK_ASSETS_DIR") : "";
         _dir = std::filesystem::temp_directory_path() / ("letterbreak_extras_e2e_" + std::to_string(::getpid()));
         std::filesystem::remove_all(_dir);
-        std::filesystem::create_directories(_dir / "assets/LevelLists/english");
-        engine::RoutineScheduler::Clear();
-        engine::Scene::Clear();
-        engine::Time::Reset();
-        engine::io::Files::SetAssetsDir(_dir / "assets");
-        engine::io::Files::SetPersistentDir(_dir);
-        ASSERT_TRUE(engine::io::Prefs::Open(_dir / "prefs.db"));
-        ASSERT_TRUE(engine::io::Files::WriteAllText(_dir / "assets/LevelLists/english/bonus_level_list_0", "1:90"));
-        LocalizationSystem::SetSelectedLanguage(SystemLanguage::English);
         RemoteValues::BonusLevelData = {true, 0};
-        InputLock::GameplayInputLock().Reset();
-        InputLock::GameplayUIInputLock().Reset();
-        TavrixLog::ResetForTests();
-        TavrixLog::SetDisplayLoggingActive(true);
-        TavrixLog::SetConsoleSinkForTests([this](std::string_view line) {
-            std::lock_guard lock(_mutex);
-            _lines.emplace_back(line);
-        });
-        engine::GameObject& cameraObject = engine::GameObject::Create("Main Camera");
-        cameraObject.SetTag("MainCamera");
-        cameraObject.AddComponent<engine::ui::Camera>();
-        _root = std::make_unique<EndToEndRootScope>();
-        RunRoutine(_root->_resources->Initialize(nullptr), 600);
+        _app = std::make_unique<testsupport::GameplayTestApp>(_dir);
+        ASSERT_TRUE(_app->IsStarted());
     }
 
     void TearDown() override {
-        if (_scope != nullptr && _scope->HasContainer()) RunRoutine(_scope->Reset(), 10);
-        _scope.reset();
-        _root.reset();
-        _loop.Shutdown();
+        _menuRequests.Disconnect();
+        _app.reset();
         RemoteValues::BonusLevelData = {};
-        TavrixLog::SetConsoleSinkForTests(nullptr);
-        TavrixLog::ResetForTests();
-        engine::io::Prefs::Close();
-        engine::io::Files::SetAssetsDir({});
         std::filesystem::remove_all(_dir);
     }
 
-    void RunRoutine(engine::Routine routine, int frames) {
-        auto& host = engine::GameObject::Create("RoutineHost");
-        auto& component = host.AddComponent<engine::Component>();
-        component.StartRoutine(std::move(routine));
-        for (int i = 0; i < frames; ++i) _loop.Step();
-    }
-
-    bool Logged(std::string_view part) {
-        TavrixLog::Flush();
-        std::lock_guard lock(_mutex);
-        for (const auto& line : _lines) {
-            if (line.find(part) != std::string::npos) return true;
-        }
-        return false;
-    }
+    DataScope& Data() const { return *_app->App().GetDataScope(); }
 
     void Open(GameMode mode, const LevelData& level, int index) {
-        _scope = std::make_unique<GameplayScope>(_root.get(), mode);
-        _scope->SetDependencies(_root->GetDataScope(), _root->_resources.get());
+        // Past the first levels: no first-level tutorial takes the board.
+        if (mode == GameMode::Campaign) Data().SetCurrentLevel(index);
+        _scope = &_app->CreateGameplayScope(mode);
         _menuRequests = _scope->OnMainMenuRequested.Subscribe(
             [this](std::shared_ptr<MainMenuTransferData> data, engine::RoutineFactory) {
                 _menuSources.push_back(data != nullptr ? data->Source() : "");
             });
-        RunRoutine(_scope->Initialize(nullptr), 10);
-        _scope->GetGameManager().StartGame(index, level, nullptr, mode);
+        _scope->GetGameManager().StartGame(index, level, nullptr, &_scope->GetInGameBoosterManager(), mode);
         Steps(60);
     }
 
-    void Steps(int frames) {
-        for (int i = 0; i < frames; ++i) _loop.Step();
-    }
+    void Steps(int frames) { _app->Steps(frames); }
 
     engine::Vector2 Screen(Vorel2Int cell) {
         WordLetter* letter = nullptr;
@@ -189,19 +100,29 @@ protected:
     }
 
     void Drag(const std::vector<Vorel2Int>& cells) {
-        _backend.PointerDown(Screen(cells.front()));
+        engine::platform::HeadlessBackend& backend = _app->Backend();
+        backend.PointerDown(Screen(cells.front()));
         for (size_t i = 1; i < cells.size(); ++i) {
-            _backend.NextFrame();
-            _backend.PointerMove(Screen(cells[i]));
+            backend.NextFrame();
+            backend.PointerMove(Screen(cells[i]));
         }
-        _backend.NextFrame();
-        _backend.PointerUp(Screen(cells.back()));
-        while (_backend.PendingFrames() > 0) _loop.Step();
-        _loop.Step();
+        backend.NextFrame();
+        backend.PointerUp(Screen(cells.back()));
+        while (backend.PendingFrames() > 0) _app->Loop().Step();
+        _app->Loop().Step();
     }
 
-    // A path of the word over live tiles only; empty when none is left.
+    // The tutorial's path of the word it forces; otherwise a path over live tiles only.
     std::vector<Vorel2Int> LivePath(const std::u16string& word) {
+        const auto* tutorial = _scope->GetDependencyInjector().GetDependency<TutorialManager>();
+        if (tutorial->IsForcedCollectionActive() && tutorial->AllowedWord() == word) {
+            std::vector<WordLetter*> letters;
+            WordPath cells;
+            if (_scope->GetGridManager().TryGetTutorialWordPathLetters(word, letters)) {
+                for (const WordLetter* letter : letters) cells.push_back(letter->Cell()->Index());
+                return cells;
+            }
+        }
         const WordPathSearchResult* result = _scope->GetWordPathService().CurrentResult();
         if (result == nullptr) return {};
         for (const WordPath& path : result->GetPaths(word)) {
@@ -215,12 +136,18 @@ protected:
         return {};
     }
 
+    std::u16string NextWord() const {
+        const auto* tutorial = _scope->GetDependencyInjector().GetDependency<TutorialManager>();
+        if (tutorial->IsForcedCollectionActive()) return tutorial->AllowedWord();
+        const std::vector<std::u16string> pending = _scope->GetObjectiveService().PendingTargetWords();
+        return pending.empty() ? std::u16string{} : pending.front();
+    }
+
     // Swipes every pending target word until the level is won.
     void PlayToTheWin() {
         for (int round = 0; round < 40 && !_scope->GetGameManager().IsLevelWon(); ++round) {
-            const std::vector<std::u16string> pending = _scope->GetObjectiveService().PendingTargetWords();
-            ASSERT_FALSE(pending.empty());
-            const std::vector<Vorel2Int> path = LivePath(pending.front());
+            ASSERT_FALSE(_scope->GetObjectiveService().PendingTargetWords().empty());
+            const std::vector<Vorel2Int> path = LivePath(NextWord());
             ASSERT_FALSE(path.empty()) << "no live path left";
             Drag(path);
             Steps(150);
@@ -231,19 +158,15 @@ protected:
 
     std::string _shippedAssets;
     std::filesystem::path _dir;
-    engine::platform::HeadlessBackend _backend;
-    engine::FrameLoop _loop{_backend};
-    std::unique_ptr<EndToEndRootScope> _root;
-    std::unique_ptr<GameplayScope> _scope;
+    std::unique_ptr<testsupport::GameplayTestApp> _app;
+    GameplayScope* _scope = nullptr;
     engine::Event<std::shared_ptr<MainMenuTransferData>, engine::RoutineFactory>::Connection _menuRequests;
     std::vector<std::string> _menuSources;
-    std::mutex _mutex;
-    std::vector<std::string> _lines;
 };
 
 TEST_F(ExtrasEndToEndTest, BonusLevelIsWonAndItsTimerRecordsAreCleared) {
-    ASSERT_TRUE(_root->_resources->IsBonusLevel(1));
-    Open(GameMode::Campaign, MakeLevel({u"CATS", u"--O-"}, {u"CAT", u"TO"}), 1);
+    ASSERT_TRUE(_app->App().GetResourcesScope()->IsBonusLevel(SHIPPED_BONUS_LEVEL));
+    Open(GameMode::Campaign, MakeLevel({u"CATS", u"--O-"}, {u"CAT", u"TO"}), SHIPPED_BONUS_LEVEL);
     auto* bonus = _scope->GetDependencyInjector().GetDependency<BonusLevelService>();
     ASSERT_TRUE(bonus->IsBonusLevel());
     EXPECT_TRUE(bonus->IsTimerActive());
@@ -251,14 +174,21 @@ TEST_F(ExtrasEndToEndTest, BonusLevelIsWonAndItsTimerRecordsAreCleared) {
     EXPECT_FALSE(bonus->IsTimerRunning());
     ASSERT_EQ(_menuSources.size(), 1u);
     EXPECT_EQ(_menuSources.front(), "level_completed");
-    EXPECT_EQ(_root->_levelManager->GetBonusLevelRemainingSeconds(1), -1);
+    EXPECT_EQ(_scope->GetDependencyInjector().GetDependency<LevelManager>()->GetBonusLevelRemainingSeconds(SHIPPED_BONUS_LEVEL), -1);
 }
 
 TEST_F(ExtrasEndToEndTest, DailyPuzzleLevelIsWon) {
     Open(GameMode::DailyPuzzle, MakeLevel({u"CAT", u"DOG"}, {u"CAT", u"DOG"}), 3);
+    auto* daily = _scope->GetDependencyInjector().GetDependency<DailyPuzzleManager>();
+    ASSERT_TRUE(daily->IsSessionActive());
     PlayToTheWin();
     ASSERT_EQ(_menuSources.size(), 1u);
     EXPECT_EQ(_menuSources.front(), "daily_puzzle_completed");
+    // The day is booked: statistics, the day's result, and no progress left to resume.
+    EXPECT_EQ(daily->GetStatistics().CompleteCount, 1);
+    EXPECT_EQ(daily->GetStatistics().CurrentStreak, 1);
+    EXPECT_TRUE(engine::io::Prefs::HasKey(DataScope::DAILY_PUZZLE_RESULT_SAVE_KEY));
+    EXPECT_FALSE(engine::io::Prefs::HasKey(DataScope::DAILY_LEVEL_SAVE_KEY));
 }
 
 TEST_F(ExtrasEndToEndTest, ShippedSagaLevelIsWonOnItsGoalBoard) {

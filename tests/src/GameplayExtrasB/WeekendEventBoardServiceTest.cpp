@@ -34,11 +34,13 @@ protected:
         RemoteValues::WeekendEventData.IsActive = true;
         RemoteValues::WeekendEventData.DurationHours = 24 * 7;  // the window never closes
         BoardFixture::SetUp();
+        TargetWordLetter::SetWeekendEventItemSpriteResolver([](int) { return std::optional<std::string>("Board/item"); });
         _scope->_weekend->SetupForLevel(GameMode::Campaign);
         ASSERT_TRUE(_scope->_weekend->IsCollectingActive());
         _parent = &engine::GameObject::Create("words");
     }
     void TearDown() override {
+        TargetWordLetter::SetWeekendEventItemSpriteResolver({});
         BoardFixture::TearDown();
         RemoteValues::WeekendEventData = {};
     }
@@ -126,6 +128,9 @@ TEST_F(WeekendEventBoardServiceTest, ItemsAreShownEachTimeAndAttachedOnce) {
     const TargetWord* carrier = item.Word == "SEA" ? words[0] : words[1];
     EXPECT_FALSE(Items().IsLetterAvailable(carrier, item.LetterIndex));
     Items().RemoveItem(carrier->Word());
+    TargetWordLetter* letter = nullptr;
+    ASSERT_TRUE(carrier->TryGetLetterAtIndex(item.LetterIndex, letter));
+    letter->HideCollectible();  // the entry and the letter's item are separate
     EXPECT_TRUE(Items().IsLetterAvailable(carrier, item.LetterIndex));
     EXPECT_EQ(Items().Items().size(), 1u);
 }

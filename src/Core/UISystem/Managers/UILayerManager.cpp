@@ -1,6 +1,8 @@
 #include "Core/UISystem/Managers/UILayerManager.h"
 
+#include "ApplicationScope/Managers/CameraManager.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
+#include "engine/ui/Camera.h"
 #include "Core/ScopeSystem/BaseScope.h"
 #include "Core/UISystem/Services/SafeAreaService.h"
 #include "ResourcesScope/ResourcesScope.h"
@@ -21,6 +23,13 @@ void UILayerManager::Initialize() {
         auto& canvas = layer.AddComponent<engine::ui::Canvas>();
         canvas.SetSortingLayerName(UI_SORTING_LAYER_NAMES[i]);
         canvas.SetSortingOrder(static_cast<int>(i));
+        // Camera canvases take their place among the board's sorting layers: the background
+        // behind the board, overlays and tutorials over it.
+        if (engine::ui::Camera* camera = MainCamera()) {
+            canvas.SetRenderMode(engine::ui::RenderMode::ScreenSpaceCamera);
+            canvas.SetWorldCamera(camera);
+            canvas.SetPlaneDistance(LAYER_PLANE_DISTANCE);
+        }
         if (_safeAreaService != nullptr) {
             if (auto* rect = dynamic_cast<engine::ui::RectTransform*>(&layer.GetTransform())) {
                 _safeAreaService->ConfigureForScreenSize(*rect);
@@ -41,6 +50,12 @@ void UILayerManager::Initialize() {
     if (_safeAreaService != nullptr) {
         _safeAreaConnection = _safeAreaService->OnSafeAreaSizeChanged.Subscribe([this] { OnSafeAreaSizeChanged(); });
     }
+}
+
+engine::ui::Camera* UILayerManager::MainCamera() const {
+    if (Scope() == nullptr || !Scope()->GetDependencyInjector().HasDependency(typeid(CameraManager))) return engine::ui::Camera::Main();
+    auto* cameras = Scope()->GetDependencyInjector().GetDependency<CameraManager>();
+    return cameras->GetMainCamera() != nullptr ? cameras->GetMainCamera() : engine::ui::Camera::Main();
 }
 
 void UILayerManager::Reset() {

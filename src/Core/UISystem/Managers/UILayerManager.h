@@ -9,6 +9,9 @@
 #include "engine/scene/WeakRef.h"
 
 class SafeAreaService;
+namespace engine::ui {
+class Camera;
+}
 
 // The eleven interface canvases under "UILayers", from back to front, and the frame objects that
 // live on them. Every view placed later relies on these existing. Main thread only.
@@ -27,6 +30,8 @@ public:
     engine::Vector2 PanelCanvasSize() const { return _panelCanvasSize; }
 
 private:
+    static constexpr float LAYER_PLANE_DISTANCE = 6.0f;
+    engine::ui::Camera* MainCamera() const;
     void OnSafeAreaSizeChanged();
     engine::GameObject* Place(engine::GameObject* view, UISortingLayer layer);
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,38 +8,81 @@
 #include "Core/ScopeSystem/VorelService.h"
 #include "engine/core/Event.h"
 
+class IQueueableController;
+class IQueueableOpenData;
+class UILayerManager;
+
 // Shows one popup at a time: lowest priority number first, then first come. Holds pause the
-// flow while a collect effect flies. Main thread only.
+// flow while a collect effect flies; a popup due during a hold shows at the last release.
+// Main thread only.
 class PopupQueueService final : public VorelService {
 public:
-    struct QueuedPopup {
-        std::string key;
-        int priority = 0;
-        int order = 0;
-        std::function<void()> show;
+    static constexpr const char* LOG_TAG = "Popup";
+
+    struct QueueData {
+        IQueueableController* PopupController = nullptr;  // owned by the UI manager
+        std::shared_ptr<IQueueableOpenData> PopupOpenData;
+        int Priority = 0;
+        int Order = 0;  // arrival number since the last clear
     };
+    // Switches the dimming overlay off at once when the queue runs dry; the UI manager sets it.
+    using OverlayOff = std::function<void()>;
 
-    void Reset() override;  // hides nothing on screen; forgets the queue and the holds
+    // ---- lifecycle ----
+    void DeclareMembers(InjectionMembers& members) override;
+    // Hides the active popup, forgets the queue, the order counter and the holds.
+    void Reset() override;
 
-    void Enqueue(std::string key, int priority, std::function<void()> show);
-    // The shown popup has closed; the next one, if any, shows.
-    void OnActivePopupClosed();
-    void Hold();
-    void Release();
+    // ---- the queue ----
+    void AddPopup(IQueueableController* queueableController, std::shared_ptr<IQueueableOpenData> openData, int priority);
+    // Takes the next popup when one may show now.
+    void Show();
+    // The shown popup has hidden: forget it and show the next.
+    void HidePopup();
+    // Hides the shown popup without callbacks (the back key).
+    void TryHideActivePopup();
+    // Drops everything, the shown popup stays on screen until its screen closes it.
+    void ClearQueue();
 
-    bool IsAnyPopupOpen() const { return _activePopup.has_value(); }
-    int QueuedCount() const { return static_cast<int>(_queue.size()); }
-    int HoldCount() const { return _holdCount; }
+    // ---- holds and flow ----
+    void HoldPopupQueue();
+    void ReleasePopupQueue();  // a release without a hold is ignored
+    void Hold() { HoldPopupQueue(); }
+    void Release() { ReleasePopupQueue(); }
+    void WaitPopupQueueActions();
+    void ResumePopupQueueActions();
 
-    engine::Event<const std::string&> OnPopupShownInitially;  // the popup's key
+    // ---- queries ----
+    // A popup is shown or waits.
+    bool IsAnyPopupOpen() const;
+    bool IsAnyVisiblePopupOpen() const;
+    IQueueableController* GetActivePopupController() const { return _activePopupController; }
+    template <class TController>
+    bool IsActivePopup() const {
+        return dynamic_cast<const TController*>(_activePopupController) != nullptr;
+    }
+    int QueuedCount() const { return static_cast<int>(_popupQueue.size()); }
+    int HoldCount() const { return _popupQueueHoldCount; }
+    bool IsQueueFlowEnabled() const { return _queueFlowEnabled; }
+
+    void SetOverlayOff(OverlayOff overlayOff) { _overlayOff = std::move(overlayOff); }
+
+    // ---- events ----
+    // Raised when a popup is queued while none waits; carries the controller's class name.
+    engine::Event<const std::string&> OnPopupShownInitially;
     engine::Event<> OnPopupQueueEmptied;
 
 private:
-    void TryShowNext();
+    void ReorderQueue();
+    void SwitchOverlayOff();
 
-    std::vector<QueuedPopup> _queue;
-    std::optional<QueuedPopup> _activePopup;
-    int _orderCounter = 0;
-    int _holdCount = 0;
-    bool _isFlowEnabled = true;
+    UILayerManager* _uiLayerManager = nullptr;  // injected
+    std::vector<QueueData> _popupQueue;        // waiting entries only, in show order
+    IQueueableController* _activePopupController = nullptr;
+    std::optional<QueueData> _currentQueueData;
+    bool _queueFlowEnabled = true;
+    int _nextQueueOrder = 0;
+    int _popupQueueHoldCount = 0;
+    bool _isQueuePumpPending = false;
+    OverlayOff _overlayOff;
 };

@@ -1,12 +1,13 @@
 #pragma once
 #include "Core/ScopeSystem/Utility/Vorel2Int.h"
 #include "GameplayScope/Board/Data/WordCellData.h"
+#include "engine/scene/WeakRef.h"
 
+class WordCellVisualController;
 class WordLetter;
 
-// One letter position of the board. Holds the cell record and the tile standing on it.
-// The scene object (placement, scale, the cell's visual controller) comes with the board view;
-// here the cell keeps the model and its shown/hidden state.
+// One letter position of the board. Holds the cell record and the tile standing on it, and the
+// shown/hidden state, which its scene object (when the board view attached one) follows.
 class WordCell {
 public:
     void Initialize(WordCellData& wordCellData);  // keeps the record (owned by the board builder)
@@ -18,10 +19,16 @@ public:
     WordCellData* GetWordCellData() const { return _wordCellData; }
 
     // Shows or hides the cell together with its tile.
-    void SetActive(bool isActive) { _isActive = isActive; }
+    void SetActive(bool isActive);
     bool IsActive() const { return _isActive; }
-    void SetCellScale(float scale) { _cellScale = scale; }
+    void SetCellScale(float scale);
     float CellScale() const { return _cellScale; }
+
+    // ---- drawing ----
+    // The cell's scene object; it takes the cell's shown state and scale at once.
+    void SetVisualController(WordCellVisualController* visualController);
+    // Null once the scene object is gone.
+    WordCellVisualController* GetVisualController() const;
 
 private:
     Vorel2Int _index;
@@ -29,4 +36,5 @@ private:
     WordCellData* _wordCellData = nullptr;
     bool _isActive = true;
     float _cellScale = 1.0f;
+    engine::WeakRef<WordCellVisualController> _visualController;  // a pooled scene object
 };

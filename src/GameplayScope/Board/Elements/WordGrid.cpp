@@ -4,7 +4,9 @@
 
 #include <fmt/format.h>
 
+#include "GameplayScope/Board/Elements/BoardVisualController.h"
 #include "GameplayScope/Services/WordPathService.h"
+#include "engine/scene/GameObject.h"
 #include "ResourcesScope/Data/LevelData.h"
 #include "ResourcesScope/Extensions/LevelDataExtensions.h"
 #include "TavrixSDK/Log/TavrixLog.h"
@@ -18,6 +20,13 @@ void WordGrid::Initialize(const LevelData& levelData, const GridLayoutRuleset& r
     _cellScale = ruleset.CellScale;
     _gridManager = gridManager;
     _usesSagaBackground = mode == GameMode::SagaJourney;
+    _activeVisualController = _usesSagaBackground ? _sagaVisualController : _visualController;
+    BoardVisualController* inactive = _usesSagaBackground ? _visualController : _sagaVisualController;
+    if (inactive != nullptr) inactive->GetGameObject().SetActive(false);
+    if (_activeVisualController != nullptr) {
+        _activeVisualController->GetGameObject().SetActive(true);
+        _activeVisualController->Initialize(levelData, ruleset);
+    }
     _cells.clear();
     // Allocate only what the letter rows can fill, so a damaged size cannot claim the world.
     size_t rowCount = 0;
@@ -44,7 +53,40 @@ void WordGrid::Initialize(const LevelData& levelData, const GridLayoutRuleset& r
     if (columns > 0 && rows > 0) _cells.assign(columns, std::vector<WordCell*>(rows, nullptr));
 }
 
+void WordGrid::SetVisualControllers(BoardVisualController* visualController, BoardVisualController* sagaVisualController) {
+    _visualController = visualController;
+    _sagaVisualController = sagaVisualController;
+}
+
+float WordGrid::GetBackgroundTopWorldY() const {
+    return _activeVisualController != nullptr ? _activeVisualController->GetBackgroundTopWorldY() : 0.0f;
+}
+
+void WordGrid::PlayStreakEffect() {
+    if (_activeVisualController != nullptr) _activeVisualController->PlayStreakEffect();
+}
+
+void WordGrid::PlayFadeAnimation(bool isFadeOut) {
+    if (_activeVisualController != nullptr) _activeVisualController->PlayFadeAnimation(isFadeOut);
+}
+
+void WordGrid::PlayLevelWinAnimation(std::function<void()> onBackgroundFadeComplete, std::function<void()> onComplete) {
+    if (_activeVisualController != nullptr) {
+        _activeVisualController->PlayLevelWinAnimation(std::move(onBackgroundFadeComplete), std::move(onComplete));
+        return;
+    }
+    if (onBackgroundFadeComplete) onBackgroundFadeComplete();
+    if (onComplete) onComplete();
+}
+
+void WordGrid::PlayBackgroundGlowEffect() {
+    if (_activeVisualController != nullptr) _activeVisualController->PlayBackgroundGlowEffect();
+}
+
 void WordGrid::Reset() {
+    if (_visualController != nullptr) _visualController->Reset();
+    if (_sagaVisualController != nullptr) _sagaVisualController->Reset();
+    _activeVisualController = nullptr;
     _cells.clear();
     _ownedLetters.clear();
     _ownedCells.clear();

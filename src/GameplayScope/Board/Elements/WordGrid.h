@@ -11,6 +11,7 @@
 #include "GameplayScope/Board/Elements/WordLetter.h"
 #include "engine/scene/Vector2.h"
 
+class BoardVisualController;
 class GridManager;
 class WordPathService;
 struct LevelData;
@@ -19,9 +20,9 @@ struct LevelData;
 // letter. Cells[x][y] is indexed by column, then row; row 0 is the first letter row and is
 // drawn at the bottom.
 //
-// This is the board's model. The scene side (the two backgrounds, placement under "Board",
-// pooled cell and tile objects, their drawing) is attached by the board view; until then the
-// grid builds and owns its cells and tiles itself (BuildCells).
+// This is the board's model. The scene side (placement under "Board", pooled cell and tile
+// objects, their drawing) is attached by the grid manager; the grid builds and owns its cells
+// and tiles itself (BuildCells) and forwards the background calls to the active background.
 class WordGrid {
 public:
     // Boards are a few dozen cells; a damaged file claiming more positions than this is not built.
@@ -33,6 +34,9 @@ public:
     // background for SagaJourney levels and the classic one otherwise. Allocates empty columns.
     void Initialize(const LevelData& levelData, const GridLayoutRuleset& ruleset, GridManager* gridManager, GameMode mode);
     void Reset();
+    // The two background forms (scene objects the caller owns; either may be null). Set before
+    // Initialize, which activates the one of the mode and deactivates the other.
+    void SetVisualControllers(BoardVisualController* visualController, BoardVisualController* sagaVisualController);
 
     // Creates a cell and its tile for every letter of the rows (rows outer, columns inner), each
     // with the usage count the word-path rules give, then sets the first visibility: when some
@@ -64,6 +68,16 @@ public:
     // (y = 0 .. Height-1), columns inner. Allocates nothing beyond the caller's list.
     void GetCells(const std::function<bool(const WordCell&)>& searchStatement, std::vector<WordCell*>& cells) const;
 
+    // The background in use for this level; null without one.
+    BoardVisualController* ActiveVisualController() const { return _activeVisualController; }
+
+    // ---- background (nothing without an active background; callbacks then run at once) ----
+    float GetBackgroundTopWorldY() const;
+    void PlayStreakEffect();
+    void PlayFadeAnimation(bool isFadeOut);
+    void PlayLevelWinAnimation(std::function<void()> onBackgroundFadeComplete, std::function<void()> onComplete);
+    void PlayBackgroundGlowEffect();
+
     // ---- commands ----
     // Shows the cell exactly while its tile is live.
     void UpdateCellActiveState(WordCell* cell);
@@ -73,6 +87,8 @@ public:
     void SetCell(int x, int y, WordCell* cell);
 
 private:
+    BoardVisualController* _visualController = nullptr;      // classic background
+    BoardVisualController* _sagaVisualController = nullptr;  // saga background
     int _width = 0;
     int _height = 0;
     engine::Vector2 _cellStep;
@@ -80,6 +96,7 @@ private:
     GridLayoutRuleset _ruleset;
     std::vector<std::vector<WordCell*>> _cells;  // [x][y]
     GridManager* _gridManager = nullptr;
+    BoardVisualController* _activeVisualController = nullptr;
     bool _usesSagaBackground = false;
 
     // Stand-in for the pools while the grid builds its own pieces.

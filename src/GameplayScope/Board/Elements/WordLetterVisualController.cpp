@@ -69,6 +69,13 @@ const engine::AnimationCurve& WordLetterVisualController::ReleaseCurve() {
 
 // ---- parts ----------------------------------------------------------------------------------------
 
+WordLetterVisualController& WordLetterVisualController::CreateInstance(engine::GameObject& parent) {
+    engine::GameObject& object = engine::GameObject::Create(OBJECT_NAME, &parent);
+    auto& controller = object.AddComponent<WordLetterVisualController>();
+    controller.Build();
+    return controller;
+}
+
 void WordLetterVisualController::Build() {
     RegisterDefaultSprite(BASE_SPRITE, {100, 100},
                           {engine::ui::SpriteShape::RoundedRect, Color::White(), Color::Black(), 18.0f, 0.0f, 0.0f, {}});
@@ -187,8 +194,20 @@ void WordLetterVisualController::Reset() {
         }
         _isPressed = false;
     }
+    // A tile faded out with the last board comes back opaque.
+    SetFadeAlpha(1.0f);
     HideLink();
     SetTutorialCircleVisible(false);
+    // A tutorial may have lifted the tile onto its own layer.
+    for (SpriteRenderer* renderer : {_parts.BaseSpriteRenderer, _parts.BevelSpriteRenderer, _parts.LetterSetSpriteRenderer,
+                                     _parts.DropShadowSpriteRenderer, _parts.LinkBaseSpriteRenderer,
+                                     _parts.LinkSetSpriteRenderer, _parts.TutorialCircleSpriteRenderer}) {
+        if (renderer != nullptr) renderer->SetSortingLayerName(SORTING_LAYER);
+    }
+    for (engine::ui::Text* label : {MainText(_parts.LetterText), MainText(_parts.UsageCountText)}) {
+        if (label != nullptr) label->SetSortingLayerName(SORTING_LAYER);
+    }
+    _wordLetter = nullptr;
 }
 
 // ---- state ------------------------------------------------------------------------------------------

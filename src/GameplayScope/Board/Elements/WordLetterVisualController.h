@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "Core/PoolingSystem/IPoolable.h"
 #include "Core/ScopeSystem/Utility/Vorel2Int.h"
 #include "GameplayScope/Board/Data/LetterMaterialSet.h"
 #include "GameplayScope/Board/Data/WordLetterColor.h"
@@ -29,7 +30,7 @@ class Text;
 // and bevel sprites with a press movement. Material look (the level has a material set): one
 // letter-set sprite whose sprite and text colours switch instantly, without movement.
 // Times are game-clock seconds; every animation of a kind stops the running one first.
-class WordLetterVisualController : public engine::Component {
+class WordLetterVisualController : public engine::Component, public IPoolable {
 public:
     static constexpr float OFFSET_AMOUNT = 0.028f;
     static constexpr float PRESS_DURATION = 0.14f;
@@ -66,6 +67,10 @@ public:
     static constexpr const char* LINK_BASE_SPRITE = "Board/LetterLinkBase";
     static constexpr const char* TUTORIAL_CIRCLE_SPRITE = "Board/LetterTutorialCircle";
     static constexpr const char* SORTING_LAYER = "Board";
+    static constexpr const char* OBJECT_NAME = "WordLetter";
+
+    // A built tile under a new object (the pool's template).
+    static WordLetterVisualController& CreateInstance(engine::GameObject& parent);
 
     // Fast start that settles gently.
     static const engine::AnimationCurve& ReleaseCurve();
@@ -98,12 +103,14 @@ public:
     void SetFadeAlpha(float alpha);
     void SetTutorialCircleVisible(bool visible);
     engine::Transform* GetTutorialCircleTransform() const;
-    void Reset();
+    // Back to the pool: animations stopped, pose and link undone, the "Board" layer again.
+    void Reset() override;
 
     // ---- queries ----
     WordLetterState CurrentState() const { return _currentState; }
     bool IsPressed() const { return _isPressed; }
     bool IsMaterialActive() const { return _isMaterialActive; }
+    WordLetter* GetWordLetter() const { return _wordLetter; }
 
 private:
     WordLetterColor RegularColors() const;

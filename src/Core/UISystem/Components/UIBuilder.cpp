@@ -1,0 +1,109 @@
+#include "Core/UISystem/Components/UIBuilder.h"
+
+#include "ApplicationScope/UI/VorelButton.h"
+#include "ApplicationScope/UI/VorelText.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteRegistry.h"
+#include "engine/ui/Text.h"
+
+namespace {
+using engine::ui::Color;
+using engine::ui::SpriteRecipe;
+using engine::ui::SpriteRegistry;
+using engine::ui::SpriteShape;
+
+SpriteRecipe Recipe(SpriteShape shape, Color fill, Color secondary = Color::Black(), float radius = 0.0f) {
+    SpriteRecipe recipe;
+    recipe.shape = shape;
+    recipe.fill = fill;
+    recipe.secondary = secondary;
+    recipe.radius = radius;
+    return recipe;
+}
+
+void RegisterOnce(const char* name, engine::Vector2 size, SpriteRecipe recipe, engine::ui::SpriteBorder border = {}) {
+    if (!SpriteRegistry::Has(name)) SpriteRegistry::Register(name, size, std::move(recipe), border);
+}
+}  // namespace
+
+void UIBuilder::EnsureSprites() {
+    RegisterOnce(PANEL_SPRITE, {128.0f, 128.0f}, Recipe(SpriteShape::RoundedRect, Color::White(), Color::White(), 40.0f),
+                 {48.0f, 48.0f, 48.0f, 48.0f});
+    RegisterOnce(BUTTON_SPRITE, {96.0f, 96.0f}, Recipe(SpriteShape::RoundedRect, Color::White(), Color::White(), 28.0f),
+                 {36.0f, 36.0f, 36.0f, 36.0f});
+    RegisterOnce(PILL_SPRITE, {96.0f, 96.0f}, Recipe(SpriteShape::RoundedRect, Color::White(), Color::White(), 47.0f),
+                 {47.0f, 47.0f, 47.0f, 47.0f});
+    RegisterOnce(CIRCLE_SPRITE, {128.0f, 128.0f}, Recipe(SpriteShape::Circle, Color::White()));
+    RegisterOnce(COIN_SPRITE, {128.0f, 128.0f},
+                 Recipe(SpriteShape::Coin, Color::FromBytes(255, 201, 40), Color::FromBytes(196, 130, 18)));
+    RegisterOnce(GEM_SPRITE, {128.0f, 128.0f}, Recipe(SpriteShape::Gem, Color::FromBytes(90, 200, 250), Color::FromBytes(40, 120, 220)));
+    RegisterOnce(WHITE_SPRITE, {8.0f, 8.0f}, Recipe(SpriteShape::Solid, Color::White()));
+}
+
+engine::ui::RectTransform& UIBuilder::CreateRect(const std::string& name, engine::GameObject& parent, engine::Vector2 anchor,
+                                                 engine::Vector2 position, engine::Vector2 size) {
+    engine::GameObject& object = engine::GameObject::CreateWith<engine::ui::RectTransform>(name, &parent);
+    auto& rect = dynamic_cast<engine::ui::RectTransform&>(object.GetTransform());
+    rect.SetAnchors(anchor, anchor);
+    rect.SetSizeDelta(size);
+    rect.SetAnchoredPosition(position);
+    return rect;
+}
+
+engine::ui::RectTransform& UIBuilder::CreateStretched(const std::string& name, engine::GameObject& parent) {
+    engine::GameObject& object = engine::GameObject::CreateWith<engine::ui::RectTransform>(name, &parent);
+    auto& rect = dynamic_cast<engine::ui::RectTransform&>(object.GetTransform());
+    rect.Stretch();
+    return rect;
+}
+
+engine::ui::Image& UIBuilder::AddImage(engine::GameObject& object, const std::string& sprite, engine::ui::Color color,
+                                       bool raycastTarget) {
+    EnsureSprites();
+    auto& image = object.AddComponent<engine::ui::Image>();
+    if (!sprite.empty()) image.SetSprite(sprite);
+    if (engine::ui::SpriteInfo const* info = SpriteRegistry::Find(sprite); info != nullptr && !info->border.IsZero()) {
+        image.SetType(engine::ui::ImageType::Sliced);
+    }
+    image.SetColor(color);
+    image.SetRaycastTarget(raycastTarget);
+    return image;
+}
+
+VorelText& UIBuilder::AddLabel(engine::GameObject& object, float fontSize, engine::ui::Color color, const std::string& text) {
+    engine::ui::RectTransform& textRect = CreateStretched("Text", object);
+    auto& label = textRect.GetGameObject().AddComponent<engine::ui::Text>();
+    label.SetFontSize(fontSize);
+    label.SetAutoSize(true);
+    label.SetFontSizeMin(fontSize * 0.4f);
+    label.SetFontSizeMax(fontSize);
+    label.SetAlignment(engine::ui::TextAlignment::Center);
+    label.SetColor(color);
+    label.SetRaycastTarget(false);
+    auto& vorelText = object.AddComponent<VorelText>();
+    vorelText.AddText(label);
+    vorelText.SetText(text);
+    return vorelText;
+}
+
+VorelButton& UIBuilder::CreateButton(const std::string& name, engine::GameObject& parent, engine::Vector2 anchor,
+                                     engine::Vector2 position, engine::Vector2 size, engine::ui::Color color,
+                                     const std::string& caption, float fontSize) {
+    engine::ui::RectTransform& rect = CreateRect(name, parent, anchor, position, size);
+    AddImage(rect.GetGameObject(), BUTTON_SPRITE, color, true);
+    if (!caption.empty()) AddLabel(rect.GetGameObject(), fontSize, engine::ui::Color::White(), caption);
+    return rect.GetGameObject().AddComponent<VorelButton>();
+}
+
+engine::ui::RectTransform& UIBuilder::CreatePopupRoot(const std::string& name, engine::GameObject* parent, engine::Vector2 boxSize,
+                                                      engine::GameObject*& root) {
+    EnsureSprites();
+    root = &engine::GameObject::CreateWith<engine::ui::RectTransform>(name, parent);
+    dynamic_cast<engine::ui::RectTransform&>(root->GetTransform()).Stretch();
+    engine::ui::RectTransform& box = CreateRect("Base", *root, {0.5f, 0.5f}, {0.0f, 0.0f}, boxSize);
+    // The box catches taps so they do not fall through to the overlay behind it.
+    AddImage(box.GetGameObject(), PANEL_SPRITE, POPUP_BOX_COLOR, true);
+    return box;
+}

@@ -1,0 +1,58 @@
+#pragma once
+#include <string>
+
+#include "ApplicationScope/Managers/SoundType.h"
+#include "engine/scene/Vector2.h"
+#include "engine/ui/Color.h"
+
+class VorelButton;
+class VorelText;
+namespace engine {
+class GameObject;
+}
+namespace engine::ui {
+class Image;
+class RectTransform;
+}  // namespace engine::ui
+
+// Small helpers the screens use to build their views in code, and the named procedural sprites
+// they draw with (an artist can drop "Sprites/<name>.png" in to replace any of them).
+class UIBuilder {
+public:
+    UIBuilder() = delete;
+
+    static constexpr const char* PANEL_SPRITE = "ui_panel_rounded";
+    static constexpr const char* BUTTON_SPRITE = "ui_button_rounded";
+    static constexpr const char* PILL_SPRITE = "ui_pill";
+    static constexpr const char* CIRCLE_SPRITE = "ui_circle";
+    static constexpr const char* COIN_SPRITE = "ui_coin";
+    static constexpr const char* GEM_SPRITE = "ui_gem";
+    static constexpr const char* WHITE_SPRITE = "ui_white";
+
+    // Registers the sprites above once.
+    static void EnsureSprites();
+
+    // A child rectangle anchored at one point (anchor) at position with size.
+    static engine::ui::RectTransform& CreateRect(const std::string& name, engine::GameObject& parent, engine::Vector2 anchor,
+                                                 engine::Vector2 position, engine::Vector2 size);
+    // A child rectangle filling its parent.
+    static engine::ui::RectTransform& CreateStretched(const std::string& name, engine::GameObject& parent);
+    static engine::ui::Image& AddImage(engine::GameObject& object, const std::string& sprite, engine::ui::Color color,
+                                       bool raycastTarget = false);
+    // A centred label on a stretched child "Text" of object.
+    static VorelText& AddLabel(engine::GameObject& object, float fontSize, engine::ui::Color color = engine::ui::Color::White(),
+                               const std::string& text = {});
+    // A rounded button with an optional caption; initialise it before use.
+    static VorelButton& CreateButton(const std::string& name, engine::GameObject& parent, engine::Vector2 anchor,
+                                     engine::Vector2 position, engine::Vector2 size, engine::ui::Color color,
+                                     const std::string& caption = {}, float fontSize = 56.0f);
+    // A popup root filling its layer with the centred dialog box ("Base") that scales in; returns
+    // the box.
+    static engine::ui::RectTransform& CreatePopupRoot(const std::string& name, engine::GameObject* parent, engine::Vector2 boxSize,
+                                                      engine::GameObject*& root);
+    static constexpr engine::ui::Color POPUP_BOX_COLOR = engine::ui::Color::FromBytes(250, 244, 232);
+    static constexpr engine::ui::Color POPUP_TEXT_COLOR = engine::ui::Color::FromBytes(40, 52, 86);
+    static constexpr engine::ui::Color CLOSE_BUTTON_COLOR = engine::ui::Color::FromBytes(230, 80, 80);
+    static constexpr engine::ui::Color PRIMARY_BUTTON_COLOR = engine::ui::Color::FromBytes(86, 186, 92);
+    static constexpr engine::ui::Color SECONDARY_BUTTON_COLOR = engine::ui::Color::FromBytes(64, 112, 200);
+};

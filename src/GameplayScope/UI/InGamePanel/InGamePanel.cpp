@@ -1,0 +1,531 @@
+#include "GameplayScope/UI/InGamePanel/InGamePanel.h"
+
+#include <fmt/format.h>
+
+#include "ApplicationScope/UI/CoinHolderView.h"
+#include "ApplicationScope/UI/VorelButton.h"
+#include "ApplicationScope/UI/VorelText.h"
+#include "Core/AdvertisementSystem/AdvertisementManager.h"
+#include "Core/LocalizationSystem/LocalizationSystem.h"
+#include "Core/ScopeSystem/Utility/InputLock.h"
+#include "Core/UISystem/Components/UIBuilder.h"
+#include "Core/UISystem/Services/SafeAreaService.h"
+#include "GameplayScope/UI/InGamePanel/InGamePanelController.h"
+#include "GameplayScope/UI/InGamePanel/InGamePanelOpenData.h"
+#include "GameplayScope/UI/InGamePanel/Views/BonusLevelTimerView.h"
+#include "GameplayScope/UI/InGamePanel/Views/DailyPuzzleProgressView.h"
+#include "GameplayScope/UI/InGamePanel/Views/ExtraWordView.h"
+#include "GameplayScope/UI/InGamePanel/Views/InGameBoosterView.h"
+#include "GameplayScope/UI/InGamePanel/Views/WeekendEventIndicatorView.h"
+#include "ResourcesScope/UIResourcesManager.h"
+#include "ResourcesScope/Utility/TemplateRegistry.h"
+#include "TavrixSDK/Log/TavrixLog.h"
+#include "engine/scene/GameObject.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/Canvas.h"
+
+namespace {
+using engine::ui::Color;
+constexpr Color BAR_COLOR = Color::FromBytes(16, 28, 58, 170);
+constexpr Color ROUND_BUTTON_COLOR = Color::FromBytes(64, 112, 200);
+constexpr Color NOTICE_COLOR = Color::FromBytes(20, 34, 66, 230);
+constexpr const char* SAFE_AREA_NAME = "SafeArea";
+constexpr const char* NO_THREE_LETTER_KEY = "id_no_three_letter";
+
+engine::ui::RectTransform* RectOf(engine::GameObject* object) {
+    return object != nullptr ? dynamic_cast<engine::ui::RectTransform*>(&object->GetTransform()) : nullptr;
+}
+
+engine::ui::RectTransform& CreateBar(const char* name, engine::GameObject& parent, engine::Vector2 anchor, engine::Vector2 position,
+                                     engine::Vector2 size, bool withPlate) {
+    engine::ui::RectTransform& bar = UIBuilder::CreateRect(name, parent, anchor, position, size);
+    if (withPlate) UIBuilder::AddImage(bar.GetGameObject(), UIBuilder::PANEL_SPRITE, BAR_COLOR);
+    return bar;
+}
+}  // namespace
+
+// ---- the template ----
+
+void InGamePanel::RegisterTemplate() {
+    TemplateRegistry::Register(std::string(UIResourcesManager::PANELS_FOLDER) + VIEW_NAME,
+                               [](engine::GameObject* parent) -> engine::GameObject& { return BuildTemplate(parent); });
+}
+
+engine::GameObject& InGamePanel::BuildTemplate(engine::GameObject* parent) {
+    UIBuilder::EnsureSprites();
+    engine::GameObject& root = engine::GameObject::CreateWith<engine::ui::RectTransform>(VIEW_NAME, parent);
+    dynamic_cast<engine::ui::RectTransform&>(root.GetTransform()).Stretch();
+    auto& panel = root.AddComponent<InGamePanel>();
+    engine::ui::RectTransform& safeArea = UIBuilder::CreateStretched(SAFE_AREA_NAME, root);
+    engine::GameObject& area = safeArea.GetGameObject();
+
+    // Top bar: settings and dictionary on the left, the level in the middle, coins on the right.
+    engine::ui::RectTransform& top = CreateBar("TopPanel", area, {0.5f, 1.0f}, {0.0f, -80.0f}, {1120.0f, 130.0f}, true);
+    panel._topPanelRectTransform = &top;
+    VorelButton& settings = UIBuilder::CreateButton("SettingsButton", top.GetGameObject(), {0.0f, 0.5f}, {70.0f, 0.0f},
+                                                    {100.0f, 100.0f}, ROUND_BUTTON_COLOR, "\u2699", 64.0f);
+    panel._settingsButton = &settings;
+    VorelButton& dictionary = UIBuilder::CreateButton("DictionaryButton", top.GetGameObject(), {0.0f, 0.5f}, {185.0f, 0.0f},
+                                                      {100.0f, 100.0f}, ROUND_BUTTON_COLOR, "Aa", 52.0f);
+    panel._dictionaryButton = &dictionary;
+    engine::ui::RectTransform& level = UIBuilder::CreateRect("LevelText", top.GetGameObject(), {0.5f, 0.5f}, {-20.0f, 0.0f}, {420.0f, 100.0f});
+    panel._levelText = &UIBuilder::AddLabel(level.GetGameObject(), 64.0f);
+    CoinHolderView& coins = CoinHolderView::Create(top.GetGameObject());
+    if (auto* coinRect = coins.GetRectTransform()) {
+        coinRect->SetAnchors({1.0f, 0.5f}, {1.0f, 0.5f});
+        coinRect->SetAnchoredPosition({-185.0f, 0.0f});
+    }
+    panel._coinHolderView = &coins;
+
+    // The bonus countdown hangs under the top bar.
+    BonusLevelTimerView& timer = BonusLevelTimerView::Create(area);
+    panel._bonusLevelTimerView = &timer;
+
+    // Bottom bar: the extra-word meter on the left, the boosters on the right.
+    engine::ui::RectTransform& bottom = CreateBar("BottomPanel", area, {0.5f, 0.0f}, {0.0f, 95.0f}, {1120.0f, 160.0f}, false);
+    panel._bottomPanelRectTransform = &bottom;
+    ExtraWordView& extraWords = ExtraWordView::Create(bottom.GetGameObject());
+    panel._extraWordView = &extraWords;
+    panel._hintBoosterView = &InGameBoosterView::Create(bottom.GetGameObject(), BoosterType::Hint, {250.0f, 0.0f});
+    panel._fireworkBoosterView = &InGameBoosterView::Create(bottom.GetGameObject(), BoosterType::Firework, {440.0f, 0.0f});
+
+    // Side bar on the right edge: the weekend indicator and the daily gems.
+    engine::ui::RectTransform& side = CreateBar("RewardedPanel", area, {1.0f, 1.0f}, {-95.0f, -330.0f}, {170.0f, 320.0f}, false);
+    panel._rewardedPanelRectTransform = &side;
+    panel._weekendEventIndicatorView = &WeekendEventIndicatorView::Create(side.GetGameObject());
+    panel._dailyPuzzleProgressView = &DailyPuzzleProgressView::Create(side.GetGameObject());
+
+    // The notice above the grid, placed on demand in the panel's own space.
+    engine::ui::RectTransform& notice = UIBuilder::CreateRect("NoThreeLetterNotification", root, {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 110.0f});
+    UIBuilder::AddImage(notice.GetGameObject(), UIBuilder::PILL_SPRITE, NOTICE_COLOR);
+    panel._noThreeLetterNotificationText = &UIBuilder::AddLabel(notice.GetGameObject(), 52.0f);
+    panel._noThreeLetterNotificationCanvasGroup = &notice.GetGameObject().AddComponent<engine::ui::CanvasGroup>();
+    panel._noThreeLetterNotificationObject = &notice.GetGameObject();
+
+    panel._showAnimationCurve = engine::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
+    panel._hideAnimationCurve = engine::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
+    return root;
+}
+
+// ---- BasePanel ----
+
+void InGamePanel::Initialize(BasePanelController& panelController) {
+    BasePanel::Initialize(panelController);
+    _panelController = dynamic_cast<InGamePanelController*>(&panelController);
+    if (auto* top = _topPanelRectTransform.Get()) _topPanelInitialPosition = top->AnchoredPosition();
+    if (auto* bottom = _bottomPanelRectTransform.Get()) _bottomPanelInitialPosition = bottom->AnchoredPosition();
+    if (auto* side = _rewardedPanelRectTransform.Get()) _rewardedPanelInitialPosition = side->AnchoredPosition();
+    if (auto* notice = _noThreeLetterNotificationObject.Get()) _noThreeLetterNotificationInitialPosition = notice->GetTransform().LocalPosition();
+    HideNoThreeLetterNotificationInstant();
+    if (_panelController == nullptr) return;
+    InGamePanelController* controller = _panelController;
+    if (CoinHolderView* coins = _coinHolderView.Get()) {
+        coins->Initialize(&InputLock::GameplayUIInputLock(), [controller] { controller->ShowShopPopup(); }, controller->GetLevel());
+    }
+    if (ExtraWordView* extraWords = _extraWordView.Get()) extraWords->Initialize(*controller);
+    if (WeekendEventIndicatorView* weekend = _weekendEventIndicatorView.Get()) {
+        weekend->Initialize(&InputLock::GameplayUIInputLock(), [controller] { controller->ShowWeekendEventRewardPopup(); });
+    }
+    if (InGameBoosterView* hint = _hintBoosterView.Get()) hint->Initialize(*controller, BoosterType::Hint, controller->GetBoosterAmount(BoosterType::Hint));
+    if (InGameBoosterView* firework = _fireworkBoosterView.Get()) {
+        firework->Initialize(*controller, BoosterType::Firework, controller->GetBoosterAmount(BoosterType::Firework));
+    }
+    if (DailyPuzzleProgressView* daily = _dailyPuzzleProgressView.Get()) {
+        daily->Initialize();
+        daily->SetVisible(false);
+    }
+    if (VorelButton* settings = _settingsButton.Get()) {
+        settings->ResetButton();
+        settings->Initialize(&InputLock::GameplayUIInputLock(), SoundType::UIClickNoSlide);
+        settings->AddListener([controller] { controller->ShowInGameSettingsPopup(); });
+    }
+    if (VorelButton* dictionary = _dictionaryButton.Get()) {
+        dictionary->ResetButton();
+        dictionary->Initialize(&InputLock::GameplayUIInputLock(), SoundType::UIClickNoSlide);
+        dictionary->AddListener([controller] { controller->ShowInGameDictionaryPopup(); });
+    }
+    SetDictionaryButtonVisible(false);
+}
+
+void InGamePanel::Reset() {
+    if (_showHideSequence.IsActive()) _showHideSequence.Kill(false);
+    _showHideSequence = {};
+    RestoreBarPositions();
+    _hasPlayedLevelWinOutroAnimation = false;
+    _isNoThreeLetterNotificationVisible = false;
+    HideNoThreeLetterNotificationInstant();
+    if (CoinHolderView* coins = _coinHolderView.Get()) coins->Reset();
+    if (ExtraWordView* extraWords = _extraWordView.Get()) extraWords->Reset();
+    if (WeekendEventIndicatorView* weekend = _weekendEventIndicatorView.Get()) weekend->Reset();
+    if (InGameBoosterView* hint = _hintBoosterView.Get()) hint->Reset();
+    if (InGameBoosterView* firework = _fireworkBoosterView.Get()) firework->Reset();
+    if (DailyPuzzleProgressView* daily = _dailyPuzzleProgressView.Get()) daily->Reset();
+    if (BonusLevelTimerView* timer = _bonusLevelTimerView.Get()) timer->Reset();
+    if (VorelButton* settings = _settingsButton.Get()) settings->ResetButton();
+    if (VorelButton* dictionary = _dictionaryButton.Get()) dictionary->ResetButton();
+    SetDictionaryButtonVisible(false);
+    BasePanel::Reset();
+}
+
+void InGamePanel::OnShown(const PanelOpenData& panelOpenData) {
+    // The page lives in the safe area of the reference canvas.
+    if (_panelController != nullptr) {
+        if (SafeAreaService* safeArea = _panelController->GetSafeAreaService()) {
+            if (engine::GameObject* area = GetGameObject().FindChild(SAFE_AREA_NAME)) {
+                if (auto* rect = RectOf(area)) {
+                    rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+                    safeArea->ConfigureForSafeArea(*rect);
+                }
+            }
+        }
+    }
+    BasePanel::OnShown(panelOpenData);
+    const auto* data = dynamic_cast<const InGamePanelOpenData*>(&panelOpenData);
+    const bool isNo3LetterLevel = data != nullptr && data->IsNo3LetterLevel;
+    const bool isBonusLevel = data != nullptr && data->IsBonusLevel;
+    const bool isFireworkAvailable = data == nullptr || data->IsFireworkBoosterAvailable;
+    const float gridTop = data != nullptr ? data->GridBackgroundTopWorldY : 0.0f;
+    if (_panelController == nullptr) return;
+
+    if (VorelText* level = _levelText.Get()) {
+        const std::string pattern = LocalizationSystem::Localize("id_level_number");
+        try {
+            level->SetText(fmt::format(fmt::runtime(pattern), _panelController->GetLevel()));
+        } catch (const fmt::format_error&) {
+            // A damaged translation must not take the panel down; the number still shows.
+            TavrixLog::ErrorLog(fmt::format("Bad level text pattern: {0}", pattern), "InGamePanel");
+            level->SetText(std::to_string(_panelController->GetLevel()));
+        }
+    }
+    if (CoinHolderView* coins = _coinHolderView.Get()) {
+        coins->SetCoinAmount(_panelController->GetCoinAmount());
+        coins->SetNotificationActive(_panelController->IsFreePackAvailable());
+    }
+    if (VorelText* notice = _noThreeLetterNotificationText.Get()) notice->SetText(LocalizationSystem::Localize(NO_THREE_LETTER_KEY));
+    if (ExtraWordView* extraWords = _extraWordView.Get()) extraWords->SetNo3LetterLevelState(isNo3LetterLevel);
+    if (BonusLevelTimerView* timer = _bonusLevelTimerView.Get()) {
+        if (isBonusLevel) {
+            timer->Show();
+        } else {
+            timer->Hide();
+        }
+    }
+    if (isNo3LetterLevel) {
+        ShowNoThreeLetterNotification(gridTop, true);
+    } else {
+        HideNoThreeLetterNotificationInstant();
+    }
+    if (ExtraWordView* extraWords = _extraWordView.Get()) {
+        extraWords->UpdateProgress(_panelController->GetExtraWordCurrentProgress(), _panelController->GetExtraWordTotalProgress(), true);
+        extraWords->SetVisible(_panelController->ShouldShowExtraWordView());
+    }
+    if (WeekendEventIndicatorView* weekend = _weekendEventIndicatorView.Get()) {
+        weekend->UpdateProgress(_panelController->GetWeekendEventCurrentProgress(), _panelController->GetWeekendEventTotalProgress(), true);
+        weekend->SetVisible(_panelController->ShouldShowWeekendEventIndicator());
+    }
+    if (InGameBoosterView* hint = _hintBoosterView.Get()) hint->Show();
+    if (InGameBoosterView* firework = _fireworkBoosterView.Get()) {
+        if (isFireworkAvailable) {
+            firework->Show();
+        } else {
+            firework->Hide();
+        }
+    }
+    RefreshHintBoosterHorizontalLayout();
+    _panelController->RefreshDailyPuzzleProgressView(false);
+    AdvertisementManager::ToggleBanner(true);
+}
+
+void InGamePanel::OnHide() {
+    BasePanel::OnHide();
+    HideNoThreeLetterNotificationInstant();
+    if (DailyPuzzleProgressView* daily = _dailyPuzzleProgressView.Get()) daily->Reset();
+    if (WeekendEventIndicatorView* weekend = _weekendEventIndicatorView.Get()) weekend->Hide();
+    if (BonusLevelTimerView* timer = _bonusLevelTimerView.Get()) timer->Hide();
+    RestoreBarPositions();
+    _hasPlayedLevelWinOutroAnimation = false;
+    _isNoThreeLetterNotificationVisible = false;
+    SetDictionaryButtonVisible(false);
+    AdvertisementManager::ToggleBanner(false);
+}
+
+void InGamePanel::StartShowAnimation() {
+    BasePanel::StartShowAnimation();
+    if (_showHideSequence.IsActive()) _showHideSequence.Kill(false);
+    _showHideSequence = {};
+    if (_panelController != nullptr && _panelController->ShouldSkipShowAnimationForTutorial()) return;
+    engine::ui::RectTransform* top = _topPanelRectTransform.Get();
+    engine::ui::RectTransform* bottom = _bottomPanelRectTransform.Get();
+    if (top == nullptr || bottom == nullptr) return;
+    // The bars come in to their resting places, wherever an interrupted animation left them.
+    const engine::Vector2 topRest = _topPanelInitialPosition;
+    const engine::Vector2 bottomRest = _bottomPanelInitialPosition;
+    top->SetAnchoredPosition({topRest.x, topRest.y + TOP_PANEL_MOVE_AMOUNT});
+    bottom->SetAnchoredPosition({bottomRest.x, bottomRest.y - BOTTOM_PANEL_MOVE_AMOUNT});
+    _showHideSequence = engine::Tweens::CreateSequence();
+    _showHideSequence.Append(engine::Tweens::AnchorPosY(*top, topRest.y, SHOW_ANIMATION_DURATION).SetEase(_showAnimationCurve));
+    _showHideSequence.Join(engine::Tweens::AnchorPosY(*bottom, bottomRest.y, SHOW_ANIMATION_DURATION).SetEase(_showAnimationCurve));
+}
+
+engine::Routine InGamePanel::StartHideAnimation() {
+    if (_hasPlayedLevelWinOutroAnimation) {
+        // The level-win outro already slid the bars away.
+        _hasPlayedLevelWinOutroAnimation = false;
+        co_return;
+    }
+    PlayOutroAnimation();
+    engine::WaitWhile outro = _showHideSequence.AwaitCompletion();
+    co_await outro;
+}
+
+void InGamePanel::PlayOutroAnimation() {
+    if (_showHideSequence.IsActive()) _showHideSequence.Kill(false);
+    engine::ui::RectTransform* top = _topPanelRectTransform.Get();
+    engine::ui::RectTransform* bottom = _bottomPanelRectTransform.Get();
+    engine::ui::RectTransform* side = _rewardedPanelRectTransform.Get();
+    _showHideSequence = engine::Tweens::CreateSequence();
+    if (top != nullptr) {
+        _showHideSequence.Join(engine::Tweens::AnchorPosY(*top, top->AnchoredPosition().y + TOP_PANEL_MOVE_AMOUNT, HIDE_ANIMATION_DURATION)
+                                   .SetEase(_hideAnimationCurve));
+    }
+    if (bottom != nullptr) {
+        _showHideSequence.Join(engine::Tweens::AnchorPosY(*bottom, bottom->AnchoredPosition().y - BOTTOM_PANEL_MOVE_AMOUNT,
+                                                          HIDE_ANIMATION_DURATION)
+                                   .SetEase(_hideAnimationCurve));
+    }
+    if (side != nullptr) {
+        _showHideSequence.Join(engine::Tweens::AnchorPosX(*side, side->AnchoredPosition().x + REWARDED_PANEL_MOVE_AMOUNT,
+                                                          HIDE_ANIMATION_DURATION)
+                                   .SetEase(_hideAnimationCurve));
+    }
+    _showHideSequence.OnComplete([this] {
+        for (auto* bar : {_topPanelRectTransform.Get(), _bottomPanelRectTransform.Get(), _rewardedPanelRectTransform.Get()}) {
+            if (bar != nullptr) bar->GetGameObject().SetActive(false);
+        }
+    });
+}
+
+void InGamePanel::PlayLevelWinOutroAnimation() {
+    if (_hasPlayedLevelWinOutroAnimation) return;
+    _hasPlayedLevelWinOutroAnimation = true;
+    PlayOutroAnimation();
+}
+
+void InGamePanel::RestoreBarPositions() {
+    if (CoinHolderView* coins = _coinHolderView.Get()) coins->RestoreParent();
+    const std::pair<engine::ui::RectTransform*, engine::Vector2> bars[] = {
+        {_topPanelRectTransform.Get(), _topPanelInitialPosition},
+        {_bottomPanelRectTransform.Get(), _bottomPanelInitialPosition},
+        {_rewardedPanelRectTransform.Get(), _rewardedPanelInitialPosition},
+    };
+    for (const auto& [bar, position] : bars) {
+        if (bar == nullptr) continue;
+        engine::Tweens::KillTweensOf(*bar);
+        bar->SetAnchoredPosition(position);
+        bar->GetGameObject().SetActive(true);
+    }
+}
+
+// ---- extra-word meter ----
+
+void InGamePanel::UpdateExtraWordProgress(int current, int total) {
+    if (ExtraWordView* view = _extraWordView.Get()) view->UpdateProgress(current, total, false);
+}
+void InGamePanel::SetExtraWordViewVisible(bool isVisible) {
+    if (ExtraWordView* view = _extraWordView.Get()) view->SetVisible(isVisible);
+}
+void InGamePanel::SetExtraWordViewTutorialClickMode(bool enabled) {
+    if (ExtraWordView* view = _extraWordView.Get()) view->SetTutorialClickMode(enabled);
+}
+engine::ui::RectTransform* InGamePanel::GetExtraWordViewRectTransform() const {
+    ExtraWordView* view = _extraWordView.Get();
+    return view != nullptr ? view->GetRectTransform() : nullptr;
+}
+engine::Transform* InGamePanel::GetExtraWordViewTransform() const {
+    ExtraWordView* view = _extraWordView.Get();
+    return view != nullptr ? view->GetHitTargetTransform() : nullptr;
+}
+void InGamePanel::ShowDuplicateExtraWordTooltip(const std::u16string& word) {
+    if (ExtraWordView* view = _extraWordView.Get()) view->ShowDuplicateExtraWordTooltip(word);
+}
+ExtraWordView* InGamePanel::GetExtraWordView() const { return _extraWordView.Get(); }
+
+// ---- weekend indicator ----
+
+void InGamePanel::UpdateWeekendEventProgress(int current, int total, bool isInstant) {
+    if (WeekendEventIndicatorView* view = _weekendEventIndicatorView.Get()) view->UpdateProgress(current, total, isInstant);
+}
+void InGamePanel::SetWeekendEventIndicatorVisible(bool isVisible) {
+    if (WeekendEventIndicatorView* view = _weekendEventIndicatorView.Get()) view->SetVisible(isVisible);
+}
+void InGamePanel::SetWeekendEventIndicatorIcon(const std::string& spriteName) {
+    if (WeekendEventIndicatorView* view = _weekendEventIndicatorView.Get()) view->SetIconSprite(spriteName);
+}
+engine::Transform* InGamePanel::GetWeekendEventIndicatorTransform() const {
+    WeekendEventIndicatorView* view = _weekendEventIndicatorView.Get();
+    return view != nullptr ? view->GetHitTargetTransform() : nullptr;
+}
+WeekendEventIndicatorView* InGamePanel::GetWeekendEventIndicatorView() const { return _weekendEventIndicatorView.Get(); }
+
+// ---- boosters ----
+
+InGameBoosterView* InGamePanel::GetBoosterView(BoosterType boosterType) const {
+    switch (boosterType) {
+        case BoosterType::Hint: return _hintBoosterView.Get();
+        case BoosterType::Firework: return _fireworkBoosterView.Get();
+    }
+    return nullptr;
+}
+
+void InGamePanel::RefreshBoosterView(BoosterType boosterType) {
+    if (InGameBoosterView* view = GetBoosterView(boosterType)) view->RefreshUI();
+    RefreshHintBoosterHorizontalLayout();
+}
+
+void InGamePanel::RefreshHintBoosterHorizontalLayout() {
+    InGameBoosterView* hint = _hintBoosterView.Get();
+    InGameBoosterView* firework = _fireworkBoosterView.Get();
+    if (hint == nullptr) return;
+    hint->SetCenteredHorizontally(hint->IsVisible() && (firework == nullptr || !firework->IsVisible()));
+}
+
+void InGamePanel::SetBoosterViewTutorialClickMode(BoosterType boosterType, bool enabled) {
+    if (InGameBoosterView* view = GetBoosterView(boosterType)) view->SetTutorialClickMode(enabled);
+}
+
+engine::ui::RectTransform* InGamePanel::GetBoosterViewRectTransform(BoosterType boosterType) const {
+    InGameBoosterView* view = GetBoosterView(boosterType);
+    return view != nullptr ? view->GetRectTransform() : nullptr;
+}
+
+// ---- coin holder ----
+
+void InGamePanel::UpdateInGameCoinAmount(int amount) {
+    if (CoinHolderView* coins = _coinHolderView.Get()) coins->SetCoinAmount(amount);
+}
+void InGamePanel::ToggleCoinHolderNotification(bool isActive) {
+    if (CoinHolderView* coins = _coinHolderView.Get()) coins->SetNotificationActive(isActive);
+}
+CoinHolderView* InGamePanel::GetInGameCoinHolder() const { return _coinHolderView.Get(); }
+engine::Transform* InGamePanel::GetInGameCoinHolderImageTransform() const {
+    CoinHolderView* coins = _coinHolderView.Get();
+    return coins != nullptr ? coins->GetCoinImageTransform() : nullptr;
+}
+
+// ---- daily gem progress ----
+
+void InGamePanel::RefreshDailyPuzzleProgressView(bool isVisible, int current, int total, bool shouldDelayProgressTextUpdate) {
+    DailyPuzzleProgressView* view = _dailyPuzzleProgressView.Get();
+    if (view == nullptr) return;
+    view->SetVisible(isVisible);
+    if (!isVisible) return;
+    if (shouldDelayProgressTextUpdate) {
+        view->SetPendingProgress(current, total);
+    } else {
+        view->SetProgress(current, total);
+    }
+}
+engine::Transform* InGamePanel::GetDailyPuzzleProgressCurrencyTransform() const {
+    DailyPuzzleProgressView* view = _dailyPuzzleProgressView.Get();
+    return view != nullptr ? view->GetCurrencyImageTransform() : nullptr;
+}
+void InGamePanel::PlayDailyPuzzleCurrencyHitAnimation() {
+    if (DailyPuzzleProgressView* view = _dailyPuzzleProgressView.Get()) view->PlayHitAnimation();
+}
+DailyPuzzleProgressView* InGamePanel::GetDailyPuzzleProgressView() const { return _dailyPuzzleProgressView.Get(); }
+
+// ---- bonus timer ----
+
+BonusLevelTimerView* InGamePanel::GetBonusLevelTimerView() const { return _bonusLevelTimerView.Get(); }
+void InGamePanel::HideBonusLevelTimer() {
+    if (BonusLevelTimerView* timer = _bonusLevelTimerView.Get()) timer->PlayHideAnimation();
+}
+
+// ---- notices ----
+
+void InGamePanel::ShowNoThreeLetterNotification(float gridBackgroundTopWorldY, bool isLevelStart) {
+    ShowGridTopNotification(gridBackgroundTopWorldY, NO_THREE_LETTER_KEY, isLevelStart);
+}
+
+void InGamePanel::ShowGridTopNotification(float gridBackgroundTopWorldY, const std::string& localizationKey, bool isLevelStart) {
+    if (_isNoThreeLetterNotificationVisible) return;
+    engine::GameObject* notice = _noThreeLetterNotificationObject.Get();
+    engine::ui::RectTransform* noticeRect = RectOf(notice);
+    engine::ui::CanvasGroup* group = _noThreeLetterNotificationCanvasGroup.Get();
+    if (notice == nullptr || noticeRect == nullptr || group == nullptr) return;
+    if (_noThreeLetterNotificationSequence.IsActive()) _noThreeLetterNotificationSequence.Kill(false);
+    if (VorelText* text = _noThreeLetterNotificationText.Get()) text->SetText(LocalizationSystem::Localize(localizationKey));
+    _isNoThreeLetterNotificationVisible = true;
+    const float startDelay = isLevelStart ? NOTICE_GAME_START_DELAY : 0.0f;
+
+    engine::ui::Camera* camera = _panelController != nullptr ? _panelController->GetUiCamera() : nullptr;
+    if (camera != nullptr && _rectTransform != nullptr) {
+        const engine::Vector2 screen = engine::ui::RectTransformUtility::WorldToScreenPoint(camera, {0.0f, gridBackgroundTopWorldY, 0.0f});
+        engine::ui::Canvas* canvas = engine::ui::Canvas::FindFor(GetGameObject());
+        const engine::ui::Camera* canvasCamera = canvas != nullptr ? canvas->RootCanvas().EventCamera() : nullptr;
+        engine::Vector2 local{};
+        engine::ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(*_rectTransform, screen, canvasCamera, local);
+        const float y = local.y + noticeRect->Height() * noticeRect->Pivot().y + NO_THREE_LETTER_NOTIFICATION_Y_OFFSET;
+        noticeRect->SetAnchoredPosition({noticeRect->AnchoredPosition().x, y});
+        _noThreeLetterNotificationInitialPosition = noticeRect->LocalPosition();
+    }
+    noticeRect->SetLocalScale({0.0f, 0.0f, 1.0f});
+    noticeRect->SetLocalPosition(_noThreeLetterNotificationInitialPosition);
+    group->SetAlpha(1.0f);
+    notice->SetActive(true);
+
+    const engine::AnimationCurve easeInOut = engine::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
+    const engine::Vector3 rest = _noThreeLetterNotificationInitialPosition;
+    _noThreeLetterNotificationSequence = engine::Tweens::CreateSequence();
+    _noThreeLetterNotificationSequence.Insert(startDelay + NOTICE_SCALE_UP_START_TIME,
+                                              engine::Tweens::Scale(*noticeRect, 1.0f, NOTICE_SCALE_UP_DURATION).SetEase(easeInOut));
+    _noThreeLetterNotificationSequence.Insert(startDelay + NOTICE_FADE_OUT_START_TIME,
+                                              engine::Tweens::Fade(*group, 0.0f, NOTICE_FADE_OUT_DURATION).SetEase(engine::Ease::InSine));
+    _noThreeLetterNotificationSequence.Insert(
+        startDelay + NOTICE_MOVE_UP_START_TIME,
+        engine::Tweens::LocalMoveY(*noticeRect, rest.y + NOTICE_MOVE_UP_AMOUNT, NOTICE_MOVE_UP_DURATION).SetEase(easeInOut));
+    _noThreeLetterNotificationSequence.OnComplete([this] {
+        if (engine::GameObject* object = _noThreeLetterNotificationObject.Get()) object->SetActive(false);
+        _isNoThreeLetterNotificationVisible = false;
+    });
+}
+
+void InGamePanel::HideNoThreeLetterNotificationInstant() {
+    if (_noThreeLetterNotificationSequence.IsActive()) _noThreeLetterNotificationSequence.Kill(false);
+    engine::GameObject* notice = _noThreeLetterNotificationObject.Get();
+    if (notice == nullptr) return;
+    notice->GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});
+    notice->GetTransform().SetLocalPosition(_noThreeLetterNotificationInitialPosition);
+    if (engine::ui::CanvasGroup* group = _noThreeLetterNotificationCanvasGroup.Get()) group->SetAlpha(1.0f);
+    notice->SetActive(false);
+}
+
+const std::string& InGamePanel::GetNoticeText() const {
+    static const std::string empty;
+    const VorelText* text = _noThreeLetterNotificationText.Get();
+    return text != nullptr ? text->GetText() : empty;
+}
+
+// ---- others ----
+
+void InGamePanel::SetDictionaryButtonVisible(bool isVisible) {
+    if (VorelButton* button = _dictionaryButton.Get()) button->GetGameObject().SetActive(isVisible);
+}
+
+bool InGamePanel::IsDictionaryButtonVisible() const {
+    const VorelButton* button = _dictionaryButton.Get();
+    return button != nullptr && button->GetGameObject().ActiveSelf();
+}
+
+const std::string& InGamePanel::GetLevelText() const {
+    static const std::string empty;
+    const VorelText* text = _levelText.Get();
+    return text != nullptr ? text->GetText() : empty;
+}
+
+VorelButton* InGamePanel::GetSettingsButton() const { return _settingsButton.Get(); }
+VorelButton* InGamePanel::GetDictionaryButton() const { return _dictionaryButton.Get(); }

@@ -1,0 +1,132 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "Core/UISystem/Panel/BasePanelController.h"
+#include "GameplayScope/UI/InGamePanel/BoosterType.h"
+#include "engine/core/Event.h"
+
+class CameraManager;
+class CoinHolderView;
+class DailyPuzzleManager;
+class ExtraWordService;
+class ITimerText;
+class InGameBoosterManager;
+class InGamePanel;
+class ObjectiveService;
+class PlayerStatisticsService;
+class SafeAreaService;
+class TutorialManager;
+class WeekendEventService;
+class WordDefinitionService;
+struct InGameDictionaryPopupOpenData;
+namespace engine {
+class Transform;
+}
+namespace engine::ui {
+class Camera;
+class RectTransform;
+}  // namespace engine::ui
+
+// The logic half of the in-game panel, the heads-up display of a level: connects the level's
+// services to the view, buys and fires boosters and opens the panel's popups. Only the UI
+// manager holds it. Main thread only.
+class InGamePanelController final : public BasePanelController {
+public:
+    static constexpr int REWARD_COIN_STEP = 5;
+    static constexpr const char* LOG_TAG = "UI";
+    static constexpr const char* SOURCE = "InGamePanelController";
+
+    // ---- lifecycle ----
+    void DeclareMembers(InjectionMembers& members) override;
+    void Initialize(BasePanel* panel) override;
+    engine::Routine Reset() override;
+    // Takes the level's services (none when the data is not in-game data) and shows the view.
+    void Show(const PanelOpenData& openData) override;
+    engine::Routine Hide(Action onComplete) override;
+
+    // ---- queries for the view ----
+    bool IsStable() const;
+    int GetLevel() const;
+    int GetCoinAmount() const;
+    int GetBoosterAmount(BoosterType boosterType) const;
+    int GetBoosterPrice(BoosterType boosterType) const;
+    int GetExtraWordCurrentProgress() const;
+    int GetExtraWordTotalProgress() const;
+    int GetExtraWordReward() const;
+    int GetWeekendEventCurrentProgress() const;
+    int GetWeekendEventTotalProgress() const;
+    int GetWeekendEventReward() const;
+    bool ShouldShowExtraWordView() const;
+    bool ShouldShowWeekendEventIndicator() const;
+    bool IsDictionaryAvailable() const;
+    bool IsFreePackAvailable() const { return false; }  // no shop on this build yet
+    bool ShouldSkipShowAnimationForTutorial() const;
+    engine::ui::Camera* GetUiCamera() const;
+    SafeAreaService* GetSafeAreaService() const { return _safeAreaService; }
+    // The booster's button may act at the current level.
+    bool IsBoosterUnlocked(BoosterType boosterType) const;
+    // Coins the rewarded box grants: a multiple of 5 between the remote limits.
+    int GetRewardedBoxReward() const;
+    InGamePanel* GetInGamePanel() const { return _inGamePanel; }
+    ExtraWordService* GetExtraWordService() const { return _extraWordService; }
+    InGameBoosterManager* GetInGameBoosterManager() const { return _inGameBoosterManager; }
+
+    // ---- actions from the view ----
+    // A booster button press: fires with stock, buys and fires without.
+    void OnBoosterButtonClicked(BoosterType boosterType, engine::Transform* viewTransform);
+    void ActivateBooster(BoosterType boosterType, engine::Transform* viewTransform);
+    void BuyBooster(BoosterType boosterType, engine::Transform* viewTransform);
+    void ShowShopPopup();
+    void ShowExtraWordsPopup();
+    void ShowWeekendEventRewardPopup();
+    void ShowInGameDictionaryPopup();
+    void ShowInGameSettingsPopup();
+    // The dictionary open data of the level's found words, starting at startIndex (-1: the last).
+    InGameDictionaryPopupOpenData BuildDictionaryOpenData(const std::string& source, int startIndex) const;
+
+    // ---- forwarded to the view ----
+    void PlayLevelWinOutroAnimation();
+    void RefreshExtraWordView();
+    void SetExtraWordViewVisible(bool isVisible);
+    void SetExtraWordViewTutorialClickMode(bool enabled);
+    engine::ui::RectTransform* GetExtraWordViewRectTransform() const;
+    engine::Transform* GetExtraWordViewTransform() const;
+    void ShowDuplicateExtraWordTooltip(const std::u16string& word);
+    void ShowNoThreeLetterNotification(float gridBackgroundTopWorldY);
+    void ShowGridTopNotification(float gridBackgroundTopWorldY, const std::string& localizationKey);
+    void RefreshWeekendEventIndicatorView(bool isInstant);
+    engine::Transform* GetWeekendEventIndicatorTransform() const;
+    void SetBoosterViewTutorialClickMode(BoosterType boosterType, bool enabled);
+    engine::ui::RectTransform* GetBoosterViewRectTransform(BoosterType boosterType) const;
+    void UpdateInGameCoinAmount(int amount);
+    void RefreshInGameBoosterViews();
+    CoinHolderView* GetInGameCoinHolder() const;
+    engine::Transform* GetInGameCoinHolderImageTransform() const;
+    ITimerText* GetBonusLevelTimerText() const;
+    void HideBonusLevelTimer();
+    void ToggleCoinHolderNotification(bool state);
+    void RefreshDailyPuzzleProgressView(bool shouldDelayProgressTextUpdate);
+    engine::Transform* GetDailyPuzzleProgressCurrencyTransform() const;
+    void PlayDailyPuzzleCurrencyHitAnimation();
+    void RefreshDictionaryButton();
+
+private:
+    void ClearServices();
+
+    CameraManager* _cameraManager = nullptr;                      // injected
+    PlayerStatisticsService* _playerStatisticsService = nullptr;  // injected
+    TutorialManager* _tutorialManager = nullptr;                  // injected
+    DailyPuzzleManager* _dailyPuzzleManager = nullptr;            // injected
+    WordDefinitionService* _wordDefinitionService = nullptr;      // injected
+    SafeAreaService* _safeAreaService = nullptr;                  // injected
+
+    // The level's services, set from Show to Hide; null while closed.
+    ExtraWordService* _extraWordService = nullptr;
+    ObjectiveService* _objectiveService = nullptr;
+    WeekendEventService* _weekendEventService = nullptr;
+    InGameBoosterManager* _inGameBoosterManager = nullptr;
+    engine::Event<>::Connection _extraWordProgressConnection;
+
+    InGamePanel* _inGamePanel = nullptr;
+};

@@ -1,0 +1,50 @@
+#include "GameplayScope/UI/InGameSettingsPopup/InGameSettingsPopupController.h"
+
+#include <memory>
+
+#include "ApplicationScope/ApplicationScope.h"
+#include "ApplicationScope/Managers/MusicManager.h"
+#include "ApplicationScope/Managers/SoundManager.h"
+#include "Core/DependencyInjectionSystem/InjectionMembers.h"
+#include "Core/ScopeSystem/Data/MainMenuTransferData.h"
+#include "Core/UISystem/Data/PopupQueueConstants.h"
+#include "Core/UISystem/Managers/UIManager.h"
+#include "Core/UISystem/Popup/PopupOpenData.h"
+#include "DataScope/DataScope.h"
+#include "DataScope/PlayerConfigKeyConstants.h"
+
+void InGameSettingsPopupController::DeclareMembers(InjectionMembers& members) {
+    members.Of<InGameSettingsPopupController, BasePopupController>().Inject(_soundManager).Inject(_musicManager);
+}
+
+void InGameSettingsPopupController::ToggleSetting(int settingsButtonIndex, bool isOn) {
+    if (DataScope* data = GetDataScope()) data->UpdatePlayerConfig(settingsButtonIndex, isOn ? 1 : 0);
+    if (settingsButtonIndex == PlayerConfigKeyConstants::SOUND_ENABLED_KEY) {
+        if (_soundManager != nullptr) _soundManager->SetSoundOn(isOn);
+    } else if (settingsButtonIndex == PlayerConfigKeyConstants::MUSIC_ENABLED_KEY) {
+        if (_musicManager != nullptr) _musicManager->SetMusicOn(isOn);
+    }
+}
+
+bool InGameSettingsPopupController::IsSettingEnabled(int settingsButtonIndex) const {
+    const DataScope* data = GetDataScope();
+    return data != nullptr && data->GetPlayerConfig(settingsButtonIndex) == 1;
+}
+
+void InGameSettingsPopupController::OnBackToMenuButtonClicked() {
+    Hide(nullptr, [] {
+        if (ApplicationScope* application = ApplicationScope::Instance()) {
+            application->OpenScene(SceneType::MainMenu, std::make_shared<MainMenuTransferData>(false, BACK_TO_MENU_SOURCE));
+        }
+    });
+}
+
+void InGameSettingsPopupController::ShowHelpCenterFullScreenPopup() {
+    if (_uiManager != nullptr) {
+        // The help centre registers itself under its view name; until then the key is ignored.
+        auto openData = std::make_shared<PopupOpenData>();
+        openData->Source = "gameplay";
+        _uiManager->AddPopupQueue("HelpCenterFullScreenPopup", std::move(openData), PopupQueueConstants::DEFAULT_POPUP_PRIORITY);
+    }
+    Hide(nullptr, nullptr);
+}

@@ -1,0 +1,367 @@
+#include "GameplayScope/UI/TutorialPopup/TutorialPopup.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include <fmt/format.h>
+
+#include "ApplicationScope/UI/VorelButton.h"
+#include "ApplicationScope/UI/VorelText.h"
+#include "Core/LocalizationSystem/LocalizationSystem.h"
+#include "Core/ScopeSystem/Utility/InputLock.h"
+#include "GameplayScope/UI/TutorialPopup/TutorialPopupController.h"
+#include "ResourcesScope/UIResourcesManager.h"
+#include "ResourcesScope/Utility/TemplateRegistry.h"
+#include "TavrixSDK/Log/TavrixLog.h"
+#include "engine/io/TextUtf.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+using engine::ui::RectTransform;
+
+namespace {
+
+constexpr engine::Vector2 PANEL_SIZE{820.0f, 260.0f};
+constexpr engine::Vector2 TEXT_SIZE{740.0f, 150.0f};
+constexpr engine::Vector2 TEXT_POSITION{0.0f, 30.0f};
+constexpr engine::Vector2 BUTTON_SIZE{300.0f, 96.0f};
+constexpr engine::Vector2 BUTTON_POSITION{0.0f, -70.0f};
+constexpr float TEXT_FONT_SIZE = 48.0f;
+
+RectTransform& MakeRect(const char* name, engine::GameObject& parent, engine::Vector2 size, engine::Vector2 position) {
+    engine::GameObject& object = engine::GameObject::CreateWith<RectTransform>(name, &parent);
+    auto& rect = static_cast<RectTransform&>(object.GetTransform());
+    rect.SetSizeDelta(size);
+    rect.SetAnchoredPosition(position);
+    return rect;
+}
+
+engine::ui::Text& MakeText(RectTransform& rect, float fontSize, engine::ui::Color color) {
+    auto& text = rect.GetGameObject().AddComponent<engine::ui::Text>();
+    text.SetFontSize(fontSize);
+    text.SetAlignment(engine::ui::TextAlignment::Center);
+    text.SetWordWrapping(true);
+    text.SetRichTextEnabled(true);
+    text.SetColor(color);
+    return text;
+}
+
+std::string Flatten(std::string text) {
+    for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n")) text.replace(at, 2, " ");
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    for (size_t at = text.find("  "); at != std::string::npos; at = text.find("  ")) text.replace(at, 2, " ");
+    return text;
+}
+
+}  // namespace
+
+// ---- template ----
+
+void TutorialPopup::RegisterTemplate() {
+    const std::string path = std::string(UIResourcesManager::POPUPS_FOLDER) + TutorialPopupController::VIEW_NAME;
+    if (TemplateRegistry::Has(path)) return;
+    TemplateRegistry::Register(path, [](engine::GameObject* parent) -> engine::GameObject& { return BuildTemplate(parent); });
+}
+
+engine::GameObject& TutorialPopup::BuildTemplate(engine::GameObject* parent) {
+    engine::GameObject& root = engine::GameObject::CreateWith<RectTransform>(TutorialPopupController::VIEW_NAME, parent);
+    static_cast<RectTransform&>(root.GetTransform()).Stretch();
+
+    RectTransform& panel = MakeRect("TutorialPanel", root, PANEL_SIZE, {0.0f, 0.0f});
+    auto& plate = panel.GetGameObject().AddComponent<engine::ui::Image>();
+    plate.SetSprite("UI/tutorial_panel");
+    plate.SetColor(engine::ui::Color::FromBytes(255, 250, 240));
+
+    RectTransform& textRect = MakeRect("TutorialText", panel.GetGameObject(), TEXT_SIZE, TEXT_POSITION);
+    engine::ui::Text& text = MakeText(textRect, TEXT_FONT_SIZE, engine::ui::Color::FromBytes(70, 52, 40));
+    auto& label = textRect.GetGameObject().AddComponent<VorelText>();
+    label.AddText(text);
+
+    RectTransform& buttonRect = MakeRect("GotItButton", panel.GetGameObject(), BUTTON_SIZE, BUTTON_POSITION);
+    auto& buttonPlate = buttonRect.GetGameObject().AddComponent<engine::ui::Image>();
+    buttonPlate.SetSprite("UI/button_green");
+    buttonPlate.SetColor(engine::ui::Color::FromBytes(96, 190, 90));
+    auto& button = buttonRect.GetGameObject().AddComponent<VorelButton>();
+    RectTransform& buttonTextRect = MakeRect("Label", buttonRect.GetGameObject(), BUTTON_SIZE, {0.0f, 0.0f});
+    engine::ui::Text& buttonText = MakeText(buttonTextRect, 44.0f, engine::ui::Color::White());
+    auto& buttonLabel = buttonTextRect.GetGameObject().AddComponent<VorelText>();
+    buttonLabel.AddText(buttonText);
+    buttonRect.GetGameObject().SetActive(false);
+
+    auto& view = root.AddComponent<TutorialPopup>();
+    view._transformBase = &panel;
+    view._tutorialPanel = &panel;
+    view._tutorialText = &label;
+    view._tutorialTextRectTransform = &textRect;
+    view._gotItButton = &button;
+    view._gotItLabel = &buttonLabel;
+    root.SetActive(false);
+    return root;
+}
+
+// ---- lifecycle ----
+
+void TutorialPopup::Initialize(BasePopupController& popupController) {
+    BasePopup::Initialize(popupController);
+    _popupController = dynamic_cast<TutorialPopupController*>(&popupController);
+    if (_tutorialPanel.Get() != nullptr) _transformBase = _tutorialPanel.Get();
+    CacheDefaults();
+    if (VorelButton* button = _gotItButton.Get()) {
+        button->ResetButton();
+        // No input lock: the button must work while the tutorial holds the interface lock.
+        button->Initialize(nullptr, SoundType::UIClickNoSlide);
+        button->AddListener([this] {
+            if (_popupController != nullptr) _popupController->OnGotItButtonClicked();
+        });
+    }
+}
+
+void TutorialPopup::Reset() {
+    BasePopup::Reset();
+    RestoreDefaults();
+    if (VorelButton* button = _gotItButton.Get()) button->ResetButton();
+    _popupController = nullptr;
+}
+
+void TutorialPopup::OnShown(const PopupOpenData* openData) {
+    BasePopup::OnShown(openData);
+    if (!_isLocked) {
+        InputLock::GameplayUIInputLock().Increase(INPUT_LOCK_SOURCE);
+        _isLocked = true;
+    }
+    if (const auto* data = dynamic_cast<const TutorialPopupOpenData*>(openData)) ShowStep(*data);
+}
+
+void TutorialPopup::OnHide() {
+    RestoreDefaults();
+    if (_isLocked) {
+        InputLock::GameplayUIInputLock().Decrease(INPUT_LOCK_SOURCE);
+        _isLocked = false;
+    }
+    BasePopup::OnHide();
+}
+
+void TutorialPopup::CacheDefaults() {
+    if (_hasCachedDefaults) return;
+    _hasCachedDefaults = true;
+    if (RectTransform* panel = GetTutorialPanel()) {
+        _defaultPanelAnchoredPosition = panel->AnchoredPosition();
+        _defaultPanelSize = panel->SizeDelta();
+    }
+    if (RectTransform* textRect = GetTutorialTextRectTransform()) {
+        _defaultTextSize = textRect->SizeDelta();
+        _defaultTextAnchoredPosition = textRect->AnchoredPosition();
+    }
+    if (VorelButton* button = _gotItButton.Get()) _isGotItButtonActiveByDefault = button->GetGameObject().ActiveSelf();
+}
+
+void TutorialPopup::RestoreDefaults() {
+    if (!_hasCachedDefaults) return;
+    if (RectTransform* panel = GetTutorialPanel()) {
+        panel->SetAnchoredPosition(_defaultPanelAnchoredPosition);
+        panel->SetSizeDelta(_defaultPanelSize);
+    }
+    if (RectTransform* textRect = GetTutorialTextRectTransform()) {
+        textRect->SetSizeDelta(_defaultTextSize);
+        textRect->SetAnchoredPosition(_defaultTextAnchoredPosition);
+    }
+    SetGotItButtonVisible(_isGotItButtonActiveByDefault);
+}
+
+// ---- steps ----
+
+void TutorialPopup::ShowStep(const TutorialPopupOpenData& openData) {
+    RestoreDefaults();
+    SetTutorialText(BuildStepText(openData));
+    bool hasGotIt = false;
+    switch (openData.Step) {
+        case TutorialPopupStep::UsageCountInfo:
+        case TutorialPopupStep::HintBoosterInfo:
+        case TutorialPopupStep::FireworkBoosterInfo:
+        case TutorialPopupStep::DailyPuzzleGemInfo:
+        case TutorialPopupStep::CurtainCountInfo: hasGotIt = true; break;
+        default: break;
+    }
+    SetGotItButtonVisible(hasGotIt);
+    if (hasGotIt) {
+        if (VorelText* label = _gotItLabel.Get()) label->SetText(LocalizationSystem::Localize(GOT_IT_KEY));
+    }
+    PlacePanel(openData);
+}
+
+std::string TutorialPopup::BuildHighlightedWord(const std::u16string& word) const {
+    const std::string upper = engine::text::Utf16ToUtf8(engine::text::ToUpper(word, ""));  // culture-invariant
+    const engine::ui::Color color = _popupController != nullptr ? _popupController->GetSelectionColor()
+                                                                : engine::ui::Color::FromBytes(255, 168, 40);
+    auto channel = [](float value) { return static_cast<unsigned>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); };
+    char hex[8];
+    std::snprintf(hex, sizeof(hex), "%02X%02X%02X", channel(color.r), channel(color.g), channel(color.b));
+    return fmt::format("<color=#{}><font-weight=900>\"{}\"</font-weight></color>", hex, upper);
+}
+
+std::string TutorialPopup::BuildStepText(const TutorialPopupOpenData& openData) const {
+    const char* key = nullptr;
+    switch (openData.Step) {
+        case TutorialPopupStep::ForcedSwipeWord:
+            if (openData.IsDailyPuzzleSwipe) {
+                key = "id_daily_gameplay_swipe_intro";
+            } else if (openData.ForcedWordIndex > 0) {
+                key = "id_intro_second_word";
+            } else {
+                if (openData.TargetWord.empty()) return {};
+                key = "id_intro_first_word";
+            }
+            break;
+        case TutorialPopupStep::UsageCountInfo: key = "id_intro_letter_number"; break;
+        case TutorialPopupStep::ExtraWordInfo: key = "id_intro_extra_words"; break;
+        case TutorialPopupStep::HintBoosterInfo: key = "id_intro_hint"; break;
+        case TutorialPopupStep::FireworkBoosterInfo: key = "id_intro_firework"; break;
+        case TutorialPopupStep::DailyPuzzleButtonInfo: key = "id_daily_menu_intro"; break;
+        case TutorialPopupStep::DailyPuzzleGemInfo: key = "id_daily_gameplay_second_intro"; break;
+        case TutorialPopupStep::BackwardWord: key = "id_intro_backwards"; break;
+        case TutorialPopupStep::CurtainCollectWord: key = "id_intro_curtain"; break;
+        case TutorialPopupStep::CurtainCountInfo: key = "id_intro_curtain_count"; break;
+        case TutorialPopupStep::LeaderboardIconInfo: key = "id_intro_leaderboard"; break;
+        case TutorialPopupStep::LeaderboardInfoButton: key = "id_intro_leaderboard_info"; break;
+        case TutorialPopupStep::SagaJourneyButtonInfo: key = "id_saga_menu_intro"; break;
+        case TutorialPopupStep::SagaJourneyInfoButton: key = "id_saga_info_intro"; break;
+    }
+    if (key == nullptr) return {};
+    const std::string localized = LocalizationSystem::Localize(key);
+    if (openData.Step != TutorialPopupStep::ForcedSwipeWord) return localized;
+    // A damaged translation ("{" without its partner) shows as written rather than failing.
+    try {
+        return fmt::format(fmt::runtime(localized), BuildHighlightedWord(openData.TargetWord));
+    } catch (const fmt::format_error& error) {
+        TavrixLog::WarningLog(fmt::format("Tutorial text '{}' cannot be formatted: {}", key, error.what()), "TutorialPopup");
+        return localized;
+    }
+}
+
+void TutorialPopup::PlacePanel(const TutorialPopupOpenData& openData) {
+    RectTransform* panel = GetTutorialPanel();
+    if (panel == nullptr) return;
+    auto* parent = dynamic_cast<RectTransform*>(panel->Parent());
+    switch (openData.Step) {
+        case TutorialPopupStep::ForcedSwipeWord:
+            if (openData.IsDailyPuzzleSwipe) {
+                panel->SetAnchoredPosition(
+                    {_descriptionPanelAnchoredPosition.x, _descriptionPanelAnchoredPosition.y + DAILY_PUZZLE_SWIPE_PANEL_Y_OFFSET});
+                return;
+            }
+            if (openData.ForcedWordIndex > 0) {
+                panel->SetAnchoredPosition(_descriptionPanelAnchoredPosition);
+                return;
+            }
+            [[fallthrough]];
+        case TutorialPopupStep::BackwardWord: {
+            if (parent == nullptr || _popupController == nullptr) {
+                panel->SetAnchoredPosition(_descriptionPanelAnchoredPosition);
+                return;
+            }
+            const engine::Vector2 preview = _popupController->GetWordPreviewLocalPosition(*parent);
+            panel->SetAnchoredPosition({preview.x, preview.y + _forcedTutorialYOffset});
+            return;
+        }
+        case TutorialPopupStep::DailyPuzzleButtonInfo:
+        case TutorialPopupStep::SagaJourneyButtonInfo: {
+            const RectTransform* own = dynamic_cast<const RectTransform*>(&GetTransform());
+            if (own == nullptr || parent == nullptr) return;
+            const engine::Rect rect = own->WorldRect();
+            const engine::Vector3 centre{rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f, 0.0f};
+            const engine::Vector3 local = parent->InverseTransformPoint(centre);
+            panel->SetAnchoredPosition({local.x, local.y - panel->SizeDelta().y * 0.5f});
+            return;
+        }
+        case TutorialPopupStep::LeaderboardIconInfo: {
+            float y = LEADERBOARD_ICON_DESCRIPTION_Y;
+            engine::Vector2 arrow;
+            if (parent != nullptr && _popupController != nullptr &&
+                _popupController->TryGetTutorialArrowLocalPosition(*parent, arrow)) {
+                y = std::min(arrow.y - LEADERBOARD_ICON_DESCRIPTION_MIN_ARROW_GAP - panel->SizeDelta().y * (1.0f - panel->Pivot().y),
+                             LEADERBOARD_ICON_DESCRIPTION_Y);
+            }
+            panel->SetAnchoredPosition({_descriptionPanelAnchoredPosition.x, y});
+            return;
+        }
+        default: panel->SetAnchoredPosition(_descriptionPanelAnchoredPosition); return;
+    }
+}
+
+// ---- fitting ----
+
+engine::ui::Text* TutorialPopup::MainText() const {
+    VorelText* label = _tutorialText.Get();
+    return label != nullptr ? label->GetMainText() : nullptr;
+}
+
+int TutorialPopup::MeasureLineCount(float width) {
+    RectTransform* textRect = GetTutorialTextRectTransform();
+    engine::ui::Text* text = MainText();
+    if (textRect == nullptr || text == nullptr) return 0;
+    textRect->SetSizeDelta({width, TEXT_MEASURE_HEIGHT});
+    text->ForceMeshUpdate();
+    return text->LineCount();
+}
+
+float TutorialPopup::FindWidthForLineCount(int lineCount) {
+    float screenWidth = _defaultTextSize.x;
+    if (const auto* own = dynamic_cast<const RectTransform*>(&GetTransform())) screenWidth = own->Width();
+    float maxWidth = screenWidth - 2.0f * PANEL_SCREEN_MARGIN - (_defaultPanelSize.x - _defaultTextSize.x);
+    maxWidth = std::min(maxWidth, _defaultTextSize.x + MAX_HORIZONTAL_GROWTH);
+    maxWidth = std::max(maxWidth, _defaultTextSize.x);
+    if (MeasureLineCount(maxWidth) > lineCount) return maxWidth;
+    float low = _defaultTextSize.x;
+    float high = maxWidth;
+    for (int i = 0; i < WIDTH_SEARCH_ITERATIONS; ++i) {
+        const float middle = (low + high) * 0.5f;
+        if (MeasureLineCount(middle) <= lineCount) {
+            high = middle;
+        } else {
+            low = middle;
+        }
+    }
+    return std::ceil(high);
+}
+
+void TutorialPopup::SetTutorialText(const std::string& text) {
+    VorelText* label = _tutorialText.Get();
+    RectTransform* textRect = GetTutorialTextRectTransform();
+    if (label == nullptr) return;
+    label->SetText(text);
+    engine::ui::Text* main = MainText();
+    if (textRect == nullptr || main == nullptr) return;
+
+    float width = _defaultTextSize.x;
+    if (MeasureLineCount(width) > TARGET_LINE_COUNT) width = FindWidthForLineCount(TARGET_LINE_COUNT);
+    if (MeasureLineCount(width) > TARGET_LINE_COUNT) {
+        const std::string flattened = Flatten(label->GetText());
+        if (flattened != label->GetText()) label->SetText(flattened);
+        width = _defaultTextSize.x;
+        if (MeasureLineCount(width) > TARGET_LINE_COUNT) width = FindWidthForLineCount(TARGET_LINE_COUNT);
+    }
+    MeasureLineCount(width);
+    const float height = std::max(_defaultTextSize.y, main->GetPreferredHeight());
+    textRect->SetSizeDelta({width, height});
+    const float grownHeight = height - _defaultTextSize.y;
+    const float grownWidth = width - _defaultTextSize.x;
+    textRect->SetAnchoredPosition({_defaultTextAnchoredPosition.x, _defaultTextAnchoredPosition.y + grownHeight * 0.5f});
+    if (RectTransform* panel = GetTutorialPanel()) {
+        panel->SetSizeDelta({_defaultPanelSize.x + grownWidth, _defaultPanelSize.y + grownHeight});
+    }
+}
+
+void TutorialPopup::SetGotItButtonVisible(bool visible) {
+    if (VorelButton* button = _gotItButton.Get()) button->GetGameObject().SetActive(visible);
+}
+
+bool TutorialPopup::IsGotItButtonVisible() const {
+    const VorelButton* button = _gotItButton.Get();
+    return button != nullptr && button->GetGameObject().ActiveSelf();
+}
+
+engine::ui::RectTransform* TutorialPopup::GetTutorialPanel() const { return _tutorialPanel.Get(); }
+engine::ui::RectTransform* TutorialPopup::GetTutorialTextRectTransform() const { return _tutorialTextRectTransform.Get(); }

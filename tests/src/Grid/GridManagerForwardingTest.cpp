@@ -1,0 +1,195 @@
+// What the grid manager passes on: the safe-area rebuild that keeps tiles, gem and event items
+// on the board, the gem and tutorial questions, and the classic board's collectibles.
+#include <gtest/gtest.h>
+
+#include "Core/UISystem/Services/SafeAreaService.h"
+#include "GameplayScope/Animations/DailyPuzzleCurrency.h"
+#include "GameplayScope/Animations/DailyPuzzleCurrencyVisualController.h"
+#include "GameplayScope/Board/Elements/WordCell.h"
+#include "GameplayScope/Board/Elements/WordLetter.h"
+#include "engine/io/TextUtf.h"
+#include "src/GameplayScope/Support/BoardFixtures.h"
+#include "src/Grid/GridTestScope.h"
+
+namespace {
+
+// Row 0 "CAT", row 1 "DOG", row 2 "ARE": three words along the rows.
+LevelData ThreeRows() { return MakeLevel({u"CAT", u"DOG", u"ARE"}, {u"CAT", u"DOG", u"ARE"}); }
+
+class GridManagerForwardingTest : public gridtest::GridFixture {
+protected:
+    void SetUp() override {
+        RemoteValues::WeekendEventData = {};
+        RemoteValues::WeekendEventData.IsActive = true;
+        RemoteValues::WeekendEventData.DurationHours = 24 * 7;
+        TargetWordLetter::SetWeekendEventItemSpriteResolver([](int) { return std::optional<std::string>("Board/TestItem"); });
+        GridFixture::SetUp();
+    }
+    void TearDown() override {
+        GridFixture::TearDown();
+        TargetWordLetter::SetWeekendEventItemSpriteResolver({});
+        RemoteValues::WeekendEventData = {};
+    }
+    TargetWordLetter* Slot(const std::u16string& word, int index) {
+        TargetWord* view = nullptr;
+        TargetWordLetter* letter = nullptr;
+        if (Grid().TryGetTargetWord(word, view)) view->TryGetLetterAtIndex(index, letter);
+        return letter;
+    }
+    engine::Transform* CellTransform(Vorel2Int index) {
+        WordCell* cell = nullptr;
+        return Grid().TryGetWordCellAtCell(index, cell) ? Grid().GetWordCellTransform(*cell) : nullptr;
+    }
+};
+
+TEST_F(GridManagerForwardingTest, ABannerRebuildsTheWordsButKeepsTilesItemsAndCollectedWords) {
+    _scope->_weekend->SetupForLevel(GameMode::Campaign);
+    _scope->Build(ThreeRows());
+    _scope->_items->PlaceItems(2);
+    const std::vector<WeekendEventItemSaveData> items = _scope->_items->Items();
+    ASSERT_EQ(items.size(), 2u);
+    _scope->Collect(u"ARE");
+    Grid().RevealTargetWord(u"ARE", true);
+
+    WordLetterVisualController* tile = Grid().GetTileView({1, 1});
+    const engine::Transform* contextBefore = _scope->_targetWords->TargetWordsContext();
+    const float heightBefore = Grid().CurrentTargetWordsAreaHeight();
+    const float gridYBefore = CellTransform({0, 0})->Position().y;
+
+    _scope->_safeArea->SetBannerHeightOffset(300.0f);
+
+    EXPECT_LT(Grid().CurrentTargetWordsAreaHeight(), heightBefore);
+    EXPECT_NE(_scope->_targetWords->TargetWordsContext(), contextBefore) << "the objective area was rebuilt";
+    EXPECT_GT(CellTransform({0, 0})->Position().y, gridYBefore) << "the grid rises over the banner";
+    EXPECT_EQ(Grid().GetTileView({1, 1}), tile);
+    EXPECT_EQ(tile->GetTransform().Parent(), CellTransform({1, 1}));
+    EXPECT_EQ(_scope->_items->Items(), items);
+    for (const WeekendEventItemSaveData& item : items) {
+        TargetWordLetter* slot = Slot(engine::text::Utf8ToUtf16(item.Word), item.LetterIndex);
+        ASSERT_NE(slot, nullptr);
+        EXPECT_TRUE(slot->HasWeekendEventItem()) << item.Word;
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Slot(u"ARE", i)->IsCollected());
+
+    // The same height again moves nothing and rebuilds nothing.
+    const engine::Transform* contextAfter = _scope->_targetWords->TargetWordsContext();
+    _scope->_safeArea->SetBannerHeightOffset(300.0f);
+    EXPECT_EQ(_scope->_targetWords->TargetWordsContext(), contextAfter);
+}
+
+TEST_F(GridManagerForwardingTest, TheGemSurvivesTheRebuildOnItsCellAndPressesOnlyForItsTile) {
+    _scope->Build(ThreeRows(), GameMode::DailyPuzzle);
+    _scope->_daily->BeginSession(Grid().GetTargetWordsInDisplayOrder());
+    Grid().RefreshDailyPuzzleCurrency();
+    engine::Transform* gem = nullptr;
+    ASSERT_TRUE(Grid().TryGetDailyPuzzleCurrencyTransform(gem));
+    WordLetter* gemLetter = nullptr;
+    ASSERT_TRUE(Grid().TryGetDailyPuzzleGemWordLetter(gemLetter));
+    WordCell* gemCell = nullptr;
+    ASSERT_TRUE(Grid().TryGetDailyPuzzleGemWordCell(gemCell));
+    EXPECT_EQ(gemLetter->Cell(), gemCell);
+    const Vorel2Int cell = gemCell->Index();
+    EXPECT_EQ(gem->Parent(), CellTransform(cell));
+
+    _scope->_safeArea->SetBannerHeightOffset(300.0f);
+    ASSERT_TRUE(Grid().TryGetDailyPuzzleCurrencyTransform(gem));
+    EXPECT_EQ(gem->Parent(), CellTransform(cell));
+    EXPECT_EQ(_scope->_gem->CurrencyCell(), cell);
+
+    auto* currency = gem->GetGameObject().GetComponent<DailyPuzzleCurrency>();
+    ASSERT_NE(currency, nullptr);
+    WordLetter* other = Tile(cell.X == 0 ? 1 : 0, cell.Y);
+    Grid().PlayDailyPuzzleCurrencyPressAnimation(other);
+    EXPECT_FALSE(currency->IsPressed());
+    Grid().PlayDailyPuzzleCurrencyPressAnimation(gemLetter);
+    EXPECT_TRUE(currency->IsPressed());
+    Grid().PlayDailyPuzzleCurrencyReleaseAnimation();
+    RunFor(0.15f);
+    EXPECT_FALSE(currency->IsPressed());
+
+    Grid().ReturnDailyPuzzleCurrency();
+    EXPECT_FALSE(Grid().TryGetDailyPuzzleCurrencyTransform(gem));
+    EXPECT_EQ(gem, nullptr);
+}
+
+TEST_F(GridManagerForwardingTest, GemAndTutorialQuestionsGetTheBoardServicesAnswers) {
+    _scope->Build(ThreeRows());
+    Grid().SetDailyPuzzleGemPlacementRule(DailyPuzzleGemPlacementRule::BottomRow);
+    EXPECT_EQ(_scope->_gem->GemPlacementRule(), DailyPuzzleGemPlacementRule::BottomRow);
+    EXPECT_EQ(Grid().GetDailyPuzzleTutorialForcedWord(), _scope->_gem->GetTutorialForcedWord());
+    EXPECT_FALSE(Grid().GetDailyPuzzleTutorialForcedWord().empty());
+
+    GameplayTutorialBoardService& tutorial = *_scope->_tutorial;
+    EXPECT_EQ(Grid().GetMiddleGridRow(), 1);
+    for (const std::u16string word : {u"CAT", u"DOG", u"TAC", u"XYZ"}) {
+        EXPECT_EQ(Grid().HasHorizontalTutorialPath(word), tutorial.HasHorizontalPath(word));
+        EXPECT_EQ(Grid().HasRightToLeftTutorialPath(word), tutorial.HasRightToLeftPath(word));
+        EXPECT_EQ(Grid().HasRightToLeftTutorialPathOnRow(word, 0), tutorial.HasRightToLeftPathOnRow(word, 0));
+        std::vector<WordLetter*> mine, theirs;
+        EXPECT_EQ(Grid().TryGetTutorialWordPathLetters(word, mine), tutorial.TryGetWordPathLetters(word, theirs));
+        EXPECT_EQ(mine, theirs);
+        EXPECT_EQ(Grid().TryGetRightToLeftTutorialWordPathLetters(word, mine), tutorial.TryGetRightToLeftWordPathLetters(word, theirs));
+        EXPECT_EQ(mine, theirs);
+    }
+    std::vector<WordLetter*> dog;
+    ASSERT_TRUE(Grid().TryGetTutorialWordPathLetters(u"DOG", dog));
+    EXPECT_EQ(dog, (std::vector<WordLetter*>{Tile(0, 1), Tile(1, 1), Tile(2, 1)}));
+    std::vector<engine::Transform*> transforms;
+    ASSERT_TRUE(Grid().TryGetTutorialWordPathTransforms(u"DOG", transforms));
+    EXPECT_EQ(transforms.size(), 3u);
+
+    WordLetter* highest = nullptr;
+    WordLetter* expected = nullptr;
+    EXPECT_EQ(Grid().TryGetHighestUsageWordLetter(highest), tutorial.TryGetHighestUsageWordLetter(expected));
+    EXPECT_EQ(highest, expected);
+    CurtainObstacle* curtain = nullptr;
+    EXPECT_FALSE(Grid().TryGetClosedCurtainObstacle(curtain));
+    EXPECT_EQ(curtain, nullptr);
+}
+
+TEST_F(GridManagerForwardingTest, ACollectedWordReservesAndCollectsItsItemAndTheClassicBoardHasNoSagaParts) {
+    _scope->_weekend->SetupForLevel(GameMode::Campaign);
+    _scope->Build(ThreeRows());
+    _scope->_items->PlaceItems(3);
+    ASSERT_TRUE(_scope->_items->HasPlacedItems());
+    const WeekendEventItemSaveData item = _scope->_items->Items().front();
+    const std::u16string word = engine::text::Utf8ToUtf16(item.Word);
+    TargetWordLetter* slot = Slot(word, item.LetterIndex);
+    ASSERT_TRUE(slot != nullptr && slot->HasWeekendEventItem());
+
+    Grid().ReserveCollectiblesForWord(word);
+    EXPECT_TRUE(slot->IsCollectibleReserved());
+    Grid().RevealTargetWordLetter(slot);
+    EXPECT_TRUE(slot->IsCollected());
+    EXPECT_FALSE(_scope->_items->HasItem(word, item.LetterIndex)) << "counted as its letter shows";
+    EXPECT_FALSE(slot->HasWeekendEventItem());
+
+    std::u16string hintWord;
+    EXPECT_FALSE(Grid().TryRevealNextSagaHintLetter(nullptr));
+    EXPECT_FALSE(Grid().TryGetFullyRevealedSagaHintWord(hintWord));
+    EXPECT_FALSE(Grid().ContainsTargetWordGroup({0.0f, 0.0f, 0.0f}));
+    EXPECT_FALSE(Grid().HasCoinCurrencyWord(u"CAT"));
+    TargetWord* first = Grid().TargetWordsInHintOrder().front();
+    const engine::Vector3 firstPosition = Grid().GetFirstTargetWordWorldPosition();
+    EXPECT_FLOAT_EQ(firstPosition.y, first->GetTransform().Position().y);
+}
+
+TEST_F(GridManagerForwardingTest, WithoutABoardEveryForwardAnswersNoAndTheMoveStillCompletes) {
+    LevelData broken;
+    broken.Width = 0;
+    Grid().CreateBoard(broken, 1, GameMode::Campaign);
+    EXPECT_EQ(Grid().Grid(), nullptr);
+    EXPECT_FALSE(Grid().IsGridEmpty());
+    EXPECT_EQ(Grid().GetTileView({0, 0}), nullptr);
+    EXPECT_EQ(Grid().GetMiddleGridRow(), 0);
+    EXPECT_FALSE(Grid().CaptureSaveData(3).CellX.has_value());
+    int completed = 0;
+    Grid().PlayTargetWordLetterCollectEffects(u"CAT", nullptr, [&] { ++completed; });
+    EXPECT_EQ(completed, 1);
+    Grid().UpdateUsageCounts({{0, 0}});
+    Grid().PlayFadeAnimation(true);
+    Grid().PlayDailyPuzzleCurrencyPressAnimation(nullptr);
+    Grid().PlayDailyPuzzleCurrencyReleaseAnimation();
+}
+
+}  // namespace

@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ApplicationScope/UI/VorelButton.h"
+#include "Core/UISystem/Components/PopupOverlay.h"
+#include "Core/UISystem/Interfaces/ISagaJourneyPanel.h"
+#include "DataScope/PlayerConfigKeyConstants.h"
+#include "GameplayScope/UI/BonusLevelIntroPopup/BonusLevelIntroPopupController.h"
+#include "GameplayScope/UI/BonusLevelIntroPopup/BonusLevelIntroPopupOpenData.h"
+#include "GameplayScope/UI/InGameDictionaryPopup/InGameDictionaryPopup.h"
+#include "GameplayScope/UI/InGameDictionaryPopup/InGameDictionaryPopupController.h"
+#include "GameplayScope/UI/InGameDictionaryPopup/InGameDictionaryPopupOpenData.h"
+#include "GameplayScope/UI/InGameSettingsPopup/InGameSettingsPopupController.h"
+#include "GameplayScope/UI/InterstitialRewardPopup/InterstitialRewardPopupController.h"
+#include "GameplayScope/UI/InterstitialRewardPopup/InterstitialRewardPopupOpenData.h"
+#include "GameplayScope/UI/SagaJourneyWinFullScreenPopup/SagaJourneyWinFullScreenPopupController.h"
+#include "GameplayScope/UI/SagaJourneyWinFullScreenPopup/SagaJourneyWinFullScreenPopupOpenData.h"
+#include "GameplayScope/UI/SagaWordsCollectedPopup/SagaWordsCollectedPopup.h"
+#include "GameplayScope/UI/SagaWordsCollectedPopup/SagaWordsCollectedPopupController.h"
+#include "GameplayScope/UI/SagaWordsCollectedPopup/SagaWordsCollectedPopupOpenData.h"
+#include "src/InGameUI/InGameUITestScope.h"
+
+namespace ingameuitest {
+namespace {
+
+InGameDictionaryPopupOpenData Dictionary(std::vector<std::u16string> words, int startIndex) {
+    InGameDictionaryPopupOpenData data;
+    data.Source = "InputManager";
+    data.FoundTargetWords = std::move(words);
+    for (size_t i = 0; i < data.FoundTargetWords.size(); ++i) data.Definitions.push_back("definition " + std::to_string(i));
+    data.StartIndex = startIndex;
+    return data;
+}
+
+// Stands in for a popup of another screen, queued through the same registry.
+class OtherPopup final : public IQueueableController {
+public:
+    explicit OtherPopup(UIManager& ui) : _ui(ui) {}
+    void Show(std::shared_ptr<IQueueableOpenData>) override { isOpen = true; }
+    void Hide(Action onAnimationComplete, Action onHideActionComplete) override {
+        isOpen = false;
+        if (onAnimationComplete) onAnimationComplete();
+        _ui.HidePopup();
+        if (onHideActionComplete) onHideActionComplete();
+    }
+    int GetHierarchyWeightScore() const override { return 0; }
+    int GetShowPriority() const override { return 0; }
+    bool IsOpen() const override { return isOpen; }
+    std::string GetControllerName() const override { return "OtherPopupController"; }
+    bool isOpen = false;
+
+private:
+    UIManager& _ui;
+};
+
+class SagaPanel final : public ISagaJourneyPanel {
+public:
+    bool IsSagaJourneyPanelOpen() const override { return isOpen; }
+    void ShowSagaJourneyPanel(const std::string& s) override {
+        isOpen = true;
+        source = s;
+    }
+    engine::Routine HideSagaJourneyPanel() override {
+        isOpen = false;
+        ++hides;
+        co_return;
+    }
+    void BringToFront() override { ++fronts; }
+    void SetTransitionInputLocked(bool isLocked) override { locked = isLocked; }
+    bool isOpen = false;
+    bool locked = false;
+    std::string source;
+    int fronts = 0;
+    int hides = 0;
+};
+
+class InGamePopupsTest : public InGameUIFixture {
+protected:
+    InGameDictionaryPopupController& DictionaryController() { return *UI().GetInGameDictionaryPopupController(); }
+    InGameDictionaryPopup& DictionaryView() { return *dynamic_cast<InGameDictionaryPopup*>(DictionaryController().GetPopup()); }
+};
+
+TEST_F(InGamePopupsTest, TheDictionaryOpensOnlyWhileItIsAvailable) {
+    _scope->language = "turkish";
+    UI().ShowInGameDictionaryPopup(Dictionary({u"CAT"}, 0));
+    EXPECT_FALSE(UI().IsAnyPopupOpen());
+    _scope->language = "english";
+    UI().ShowInGameDictionaryPopup(Dictionary({u"CAT"}, 0));
+    EXPECT_TRUE(DictionaryController().IsOpen());
+    EXPECT_TRUE(InputLock::GameplayInputLock().IsLocked());
+    EXPECT_TRUE(InputLock::MainMenuInputLock().IsLocked());
+}
+
+TEST_F(InGamePopupsTest, TheDictionaryStartsOnTheTappedWordAndPagesWithinTheList) {
+    UI().ShowInGameDictionaryPopup(Dictionary({u"CAT", u"DOG", u"BIRD"}, 1));
+    EXPECT_EQ(DictionaryView().GetWordText(), "Dog");
+    EXPECT_EQ(DictionaryView().GetDefinitionText(), "definition 1");
+    EXPECT_EQ(DictionaryView().GetIndexText(), "2/3");
+    EXPECT_TRUE(DictionaryView().GetPreviousButton()->IsInteractable());
+    DictionaryView().GetNextButton()->Click();
+    DictionaryView().GetNextButton()->Click();  // ignored while the page slides
+    Seconds(0.5);
+    EXPECT_EQ(DictionaryView().GetIndexText(), "3/3");
+    EXPECT_FALSE(DictionaryView().GetNextButton()->IsInteractable());
+    DictionaryController().OnHorizontalPageDragEnd(80.0f);  // exactly the threshold snaps back
+    Seconds(0.5);
+    EXPECT_EQ(DictionaryController().GetCurrentIndex(), 2);
+    DictionaryController().OnHorizontalPageDragEnd(81.0f);
+    Seconds(0.5);
+    EXPECT_EQ(DictionaryController().GetCurrentIndex(), 1);
+}
+
+TEST_F(InGamePopupsTest, AnEmptyDictionaryShowsItsEmptyStateAndClosingReleasesTheLocks) {
+    UI().ShowInGameDictionaryPopup(Dictionary({}, 0));
+    EXPECT_TRUE(DictionaryView().IsEmptyStateVisible());
+    EXPECT_EQ(DictionaryView().GetIndexText(), "0/0");
+    EXPECT_FALSE(DictionaryView().GetPreviousButton()->IsInteractable());
+    EXPECT_FALSE(DictionaryView().GetNextButton()->IsInteractable());
+    UI().GetPopupOverlay()->OnPointerUp(*std::make_unique<engine::ui::PointerEventData>());  // a tap outside
+    Frames(2);
+    EXPECT_FALSE(DictionaryController().IsOpen());
+    EXPECT_FALSE(UI().IsAnyPopupOpen());
+    EXPECT_FALSE(InputLock::GameplayInputLock().IsLocked());
+}
+
+TEST_F(InGamePopupsTest, TheGameplayPopupsQueueAtTheDefaultPriority) {
+    OtherPopup earlier(UI());
+    UI().RegisterPopupController("EarlierPopup", &earlier);
+    BonusLevelIntroPopupOpenData intro;
+    UI().ShowBonusLevelIntroPopup(intro);
+    ASSERT_TRUE(UI().GetBonusLevelIntroPopupController()->IsOpen());
+    UI().ShowInGameDictionaryPopup(Dictionary({u"CAT"}, 0));
+    UI().AddPopupQueue("EarlierPopup", nullptr, 499);  // one below the default overtakes it
+    UI().AddPopupQueue("EarlierPopup", nullptr, 500);  // an equal one waits its turn
+    UI().GetBonusLevelIntroPopupController()->Hide(nullptr, nullptr);
+    Frames(1);
+    EXPECT_TRUE(earlier.isOpen);
+    earlier.Hide(nullptr, nullptr);
+    EXPECT_TRUE(DictionaryController().IsOpen());
+    DictionaryController().Hide(nullptr, nullptr);
+    Frames(1);
+    EXPECT_TRUE(earlier.isOpen);
+}
+
+TEST_F(InGamePopupsTest, TheBonusIntroLocksPlayHandsBackWhenItsAnimationEndsAndCloses) {
+    int completed = 0;
+    BonusLevelIntroPopupOpenData intro;
+    intro.OnIntroAnimationCompleted = [&] { ++completed; };
+    UI().ShowBonusLevelIntroPopup(intro);
+    EXPECT_TRUE(InputLock::GameplayInputLock().IsLocked());
+    UI().GetPopupOverlay()->OnPointerUp(*std::make_unique<engine::ui::PointerEventData>());  // the player cannot close it
+    EXPECT_TRUE(UI().GetBonusLevelIntroPopupController()->IsOpen());
+    Seconds(1.0);
+    EXPECT_EQ(completed, 0);
+    Seconds(1.0);
+    EXPECT_EQ(completed, 1);
+    EXPECT_FALSE(UI().GetBonusLevelIntroPopupController()->IsOpen());
+    EXPECT_FALSE(InputLock::GameplayInputLock().IsLocked());
+    EXPECT_FALSE(UI().IsAnyPopupOpen());
+}
+
+TEST_F(InGamePopupsTest, TheInterstitialRewardIsGrantedBeforeTheCoinsFlyAndThePopupClosesItself) {
+    InterstitialRewardPopupOpenData reward;
+    reward.Source = "GameManager";
+    reward.RewardAmount = 10;
+    const int before = Coins();
+    UI().ShowInterstitialRewardPopup(reward);
+    InterstitialRewardPopupController& controller = *UI().GetInterstitialRewardPopupController();
+    ASSERT_TRUE(controller.IsOpen());
+    EXPECT_EQ(Coins(), before);
+    Seconds(BasePopup::SCALE_DURATION + 0.75);
+    EXPECT_EQ(Coins(), before + 10);  // granted as the flight starts
+    Seconds(3.0);
+    EXPECT_FALSE(controller.IsOpen());
+    EXPECT_EQ(Coins(), before + 10);
+    EXPECT_FALSE(InputLock::GameplayInputLock().IsLocked());
+}
+
+TEST_F(InGamePopupsTest, TurningSoundOffStoresZeroUnderItsKey) {
+    UI().AddPopupQueue(InGameSettingsPopupController::VIEW_NAME, std::make_shared<PopupOpenData>(), 500);
+    InGameSettingsPopupController& settings = *UI().GetInGameSettingsPopupController();
+    ASSERT_TRUE(settings.IsOpen());
+    settings.ToggleSetting(PlayerConfigKeyConstants::SOUND_ENABLED_KEY, false);
+    EXPECT_EQ(Data().GetPlayerConfig(PlayerConfigKeyConstants::SOUND_ENABLED_KEY), 0);
+    EXPECT_FALSE(_scope->_sound->IsSoundOn());
+    settings.ToggleSetting(PlayerConfigKeyConstants::SOUND_ENABLED_KEY, true);
+    EXPECT_EQ(Data().GetPlayerConfig(PlayerConfigKeyConstants::SOUND_ENABLED_KEY), 1);
+}
+
+TEST_F(InGamePopupsTest, SagaWordsAreGroupedByLengthSkippingBlanks) {
+    SagaWordsCollectedPopupOpenData data;
+    data.Words = {u"ORANGE", u"CAT", u"  ", u"", u"TREE", u"DOG"};
+    UI().ShowSagaWordsCollectedPopup(data);
+    SagaWordsCollectedPopupController& controller = *UI().GetSagaWordsCollectedPopupController();
+    const auto& entries = controller.BuildSectionEntries();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].Words, (std::vector<std::u16string>{u"CAT", u"DOG"}));
+    EXPECT_EQ(entries[0].ColumnCount, 5);
+    EXPECT_EQ(entries[0].Header, "3-Letter Words");
+    EXPECT_EQ(entries[1].Words.front(), u"TREE");
+    EXPECT_EQ(entries[2].ColumnCount, 4);
+    EXPECT_EQ(entries[2].DisplayWords.front(), "Orange");
+    auto* view = dynamic_cast<SagaWordsCollectedPopup*>(controller.GetPopup());
+    EXPECT_EQ(view->GetVisibleSectionCount(), 3);
+    EXPECT_GE(view->GetPopupHeight(), SagaWordsCollectedPopup::MIN_POPUP_HEIGHT);
+    EXPECT_FLOAT_EQ(SagaWordsCollectedPopup::GetPopupHeightForContent(0.0f), SagaWordsCollectedPopup::MIN_POPUP_HEIGHT);
+    EXPECT_FLOAT_EQ(SagaWordsCollectedPopup::GetPopupHeightForContent(5000.0f), SagaWordsCollectedPopup::MAX_POPUP_HEIGHT);
+}
+
+TEST_F(InGamePopupsTest, ASagaWordOpensTheDictionaryOnItAndTheListReturnsAfterwards) {
+    SagaWordsCollectedPopupOpenData data;
+    data.Words = {u"CAT", u"TREE"};
+    UI().ShowSagaWordsCollectedPopup(data);
+    SagaWordsCollectedPopupController& saga = *UI().GetSagaWordsCollectedPopupController();
+    auto* view = dynamic_cast<SagaWordsCollectedPopup*>(saga.GetPopup());
+    _scope->language = "french";
+    view->GetWordButtons().at(1)->Click();  // no dictionary in French: nothing happens
+    EXPECT_TRUE(saga.IsOpen());
+    _scope->language = "english";
+    view->GetWordButtons().at(1)->Click();
+    Frames(1);
+    EXPECT_FALSE(saga.IsOpen());
+    ASSERT_TRUE(DictionaryController().IsOpen());
+    EXPECT_EQ(DictionaryView().GetWordText(), "Tree");
+    DictionaryController().Hide(nullptr, nullptr);
+    Frames(1);
+    EXPECT_TRUE(saga.IsOpen());
+    EXPECT_EQ(saga.GetWords(), data.Words);
+}
+
+TEST_F(InGamePopupsTest, HidingTheSagaWinScreenWhenClosedCompletesAtOnce) {
+    int completed = 0;
+    UI().HideSagaJourneyWinFullScreenPopup([&] { ++completed; });
+    EXPECT_EQ(completed, 1);
+    UI().HideSagaJourneyWinFullScreenPopup(nullptr);
+}
+
+TEST_F(InGamePopupsTest, TheSagaWinScreenHandsBackAfterItsEntranceAndFadesOutOnRequest) {
+    std::vector<std::string> journal;
+    OtherPopup below(UI());
+    UI().RegisterPopupController("BelowPopup", &below);
+    UI().AddPopupQueue("BelowPopup", nullptr, 500);
+    SagaJourneyWinFullScreenPopupOpenData data;
+    data.Source = "GameManager";
+    data.OnAnimationCompleted = [&] { journal.push_back("entrance done"); };
+    data.OnFadeOutStarted = [&] { journal.push_back("fade out"); };
+    UI().ShowSagaJourneyWinFullScreenPopup(data);
+    EXPECT_TRUE(UI().IsSagaJourneyWinFullScreenPopupOpen());
+    EXPECT_TRUE(UI().GetPopupOverlay()->IsShown());
+    Seconds(2.0);
+    EXPECT_EQ(journal, (std::vector<std::string>{"entrance done"}));
+    UI().HideSagaJourneyWinFullScreenPopup([&] { journal.push_back("hidden"); });
+    Seconds(1.5);
+    EXPECT_EQ(journal, (std::vector<std::string>{"entrance done", "fade out", "hidden"}));
+    EXPECT_FALSE(UI().IsSagaJourneyWinFullScreenPopupOpen());
+    EXPECT_TRUE(below.isOpen);  // shown past the queue: the queue's popup stays its active one
+    EXPECT_EQ(_scope->_popupQueue->GetActivePopupController(), &below);
+}
+
+TEST_F(InGamePopupsTest, TheSagaRoadIsShownLockedOnceAfterALevelAndHiddenOnRequest) {
+    SagaPanel panel;
+    UI().SetSagaJourneyPanel(&panel);
+    UI().ShowSagaJourneyPanelAfterLevel();
+    UI().ShowSagaJourneyPanelAfterLevel();
+    EXPECT_TRUE(panel.isOpen);
+    EXPECT_EQ(panel.source, "MainPanelController");
+    EXPECT_EQ(panel.fronts, 1);
+    EXPECT_TRUE(panel.locked);
+    UI().UnlockSagaJourneyPanelAfterLevelEnd();
+    EXPECT_FALSE(panel.locked);
+    UI().CloseSagaJourneyPanel();
+    Frames(1);
+    EXPECT_FALSE(panel.isOpen);
+    EXPECT_TRUE(Run(UI().HideSagaJourneyPanel(), 1));  // closed: ends at once
+    EXPECT_EQ(panel.hides, 1);
+}
+
+}  // namespace
+}  // namespace ingameuitest
