@@ -1,6 +1,11 @@
 # Shared compile settings: warnings as errors for everything we write.
 add_library(lb_options INTERFACE)
 target_compile_options(lb_options INTERFACE -Wall -Wextra -Werror)
+# GCC 12 at -O3 reports overlapping copies inside std::string that cannot happen (its bug
+# 105329); the warning stays visible in optimised builds but does not fail them.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(lb_options INTERFACE $<$<CONFIG:Release>:-Wno-error=restrict>)
+endif()
 if(LETTERBREAK_PLATFORM STREQUAL "ios")
   target_compile_definitions(lb_options INTERFACE LETTERBREAK_PLATFORM_IOS=1)
 else()

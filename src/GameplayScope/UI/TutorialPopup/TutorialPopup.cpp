@@ -49,11 +49,19 @@ engine::ui::Text& MakeText(RectTransform& rect, float fontSize, engine::ui::Colo
     return text;
 }
 
-std::string Flatten(std::string text) {
-    for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n")) text.replace(at, 2, " ");
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    for (size_t at = text.find("  "); at != std::string::npos; at = text.find("  ")) text.replace(at, 2, " ");
-    return text;
+// Line breaks become spaces and runs of spaces one space. Built anew rather than replaced in
+// place: GCC 12's -O3 misreads std::string::replace here as an overlapping copy.
+std::string Flatten(const std::string& text) {
+    std::string flat;
+    flat.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;  // the CR of a CR LF
+        if (c == '\n') c = ' ';
+        if (c == ' ' && !flat.empty() && flat.back() == ' ') continue;
+        flat.push_back(c);
+    }
+    return flat;
 }
 
 }  // namespace
