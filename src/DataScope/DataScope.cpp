@@ -85,7 +85,7 @@ DataScope::DataScope(BaseScope* parentScope) : BaseScope(parentScope, "DataScope
     _prefsManager->CreateMembers(*this);
 }
 
-DataScope::~DataScope() = default;
+DataScope::~DataScope() { DataScopeAnalytics::RemoveHooks(*this); }
 
 engine::Routine DataScope::Initialize(std::shared_ptr<ScopeTransferData> data) {
     (void)data;

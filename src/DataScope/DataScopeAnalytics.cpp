@@ -8,6 +8,12 @@ DataScopeAnalytics::Observer& TestObserver() {
     static DataScopeAnalytics::Observer observer;
     return observer;
 }
+
+// The data scope the level hook reads; a hook must not outlive its scope.
+const DataScope*& HookedScope() {
+    static const DataScope* scope = nullptr;
+    return scope;
+}
 }  // namespace
 
 void DataScopeAnalytics::SendEvent(const std::string& name, AnalyticsParameters parameters) {
@@ -18,6 +24,13 @@ void DataScopeAnalytics::SendEvent(const std::string& name, AnalyticsParameters 
 void DataScopeAnalytics::InstallHooks(DataScope& dataScope) {
     // The service-readiness and attribution-token hooks belong to the platform services' start-up.
     TavrixAnalytics::GetLevel = [&dataScope] { return dataScope.GetCurrentLevel(); };
+    HookedScope() = &dataScope;
+}
+
+void DataScopeAnalytics::RemoveHooks(const DataScope& dataScope) {
+    if (HookedScope() != &dataScope) return;
+    TavrixAnalytics::GetLevel = nullptr;
+    HookedScope() = nullptr;
 }
 
 void DataScopeAnalytics::SetObserverForTests(Observer observer) { TestObserver() = std::move(observer); }

@@ -15,6 +15,8 @@ public:
     static void SendEvent(const std::string& name, AnalyticsParameters parameters);
     // Lets the relay ask the current level.
     static void InstallHooks(DataScope& dataScope);
+    // Takes the hooks away when they still read this scope (a scope destroyed before the process).
+    static void RemoveHooks(const DataScope& dataScope);
 
     // Sees every event the data scope sends (tests); an empty observer removes it.
     static void SetObserverForTests(Observer observer);
