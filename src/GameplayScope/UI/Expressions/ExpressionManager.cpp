@@ -1,5 +1,7 @@
 #include "GameplayScope/UI/Expressions/ExpressionManager.h"
 
+#include "GameplayScope/UI/Expressions/UIEffectsParent.h"
+
 #include <algorithm>
 
 #include <fmt/format.h>
@@ -55,14 +57,7 @@ void ExpressionManager::SetCollaborators(UIManager* uiManager, GridManager* grid
 void ExpressionManager::Initialize() {
     VorelManager::Initialize();
     if (_expressionView.IsAlive()) return;  // already built for this scene
-    engine::GameObject* parent = _uiManager != nullptr ? _uiManager->GetLayerParent(UISortingLayer::UIEffects) : nullptr;
-    if (parent == nullptr) {
-        // No interface layers in this scene (tests, tools): a reference-sized rectangle of our own.
-        engine::GameObject& own = engine::GameObject::CreateWith<engine::ui::RectTransform>(OWN_PARENT_NAME, &GetGameObject());
-        static_cast<engine::ui::RectTransform&>(own.GetTransform()).SetSizeDelta({1170.0f, 2532.0f});
-        _ownParent = &own;
-        parent = &own;
-    }
+    engine::GameObject* parent = UIEffectsParentFor(_uiManager, GetGameObject(), OWN_PARENT_NAME, _ownParent);
     _expressionParent = parent;
     LoadExpressionVisualData();
 
