@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ApplicationScope/ApplicationScope.h"
+#include "tests/support/HeadlessDevice.h"
 #include "ApplicationScope/Managers/FirebaseManager.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
@@ -41,16 +42,8 @@ public:
     // tutorial was done, so hand-made boards take any word and no tutorial holds the board.
     explicit GameplayTestApp(const std::filesystem::path& dir, bool captureLog = true, bool finishedTutorials = true) {
         std::filesystem::create_directories(dir);
-        engine::Scene::Clear();
-        engine::Time::Reset();
-        engine::Application::Reset();
-        InputLock::GameplayInputLock().Reset();
-        InputLock::GameplayUIInputLock().Reset();
-        engine::io::Files::SetPersistentDir(dir);
-        engine::io::Prefs::OpenDefault();
+        PrepareHeadlessDevice(dir);
         if (finishedTutorials) StoreFinishedTutorials();
-        TavrixLog::ResetForTests();
-        TavrixLog::SetPersistentDirForTests(dir);
         if (captureLog) {
             TavrixLog::SetDisplayLoggingActive(true);
             TavrixLog::SetConsoleSinkForTests([this](std::string_view line) {
@@ -58,14 +51,6 @@ public:
                 _lines.emplace_back(line);
             });
         }
-        engine::net::NetworkStatus::SetSimulated(false);
-        engine::DeviceRecord device = engine::Device::Current();
-        device.language = "English";
-        device.languageCode = "en";
-        device.country = "US";
-        engine::Device::Override(device);
-        LocalizationSystem::ResetForTests();
-        FirebaseManager::ResetForTests();
         _backend = std::make_unique<engine::platform::HeadlessBackend>();
         _loop = std::make_unique<engine::FrameLoop>(*_backend);
 

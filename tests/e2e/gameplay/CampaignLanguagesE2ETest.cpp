@@ -3,6 +3,8 @@
 // next level by a tap on the menu's Play button. One start-up per language.
 #include <gtest/gtest.h>
 
+#include "tests/support/HeadlessDevice.h"
+
 #include <fmt/format.h>
 
 #include <filesystem>
@@ -83,25 +85,8 @@ protected:
     // An English device in the US, with the language under test already chosen, so start-up
     // skips the first-launch choice and reads that language's levels.
     void Boot() {
-        engine::Scene::Clear();
-        engine::Time::Reset();
-        engine::Application::Reset();
-        InputLock::GameplayInputLock().Reset();
-        InputLock::GameplayUIInputLock().Reset();
-        InputLock::MainMenuInputLock().Reset();
-        engine::io::Files::SetPersistentDir(_dir);
-        ASSERT_TRUE(engine::io::Prefs::OpenDefault());
-        TavrixLog::ResetForTests();
-        TavrixLog::SetPersistentDirForTests(_dir);
-        engine::net::NetworkStatus::SetSimulated(false);
-        engine::DeviceRecord device = engine::Device::Current();
-        device.language = "English";
-        device.languageCode = "en";
-        device.country = "US";
-        engine::Device::Override(device);
-        LocalizationSystem::ResetForTests();
+        ASSERT_TRUE(testsupport::PrepareHeadlessDevice(_dir));
         LocalizationSystem::SetSelectedLanguage(GetParam().language);
-        FirebaseManager::ResetForTests();
         _backend = std::make_unique<engine::platform::HeadlessBackend>();
         _loop = std::make_unique<engine::FrameLoop>(*_backend);
         _app = LoadingManager::BuildLoadingScene().GetApplicationScope();

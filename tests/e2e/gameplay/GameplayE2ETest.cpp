@@ -3,6 +3,8 @@
 // and started again from the files it left behind.
 #include <gtest/gtest.h>
 
+#include "tests/support/HeadlessDevice.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -76,23 +78,7 @@ protected:
     // Start-up as on a device: English phone in the US, so the first launch picks English and
     // goes straight into level 1.
     void Boot(const std::filesystem::path& dir) {
-        engine::Scene::Clear();
-        engine::Time::Reset();
-        engine::Application::Reset();
-        InputLock::GameplayInputLock().Reset();
-        InputLock::GameplayUIInputLock().Reset();
-        engine::io::Files::SetPersistentDir(dir);
-        ASSERT_TRUE(engine::io::Prefs::OpenDefault());
-        TavrixLog::ResetForTests();
-        TavrixLog::SetPersistentDirForTests(dir);
-        engine::net::NetworkStatus::SetSimulated(false);
-        engine::DeviceRecord device = engine::Device::Current();
-        device.language = "English";
-        device.languageCode = "en";
-        device.country = "US";
-        engine::Device::Override(device);
-        LocalizationSystem::ResetForTests();
-        FirebaseManager::ResetForTests();
+        ASSERT_TRUE(testsupport::PrepareHeadlessDevice(dir));
         _backend = std::make_unique<engine::platform::HeadlessBackend>();
         _loop = std::make_unique<engine::FrameLoop>(*_backend);
         _loading = &LoadingManager::BuildLoadingScene();
