@@ -22,13 +22,12 @@ Rgb Channels(uint32_t rgba) {
     return {static_cast<int>((rgba >> 24) & 0xFF), static_cast<int>((rgba >> 16) & 0xFF), static_cast<int>((rgba >> 8) & 0xFF)};
 }
 
-// The forced word's tiles stand raised above the tutorial's dimming: cream, or in the warm
-// selection colour while the tutorial hand swipes over them.
+// The forced word's tiles stand raised above the tutorial's dimming in warm light colours:
+// cream, the warm selection colour while the tutorial hand swipes over them, or any blend of
+// the two while their colour eases between swipes.
 bool IsRaisedTile(uint32_t rgba) {
     const Rgb c = Channels(rgba);
-    const bool cream = c.r > 235 && c.g > 225 && c.b > 200;
-    const bool selected = c.r > 200 && c.g > 140 && c.b < 120;
-    return cream || selected;
+    return c.r > 200 && c.g > 140 && c.r - c.b > 10;
 }
 // The other tiles and the word slots stay visible, dimmed: mid greys brighter than the backdrop.
 bool IsDimmedPlate(uint32_t rgba) {
