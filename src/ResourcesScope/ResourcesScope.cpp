@@ -9,6 +9,7 @@ ResourcesScope::ResourcesScope(BaseScope* parentScope) : BaseScope(parentScope, 
     CreateService(_mainMenuResourcesService);
     CreateService(_gameplayResourcesService);
     CreateService(_visualFXResourcesService);
+    CreateService(_backgroundResourcesService);
     CreateService(_levelDownloadService);
     CreateManager(_assetBundleManager, Container());
     CreateManager(_levelResourcesManager, Container());
@@ -17,7 +18,9 @@ ResourcesScope::ResourcesScope(BaseScope* parentScope) : BaseScope(parentScope, 
 
     _audioClipList = DataAssets::LoadJson(AUDIO_CLIP_LIST_PATH);
     _inventoryItemList = DataAssets::Load<InventoryItemList>(INVENTORY_ITEM_LIST_PATH).value_or(InventoryItemList{});
-    _weekendEventItemList = DataAssets::LoadJson(WEEKEND_EVENT_ITEM_LIST_PATH);
+    if (const std::optional<nlohmann::json> items = DataAssets::LoadJson(WEEKEND_EVENT_ITEM_LIST_PATH)) {
+        _weekendEventItemList = WeekendEventItemList::FromJson(*items);
+    }
 
     GetDependencyInjector().InjectDependencies(this);
 }
@@ -31,7 +34,8 @@ void ResourcesScope::DeclareMembers(InjectionMembers& members) {
         .Walk(_uiResourcesManager)
         .Walk(_gameplayResourcesService)
         .Walk(_mainMenuResourcesService)
-        .Walk(_visualFXResourcesService);
+        .Walk(_visualFXResourcesService)
+        .Walk(_backgroundResourcesService);
 }
 
 engine::Routine ResourcesScope::Initialize(std::shared_ptr<ScopeTransferData> data) {
@@ -39,6 +43,7 @@ engine::Routine ResourcesScope::Initialize(std::shared_ptr<ScopeTransferData> da
     _mainMenuResourcesService->Initialize();
     _gameplayResourcesService->Initialize();
     _visualFXResourcesService->Initialize();
+    _backgroundResourcesService->Initialize();
     _levelDownloadService->Initialize();
     _levelResourcesManager->SetLevelDownloadService(_levelDownloadService);
     _assetBundleManager->Initialize();
@@ -52,6 +57,7 @@ engine::Routine ResourcesScope::Reset() {
     _uiResourcesManager->Reset();
     _gameplayResourcesService->Reset();
     _mainMenuResourcesService->Reset();
+    _backgroundResourcesService->Reset();
     _areResourcesReady = false;
     co_return;
 }
@@ -104,7 +110,13 @@ std::optional<nlohmann::json> ResourcesScope::GetProfileVisualsData() const {
 std::optional<nlohmann::json> ResourcesScope::GetPurchaseResultsVisualsData() const {
     return DataAssets::LoadJson(PURCHASE_RESULTS_VISUALS_DATA_PATH);
 }
-std::optional<nlohmann::json> ResourcesScope::GetWordLetterColors() const { return DataAssets::LoadJson(WORD_LETTER_COLORS_PATH); }
+const WordLetterColors& ResourcesScope::GetWordLetterColors() const {
+    if (!_wordLetterColors) {
+        const std::optional<nlohmann::json> asset = DataAssets::LoadJson(WORD_LETTER_COLORS_PATH);
+        _wordLetterColors = asset ? WordLetterColors::FromJson(*asset) : WordLetterColors::Defaults();
+    }
+    return *_wordLetterColors;
+}
 std::optional<nlohmann::json> ResourcesScope::GetLetterMaterialSetConfig() const {
     return DataAssets::LoadJson(LETTER_MATERIAL_SET_CONFIG_PATH);
 }
@@ -114,6 +126,28 @@ std::optional<std::string> ResourcesScope::GetSagaJourneyPlaceholderPostcardSpri
     if (engine::io::Files::IsFile(path)) return std::string(PLACEHOLDER_POSTCARD_SPRITE);
     TavrixLog::WarningLog(std::string("Missing sprite: ") + PLACEHOLDER_POSTCARD_SPRITE, "Resources");
     return std::nullopt;
+}
+
+// ---- chapter backgrounds ----
+
+engine::Routine ResourcesScope::LoadBackgroundSpriteAsync(int backgroundId, BackgroundSpriteCallback callback) {
+    co_await _backgroundResourcesService->LoadBackgroundSpriteAsync(backgroundId, std::move(callback));
+}
+
+engine::Routine ResourcesScope::LoadGameplayBackgroundAsync(int backgroundIndex, BackgroundSpriteCallback callback) {
+    co_await _backgroundResourcesService->LoadGameplayBackgroundAsync(backgroundIndex, std::move(callback));
+}
+
+engine::Routine ResourcesScope::EnsureUpcomingBackgroundsPrefetched(int currentBackgroundIndex) {
+    co_await _backgroundResourcesService->EnsureUpcomingBackgroundsPrefetched(currentBackgroundIndex);
+}
+
+engine::Routine ResourcesScope::IsBackgroundIndexAvailableAsync(int backgroundIndex, BackgroundAvailabilityCallback callback) {
+    co_await _backgroundResourcesService->IsBackgroundIndexAvailableAsync(backgroundIndex, std::move(callback));
+}
+
+WordLetterColor ResourcesScope::GetActiveSelectionColor(int backgroundIndex) const {
+    return GetWordLetterColors().GetSelectionColor(_backgroundResourcesService->GetSelectionColorId(backgroundIndex));
 }
 
 void ResourcesScope::DrawSafeArea(bool draw) {

@@ -14,9 +14,12 @@
 #include "Core/RemoteConfigSystem/IRemoteConfigLevelListLoader.h"
 #include "Core/ScopeSystem/BaseScope.h"
 #include "Core/ScopeSystem/Data/ScopeTransferData.h"
+#include "GameplayScope/Board/Data/WeekendEventItemList.h"
+#include "GameplayScope/Board/Data/WordLetterColors.h"
 #include "ResourcesScope/Data/InventoryItemList.h"
 #include "ResourcesScope/LevelDownloadService.h"
 #include "ResourcesScope/LevelResourcesManager.h"
+#include "ResourcesScope/Services/BackgroundResourcesService.h"
 #include "ResourcesScope/Services/GameplayResourcesService.h"
 #include "ResourcesScope/Services/MainMenuResourcesService.h"
 #include "ResourcesScope/Services/VisualFXResourcesService.h"
@@ -64,6 +67,7 @@ public:
     UIResourcesManager& GetUIResourcesManager() const { return *_uiResourcesManager; }
     LevelResourcesManager& GetLevelResourcesManager() const { return *_levelResourcesManager; }
     LevelDownloadService& GetLevelDownloadService() const { return *_levelDownloadService; }
+    BackgroundResourcesService& GetBackgroundResourcesService() const { return *_backgroundResourcesService; }
 
     // ---- levels (forwarded to the level supply; see LevelResourcesManager) ----
     using LevelDataCallback = LevelResourcesManager::LevelDataCallback;
@@ -178,19 +182,47 @@ public:
     std::optional<nlohmann::json> GetExpressionVisualData() const { return _uiResourcesManager->GetExpressionVisualData(); }
 
     // ---- data assets (each getter but the three lists loads its asset on every call) ----
-    // The raw lists; their records belong to the audio and weekend-event code. None when missing.
+    // The raw audio list; its records belong to the audio code. None when missing.
     const std::optional<nlohmann::json>& GetAudioClipList() const { return _audioClipList; }
-    const std::optional<nlohmann::json>& GetWeekendEventItemList() const { return _weekendEventItemList; }
+    // The weekend-event item kinds, read once; empty when the asset is missing or unreadable.
+    const WeekendEventItemList& GetWeekendEventItemList() const { return _weekendEventItemList; }
+    std::optional<std::string> GetWeekendEventItemSprite(int itemId) const { return _weekendEventItemList.GetSprite(itemId); }
+    bool TryGetWeekendEventItemEntry(int itemId, WeekendEventItemEntry& entry) const {
+        return _weekendEventItemList.TryGetItemEntry(itemId, entry);
+    }
+    int GetLastWeekendEventItemId() const { return _weekendEventItemList.GetLastItemId(); }
     const InventoryItemList& GetInventoryItemList() const { return _inventoryItemList; }
     const std::string& GetItemSprite(ItemType itemType) const { return _inventoryItemList.GetSprite(itemType); }
     std::optional<nlohmann::json> GetShopVisualsData() const;
     std::optional<nlohmann::json> GetProfileVisualsData() const;
     std::optional<nlohmann::json> GetPurchaseResultsVisualsData() const;
-    std::optional<nlohmann::json> GetWordLetterColors() const;
+    // Read and parsed on the first call, then the same asset every time; built-in colours stand
+    // in for a missing or damaged asset (a damaged one logs an error).
+    const WordLetterColors& GetWordLetterColors() const;
     std::optional<nlohmann::json> GetLetterMaterialSetConfig() const;
     // The sprite's resource path when it ships; otherwise none with a warning.
     std::optional<std::string> GetSagaJourneyPlaceholderPostcardSprite() const;
     static constexpr const char* GetFontAsset() { return FONT_ASSET; }
+
+    // ---- chapter backgrounds (forwarded to the background service) ----
+    using BackgroundSpriteCallback = BackgroundResourcesService::SpriteCallback;
+    using BackgroundAvailabilityCallback = BackgroundResourcesService::BoolCallback;
+    engine::ui::Sprite LoadGameplayBackground(int backgroundIndex) const {
+        return _backgroundResourcesService->LoadGameplayBackground(backgroundIndex);
+    }
+    engine::Routine LoadBackgroundSpriteAsync(int backgroundId, BackgroundSpriteCallback callback);
+    engine::Routine LoadGameplayBackgroundAsync(int backgroundIndex, BackgroundSpriteCallback callback);
+    int GetBackgroundIdForIndex(int backgroundIndex) const {
+        return _backgroundResourcesService->GetBackgroundIdForIndex(backgroundIndex);
+    }
+    engine::Routine EnsureUpcomingBackgroundsPrefetched(int currentBackgroundIndex);
+    void CleanupPassedBackground(int passedBackgroundId) {
+        _backgroundResourcesService->CleanupPassedBackground(passedBackgroundId);
+    }
+    engine::Routine IsBackgroundIndexAvailableAsync(int backgroundIndex, BackgroundAvailabilityCallback callback);
+    // The letter selection colour set of a chapter: the set its background names, set 0 while
+    // that background is not in memory or names a set the colour asset lacks.
+    WordLetterColor GetActiveSelectionColor(int backgroundIndex) const;
 
     // ---- debug ----
     // true builds the safe-area outline and keeps it; false destroys the kept one.
@@ -201,7 +233,7 @@ private:
     ObjectPoolManager* _objectPoolManager = nullptr;  // injected from the application registry
     std::optional<nlohmann::json> _audioClipList;
     InventoryItemList _inventoryItemList;
-    std::optional<nlohmann::json> _weekendEventItemList;
+    WeekendEventItemList _weekendEventItemList;
     AssetBundleManager* _assetBundleManager = nullptr;
     UIResourcesManager* _uiResourcesManager = nullptr;
     LevelResourcesManager* _levelResourcesManager = nullptr;
@@ -209,6 +241,8 @@ private:
     GameplayResourcesService* _gameplayResourcesService = nullptr;
     MainMenuResourcesService* _mainMenuResourcesService = nullptr;
     VisualFXResourcesService* _visualFXResourcesService = nullptr;
+    BackgroundResourcesService* _backgroundResourcesService = nullptr;
+    mutable std::optional<WordLetterColors> _wordLetterColors;  // parsed on first use
     engine::WeakRef<engine::GameObject> _safeAreDrawer;
     CampaignLevelListRead _campaignLevelListRead;
     bool _areResourcesReady = false;

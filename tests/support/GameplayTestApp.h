@@ -22,6 +22,7 @@
 #include "engine/io/Files.h"
 #include "engine/io/Prefs.h"
 #include "engine/loop/FrameLoop.h"
+#include "engine/platform/Input.h"
 #include "engine/loop/Time.h"
 #include "engine/net/NetworkStatus.h"
 #include "engine/platform/Application.h"
@@ -42,6 +43,8 @@ public:
     // tutorial was done, so hand-made boards take any word and no tutorial holds the board.
     explicit GameplayTestApp(const std::filesystem::path& dir, bool captureLog = true, bool finishedTutorials = true) {
         std::filesystem::create_directories(dir);
+        // A finger left down by an earlier test in the process would swallow the first touch.
+        engine::Input::Reset();
         PrepareHeadlessDevice(dir);
         if (finishedTutorials) StoreFinishedTutorials();
         if (captureLog) {
@@ -86,6 +89,7 @@ public:
         TavrixLog::SetConsoleSinkForTests(nullptr);
         TavrixLog::ResetForTests();
         engine::Device::Reset();
+        engine::Input::Reset();
         engine::net::NetworkStatus::SetSimulated(std::nullopt);
     }
 

@@ -185,30 +185,15 @@ int WeekendEventService::GetConfiguredItemId(int64_t eventStartTime) {
 }
 
 int WeekendEventService::GetLastListedItemId(bool& hasList) const {
-    hasList = false;
     const ResourcesScope* resources = GetResourcesScope();
-    if (resources == nullptr) return INVALID_ITEM_ID;
-    const auto& list = resources->GetWeekendEventItemList();
-    if (!list || !list->is_object()) return INVALID_ITEM_ID;
-    const auto items = list->find("Items");
-    if (items == list->end() || !items->is_array() || items->empty()) return INVALID_ITEM_ID;
-    const auto& last = items->back();
-    if (!last.is_object() || !last.contains("ItemId") || !last["ItemId"].is_number_integer()) return INVALID_ITEM_ID;
-    hasList = true;
-    return last["ItemId"].get<int>();
+    hasList = resources != nullptr && !resources->GetWeekendEventItemList().Items.empty();
+    return hasList ? resources->GetLastWeekendEventItemId() : INVALID_ITEM_ID;
 }
 
 bool WeekendEventService::IsItemIdKnown(int itemId) const {
     const ResourcesScope* resources = GetResourcesScope();
-    if (resources == nullptr) return false;
-    const auto& list = resources->GetWeekendEventItemList();
-    if (!list || !list->is_object()) return false;
-    const auto items = list->find("Items");
-    if (items == list->end() || !items->is_array()) return false;
-    return std::any_of(items->begin(), items->end(), [itemId](const auto& entry) {
-        return entry.is_object() && entry.contains("ItemId") && entry["ItemId"].is_number_integer() &&
-               entry["ItemId"].template get<int>() == itemId;
-    });
+    WeekendEventItemEntry entry;
+    return resources != nullptr && resources->TryGetWeekendEventItemEntry(itemId, entry);
 }
 
 int WeekendEventService::GetItemId(int64_t eventStartTime) const {

@@ -53,6 +53,9 @@ void DailyPuzzleCurrency::PlayPressAnimation() {
 void DailyPuzzleCurrency::PlayReleaseAnimation() {
     if (!_isPressed) return;
     CompletePressSequence();
+    // Unpressed from the start: a new press during the spring-back must dip again, and a second
+    // release must not lift the gem above its seat.
+    _isPressed = false;
     engine::WeakRef<DailyPuzzleCurrency> self = this;
     _pressSequence = engine::Tweens::CreateSequence();
     _pressSequence.Append(engine::Tweens::LocalMoveY(GetGameObject().GetTransform(), OFFSET_AMOUNT, RELEASE_DURATION)
@@ -62,7 +65,6 @@ void DailyPuzzleCurrency::PlayReleaseAnimation() {
         .OnComplete([self] {
             if (DailyPuzzleCurrency* currency = self.Get()) {
                 currency->GetGameObject().GetTransform().SetLocalPosition(ATTACH_LOCAL_POSITION);
-                currency->_isPressed = false;
             }
         })
         .SetLink(GetGameObject());

@@ -28,7 +28,8 @@ public:
     void AttachTo(engine::Transform* wordCellTransform, bool playSpawnAnimation);
     // Once while unpressed: moves down OFFSET_AMOUNT in PRESS_DURATION.
     void PlayPressAnimation();
-    // While pressed: moves back up in RELEASE_DURATION and lands exactly on the attach position.
+    // While pressed: unpressed at once, moves back up in RELEASE_DURATION and lands exactly on
+    // the attach position.
     void PlayReleaseAnimation();
     void PlayFadeAnimation(bool isFadeOut);
     // Pool hook: detaches and returns to the idle look.

@@ -19,6 +19,17 @@ void TargetWord::Initialize(const std::u16string& word, std::vector<TargetWordLe
     }
 }
 
+void TargetWord::ApplyTileLayout(float tileScale, float letterStep) {
+    for (size_t i = 0; i < _letters.size(); ++i) {
+        TargetWordLetter* letter = _letters[i];
+        if (letter == nullptr) continue;
+        letter->StopRevealAnimation();
+        engine::Transform& transform = letter->GetGameObject().GetTransform();
+        transform.SetLocalPosition({static_cast<float>(i) * letterStep, 0.0f, 0.0f});
+        transform.SetLocalScale({tileScale, tileScale, 1.0f});
+    }
+}
+
 void TargetWord::Reset() {
     StopFoundFeedback();
     _word.clear();

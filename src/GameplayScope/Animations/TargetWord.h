@@ -23,6 +23,9 @@ public:
 
     // Binds the word and its slots and scales every slot to the tile size.
     void Initialize(const std::u16string& word, std::vector<TargetWordLetter*> letters, float tileScale);
+    // A new tile size for a laid-out-again area: every slot moves to index x letterStep and takes
+    // the size; a running reveal dip is cut short first.
+    void ApplyTileLayout(float tileScale, float letterStep);
     void Reset() override;
 
     const std::u16string& Word() const { return _word; }

@@ -82,6 +82,7 @@ void TargetWordLetter::Initialize(char16_t letter, bool isRevealed, bool hasCoin
 
 void TargetWordLetter::Reset() {
     StopAllRoutines();
+    StopRevealAnimation();
     ReturnCollectible();
     _letter = u'\0';
     _gridManager = nullptr;
@@ -91,21 +92,48 @@ void TargetWordLetter::Reset() {
 }
 
 void TargetWordLetter::Reveal(bool isInstant, int revealOrder) {
-    (void)isInstant;
     (void)revealOrder;
     if (_isCollected) return;
     _isRevealed = true;
     _isCollected = true;
     _isReservedForBooster = false;
     RefreshVisuals();
+    if (isInstant) {
+        StopRevealAnimation();
+    } else {
+        PlayRevealDip();
+    }
 }
 
 void TargetWordLetter::RevealLetterOnly(bool isInstant) {
-    (void)isInstant;
     if (_isRevealed) return;
     _isRevealed = true;
     _isReservedForBooster = false;
     RefreshVisuals();
+    if (isInstant) {
+        StopRevealAnimation();
+    } else {
+        PlayRevealDip();
+    }
+}
+
+void TargetWordLetter::PlayRevealDip() {
+    StopRevealAnimation();
+    engine::Transform& transform = GetGameObject().GetTransform();
+    _revealRestScale = transform.LocalScale();
+    const engine::Vector3 dipped{_revealRestScale.x * REVEAL_SCALE_UP_VALUE, _revealRestScale.y * REVEAL_SCALE_UP_VALUE,
+                                 _revealRestScale.z};
+    _revealSequence = engine::Tweens::CreateSequence();
+    _revealSequence.Insert(0.0f, engine::Tweens::Scale(transform, dipped, REVEAL_SCALE_UP_DURATION).SetEase(engine::Ease::OutSine));
+    _revealSequence.Insert(REVEAL_SCALE_UP_DURATION, engine::Tweens::Scale(transform, _revealRestScale, REVEAL_SCALE_DOWN_DURATION)
+                                                         .SetEase(engine::Ease::InOutSine));
+}
+
+// A cut-short dip leaves the tile at its own size, never at the dipped one.
+void TargetWordLetter::StopRevealAnimation() {
+    if (!_revealSequence.IsActive()) return;
+    _revealSequence.Kill();
+    GetGameObject().GetTransform().SetLocalScale(_revealRestScale);
 }
 
 void TargetWordLetter::ReserveForBooster() {
@@ -150,17 +178,8 @@ void TargetWordLetter::SetWeekendEventItemSpriteResolver(WeekendEventItemSpriteR
 std::optional<std::string> TargetWordLetter::ResolveWeekendEventItemSprite(int itemId) const {
     if (SpriteResolver()) return SpriteResolver()(itemId);
     ResourcesScope* resources = _gridManager != nullptr ? _gridManager->GetResourcesScope() : nullptr;
-    if (resources == nullptr || !resources->GetWeekendEventItemList()) return std::nullopt;
-    const nlohmann::json& list = *resources->GetWeekendEventItemList();
-    const auto items = list.find("Items");
-    if (items == list.end() || !items->is_array()) return std::nullopt;
-    for (const nlohmann::json& entry : *items) {
-        if (!entry.is_object() || entry.value("ItemId", -1) != itemId) continue;
-        const auto sprite = entry.find("ItemSprite");
-        if (sprite == entry.end() || !sprite->is_string() || sprite->get<std::string>().empty()) return std::nullopt;
-        return sprite->get<std::string>();
-    }
-    return std::nullopt;
+    if (resources == nullptr) return std::nullopt;
+    return resources->GetWeekendEventItemSprite(itemId);
 }
 
 void TargetWordLetter::AttachWeekendEventItem(int itemId, bool showImmediately) {
@@ -261,14 +280,25 @@ bool TargetWordLetter::ContainsWorldPoint(engine::Vector3 worldPoint) const {
     return std::abs(worldPoint.x - centre.x) <= halfX && std::abs(worldPoint.y - centre.y) <= halfY;
 }
 
+// Hidden and revealed-only tiles wear the regular colours, collected ones the selection colours
+// of the board; alphas stay with the fades.
 void TargetWordLetter::RefreshVisuals() {
-    if (auto* text = _text.Get()) text->SetEnabled(_isRevealed);
+    WordLetterColor colors;
+    if (_gridManager != nullptr) {
+        colors = _isCollected ? _gridManager->GetSelectionColor() : _gridManager->GetWordLetterColors().RegularColors;
+    } else {
+        const WordLetterColors defaults = GridManager::DefaultWordLetterColors();
+        colors = _isCollected ? defaults.GetSelectionColor(0) : defaults.RegularColors;
+    }
+    if (auto* text = _text.Get()) {
+        text->SetEnabled(_isRevealed);
+        engine::ui::Color color = colors.TextColor;
+        color.a = text->GetColor().a;
+        text->SetColor(color);
+    }
     if (auto* plate = _plate.Get()) {
-        const float alpha = plate->GetColor().a;
-        engine::ui::Color color = _isCollected   ? engine::ui::Color::FromBytes(110, 190, 110)
-                                  : _isRevealed ? engine::ui::Color::FromBytes(150, 150, 170)
-                                                : engine::ui::Color::FromBytes(200, 200, 215);
-        color.a = alpha;
+        engine::ui::Color color = colors.BaseColor;
+        color.a = plate->GetColor().a;
         plate->SetColor(color);
     }
 }

@@ -7,6 +7,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Vector3.h"
 #include "engine/scene/WeakRef.h"
+#include "engine/tween/Sequence.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 
@@ -28,6 +29,10 @@ public:
     static constexpr float LETTER_FONT_SIZE = 0.7f;  // world units at tile scale 1
     static constexpr float FADE_OUT_DURATION = 0.25f;
     static constexpr float FADE_IN_DURATION = 0.3f;
+    // The dip of an animated reveal, relative to the tile's own scale.
+    static constexpr float REVEAL_SCALE_UP_VALUE = 0.96f;
+    static constexpr float REVEAL_SCALE_UP_DURATION = 0.1f;
+    static constexpr float REVEAL_SCALE_DOWN_DURATION = 0.1f;
 
     static TargetWordLetter& CreateInstance(engine::GameObject& parent);
 
@@ -46,9 +51,15 @@ public:
     TargetWordCollectible* Collectible() const;
     bool IsAvailableForBooster() const { return !_isRevealed && !_isReservedForBooster; }
 
-    // Collects: revealed and collected, booster reservation cleared. Nothing when collected.
+    // Collects: revealed and collected, booster reservation cleared, painted in the grid manager's
+    // selection colours (a revealed-only tile is only recoloured). Nothing when collected. Not
+    // instant: the tile dips in scale; every tile of a word dips at once, whatever its order.
     void Reveal(bool isInstant, int revealOrder);
+    // Shows the letter in the regular colours without collecting; nothing when revealed.
     void RevealLetterOnly(bool isInstant);
+    bool IsRevealAnimating() const { return _revealSequence.IsActive(); }
+    // Cuts a running reveal dip short at the tile's own size.
+    void StopRevealAnimation();
     void ReserveForBooster();
     void ReserveCollectible();  // only while a collectible is attached
 
@@ -85,6 +96,7 @@ public:
 
 private:
     void RefreshVisuals();
+    void PlayRevealDip();
     void SetAlphaInstant(float alpha);
     ObjectPoolManager* Pools() const;
     std::optional<std::string> ResolveWeekendEventItemSprite(int itemId) const;
@@ -100,4 +112,6 @@ private:
     bool _isCollected = false;
     bool _isReservedForBooster = false;
     bool _isCollectibleReserved = false;
+    engine::Sequence _revealSequence;
+    engine::Vector3 _revealRestScale{1.0f, 1.0f, 1.0f};
 };

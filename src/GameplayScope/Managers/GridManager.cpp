@@ -15,6 +15,8 @@
 #include "Core/PoolingSystem/ObjectPoolManager.h"
 #include "Core/ScopeSystem/BaseScope.h"
 #include "Core/UISystem/Services/SafeAreaService.h"
+#include "DataScope/DataScope.h"
+#include "DataScope/PlayerConfigKeyConstants.h"
 #include "GameplayScope/Animations/BoardObjectPools.h"
 #include "GameplayScope/Animations/TargetWord.h"
 #include "GameplayScope/Animations/WordPreview.h"
@@ -23,6 +25,7 @@
 #include "GameplayScope/Board/Elements/WordGridVisualController.h"
 #include "GameplayScope/Board/Elements/WordLetterVisualController.h"
 #include "GameplayScope/Managers/ScopeLookup.h"
+#include "GameplayScope/SagaBoard/SagaBoardVisualController.h"
 #include "GameplayScope/Services/DailyPuzzleBoardService.h"
 #include "GameplayScope/Services/GameplayTutorialBoardService.h"
 #include "GameplayScope/Services/ITargetWordService.h"
@@ -70,24 +73,6 @@ std::vector<std::u16string_view> SplitRows(const std::u16string& letters) {
     }
 }
 
-engine::ui::Color Rgb(int r, int g, int b) { return engine::ui::Color::FromBytes(r, g, b); }
-
-WordLetterColor ParseColorSet(const nlohmann::json& record, const WordLetterColor& fallback) {
-    WordLetterColor colors = fallback;
-    if (!record.is_object()) return colors;
-    auto read = [&](const char* key, engine::ui::Color& target) {
-        if (!record.contains(key) || !record[key].is_string()) return;
-        std::string hex = record[key].get<std::string>();
-        if (!hex.empty() && hex.front() == '#') hex.erase(0, 1);
-        if (auto color = engine::ui::Color::FromHex(hex)) target = *color;
-    };
-    read("BaseColor", colors.BaseColor);
-    read("StrokeColor", colors.StrokeColor);
-    read("BevelColor", colors.BevelColor);
-    read("TextColor", colors.TextColor);
-    read("ParticleColor", colors.ParticleColor);
-    return colors;
-}
 }  // namespace
 
 // ---- shared helpers ----
@@ -100,20 +85,7 @@ void GridManager::SetSortingLayerRecursive(engine::Transform* root, const std::s
     for (auto* particles : object.GetComponentsInChildren<engine::ui::ParticleSystem>(true)) particles->SetSortingLayerName(layer);
 }
 
-WordLetterColors GridManager::DefaultWordLetterColors() {
-    // Cream tiles with a dark letter; warm selection sets, one per chapter background.
-    WordLetterColors colors;
-    colors.RegularColors = {Rgb(238, 228, 210), Rgb(60, 48, 40), Rgb(250, 244, 230), Rgb(60, 48, 40), Rgb(255, 255, 255)};
-    colors.FailColors = {Rgb(230, 96, 96), Rgb(120, 40, 40), Rgb(240, 120, 120), Rgb(255, 255, 255), Rgb(230, 96, 96)};
-    colors.FoundColors = {Rgb(120, 170, 235), Rgb(40, 70, 120), Rgb(140, 185, 240), Rgb(255, 255, 255), Rgb(120, 170, 235)};
-    colors.SelectionColors = {
-        {Rgb(255, 176, 48), Rgb(150, 90, 10), Rgb(255, 196, 64), Rgb(255, 255, 255), Rgb(255, 214, 110)},
-        {Rgb(92, 184, 92), Rgb(40, 100, 40), Rgb(110, 205, 110), Rgb(255, 255, 255), Rgb(150, 225, 150)},
-        {Rgb(96, 150, 230), Rgb(40, 70, 140), Rgb(120, 170, 235), Rgb(255, 255, 255), Rgb(160, 200, 245)},
-        {Rgb(220, 100, 170), Rgb(120, 40, 90), Rgb(235, 125, 185), Rgb(255, 255, 255), Rgb(245, 170, 215)},
-    };
-    return colors;
-}
+WordLetterColors GridManager::DefaultWordLetterColors() { return WordLetterColors::Defaults(); }
 
 void GridManager::DeclareMembers(InjectionMembers& members) {
     members.Of<GridManager, VorelManager>()
@@ -171,6 +143,9 @@ engine::ui::Camera* GridManager::MainCamera() const {
 // ---- building ----
 
 void GridManager::CreateBoard(const LevelData& levelData, int levelIndex, GameMode mode) {
+    // A board still standing goes back to the pools first: its views point into the grid model
+    // that is about to be replaced, and a level that fails to build must not show the old one.
+    if (_grid != nullptr || _wordPreview != nullptr) ReturnBoardObjects();
     if (LetterMaterialService* materials = LetterMaterials()) materials->SetActiveSetForLevel(levelIndex, mode);
     LoadWordLetterColors();
     _currentLevelData = levelData;
@@ -193,23 +168,9 @@ void GridManager::CreateBoard(const LevelData& levelData, int levelIndex, GameMo
 }
 
 void GridManager::LoadWordLetterColors() {
-    _wordLetterColors = DefaultWordLetterColors();
+    // The resources scope parses the asset once; without it the board keeps the built-in look.
     const ResourcesScope* resources = GetResourcesScope();
-    const std::optional<nlohmann::json> asset = resources != nullptr ? resources->GetWordLetterColors() : std::nullopt;
-    if (!asset) return;
-    if (!asset->is_object()) {
-        TavrixLog::ErrorLog("WordLetterColors is not an object; the board keeps its default colours.", LOG_TAG);
-        return;
-    }
-    const WordLetterColors defaults = _wordLetterColors;
-    if (asset->contains("RegularColors")) _wordLetterColors.RegularColors = ParseColorSet((*asset)["RegularColors"], defaults.RegularColors);
-    if (asset->contains("FailColors")) _wordLetterColors.FailColors = ParseColorSet((*asset)["FailColors"], defaults.FailColors);
-    if (asset->contains("FoundColors")) _wordLetterColors.FoundColors = ParseColorSet((*asset)["FoundColors"], defaults.FoundColors);
-    const auto sets = asset->find("SelectionColors");
-    if (sets != asset->end() && sets->is_array() && !sets->empty()) {
-        _wordLetterColors.SelectionColors.clear();
-        for (const auto& record : *sets) _wordLetterColors.SelectionColors.push_back(ParseColorSet(record, defaults.GetSelectionColor(0)));
-    }
+    _wordLetterColors = resources != nullptr ? resources->GetWordLetterColors() : DefaultWordLetterColors();
 }
 
 bool GridManager::CreateGrid(const LevelData& levelData, GameMode mode) {
@@ -234,9 +195,9 @@ bool GridManager::CreateGrid(const LevelData& levelData, GameMode mode) {
         background.Build();
         _gridBackground = &background;
     }
+    if (_sagaBackground.Get() == nullptr) _sagaBackground = &SagaBoardVisualController::CreateInstance(*_gridObject.Get());
     _grid = std::make_unique<WordGrid>();
-    // The saga outline is not drawn yet; saga boards show their tiles without a plate.
-    _grid->SetVisualControllers(_gridBackground.Get(), nullptr);
+    _grid->SetVisualControllers(_gridBackground.Get(), _sagaBackground.Get());
     _grid->Initialize(levelData, _currentGridLayoutRuleset, this, mode);
 
     const std::vector<std::u16string_view> rows = SplitRows(levelData.Letters);
@@ -579,9 +540,15 @@ void GridManager::PlayTargetWordFoundFeedback(const std::u16string& word) {
 }
 
 WordLetterColor GridManager::GetSelectionColor() const {
-    // Daily puzzles always draw in set 0; elsewhere the active chapter background names the set,
-    // and until backgrounds carry their set id, theirs is set 0 as well.
-    return _wordLetterColors.GetSelectionColor(0);
+    // Daily puzzles always draw in set 0; elsewhere the active chapter background names the set.
+    // A daily board's tiles take their look before the daily session begins, so the mode counts too.
+    const DailyPuzzleManager* daily = DailyPuzzle();
+    const bool isDaily = _currentMode == GameMode::DailyPuzzle || (daily != nullptr && daily->IsSessionActive());
+    const ResourcesScope* resources = GetResourcesScope();
+    if (isDaily || resources == nullptr) return _wordLetterColors.GetSelectionColor(0);
+    const DataScope* data = GetDataScope();
+    const int backgroundIndex = data != nullptr ? data->GetPlayerConfig(PlayerConfigKeyConstants::ACTIVE_BACKGROUND_INDEX_KEY) : 0;
+    return resources->GetActiveSelectionColor(backgroundIndex);
 }
 
 const LetterMaterialSet* GridManager::GetActiveSet() const {
@@ -629,13 +596,23 @@ engine::Transform* GridManager::GetWordCellTransform(const WordCell& cell) const
 }
 
 engine::Vector3 GridManager::GetLetterWorldPosition(const WordLetter& letter) const {
+    if (letter.Cell() == nullptr) return {};
+    return GetCellWorldPosition(letter.Cell()->Index());
+}
+
+engine::Vector3 GridManager::GetCellWorldPosition(Vorel2Int cell) const {
     const engine::GameObject* gridObject = _gridObject.Get();
-    if (gridObject == nullptr || _grid == nullptr || letter.Cell() == nullptr) return {};
-    const engine::Vector2 local = _grid->GetCellLocalPosition(letter.Cell()->Index());
+    if (gridObject == nullptr || _grid == nullptr) return {};
+    const engine::Vector2 local = _grid->GetCellLocalPosition(cell);
     const engine::Transform& transform = gridObject->GetTransform();
     const engine::Vector3 origin = transform.Position();
     const engine::Vector3 scale = transform.LossyScale();
     return {origin.x + local.x * scale.x, origin.y + local.y * scale.y, origin.z};
+}
+
+engine::Vector3 GridManager::GetGridWorldPosition() const {
+    const engine::GameObject* gridObject = _gridObject.Get();
+    return gridObject != nullptr ? gridObject->GetTransform().Position() : engine::Vector3{};
 }
 
 // ---- effects ----

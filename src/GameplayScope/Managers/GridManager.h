@@ -32,6 +32,7 @@ class ObjectPoolManager;
 class ObjectiveService;
 class ObstacleService;
 class SafeAreaService;
+class SagaBoardVisualController;
 class TargetWord;
 class TargetWordLetter;
 class VisualFXManager;
@@ -133,6 +134,10 @@ public:
     bool TryGetWordLetterAtCell(Vorel2Int cell, WordLetter*& wordLetter) const;
     // World centre of a tile's cell (x and y; z of the board); the origin without a grid.
     engine::Vector3 GetLetterWorldPosition(const WordLetter& letter) const;
+    // The same for any cell index, covered or empty.
+    engine::Vector3 GetCellWorldPosition(Vorel2Int cell) const;
+    // Where the grid object stands (the curtains' drawings hang under it); the origin without one.
+    engine::Vector3 GetGridWorldPosition() const;
     // The drawing of the tile on that cell; null without one.
     WordLetterVisualController* GetTileView(Vorel2Int cell) const;
     // The scene transform of a cell (parent of its tile view); null without one.
@@ -255,6 +260,7 @@ private:
     engine::WeakRef<engine::GameObject> _boardContext;
     engine::WeakRef<engine::GameObject> _gridObject;
     engine::WeakRef<WordGridVisualController> _gridBackground;  // classic background, under the grid
+    engine::WeakRef<SagaBoardVisualController> _sagaBackground;  // saga outline, under the grid
     std::unique_ptr<WordGrid> _grid;
     std::vector<WordCellVisualController*> _cellViews;        // pooled, one per cell, rows outer
     std::vector<WordLetterVisualController*> _tileViews;      // pooled, same order

@@ -3,11 +3,14 @@
 #include <fmt/format.h>
 
 #include "ApplicationScope/Data/ItemType.h"
+#include "ApplicationScope/Managers/DailyPuzzleManager.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "DataScope/DataScope.h"
 #include "GameplayScope/Board/Booster/FireworkBooster.h"
 #include "GameplayScope/Board/Booster/HintBooster.h"
 #include "GameplayScope/Managers/HapticConstants.h"
+#include "GameplayScope/Managers/ScopeLookup.h"
+#include "GameplayScope/Services/DailyPuzzleBoardService.h"
 #include "GameplayScope/Services/ObjectiveService.h"
 #include "GameplayScope/Services/RewardedHintService.h"
 #include "GameplayScope/Services/WordPathService.h"
@@ -15,6 +18,28 @@
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/TextUtf.h"
 #include "engine/scene/GameObject.h"
+
+// The gem judgement of a word completed by boosters goes to the same daily-puzzle manager and
+// board service the swiped words use.
+class InGameBoosterManager::ScopeDailyGem final : public InGameBoosterManager::DailyGem {
+public:
+    ScopeDailyGem(DailyPuzzleManager* manager, DailyPuzzleBoardService* board) : _manager(manager), _board(board) {}
+    bool HasGemCell() const override { return _manager->HasGemCell(); }
+    Vorel2Int GemCell() const override { return _manager->CurrentGemCell(); }
+    bool TryCollectTargetWordGem(const std::u16string& word, bool pathIncludesGemCell, bool& gemEarned) override {
+        return _manager->TryCollectTargetWordGem(word, pathIncludesGemCell, gemEarned);
+    }
+    void RefreshCurrency() override {
+        if (_board != nullptr) _board->RefreshCurrency();
+    }
+
+private:
+    DailyPuzzleManager* _manager;
+    DailyPuzzleBoardService* _board;
+};
+
+InGameBoosterManager::InGameBoosterManager() = default;
+InGameBoosterManager::~InGameBoosterManager() = default;
 
 void InGameBoosterManager::CreateMembers(BaseScope& scope) {
     VorelManager::CreateMembers(scope);
@@ -30,6 +55,12 @@ void InGameBoosterManager::Bind(const Collaborators& collaborators) { _c = colla
 
 void InGameBoosterManager::Initialize() {
     VorelManager::Initialize();
+    if (_c.dailyGem == nullptr) {
+        if (auto* daily = FindOptional<DailyPuzzleManager>(Scope())) {
+            _scopeDailyGem = std::make_unique<ScopeDailyGem>(daily, FindOptional<DailyPuzzleBoardService>(Scope()));
+            _c.dailyGem = _scopeDailyGem.get();
+        }
+    }
     if (_hintBooster != nullptr) _hintBooster->Initialize(this, _c.board, _c.visualFX, _c.camera);
     if (_fireworkBooster != nullptr) _fireworkBooster->Initialize(this, _c.board, _c.visualFX, _c.camera);
 }

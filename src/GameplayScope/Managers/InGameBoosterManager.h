@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +71,9 @@ public:
         virtual void RefreshCurrency() = 0;
     };
 
+    // The daily gem of the scope's daily-puzzle manager and board service.
+    class ScopeDailyGem;
+
     struct Collaborators {
         Board* board = nullptr;
         ObjectiveService* objectiveService = nullptr;
@@ -77,12 +81,16 @@ public:
         Game* game = nullptr;
         Booster::VisualFX* visualFX = nullptr;
         Booster::Camera* camera = nullptr;
-        DailyGem* dailyGem = nullptr;  // may be none
+        // May be none: Initialize then takes the scope's daily-puzzle manager and board service.
+        DailyGem* dailyGem = nullptr;
         RewardedHintService* rewardedHintService = nullptr;  // may be none
         DataScope* dataScope = nullptr;
         std::function<void(engine::HapticPattern)> playHaptic;  // may be none
     };
     using EventSink = std::function<void(std::string_view eventName, AnalyticsParameters parameters)>;
+
+    InGameBoosterManager();
+    ~InGameBoosterManager() override;
 
     // ---- lifecycle ----
     void CreateMembers(BaseScope& scope) override;  // the two booster components
@@ -128,6 +136,7 @@ private:
     void AfterBoosterReveal(bool collected);
 
     Collaborators _c;
+    std::unique_ptr<ScopeDailyGem> _scopeDailyGem;
     EventSink _eventSink;
     HintBooster* _hintBooster = nullptr;
     FireworkBooster* _fireworkBooster = nullptr;

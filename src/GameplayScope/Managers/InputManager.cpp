@@ -60,6 +60,9 @@ void InputManager::OnUpdate() {
     VorelManager::OnUpdate();
     if (InputLock::GameplayInputLock().IsLocked()) return;
     if (engine::Input::GetMouseButtonDown(0)) {
+        // Still dragging on a new touch: the release came while the board was locked and never
+        // reached us. That selection is over; the new touch must not extend it.
+        if (_isDragging) CancelSelection();
         const engine::Vector3 point = PointerWorldPoint();
         if (_rewardedHintService->TryHandleClick(point)) return;
         if (TryOpenSagaWordsCollectedPopup(point) || TryOpenDictionaryForTargetWord(point)) return;

@@ -106,6 +106,12 @@ void BonusLevelService::StopTimer() {
 void BonusLevelService::PauseTimer() {
     if (!_isTimerRunning) return;
     _remainingSeconds = GetRemainingSeconds();
+    if (_remainingSeconds <= 0.0f) {
+        // The time system checks in whole seconds, so the time can be up before the timer fires;
+        // stopping it now would lose the expiry and leave the coins on the board for good.
+        HandleTimerExpired();
+        return;
+    }
     StopTimer();
 }
 

@@ -35,12 +35,20 @@ bool GameplayTutorialBoardService::TryGetClosedCurtainObstacle(CurtainObstacle*&
 }
 
 engine::Vector3 GameplayTutorialBoardService::GetCurtainCenter(const CurtainObstacle& curtain) const {
-    std::vector<WordLetter*> covered;
-    for (const Vorel2Int& cell : curtain.CoveredCells()) {
-        WordLetter* letter = nullptr;
-        if (_gridManager != nullptr && _gridManager->TryGetWordLetterAtCell(cell, letter)) covered.push_back(letter);
+    // The mean over every covered cell, letter or not; a curtain over nothing stands where its
+    // drawing does, at the grid.
+    if (_gridManager == nullptr) return {};
+    const std::vector<Vorel2Int>& cells = curtain.CoveredCells();
+    if (cells.empty()) return _gridManager->GetGridWorldPosition();
+    engine::Vector3 sum{};
+    for (const Vorel2Int& cell : cells) {
+        const engine::Vector3 p = _gridManager->GetCellWorldPosition(cell);
+        sum.x += p.x;
+        sum.y += p.y;
+        sum.z += p.z;
     }
-    return GetWordLettersCenter(covered);
+    const float n = static_cast<float>(cells.size());
+    return {sum.x / n, sum.y / n, sum.z / n};
 }
 
 bool GameplayTutorialBoardService::TryGetNearestCollectableWord(const CurtainObstacle* curtain, std::u16string& word) {
@@ -74,8 +82,9 @@ bool GameplayTutorialBoardService::TryGetHighestUsageWordLetter(WordLetter*& let
         for (int x = 0; x < grid->Width(); ++x) {
             WordLetter* candidate = nullptr;
             if (!_gridManager->TryGetWordLetterAtCell({x, y}, candidate) || candidate == nullptr) continue;
+            // A broken tile's cell is hidden; without a drawn cell its shown state stands in.
             const engine::Transform* view = _gridManager->GetWordCellTransform(*candidate->Cell());
-            if (view != nullptr && !view->GetGameObject().ActiveInHierarchy()) continue;
+            if (view != nullptr ? !view->GetGameObject().ActiveInHierarchy() : !candidate->Cell()->IsActive()) continue;
             // Rows are scanned upwards: on a tie a higher row wins, within a row the first stays.
             const int count = candidate->UsageCount();
             if (letter == nullptr || count > best || (count == best && y > letter->Cell()->Index().Y)) {

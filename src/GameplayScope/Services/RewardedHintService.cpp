@@ -152,8 +152,15 @@ bool RewardedHintService::TryHandleClick(engine::Vector3 worldPoint) {
     if (!IsFeatureAvailable() || !IsRewardedReadyOrSkipped()) return true;
     _isShowingAd = true;
     IncreaseInputLocks();
-    RewardedService::ShowRewardedAd(REWARDED_SOURCE, [this] { OnRewardedAdCompleted(); },
-                                    [this] { OnRewardedAdFailed(); });
+    const int request = ++_adRequest;
+    const std::weak_ptr<RewardedHintService*> lifetime = _lifetime;
+    auto ifCurrent = [lifetime, request](void (RewardedHintService::*handler)()) {
+        const auto alive = lifetime.lock();
+        if (alive != nullptr && (*alive)->_adRequest == request) ((*alive)->*handler)();
+    };
+    RewardedService::ShowRewardedAd(
+        REWARDED_SOURCE, [ifCurrent] { ifCurrent(&RewardedHintService::OnRewardedAdCompleted); },
+        [ifCurrent] { ifCurrent(&RewardedHintService::OnRewardedAdFailed); });
     return true;
 }
 
@@ -176,7 +183,10 @@ void RewardedHintService::OnRewardedAdFailed() {
     DecreaseInputLocks();
 }
 
-void RewardedHintService::CancelPendingAd() { _isShowingAd = false; }
+void RewardedHintService::CancelPendingAd() {
+    _isShowingAd = false;
+    ++_adRequest;  // whatever that advertisement reports later is ignored
+}
 
 void RewardedHintService::PlayFadeAnimation(bool isFadeOut) {
     if (_view != nullptr) _view->PlayFadeAnimation(isFadeOut);

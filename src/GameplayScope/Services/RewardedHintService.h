@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "Core/ScopeSystem/VorelService.h"
@@ -111,4 +112,8 @@ private:
     bool _isSubscribedToRewardedLoaded = false;
     // Bumped whenever the bubble goes, so a disappear callback of an older bubble does nothing.
     int _viewGeneration = 0;
+    // The ads layer may call back after this service is gone or for an advertisement the scene's
+    // end cancelled: its callbacks hold a weak token and the number of their request.
+    std::shared_ptr<RewardedHintService*> _lifetime = std::make_shared<RewardedHintService*>(this);
+    int _adRequest = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -8,10 +9,17 @@
 #include "Core/ScopeSystem/VorelService.h"
 #include "GameplayScope/Services/ITargetWordService.h"
 #include "engine/scene/WeakRef.h"
+#include "engine/tween/Easing.h"
 
+class CameraManager;
 class GridManager;
+class ObjectPoolManager;
 class ObjectiveService;
 class RandomService;
+class SagaHintView;
+class TargetWordSaga;
+class TargetWordSagaBackground;
+class VisualFXManager;
 namespace engine {
 class GameObject;
 }
@@ -27,12 +35,19 @@ public:
     static constexpr float GROUP_ROW_SPACING_RATIO = 1.1f;
     static constexpr float ROW_HORIZONTAL_SCREEN_PADDING = 0.15f;
     static constexpr float GOALS_LEVEL_WIN_FADE_DURATION = 0.3f;
+    static constexpr engine::Ease GOALS_LEVEL_WIN_FADE_EASE = engine::Ease::InSine;
     static constexpr float GOALS_LEVEL_START_FADE_DURATION = 0.3f;
+    static constexpr engine::Ease GOALS_LEVEL_START_FADE_EASE = engine::Ease::OutSine;
+    static constexpr float HINT_VIEW_GRID_Y_OFFSET = 0.4f;
+    static constexpr int INITIAL_GROUP_POOL_SIZE = 10;
+    static constexpr int INITIAL_BACKGROUND_POOL_SIZE = 10;
+    static constexpr int INITIAL_HINT_VIEW_POOL_SIZE = 1;
     static constexpr const char* LOG_TAG = "SagaTargetWordBoardService";
 
     // ---- lifecycle ----
     void DeclareMembers(InjectionMembers& members) override;
-    void Initialize() override { VorelService::Initialize(); }
+    // Fills the pools of the goal views once per process.
+    void Initialize() override;
     void Reset() override;
     void PrepareForLevel() override {}
     void CreateTargetWords(const LevelData& levelData, float areaHeight) override;
@@ -42,24 +57,33 @@ public:
     engine::Event<>& OnTargetWordsCreated() override { return _onTargetWordsCreated; }
     engine::Transform* TargetWordsContext() const override;
     const std::vector<TargetWord*>& TargetWordsInHintOrder() const override { return _noTargetWords; }
-    engine::Transform* HintViewTransform() const override { return nullptr; }
+    engine::Transform* HintViewTransform() const override;
 
     // ---- goal groups ----
     int GetRemainingWordCount(int length) const;
     int GetTotalWordCount(int length) const;
     const std::vector<int>& GetGroupLengthsInDisplayOrder() const { return _groupLengthsInDisplayOrder; }
+    // Distance between the centres of two rows of groups.
+    float GetRowSpacing() const;
     bool IsWordCounted(const std::u16string& word) const { return _countedWords.count(word) != 0; }
     // The group of the word showing its already-found feedback; 0 when none.
-    int AlreadyFoundGroupLength() const { return _alreadyFoundGroupLength; }
+    int AlreadyFoundGroupLength() const;
+    // The view of a length's group; null without one (or before the goals are built).
+    TargetWordSaga* GetGroupView(int length) const;
+    const std::vector<TargetWordSaga*>& GetGroupViewsInDisplayOrder() const { return _orderedGroupViewsBuffer; }
+    // The rows of the last row packing, top row first.
+    const std::vector<std::vector<TargetWordSaga*>>& GetGroupRows() const { return _groupRowsBuffer; }
+    TargetWordSagaBackground* GetBackgroundView() const { return _backgroundView; }
+    SagaHintView* GetHintView() const { return _hintView; }
 
     // ---- collecting ----
     void RevealTargetWord(const std::u16string& word, bool isInstant) override;
     void PlayTargetWordLetterCollectEffects(const std::u16string& word, std::function<void(int)> onLetterHit,
                                             std::function<void()> onComplete) override;
     void PlayTargetWordFoundFeedback(const std::u16string& word, float shakeStartDelay) override;
-    void StopTargetWordFoundFeedback() override { _alreadyFoundGroupLength = 0; }
+    void StopTargetWordFoundFeedback() override;
     void PlayTargetWordCollectColorizeEffects(const std::u16string& word) override { RevealTargetWord(word, false); }
-    void PlayLettersFadeAnimation(bool isFadeOut) override { (void)isFadeOut; }
+    void PlayLettersFadeAnimation(bool isFadeOut) override;
     void PlayTargetWordsFallAnimation(std::function<void()> onComplete) override;
     float GetLevelWinFadeDelay() const override;
 
@@ -104,13 +128,25 @@ private:
     // group's remaining count after this word.
     bool TryConsumeWord(const std::u16string& word, int& length, int& remaining);
     bool TryStartHintWord();
+    void ShowHintWord(const std::u16string& word);
+    // The hint word was found (swipe, flight or booster): the hint ends and its view leaves.
+    void OnHintWordFound();
     void ClearHintState();
+    void ReturnHintViews();
     void ClearGroupState();
+    void ReturnGroupViews();
+    void RestoreGoalsFadeColors();
+    void BuildGroupViews();
+    void OnFlightHit(const std::u16string& word, const std::function<void(int)>& onLetterHit);
     bool IsCollected(const std::u16string& word) const;
+    ObjectPoolManager* Pools() const;
+    VisualFXManager* VisualFX() const;
 
     ObjectiveService* _objectiveService = nullptr;  // injected
     GridManager* _gridManager = nullptr;            // injected
+    CameraManager* _cameraManager = nullptr;        // injected
     RandomService* _randomService = nullptr;        // injected
+    // Visual effects are looked up when used, so a bare board scope still plays (instantly).
 
     engine::Event<> _onTargetWordsCreated;
     std::vector<int> _groupLengthsInDisplayOrder;
@@ -118,11 +154,19 @@ private:
     std::map<int, int> _remainingWordCountByLength;
     std::vector<std::u16string> _wordsInDisplayOrder;
     std::unordered_set<std::u16string> _countedWords;
+    std::map<int, TargetWordSaga*> _groupViewsByLength;  // pooled, under the context
+    std::vector<TargetWordSaga*> _orderedGroupViewsBuffer;
+    std::vector<std::vector<TargetWordSaga*>> _groupRowsBuffer;
     std::vector<std::u16string> _hintCandidatesBuffer;
     std::vector<TargetWord*> _noTargetWords;
     engine::WeakRef<engine::GameObject> _targetWordsContext;
-    int _alreadyFoundGroupLength = 0;
+    TargetWordSagaBackground* _backgroundView = nullptr;  // pooled, under the context
+    SagaHintView* _hintView = nullptr;                    // pooled, under the board context
+    SagaHintView* _closingHintView = nullptr;             // playing its found animation
+    TargetWordSaga* _alreadyFoundGroupView = nullptr;
     std::u16string _hintWord;  // empty: no hint word
     int _hintRevealedLetterCount = 0;
     double _completedTickEndTime = 0.0;
+    // Flights outlive a scene; their callbacks check this before touching the board.
+    std::shared_ptr<bool> _lifetime = std::make_shared<bool>(true);
 };

@@ -104,15 +104,7 @@ void TargetWordBoardService::SortByLength(std::vector<std::u16string>& words) {
 void TargetWordBoardService::CreateTargetWords(const LevelData& levelData, float areaHeight) {
     // A rebuild gives every view back first; destroying the context would lose pooled objects.
     ReturnTargetWordObjects();
-
-    _coinCurrencyWords.clear();
-    const bool isBonusLevel = _bonusLevelService != nullptr && _bonusLevelService->IsBonusLevel();
-    const bool currencyDisabled = _bonusLevelService != nullptr && _bonusLevelService->IsCurrencyDisabled();
-    if (!currencyDisabled && (isBonusLevel || _isHardWordCurrencyEventActive) && levelData.TargetWords) {
-        for (const WordEntry& entry : *levelData.TargetWords) {
-            if (isBonusLevel || entry.Type == WordType::Hard) _coinCurrencyWords.insert(entry.Word);
-        }
-    }
+    ChooseCoinWords(levelData);
 
     engine::Transform* boardContext = _gridManager != nullptr ? _gridManager->BoardContext() : nullptr;
     if (boardContext == nullptr) {
@@ -122,54 +114,84 @@ void TargetWordBoardService::CreateTargetWords(const LevelData& levelData, float
     engine::GameObject& context = engine::GameObject::Create(TARGET_WORDS_CONTEXT_NAME, &boardContext->GetGameObject());
     _targetWordsContext = &context;
 
+    const std::vector<std::u16string> words = SortedWords(levelData);
+    if (!words.empty()) {
+        const std::optional<TargetWordTileLayoutResult> layout = SolveLayout(words, areaHeight);
+        if (!layout) {
+            TavrixLog::ErrorLog("Target words do not fit in the objective area.", LOG_CATEGORY);
+        } else {
+            context.GetTransform().SetLocalPosition({});
+            const float tile = layout->TileSize();
+            ForEachWordPlace(*layout, [&](const std::u16string& word, engine::Vector3 position) {
+                TargetWord& view = BoardObjectPools::Take<TargetWord>(Pools(), context);
+                view.GetGameObject().SetName(engine::text::Utf16ToUtf8(word));
+                view.GetGameObject().GetTransform().SetLocalPosition(position);
+                view.Initialize(word, CreateLetters(view, word, tile, layout->LetterStep()), tile);
+                _targetWords[word] = &view;
+                _targetWordsInHintOrder.push_back(&view);
+            });
+        }
+    }
+    _onTargetWordsCreated.Invoke();
+}
+
+void TargetWordBoardService::ChooseCoinWords(const LevelData& levelData) {
+    _coinCurrencyWords.clear();
+    const bool isBonusLevel = _bonusLevelService != nullptr && _bonusLevelService->IsBonusLevel();
+    const bool currencyDisabled = _bonusLevelService != nullptr && _bonusLevelService->IsCurrencyDisabled();
+    if (currencyDisabled || !(isBonusLevel || _isHardWordCurrencyEventActive) || !levelData.TargetWords) return;
+    for (const WordEntry& entry : *levelData.TargetWords) {
+        if (isBonusLevel || entry.Type == WordType::Hard) _coinCurrencyWords.insert(entry.Word);
+    }
+}
+
+std::vector<std::u16string> TargetWordBoardService::SortedWords(const LevelData& levelData) {
     std::vector<std::u16string> words;
     if (levelData.TargetWords) {
         for (const WordEntry& entry : *levelData.TargetWords) words.push_back(entry.Word);
     }
     SortByLength(words);
+    return words;
+}
 
-    if (!words.empty()) {
-        const engine::ui::Camera* camera = _cameraManager != nullptr ? _cameraManager->GetMainCamera() : nullptr;
-        const float width = camera != nullptr ? 2.0f * camera->OrthographicSize() * camera->Aspect() - 2.0f * TARGET_WORD_AREA_HORIZONTAL_SCREEN_PADDING
-                                              : NO_CAMERA_AREA_WIDTH;
-        const bool banner = _safeAreaService != nullptr && _safeAreaService->BannerHeightOffset() > 0.0f;
-        const float maxTile = banner ? TARGET_WORD_MAX_TILE_SIZE * TARGET_WORD_BANNER_MAX_TILE_SCALE : TARGET_WORD_MAX_TILE_SIZE;
-        const auto layout = TargetWordTileLayoutSolver::Solve(words, width, areaHeight, TARGET_WORD_LETTER_SPACING,
-                                                              TARGET_WORD_ROW_GAP, TARGET_WORD_COLUMN_GAP, maxTile,
-                                                              width * TARGET_WORD_AREA_PADDING_RATIO);
-        if (!layout || layout->TileSize() <= 0.0f) {
-            TavrixLog::ErrorLog("Target words do not fit in the objective area.", LOG_CATEGORY);
-        } else {
-            context.GetTransform().SetLocalPosition({});
-            const float tile = layout->TileSize();
-            const auto& columns = layout->ColumnWords();
-            for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
-                const auto& column = columns[static_cast<size_t>(c)];
-                float widest = 0.0f;
-                for (const auto& word : column) {
-                    const float n = static_cast<float>(word.size());
-                    widest = std::max(widest, tile * n + layout->LetterSpacing() * (n - 1.0f));
-                }
-                for (int r = 0; r < static_cast<int>(column.size()); ++r) {
-                    const std::u16string& word = column[static_cast<size_t>(r)];
-                    const engine::Vector2 topLeft = layout->GetWordTopLeft(c, r);
-                    float x = tile / 2.0f + topLeft.x;
-                    if (columns.size() == 1) {
-                        const float n = static_cast<float>(word.size());
-                        x += (widest - (tile * n + layout->LetterSpacing() * (n - 1.0f))) / 2.0f;
-                    }
-                    const float y = layout->BlockHeight() / 2.0f - tile / 2.0f + topLeft.y;
-                    TargetWord& view = BoardObjectPools::Take<TargetWord>(Pools(), context);
-                    view.GetGameObject().SetName(engine::text::Utf16ToUtf8(word));
-                    view.GetGameObject().GetTransform().SetLocalPosition({x, y, 0.0f});
-                    view.Initialize(word, CreateLetters(view, word, tile, layout->LetterStep()), tile);
-                    _targetWords[word] = &view;
-                    _targetWordsInHintOrder.push_back(&view);
-                }
-            }
+std::optional<TargetWordTileLayoutResult> TargetWordBoardService::SolveLayout(const std::vector<std::u16string>& words,
+                                                                              float areaHeight) const {
+    const engine::ui::Camera* camera = _cameraManager != nullptr ? _cameraManager->GetMainCamera() : nullptr;
+    const float width = camera != nullptr ? 2.0f * camera->OrthographicSize() * camera->Aspect() - 2.0f * TARGET_WORD_AREA_HORIZONTAL_SCREEN_PADDING
+                                          : NO_CAMERA_AREA_WIDTH;
+    const bool banner = _safeAreaService != nullptr && _safeAreaService->BannerHeightOffset() > 0.0f;
+    const float maxTile = banner ? TARGET_WORD_MAX_TILE_SIZE * TARGET_WORD_BANNER_MAX_TILE_SCALE : TARGET_WORD_MAX_TILE_SIZE;
+    std::optional<TargetWordTileLayoutResult> layout =
+        TargetWordTileLayoutSolver::Solve(words, width, areaHeight, TARGET_WORD_LETTER_SPACING, TARGET_WORD_ROW_GAP,
+                                          TARGET_WORD_COLUMN_GAP, maxTile, width * TARGET_WORD_AREA_PADDING_RATIO);
+    if (layout && layout->TileSize() <= 0.0f) layout.reset();
+    return layout;
+}
+
+// Columns left to right, each top to bottom: the creation order, which is also the hint order.
+void TargetWordBoardService::ForEachWordPlace(
+    const TargetWordTileLayoutResult& layout,
+    const std::function<void(const std::u16string& word, engine::Vector3 localPosition)>& place) {
+    const float tile = layout.TileSize();
+    const auto& columns = layout.ColumnWords();
+    auto width = [&](const std::u16string& word) {
+        const float n = static_cast<float>(word.size());
+        return tile * n + layout.LetterSpacing() * (n - 1.0f);
+    };
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+        const auto& column = columns[static_cast<size_t>(c)];
+        float widest = 0.0f;
+        for (const auto& word : column) widest = std::max(widest, width(word));
+        for (int r = 0; r < static_cast<int>(column.size()); ++r) {
+            const std::u16string& word = column[static_cast<size_t>(r)];
+            const engine::Vector2 topLeft = layout.GetWordTopLeft(c, r);
+            float x = tile / 2.0f + topLeft.x;
+            // One column: the words are centred on each other.
+            if (columns.size() == 1) x += (widest - width(word)) / 2.0f;
+            const float y = layout.BlockHeight() / 2.0f - tile / 2.0f + topLeft.y;
+            place(word, {x, y, 0.0f});
         }
     }
-    _onTargetWordsCreated.Invoke();
 }
 
 std::vector<TargetWordLetter*> TargetWordBoardService::CreateLetters(TargetWord& view, const std::u16string& word,
@@ -189,7 +211,40 @@ std::vector<TargetWordLetter*> TargetWordBoardService::CreateLetters(TargetWord&
     return letters;
 }
 
+// The same words in the same order are laid out again on their own views, so every tile that a
+// booster flight, the rewarded-hint bubble or a letter flight holds keeps its place and its state.
+bool TargetWordBoardService::TryRelayoutInPlace(const LevelData& levelData, float areaHeight) {
+    if (_targetWordsInHintOrder.empty() || _targetWordsContext.Get() == nullptr) return false;
+    const std::vector<std::u16string> words = SortedWords(levelData);
+    if (words.size() != _targetWordsInHintOrder.size()) return false;
+    const std::optional<TargetWordTileLayoutResult> layout = SolveLayout(words, areaHeight);
+    if (!layout) return false;
+    bool matches = true;
+    size_t k = 0;
+    ForEachWordPlace(*layout, [&](const std::u16string& word, engine::Vector3) {
+        matches = matches && _targetWordsInHintOrder[k++]->Word() == word;
+    });
+    if (!matches) return false;
+
+    ChooseCoinWords(levelData);
+    k = 0;
+    ForEachWordPlace(*layout, [&](const std::u16string&, engine::Vector3 position) {
+        TargetWord& view = *_targetWordsInHintOrder[k++];
+        view.StopFoundFeedback();
+        view.GetTransform().SetLocalPosition(position);
+        view.ApplyTileLayout(layout->TileSize(), layout->LetterStep());
+        if (HasCoinCurrencyWord(view.Word())) return;
+        // A word that is no coin word any more keeps only the coins already promised.
+        for (TargetWordLetter* letter : view.Letters()) {
+            if (letter != nullptr && letter->HasCoinCurrency() && !letter->IsCollectibleReserved()) letter->HideCollectible();
+        }
+    });
+    _onTargetWordsCreated.Invoke();
+    return true;
+}
+
 void TargetWordBoardService::RecreatePreservingState(const LevelData& levelData, float areaHeight) {
+    if (TryRelayoutInPlace(levelData, areaHeight)) return;
     std::vector<std::u16string> collected;
     std::vector<std::pair<std::u16string, std::vector<int>>> revealed;
     for (TargetWord* view : _targetWordsInHintOrder) {

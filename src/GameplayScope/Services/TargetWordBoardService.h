@@ -1,12 +1,14 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "Core/ScopeSystem/VorelService.h"
+#include "GameplayScope/Board/Data/TargetWordTileLayoutResult.h"
 #include "GameplayScope/Services/ITargetWordService.h"
 #include "engine/scene/WeakRef.h"
 
@@ -115,6 +117,13 @@ public:
     static void SortByLength(std::vector<std::u16string>& words);
 
 private:
+    void ChooseCoinWords(const LevelData& levelData);
+    static std::vector<std::u16string> SortedWords(const LevelData& levelData);
+    // None when the words do not fit (no result or no tile size).
+    std::optional<TargetWordTileLayoutResult> SolveLayout(const std::vector<std::u16string>& words, float areaHeight) const;
+    static void ForEachWordPlace(const TargetWordTileLayoutResult& layout,
+                                 const std::function<void(const std::u16string& word, engine::Vector3 localPosition)>& place);
+    bool TryRelayoutInPlace(const LevelData& levelData, float areaHeight);
     std::vector<TargetWordLetter*> CreateLetters(TargetWord& view, const std::u16string& word, float tileSize,
                                                  float letterStep);
     // Takes the tile's coin off and flies it to the coin holder; adds the coin only withPayment

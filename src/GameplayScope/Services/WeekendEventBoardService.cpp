@@ -12,6 +12,7 @@
 #include "Core/UISystem/Managers/UIManager.h"
 #include "GameplayScope/Animations/TargetWord.h"
 #include "GameplayScope/Animations/TargetWordLetter.h"
+#include "GameplayScope/Board/Data/WeekendEventItemList.h"
 #include "GameplayScope/Managers/GridManager.h"
 #include "GameplayScope/Services/ITargetWordService.h"
 #include "GameplayScope/Services/ObjectiveService.h"
@@ -249,16 +250,6 @@ bool WeekendEventBoardService::TryCollectItem(TargetWordLetter* letter) {
 
 std::optional<std::string> WeekendEventBoardService::GetItemSprite(int itemId) const {
     const ResourcesScope* resources = GetResourcesScope();
-    if (resources == nullptr || !resources->GetWeekendEventItemList()) return std::nullopt;
-    const nlohmann::json& list = *resources->GetWeekendEventItemList();
-    const auto items = list.find("Items");
-    if (!list.is_object() || items == list.end() || !items->is_array()) return std::nullopt;
-    for (const nlohmann::json& entry : *items) {
-        const auto id = entry.is_object() ? entry.find("ItemId") : entry.end();
-        if (id == entry.end() || !id->is_number_integer() || id->get<int>() != itemId) continue;
-        const auto sprite = entry.find("ItemSprite");
-        if (sprite == entry.end() || !sprite->is_string()) return std::nullopt;
-        return sprite->get<std::string>();
-    }
-    return std::nullopt;
+    if (resources == nullptr) return std::nullopt;
+    return resources->GetWeekendEventItemSprite(itemId);
 }

@@ -63,7 +63,9 @@ class GameplayE2ETest : public ::testing::Test {
 protected:
     void SetUp() override {
         _dir = std::filesystem::temp_directory_path() / ("letterbreak_gameplay_e2e_" + std::to_string(::getpid()));
+        // A run killed earlier under the same process id can leave both folders behind.
         std::filesystem::remove_all(_dir);
+        std::filesystem::remove_all(CopyDir());
         std::filesystem::create_directories(_dir);
     }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -214,4 +215,40 @@ TEST_F(RewardedHintServiceTest, ACompletionAfterTheLetterShowedOrTheSceneEndedRe
     service.CancelPendingAd();
     ads.Finish(true);
     EXPECT_TRUE(level.freeReveals.empty());
+}
+
+TEST_F(RewardedHintServiceTest, AnAdsAnswerAfterTheSceneEndedOrForACancelledAdDoesNothing) {
+    // The scene ends while the advertisement shows: the service is reset and destroyed, and the
+    // ads layer answers afterwards.
+    FakeLevel otherLevel;
+    auto ending = std::make_unique<RewardedHintService>();
+    ending->SetLevel(&otherLevel);
+    ending->Initialize();
+    for (int i = 0; i < 3; ++i) ending->RegisterWrongMove();
+    ASSERT_TRUE(ending->TryHandleClick({1.0f, 0.0f, 0.0f}));
+    ending->CancelPendingAd();
+    ending->Reset();
+    ending.reset();
+    ads.Finish(true);
+    EXPECT_TRUE(otherLevel.freeReveals.empty());
+
+    // A cancelled advertisement answering while a newer one shows is not the newer one's answer.
+    ads.Load();
+    WrongMoves(3);
+    ASSERT_TRUE(TouchBubble());
+    service.CancelPendingAd();
+    InputLock::GameplayInputLock().Reset();
+    InputLock::GameplayUIInputLock().Reset();
+    services::LocalRewardedAds second;
+    second.SetAutoFinish(false);
+    services::IRewardedAds::SetCurrent(&second);
+    service.RefreshPlacement();
+    ASSERT_TRUE(TouchBubble());
+    ads.Finish(true);  // the first advertisement's late reward
+    EXPECT_TRUE(level.freeReveals.empty());
+    EXPECT_TRUE(service.IsShowingAd());
+    second.Finish(true);
+    EXPECT_EQ(level.freeReveals, (std::vector<int>{0}));
+    EXPECT_EQ(Locks(), 0);
+    services::IRewardedAds::SetCurrent(&ads);
 }

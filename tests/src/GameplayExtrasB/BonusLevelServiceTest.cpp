@@ -179,6 +179,29 @@ TEST_F(BonusLevelServiceTest, RunningOutRaisesTheEventOnceAndTheCoinsStayGone) {
     EXPECT_FALSE(Time().DoesTimerExist(BonusLevelService::BONUS_LEVEL_TIMER_ID));
 }
 
+TEST_F(BonusLevelServiceTest, APauseAfterTheTimeRanOutButBeforeTheTimerFiredStillExpiresTheCoins) {
+    Bonus().SetupForLevel(9, GameMode::Campaign);
+    int expired = 0;
+    auto connection = Bonus().OnTimerExpired.Subscribe([&] { ++expired; });
+    Bonus().StartTimer();
+    _clock.AdvanceMilliseconds(30'000);  // exactly up; the time system only fires a second later
+    Time().CheckTimers();
+    ASSERT_EQ(expired, 0);
+    EXPECT_EQ(Bonus().GetRemainingSeconds(), 0.0f);
+
+    Bonus().PauseTimer();
+    EXPECT_EQ(expired, 1);
+    EXPECT_TRUE(Bonus().IsCurrencyDisabled());
+    EXPECT_EQ(Levels().GetBonusLevelRemainingSeconds(9), 0);
+    EXPECT_FALSE(Time().DoesTimerExist(BonusLevelService::BONUS_LEVEL_TIMER_ID));
+
+    Bonus().ResumeTimer();
+    _clock.AdvanceMilliseconds(5'000);
+    Time().CheckTimers();
+    EXPECT_FALSE(Bonus().IsTimerRunning());
+    EXPECT_EQ(expired, 1);
+}
+
 TEST_F(BonusLevelServiceTest, RestartInAnotherLanguageIsReportedAndTheWinClearsEveryRecord) {
     Bonus().SetupForLevel(BONUS_INDEX, GameMode::Campaign);
     Bonus().MarkCurrencyIntroPlayed();

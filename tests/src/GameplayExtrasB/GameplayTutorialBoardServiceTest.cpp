@@ -67,4 +67,75 @@ TEST_F(GameplayTutorialBoardServiceTest, PathLettersMiddleRowAndTheTileToPointAt
     EXPECT_EQ(highest->Cell()->Index(), (Vorel2Int{3, 1}));
 }
 
+TEST_F(GameplayTutorialBoardServiceTest, TheNearestUncoveredWordWinsWhateverItsOrder) {
+    // The curtain sits over the E of OE, right above DOG's O; CAT lies four cells away.
+    LevelData level = MakeLevel({u"CAT-DOG", u"-----E-"}, {u"CAT", u"DOG", u"OE"});
+    auto curtain = std::make_unique<CurtainObstacleData>();
+    curtain->Id = 1;
+    curtain->RequiredWords = 1;
+    curtain->Cells = {{5, 1}};
+    level.Obstacles.emplace();
+    level.Obstacles->push_back(std::move(curtain));
+    _scope->Build(level, GameMode::Campaign);
+    CurtainObstacle* closed = nullptr;
+    ASSERT_TRUE(Tutorial().TryGetClosedCurtainObstacle(closed));
+    std::u16string word;
+    ASSERT_TRUE(Tutorial().TryGetNearestCollectableWord(closed, word));
+    EXPECT_EQ(word, u"DOG");
+}
+
+TEST_F(GameplayTutorialBoardServiceTest, TheCurtainsCentreCountsItsEmptyCellsToo) {
+    // Over the E of OE by DOG, and over two empty cells under CAT: the centre of all three
+    // covered cells lies nearer CAT, though its only tile sits by DOG.
+    LevelData level = MakeLevel({u"CAT-DOG", u"-----E-"}, {u"CAT", u"DOG", u"OE"});
+    auto curtain = std::make_unique<CurtainObstacleData>();
+    curtain->Id = 1;
+    curtain->RequiredWords = 1;
+    curtain->Cells = {{0, 1}, {1, 1}, {5, 1}};
+    level.Obstacles.emplace();
+    level.Obstacles->push_back(std::move(curtain));
+    _scope->Build(level, GameMode::Campaign);
+    CurtainObstacle* closed = nullptr;
+    ASSERT_TRUE(Tutorial().TryGetClosedCurtainObstacle(closed));
+    std::u16string word;
+    ASSERT_TRUE(Tutorial().TryGetNearestCollectableWord(closed, word));
+    EXPECT_EQ(word, u"CAT");
+}
+
+TEST_F(GameplayTutorialBoardServiceTest, TheTileToPointAtHasTheHighestCountThenTheHighestRowThenTheLowestColumn) {
+    _scope->Build(MakeLevel({u"CAT", u"DOG"}, {u"CAT", u"DOG"}), GameMode::Campaign);
+    struct Case {
+        const char* name;
+        std::vector<std::pair<Vorel2Int, int>> counts;  // every other tile counts 1
+        std::optional<Vorel2Int> expected;
+    };
+    const Case cases[] = {
+        {"all equal: top row, first column", {}, Vorel2Int{0, 1}},
+        {"a higher count anywhere wins", {{{2, 0}, 3}}, Vorel2Int{2, 0}},
+        {"equal counts: the higher row", {{{0, 0}, 2}, {{2, 1}, 2}}, Vorel2Int{2, 1}},
+        {"equal counts in a row: the lower column", {{{2, 0}, 2}, {{1, 0}, 2}}, Vorel2Int{1, 0}},
+        {"every tile broken", {{{0, 0}, 0}, {{1, 0}, 0}, {{2, 0}, 0}, {{0, 1}, 0}, {{1, 1}, 0}, {{2, 1}, 0}}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < 3; ++x) {
+                WordLetter* letter = nullptr;
+                ASSERT_TRUE(_scope->_grid->TryGetWordLetterAtCell({x, y}, letter));
+                letter->SetUsageCount(1, true);
+            }
+        }
+        for (const auto& [cell, count] : c.counts) {
+            WordLetter* letter = nullptr;
+            ASSERT_TRUE(_scope->_grid->TryGetWordLetterAtCell(cell, letter));
+            letter->SetUsageCount(count, true);
+        }
+        WordLetter* highest = nullptr;
+        const bool found = Tutorial().TryGetHighestUsageWordLetter(highest);
+        ASSERT_EQ(found, c.expected.has_value()) << c.name;
+        if (found) {
+            EXPECT_EQ(highest->Cell()->Index(), *c.expected) << c.name;
+        }
+    }
+}
+
 }  // namespace

@@ -22,6 +22,11 @@
 #include "engine/io/Files.h"
 #include "engine/io/TextUtf.h"
 #include "engine/scene/Scene.h"
+#include "engine/tween/Tweens.h"
+#include "GameplayScope/SagaBoard/SagaHintView.h"
+#include "GameplayScope/SagaBoard/TargetWordSaga.h"
+#include "GameplayScope/SagaBoard/TargetWordSagaBackground.h"
+#include "Core/LocalizationSystem/LocalizationSystem.h"
 
 namespace {
 
@@ -77,11 +82,13 @@ class SagaTargetWordBoardServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Scene::Clear();
+        engine::Tweens::Clear();
         engine::Random::InitState(7);
         _scope = std::make_unique<SagaScope>();
     }
     void TearDown() override {
         _scope.reset();
+        engine::Tweens::Clear();
         engine::Scene::Clear();
     }
     void Load(const LevelData& level) {
@@ -157,6 +164,12 @@ TEST_F(SagaTargetWordBoardServiceTest, RebuildKeepsCountsAndCountedWords) {
     Board().RecreatePreservingState(level, 0.0f);
     EXPECT_EQ(Board().GetRemainingWordCount(3), 1);
     EXPECT_EQ(Board().GetRemainingWordCount(5), 0);
+    // The rebuilt group views show the kept counts at once.
+    ASSERT_NE(Board().GetGroupView(3), nullptr);
+    EXPECT_EQ(Board().GetGroupView(3)->RemainingWordCount(), 1);
+    EXPECT_EQ(Board().GetGroupView(4)->RemainingWordCount(), 2);
+    EXPECT_TRUE(Board().GetGroupView(5)->IsShowingCompleted());
+    EXPECT_FALSE(Board().GetGroupView(3)->IsShowingCompleted());
     Board().RevealTargetWord(u"SEA", true);
     EXPECT_EQ(Board().GetRemainingWordCount(3), 1);
 }
@@ -177,9 +190,12 @@ TEST_F(SagaTargetWordBoardServiceTest, HintRevealsWholeWordsAndEndsWhenTheWordIs
     EXPECT_NE(second, first);
 
     std::u16string completed;
-    while (Board().TryRevealNextHintLetter([&](const std::u16string& w) { completed = w; })) {
-        if (!completed.empty()) break;
+    for (size_t i = 1; i < second.size(); ++i) {
+        ASSERT_TRUE(Board().TryRevealNextHintLetter([&](const std::u16string& w) { completed = w; }));
     }
+    // The word counts as complete once its last letter has popped in, not before.
+    EXPECT_TRUE(completed.empty());
+    engine::Tweens::Step(1.0f, 1.0f);
     EXPECT_EQ(completed, second);
     std::u16string full;
     EXPECT_TRUE(Board().TryGetFullyRevealedHintWord(full));
@@ -217,6 +233,72 @@ TEST_F(SagaTargetWordBoardServiceTest, HintRecordRoundTripsAndStaleRecordsAreIgn
         EXPECT_EQ(Board().HintWord(), c.expectedWord) << c.word << " " << c.count;
         EXPECT_EQ(Board().HintRevealedLetterCount(), c.expectedCount) << c.word << " " << c.count;
     }
+}
+
+TEST_F(SagaTargetWordBoardServiceTest, GoalViewsFormRowsOnAPanelThatTakesTheTap) {
+    // Twelve letters fit one row without a camera; the nine-letter group passes 13 and wraps
+    // (and is too long to take a partner from the row above).
+    Load(LevelWith({u"SEA", u"SEAT", u"EAT", u"STEAK", u"TEASINGLY"}));
+    const auto& views = Board().GetGroupViewsInDisplayOrder();
+    ASSERT_EQ(views.size(), 4u);
+    for (size_t i = 0; i < views.size(); ++i) {
+        EXPECT_EQ(views[i]->WordLength(), Board().GetGroupLengthsInDisplayOrder()[i]);
+        EXPECT_EQ(views[i]->RemainingWordCount(), Board().GetTotalWordCount(views[i]->WordLength()));
+        EXPECT_EQ(views[i]->GetTransform().Parent(), Board().TargetWordsContext());
+    }
+    const auto& rows = Board().GetGroupRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].size(), 3u);
+    EXPECT_EQ(rows[1].size(), 1u);
+    // Rows are centred on the context, one row spacing apart, top row first.
+    const float spacing = Board().GetRowSpacing();
+    EXPECT_FLOAT_EQ(spacing, views[0]->GetContentHeight() * SagaTargetWordBoardService::GROUP_ROW_SPACING_RATIO);
+    EXPECT_NEAR(rows[0][0]->GetTransform().LocalPosition().y, spacing / 2.0f, 1e-5f);
+    EXPECT_NEAR(rows[1][0]->GetTransform().LocalPosition().y, -spacing / 2.0f, 1e-5f);
+    for (const auto& row : rows) {
+        const TargetWordSaga* first = row.front();
+        const TargetWordSaga* last = row.back();
+        const float left = first->GetTransform().LocalPosition().x - first->GetContentWidth() / 2.0f;
+        const float right = last->GetTransform().LocalPosition().x + last->GetContentWidth() / 2.0f;
+        EXPECT_NEAR(left, -right, 1e-5f);
+    }
+
+    TargetWordSagaBackground* panel = Board().GetBackgroundView();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->Header()->GetText(), LocalizationSystem::Localize("id_saga_goals"));
+    EXPECT_EQ(Board().GetFirstTargetWordWorldPosition().x, views[0]->GetWorldPosition().x);
+
+    // The tap that opens the words-collected list: on a group or the panel, not beside them.
+    EXPECT_TRUE(Board().ContainsTargetWordGroup(views[2]->GetWorldPosition()));
+    const engine::Vector3 header = panel->Header()->GetTransform().Position();
+    EXPECT_TRUE(Board().ContainsTargetWordGroup(header));
+    EXPECT_FALSE(Board().ContainsTargetWordGroup({header.x + 40.0f, header.y, 0.0f}));
+
+    // A rebuild hands the views back; the map holds only the new ones.
+    Board().ReturnTargetWordObjects();
+    EXPECT_EQ(Board().GetGroupView(3), nullptr);
+    EXPECT_EQ(Board().GetBackgroundView(), nullptr);
+    EXPECT_FALSE(Board().ContainsTargetWordGroup(header));
+}
+
+TEST_F(SagaTargetWordBoardServiceTest, AlreadyFoundFeedbackAndGoalsFadeRunOnTheGroupViews) {
+    Load(LevelWith({u"SEA", u"EAT", u"SEAT"}));
+    TargetWordSaga* threes = Board().GetGroupView(3);
+    ASSERT_NE(threes, nullptr);
+    Board().PlayTargetWordFoundFeedback(u"SEA", 0.1f);
+    EXPECT_EQ(Board().AlreadyFoundGroupLength(), 3);
+    EXPECT_EQ(threes->ShownWord(), u"SEA");
+    Board().PlayTargetWordFoundFeedback(u"NOPE!", 0.0f);  // no group of five: the feedback ends
+    EXPECT_EQ(Board().AlreadyFoundGroupLength(), 0);
+    EXPECT_TRUE(threes->ShownWord().empty());
+
+    // The win fades the goals out; the next build starts from the rest colours.
+    Board().PlayLettersFadeAnimation(true);
+    engine::Tweens::Step(1.0f, 1.0f);
+    engine::ui::Text* header = Board().GetBackgroundView()->Header();
+    EXPECT_FLOAT_EQ(header->GetColor().a, 0.0f);
+    Load(LevelWith({u"SEA", u"EAT", u"SEAT"}));
+    EXPECT_FLOAT_EQ(Board().GetBackgroundView()->Header()->GetColor().a, 1.0f);
 }
 
 }  // namespace

@@ -126,6 +126,24 @@ TEST_F(BoosterTest, FireworkLocksFirstThenRevealsEachLetterAsItsParticleLands) {
                                       "revealed CDE:3"}));
 }
 
+TEST_F(BoosterTest, FireworkLettersShowWithoutAnEffectAndNotAfterTheBoosterIsGone) {
+    // No effects manager: the reserved letters show at once, or the win lock would never end.
+    auto& bare = engine::GameObject::Create("Bare").AddComponent<FireworkBooster>();
+    bare.Initialize(&level, &level, nullptr, &level);
+    level.unrevealed = {0, 1};
+    ASSERT_TRUE(bare.Activate(button));
+    EXPECT_EQ(level.journal, (Journal{"pick 5", "lock?", "show 0 +sound", "revealed AB:0", "show 1 +sound", "revealed AB:1"}));
+
+    // A particle landing after the scene took the booster away reveals nothing.
+    level.journal.clear();
+    level.unrevealed = {2};
+    ASSERT_TRUE(firework->Activate(button));
+    level.journal.clear();
+    engine::GameObject::DestroyImmediate(firework->GetGameObject());
+    level.onParticle(LetterOf(level.letters[2]));
+    EXPECT_TRUE(level.journal.empty());
+}
+
 TEST_F(BoosterTest, BoostersRefuseWithoutSpendingAnything) {
     EXPECT_FALSE(firework->Activate(nullptr));
     EXPECT_FALSE(hint->Activate(nullptr));

@@ -9,6 +9,7 @@
 #include "GameplayScope/Board/Elements/WordCell.h"
 #include "GameplayScope/Board/Elements/WordGridVisualController.h"
 #include "GameplayScope/Board/Elements/WordLetter.h"
+#include "GameplayScope/SagaBoard/SagaBoardVisualController.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "src/GameplayScope/Support/BoardFixtures.h"
@@ -259,13 +260,24 @@ TEST_F(GridManagerBoardViewsTest, TheClassicPlateFitsTheGridAndTheWinFadesItBefo
     EXPECT_FLOAT_EQ(plate->Background()->GetTransform().LocalScale().x, 1.0f);
 }
 
-TEST_F(GridManagerBoardViewsTest, ASagaBoardHasNoClassicPlateAndItsWinPartEndsAtOnce) {
+TEST_F(GridManagerBoardViewsTest, ASagaBoardDrawsItsOutlineInsteadOfTheClassicPlate) {
     _scope->Build(SmallLevel(), GameMode::SagaJourney);
-    EXPECT_TRUE(Grid().Grid()->UsesSagaBackground());
-    EXPECT_EQ(Grid().Grid()->ActiveVisualController(), nullptr);
+    ASSERT_TRUE(Grid().Grid()->UsesSagaBackground());
+    auto* outline = dynamic_cast<SagaBoardVisualController*>(Grid().Grid()->ActiveVisualController());
+    ASSERT_NE(outline, nullptr);
+    EXPECT_FALSE(outline->PlacedPieces().empty());
     bool faded = false;
-    Grid().PlayLevelWinAnimation([&] { faded = true; }, nullptr);
+    bool done = false;
+    Grid().PlayLevelWinAnimation([&] { faded = true; }, [&] { done = true; });
+    for (int i = 0; i < 120 && !done; ++i) Frames(1);
     EXPECT_TRUE(faded);
+    EXPECT_TRUE(done);
+
+    // Back on a classic board the outline steps aside for the plate.
+    _scope->Build(SmallLevel(), GameMode::Campaign);
+    EXPECT_FALSE(Grid().Grid()->UsesSagaBackground());
+    EXPECT_EQ(dynamic_cast<SagaBoardVisualController*>(Grid().Grid()->ActiveVisualController()), nullptr);
+    EXPECT_FALSE(outline->GetGameObject().ActiveSelf());
 }
 
 }  // namespace

@@ -52,14 +52,17 @@ TEST_F(GridManagerForwardingTest, ABannerRebuildsTheWordsButKeepsTilesItemsAndCo
     Grid().RevealTargetWord(u"ARE", true);
 
     WordLetterVisualController* tile = Grid().GetTileView({1, 1});
-    const engine::Transform* contextBefore = _scope->_targetWords->TargetWordsContext();
+    const std::vector<TargetWord*> viewsBefore = Grid().TargetWordsInHintOrder();
+    TargetWordLetter* slot = Slot(u"CAT", 0);
+    const float tileBefore = slot->GetTransform().LocalScale().x;
     const float heightBefore = Grid().CurrentTargetWordsAreaHeight();
     const float gridYBefore = CellTransform({0, 0})->Position().y;
 
     _scope->_safeArea->SetBannerHeightOffset(300.0f);
 
     EXPECT_LT(Grid().CurrentTargetWordsAreaHeight(), heightBefore);
-    EXPECT_NE(_scope->_targetWords->TargetWordsContext(), contextBefore) << "the objective area was rebuilt";
+    EXPECT_LT(slot->GetTransform().LocalScale().x, tileBefore) << "the words were laid out again, smaller";
+    EXPECT_EQ(Grid().TargetWordsInHintOrder(), viewsBefore) << "on the same views, so held tiles stay valid";
     EXPECT_GT(CellTransform({0, 0})->Position().y, gridYBefore) << "the grid rises over the banner";
     EXPECT_EQ(Grid().GetTileView({1, 1}), tile);
     EXPECT_EQ(tile->GetTransform().Parent(), CellTransform({1, 1}));
@@ -72,9 +75,9 @@ TEST_F(GridManagerForwardingTest, ABannerRebuildsTheWordsButKeepsTilesItemsAndCo
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(Slot(u"ARE", i)->IsCollected());
 
     // The same height again moves nothing and rebuilds nothing.
-    const engine::Transform* contextAfter = _scope->_targetWords->TargetWordsContext();
+    const float tileAfter = slot->GetTransform().LocalScale().x;
     _scope->_safeArea->SetBannerHeightOffset(300.0f);
-    EXPECT_EQ(_scope->_targetWords->TargetWordsContext(), contextAfter);
+    EXPECT_FLOAT_EQ(slot->GetTransform().LocalScale().x, tileAfter);
 }
 
 TEST_F(GridManagerForwardingTest, TheGemSurvivesTheRebuildOnItsCellAndPressesOnlyForItsTile) {

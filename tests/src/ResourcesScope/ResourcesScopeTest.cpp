@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Core/PoolingSystem/ObjectPoolManager.h"
+#include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "ResourcesScope/ResourcesScope.h"
 #include "ResourcesScope/UIResourcesManager.h"
 #include "ResourcesScope/Utility/DataAssets.h"
@@ -166,12 +167,75 @@ TEST_F(ResourcesScopeTest, DataAssetsLoadByPathAndBadOnesGiveNone) {
 
     ASSERT_TRUE(resources.GetShopVisualsData().has_value());
     EXPECT_EQ(resources.GetShopVisualsData()->at("rows"), 3);
-    EXPECT_EQ(resources.GetWordLetterColors(), std::nullopt);
+    EXPECT_EQ(resources.GetWordLetterColors(), WordLetterColors::Defaults()) << "a damaged asset gives the built-in colours";
     EXPECT_EQ(LogCount("Data asset Data/Board/WordLetterColors could not be read"), 1);
+    EXPECT_EQ(&resources.GetWordLetterColors(), &resources.GetWordLetterColors());
+    EXPECT_EQ(LogCount("Data asset Data/Board/WordLetterColors could not be read"), 1) << "read once";
     EXPECT_EQ(resources.GetAudioClipList(), std::nullopt);
     EXPECT_EQ(DataAssets::LoadJson("../outside"), std::nullopt);
     EXPECT_EQ(resources.GetSagaJourneyPlaceholderPostcardSprite(), std::nullopt);
     EXPECT_EQ(LogCount("Missing sprite: Sprites/SagaJourney/saga_road_placeholder_postcard"), 1);
+}
+
+TEST_F(ResourcesScopeTest, TheLetterColourAssetIsReadMemberByMemberOverTheBuiltInColours) {
+    WriteAsset("Data/Board/WordLetterColors.json", R"({
+        "RegularColors": {"BaseColor": "#102030", "TextColor": "not a colour"},
+        "SelectionColors": [{"BaseColor": "#FF0000"}, {"BaseColor": "#00FF00"}, 5]
+    })");
+    const WordLetterColors& colors = Build().GetWordLetterColors();
+    const WordLetterColors defaults = WordLetterColors::Defaults();
+    EXPECT_EQ(colors.RegularColors.BaseColor, engine::ui::Color::FromBytes(0x10, 0x20, 0x30));
+    EXPECT_EQ(colors.RegularColors.TextColor, defaults.RegularColors.TextColor) << "an unreadable colour keeps its default";
+    EXPECT_EQ(colors.FailColors, defaults.FailColors) << "a missing set keeps its default";
+    ASSERT_EQ(colors.SelectionColors.size(), 3u);
+    EXPECT_EQ(colors.SelectionColors[1].BaseColor, engine::ui::Color::FromBytes(0, 255, 0));
+    EXPECT_EQ(colors.SelectionColors[1].StrokeColor, defaults.SelectionColors[0].StrokeColor);
+    EXPECT_EQ(colors.SelectionColors[2], defaults.SelectionColors[0]) << "a set that is not an object is the default set";
+
+    EXPECT_EQ(WordLetterColors::FromJson(nlohmann::json::array()), defaults);
+    EXPECT_EQ(LogCount("[Error][WordLetterColors]: WordLetterColors is not an object; the board keeps its default colours."), 1);
+    EXPECT_EQ(WordLetterColors::FromJson(nlohmann::json::parse(R"({"SelectionColors": []})")).SelectionColors,
+              defaults.SelectionColors)
+        << "there is always a set 0";
+}
+
+// The chapter's background names the selection set once its definition is in memory; any id the
+// asset lacks, or a background not loaded, gives set 0.
+TEST_F(ResourcesScopeTest, TheActiveSelectionColourFollowsTheChapterBackground) {
+    const std::vector<int> savedList = RemoteValues::BackgroundList;
+    RemoteValues::BackgroundList = {4, 5, 6};
+    const struct {
+        int backgroundId;
+        const char* definition;
+    } bundles[] = {
+        {4, R"({"BackgroundSprite":"a","SelectionColorId":2})"},
+        {5, R"({"BackgroundSprite":"b","SelectionColorId":7})"},
+        {6, R"({"BackgroundSprite":"c","SelectionColorId":-1})"},
+    };
+    for (const auto& b : bundles) {
+        WritePackagedBundle("backgrounds/" + std::to_string(b.backgroundId) + ".abundle",
+                            contenttest::PackBundle({{"BackgroundDefinitionData.json", b.definition}}));
+    }
+    ResourcesScope& resources = Build();
+    Run(resources.Initialize(nullptr));
+    const WordLetterColors& colors = resources.GetWordLetterColors();
+    EXPECT_EQ(resources.GetActiveSelectionColor(0), colors.GetSelectionColor(0)) << "not loaded yet";
+
+    for (int index = 0; index < 3; ++index) {
+        Run(resources.LoadGameplayBackgroundAsync(index, [](engine::ui::Sprite) {}));
+    }
+    const struct {
+        int index;
+        int set;
+    } cases[] = {{0, 2}, {3, 2}, {1, 0}, {2, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(resources.GetActiveSelectionColor(c.index), colors.SelectionColors[static_cast<size_t>(c.set)]) << c.index;
+    }
+    EXPECT_NE(colors.SelectionColors[2], colors.SelectionColors[0]);
+
+    Run(resources.Reset());
+    EXPECT_EQ(resources.GetActiveSelectionColor(0), colors.GetSelectionColor(0)) << "the reset unloads the backgrounds";
+    RemoteValues::BackgroundList = savedList;
 }
 
 }  // namespace

@@ -10,4 +10,8 @@ public:
     // False, and nothing happens, without a button, while boosters are refused or when no letter
     // is left to reveal.
     bool Activate(engine::Transform* fireworkButtonTransform);
+
+private:
+    // One particle's arrival; clears the sound flag after the first paid reveal.
+    void RevealLetter(TargetWordLetter* letter, bool& isCurrencyCollectSoundEnabled);
 };

@@ -6,7 +6,11 @@
 #include "ApplicationScope/Managers/TutorialManager.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/UISystem/Managers/UIManager.h"
+#include "DataScope/DataScope.h"
+#include "DataScope/PlayerConfigKeyConstants.h"
+#include "GameplayScope/Board/Data/WordLetterColors.h"
 #include "GameplayScope/UI/TutorialPopup/TutorialPopup.h"
+#include "ResourcesScope/ResourcesScope.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
 
@@ -42,8 +46,12 @@ void TutorialPopupController::HideTutorial(Action onHideComplete) {
 }
 
 engine::ui::Color TutorialPopupController::GetSelectionColor() const {
-    // The chapters' selection sets are not loaded here; the board's warm selection tint stands in.
-    return engine::ui::Color::FromBytes(255, 168, 40);
+    // The active chapter's selection set, so the popup's word matches the tiles it points at.
+    const ResourcesScope* resources = GetResourcesScope();
+    if (resources == nullptr) return WordLetterColors::Defaults().GetSelectionColor(0).BaseColor;
+    const DataScope* data = GetDataScope();
+    const int background = data != nullptr ? data->GetPlayerConfig(PlayerConfigKeyConstants::ACTIVE_BACKGROUND_INDEX_KEY) : 0;
+    return resources->GetActiveSelectionColor(background).BaseColor;
 }
 
 engine::Vector2 TutorialPopupController::WorldToLocalPosition(const engine::ui::RectTransform& parentRect,

@@ -1,0 +1,301 @@
+// Touches and the judgement of a move on the real gameplay scope: curtains and the touch targets
+// above the board, the haptic of each touch event, a release lost to a lock, and how praise,
+// combo and streak follow the session kind.
+#include <gtest/gtest.h>
+
+#include "tests/support/GameplayTestApp.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "ApplicationScope/Managers/DailyPuzzleManager.h"
+#include "ApplicationScope/SagaJourney/SagaJourneyManager.h"
+#include "Core/RemoteConfigSystem/RemoteValues.h"
+#include "Core/ScopeSystem/Utility/InputLock.h"
+#include "Core/UISystem/Managers/UIManager.h"
+#include "DataScope/DataScope.h"
+#include "DataScope/PlayerConfigKeyConstants.h"
+#include "GameplayScope/Animations/TargetWord.h"
+#include "GameplayScope/Animations/TargetWordLetter.h"
+#include "GameplayScope/Board/Elements/WordLetter.h"
+#include "GameplayScope/Board/Obstacles/CurtainObstacleData.h"
+#include "GameplayScope/GameplayScope.h"
+#include "GameplayScope/Managers/CollectManager.h"
+#include "GameplayScope/Managers/ComboManager.h"
+#include "GameplayScope/Managers/GameManager.h"
+#include "GameplayScope/Managers/GridManager.h"
+#include "GameplayScope/Managers/HapticConstants.h"
+#include "GameplayScope/Managers/InputManager.h"
+#include "GameplayScope/Services/ITargetWordService.h"
+#include "GameplayScope/Services/ObjectiveService.h"
+#include "GameplayScope/UI/Expressions/ExpressionManager.h"
+#include "GameplayScope/UI/InGameDictionaryPopup/InGameDictionaryPopupController.h"
+#include "engine/audio/Haptics.h"
+#include "engine/platform/headless/HeadlessBackend.h"
+#include "engine/ui/Camera.h"
+
+namespace {
+
+LevelData MakeLevel(int width, int height, std::u16string letters, std::vector<std::u16string> targets) {
+    LevelData level;
+    level.Id = 78;
+    level.Width = width;
+    level.Height = height;
+    level.Letters = std::move(letters);
+    level.TargetWords.emplace();
+    for (auto& word : targets) level.TargetWords->emplace_back(std::move(word), WordType::Normal);
+    level.ExtraWords.emplace();
+    return level;
+}
+
+class InputAndCollectTest : public ::testing::Test {
+protected:
+    static constexpr int LEVEL_INDEX = 30;
+
+    void SetUp() override {
+        RemoteValues::ResetForTests();
+        engine::Haptics::Reset();
+        _dir = std::filesystem::temp_directory_path() / ("letterbreak_input_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(_dir);
+        _app = std::make_unique<testsupport::GameplayTestApp>(_dir);
+        ASSERT_TRUE(_app->IsStarted());
+        NewScope();
+    }
+
+    void TearDown() override {
+        _app.reset();
+        std::filesystem::remove_all(_dir);
+        engine::Haptics::Reset();
+        RemoteValues::ResetForTests();
+    }
+
+    // A fresh campaign scope past the tutorial levels (the hand-made boards take any word).
+    void NewScope() {
+        _app->App().GetDataScope()->SetCurrentLevel(LEVEL_INDEX);
+        _scope = &_app->CreateGameplayScope(GameMode::Campaign);
+    }
+
+    void Start(const LevelData& level) {
+        _scope->GetGameManager().StartGame(LEVEL_INDEX, level, nullptr, &_scope->GetInGameBoosterManager(), GameMode::Campaign);
+    }
+
+    void Steps(int frames) { _app->Steps(frames); }
+
+    WordLetter* Tile(int x, int y) {
+        WordLetter* letter = nullptr;
+        _scope->GetGridManager().TryGetWordLetterAtCell({x, y}, letter);
+        return letter;
+    }
+
+    engine::Vector3 World(int x, int y) { return _scope->GetGridManager().GetLetterWorldPosition(*Tile(x, y)); }
+
+    static engine::Vector2 ToScreen(engine::Vector3 world) {
+        const engine::Vector3 screen = engine::ui::Camera::Main()->WorldToScreenPoint(world);
+        return {screen.x, screen.y};
+    }
+
+    engine::Vector2 Screen(int x, int y) { return ToScreen(World(x, y)); }
+
+    void Down(int x, int y) {
+        _app->Backend().PointerDown(Screen(x, y));
+        Steps(2);
+    }
+    void MoveTo(int x, int y) {
+        _app->Backend().PointerMove(Screen(x, y));
+        Steps(2);
+    }
+    void Up(int x, int y) {
+        _app->Backend().PointerUp(Screen(x, y));
+        Steps(2);
+    }
+    void Drag(const std::vector<Vorel2Int>& cells) {
+        Down(cells.front().X, cells.front().Y);
+        for (size_t i = 1; i < cells.size(); ++i) MoveTo(cells[i].X, cells[i].Y);
+        Up(cells.back().X, cells.back().Y);
+    }
+
+    std::u16string Selection() const {
+        std::u16string word;
+        for (const WordLetter* letter : _scope->GetInputManager().SelectedLetters()) word.push_back(letter->Letter());
+        return word;
+    }
+
+    ExpressionManager& Expressions() { return *_scope->GetDependencyInjector().GetDependency<ExpressionManager>(); }
+
+    std::filesystem::path _dir;
+    std::unique_ptr<testsupport::GameplayTestApp> _app;
+    GameplayScope* _scope = nullptr;
+};
+
+// ---- input ----
+
+TEST_F(InputAndCollectTest, ATileUnderAClosedCurtainNeitherStartsNorExtendsASelection) {
+    LevelData level = MakeLevel(3, 1, u"ABC", {u"AB", u"BC"});
+    auto curtain = std::make_unique<CurtainObstacleData>();
+    curtain->Id = 1;
+    curtain->RequiredWords = 1;
+    curtain->Cells = std::vector<ObstacleCellData>{{2, 0}};
+    level.Obstacles.emplace();
+    level.Obstacles->push_back(std::move(curtain));
+    Start(level);
+    const InputManager& input = _scope->GetInputManager();
+
+    EXPECT_NE(input.GetLetterAtWorldPoint(World(2, 0)), Tile(2, 0)) << "a covered tile was hit";
+    Down(0, 0);
+    MoveTo(1, 0);
+    MoveTo(2, 0);
+    EXPECT_EQ(Selection(), u"AB") << "the drag went under the curtain";
+    Up(1, 0);
+    ASSERT_TRUE(_scope->GetObjectiveService().IsCollected(u"AB"));
+
+    Steps(180);  // the curtain opens after one word
+    EXPECT_EQ(input.GetLetterAtWorldPoint(World(2, 0)), Tile(2, 0)) << "the opened curtain still hides its tile";
+}
+
+TEST_F(InputAndCollectTest, EachTouchEventPlaysItsHapticPreset) {
+    // Tuned presets, one per event on both platforms, so the record names the event.
+    const auto saved = std::make_tuple(HapticConstants::LetterSelectHapticAndroid, HapticConstants::LetterSelectHapticIOS,
+                                       HapticConstants::LetterReleaseHapticAndroid, HapticConstants::LetterReleaseHapticIOS);
+    HapticConstants::LetterSelectHapticAndroid = HapticConstants::LetterSelectHapticIOS = engine::HapticPattern::SoftImpact;
+    HapticConstants::LetterReleaseHapticAndroid = HapticConstants::LetterReleaseHapticIOS = engine::HapticPattern::HeavyImpact;
+    _app->App().GetDataScope()->UpdatePlayerConfig(PlayerConfigKeyConstants::VIBRATION_ENABLED_KEY, 1);
+    Start(MakeLevel(3, 1, u"ABC", {u"AB", u"BC"}));
+
+    auto played = [] {
+        std::string names;
+        for (const engine::HapticRecord& record : engine::Haptics::History()) names += std::string(engine::Haptics::Name(record.pattern)) + " ";
+        engine::Haptics::ClearHistory();
+        return names;
+    };
+    const std::string select = std::string(engine::Haptics::Name(engine::HapticPattern::SoftImpact)) + " ";
+    const std::string release = std::string(engine::Haptics::Name(engine::HapticPattern::HeavyImpact)) + " ";
+    played();
+
+    Down(0, 0);
+    MoveTo(1, 0);
+    MoveTo(0, 0);  // takes B back
+    EXPECT_EQ(played(), select + select + select) << "select, select, take-back";
+    Up(0, 0);
+    EXPECT_EQ(played(), "") << "a one-tile release vibrated";
+    Drag({{1, 0}, {2, 0}});
+    EXPECT_EQ(played(), select + select + release);
+
+    std::tie(HapticConstants::LetterSelectHapticAndroid, HapticConstants::LetterSelectHapticIOS,
+             HapticConstants::LetterReleaseHapticAndroid, HapticConstants::LetterReleaseHapticIOS) = saved;
+}
+
+TEST_F(InputAndCollectTest, AReleaseLostToALockEndsThatSelectionOnTheNextTouch) {
+    Start(MakeLevel(3, 1, u"ABC", {u"AB", u"BC"}));
+    Down(0, 0);
+    MoveTo(1, 0);
+    ASSERT_EQ(Selection(), u"AB");
+    InputLock::GameplayInputLock().Increase("Test");  // a popup takes the board mid-drag
+    Up(1, 0);
+    InputLock::GameplayInputLock().Decrease("Test");
+    Steps(2);
+
+    Down(2, 0);
+    EXPECT_EQ(Selection(), u"C") << "the new touch extended the old selection";
+    EXPECT_EQ(Tile(0, 0)->State(), WordLetterState::Default);
+    EXPECT_EQ(Tile(1, 0)->State(), WordLetterState::Default);
+    MoveTo(1, 0);
+    Up(1, 0);
+    EXPECT_TRUE(_scope->GetObjectiveService().GetCollectedTargetWords().empty()) << "the lost selection was judged";
+}
+
+TEST_F(InputAndCollectTest, ATouchOnACollectedWordOpensTheDictionaryAndStartsNoSelection) {
+    RemoteValues::DictionaryData = {true, 1};
+    Start(MakeLevel(3, 2, u"ABC,DEF", {u"AB", u"EF", u"ABC"}));
+    Drag({{0, 0}, {1, 0}});
+    Steps(180);  // the letters land
+    ASSERT_TRUE(_scope->GetObjectiveService().IsCollected(u"AB"));
+
+    TargetWord* word = nullptr;
+    ASSERT_TRUE(_scope->GetTargetWordService().TryGetTargetWord(u"AB", word));
+    const engine::Vector3 onWord = word->Letters().front()->GetGameObject().GetTransform().Position();
+    _app->Backend().PointerDown(ToScreen(onWord));
+    Steps(2);
+    EXPECT_TRUE(_app->App().Get<UIManager>().GetInGameDictionaryPopupController()->IsOpen());
+    EXPECT_FALSE(_scope->GetInputManager().IsDragging());
+    _app->Backend().PointerUp(ToScreen(onWord));
+    Steps(2);
+}
+
+// ---- the judgement ----
+
+TEST_F(InputAndCollectTest, AnInvalidWordEndsTheStreakAndAFoundWordKeepsIt) {
+    // A and B stay live for "ABC" after "AB", so "AB" can be found again.
+    Start(MakeLevel(3, 2, u"ABC,DEF", {u"AB", u"ABC", u"EF", u"DE"}));
+    const ComboManager& combo = _scope->GetComboManager();
+    Drag({{0, 0}, {1, 0}});
+    Drag({{1, 1}, {2, 1}});
+    EXPECT_EQ(combo.Streak(), 2);
+    Steps(180);
+    Drag({{0, 0}, {1, 0}});  // already found
+    EXPECT_EQ(combo.Streak(), 2);
+    EXPECT_EQ(Expressions().ConsecutiveWrongCount(), 0);
+    Drag({{1, 0}, {0, 0}});  // "BA": no word
+    EXPECT_EQ(combo.Streak(), 0);
+    EXPECT_EQ(Expressions().ConsecutiveWrongCount(), 1);
+}
+
+// The praise is decided at the release (it resets the wrong-word count); the streak grows only
+// where combos are counted.
+TEST_F(InputAndCollectTest, PraiseAndStreakFollowTheSessionKind) {
+    struct Case {
+        const char* name;
+        bool daily;
+        bool saga;
+        bool sagaSwitchesOn;
+        int streakAfterTwoWords;
+        bool praisedBeforeTheWin;
+        bool praisedTheWin;
+    };
+    const Case cases[] = {
+        {"campaign", false, false, false, 2, true, true},
+        {"daily puzzle: only the winning word", true, false, false, 0, false, true},
+        {"saga, remote switches off", false, true, false, 0, false, false},
+        {"saga, remote switches on", false, true, true, 2, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewScope();
+        RemoteValues::SagaJourneyData.ExpressionActive = c.sagaSwitchesOn;
+        RemoteValues::SagaJourneyData.ComboActive = c.sagaSwitchesOn;
+        Start(MakeLevel(4, 2, u"ABCD,EFGH", {u"AB", u"CD", u"EFGH"}));
+        auto& daily = _app->App().Get<DailyPuzzleManager>();
+        auto& saga = _app->App().Get<SagaJourneyManager>();
+        if (c.daily) daily.BeginSession({});
+        if (c.saga) saga.BeginSession();
+
+        Drag({{1, 0}, {0, 0}});  // "BA": a wrong word first
+        ASSERT_EQ(Expressions().ConsecutiveWrongCount(), 1);
+        Drag({{0, 0}, {1, 0}});
+        Drag({{2, 0}, {3, 0}});
+        EXPECT_EQ(_scope->GetComboManager().Streak(), c.streakAfterTwoWords);
+        EXPECT_EQ(Expressions().ConsecutiveWrongCount(), c.praisedBeforeTheWin ? 0 : 1);
+        Steps(180);
+        Drag({{0, 1}, {1, 1}, {2, 1}, {3, 1}});  // the winning word
+        ASSERT_TRUE(_scope->GetCollectManager().IsEndingGame());
+        EXPECT_EQ(Expressions().ConsecutiveWrongCount(), c.praisedTheWin ? 0 : 1);
+
+        daily.EndSession();
+        saga.EndSession();
+    }
+}
+
+TEST_F(InputAndCollectTest, ATileSelectedAgainWithinTheResultTimeStaysSelected) {
+    Start(MakeLevel(3, 1, u"ABC", {u"AB", u"BC"}));
+    Drag({{2, 0}, {1, 0}});  // "CB": no word
+    ASSERT_EQ(Tile(2, 0)->State(), WordLetterState::Fail);
+    Down(2, 0);  // well within the 0.2 s of the fail state
+    Steps(30);
+    EXPECT_EQ(Tile(2, 0)->State(), WordLetterState::Selected);
+    EXPECT_EQ(Tile(1, 0)->State(), WordLetterState::Default);
+    Up(2, 0);
+}
+
+}  // namespace
