@@ -1,6 +1,7 @@
 #include "GameplayScope/Managers/GameManager.h"
 
 #include <cmath>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -104,11 +105,13 @@ void GameManager::Initialize() {
 
 void GameManager::Reset() {
     VorelManager::Reset();
+    _aliveToken = std::make_shared<bool>(true);
     _targetWordCollectedConnection.Disconnect();
     _bonusTimerExpiredConnection.Disconnect();
     _levelWon = false;
     _gameStarted = false;
     _transitionStarted = false;
+    _mainMenuRequested = false;
     _currentLevelIndex = 0;
     _mode = GameMode::Campaign;
     _pendingDailyPuzzleGemCollectCount = 0;
@@ -132,6 +135,8 @@ void GameManager::StartGame(int currentLevelIndex, const LevelData& currentLevel
     _currentLevelIndex = currentLevelIndex;
     _levelStartTime = _timeManager->GetLocalDateTime();
     _levelWon = false;
+    _transitionStarted = false;
+    _mainMenuRequested = false;
     _mode = mode;
     _inGameBoosterManager = inGameBoosterManager;
 
@@ -242,10 +247,13 @@ void GameManager::TryStartBonusLevelFlow() {
         return;
     }
     BonusLevelIntroPopupOpenData intro;
-    intro.OnIntroAnimationCompleted = [this] {
+    // The intro may finish after the level was left or won; a left level is gone, a won one keeps
+    // its timer stopped.
+    intro.OnIntroAnimationCompleted = [this, alive = std::weak_ptr<bool>(_aliveToken)] {
+        if (alive.expired()) return;
         _bonusLevelService->MarkCurrencyIntroPlayed();
         _gridManager->PlayCoinCurrencyRevealAnimations();
-        _bonusLevelService->StartTimer();
+        if (!_levelWon) _bonusLevelService->StartTimer();
     };
     _uiManager->ShowBonusLevelIntroPopup(intro);
 }
@@ -468,9 +476,8 @@ void GameManager::CompleteLevelWin() {
     const std::vector<std::u16string> extraWords = _objectiveService->GetCollectedExtraWords();
     switch (_mode) {
         case GameMode::SagaJourney: {
-            // Round half to even, never below zero.
-            const int seconds = std::max(0, static_cast<int>(std::nearbyint(_playerStatisticsService->GetElapsedLevelSeconds())));
-            _sagaJourneyManager->CompleteStepLevel(static_cast<int>(extraWords.size()), seconds);
+            _sagaJourneyManager->CompleteStepLevel(static_cast<int>(extraWords.size()),
+                                                   ToReportedSagaSeconds(_playerStatisticsService->GetElapsedLevelSeconds()));
             break;
         }
         case GameMode::DailyPuzzle:
@@ -490,6 +497,14 @@ void GameManager::CompleteLevelWin() {
     float delay = _expressionManager->GetActiveExpressionRemainingDuration() - BOARD_ANIMATION_START_OFFSET;
     if (!(delay > 0.0f)) delay = 0.0f;
     GetNewTask([this, delay, dailyOpenData] { return StartBoardAnimationAfterDelay(delay, dailyOpenData); })->Start();
+}
+
+int GameManager::ToReportedSagaSeconds(float elapsedSeconds) {
+    // Half to even is the default rounding mode; NaN and negatives report 0, huge values the maximum.
+    const double rounded = std::nearbyint(static_cast<double>(elapsedSeconds));
+    if (!(rounded > 0.0)) return 0;
+    if (rounded >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    return static_cast<int>(rounded);
 }
 
 AnalyticsParameters GameManager::CreateLevelCompletedParameters(const std::vector<std::u16string>& collectedExtraWords) const {
@@ -590,6 +605,9 @@ void GameManager::FadeGameplayWithWinScreen() {
 
 void GameManager::TransitionToMainMenu(std::shared_ptr<DailyPuzzleCompletedPanelOpenData> openData) {
     _transitionStarted = true;
+    // The fall's late callback after the safety timeout must not prefetch or switch twice.
+    if (_mainMenuRequested) return;
+    _mainMenuRequested = true;
     if (_mode == GameMode::Campaign) {
         if (const DataScope* data = GetDataScope()) _levelManager->StartUpcomingLevelsPrefetch(data->GetCurrentLevel());
         _wordDefinitionService->CaptureCompletedLevelWords(ToUtf8(_objectiveService->GetCollectedTargetWords()));

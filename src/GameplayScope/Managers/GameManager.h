@@ -108,6 +108,8 @@ public:
     void CheckLevelWin();
     void CompleteLevelWin();
     AnalyticsParameters CreateLevelCompletedParameters(const std::vector<std::u16string>& collectedExtraWords) const;
+    // The whole seconds a saga step reports: halves to the even neighbour, never below 0.
+    static int ToReportedSagaSeconds(float elapsedSeconds);
     std::string GetMainMenuSourceName() const;
     // Runs inside the scene opening before the gameplay scope is reset; waits at most 180 s of
     // real time for the interstitial's callbacks.
@@ -171,7 +173,11 @@ private:
     bool _levelWon = false;
     bool _gameStarted = false;
     bool _pendingLevelWinAfterGemCollect = false;
-    bool _transitionStarted = false;
+    bool _transitionStarted = false;  // the main menu was asked for, or the saga win screen shown
+    bool _mainMenuRequested = false;
+    // Popups of the application-wide queue can outlive this manager; their callbacks hold a
+    // weak reference to this and skip once it expired (replaced on reset, gone on destruction).
+    std::shared_ptr<bool> _aliveToken = std::make_shared<bool>(true);
     engine::Event<const std::u16string&>::Connection _targetWordCollectedConnection;
     engine::Event<>::Connection _bonusTimerExpiredConnection;
 };

@@ -141,6 +141,9 @@ void BonusLevelService::HandleTimerExpired() {
 }
 
 void BonusLevelService::HandleLevelWon() {
+    // Keep the time left at the win: the win's report tells from it whether the coins ran out,
+    // and the timer may not have fired yet for time that is already up.
+    _remainingSeconds = GetRemainingSeconds();
     StopTimer();
     if (_isBonusLevel && _levelManager != nullptr) _levelManager->ClearBonusLevelProgress();
 }

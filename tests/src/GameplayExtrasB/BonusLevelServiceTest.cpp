@@ -202,6 +202,17 @@ TEST_F(BonusLevelServiceTest, APauseAfterTheTimeRanOutButBeforeTheTimerFiredStil
     EXPECT_EQ(expired, 1);
 }
 
+TEST_F(BonusLevelServiceTest, AWinAfterTheTimeRanOutButBeforeTheTimerFiredKeepsZeroSecondsLeft) {
+    Bonus().SetupForLevel(9, GameMode::Campaign);
+    Bonus().StartTimer();
+    _clock.AdvanceMilliseconds(30'000);
+    Time().CheckTimers();
+    ASSERT_TRUE(Bonus().IsTimerRunning());
+    Bonus().HandleLevelWon();
+    EXPECT_FALSE(Bonus().IsTimerRunning());
+    EXPECT_EQ(Bonus().GetRemainingSeconds(), 0.0f) << "the win reports the coins as run out";
+}
+
 TEST_F(BonusLevelServiceTest, RestartInAnotherLanguageIsReportedAndTheWinClearsEveryRecord) {
     Bonus().SetupForLevel(BONUS_INDEX, GameMode::Campaign);
     Bonus().MarkCurrencyIntroPlayed();
