@@ -2,6 +2,7 @@
 // The gameplay tests' and benchmarks' shared start: the whole application scope started
 // headless on an empty persistent folder, without opening a scene, so a test can build a
 // gameplay scope of its own level on it. Every member the gameplay scene reaches is the real one.
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -12,29 +13,49 @@
 #include <vector>
 
 #include "ApplicationScope/ApplicationScope.h"
-#include "tests/support/HeadlessDevice.h"
 #include "ApplicationScope/Managers/FirebaseManager.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
+#include "GameplayScope/Board/Elements/WordLetter.h"
 #include "GameplayScope/GameplayScope.h"
+#include "GameplayScope/Managers/GridManager.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/Files.h"
 #include "engine/io/Prefs.h"
 #include "engine/loop/FrameLoop.h"
-#include "engine/platform/Input.h"
 #include "engine/loop/Time.h"
 #include "engine/net/NetworkStatus.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/headless/HeadlessBackend.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Camera.h"
+#include "tests/support/HeadlessDevice.h"
 
 namespace testsupport {
+
+// A hand-made level: rows bottom first, every word Normal unless named in hard.
+inline LevelData MakeBoardLevel(int width, int height, std::u16string letters, std::vector<std::u16string> targets,
+                                std::vector<std::u16string> extras = {}, std::vector<std::u16string> hard = {}, int id = 77) {
+    LevelData level;
+    level.Id = id;
+    level.Width = width;
+    level.Height = height;
+    level.Letters = std::move(letters);
+    level.TargetWords.emplace();
+    for (auto& word : targets) {
+        const bool isHard = std::find(hard.begin(), hard.end(), word) != hard.end();
+        level.TargetWords->emplace_back(std::move(word), isHard ? WordType::Hard : WordType::Normal);
+    }
+    level.ExtraWords.emplace();
+    for (auto& word : extras) level.ExtraWords->emplace_back(std::move(word), WordType::Normal);
+    return level;
+}
 
 class GameplayTestApp {
 public:
@@ -133,6 +154,45 @@ public:
     }
 
     GameplayScope* Scope() const { return _scope.get(); }
+
+    // The tile at a cell of the current scope's board; null when there is none.
+    WordLetter* Tile(int x, int y) const {
+        WordLetter* letter = nullptr;
+        if (_scope != nullptr) _scope->GetGridManager().TryGetWordLetterAtCell({x, y}, letter);
+        return letter;
+    }
+    // Where a tile stands on the screen, as a finger would touch it.
+    engine::Vector2 LetterScreenPosition(const WordLetter& letter) const {
+        const engine::Vector3 world = _scope->GetGridManager().GetLetterWorldPosition(letter);
+        const engine::Vector3 screen = engine::ui::Camera::Main()->WorldToScreenPoint(world);
+        return {screen.x, screen.y};
+    }
+    engine::Vector2 TileScreenPosition(int x, int y) const { return LetterScreenPosition(*Tile(x, y)); }
+    // A finger down on the first point, one move per further point, a frame each, then up (unless
+    // release is false); every queued frame runs, then one more.
+    void DragThrough(const std::vector<engine::Vector2>& points, bool release = true) {
+        _backend->PointerDown(points.front());
+        for (size_t i = 1; i < points.size(); ++i) {
+            _backend->NextFrame();
+            _backend->PointerMove(points[i]);
+        }
+        if (release) {
+            _backend->NextFrame();
+            _backend->PointerUp(points.back());
+        }
+        while (_backend->PendingFrames() > 0) _loop->Step();
+        _loop->Step();
+    }
+    void Drag(const std::vector<Vorel2Int>& cells, bool release = true) {
+        std::vector<engine::Vector2> points;
+        for (const Vorel2Int& cell : cells) points.push_back(TileScreenPosition(cell.X, cell.Y));
+        DragThrough(points, release);
+    }
+    void DragLetters(const std::vector<WordLetter*>& letters) {
+        std::vector<engine::Vector2> points;
+        for (const WordLetter* letter : letters) points.push_back(LetterScreenPosition(*letter));
+        DragThrough(points);
+    }
 
     void ResetGameplayScope() {
         if (_scope != nullptr && _scope->HasContainer()) RunRoutine(_scope->Reset());

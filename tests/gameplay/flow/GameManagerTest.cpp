@@ -61,19 +61,7 @@ constexpr int SAGA_LEVEL_ID = 2003;
 // Rows bottom first; every word Normal unless named in hard.
 LevelData MakeLevel(std::u16string letters, int width, int height, std::vector<std::u16string> targets,
                     std::vector<std::u16string> extras = {}, std::vector<std::u16string> hard = {}) {
-    LevelData level;
-    level.Id = 77;
-    level.Width = width;
-    level.Height = height;
-    level.Letters = std::move(letters);
-    level.TargetWords.emplace();
-    for (auto& word : targets) {
-        const bool isHard = std::find(hard.begin(), hard.end(), word) != hard.end();
-        level.TargetWords->emplace_back(std::move(word), isHard ? WordType::Hard : WordType::Normal);
-    }
-    level.ExtraWords.emplace();
-    for (auto& word : extras) level.ExtraWords->emplace_back(std::move(word), WordType::Normal);
-    return level;
+    return testsupport::MakeBoardLevel(width, height, std::move(letters), std::move(targets), std::move(extras), std::move(hard));
 }
 
 LevelData SmallLevel() { return MakeLevel(u"ABC", 3, 1, {u"AB", u"BC"}, {u"CBA"}); }
@@ -189,30 +177,12 @@ protected:
         return Data().LoadLevelProgress(LEVEL_INDEX);
     }
 
-    WordLetter* Tile(int x, int y) {
-        WordLetter* letter = nullptr;
-        _scope->GetGridManager().TryGetWordLetterAtCell({x, y}, letter);
-        return letter;
-    }
-
-    engine::Vector2 Screen(int x, int y) {
-        const engine::Vector3 world = _scope->GetGridManager().GetLetterWorldPosition(*Tile(x, y));
-        const engine::Vector3 screen = engine::ui::Camera::Main()->WorldToScreenPoint(world);
-        return {screen.x, screen.y};
-    }
+    WordLetter* Tile(int x, int y) { return _app->Tile(x, y); }
 
     // A drag over the cells, then the frames of the flights.
     void Swipe(const std::vector<Vorel2Int>& cells) {
-        engine::platform::HeadlessBackend& backend = _app->Backend();
-        backend.PointerDown(Screen(cells.front().X, cells.front().Y));
-        for (size_t i = 1; i < cells.size(); ++i) {
-            backend.NextFrame();
-            backend.PointerMove(Screen(cells[i].X, cells[i].Y));
-        }
-        backend.NextFrame();
-        backend.PointerUp(Screen(cells.back().X, cells.back().Y));
-        while (backend.PendingFrames() > 0) _app->Loop().Step();
-        _app->Steps(150);
+        _app->Drag(cells);
+        _app->Steps(149);
     }
 
     std::vector<int> UsageCounts() {

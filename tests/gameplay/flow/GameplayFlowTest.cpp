@@ -49,15 +49,7 @@
 namespace {
 
 LevelData MakeLevel(int width, int height, std::u16string letters, std::vector<std::u16string> targets) {
-    LevelData level;
-    level.Id = 77;
-    level.Width = width;
-    level.Height = height;
-    level.Letters = std::move(letters);
-    level.TargetWords.emplace();
-    for (auto& word : targets) level.TargetWords->emplace_back(std::move(word), WordType::Normal);
-    level.ExtraWords.emplace();
-    return level;
+    return testsupport::MakeBoardLevel(width, height, std::move(letters), std::move(targets));
 }
 
 class GameplayFlowTest : public ::testing::Test {
@@ -93,32 +85,9 @@ protected:
 
     void Steps(int frames) { _app->Steps(frames); }
 
-    WordLetter* Tile(int x, int y) {
-        WordLetter* letter = nullptr;
-        _scope->GetGridManager().TryGetWordLetterAtCell({x, y}, letter);
-        return letter;
-    }
-
-    engine::Vector2 Screen(int x, int y) {
-        const engine::Vector3 world = _scope->GetGridManager().GetLetterWorldPosition(*Tile(x, y));
-        const engine::Vector3 screen = engine::ui::Camera::Main()->WorldToScreenPoint(world);
-        return {screen.x, screen.y};
-    }
-
-    // Down on the first cell, a move per further cell, then up; all frames run.
-    void Drag(const std::vector<Vorel2Int>& cells, bool release = true) {
-        _app->Backend().PointerDown(Screen(cells.front().X, cells.front().Y));
-        for (size_t i = 1; i < cells.size(); ++i) {
-            _app->Backend().NextFrame();
-            _app->Backend().PointerMove(Screen(cells[i].X, cells[i].Y));
-        }
-        if (release) {
-            _app->Backend().NextFrame();
-            _app->Backend().PointerUp(Screen(cells.back().X, cells.back().Y));
-        }
-        while (_app->Backend().PendingFrames() > 0) _app->Loop().Step();
-        _app->Loop().Step();
-    }
+    WordLetter* Tile(int x, int y) { return _app->Tile(x, y); }
+    engine::Vector2 Screen(int x, int y) { return _app->TileScreenPosition(x, y); }
+    void Drag(const std::vector<Vorel2Int>& cells, bool release = true) { _app->Drag(cells, release); }
 
     std::u16string Selection() const {
         std::u16string word;

@@ -40,15 +40,7 @@
 namespace {
 
 LevelData MakeLevel(int width, int height, std::u16string letters, std::vector<std::u16string> targets) {
-    LevelData level;
-    level.Id = 78;
-    level.Width = width;
-    level.Height = height;
-    level.Letters = std::move(letters);
-    level.TargetWords.emplace();
-    for (auto& word : targets) level.TargetWords->emplace_back(std::move(word), WordType::Normal);
-    level.ExtraWords.emplace();
-    return level;
+    return testsupport::MakeBoardLevel(width, height, std::move(letters), std::move(targets), {}, {}, 78);
 }
 
 class InputAndCollectTest : public ::testing::Test {
@@ -84,11 +76,7 @@ protected:
 
     void Steps(int frames) { _app->Steps(frames); }
 
-    WordLetter* Tile(int x, int y) {
-        WordLetter* letter = nullptr;
-        _scope->GetGridManager().TryGetWordLetterAtCell({x, y}, letter);
-        return letter;
-    }
+    WordLetter* Tile(int x, int y) { return _app->Tile(x, y); }
 
     engine::Vector3 World(int x, int y) { return _scope->GetGridManager().GetLetterWorldPosition(*Tile(x, y)); }
 
@@ -97,7 +85,7 @@ protected:
         return {screen.x, screen.y};
     }
 
-    engine::Vector2 Screen(int x, int y) { return ToScreen(World(x, y)); }
+    engine::Vector2 Screen(int x, int y) { return _app->TileScreenPosition(x, y); }
 
     void Down(int x, int y) {
         _app->Backend().PointerDown(Screen(x, y));

@@ -91,26 +91,7 @@ protected:
 
     void Steps(int frames) { _app->Steps(frames); }
 
-    engine::Vector2 Screen(Vorel2Int cell) {
-        WordLetter* letter = nullptr;
-        _scope->GetGridManager().TryGetWordLetterAtCell(cell, letter);
-        const engine::Vector3 world = _scope->GetGridManager().GetLetterWorldPosition(*letter);
-        const engine::Vector3 screen = engine::ui::Camera::Main()->WorldToScreenPoint(world);
-        return {screen.x, screen.y};
-    }
-
-    void Drag(const std::vector<Vorel2Int>& cells) {
-        engine::platform::HeadlessBackend& backend = _app->Backend();
-        backend.PointerDown(Screen(cells.front()));
-        for (size_t i = 1; i < cells.size(); ++i) {
-            backend.NextFrame();
-            backend.PointerMove(Screen(cells[i]));
-        }
-        backend.NextFrame();
-        backend.PointerUp(Screen(cells.back()));
-        while (backend.PendingFrames() > 0) _app->Loop().Step();
-        _app->Loop().Step();
-    }
+    void Drag(const std::vector<Vorel2Int>& cells) { _app->Drag(cells); }
 
     // The tutorial's path of the word it forces; otherwise a path over live tiles only.
     std::vector<Vorel2Int> LivePath(const std::u16string& word) {

@@ -55,22 +55,8 @@ protected:
         _app->Steps(60);
     }
 
-    engine::Vector2 Screen(const WordLetter& letter) {
-        const engine::Vector3 world = _scope->GetGridManager().GetLetterWorldPosition(letter);
-        const engine::Vector3 screen = engine::ui::Camera::Main()->WorldToScreenPoint(world);
-        return {screen.x, screen.y};
-    }
-
     void Drag(const std::vector<WordLetter*>& letters) {
-        engine::platform::HeadlessBackend& backend = _app->Backend();
-        backend.PointerDown(Screen(*letters.front()));
-        for (size_t i = 1; i < letters.size(); ++i) {
-            backend.NextFrame();
-            backend.PointerMove(Screen(*letters[i]));
-        }
-        backend.NextFrame();
-        backend.PointerUp(Screen(*letters.back()));
-        while (backend.PendingFrames() > 0) _app->Loop().Step();
+        _app->DragLetters(letters);
         _app->StepUntil([this] { return _scope->GetCollectManager().HeldCollectLockCount() == 0; }, 600);
         _app->Steps(30);
     }
