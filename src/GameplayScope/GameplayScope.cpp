@@ -39,6 +39,7 @@
 #include "GameplayScope/Animations/TargetWordLetter.h"
 #include "GameplayScope/Animations/WordPreview.h"
 #include "ApplicationScope/Managers/HapticManager.h"
+#include "ApplicationScope/Managers/SoundManager.h"
 #include "GameplayScope/Managers/CollectManager.h"
 #include "GameplayScope/Managers/ComboManager.h"
 #include "GameplayScope/Managers/GameplayExtrasBridge.h"
@@ -152,6 +153,8 @@ engine::Routine GameplayScope::Initialize(std::shared_ptr<ScopeTransferData> dat
     _wordPathService->Initialize();
     _extraWordService->Initialize();
     _obstacleService->Initialize();
+    _obstacleService->UseCurtainVisuals(_gridManager, _visualFXManager, FindOptional<ObjectPoolManager>(this),
+                                        FindOptional<SoundManager>(this));
     // The bridge only keeps the managers, so it can serve the hint bubble before they start.
     _extrasBridge = std::make_unique<GameplayExtrasBridge>(_gridManager, _gameManager, _cameraManager, GetDataScope(),
                                                            _inGameBoosterManager);

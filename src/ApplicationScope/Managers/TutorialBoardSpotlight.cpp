@@ -5,6 +5,7 @@
 #include "Core/PoolingSystem/ObjectPoolManager.h"
 #include "GameplayScope/Animations/BoardObjectPools.h"
 #include "GameplayScope/Animations/TutorialHand.h"
+#include "GameplayScope/Board/Obstacles/CurtainObstacle.h"
 #include "GameplayScope/Board/Elements/WordCell.h"
 #include "GameplayScope/Board/Elements/WordLetter.h"
 #include "GameplayScope/Managers/GridManager.h"
@@ -72,6 +73,15 @@ void TutorialBoardSpotlight::RestoreUsageCountLetter() {
 void TutorialBoardSpotlight::RaiseCurtain(CurtainObstacle* curtain) {
     if (curtain != _raisedCurtainObstacle) RestoreCurtain();
     _raisedCurtainObstacle = curtain;
+    if (curtain != nullptr) curtain->SetTutorialSortingLayer(RAISED_SORTING_LAYER);
+}
+
+void TutorialBoardSpotlight::RestoreCurtain() {
+    if (_raisedCurtainObstacle != nullptr) {
+        _raisedCurtainObstacle->SetTutorialCircleVisible(false, engine::ui::Color::White());
+        _raisedCurtainObstacle->SetTutorialSortingLayer(BOARD_SORTING_LAYER);
+    }
+    _raisedCurtainObstacle = nullptr;
 }
 
 void TutorialBoardSpotlight::RaiseGemCell() {

@@ -39,7 +39,8 @@ public:
     WordLetter* UsageCountLetter() const { return _raisedUsageCountLetter; }
     // The curtain's drawing follows the board's layer; only the model is remembered.
     void RaiseCurtain(CurtainObstacle* curtain);
-    void RestoreCurtain() { _raisedCurtainObstacle = nullptr; }
+    // Hides the curtain's tutorial circle and puts it back on the board layer.
+    void RestoreCurtain();
     CurtainObstacle* RaisedCurtain() const { return _raisedCurtainObstacle; }
     void RaiseGemCell();
     void RestoreGemCell();

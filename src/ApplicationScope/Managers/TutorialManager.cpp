@@ -574,6 +574,10 @@ void TutorialManager::BeginCurtainCountStep(CurtainObstacle* curtain) {
     _spotlight.ClearHighlight();
     _spotlight.RestoreLetters();
     _spotlight.RaiseCurtain(curtain);
+    // The selection colour of the active chapter background.
+    if (curtain != nullptr && !curtain->IsOpen() && Board() != nullptr) {
+        curtain->SetTutorialCircleVisible(true, Board()->GetSelectionColor().BaseColor);
+    }
     Store(Keys::CURTAIN_OBSTACLE_TUTORIAL_PHASE_KEY, static_cast<int>(TutorialPhaseEnum::InProgress));
     ShowTutorialPopup(TutorialPopupStep::CurtainCountInfo);
 }

@@ -2,8 +2,14 @@
 
 #include <fmt/format.h>
 
+#include "ApplicationScope/Managers/SoundManager.h"
+#include "ApplicationScope/Managers/VisualFXManager.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
+#include "Core/PoolingSystem/ObjectPoolManager.h"
+#include "GameplayScope/Animations/BoardObjectPools.h"
+#include "GameplayScope/Board/Obstacles/CurtainObstacleVisualController.h"
 #include "GameplayScope/Board/Elements/WordGrid.h"
+#include "GameplayScope/Managers/GridManager.h"
 #include "GameplayScope/Services/ObjectiveService.h"
 #include "GameplayScope/Services/WordPathService.h"
 #include "ResourcesScope/Data/LevelData.h"
@@ -37,8 +43,52 @@ void ObstacleService::Reset() {
     _curtainViewProvider = nullptr;
 }
 
+void ObstacleService::UseCurtainVisuals(GridManager* gridManager, VisualFXManager* visualFXManager, ObjectPoolManager* pools,
+                                        SoundManager* soundManager) {
+    _curtainViewPools = pools;
+    BoardObjectPools::EnsurePool<CurtainObstacleVisualController>(pools, 1);
+    SetCurtainViewProvider([this, gridManager](CurtainObstacle& curtain) -> CurtainObstacle::View* {
+        engine::Transform* board = gridManager != nullptr ? gridManager->BoardContext() : nullptr;
+        if (board == nullptr) return nullptr;
+        // The grid object places the cells, so board-local piece positions land on them.
+        engine::GameObject* parent = board->GetGameObject().FindChild(GridManager::GRID_OBJECT_NAME);
+        if (parent == nullptr) parent = &board->GetGameObject();
+        auto& view = BoardObjectPools::Take<CurtainObstacleVisualController>(_curtainViewPools, *parent);
+        CurtainObstacleVisualController::SetSortingLayerRecursive(view.GetTransform(), gridManager->BoardSortingLayerName());
+        curtain.SetVisualController(&view);
+        _curtainViews.emplace_back(&curtain, &view);
+        return &view;
+    });
+    OnCurtainOpenEffect.SubscribeForever([visualFXManager](const CurtainObstacle& curtain) {
+        if (visualFXManager != nullptr) visualFXManager->PlayCurtainOpenEffect(curtain.GetAmountPanelWorldPosition(), nullptr);
+    });
+    OnCurtainDisappear.SubscribeForever([visualFXManager, soundManager](const CurtainObstacle& curtain) {
+        if (soundManager != nullptr) soundManager->PlaySound(SoundType::CurtainBreak);
+        if (visualFXManager == nullptr) return;
+        for (const Vorel2Int& cell : curtain.CoveredCells()) {
+            visualFXManager->PlayCurtainDisappearEffect(curtain.GetCoveredCellWorldPosition(cell), nullptr);
+        }
+    });
+}
+
 void ObstacleService::ClearObstacles() {
-    for (auto& curtain : _ownedCurtains) curtain->Reset();
+    // A drawing that went with its board must not be called any more.
+    for (const auto& [curtain, view] : _curtainViews) {
+        if (view.Get() != nullptr) continue;
+        curtain->SetView(nullptr);
+        curtain->SetVisualController(nullptr);
+    }
+    for (auto& curtain : _ownedCurtains) {
+        curtain->Reset();
+        curtain->SetView(nullptr);
+        curtain->SetVisualController(nullptr);
+    }
+    for (const auto& [curtain, view] : _curtainViews) {
+        if (CurtainObstacleVisualController* drawing = view.Get()) {
+            BoardObjectPools::Return<CurtainObstacleVisualController>(_curtainViewPools, *drawing);
+        }
+    }
+    _curtainViews.clear();
     _ownedCurtains.clear();
     _obstacles.clear();
     _curtainObstacles.clear();
@@ -73,6 +123,9 @@ bool ObstacleService::Setup(const LevelData& levelData) {
         auto curtain = std::make_unique<CurtainObstacle>();
         if (_curtainViewProvider) curtain->SetView(_curtainViewProvider(*curtain));
         curtain->Initialize(*entry, _grid);
+        if (auto* drawing = dynamic_cast<CurtainObstacleVisualController*>(curtain->GetView())) {
+            drawing->GetGameObject().SetName(fmt::format("CurtainObstacle_{0}", curtain->Id()));
+        }
         CurtainObstacle* created = curtain.get();
         _ownedCurtains.push_back(std::move(curtain));
         _obstacles.push_back(created);

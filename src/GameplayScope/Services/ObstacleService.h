@@ -4,14 +4,21 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "Core/ScopeSystem/Utility/Vorel2Int.h"
 #include "Core/ScopeSystem/VorelService.h"
 #include "GameplayScope/Board/Obstacles/CurtainObstacle.h"
 #include "engine/core/Event.h"
+#include "engine/scene/WeakRef.h"
 
+class CurtainObstacleVisualController;
+class GridManager;
 class ObjectiveService;
+class ObjectPoolManager;
+class SoundManager;
+class VisualFXManager;
 class WordGrid;
 class WordPathService;
 struct LevelData;
@@ -34,6 +41,12 @@ public:
     // The board view hands each new curtain its drawing here (before the curtain initialises).
     using CurtainViewProvider = std::function<CurtainObstacle::View*(CurtainObstacle& curtain)>;
     void SetCurtainViewProvider(CurtainViewProvider provider) { _curtainViewProvider = std::move(provider); }
+    // The real board: each curtain gets a pooled drawing under the grid object (on the board's
+    // layer), given back when the obstacles are cleared; an opening curtain plays the open effect
+    // at its counter, then the break sound and a disappear effect on each of its cells. Any of
+    // the collaborators may be null (no effect, no sound, no pool: built and destroyed instead).
+    void UseCurtainVisuals(GridManager* gridManager, VisualFXManager* visualFXManager, ObjectPoolManager* pools,
+                           SoundManager* soundManager);
 
     // Builds the level's obstacles in file order. Invalid entries (null, a repeated id, no cells,
     // a curtain needing no words, a shape the curtain cannot be drawn in) log the error, leave the
@@ -69,6 +82,9 @@ private:
     WordPathService* _wordPathService = nullptr;    // injected
     WordGrid* _grid = nullptr;                      // the grid manager's board
     CurtainViewProvider _curtainViewProvider;
+    ObjectPoolManager* _curtainViewPools = nullptr;
+    // Drawings taken for the current level; weak, as the board may go before the level is cleared.
+    std::vector<std::pair<CurtainObstacle*, engine::WeakRef<CurtainObstacleVisualController>>> _curtainViews;
     std::vector<std::unique_ptr<CurtainObstacle>> _ownedCurtains;  // stand-in for the pool
     std::vector<Obstacle*> _obstacles;
     std::vector<CurtainObstacle*> _curtainObstacles;

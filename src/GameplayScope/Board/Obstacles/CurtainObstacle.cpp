@@ -58,6 +58,23 @@ engine::Vector2 CurtainObstacle::GetCoveredCellLocalCenter(Vorel2Int cellIndex) 
     return {bounds.x + bounds.width / 2, bounds.y + bounds.height / 2};
 }
 
+engine::Vector3 CurtainObstacle::GetCoveredCellWorldPosition(Vorel2Int cellIndex) const {
+    const engine::Vector2 local = GetCoveredCellLocalCenter(cellIndex);
+    return _view ? _view->LocalToWorld(local) : engine::Vector3{local.x, local.y, 0.0f};
+}
+
+engine::Vector3 CurtainObstacle::GetWorldCenter() const {
+    const auto& cells = CoveredCells();
+    if (cells.empty()) return _view ? _view->LocalToWorld({}) : engine::Vector3{};
+    engine::Vector3 sum{};
+    for (const Vorel2Int& cell : cells) sum = sum + GetCoveredCellWorldPosition(cell);
+    return sum * (1.0f / static_cast<float>(cells.size()));
+}
+
+engine::Vector3 CurtainObstacle::GetAmountPanelWorldPosition() const {
+    return _view ? _view->GetAmountPanelWorldPosition() : GetWorldCenter();
+}
+
 bool CurtainObstacle::RegisterTargetWordCollected(std::function<void()> onOpened, std::function<void()> onOpenEffect) {
     if (_isOpen) return false;
     ++_collectedTargetWordCount;

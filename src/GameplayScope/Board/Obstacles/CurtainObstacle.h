@@ -1,10 +1,13 @@
 #pragma once
 #include <functional>
+#include <string>
 
 #include "GameplayScope/Board/Obstacles/CurtainObstacleData.h"
 #include "GameplayScope/Board/Obstacles/Obstacle.h"
 #include "engine/scene/Rect.h"
 #include "engine/scene/Vector2.h"
+#include "engine/scene/Vector3.h"
+#include "engine/ui/Color.h"
 
 // A curtain: hides and blocks its cells until RequiredWords target words (any, anywhere) have
 // been collected in the level, then opens for good.
@@ -20,12 +23,21 @@ public:
         // onComplete after 0.63 s, then the curtain hides.
         virtual void PlayOpenAnimation(std::function<void()> onComplete, std::function<void()> onOpenEffect) = 0;
         virtual void PlayFadeAnimation(bool isFadeOut) { (void)isFadeOut; }
+        virtual void SetTutorialCircleVisible(bool visible, engine::ui::Color color) {
+            (void)visible;
+            (void)color;
+        }
+        virtual void SetTutorialSortingLayer(const std::string& sortingLayerName) { (void)sortingLayerName; }
+        virtual engine::Vector3 GetAmountPanelWorldPosition() const { return {}; }
+        // A point in the board's local units, in world space.
+        virtual engine::Vector3 LocalToWorld(engine::Vector2 boardLocal) const { return {boardLocal.x, boardLocal.y, 0.0f}; }
     };
 
     // ---- lifecycle ----
     void Initialize(const ObstacleData& obstacleData, WordGrid* grid) override;
     void Reset() override;
     void SetView(View* view) { _view = view; }
+    View* GetView() const { return _view; }
 
     // ---- queries ----
     bool IsBlocking() const override { return !_isOpen; }
@@ -39,6 +51,11 @@ public:
     // cover.
     engine::Rect GetCoveredCellBounds(Vorel2Int cellIndex) const;
     engine::Vector2 GetCoveredCellLocalCenter(Vorel2Int cellIndex) const;
+    // World positions through the drawing (board-local without one).
+    engine::Vector3 GetCoveredCellWorldPosition(Vorel2Int cellIndex) const;
+    // The mean of the covered cells' world positions; the drawing's origin when it covers none.
+    engine::Vector3 GetWorldCenter() const;
+    engine::Vector3 GetAmountPanelWorldPosition() const;
 
     // ---- commands ----
     // Counts one collected target word. True when this word opened the curtain; the drawing
@@ -48,6 +65,12 @@ public:
     void RestoreTargetWordProgress(int collectedTargetWordCount);
     void PlayFadeAnimation(bool isFadeOut) {
         if (_view) _view->PlayFadeAnimation(isFadeOut);
+    }
+    void SetTutorialSortingLayer(const std::string& sortingLayerName) {
+        if (_view) _view->SetTutorialSortingLayer(sortingLayerName);
+    }
+    void SetTutorialCircleVisible(bool visible, engine::ui::Color color) {
+        if (_view) _view->SetTutorialCircleVisible(visible, color);
     }
 
 private:
