@@ -46,7 +46,7 @@ LoadingManager& LoadingManager::BuildLoadingScene() {
     engine::Scene::LoadEmpty("Loading");
     engine::GameObject& cameraObject = engine::GameObject::Create("Main Camera");
     cameraObject.SetTag("MainCamera");
-    cameraObject.AddComponent<engine::ui::Camera>();
+    cameraObject.AddComponent<engine::ui::Camera>().SetOrthographicSize(MAIN_CAMERA_ORTHOGRAPHIC_SIZE);
 
     engine::GameObject& screen = engine::GameObject::CreateWith<engine::ui::RectTransform>("LoadingScreen", nullptr);
     screen.AddComponent<engine::ui::Canvas>().SetSortingLayerName("Loading");

@@ -17,6 +17,9 @@ class ApplicationScope;
 class LoadingManager final : public engine::Component {
 public:
     static constexpr int PROGRESS_TOTAL = 100;
+    // The board camera's size, kept by every level: half the screen height in world units. It
+    // fits the largest shipped board (6 x 7 cells) between the gameplay bars of a 9:19.5 phone.
+    static constexpr float MAIN_CAMERA_ORTHOGRAPHIC_SIZE = 7.5f;
     static constexpr float PROGRESS_DURATION = 0.5f;
     static constexpr const char* LOADING_TIME_TAG = "Loading Time";
 

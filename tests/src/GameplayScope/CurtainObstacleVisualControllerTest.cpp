@@ -215,7 +215,7 @@ TEST_F(CurtainVisualTest, StraightsAreWholeStepsStretchedToTheGapEvenBelowOneSte
         const engine::Rect bottom = _view->NodePieceViews().at({0, 0})->GetBounds(*_view->TilesRoot());
         const engine::Rect top = _view->NodePieceViews().at({0, 1})->GetBounds(*_view->TilesRoot());
         EXPECT_NEAR(straight.GetPieceSize().y, c.expectedSpriteLength, 1e-4f);
-        EXPECT_EQ(straight.PieceSpriteRenderer()->DrawMode(), engine::ui::SpriteDrawMode::Tiled);
+        EXPECT_EQ(straight.PieceSpriteRenderer()->DrawMode(), engine::ui::SpriteDrawMode::Sliced);
         EXPECT_NEAR(straight.GetPieceSize().y * straight.GetTransform().LocalScale().y, top.YMin() - bottom.YMax(), 1e-4f)
             << "the drawn length is the gap";
         _view->Reset();

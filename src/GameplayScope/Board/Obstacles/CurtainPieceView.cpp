@@ -110,13 +110,15 @@ engine::Vector2 CurtainPieceView::GetPieceSize() const {
 }
 
 void CurtainPieceView::SetPieceSize(engine::Vector2 size) {
+    // Stretched, not tiled: the window renderer drops the whole frame's sprites when a straight's
+    // cut-off last tile is drawn, and the folds read the same stretched.
     if (_pieceSpriteRenderer != nullptr) {
-        _pieceSpriteRenderer->SetDrawMode(engine::ui::SpriteDrawMode::Tiled);
+        _pieceSpriteRenderer->SetDrawMode(engine::ui::SpriteDrawMode::Sliced);
         _pieceSpriteRenderer->SetSize(size);
     }
     if (_dropShadowSpriteRenderer != nullptr) {
         const engine::Vector2 own = _dropShadowSpriteRenderer->Size();
-        _dropShadowSpriteRenderer->SetDrawMode(engine::ui::SpriteDrawMode::Tiled);
+        _dropShadowSpriteRenderer->SetDrawMode(engine::ui::SpriteDrawMode::Sliced);
         _dropShadowSpriteRenderer->SetSize({size.x, own.y});
     }
 }
