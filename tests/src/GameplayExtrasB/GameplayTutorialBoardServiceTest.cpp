@@ -67,39 +67,35 @@ TEST_F(GameplayTutorialBoardServiceTest, PathLettersMiddleRowAndTheTileToPointAt
     EXPECT_EQ(highest->Cell()->Index(), (Vorel2Int{3, 1}));
 }
 
-TEST_F(GameplayTutorialBoardServiceTest, TheNearestUncoveredWordWinsWhateverItsOrder) {
-    // The curtain sits over the E of OE, right above DOG's O; CAT lies four cells away.
-    LevelData level = MakeLevel({u"CAT-DOG", u"-----E-"}, {u"CAT", u"DOG", u"OE"});
-    auto curtain = std::make_unique<CurtainObstacleData>();
-    curtain->Id = 1;
-    curtain->RequiredWords = 1;
-    curtain->Cells = {{5, 1}};
-    level.Obstacles.emplace();
-    level.Obstacles->push_back(std::move(curtain));
-    _scope->Build(level, GameMode::Campaign);
-    CurtainObstacle* closed = nullptr;
-    ASSERT_TRUE(Tutorial().TryGetClosedCurtainObstacle(closed));
-    std::u16string word;
-    ASSERT_TRUE(Tutorial().TryGetNearestCollectableWord(closed, word));
-    EXPECT_EQ(word, u"DOG");
-}
-
-TEST_F(GameplayTutorialBoardServiceTest, TheCurtainsCentreCountsItsEmptyCellsToo) {
-    // Over the E of OE by DOG, and over two empty cells under CAT: the centre of all three
-    // covered cells lies nearer CAT, though its only tile sits by DOG.
-    LevelData level = MakeLevel({u"CAT-DOG", u"-----E-"}, {u"CAT", u"DOG", u"OE"});
-    auto curtain = std::make_unique<CurtainObstacleData>();
-    curtain->Id = 1;
-    curtain->RequiredWords = 1;
-    curtain->Cells = {{0, 1}, {1, 1}, {5, 1}};
-    level.Obstacles.emplace();
-    level.Obstacles->push_back(std::move(curtain));
-    _scope->Build(level, GameMode::Campaign);
-    CurtainObstacle* closed = nullptr;
-    ASSERT_TRUE(Tutorial().TryGetClosedCurtainObstacle(closed));
-    std::u16string word;
-    ASSERT_TRUE(Tutorial().TryGetNearestCollectableWord(closed, word));
-    EXPECT_EQ(word, u"CAT");
+TEST_F(GameplayTutorialBoardServiceTest, TheNearestUncoveredWordIsMeasuredFromTheCentreOfAllCoveredCells) {
+    // CAT-DOG over -----E-: the curtain always covers the E of OE, right above DOG's O.
+    struct Case {
+        const char* name;
+        std::vector<ObstacleCellData> cells;
+        std::u16string expected;
+    };
+    const Case cases[] = {
+        {"the nearer word wins whatever its order", {{5, 1}}, u"DOG"},
+        // Two empty cells under CAT pull the centre of the three covered cells nearer CAT,
+        // though the curtain's only tile sits by DOG.
+        {"empty covered cells count", {{0, 1}, {1, 1}, {5, 1}}, u"CAT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelData level = MakeLevel({u"CAT-DOG", u"-----E-"}, {u"CAT", u"DOG", u"OE"});
+        auto curtain = std::make_unique<CurtainObstacleData>();
+        curtain->Id = 1;
+        curtain->RequiredWords = 1;
+        curtain->Cells = c.cells;
+        level.Obstacles.emplace();
+        level.Obstacles->push_back(std::move(curtain));
+        _scope->Build(level, GameMode::Campaign);
+        CurtainObstacle* closed = nullptr;
+        ASSERT_TRUE(Tutorial().TryGetClosedCurtainObstacle(closed));
+        std::u16string word;
+        ASSERT_TRUE(Tutorial().TryGetNearestCollectableWord(closed, word));
+        EXPECT_EQ(word, c.expected);
+    }
 }
 
 TEST_F(GameplayTutorialBoardServiceTest, TheTileToPointAtHasTheHighestCountThenTheHighestRowThenTheLowestColumn) {
