@@ -59,6 +59,9 @@
 #include "Core/TimeSystem/TimeManager.h"
 #include "Core/UISystem/Managers/UILayerManager.h"
 #include "Core/UISystem/Managers/UIManager.h"
+#include "GameplayScope/UI/GameplayScreens.h"
+#include "MainMenuScope/UI/MainMenuScreens.h"
+#include "ApplicationScope/UI/ApplicationScreens.h"
 #include "Core/UISystem/Services/PopupQueueService.h"
 #include "Core/UISystem/Services/SafeAreaService.h"
 #include "DataScope/DataScope.h"
@@ -150,6 +153,9 @@ void ApplicationScope::CreateManagers() {
     CreateManager(_sagaJourneyManager, managers);
     CreateManager(_leaderboardManager, managers);
     CreateManager(_uiManager, managers);
+    GameplayScreens::Install(*_uiManager);
+    MainMenuScreens::Install(*_uiManager);
+    ApplicationScreens::Install(*_uiManager);
     CreateManager(_visualFXManager, managers);
     CreateManager(_backgroundManager, managers);
     CreateManager(_bakeManager, managers);

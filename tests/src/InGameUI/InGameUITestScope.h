@@ -27,6 +27,9 @@
 #include "Core/TimeSystem/TimeManager.h"
 #include "Core/UISystem/Managers/UILayerManager.h"
 #include "Core/UISystem/Managers/UIManager.h"
+#include "ApplicationScope/UI/ApplicationScreens.h"
+#include "GameplayScope/UI/GameplayScreens.h"
+#include "MainMenuScope/UI/MainMenuScreens.h"
 #include "Core/UISystem/Services/PopupQueueService.h"
 #include "Core/UISystem/Services/SafeAreaService.h"
 #include "DataScope/DataScope.h"
@@ -68,6 +71,9 @@ public:
         CreateManager(_visualFX, Container());
         CreateManager(_boosters, Container());
         CreateManager(_ui, Container());
+        GameplayScreens::Install(*_ui);
+        MainMenuScreens::Install(*_ui);
+        ApplicationScreens::Install(*_ui);
         _data = std::make_unique<DataScope>(this);
         _resources = std::make_unique<ResourcesScope>(this);
         SetDependencies(_data.get(), _resources.get());

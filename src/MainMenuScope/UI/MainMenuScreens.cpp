@@ -1,0 +1,95 @@
+#include "MainMenuScope/UI/MainMenuScreens.h"
+
+#include "Core/UISystem/Managers/UIManager.h"
+#include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupController.h"
+#include "MainMenuScope/UI/DailyPuzzleCompletedPanel/DailyPuzzleCompletedPanelController.h"
+#include "MainMenuScope/UI/DeleteAccountPopup/DeleteAccountPopupController.h"
+#include "MainMenuScope/UI/FortuneWheelPanel/FortuneWheelPanelController.h"
+#include "MainMenuScope/UI/HelpCenterFullScreenPopup/HelpCenterFullScreenPopupController.h"
+#include "MainMenuScope/UI/LanguagePanel/LanguagePanelController.h"
+#include "MainMenuScope/UI/LeaderboardInfoFullScreenPopup/LeaderboardInfoFullScreenPopupController.h"
+#include "MainMenuScope/UI/LeaderboardJoinPopup/LeaderboardJoinPopupController.h"
+#include "MainMenuScope/UI/LeaderboardPanel/LeaderboardPanelController.h"
+#include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopupController.h"
+#include "MainMenuScope/UI/MainPanel/MainPanelController.h"
+#include "MainMenuScope/UI/ProfilePopup/ProfilePopupController.h"
+#include "MainMenuScope/UI/QuitGamePopup/QuitGamePopupController.h"
+#include "MainMenuScope/UI/RateUsPopup/RateUsPopupController.h"
+#include "MainMenuScope/UI/RewardPopup/RewardPopupController.h"
+#include "MainMenuScope/UI/SagaJourneyCollectionFullScreenPopup/SagaJourneyCollectionFullScreenPopupController.h"
+#include "MainMenuScope/UI/SagaJourneyInfoFullScreenPopup/SagaJourneyInfoFullScreenPopupController.h"
+#include "MainMenuScope/UI/SagaJourneyPanel/SagaJourneyPanelController.h"
+#include "MainMenuScope/UI/SagaJourneyPostcardDetailPopup/SagaJourneyPostcardDetailPopupController.h"
+#include "MainMenuScope/UI/SagaJourneyPostcardPopup/SagaJourneyPostcardPopupController.h"
+#include "MainMenuScope/UI/SettingsPanel/SettingsPanelController.h"
+#include "MainMenuScope/UI/ShareFeedbackPopup/ShareFeedbackPopupController.h"
+
+void MainMenuScreens::Install(UIManager& uiManager) {
+    ScreenRegistry& screens = uiManager.Screens();
+    screens.AddPanel<MainPanelController>(MainPanelController::VIEW_NAME).CreateMembers(uiManager);
+    screens.AddPanel<SettingsPanelController>(SettingsPanelController::VIEW_NAME).CreateMembers(uiManager);
+    screens.AddPanel<LanguagePanelController>(LanguagePanelController::VIEW_NAME).CreateMembers(uiManager);
+    screens.AddPanel<DailyPuzzleCompletedPanelController>(DailyPuzzleCompletedPanelController::VIEW_NAME).CreateMembers(uiManager);
+    screens.AddPanel<FortuneWheelPanelController>(FortuneWheelPanelController::VIEW_NAME).CreateMembers(uiManager);
+    screens.AddPanel<SagaJourneyPanelController>(SagaJourneyPanelController::VIEW_NAME).CreateMembers(uiManager);
+    screens.AddPanel<LeaderboardPanelController>(LeaderboardPanelController::VIEW_NAME).CreateMembers(uiManager);
+    screens.AddPopup<RateUsPopupController>(RateUsPopupController::VIEW_NAME);
+    screens.AddPopup<RewardPopupController>(RewardPopupController::VIEW_NAME);
+    screens.AddFullScreenPopup<BackgroundTransitionFullScreenPopupController>(BackgroundTransitionFullScreenPopupController::VIEW_NAME);
+    screens.AddFullScreenPopup<HelpCenterFullScreenPopupController>(HelpCenterFullScreenPopupController::VIEW_NAME);
+    screens.AddFullScreenPopup<SagaJourneyCollectionFullScreenPopupController>(SagaJourneyCollectionFullScreenPopupController::VIEW_NAME);
+    screens.AddFullScreenPopup<SagaJourneyInfoFullScreenPopupController>(SagaJourneyInfoFullScreenPopupController::VIEW_NAME);
+    screens.AddPopup<SagaJourneyPostcardPopupController>(SagaJourneyPostcardPopupController::VIEW_NAME);
+    screens.AddPopup<SagaJourneyPostcardDetailPopupController>(SagaJourneyPostcardDetailPopupController::VIEW_NAME);
+    screens.AddFullScreenPopup<LeaderboardRewardFullScreenPopupController>(LeaderboardRewardFullScreenPopupController::VIEW_NAME);
+    screens.AddPopup<DeleteAccountPopupController>(DeleteAccountPopupController::VIEW_NAME);
+    screens.AddPopup<ShareFeedbackPopupController>(ShareFeedbackPopupController::VIEW_NAME);
+    screens.AddPopup<QuitGamePopupController>(QuitGamePopupController::VIEW_NAME);
+    screens.AddPopup<ProfilePopupController>(ProfilePopupController::VIEW_NAME);
+    screens.AddPopup<LeaderboardJoinPopupController>(LeaderboardJoinPopupController::VIEW_NAME);
+    screens.AddFullScreenPopup<LeaderboardInfoFullScreenPopupController>(LeaderboardInfoFullScreenPopupController::VIEW_NAME);
+}
+
+// ---- menu panels ----
+
+bool UIManager::IsSettingsPanelOpen() const {
+    const auto* panel = GetScreen<SettingsPanelController>();
+    return panel != nullptr && panel->IsOpen();
+}
+
+bool UIManager::IsFortuneWheelPanelOpen() const {
+    const auto* panel = GetScreen<FortuneWheelPanelController>();
+    return panel != nullptr && panel->IsOpen();
+}
+
+bool UIManager::IsSagaJourneyPanelOpen() const {
+    const auto* panel = GetScreen<SagaJourneyPanelController>();
+    return panel != nullptr && panel->IsOpen();
+}
+
+bool UIManager::IsMainOrInGamePanelShowHideAnimating() const {
+    const auto* mainPanel = GetScreen<MainPanelController>();
+    if (mainPanel != nullptr && !mainPanel->IsShowHideSequenceComplete()) return true;
+    const BasePanelController* inGamePanel = GetPanelController("InGamePanel");
+    return inGamePanel != nullptr && !inGamePanel->IsShowHideSequenceComplete();
+}
+
+CoinHolderView* UIManager::GetMainPanelCoinHolder() const {
+    const auto* panel = GetScreen<MainPanelController>();
+    return panel != nullptr ? panel->GetCoinHolderView() : nullptr;
+}
+
+engine::Transform* UIManager::GetMainPanelCoinHolderImageTransform() const {
+    const auto* panel = GetScreen<MainPanelController>();
+    return panel != nullptr ? panel->GetCoinImageTransform() : nullptr;
+}
+
+engine::ui::RectTransform* UIManager::GetSagaJourneyInfoButtonRectTransform() const {
+    const auto* panel = GetScreen<SagaJourneyPanelController>();
+    return panel != nullptr ? panel->GetInfoButtonRectTransform() : nullptr;
+}
+
+engine::ui::RectTransform* UIManager::GetLeaderboardInfoButtonRectTransform() const {
+    const auto* panel = GetScreen<LeaderboardPanelController>();
+    return panel != nullptr ? panel->GetInfoButtonRectTransform() : nullptr;
+}
