@@ -321,7 +321,9 @@ protected:
         std::vector<std::string> names;
         for (const auto& record : _analytics.Received()) {
             if (record["name"] != "popup_shown") continue;
-            for (const auto& parameter : record["parameters"]) names.push_back(parameter["value"].get<std::string>());
+            for (const auto& parameter : record["parameters"]) {
+                if (parameter["name"] == "popup_name") names.push_back(parameter["value"].get<std::string>());
+            }
         }
         return names;
     }

@@ -4,6 +4,7 @@
 
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/ScopeSystem/BaseScope.h"
+#include "Core/UISystem/Components/BannerBackground.h"
 #include "Core/UISystem/Components/ParentCanvas.h"
 #include "Core/UISystem/Components/PopupOverlay.h"
 #include "Core/UISystem/Managers/UILayerManager.h"
