@@ -57,6 +57,14 @@ bool UIManager::IsSettingsPanelOpen() const {
     return panel != nullptr && panel->IsOpen();
 }
 
+void UIManager::HideSettingsPanel() {
+    if (auto* panel = GetScreen<SettingsPanelController>()) panel->HidePanel();
+}
+
+void UIManager::HideFortuneWheelPanel() {
+    if (auto* panel = GetScreen<FortuneWheelPanelController>()) panel->HidePanel();
+}
+
 bool UIManager::IsFortuneWheelPanelOpen() const {
     const auto* panel = GetScreen<FortuneWheelPanelController>();
     return panel != nullptr && panel->IsOpen();

@@ -137,6 +137,8 @@ public:
 
     // ---- menu panels ----
     bool IsSettingsPanelOpen() const;
+    void HideSettingsPanel();
+    void HideFortuneWheelPanel();
     bool IsFortuneWheelPanelOpen() const;
     bool IsSagaJourneyPanelOpen() const;
     bool IsMainOrInGamePanelShowHideAnimating() const;
