@@ -7,6 +7,7 @@
 #include "ApplicationScope/Animations/LeaderboardRankUpEffect.h"
 #include "ApplicationScope/Animations/LeaderboardScoreGainEffect.h"
 #include "ApplicationScope/Animations/MenuViewCurrencyCollect.h"
+#include "ApplicationScope/Animations/WeekendEventItemCollect.h"
 #include "ApplicationScope/UI/VorelText.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -235,6 +236,22 @@ TEST_F(CollectEffectsTest, AnEffectDestroyedInFlightEndsItsRecordReleasesItsHold
     EXPECT_EQ(log.calls, (std::vector<std::string>{"coins landed", "token", "token", "run"}));
     RunFor(2.0f);
     EXPECT_EQ(log.calls.size(), 4u) << "nothing runs twice";
+}
+
+TEST_F(CollectEffectsTest, CoinFlightsTakeLongerTheFurtherTheyGoAcrossTheScreen) {
+    CoinCurrencyCollect& coins = CoinCurrencyCollect::CreateInstance(*_board);
+    const float diagonal = 10.0f;
+    struct Case {
+        float distance;  // share of the diagonal
+        float seconds;
+    };
+    for (const Case& c : {Case{0.1f, 0.65f}, Case{0.7f, 1.0f}, Case{0.375f, 0.825f}}) {
+        EXPECT_NEAR(coins.GetCoinMoveDuration({0.0f, 0.0f, 0.0f}, {0.0f, c.distance * diagonal, 5.0f}, diagonal), c.seconds, 1e-4f)
+            << c.distance << " of the diagonal";
+    }
+    EXPECT_FLOAT_EQ(coins.GetCoinMoveDuration({}, {3.0f, 4.0f, 0.0f}, 0.0f), 0.65f) << "outside a canvas: the shortest";
+    EXPECT_FLOAT_EQ(WeekendEventItemCollect::GetItemScale(1.0f, 0.5f, 1.0f), 0.5f);
+    EXPECT_FLOAT_EQ(WeekendEventItemCollect::GetItemScale(1.0f, 0.0f, 1.15f), 1.15f);
 }
 
 TEST(BoosterAnimationItemViewTest, AFittedSpriteCoversOnlyWhatItsAspectAllows) {
