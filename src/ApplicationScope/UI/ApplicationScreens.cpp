@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "ApplicationScope/UI/RemoveAdsPopup/RemoveAdsPopupController.h"
+#include "ApplicationScope/UI/RemoveAdsPopup/RemoveAdsPopupOpenData.h"
 #include "ApplicationScope/UI/ShopPopup/ShopPopupController.h"
 #include "ApplicationScope/UI/ShopPopup/ShopPopupOpenData.h"
 #include "ApplicationScope/UI/ShopResultPopup/ShopResultPopupController.h"
@@ -25,3 +26,8 @@ void UIManager::ShowShopPopup(bool openedFromGameplay) {
 
 // The shop's free pack is not built yet: nothing is free until it is.
 bool UIManager::IsFreePackAvailable() const { return false; }
+
+void UIManager::ShowRemoveAdsPopup(const RemoveAdsPopupOpenData& openData) {
+    AddPopupQueue(RemoveAdsPopupController::VIEW_NAME, std::make_shared<RemoveAdsPopupOpenData>(openData),
+                  PopupQueueConstants::REMOVE_ADS_POPUP_PRIORITY);
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,19 @@
 #include "GameplayScope/UI/SagaWordsCollectedPopup/SagaWordsCollectedPopupOpenData.h"
 #include "GameplayScope/UI/TutorialPopup/TutorialPopupController.h"
 #include "GameplayScope/UI/TutorialPopup/TutorialPopupOpenData.h"
+#include "ApplicationScope/UI/RemoveAdsPopup/RemoveAdsPopupOpenData.h"
+#include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupOpenData.h"
+#include "MainMenuScope/UI/HelpCenterFullScreenPopup/HelpCenterFullScreenPopupOpenData.h"
+#include "MainMenuScope/UI/LeaderboardInfoFullScreenPopup/LeaderboardInfoFullScreenPopupOpenData.h"
+#include "MainMenuScope/UI/LeaderboardJoinPopup/LeaderboardJoinPopupOpenData.h"
+#include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopupOpenData.h"
 #include "MainMenuScope/UI/MainPanel/MainPanelController.h"
+#include "MainMenuScope/UI/ProfilePopup/ProfilePopupOpenData.h"
+#include "MainMenuScope/UI/QuitGamePopup/QuitGamePopupOpenData.h"
+#include "MainMenuScope/UI/RateUsPopup/RateUsPopupOpenData.h"
+#include "MainMenuScope/UI/RewardPopup/RewardPopupOpenData.h"
+#include "MainMenuScope/UI/ShareFeedbackPopup/ShareFeedbackPopupOpenData.h"
+#include "TavrixSDK/Log/TavrixLog.h"
 #include "TavrixSDK/Analytics/TavrixAnalytics.h"
 #include "services/Analytics/LocalAnalyticsService.h"
 #include "src/InGameUI/InGameUITestScope.h"
@@ -387,6 +400,43 @@ TEST_F(InGamePopupsTest, APopupViewDestroyedWhileShownLetsGoOfItsLocks) {
     EXPECT_FALSE(InputLock::GameplayInputLock().IsLocked());
     EXPECT_FALSE(InputLock::MainMenuInputLock().IsLocked());
     UI().ClearQueue();  // the queue would hide the gone view at teardown
+}
+
+TEST_F(InGamePopupsTest, TheMenuFacadesQueueTheirScreensAtTheirPriorities) {
+    std::vector<std::string> skipped;  // the screens not built yet report themselves as they come up
+    std::mutex mutex;
+    TavrixLog::SetDisplayLoggingActive(true);
+    TavrixLog::SetConsoleSinkForTests([&](std::string_view line) {
+        std::lock_guard lock(mutex);
+        const auto at = line.find("Popup ");
+        const auto end = line.find(" has no view");
+        if (at != std::string_view::npos && end != std::string_view::npos) skipped.emplace_back(line.substr(at + 6, end - at - 6));
+    });
+    UI().HoldPopupQueue();
+    UI().ShowHelpCenterFullScreenPopup({});
+    UI().ShowQuitGamePopup({});
+    UI().ShowProfilePopup({});
+    UI().ShowLeaderboardJoinPopup({});
+    UI().ShowLeaderboardInfoFullScreenPopup({});
+    UI().ShowLeaderboardRewardFullScreenPopup({});
+    UI().ShowRewardPopup({});
+    UI().ShowRateUsPopup({});
+    UI().ShowBackgroundTransitionFullScreenPopup({});
+    UI().ShowShareFeedbackPopup({});
+    UI().ShowRemoveAdsPopup({});
+    UI().ShowShopPopup(true);
+    UI().ReleasePopupQueue();
+    TavrixLog::Flush();
+    TavrixLog::SetConsoleSinkForTests(nullptr);
+    TavrixLog::ResetForTests();
+    const std::vector<std::string> expected = {
+        "LeaderboardRewardFullScreenPopup", "RateUsPopup", "RemoveAdsPopup",  // 20, 50, 60
+        "HelpCenterFullScreenPopup", "QuitGamePopup", "ProfilePopup", "LeaderboardJoinPopup", "LeaderboardInfoFullScreenPopup",
+        "RewardPopup", "BackgroundTransitionFullScreenPopup", "ShareFeedbackPopup", "ShopPopup"};
+    EXPECT_EQ(skipped, expected);
+    EXPECT_FALSE(UI().IsAnyPopupOpen());
+    EXPECT_FALSE(UI().TryHideSagaJourneyOverlayPopup());
+    EXPECT_FALSE(UI().IsNextChapterTransitioning());
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 // MainMenuScreens, ApplicationScreens); the facades for a folder's screens are defined beside it.
 enum class BoosterType : int32_t;
 enum class SoundType : int32_t;
+class BackgroundTransitionFullScreenPopupController;
 class BonusLevelIntroPopupController;
 class CameraManager;
 class CoinHolderView;
@@ -36,13 +37,28 @@ class SagaJourneyWinFullScreenPopupController;
 class SagaWordsCollectedPopupController;
 class TutorialPopupController;
 class UILayerManager;
+struct BackgroundTransitionFullScreenPopupOpenData;
 struct BonusLevelIntroPopupOpenData;
+struct HelpCenterFullScreenPopupOpenData;
 struct InGameDictionaryPopupOpenData;
 struct InGamePanelOpenData;
 struct InterstitialRewardPopupOpenData;
+struct LeaderboardInfoFullScreenPopupOpenData;
+struct LeaderboardJoinPopupOpenData;
+struct LeaderboardRewardFullScreenPopupOpenData;
 struct PopupOpenData;
+struct ProfilePopupOpenData;
+struct QuitGamePopupOpenData;
+struct RateUsPopupOpenData;
+struct RemoveAdsPopupOpenData;
+struct RewardPopupOpenData;
+struct SagaJourneyCollectionFullScreenPopupOpenData;
+struct SagaJourneyInfoFullScreenPopupOpenData;
+struct SagaJourneyPostcardDetailPopupOpenData;
+struct SagaJourneyPostcardPopupOpenData;
 struct SagaJourneyWinFullScreenPopupOpenData;
 struct SagaWordsCollectedPopupOpenData;
+struct ShareFeedbackPopupOpenData;
 struct TutorialPopupOpenData;
 namespace engine {
 class Transform;
@@ -134,6 +150,28 @@ public:
     // Queues "ShopPopup" with OpenedFromGameplay set as given.
     void ShowShopPopup(bool openedFromGameplay);
     bool IsFreePackAvailable() const;
+
+    // ---- menu popups ----
+    void ShowHelpCenterFullScreenPopup(const HelpCenterFullScreenPopupOpenData& openData);
+    void ShowQuitGamePopup(const QuitGamePopupOpenData& openData);
+    void ShowProfilePopup(const ProfilePopupOpenData& openData);
+    void ShowLeaderboardJoinPopup(const LeaderboardJoinPopupOpenData& openData);
+    void ShowLeaderboardInfoFullScreenPopup(const LeaderboardInfoFullScreenPopupOpenData& openData);
+    void ShowLeaderboardRewardFullScreenPopup(const LeaderboardRewardFullScreenPopupOpenData& openData);
+    void ShowRewardPopup(const RewardPopupOpenData& openData);
+    void ShowRateUsPopup(const RateUsPopupOpenData& openData);
+    void ShowBackgroundTransitionFullScreenPopup(const BackgroundTransitionFullScreenPopupOpenData& openData);
+    void ShowShareFeedbackPopup(const ShareFeedbackPopupOpenData& openData);
+    void ShowRemoveAdsPopup(const RemoveAdsPopupOpenData& openData);
+    // Past the queue, over the saga road.
+    void ShowSagaJourneyCollectionFullScreenPopup(const SagaJourneyCollectionFullScreenPopupOpenData& openData);
+    void ShowSagaJourneyInfoFullScreenPopup(const SagaJourneyInfoFullScreenPopupOpenData& openData);
+    void ShowSagaJourneyPostcardPopup(const SagaJourneyPostcardPopupOpenData& openData);
+    void ShowSagaJourneyPostcardDetailPopup(const SagaJourneyPostcardDetailPopupOpenData& openData);
+    // The back key: closes the postcard detail, else the album, else the info screen; false when none was open.
+    bool TryHideSagaJourneyOverlayPopup();
+    // While the chapter transition is the queue's active popup.
+    bool IsNextChapterTransitioning() const;
 
     // ---- menu panels ----
     bool IsSettingsPanelOpen() const;

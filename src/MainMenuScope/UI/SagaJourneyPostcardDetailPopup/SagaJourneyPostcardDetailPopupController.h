@@ -9,4 +9,6 @@ public:
     static constexpr const char* VIEW_NAME = "SagaJourneyPostcardDetailPopup";
 
     std::string GetControllerName() const override { return "SagaJourneyPostcardDetailPopupController"; }
+    // Closes the enlarged postcard; the card's flight back comes with the screen.
+    void ClosePostcardDetail() { Hide(nullptr, nullptr); }
 };
