@@ -13,6 +13,8 @@
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "DataScope/DataScope.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioLibrary.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/Haptics.h"
 #include "tests/support/GameplayTestApp.h"
@@ -50,6 +52,8 @@ protected:
 };
 
 TEST_F(VorelButtonClickTest, AClickSendsItsEventPlaysItsSoundAndVibratesUnlessLocked) {
+    // The click sound's clip, whatever the clip list names it.
+    engine::AudioLibrary::Register(std::make_shared<engine::AudioClip>("UIClickNoSlide", 44100, 1, std::vector<int16_t>(441)));
     auto& object = engine::GameObject::Create("Button");
     auto& button = object.AddComponent<VorelButton>();
     VorelLock& lock = InputLock::GameplayUIInputLock();

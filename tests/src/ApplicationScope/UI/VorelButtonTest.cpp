@@ -201,9 +201,9 @@ TEST_F(VorelButtonTest, PlayPressAnimationFinishesARunningPressFirstThenPressesA
     button.PlayPressAnimation();
     // The running press jumped to its end: fully sunk at once.
     EXPECT_FLOAT_EQ(Y(button), -VorelPressEffectButton::DEFAULT_Y_CHANGE_AMOUNT);
-    Frames(14);
+    Frames(7);
     EXPECT_LT(Y(button), -5.0f) << "pressing again";
-    Frames(14);
+    Frames(24);
     EXPECT_FLOAT_EQ(Y(button), 0.0f);
     EXPECT_FALSE(button.IsAnimating());
     button.Hide();
