@@ -20,6 +20,9 @@ public:
     static constexpr float MOVE_Y_DURATION = 0.5f;
     static constexpr float FADE_DURATION = 0.5f;
 
+    // The toast view: a centred message with a shadow copy, hidden until played.
+    static ToastText& CreateInstance(engine::GameObject& parent);
+
     void SetToastText(VorelText* text) { _toastText.Reset(text); }
     VorelText* GetToastText() const { return _toastText.Get(); }
 
