@@ -8,6 +8,7 @@
 #include "ApplicationScope/UI/Quellan/ICell.h"
 #include "ApplicationScope/UI/Quellan/IQuellanDataSource.h"
 #include "ApplicationScope/UI/Quellan/Quellan.h"
+#include "ApplicationScope/UI/ToastText.h"
 #include "ApplicationScope/UI/VorelLetterRevealAnimator.h"
 #include "ApplicationScope/UI/VorelMoveEffectButton.h"
 #include "ApplicationScope/UI/VorelPressEffectButton.h"
@@ -137,13 +138,19 @@ void BuildProgressAndRibbon(GameObject& canvas) {
     RectTransform& bar = UIBuilder::CreateRect("ProgressBar", canvas, {0.5f, 0.5f}, {-40.0f, 860.0f}, {760.0f, 70.0f});
     UIBuilder::AddImage(bar.GetGameObject(), UIBuilder::PILL_SPRITE, Hex("1C2C4C"));
     RectTransform& fillRect = UIBuilder::CreateStretched("Fill", bar.GetGameObject());
+    fillRect.SetAnchors({0.0f, 0.0f}, {0.0f, 1.0f});
     fillRect.SetOffsetMin({8.0f, 8.0f});
-    fillRect.SetOffsetMax({-8.0f, -8.0f});
+    fillRect.SetOffsetMax({62.0f, -8.0f});
     Image& fill = UIBuilder::AddImage(fillRect.GetGameObject(), UIBuilder::PILL_SPRITE, Hex("5CCB5F"));
-    fill.SetType(engine::ui::ImageType::Filled);
-    fill.SetFillMethod(engine::ui::FillMethod::Horizontal);
-    fill.SetFillAmount(0.0f);
-    engine::Tweens::FillAmount(fill, 0.7f, 1.2f).SetEase(engine::Ease::OutCubic);
+    fill.SetType(engine::ui::ImageType::Sliced);
+    // Grows to 7 of 10 as the bar opens.
+    engine::WeakRef<RectTransform> fillRef(&fillRect);
+    engine::Tweens::To([fillRef] { return fillRef.Get() != nullptr ? fillRef.Get()->AnchorMax().x : 0.0f; },
+                       [fillRef](float x) {
+                           if (RectTransform* r = fillRef.Get()) r->SetAnchorMax({x, 1.0f});
+                       },
+                       0.7f, 1.2f)
+        .SetEase(engine::Ease::OutCubic);
     AddCaption(bar.GetGameObject(), "7 / 10", {0.0f, 0.0f}, {300.0f, 60.0f}, 44.0f);
     RectTransform& reward = UIBuilder::CreateRect("Reward", canvas, {0.5f, 0.5f}, {410.0f, 860.0f}, {120.0f, 120.0f});
     UIBuilder::AddImage(reward.GetGameObject(), UIBuilder::COIN_SPRITE, Color::White());
@@ -153,6 +160,24 @@ void BuildProgressAndRibbon(GameObject& canvas) {
     RectTransform& ribbon = UIBuilder::CreateRect("RibbonSlot", canvas, {0.5f, 0.5f}, {0.0f, 680.0f}, {820.0f, 120.0f});
     UIBuilder::AddImage(ribbon.GetGameObject(), UIBuilder::PILL_SPRITE, Color(1.0f, 1.0f, 1.0f, 0.12f));
     AddCaption(ribbon.GetGameObject(), "ribbon slot", {0.0f, 0.0f}, {600.0f, 60.0f}, 40.0f, Hex("9FB0D0"));
+}
+
+void PlayRevealForever(VorelLetterRevealAnimator& reveal) {
+    engine::WeakRef<VorelLetterRevealAnimator> ref(&reveal);
+    reveal.PlayRevealAndHide("BRILLIANT", 0.6f, [ref] {
+        engine::Tweens::DelayedCall(0.3f, [ref] {
+            if (VorelLetterRevealAnimator* again = ref.Get()) PlayRevealForever(*again);
+        });
+    });
+}
+
+void PlayToastForever(ToastText& toast) {
+    engine::WeakRef<ToastText> ref(&toast);
+    toast.PlayAnimation("Reach level 15 to spin", [ref] {
+        engine::Tweens::DelayedCall(0.2f, [ref] {
+            if (ToastText* again = ref.Get()) PlayToastForever(*again);
+        });
+    });
 }
 
 void BuildTexts(GameObject& canvas) {
@@ -185,7 +210,12 @@ void BuildTexts(GameObject& canvas) {
     VorelText& revealLabel = UIBuilder::AddLabel(revealRect.GetGameObject(), 72.0f, Hex("FFFFFF"), "");
     auto& reveal = revealRect.GetGameObject().AddComponent<VorelLetterRevealAnimator>();
     reveal.SetText(&revealLabel);
-    reveal.PlayRevealAndHide("BRILLIANT", 2.0f);
+    PlayRevealForever(reveal);
+
+    // A toast that rises and fades, again and again.
+    RectTransform& toastRect = UIBuilder::CreateRect("ToastArea", canvas, {0.5f, 0.5f}, {0.0f, 80.0f}, {900.0f, 160.0f});
+    ToastText& toast = ToastText::CreateInstance(toastRect.GetGameObject());
+    PlayToastForever(toast);
 }
 
 void BuildList(GameObject& canvas) {

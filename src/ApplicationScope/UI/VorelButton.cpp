@@ -35,6 +35,14 @@ void VorelButton::OnPointerExit(engine::ui::PointerEventData& eventData) {
     RunHandlers(_onClickUp);
 }
 
+void VorelButton::OnDisable() {
+    engine::ui::Button::OnDisable();
+    if (!_isReleasePending) return;
+    _isReleasePending = false;
+    if (IsLocked()) return;
+    RunHandlers(_onClickUp);
+}
+
 void VorelButton::Initialize(VorelLock* inputLock, SoundType clickSoundType) {
     _inputLock = inputLock;
     _clickSoundType = clickSoundType;

@@ -23,6 +23,8 @@ public:
     void OnPointerDown(engine::ui::PointerEventData& eventData) override;
     void OnPointerUp(engine::ui::PointerEventData& eventData) override;
     void OnPointerExit(engine::ui::PointerEventData& eventData) override;
+    // Switched off while held: that counts as the release, so nothing comes back pressed.
+    void OnDisable() override;
 
     // ---- lifecycle (a view initialises its buttons once and resets them when it resets) --------
     // inputLock may be none (never locked); SoundType::Undefined plays nothing. Initialising

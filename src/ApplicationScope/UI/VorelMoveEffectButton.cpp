@@ -30,6 +30,7 @@ void VorelMoveEffectButton::Initialize(VorelLock* inputLock, SoundType clickSoun
             _backgroundStartingYPosition = background->AnchoredPosition().y;
         }
         if (engine::ui::RectTransform* face = _baseImageRectTransform.Get()) _baseStartingYPosition = face->AnchoredPosition().y;
+        if (engine::ui::Image* face = _baseImage.Get()) _baseRestColor = face->GetColor();
     }
     _isInitialized = true;
     AddClickDownListener([this] { OnClickDown(); });
@@ -64,7 +65,7 @@ void VorelMoveEffectButton::RestoreRestPose() {
         face->SetAnchoredPositionY(_baseStartingYPosition);
         face->SetLocalScale(engine::Vector3::One());
     }
-    if (engine::ui::Image* face = _baseImage.Get()) face->SetColor(engine::ui::Color::White());
+    if (engine::ui::Image* face = _baseImage.Get()) face->SetColor(_baseRestColor);
 }
 
 void VorelMoveEffectButton::MoveTo(float backgroundY, float baseY, engine::Vector3 scale) {

@@ -50,4 +50,5 @@ private:
     float _transformStartingYPosition = 0.0f;
     float _backgroundStartingYPosition = 0.0f;
     float _baseStartingYPosition = 0.0f;
+    engine::ui::Color _baseRestColor = engine::ui::Color::White();
 };

@@ -30,8 +30,9 @@ void VorelPressEffectButton::Initialize(VorelLock* inputLock, SoundType clickSou
         _baseImageRectTransform.Reset(dynamic_cast<engine::ui::RectTransform*>(&face->GetTransform()));
     }
     // A second initialisation mid-press must not take the sunk position as the rest.
-    if (engine::ui::RectTransform* rect = _rectTransform.Get(); rect != nullptr && !_pressEffectSequence.IsActive()) {
-        _transformStartingYPosition = rect->AnchoredPosition().y;
+    if (!_pressEffectSequence.IsActive()) {
+        if (engine::ui::RectTransform* rect = _rectTransform.Get()) _transformStartingYPosition = rect->AnchoredPosition().y;
+        if (engine::ui::Image* face = _baseImage.Get()) _baseRestColor = face->GetColor();
     }
     _isInitialized = true;
     AddClickDownListener([this] { OnClickDown(); });
@@ -58,7 +59,7 @@ void VorelPressEffectButton::RestoreRestPose() {
     if (engine::ui::RectTransform* rect = _rectTransform.Get(); rect != nullptr && _isInitialized) {
         rect->SetAnchoredPositionY(_transformStartingYPosition);
     }
-    if (engine::ui::Image* face = _baseImage.Get()) face->SetColor(engine::ui::Color::White());
+    if (engine::ui::Image* face = _baseImage.Get()) face->SetColor(_baseRestColor);
     if (engine::ui::RectTransform* faceRect = _baseImageRectTransform.Get()) faceRect->SetLocalScale(engine::Vector3::One());
 }
 
@@ -69,7 +70,7 @@ void VorelPressEffectButton::AddPressTweens(engine::Sequence& sequence) {
     if (rect == nullptr || faceRect == nullptr || face == nullptr) return;
     engine::Tween scale = engine::Tweens::Scale(*faceRect, _pressScaleEnd, _pressScaleDuration);
     engine::Tween move = engine::Tweens::AnchorPosY(*rect, _transformStartingYPosition - SinkDistance(), _pressScaleDuration);
-    engine::Tween color = engine::Tweens::ColorTo(*face, _pressedColorMultiplier, _pressScaleDuration);
+    engine::Tween color = engine::Tweens::ColorTo(*face, _baseRestColor * _pressedColorMultiplier, _pressScaleDuration);
     Ease(scale, _pressScaleCurve);
     Ease(move, _pressScaleCurve);
     Ease(color, _pressScaleCurve);
@@ -83,7 +84,7 @@ void VorelPressEffectButton::AddReleaseTweens(engine::Sequence& sequence) {
     if (rect == nullptr || faceRect == nullptr || face == nullptr) return;
     engine::Tween scale = engine::Tweens::Scale(*faceRect, engine::Vector3::One(), _pressScaleDuration);
     engine::Tween move = engine::Tweens::AnchorPosY(*rect, _transformStartingYPosition, _pressScaleDuration);
-    engine::Tween color = engine::Tweens::ColorTo(*face, engine::ui::Color::White(), _pressScaleDuration);
+    engine::Tween color = engine::Tweens::ColorTo(*face, _baseRestColor, _pressScaleDuration);
     Ease(scale, _pressScaleCurve);
     Ease(move, _pressScaleCurve);
     Ease(color, _pressScaleCurve);

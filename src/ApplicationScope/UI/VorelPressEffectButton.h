@@ -13,7 +13,8 @@
 #include "engine/ui/RectTransform.h"
 
 // The usual raised button: while held, its face shrinks and darkens and the button sinks; on
-// release it comes back. Only while interactable. Main thread only.
+// release it comes back. Only while interactable. The pressed colour multiplies the face's own
+// colour at rest (white for a face whose sprite carries the colour). Main thread only.
 class VorelPressEffectButton : public VorelButton {
 public:
     static constexpr float DEFAULT_Y_CHANGE_AMOUNT = 10.0f;
@@ -61,6 +62,7 @@ private:
     bool _isInitialized = false;
     float _transformStartingYPosition = 0.0f;
     engine::WeakRef<engine::ui::RectTransform> _baseImageRectTransform;
+    engine::ui::Color _baseRestColor = engine::ui::Color::White();
     std::optional<engine::AnimationCurve> _pressScaleCurve;
     engine::Sequence _pressEffectSequence;
 };

@@ -153,6 +153,8 @@ TEST_F(VorelButtonTest, ButtonTextSetsEveryComponentOrOne) {
 TEST_F(VorelButtonTest, PressEffectSinksShrinksAndDarkensWhileHeldAndComesBack) {
     auto& button = MakeButton<VorelPressEffectButton>();
     static_cast<RectTransform&>(button.GetTransform()).SetAnchoredPositionY(40.0f);
+    // A face tinted green: pressing darkens that tint, releasing brings it back.
+    faceImage->SetColor({0.4f, 0.8f, 0.4f, 1.0f});
     button.SetImages(faceImage, backgroundImage);
     button.SetPressScaleDuration(0.1f);
     button.SetPressScaleEnd({0.9f, 0.9f, 1.0f});
@@ -164,14 +166,15 @@ TEST_F(VorelButtonTest, PressEffectSinksShrinksAndDarkensWhileHeldAndComesBack) 
     Frames(12);
     EXPECT_FLOAT_EQ(Y(button), 40.0f - VorelPressEffectButton::DEFAULT_Y_CHANGE_AMOUNT);
     EXPECT_FLOAT_EQ(faceImage->GetTransform().LocalScale().x, 0.9f);
-    EXPECT_FLOAT_EQ(faceImage->GetColor().r, 0.5f);
+    EXPECT_FLOAT_EQ(faceImage->GetColor().r, 0.2f);
+    EXPECT_FLOAT_EQ(faceImage->GetColor().g, 0.4f);
 
     // Sliding off releases at once.
     Move({585, 1900});
     Frames(12);
     EXPECT_FLOAT_EQ(Y(button), 40.0f);
     EXPECT_FLOAT_EQ(faceImage->GetTransform().LocalScale().x, 1.0f);
-    EXPECT_FLOAT_EQ(faceImage->GetColor().r, 1.0f);
+    EXPECT_FLOAT_EQ(faceImage->GetColor().r, 0.4f);
     Up({585, 1900});
 
     button.SetCustomYChangeAmount(25.0f);
@@ -184,6 +187,14 @@ TEST_F(VorelButtonTest, PressEffectSinksShrinksAndDarkensWhileHeldAndComesBack) 
     Down();
     Frames(12);
     EXPECT_FLOAT_EQ(Y(button), 15.0f);
+    // Hidden while held (its screen closed under the finger): it comes back at rest.
+    button.GetGameObject().SetActive(false);
+    Frames(12);
+    button.GetGameObject().SetActive(true);
+    EXPECT_FLOAT_EQ(Y(button), 40.0f);
+    Up();
+    Down();
+    Frames(12);
     // A reset mid-press puts the button back where it rests.
     button.ResetButton();
     EXPECT_FLOAT_EQ(Y(button), 40.0f);
