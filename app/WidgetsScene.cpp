@@ -7,7 +7,10 @@
 #include "ApplicationScope/UI/CoinHolderView.h"
 #include "ApplicationScope/UI/Quellan/ICell.h"
 #include "ApplicationScope/UI/Quellan/IQuellanDataSource.h"
+#include "ApplicationScope/UI/ProgressBar.h"
 #include "ApplicationScope/UI/Quellan/Quellan.h"
+#include "ApplicationScope/UI/Ribbon/RibbonColor.h"
+#include "ApplicationScope/UI/Ribbon/RibbonView.h"
 #include "ApplicationScope/UI/ToastText.h"
 #include "ApplicationScope/UI/VorelLetterRevealAnimator.h"
 #include "ApplicationScope/UI/VorelMoveEffectButton.h"
@@ -134,32 +137,16 @@ void BuildButtons(GameObject& canvas) {
 }
 
 void BuildProgressAndRibbon(GameObject& canvas) {
-    // Progress bar with its reward at the end.
-    RectTransform& bar = UIBuilder::CreateRect("ProgressBar", canvas, {0.5f, 0.5f}, {-40.0f, 860.0f}, {760.0f, 70.0f});
-    UIBuilder::AddImage(bar.GetGameObject(), UIBuilder::PILL_SPRITE, Hex("1C2C4C"));
-    RectTransform& fillRect = UIBuilder::CreateStretched("Fill", bar.GetGameObject());
-    fillRect.SetAnchors({0.0f, 0.0f}, {0.0f, 1.0f});
-    fillRect.SetOffsetMin({8.0f, 8.0f});
-    fillRect.SetOffsetMax({62.0f, -8.0f});
-    Image& fill = UIBuilder::AddImage(fillRect.GetGameObject(), UIBuilder::PILL_SPRITE, Hex("5CCB5F"));
-    fill.SetType(engine::ui::ImageType::Sliced);
-    // Grows to 7 of 10 as the bar opens.
-    engine::WeakRef<RectTransform> fillRef(&fillRect);
-    engine::Tweens::To([fillRef] { return fillRef.Get() != nullptr ? fillRef.Get()->AnchorMax().x : 0.0f; },
-                       [fillRef](float x) {
-                           if (RectTransform* r = fillRef.Get()) r->SetAnchorMax({x, 1.0f});
-                       },
-                       0.7f, 1.2f)
-        .SetEase(engine::Ease::OutCubic);
-    AddCaption(bar.GetGameObject(), "7 / 10", {0.0f, 0.0f}, {300.0f, 60.0f}, 44.0f);
-    RectTransform& reward = UIBuilder::CreateRect("Reward", canvas, {0.5f, 0.5f}, {410.0f, 860.0f}, {120.0f, 120.0f});
-    UIBuilder::AddImage(reward.GetGameObject(), UIBuilder::COIN_SPRITE, Color::White());
-    AddCaption(reward.GetGameObject(), "+25", {0.0f, -80.0f}, {160.0f, 50.0f}, 40.0f, Hex("FFD54A"));
+    // The level-end bar with its coin reward, filling from 3 to 7 of 10.
+    RectTransform& barArea = UIBuilder::CreateRect("ProgressBarArea", canvas, {0.5f, 0.5f}, {-40.0f, 860.0f}, {760.0f, 90.0f});
+    ProgressBar& bar = ProgressBar::Create(barArea.GetGameObject(), {760.0f, 70.0f}, UIBuilder::COIN_SPRITE);
+    bar.Initialize(3, 10, 25);
+    bar.AnimateProgress(7, 1.2f, engine::Ease::OutCubic, {});
 
-    // The ribbon widget is not built in this branch: its place is kept.
-    RectTransform& ribbon = UIBuilder::CreateRect("RibbonSlot", canvas, {0.5f, 0.5f}, {0.0f, 680.0f}, {820.0f, 120.0f});
-    UIBuilder::AddImage(ribbon.GetGameObject(), UIBuilder::PILL_SPRITE, Color(1.0f, 1.0f, 1.0f, 0.12f));
-    AddCaption(ribbon.GetGameObject(), "ribbon slot", {0.0f, 0.0f}, {600.0f, 60.0f}, 40.0f, Hex("9FB0D0"));
+    RectTransform& ribbonArea = UIBuilder::CreateRect("RibbonArea", canvas, {0.5f, 0.5f}, {0.0f, 680.0f}, {820.0f, 130.0f});
+    RibbonView& ribbon = RibbonView::Create(ribbonArea.GetGameObject(), 820.0f, 130.0f);
+    ribbon.SetColor(RibbonColor::Purple);
+    ribbon.Show();
 }
 
 void PlayRevealForever(VorelLetterRevealAnimator& reveal) {
