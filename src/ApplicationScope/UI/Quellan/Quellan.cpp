@@ -50,8 +50,9 @@ void Quellan::Initialize() {
     settings.Spacing = Spacing;
     settings.StartPadding = StartPadding;
     settings.EndPadding = EndPadding;
-    // A pool still being built belongs to the system about to go.
+    // A pool built or still being built belongs to the system about to go.
     if (_initRoutine) engine::RoutineScheduler::Stop(_initRoutine);
+    if (_recyclingSystem) _recyclingSystem->ClearPool();
     if (Direction == DirectionType::Vertical) _recyclingSystem = std::make_unique<VerticalRecyclingSystem>(settings);
     else _recyclingSystem = std::make_unique<HorizontalRecyclingSystem>(settings);
     SetVertical(Direction == DirectionType::Vertical);

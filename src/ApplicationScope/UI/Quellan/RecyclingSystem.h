@@ -56,10 +56,11 @@ public:
     int PoolSize() const { return static_cast<int>(_cellPool.size()); }
     const std::vector<engine::ui::RectTransform*>& CellPool() const { return _cellPool; }
 
+    // Destroys the pooled cells (a rebuild, or a system being replaced); the lists are empty afterwards.
+    void ClearPool();
+
 protected:
     int ItemCount() const;
-    // Destroys the pooled cells (a rebuild); the lists are empty afterwards.
-    void ClearPool();
     // A copy of the prototype named "Cell" under the content, or null without a factory.
     engine::ui::RectTransform* MakeCell();
     void DeactivatePrototype();

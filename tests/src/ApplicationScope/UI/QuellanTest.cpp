@@ -120,7 +120,12 @@ protected:
 
 TEST_F(QuellanTest, TenThousandItemsScrollEndToEndWithABoundedPool) {
     Quellan& list = MakeList(Direction::Vertical, 10000);
+    // Initialising again builds one pool, not two.
+    list.Initialize();
+    list.Initialize();
+    Frames(2);
     const int pool = list.GetRecyclingSystem()->PoolSize();
+    EXPECT_EQ(CellObjects(), pool);
     EXPECT_EQ(pool, 15) << "1.5 viewports of 100-unit cells";
     EXPECT_EQ(VisibleIndices(list), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
     list.SetMovementType(engine::ui::MovementType::Clamped);
@@ -264,10 +269,14 @@ TEST_F(QuellanTest, ReloadDataRebuildsThePoolForNewDataAndStopsADrag) {
     content->SetAnchoredPosition(content->AnchoredPosition() + Vector2{0, 900});
     Frames(1);
     list.SetVelocity({0, 2000});
+    list.ScrollTo(90, 1.0f, engine::Ease::Linear);
+    Frames(1);
     source.count = 60;
     int reloaded = 0;
     list.ReloadData(20, [&reloaded] { ++reloaded; });
     EXPECT_EQ(list.Velocity(), Vector2{});
+    EXPECT_FALSE(list.IsScrolling()) << "a scroll over the old pool ends with it";
+    EXPECT_EQ(list.GetMovementType(), engine::ui::MovementType::Elastic);
     Frames(2);
     EXPECT_EQ(reloaded, 1);
     EXPECT_EQ(list.GetRecyclingSystem()->PoolSize(), 15) << "items 20..34";

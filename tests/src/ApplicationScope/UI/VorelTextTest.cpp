@@ -245,11 +245,17 @@ TEST_F(VorelTextTest, ToastPopsStaysRisesFadesAndResets) {
     EXPECT_FLOAT_EQ(rect.AnchoredPosition().y, 0.0f);
     EXPECT_FLOAT_EQ(label.GetMainText()->GetColor().a, 1.0f);
 
-    // Back to the pool mid-toast: it ends at once through its completion.
+    // A new message while one shows: the first ends through its completion, then the new one plays.
+    toast.PlayAnimation("first", [&completed] { ++completed; });
+    Advance(0.2f);
     toast.PlayAnimation("again", [&completed] { ++completed; });
+    EXPECT_EQ(completed, 2);
+    EXPECT_TRUE(label.GetGameObject().ActiveSelf());
+    EXPECT_EQ(label.GetText(), "again");
+    // Back to the pool mid-toast: it ends at once through its completion.
     Advance(0.6f);
     toast.Reset();
-    EXPECT_EQ(completed, 2);
+    EXPECT_EQ(completed, 3);
     EXPECT_FALSE(toast.IsPlaying());
     EXPECT_FALSE(label.GetGameObject().ActiveSelf());
     EXPECT_FLOAT_EQ(label.GetMainText()->GetColor().a, 1.0f);
