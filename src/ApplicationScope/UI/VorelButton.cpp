@@ -39,7 +39,8 @@ void VorelButton::OnDisable() {
     engine::ui::Button::OnDisable();
     if (!_isReleasePending) return;
     _isReleasePending = false;
-    if (IsLocked()) return;
+    // Going away for good: nothing to come back to.
+    if (IsLocked() || GetGameObject().IsMarkedForDestroy()) return;
     RunHandlers(_onClickUp);
 }
 
