@@ -61,6 +61,22 @@ Text& AddCaption(GameObject& parent, const std::string& content, Vector2 positio
     return text;
 }
 
+// A label of one centred text filling `object`.
+VorelText& AddLabel(GameObject& object, float fontSize, Color color, const std::string& content) {
+    auto& text = UIBuilder::CreateStretched("Text", object).GetGameObject().AddComponent<Text>();
+    text.SetFontSize(fontSize);
+    text.SetAutoSize(true);
+    text.SetFontSizeMin(fontSize * 0.5f);
+    text.SetFontSizeMax(fontSize);
+    text.SetAlignment(engine::ui::TextAlignment::Center);
+    text.SetColor(color);
+    text.SetRaycastTarget(false);
+    auto& label = object.AddComponent<VorelText>();
+    label.AddText(text);
+    label.SetText(content);
+    return label;
+}
+
 // One row of the list: a plate with its number.
 class RowCell final : public engine::Component, public ICell {
 public:
@@ -101,7 +117,7 @@ T& MakeEffectButton(GameObject& parent, const std::string& name, Vector2 positio
     RectTransform& faceRect = UIBuilder::CreateRect("Face", rect.GetGameObject(), {0.5f, 0.5f}, {0.0f, 4.0f}, {300.0f, 140.0f});
     faceImage = &UIBuilder::AddImage(faceRect.GetGameObject(), UIBuilder::BUTTON_SPRITE, face);
     T& button = rect.GetGameObject().AddComponent<T>();
-    VorelText& caption = UIBuilder::AddLabel(faceRect.GetGameObject(), 48.0f, Color::White(), name);
+    VorelText& caption = AddLabel(faceRect.GetGameObject(), 48.0f, Color::White(), name);
     button.SetButtonTextComponent(&caption);
     return button;
 }
@@ -194,7 +210,7 @@ void BuildTexts(GameObject& canvas) {
 
     // A word that shows whole, then leaves letter by letter, over and over.
     RectTransform& revealRect = UIBuilder::CreateRect("Reveal", canvas, {0.5f, 0.5f}, {0.0f, 300.0f}, {700.0f, 100.0f});
-    VorelText& revealLabel = UIBuilder::AddLabel(revealRect.GetGameObject(), 72.0f, Hex("FFFFFF"), "");
+    VorelText& revealLabel = AddLabel(revealRect.GetGameObject(), 72.0f, Hex("FFFFFF"), "");
     auto& reveal = revealRect.GetGameObject().AddComponent<VorelLetterRevealAnimator>();
     reveal.SetText(&revealLabel);
     PlayRevealForever(reveal);
