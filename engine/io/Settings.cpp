@@ -9,6 +9,7 @@
 
 #include "engine/core/EngineLog.h"
 #include "engine/io/Files.h"
+#include "engine/io/JsonText.h"
 
 namespace engine::io {
 namespace {
@@ -31,7 +32,7 @@ nlohmann::json ReadFile() {
     }
     auto text = Files::ReadAllText(path);
     if (!text) return nlohmann::json::object();
-    nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, false);
+    nlohmann::json parsed = engine::io::ParseJson(*text, false);
     if (parsed.is_discarded() || !parsed.is_object()) {
         EngineError(fmt::format("Settings file {0} is not a JSON object; using defaults", path.string()));
         return nlohmann::json::object();

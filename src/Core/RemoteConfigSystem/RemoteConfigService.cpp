@@ -11,6 +11,7 @@
 #include "TavrixSDK/Crashlytics/TavrixCrashlytics.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "services/RemoteConfig/IRemoteConfig.h"
+#include "engine/io/JsonText.h"
 
 namespace {
 
@@ -199,9 +200,9 @@ bool RemoteConfigService::HasValue(std::string_view remoteKey) const {
 
 RecordJson RemoteConfigService::GetDataJson(std::string_view remoteKey, const std::string& defaultValue,
                                             const std::vector<std::string>& countMembers) const {
-    RecordJson defaults = RecordJson::parse(defaultValue);
+    RecordJson defaults = engine::io::ParseJson<RecordJson>(defaultValue);
     std::string text = GetString(remoteKey, defaultValue);
-    RecordJson json = RecordJson::parse(text, nullptr, false);
+    RecordJson json = engine::io::ParseJson<RecordJson>(text, false);
     if (json.is_discarded() || json.is_null()) {
         ReportBadRecord(remoteKey, json.is_null() ? "the value is null" : "the value is not valid JSON");
         return defaults;

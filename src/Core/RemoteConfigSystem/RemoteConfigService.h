@@ -7,6 +7,7 @@
 #include "ApplicationScope/Data/JsonRecordUtility.h"
 #include "Core/RemoteConfigSystem/Data/InterstitialLevelInterval.h"
 #include "Core/ScopeSystem/VorelService.h"
+#include "engine/io/JsonText.h"
 
 namespace services {
 class IRemoteConfig;
@@ -57,7 +58,7 @@ public:
             ReportBadRecord(remoteKey, e.what());
         }
         T fallback{};
-        from_json(RecordJson::parse(defaultValue), fallback);
+        from_json(engine::io::ParseJson<RecordJson>(defaultValue), fallback);
         return fallback;
     }
 

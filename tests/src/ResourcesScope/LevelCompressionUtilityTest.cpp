@@ -105,6 +105,13 @@ std::vector<DecodeCase> DecodeCases() {
                        R"(,"obstacles":[{"id":5,"type":0,"cells":[{"x":0,"y":0},{"x":1,"y":0},{"x":2,"y":0},{"x":1,"y":1}],"required_words":1}]})");
          },
          "Failed to decompress level data: Curtain obstacle 5 contains an unsupported cell shape at (1, 0).", nullptr},
+        // Deep nesting overflowed the stack once the bad member was written into the message.
+        {"a member nested a hundred thousand deep",
+         [] { return Gz("{\"width\":" + std::string(100000, '[') + std::string(100000, ']') + "}"); },
+         "Failed to decompress level data: ", nullptr},
+        {"an obstacle list nested a hundred thousand deep",
+         [] { return Gz("{" + kBoard + ",\"obstacles\":" + std::string(100000, '[') + std::string(100000, ']') + "}"); },
+         "Failed to decompress level data: ", nullptr},
     };
 }
 
@@ -126,6 +133,16 @@ TEST(LevelCompressionUtility, ReadLevelFileFollowsTheFormatAndRefusesDamage) {
             EXPECT_TRUE(log.Contains(std::string("[Error][LevelResourcesManager]: ") + c.expectedError)) << error;
         }
     }
+}
+
+TEST(LevelCompressionUtility, AnErrorShowsOnlyAShortPictureOfTheBadValue) {
+    LogCapture log;
+    std::string error;
+    const std::string longText(20000, 'x');
+    EXPECT_EQ(LevelCompressionUtility::ReadLevelFile(Gz("{\"width\":\"" + longText + "\"}"), &error), nullptr);
+    EXPECT_LT(error.size(), 200u) << error;
+    EXPECT_EQ(LevelCompressionUtility::ReadLevelFile(Gz("{\"target_words\":[[\"" + longText + "\"]]}"), &error), nullptr);
+    EXPECT_LT(error.size(), 200u) << error;
 }
 
 TEST(LevelCompressionUtility, DecompressLevelDataGivesNullForTheLiteralNull) {

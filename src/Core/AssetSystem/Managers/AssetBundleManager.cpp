@@ -16,6 +16,7 @@
 #include "engine/loop/Time.h"
 #include "engine/net/Http.h"
 #include "engine/net/HttpWait.h"
+#include "engine/io/JsonText.h"
 
 namespace {
 
@@ -515,7 +516,8 @@ bool IsPng(const std::vector<uint8_t>& bytes) {
 }
 
 bool IsTemplateDescription(const std::vector<uint8_t>& bytes) {
-    const auto json = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const auto json = engine::io::ParseJson(text, false);
     return json.is_object();
 }
 

@@ -273,6 +273,15 @@ TEST_F(RemoteValuesTest, MalformedRecordsFallBackToTheirDefaultsWithAReport) {
     EXPECT_EQ(Logged("Remote Config Initialized"), 1) << "start-up goes on";
 }
 
+TEST_F(RemoteValuesTest, AConfigNestedAHundredThousandDeepIsRefusedWithoutACrash) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    EXPECT_FALSE(services::LocalRemoteConfig::ParseValues("{\"combo_data\":" + deep + "}"));
+    EXPECT_TRUE(services::LocalRemoteConfig::ParseValues("{\"combo_data\":[[[1]]]}"));
+    Fetch({{"combo_data", "{\"is_active\":" + deep + "}"}});
+    EXPECT_EQ(RemoteValues::ComboData, (ComboData{true, 11, 3}));
+    EXPECT_EQ(TavrixCrashlytics::CachedLogCount(), 1u);
+}
+
 TEST_F(RemoteValuesTest, AFetchReReadsTheLevelListsInOrder) {
     RecordingLoader loader;
     service.SetLevelListLoader(&loader);
