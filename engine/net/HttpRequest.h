@@ -101,6 +101,8 @@ private:
     size_t OnBodyData(const char* data, size_t size);
     void OnHeaderLine(std::string_view line);
     std::string SafeUrl() const;  // scheme, host and path only (queries may hold tokens)
+    // The same for any address: what a log line or a report may show of it.
+    static std::string SafeAddress(std::string_view address);
 
     HttpMethod _method;
     std::string _url;

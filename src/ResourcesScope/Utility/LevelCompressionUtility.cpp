@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "GameplayScope/Board/Obstacles/ObstacleDataJsonConverter.h"
+#include "ResourcesScope/Extensions/LevelDataExtensions.h"
 #include "ResourcesScope/Utility/LevelJsonFields.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/Gzip.h"
@@ -217,6 +218,8 @@ std::unique_ptr<LevelData> LevelCompressionUtility::ReadLevelFile(std::span<cons
         if (!level) throw std::runtime_error("The level text is the JSON literal null.");
         NormalizeHardWordTypes(level->TargetWords);
         NormalizeHardWordTypes(level->ExtraWords);
+        // A level that can never end would hold the campaign for good.
+        if (auto reason = LevelDataExtensions::FindUnplayableReason(*level)) throw std::runtime_error(*reason);
         return level;
     } catch (const std::exception& e) {
         std::string line = std::string(DECODE_FAILED_PREFIX) + e.what();

@@ -20,6 +20,13 @@
 
 namespace {
 
+// What a log line or a report may show of an address: no credentials, no query.
+std::string ShownAddress(const std::string& url) { return engine::net::HttpRequest::SafeAddress(url); }
+
+}  // namespace
+
+namespace {
+
 using engine::io::Bundle;
 using engine::io::BundleCache;
 using engine::io::Files;
@@ -312,7 +319,7 @@ engine::Routine AssetBundleManager::LoadAssetBundleFromUrl(std::string url, Cach
     const bool wasCached = BundleCache::Shared().IsCached(cachedBundle.name, cachedBundle.version);
     if (!wasCached) PrepareCacheBeforeDownload(cachedBundle);
     const std::string label = wasCached ? "cache" : "remote download";
-    TavrixLog::Log("[AssetBundle] Loading from " + label + ": " + cachedBundle.name + " (" + url + ")", TAG);
+    TavrixLog::Log("[AssetBundle] Loading from " + label + ": " + cachedBundle.name + " (" + ShownAddress(url) + ")", TAG);
 
     BundlePtr result;
     auto take = [&result](BundlePtr bundle) { result = std::move(bundle); };
@@ -327,7 +334,7 @@ engine::Routine AssetBundleManager::LoadAssetBundleFromUrl(std::string url, Cach
         co_return;
     }
     ReportError("[AssetBundle] Failed to load " + cachedBundle.name + " (" + label + "): " +
-                LastRequestError().value_or(std::string()) + " URL: " + url + "\n");
+                LastRequestError().value_or(std::string()) + " URL: " + ShownAddress(url) + "\n");
     if (onLoaded) onLoaded(nullptr);
 }
 
@@ -419,7 +426,7 @@ engine::Routine AssetBundleManager::SendRemoteAssetBundleCacheRequest(std::strin
         if (onComplete) onComplete(false);
         co_return;
     }
-    TavrixLog::Log("[AssetBundle] Prefetch downloading: " + cachedBundle.name + " (" + url + ")", TAG);
+    TavrixLog::Log("[AssetBundle] Prefetch downloading: " + cachedBundle.name + " (" + ShownAddress(url) + ")", TAG);
     bool ok = false;
     std::string firstError;
     co_await DownloadIntoCache(url, cachedBundle, &ok, &firstError);
@@ -433,7 +440,7 @@ engine::Routine AssetBundleManager::SendRemoteAssetBundleCacheRequest(std::strin
         if (onComplete) onComplete(true);
         co_return;
     }
-    ReportError("[AssetBundle] Prefetch failed for " + cachedBundle.name + ": " + firstError + " URL: " + url + "\n");
+    ReportError("[AssetBundle] Prefetch failed for " + cachedBundle.name + ": " + firstError + " URL: " + ShownAddress(url) + "\n");
     if (onComplete) onComplete(false);
 }
 
