@@ -1,5 +1,7 @@
 #include "engine/io/Settings.h"
 
+#include <charconv>
+
 #include <cstdlib>
 #include <mutex>
 #include <optional>
@@ -66,6 +68,14 @@ std::string Settings::Get(std::string_view key, std::string_view defaultValue) {
     if (it->is_number() || it->is_boolean()) return it->dump();
     EngineWarning(fmt::format("Setting {0} is not a text; using its default", key));
     return std::string(defaultValue);
+}
+
+double Settings::GetSeconds(std::string_view key, double fallback) {
+    const std::string text = Get(key);
+    double seconds = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !(seconds > 0.0)) return fallback;
+    return seconds;
 }
 
 void Settings::Reload() {

@@ -91,6 +91,10 @@ public:
     // ---- used by Http only ----
     struct Transfer;
 
+    // What a log line or a report may show of an address: scheme, host and path, without
+    // user:password@ and without the query (either may hold tokens).
+    static std::string SafeAddress(std::string_view address);
+
 private:
     friend class Http;
     void FailBeforeStart(std::string error);  // delivered at the next Step
@@ -101,8 +105,6 @@ private:
     size_t OnBodyData(const char* data, size_t size);
     void OnHeaderLine(std::string_view line);
     std::string SafeUrl() const;  // scheme, host and path only (queries may hold tokens)
-    // The same for any address: what a log line or a report may show of it.
-    static std::string SafeAddress(std::string_view address);
 
     HttpMethod _method;
     std::string _url;

@@ -241,7 +241,10 @@ engine::Routine GameplayScope::OpenMainMenuWhenFree() {
         engine::WaitWhile opening([application] { return application->IsSceneOpening(); });
         co_await opening;
     }
-    OpenMainMenu(nullptr, {});
+    // Packaged levels always read, so a level that failed came from the content hosts.
+    auto data = std::make_shared<MainMenuTransferData>();
+    data->SetNoticeKey(NO_CONNECTION_NOTICE_KEY);
+    OpenMainMenu(std::move(data), {});
 }
 
 engine::Routine GameplayScope::ShowRoutine() {

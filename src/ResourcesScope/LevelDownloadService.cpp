@@ -50,13 +50,7 @@ bool LevelDownloadService::IsDownloadActive(const std::string& remoteRelativePat
 }
 
 double LevelDownloadService::DownloadTimeoutSeconds() {
-    const std::string text = engine::io::Settings::Get(TIMEOUT_SETTING);
-    double seconds = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !(seconds > 0.0)) {
-        return DEFAULT_TIMEOUT_SECONDS;
-    }
-    return seconds;
+    return engine::io::Settings::GetSeconds(TIMEOUT_SETTING, DEFAULT_TIMEOUT_SECONDS);
 }
 
 std::string LevelDownloadService::GetCurrentLanguageFolder() { return LocalizationSystem::GetSelectedLanguageString(); }

@@ -20,8 +20,11 @@
 
 namespace {
 
-// What a log line or a report may show of an address: no credentials, no query.
-std::string ShownAddress(const std::string& url) { return engine::net::HttpRequest::SafeAddress(url); }
+// What a log line or a report may show of a location: an address without credentials or query,
+// a plain path as it is.
+std::string ShownAddress(const std::string& location) {
+    return location.find("://") == std::string::npos ? location : engine::net::HttpRequest::SafeAddress(location);
+}
 
 }  // namespace
 
@@ -91,6 +94,7 @@ engine::Routine RequestBundleAt(std::string location, UrlBundleResult* out) {
     std::optional<std::vector<uint8_t>> bytes;
     if (StartsWithIgnoreCase(location, "http:") || StartsWithIgnoreCase(location, "https:")) {
         auto request = engine::net::Http::Get(location);
+        request->SetTimeout(AssetBundleManager::RequestTimeoutSeconds());
         request->Send();
         co_await engine::net::Wait(*request);
         if (!request->Succeeded()) {
@@ -110,7 +114,7 @@ engine::Routine RequestBundleAt(std::string location, UrlBundleResult* out) {
         out->error = "Unsupported bundle address: " + location;
         co_return;
     }
-    auto opened = Bundle::OpenBytes(std::move(*bytes), location);
+    auto opened = Bundle::OpenBytes(std::move(*bytes), location, true);
     if (!opened) {
         out->error = opened.error;
         co_return;
@@ -122,13 +126,23 @@ engine::Routine RequestBundleAt(std::string location, UrlBundleResult* out) {
 engine::Routine DownloadIntoCache(std::string url, AssetBundleManager::CacheEntry entry, bool* ok, std::string* error) {
     *ok = false;
     auto request = engine::net::Http::Get(url);
+    request->SetTimeout(AssetBundleManager::RequestTimeoutSeconds());
     request->Send();
     co_await engine::net::Wait(*request);
     if (!request->Succeeded()) {
         *error = request->Error().empty() ? std::string("request failed") : request->Error();
         co_return;
     }
-    const std::vector<uint8_t> bytes = request->TakeBytes();
+    std::vector<uint8_t> bytes = request->TakeBytes();
+    request.reset();
+    // Only a download whose every entry reads back is kept: an error page or a cut archive
+    // stored here would be reported present for good.
+    auto opened = Bundle::OpenBytes(bytes, entry.name, true);
+    if (!opened) {
+        *error = "The downloaded data is not a readable bundle: " + opened.error;
+        co_return;
+    }
+    opened.bundle.reset();
     if (!BundleCache::Shared().Put(entry.name, entry.version, bytes, error)) co_return;
     *ok = true;
 }
@@ -190,6 +204,10 @@ std::optional<std::filesystem::path> AssetBundleManager::GetLocalBundlePath(std:
 
 AssetBundleManager::CacheEntry AssetBundleManager::GetCachedAssetBundle(std::string_view relativeBundlePath) {
     return BundleCache::EntryOf(relativeBundlePath);
+}
+
+double AssetBundleManager::RequestTimeoutSeconds() {
+    return engine::io::Settings::GetSeconds(TIMEOUT_SETTING, DEFAULT_TIMEOUT_SECONDS);
 }
 
 bool AssetBundleManager::IsRemoteBundleCached(std::string_view relativeBundlePath) {
@@ -255,7 +273,7 @@ engine::Routine AssetBundleManager::LoadAssetBundleFromPath(std::string bundleLo
         if (onLoaded) onLoaded(nullptr);
         co_return;
     }
-    const std::string name = logBundleName.empty() ? bundleLocation : logBundleName;
+    const std::string name = logBundleName.empty() ? ShownAddress(bundleLocation) : logBundleName;
     if (IsUrlLocation(bundleLocation)) {
         UrlBundleResult result;
         co_await RequestBundleAt(bundleLocation, &result);
@@ -350,7 +368,7 @@ engine::Routine AssetBundleManager::SendRemoteAssetBundleRequest(std::string url
             if (onLoaded) onLoaded(nullptr);
             co_return;
         }
-        auto opened = Bundle::OpenBytes(std::move(*bytes), cachedBundle.name);
+        auto opened = Bundle::OpenBytes(std::move(*bytes), cachedBundle.name, true);
         if (!opened) {
             LastRequestError() = "The cached copy is not a readable bundle: " + opened.error;
             if (onLoaded) onLoaded(nullptr);
@@ -361,6 +379,7 @@ engine::Routine AssetBundleManager::SendRemoteAssetBundleRequest(std::string url
     }
 
     auto request = engine::net::Http::Get(url);
+    request->SetTimeout(AssetBundleManager::RequestTimeoutSeconds());
     request->Send();
     co_await engine::net::Wait(*request);
     if (!request->Succeeded()) {
@@ -371,7 +390,7 @@ engine::Routine AssetBundleManager::SendRemoteAssetBundleRequest(std::string url
     std::vector<uint8_t> bytes = request->TakeBytes();
     request.reset();
     // Only a download that opens is kept, so a damaged answer is never served from the cache.
-    auto opened = Bundle::OpenBytes(bytes, cachedBundle.name);
+    auto opened = Bundle::OpenBytes(bytes, cachedBundle.name, true);
     if (!opened) {
         LastRequestError() = "The downloaded data is not a readable bundle: " + opened.error;
         if (onLoaded) onLoaded(nullptr);
@@ -458,7 +477,7 @@ engine::Routine AssetBundleManager::LoadTextFileFromBundle(std::string relativeB
         co_return;
     }
     const std::string bundlePath = localPath->string();
-    TavrixLog::Log("Loading from bundle: " + bundlePath + ", asset: " + assetName, TAG);
+    TavrixLog::Log("Loading from bundle: " + ShownAddress(bundlePath) + ", asset: " + assetName, TAG);
     const bool isUrl = IsUrlLocation(bundlePath);
     TavrixLog::Log(fmt::format("Is Remote like bundle : {0}", isUrl ? "True" : "False"), TAG);
 
@@ -467,7 +486,7 @@ engine::Routine AssetBundleManager::LoadTextFileFromBundle(std::string relativeB
         UrlBundleResult result;
         co_await RequestBundleAt(bundlePath, &result);
         if (!result.bundle) {
-            TavrixLog::ErrorLog("[LoadTextFromBundle] Failed to load AssetBundle: " + result.error + " Path: " + bundlePath, TAG);
+            TavrixLog::ErrorLog("[LoadTextFromBundle] Failed to load AssetBundle: " + result.error + " Path: " + ShownAddress(bundlePath), TAG);
             if (onLoaded) onLoaded(std::nullopt);
             co_return;
         }
@@ -575,7 +594,7 @@ engine::Routine AssetBundleManager::LoadAssetFromBundle(std::string relativeBund
         co_return;
     }
     const std::string bundlePath = localPath->string();
-    TavrixLog::Log("Loading from bundle: " + bundlePath + ", asset: " + assetName, TAG);
+    TavrixLog::Log("Loading from bundle: " + ShownAddress(bundlePath) + ", asset: " + assetName, TAG);
     const bool isUrl = IsUrlLocation(bundlePath);
     TavrixLog::Log(fmt::format("Is Remote like bundle : {0}", isUrl ? "True" : "False"), TAG);
     std::shared_ptr<Bundle> bundle;
@@ -583,7 +602,7 @@ engine::Routine AssetBundleManager::LoadAssetFromBundle(std::string relativeBund
         UrlBundleResult result;
         co_await RequestBundleAt(bundlePath, &result);
         if (!result.bundle) {
-            TavrixLog::ErrorLog(prefix + "Failed to load AssetBundle: " + result.error + " Path: " + bundlePath, TAG);
+            TavrixLog::ErrorLog(prefix + "Failed to load AssetBundle: " + result.error + " Path: " + ShownAddress(bundlePath), TAG);
             co_return;
         }
         bundle = std::move(result.bundle);
