@@ -370,6 +370,8 @@ void OpenNextFileAfterRoll() {
     if (!OpenFile(error)) ReportNonFatal("Failed to open new log file at " + S().filePath.string() + ": " + error);
 }
 
+void TrimLogFolder();
+
 void CheckAndMoveToNewFileIfNeeded(bool force) {
     LogState& s = S();
     if (!force) {
@@ -409,6 +411,7 @@ void CheckAndMoveToNewFileIfNeeded(bool force) {
         s.fileNumber++;
         SetFilePathAndInfo();
         OpenNextFileAfterRoll();
+        TrimLogFolder();
     }
 }
 
@@ -523,6 +526,39 @@ void DeleteOldLogFiles() {
     if (attempted > 0) ConsoleWrite(fmt::format("Deleted {0} old log file(s).", attempted));
 }
 
+// Deletes the oldest log files (by write time, never the open one) until the folder holds at
+// most MAX_FOLDER_SIZE bytes: age alone does not bound a folder that fills in one day.
+void TrimLogFolder() {
+    LogState& s = S();
+    std::error_code ec;
+    if (!fs::is_directory(s.logsDirectory, ec)) return;
+    struct File {
+        fs::path path;
+        fs::file_time_type written;
+        uintmax_t size;
+    };
+    std::vector<File> files;
+    uintmax_t total = 0;
+    for (fs::directory_iterator it(s.logsDirectory, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code fileError;
+        if (!it->is_regular_file(fileError)) continue;
+        const uintmax_t size = it->file_size(fileError);
+        if (fileError) continue;
+        files.push_back({it->path(), it->last_write_time(fileError), size});
+        total += size;
+    }
+    if (ec || total <= static_cast<uintmax_t>(TavrixLog::MAX_FOLDER_SIZE)) return;
+    std::sort(files.begin(), files.end(), [](const File& a, const File& b) {
+        return a.written != b.written ? a.written < b.written : a.path < b.path;
+    });
+    for (const File& file : files) {
+        if (total <= static_cast<uintmax_t>(TavrixLog::MAX_FOLDER_SIZE)) break;
+        if (file.path == s.filePath) continue;
+        DeleteFile(file.path);
+        total -= file.size;
+    }
+}
+
 fs::path PersistentDir() {
     LogState& s = S();
     if (!s.persistentDirOverride.empty()) return s.persistentDirOverride;
@@ -561,6 +597,7 @@ void Start() {
     s.shutDown = false;
     s.started = true;  // first: what follows may log
     DeleteOldLogFiles();
+    TrimLogFolder();
     engine::SetEngineLogSink(OnEngineLog);
     if (!s.atExitRegistered) {
         s.atExitRegistered = true;
