@@ -18,6 +18,7 @@
 #include "LoadingManager.h"
 #include "MainMenuScope/MainMenuScope.h"
 #include "TavrixSDK/Log/TavrixLog.h"
+#include "DataScope/DataScope.h"
 #include "engine/io/Files.h"
 #include "engine/io/Prefs.h"
 #include "engine/loop/FrameLoop.h"
