@@ -85,6 +85,10 @@ void MainMenuScope::RunFirstLaunchLanguageChoice() {
         return;
     }
     LocalizationSystem::SetSelectedLanguage(systemLanguage);
+    RefreshNoticeText();
+    // A player whose progress cannot be saved reads so here before the first level, which would
+    // otherwise cover the notice.
+    if (!engine::io::Prefs::IsWritable()) return;
     // Show() runs inside the opening that built this scope; the level opens once that has ended.
     GetNewTask([this] { return StartFirstLevelRoutine(); })->Start();
 }
