@@ -526,8 +526,9 @@ void DeleteOldLogFiles() {
     if (attempted > 0) ConsoleWrite(fmt::format("Deleted {0} old log file(s).", attempted));
 }
 
-// Deletes the oldest log files (by write time, never the open one) until the folder holds at
-// most MAX_FOLDER_SIZE bytes: age alone does not bound a folder that fills in one day.
+// Deletes the oldest log files (by write time) until the others leave room for the file being
+// written to grow to its full size within MAX_FOLDER_SIZE: age alone does not bound a folder
+// that fills in one day.
 void TrimLogFolder() {
     LogState& s = S();
     std::error_code ec;
@@ -541,19 +542,19 @@ void TrimLogFolder() {
     uintmax_t total = 0;
     for (fs::directory_iterator it(s.logsDirectory, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code fileError;
-        if (!it->is_regular_file(fileError)) continue;
+        if (!it->is_regular_file(fileError) || it->path() == s.filePath) continue;
         const uintmax_t size = it->file_size(fileError);
         if (fileError) continue;
         files.push_back({it->path(), it->last_write_time(fileError), size});
         total += size;
     }
-    if (ec || total <= static_cast<uintmax_t>(TavrixLog::MAX_FOLDER_SIZE)) return;
+    const auto budget = static_cast<uintmax_t>(TavrixLog::MAX_FOLDER_SIZE - TavrixLog::MAX_FILE_SIZE);
+    if (ec || total <= budget) return;
     std::sort(files.begin(), files.end(), [](const File& a, const File& b) {
         return a.written != b.written ? a.written < b.written : a.path < b.path;
     });
     for (const File& file : files) {
-        if (total <= static_cast<uintmax_t>(TavrixLog::MAX_FOLDER_SIZE)) break;
-        if (file.path == s.filePath) continue;
+        if (total <= budget) break;
         DeleteFile(file.path);
         total -= file.size;
     }
