@@ -1,5 +1,7 @@
 #include "ApplicationScope/Managers/StartupObjectPools.h"
 
+#include "engine/scene/GameObject.h"  // before the effect headers, which use it
+
 #include "ApplicationScope/Animations/CoinCurrencyCollect.h"
 #include "ApplicationScope/Animations/ComboScreenEffect.h"
 #include "ApplicationScope/Animations/CurtainDisappearEffect.h"
@@ -16,6 +18,7 @@
 #include "ApplicationScope/Animations/WordPreviewFlightEffect.h"
 #include "Core/PoolingSystem/ObjectPoolManager.h"
 #include "GameplayScope/Animations/DailyPuzzleCurrency.h"
+#include "GameplayScope/Animations/DailyPuzzleCurrencyVisualController.h"
 #include "GameplayScope/Animations/RewardedHintView.h"
 #include "GameplayScope/Animations/TargetWord.h"
 #include "GameplayScope/Animations/TargetWordCoinCurrency.h"

@@ -9,6 +9,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "engine/scene/GameObject.h"  // before the effect headers, which use it
+
 #include "ApplicationScope/Animations/ComboScreenEffect.h"
 #include "ApplicationScope/Animations/MaterialWordCellDisappearEffect.h"
 #include "ApplicationScope/ApplicationScope.h"
