@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"  // before the effect headers, which use it
 
+#include "ApplicationScope/Animations/BoosterCurrencyCollect.h"
 #include "ApplicationScope/Animations/CoinCurrencyCollect.h"
 #include "ApplicationScope/Animations/ComboScreenEffect.h"
 #include "ApplicationScope/Animations/CurtainDisappearEffect.h"
@@ -10,8 +11,12 @@
 #include "ApplicationScope/Animations/ExtraWordCollectEffect.h"
 #include "ApplicationScope/Animations/FireworkBoosterEffect.h"
 #include "ApplicationScope/Animations/HintBoosterEffect.h"
+#include "ApplicationScope/Animations/LeaderboardCurrencyCollect.h"
+#include "ApplicationScope/Animations/LeaderboardRankUpEffect.h"
+#include "ApplicationScope/Animations/LeaderboardScoreGainEffect.h"
 #include "ApplicationScope/Animations/LetterCollectToTargetEffect.h"
 #include "ApplicationScope/Animations/MaterialWordCellDisappearEffect.h"
+#include "ApplicationScope/Animations/MenuViewCurrencyCollect.h"
 #include "ApplicationScope/Animations/TargetWordRevealEffect.h"
 #include "ApplicationScope/Animations/WeekendEventItemCollect.h"
 #include "ApplicationScope/Animations/WordCellDisappearEffect.h"
@@ -94,4 +99,9 @@ void StartupObjectPools::Create(ObjectPoolManager& pools) {
     World<CoinCurrencyCollect>(pools, M::INITIAL_VFX_POOL_SIZE);
     World<WeekendEventItemCollect>(pools, M::INITIAL_VFX_POOL_SIZE);
     World<DailyPuzzleCurrencyCollect>(pools, M::INITIAL_VFX_POOL_SIZE);
+    World<BoosterCurrencyCollect>(pools, M::INITIAL_VFX_POOL_SIZE);
+    World<MenuViewCurrencyCollect>(pools, M::INITIAL_VFX_POOL_SIZE);
+    World<LeaderboardCurrencyCollect>(pools, M::INITIAL_VFX_POOL_SIZE);
+    World<LeaderboardScoreGainEffect>(pools, M::INITIAL_VFX_POOL_SIZE);
+    World<LeaderboardRankUpEffect>(pools, M::INITIAL_VFX_POOL_SIZE);
 }
