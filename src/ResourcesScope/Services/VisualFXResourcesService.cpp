@@ -1,13 +1,7 @@
 #include "ResourcesScope/Services/VisualFXResourcesService.h"
 
-#include <string>
-#include <vector>
-
-#include <fmt/format.h>
-
-#include "Core/Data/AnimationCurves.h"
+#include "Core/UISystem/Data/AnimationCurves.h"
 #include "ResourcesScope/Utility/DataAssets.h"
-#include "TavrixSDK/Log/TavrixLog.h"
 
 namespace {
 VisualFXResourcesService::AnimationCurvesReceiver& Receiver() {
@@ -23,18 +17,9 @@ void VisualFXResourcesService::SetAnimationCurvesReceiver(AnimationCurvesReceive
 void VisualFXResourcesService::Initialize() {
     VorelService::Initialize();
     _animationCurves = DataAssets::LoadJson(ANIMATION_CURVES_PATH);
-    if (!_animationCurves) {
-        TavrixLog::ErrorLog(fmt::format("Animation curves not found: {0}", ANIMATION_CURVES_PATH), "Resources");
-        return;
-    }
-    std::vector<std::string> errors;
-    if (auto curves = AnimationCurves::FromJson(*_animationCurves, &errors)) {
-        curves->Initialize();
-    } else {
-        errors.emplace_back("the asset is not a curve table");
-    }
-    for (const auto& error : errors) {
-        TavrixLog::ErrorLog(fmt::format("Animation curves {0}: {1}", ANIMATION_CURVES_PATH, error), "Resources");
+    if (!_animationCurves) return;
+    if (std::optional<::AnimationCurves> curves = ::AnimationCurves::FromJson(*_animationCurves)) {
+        ::AnimationCurves::Initialize(std::move(*curves));
     }
     if (Receiver()) Receiver()(*_animationCurves);
 }

@@ -1,18 +1,13 @@
 #include "Core/UISystem/Popup/BasePopup.h"
 
-#include "Core/Data/AnimationCurves.h"
 #include "Core/UISystem/Popup/PopupOpenData.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
 
 namespace {
-// The shared opening of dialogs from the curve table; before the table is loaded (tools, tests),
-// the same quick rise that overshoots a little and settles.
+// A quick rise that overshoots a little and settles: the shared opening of dialogs.
 engine::AnimationCurve DefaultUIOpenCurve() {
-    if (const AnimationCurves* curves = AnimationCurves::Instance()) {
-        if (const engine::AnimationCurve* curve = curves->GetAnimationCurve(AnimationCurveType::DefaultUIOpen)) return *curve;
-    }
     return engine::AnimationCurve{{0.0f, 0.0f, 0.0f, 2.6f}, {0.6f, 1.06f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}};
 }
 }  // namespace
