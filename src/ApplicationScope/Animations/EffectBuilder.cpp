@@ -87,6 +87,11 @@ engine::ui::ParticleSystem& EffectBuilder::AddParticles(engine::GameObject& obje
     return particles;
 }
 
+void EffectBuilder::PlayTileBreakSound(LetterVisualType material) {
+    ApplicationScope* app = ApplicationScope::Instance();
+    if (SoundManager* manager = app != nullptr ? app->GetSoundManager() : nullptr) manager->PlayTileBreak(material);
+}
+
 void EffectBuilder::PlaySound(SoundType sound) {
     ApplicationScope* app = ApplicationScope::Instance();
     if (SoundManager* manager = app != nullptr ? app->GetSoundManager() : nullptr) manager->PlaySound(sound);

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <iterator>
 
 #include "Core/ScopeSystem/BaseScope.h"
 #include "DataScope/DataScope.h"
@@ -71,7 +72,7 @@ void SoundManager::PlayLetterTap(int selectedCount) {
         if (auto it = list.find("LetterTaps"); it != list.end() && it->is_array() && !it->empty()) taps = &*it;
     }
     if (taps == nullptr) {
-        TavrixLog::ErrorLog("LetterTaps is not configured on AudioClipList.", "SoundManager");
+        TavrixLog::ErrorLog("LetterTaps is not configured on AudioClipList.", "AudioClipList");
         return;
     }
     const size_t index = static_cast<size_t>(std::clamp(selectedCount, 1, static_cast<int>(taps->size())) - 1);
@@ -80,6 +81,15 @@ void SoundManager::PlayLetterTap(int selectedCount) {
     engine::AudioClipPtr clip = entry.is_string() ? engine::AudioLibrary::Get(entry.get<std::string>()) : nullptr;
     if (source != nullptr && clip != nullptr) source->PlayOneShot(clip);
 }
+
+std::string SoundManager::TileBreakClipName(LetterVisualType visualType) {
+    static constexpr const char* MATERIALS[] = {"",      "Wood",   "Sand",  "Stone",  "Ice",  "Grass",
+                                                "CottonCandy", "Oyster", "Melon", "Pillow", "Soap", "Pumpkin"};
+    const auto index = static_cast<size_t>(visualType);
+    return std::string("TileBreak") + (index < std::size(MATERIALS) ? MATERIALS[index] : "");
+}
+
+void SoundManager::PlayTileBreak(LetterVisualType visualType) { PlaySoundClip(TileBreakClipName(visualType)); }
 
 void SoundManager::ToggleVolume(bool isOn) {
     const float volume = isOn ? 1.0f : 0.0f;

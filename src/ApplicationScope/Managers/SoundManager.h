@@ -4,6 +4,7 @@
 
 #include "ApplicationScope/Managers/SoundType.h"
 #include "Core/ScopeSystem/VorelManager.h"
+#include "GameplayScope/Board/Data/LetterVisualType.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/WeakRef.h"
 
@@ -23,6 +24,9 @@ public:
     // The letter-tap clip for the selection length: the first for 0 or 1, the n-th for n, the
     // last past the list's end.
     void PlayLetterTap(int selectedCount);
+    // The tile-break clip of the material ("TileBreak" for Default, "TileBreak<Material>" else).
+    void PlayTileBreak(LetterVisualType visualType);
+    static std::string TileBreakClipName(LetterVisualType visualType);
     // Plays a clip of the clip list once unless sound is off; nothing for an unknown clip.
     void PlaySoundClip(const std::string& clipName);
     // The clip the list names for a member (the member's own name when the list lacks it).

@@ -24,6 +24,8 @@ public:
     void SetInteractable(bool interactable) { _isInteractable = interactable; }
     bool IsInteractable() const { return _isInteractable; }
     bool HasInputLock() const { return _inputLock != nullptr; }
+    // False for a button that would do nothing when pressed.
+    bool HasListeners() const { return !_listeners.empty(); }
 
     // What a click does, without the pointer (tests, the tutorials' spotlight).
     void Click();

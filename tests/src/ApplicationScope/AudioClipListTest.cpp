@@ -1,0 +1,61 @@
+// The shipped clip list gives every named sound, every letter tap and every tile material's
+// break a clip that exists.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "ApplicationScope/ApplicationScope.h"
+#include "ApplicationScope/Managers/MusicType.h"
+#include "ApplicationScope/Managers/SoundManager.h"
+#include "ApplicationScope/Managers/SoundType.h"
+#include "ResourcesScope/ResourcesScope.h"
+#include "engine/audio/AudioLibrary.h"
+#include "tests/support/GameplayTestApp.h"
+
+namespace {
+
+class AudioClipListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _dir = std::filesystem::temp_directory_path() / ("letterbreak_audio_clips_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(_dir);
+        _app = std::make_unique<testsupport::GameplayTestApp>(_dir);
+        ASSERT_TRUE(_app->IsStarted());
+    }
+    void TearDown() override {
+        _app.reset();
+        std::filesystem::remove_all(_dir);
+    }
+
+    std::filesystem::path _dir;
+    std::unique_ptr<testsupport::GameplayTestApp> _app;
+};
+
+TEST_F(AudioClipListTest, EverySoundTapMaterialBreakAndMusicHasAClip) {
+    SoundManager& sound = *_app->App().GetSoundManager();
+    const auto& list = _app->App().GetResourcesScope()->GetAudioClipList();
+    ASSERT_TRUE(list.has_value()) << "no clip list shipped";
+    EXPECT_EQ(list->size(), 63u);
+    for (size_t i = 1; i < SOUND_TYPE_NAMES.size(); ++i) {
+        const std::string member = ToClipName(static_cast<SoundType>(i));
+        ASSERT_TRUE(list->contains(member)) << member << " is missing";
+        EXPECT_NE(sound.ResolveClip(member), nullptr) << member << " names no clip";
+    }
+    for (int material = 0; material <= static_cast<int>(LetterVisualType::Pumpkin); ++material) {
+        const std::string member = SoundManager::TileBreakClipName(static_cast<LetterVisualType>(material));
+        ASSERT_TRUE(list->contains(member)) << member << " is missing";
+        EXPECT_NE(sound.ResolveClip(member), nullptr) << member << " names no clip";
+    }
+    for (const MusicType music : {MusicType::MainMenu, MusicType::Gameplay}) {
+        EXPECT_NE(sound.ResolveClip(ToClipName(music)), nullptr) << ToClipName(music);
+    }
+    ASSERT_TRUE(list->contains("LetterTaps"));
+    ASSERT_GE((*list)["LetterTaps"].size(), 6u) << "a tap per letter of an ordinary word";
+    for (const auto& tap : (*list)["LetterTaps"]) EXPECT_NE(engine::AudioLibrary::Get(tap.get<std::string>()), nullptr) << tap;
+
+    for (int selected = 1; selected <= 12; ++selected) sound.PlayLetterTap(selected);
+    EXPECT_FALSE(_app->Logged("LetterTaps is not configured"));
+}
+
+}  // namespace
