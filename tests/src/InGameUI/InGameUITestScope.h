@@ -19,6 +19,7 @@
 #include "ApplicationScope/Services/PlayerStatisticsService.h"
 #include "ApplicationScope/Services/WeekendEventService.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
+#include "ApplicationScope/Services/ToastTextService.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/PoolingSystem/ObjectPoolManager.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
@@ -57,6 +58,7 @@ public:
         CreateService(_weekend);
         CreateService(_objectives);
         CreateService(_extraWords);
+        CreateService(_toasts);
         CreateManager(_pools, Container());
         CreateManager(_time, Container());
         CreateManager(_camera, Container());
@@ -87,7 +89,7 @@ public:
     void DeclareMembers(InjectionMembers& members) override {
         members.Of<UIScope, BaseScope>()
             .Walk(_safeArea).Walk(_popupQueue).Walk(_statistics).Walk(_definitions).Walk(_weekend).Walk(_objectives)
-            .Walk(_extraWords).Walk(_pools).Walk(_time).Walk(_camera).Walk(_layers).Walk(_sound).Walk(_music).Walk(_tutorial).Walk(_daily)
+            .Walk(_extraWords).Walk(_toasts).Walk(_pools).Walk(_time).Walk(_camera).Walk(_layers).Walk(_sound).Walk(_music).Walk(_tutorial).Walk(_daily)
             .Walk(_visualFX).Walk(_boosters).Walk(_ui);
     }
 
@@ -109,6 +111,7 @@ public:
     WeekendEventService* _weekend = nullptr;
     ObjectiveService* _objectives = nullptr;
     ExtraWordService* _extraWords = nullptr;
+    ToastTextService* _toasts = nullptr;
     ObjectPoolManager* _pools = nullptr;
     TimeManager* _time = nullptr;
     CameraManager* _camera = nullptr;
@@ -145,7 +148,7 @@ protected:
         InputLock::MainMenuInputLock().Reset();
         LocalizationSystem::OnReadComplete(
             "id_level_number=Level {0}\nid_intro_swipe=Swipe across the letters to make a word!\n"
-            "id_saga_3_letter_found=3-Letter Words\n",
+            "id_saga_3_letter_found=3-Letter Words\nid_not_enough_coins=Not enough coins\n",
             "english");
         engine::GameObject& camera = engine::GameObject::Create("Main Camera");
         camera.SetTag("MainCamera");

@@ -1,5 +1,12 @@
 #include "Core/UISystem/Managers/UIManager.h"
 
+#include <fmt/format.h>
+
+#include "ApplicationScope/Services/ToastTextService.h"
+#include "Core/LocalizationSystem/LocalizationSystem.h"
+#include "Core/ScopeSystem/BaseScope.h"
+
+#include <typeinfo>
 #include <utility>
 
 #include "ApplicationScope/Managers/CameraManager.h"
@@ -218,7 +225,12 @@ IQueueableController* UIManager::GetPopupController(std::string_view popupKey) c
 
 void UIManager::AddPopupQueue(std::string_view popupKey, std::shared_ptr<IQueueableOpenData> popupOpenData, int priority) {
     IQueueableController* controller = GetPopupController(popupKey);
-    if (controller == nullptr || _popupQueueService == nullptr) return;
+    if (controller == nullptr) {
+        // A request nothing can answer is a fault of the caller, never a quiet no-op.
+        TavrixLog::ErrorLog(fmt::format("No popup is registered as \"{0}\"; the request is dropped.", popupKey), LOG_TAG);
+        return;
+    }
+    if (_popupQueueService == nullptr) return;
     _popupQueueService->AddPopup(controller, std::move(popupOpenData), priority);
 }
 
@@ -272,10 +284,18 @@ void UIManager::ShowBonusLevelIntroPopup(const BonusLevelIntroPopupOpenData& ope
                   PopupQueueConstants::DEFAULT_POPUP_PRIORITY);
 }
 
-void UIManager::ShowShopPopup(bool openedFromGameplay) {
+void UIManager::ShowShopPopup(bool openedFromGameplay, const std::string& unavailableReasonKey) {
+    if (GetPopupController(SHOP_POPUP_KEY) == nullptr) {
+        // No shop screen in this build: the player is told why nothing opens.
+        const BaseScope* scope = Scope();
+        if (scope != nullptr && scope->GetDependencyInjector().HasDependency(typeid(ToastTextService))) {
+            scope->GetDependencyInjector().GetDependency<ToastTextService>()->ShowToast(LocalizationSystem::Localize(unavailableReasonKey));
+        }
+        return;
+    }
     auto openData = std::make_shared<PopupOpenData>();
     openData->Source = openedFromGameplay ? "gameplay" : "main_menu";
-    AddPopupQueue("ShopPopup", std::move(openData), PopupQueueConstants::DEFAULT_POPUP_PRIORITY);
+    AddPopupQueue(SHOP_POPUP_KEY, std::move(openData), PopupQueueConstants::DEFAULT_POPUP_PRIORITY);
 }
 
 // ---- the in-game panel ----

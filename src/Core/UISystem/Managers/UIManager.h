@@ -105,8 +105,11 @@ public:
     void ShowInGameDictionaryPopup(const InGameDictionaryPopupOpenData& openData);
     void ShowInterstitialRewardPopup(const InterstitialRewardPopupOpenData& openData);
     void ShowBonusLevelIntroPopup(const BonusLevelIntroPopupOpenData& openData);
-    // Queues "ShopPopup" (nothing until a shop controller is registered).
-    void ShowShopPopup(bool openedFromGameplay);
+    // Queues "ShopPopup".
+    // Without a registered shop screen, a toast of unavailableReasonKey (localised) says why.
+    void ShowShopPopup(bool openedFromGameplay, const std::string& unavailableReasonKey = SHOP_UNAVAILABLE_KEY);
+    static constexpr const char* SHOP_POPUP_KEY = "ShopPopup";
+    static constexpr const char* SHOP_UNAVAILABLE_KEY = "id_shop_unavailable";
 
     // ---- the in-game panel ----
     void ShowInGamePanel(const InGamePanelOpenData& openData);
