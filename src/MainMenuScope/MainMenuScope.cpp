@@ -1,5 +1,7 @@
 #include "MainMenuScope/MainMenuScope.h"
 
+#include "LoadingManager.h"
+
 #include <fmt/format.h>
 
 #include "ApplicationScope/ApplicationScope.h"
@@ -78,10 +80,15 @@ void MainMenuScope::Show() {
 void MainMenuScope::RunFirstLaunchLanguageChoice() {
     const SystemLanguage systemLanguage = LocalizationSystem::GetSystemLanguage();
     if (systemLanguage != LocalizationSystem::GetLanguageFromCountry()) {
-        TavrixLog::Log("First launch: the language panel asks for a language.", "MainMenuScope");
-        return;
+        // The language panel would ask here; this build has none, so the device's language
+        // stands and the first level still opens.
+        TavrixLog::Log(fmt::format("First launch: the device language {0} differs from the country's; it is kept.",
+                                   LocalizationSystem::ToLanguageName(systemLanguage)),
+                       "MainMenuScope");
     }
     LocalizationSystem::SetSelectedLanguage(systemLanguage);
+    // The menu only hands on to the first level: it stays behind the loading screen.
+    if (LoadingManager* loading = LoadingManager::Instance()) loading->KeepLoadingScreenUntilNextScene();
     // Show() runs inside the opening that built this scope; the level opens once that has ended.
     GetNewTask([this] { return StartFirstLevelRoutine(); })->Start();
 }

@@ -9,6 +9,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -56,6 +58,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/SpriteRenderer.h"
 
 namespace {
 
@@ -223,6 +226,32 @@ protected:
         Report(where, screen.Dimmed("no-3-letter notice", notice), screen);
     }
 
+    // Neighbouring answer slots of a row keep a visible gap between them.
+    void CheckSlotGaps(const std::string& where) {
+        const ScreenCheck screen = ScreenCheck::Capture();
+        std::vector<std::string> faults;
+        for (TargetWord* row : engine::Scene::FindObjectsOfType<TargetWord>(false)) {
+            std::vector<testsupport::ScreenBox> plates;
+            for (TargetWordLetter* slot : row->GetGameObject().GetComponentsInChildren<TargetWordLetter>(false)) {
+                engine::Component* plate = slot->GetGameObject().GetComponent<engine::ui::SpriteRenderer>();
+                for (const DrawnItem& item : screen.Items()) {
+                    if (item.source == plate) plates.push_back(item.box);
+                }
+            }
+            std::sort(plates.begin(), plates.end(), [](const auto& a, const auto& b) { return a.left < b.left; });
+            for (size_t i = 1; i < plates.size(); ++i) {
+                // What a window shows: edges land on whole pixels.
+                const float gap = std::round(plates[i].left) - std::round(plates[i - 1].right);
+                if (gap < 1.0f) {
+                    faults.push_back(fmt::format("answer slots of {} run together ({:.1f} px apart)",
+                                                 ScreenCheck::PathOf(row->GetGameObject()), plates[i].left - plates[i - 1].right));
+                    break;
+                }
+            }
+        }
+        Report(where, faults, screen);
+    }
+
     // ---- playing ----
 
     static engine::Vector2 ToScreen(engine::Vector3 world) {
@@ -348,6 +377,7 @@ protected:
             ASSERT_TRUE(StepUntil([] { return !InputLock::GameplayInputLock().IsLocked(); }, 900)) << where << ": board locked";
             GameplayScope& scope = *Gameplay();
             CheckNotice(where + ", start");
+            if (played == 0) CheckSlotGaps(where);
             if (!extraPlayed && !Tutorials()->IsForcedCollectionActive() && TutorialCard() == nullptr) {
                 extraPlayed = true;
                 PlayExtraWord(scope, where);
@@ -436,9 +466,16 @@ TEST_P(ScreenE2ETest, TheLoadingScreenHasItsBackgroundBarAndWholeWordsAndNoMenuS
                 << "the loading screen has no background\n" << screen.Listing();
             EXPECT_FALSE(screen.UnderName("LoadingBarFill").empty() && frame > 5) << "the loading bar draws no fill\n" << screen.Listing();
         }
-        // A first launch goes straight into level 1: the menu never shows on the way.
-        EXPECT_TRUE(menu.empty()) << "frame " << frame << ": the main menu shows before level 1\n" << screen.Listing();
-        if (!menu.empty()) break;
+        // A first launch goes straight into level 1: the menu never shows on the way (drawn
+        // behind the loading screen's background is out of sight).
+        const ProtectedArea cover = ScreenCheck::Bounds("loading background", screen.UnderName("LoadingBackground"));
+        bool menuSeen = false;
+        for (const DrawnItem* item : menu) {
+            const bool hidden = cover.box.valid && cover.drawnAt > item->index && cover.box.Area() >= 0.99f * screen.Width() * screen.Height();
+            menuSeen = menuSeen || (!hidden && item->maxAlpha > 0.05f);
+        }
+        EXPECT_FALSE(menuSeen) << "frame " << frame << ": the main menu shows before level 1\n" << screen.Listing();
+        if (menuSeen) break;
     }
     EXPECT_TRUE(sawLoading) << "the loading screen was never drawn";
     ASSERT_TRUE(LevelRunning());
@@ -459,6 +496,28 @@ TEST_P(ScreenE2ETest, TheFirstLevelsKeepTheirTilesAndRowsInSight) {
     EXPECT_GT(_cardsChecked, 5) << "the tutorial cards were not seen";
     EXPECT_GT(_ribbonsChecked, 0) << "no ribbon was seen";
     for (const std::string& error : _errors) ADD_FAILURE() << "logged: " << error;
+}
+
+// A Russian phone bought abroad: the country's language differs from the device's. The first
+// launch still opens level 1, in Russian, and its cards keep their button off their text.
+TEST_P(ScreenE2ETest, AFirstLaunchOnARussianPhoneAbroadReachesLevelOneInRussian) {
+    Boot([] {
+        engine::DeviceRecord device = engine::Device::Current();
+        device.language = "Russian";
+        device.languageCode = "ru";
+        device.country = "US";
+        engine::Device::Override(device);
+    });
+    ASSERT_TRUE(StepUntil([&] { return LevelRunning(); })) << "the first launch stopped before level 1";
+    EXPECT_EQ(LocalizationSystem::GetSelectedLanguage(), SystemLanguage::Russian);
+    EXPECT_TRUE(LocalizationSystem::HasUserSelectedLanguage()) << "no language was stored";
+    ASSERT_NE(Tutorials(), nullptr);
+    for (int level = 1; level <= 2; ++level) {
+        if (MenuReady()) ASSERT_NO_FATAL_FAILURE(TapPlay());
+        ASSERT_TRUE(StepUntil([&] { return LevelRunning(); })) << "level " << level << " did not open";
+        ASSERT_NO_FATAL_FAILURE(WinLevel(level));
+    }
+    EXPECT_GT(_cardsChecked, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenE2ETest, ::testing::ValuesIn(WINDOWS),

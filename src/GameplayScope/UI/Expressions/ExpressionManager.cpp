@@ -1,5 +1,7 @@
 #include "GameplayScope/UI/Expressions/ExpressionManager.h"
 
+#include "GameplayScope/UI/Layout/PlayAreaBands.h"
+
 #include "GameplayScope/UI/Expressions/UIEffectsParent.h"
 
 #include <algorithm>
@@ -265,7 +267,7 @@ void ExpressionManager::BeginExpressionPresentation(const ExpressionViewOpenData
                             LOG_TAG);
     }
     view->OnShow(data);
-    PlaceExpressionAboveBoard();
+    PlaceExpressionAboveBoard(data.ShouldShowHandGesture && _handGesturesView.Get() != nullptr);
     HandGesturesView* hands = _handGesturesView.Get();
     if (data.ShouldShowHandGesture && hands != nullptr) {
         const engine::Vector2 ribbon = view->GetAnchoredPosition();
@@ -277,7 +279,7 @@ void ExpressionManager::BeginExpressionPresentation(const ExpressionViewOpenData
     }
 }
 
-void ExpressionManager::PlaceExpressionAboveBoard() {
+void ExpressionManager::PlaceExpressionAboveBoard(bool withHands) {
     ExpressionView* view = _expressionView.Get();
     engine::GameObject* parent = _expressionParent.Get();
     if (view == nullptr || parent == nullptr) return;
@@ -292,7 +294,22 @@ void ExpressionManager::PlaceExpressionAboveBoard() {
         local = ExpressionLayerPoint::WorldToLocalPoint(*parent, boardTop, camera);
     }
     // The bottom of the ribbon's shadow rests EXPRESSION_Y_OFFSET above the board.
-    view->SetAnchoredPosition({local.x, local.y + view->GetShadowBottomEdgeOffset() + EXPRESSION_Y_OFFSET});
+    float y = local.y + view->GetShadowBottomEdgeOffset() + EXPRESSION_Y_OFFSET;
+    // Unless that covers the word rows (many words) or, during play, the tiles: then it takes
+    // the nearest band the play area leaves free. The win's board is done with, the rows are not.
+    if (parentRect != nullptr) {
+        const float below = view->GetShadowBottomEdgeOffset();
+        const float above = withHands ? HAND_GESTURES_Y_OFFSET + HANDS_HALF_HEIGHT : RIBBON_HALF_HEIGHT;
+        const float blockOffset = (above - below) * 0.5f;
+        const float height = above + below;
+        const unsigned parts = view->IsLevelWin() ? (PlayAreaBands::Bars | PlayAreaBands::Rows)
+                                                  : (PlayAreaBands::Bars | PlayAreaBands::Rows | PlayAreaBands::Board);
+        const engine::ui::Camera* camera = _gridManager != nullptr ? _gridManager->MainCamera() : engine::ui::Camera::Main();
+        const PlayAreaBands bands = PlayAreaBands::Measure(*parentRect, camera, parts);
+        float placed = y + blockOffset;
+        if (bands.Overlaps(placed, height) && bands.TryPlace(placed, height, BAND_MARGIN, placed)) y = placed - blockOffset;
+    }
+    view->SetAnchoredPosition({local.x, y});
 }
 
 void ExpressionManager::RevealExpression(const ExpressionViewOpenData& data) {

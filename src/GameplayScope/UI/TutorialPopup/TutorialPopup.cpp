@@ -10,6 +10,7 @@
 #include "ApplicationScope/UI/VorelText.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
+#include "GameplayScope/UI/Layout/PlayAreaBands.h"
 #include "GameplayScope/UI/TutorialPopup/TutorialPopupController.h"
 #include "ResourcesScope/UIResourcesManager.h"
 #include "ResourcesScope/Utility/TemplateRegistry.h"
@@ -250,6 +251,27 @@ std::string TutorialPopup::BuildStepText(const TutorialPopupOpenData& openData) 
 }
 
 void TutorialPopup::PlacePanel(const TutorialPopupOpenData& openData) {
+    PlacePanelAtStepSpot(openData);
+    KeepPanelClearOfPlayArea();
+}
+
+void TutorialPopup::KeepPanelClearOfPlayArea() {
+    RectTransform* panel = GetTutorialPanel();
+    auto* parent = panel != nullptr ? dynamic_cast<RectTransform*>(panel->Parent()) : nullptr;
+    if (parent == nullptr || _popupController == nullptr) return;
+    // The card never sits on the tiles or rows it talks about: it moves to the nearest band
+    // the play area leaves free (between the bars and the rows, or below the board).
+    const PlayAreaBands bands = PlayAreaBands::Measure(*parent, _popupController->GetBoardCamera());
+    const float height = panel->SizeDelta().y;
+    const float centreOffset = (0.5f - panel->Pivot().y) * height;
+    const float centre = panel->AnchoredPosition().y + centreOffset;
+    if (!bands.Overlaps(centre, height)) return;
+    float placed = centre;
+    if (!bands.TryPlace(centre, height, PANEL_BAND_MARGIN, placed)) return;
+    panel->SetAnchoredPosition({panel->AnchoredPosition().x, placed - centreOffset});
+}
+
+void TutorialPopup::PlacePanelAtStepSpot(const TutorialPopupOpenData& openData) {
     RectTransform* panel = GetTutorialPanel();
     if (panel == nullptr) return;
     auto* parent = dynamic_cast<RectTransform*>(panel->Parent());

@@ -29,6 +29,7 @@ public:
     static constexpr float LEADERBOARD_ICON_DESCRIPTION_MIN_ARROW_GAP = 300.0f;
     static constexpr float TEXT_MEASURE_HEIGHT = 1000.0f;
     static constexpr float PANEL_SCREEN_MARGIN = 40.0f;  // each side
+    static constexpr float PANEL_BAND_MARGIN = 16.0f;    // from what the card keeps clear of
     static constexpr float MAX_HORIZONTAL_GROWTH = 200.0f;
     static constexpr int THREE_LINE_COUNT = 3;
     static constexpr int TARGET_LINE_COUNT = 2;
@@ -63,6 +64,8 @@ private:
     void CacheDefaults();
     void RestoreDefaults();
     void PlacePanel(const TutorialPopupOpenData& openData);
+    void PlacePanelAtStepSpot(const TutorialPopupOpenData& openData);
+    void KeepPanelClearOfPlayArea();
     int MeasureLineCount(float width);
     float FindWidthForLineCount(int lineCount);
     engine::ui::Text* MainText() const;
