@@ -69,6 +69,8 @@ const std::map<std::string, Tones, std::less<>>& Recipes() {
             r["tap" + std::to_string(i + 1)] = {Tone(Waveform::Triangle, tapScale[i], tapScale[i], 0, 0.07f, 0.4f, 1.6f),
                                                  Tone(Waveform::Noise, 0, 0, 0, 0.015f, 0.08f)};
         }
+        // Letters tumbling off the board.
+        r["fall"] = {Tone(Waveform::Sine, 880, 220, 0, 0.5f, 0.3f, 0.8f), Tone(Waveform::Noise, 0, 0, 0.05f, 0.3f, 0.1f, 1.5f)};
         // Breaks of harder and softer materials.
         r["break_wood"] = {Tone(Waveform::Noise, 0, 0, 0, 0.12f, 0.4f, 1.8f), Tone(Waveform::Triangle, 320, 140, 0, 0.12f, 0.4f, 1.4f)};
         r["break_stone"] = {Tone(Waveform::Noise, 0, 0, 0, 0.22f, 0.5f, 1.2f), Tone(Waveform::Square, 110, 55, 0, 0.16f, 0.2f, 1.2f)};

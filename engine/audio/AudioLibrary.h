@@ -12,7 +12,7 @@ namespace engine {
 // kept until Clear. Main thread only.
 //
 // Built-in sounds: "click", "pop", "whoosh", "coin", "chime" (a success chime), "break",
-// "tick", "error", "sparkle", eight rising taps "tap1".."tap8", the material breaks "break_wood",
+// "tick", "error", "sparkle", "fall", eight rising taps "tap1".."tap8", the material breaks "break_wood",
 // "break_stone", "break_ice", "break_soft", and two music loops "music_menu" and "music_gameplay".
 class AudioLibrary {
 public:

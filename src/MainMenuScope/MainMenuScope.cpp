@@ -4,7 +4,10 @@
 
 #include <fmt/format.h>
 
+#include <typeinfo>
+
 #include "ApplicationScope/ApplicationScope.h"
+#include "ApplicationScope/Managers/TutorialManager.h"
 #include "ApplicationScope/UI/VorelText.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Data/GameplayTransferData.h"
@@ -87,6 +90,11 @@ void MainMenuScope::RunFirstLaunchLanguageChoice() {
                        "MainMenuScope");
     }
     LocalizationSystem::SetSelectedLanguage(systemLanguage);
+    const auto& injector = GetDependencyInjector();
+    if (injector.HasDependency(typeid(TutorialManager)) &&
+        !injector.GetDependency<TutorialManager>()->IsGameplayTutorialPendingForCurrentLevel()) {
+        return;  // the first level was played before a language was ever stored: the menu stays
+    }
     // The menu only hands on to the first level: it stays behind the loading screen.
     if (LoadingManager* loading = LoadingManager::Instance()) loading->KeepLoadingScreenUntilNextScene();
     // Show() runs inside the opening that built this scope; the level opens once that has ended.

@@ -229,7 +229,7 @@ public:
         std::vector<std::string> faults;
         size_t first = SIZE_MAX;
         for (const DrawnItem* item : items) {
-            if (item->maxAlpha > 0.05f) first = std::min(first, item->index);
+            if (item->maxAlpha > 0.05f && item->box.Area() > 1.0f) first = std::min(first, item->index);
         }
         if (first == SIZE_MAX) return faults;
         for (const DrawnItem& veil : _items) {

@@ -14,6 +14,7 @@
 #include "ApplicationScope/Managers/BakeManager.h"
 #include "ApplicationScope/Managers/LifeManager.h"
 #include "ApplicationScope/Managers/SoundManager.h"
+#include "DataScope/PlayerConfigKeyConstants.h"
 #include "ApplicationScope/SagaJourney/SagaJourneyManager.h"
 #include "Core/ScopeSystem/VorelManager.h"
 #include "Core/TimeSystem/TimeManager.h"
@@ -67,7 +68,9 @@ protected:
         engine::DeviceRecord device = engine::Device::Current();
         device.language = "English";
         device.languageCode = "en";
-        device.country = "TR";  // keeps the first launch on the main menu
+        device.country = "TR";
+        // The first level was played before: the first launch stays on the main menu.
+        engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::GAMEPLAY_TUTORIAL_STEP_KEY), 3);
         engine::Device::Override(device);
         LocalizationSystem::ResetForTests();
         FirebaseManager::ResetForTests();
@@ -169,6 +172,7 @@ TEST_F(ApplicationScopeTest, AStartUpStepThatThrowsIsLoggedAndStartUpStillReache
 
 TEST_F(ApplicationScopeTest, WithALanguageChosenAndTheFirstTutorialPendingTheFirstSceneIsACampaignLevel) {
     engine::io::Prefs::SetString(LocalizationSystem::SELECTED_LANGUAGE_PREFS_KEY, "english");
+    engine::io::Prefs::DeleteKey("c_" + std::to_string(PlayerConfigKeyConstants::GAMEPLAY_TUTORIAL_STEP_KEY));
     Start();
     ASSERT_TRUE(StepUntil([&] { return FirstSceneShown(); }));
     auto* gameplay = dynamic_cast<GameplayScope*>(_app->ActiveScope());

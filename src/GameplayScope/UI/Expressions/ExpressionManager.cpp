@@ -305,9 +305,8 @@ void ExpressionManager::PlaceExpressionAboveBoard(bool withHands) {
         const unsigned parts = view->IsLevelWin() ? (PlayAreaBands::Bars | PlayAreaBands::Rows)
                                                   : (PlayAreaBands::Bars | PlayAreaBands::Rows | PlayAreaBands::Board);
         const engine::ui::Camera* camera = _gridManager != nullptr ? _gridManager->MainCamera() : engine::ui::Camera::Main();
-        const PlayAreaBands bands = PlayAreaBands::Measure(*parentRect, camera, parts);
         float placed = y + blockOffset;
-        if (bands.Overlaps(placed, height) && bands.TryPlace(placed, height, BAND_MARGIN, placed)) y = placed - blockOffset;
+        if (PlayAreaBands::Fit(*parentRect, camera, parts, placed, height, BAND_MARGIN, placed)) y = placed - blockOffset;
     }
     view->SetAnchoredPosition({local.x, y});
 }

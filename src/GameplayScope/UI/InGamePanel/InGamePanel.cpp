@@ -473,10 +473,10 @@ void InGamePanel::ShowGridTopNotification(float gridBackgroundTopWorldY, const s
         engine::ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(*_rectTransform, screen, canvasCamera, local);
         float y = local.y + noticeRect->Height() * noticeRect->Pivot().y + NO_THREE_LETTER_NOTIFICATION_Y_OFFSET;
         // Clear of the word preview (where the missed word still shows), the rows and the board.
-        const PlayAreaBands bands = PlayAreaBands::Measure(*_rectTransform, camera);
         const float centreOffset = (0.5f - noticeRect->Pivot().y) * noticeRect->Height();
         float centre = y + centreOffset;
-        if (bands.Overlaps(centre, noticeRect->Height()) && bands.TryPlace(centre, noticeRect->Height(), NOTICE_BAND_MARGIN, centre)) {
+        if (PlayAreaBands::Fit(*_rectTransform, camera, PlayAreaBands::Everything, centre, noticeRect->Height(), NOTICE_BAND_MARGIN,
+                               centre)) {
             y = centre - centreOffset;
         }
         noticeRect->SetAnchoredPosition({noticeRect->AnchoredPosition().x, y});

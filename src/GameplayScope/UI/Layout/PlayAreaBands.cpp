@@ -5,6 +5,7 @@
 
 #include "GameplayScope/Managers/GridManager.h"
 #include "GameplayScope/Services/TargetWordBoardService.h"
+#include "engine/platform/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -79,16 +80,20 @@ bool RectSpan(const engine::ui::RectTransform& space, const engine::GameObject* 
 
 PlayAreaBands PlayAreaBands::Measure(const engine::ui::RectTransform& space, const engine::ui::Camera* worldCamera, unsigned parts) {
     PlayAreaBands bands;
+    // The screen's own edges: the space may be a small rectangle (an anchor point) of its layer.
     const engine::Rect rect = space.GetRect();
     bands._bottom = rect.y;
     bands._top = rect.y + rect.height;
+    float screenBottom = 0.0f;
+    float screenTop = 0.0f;
+    if (LocalY(space, {0.0f, 0.0f}, screenBottom) && LocalY(space, {0.0f, static_cast<float>(engine::Screen::Height())}, screenTop)) {
+        bands._bottom = std::min(screenBottom, screenTop);
+        bands._top = std::max(screenBottom, screenTop);
+    }
     float low = 0.0f;
     float high = 0.0f;
-    if ((parts & Bars) != 0u) {
-        for (const char* bar : {"TopPanel", "BottomPanel"}) {
-            if (RectSpan(space, engine::GameObject::Find(bar), low, high)) bands.Keep(low, high);
-        }
-    }
+    if ((parts & TopBar) != 0u && RectSpan(space, engine::GameObject::Find("TopPanel"), low, high)) bands.Keep(low, high);
+    if ((parts & BottomBar) != 0u && RectSpan(space, engine::GameObject::Find("BottomPanel"), low, high)) bands.Keep(low, high);
     if ((parts & Rows) != 0u && RendererSpan(space, worldCamera, engine::GameObject::Find(TargetWordBoardService::TARGET_WORDS_CONTEXT_NAME), low, high)) {
         bands.Keep(low, high);
     }
@@ -111,6 +116,21 @@ PlayAreaBands PlayAreaBands::Measure(const engine::ui::RectTransform& space, con
     return bands;
 }
 
+bool PlayAreaBands::Fit(const engine::ui::RectTransform& space, const engine::ui::Camera* worldCamera, unsigned parts,
+                        float preferredY, float height, float margin, float& y) {
+    const PlayAreaBands bands = Measure(space, worldCamera, parts);
+    if (!bands.Overlaps(preferredY, height)) {
+        y = preferredY;
+        return true;
+    }
+    if (bands.TryPlace(preferredY, height, margin, y)) return true;
+    // A short screen or a tall board: the level's title and coins give way before a tile does,
+    // then the bottom bar.
+    if ((parts & TopBar) != 0u && Measure(space, worldCamera, parts & ~TopBar).TryPlace(preferredY, height, margin, y)) return true;
+    if ((parts & Bars) == 0u) return false;
+    return Measure(space, worldCamera, parts & ~Bars).TryPlace(preferredY, height, margin, y);
+}
+
 void PlayAreaBands::Keep(float low, float high) {
     _kept.push_back({low, high});
     std::sort(_kept.begin(), _kept.end(), [](const Span& a, const Span& b) { return a.low < b.low; });
@@ -131,8 +151,8 @@ bool PlayAreaBands::Overlaps(float y, float height) const {
     return std::any_of(_kept.begin(), _kept.end(), [&](const Span& span) { return low < span.high && high > span.low; });
 }
 
-bool PlayAreaBands::TryPlace(float preferredY, float height, float margin, float& y) const {
-    // The free bands: from the bottom edge up, between the kept spans, to the top edge.
+std::vector<PlayAreaBands::Span> PlayAreaBands::FreeBands() const {
+    // From the bottom edge up, between the kept spans, to the top edge.
     std::vector<Span> free;
     float floor = _bottom;
     for (const Span& span : _kept) {
@@ -140,6 +160,22 @@ bool PlayAreaBands::TryPlace(float preferredY, float height, float margin, float
         floor = std::max(floor, span.high);
     }
     if (_top > floor) free.push_back({floor, _top});
+    return free;
+}
+
+float PlayAreaBands::TallestBand(float margin, float& centre) const {
+    float tallest = 0.0f;
+    for (const Span& band : FreeBands()) {
+        const float height = band.high - band.low - 2.0f * margin;
+        if (height <= tallest) continue;
+        tallest = height;
+        centre = (band.low + band.high) * 0.5f;
+    }
+    return tallest;
+}
+
+bool PlayAreaBands::TryPlace(float preferredY, float height, float margin, float& y) const {
+    const std::vector<Span> free = FreeBands();
     bool placed = false;
     float bestDistance = 0.0f;
     for (const Span& band : free) {
