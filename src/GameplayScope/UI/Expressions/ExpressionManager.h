@@ -81,7 +81,8 @@ public:
 
 private:
     void BeginExpressionPresentation(const ExpressionViewOpenData& data);
-    void PlaceExpressionAboveBoard(bool withHands);
+    // False when no free band holds it (it then stays above the board).
+    bool PlaceExpressionAboveBoard(bool withHands);
     void RevealExpression(const ExpressionViewOpenData& data);
     void StartExitAnimation();
     void StopTasks();
