@@ -50,6 +50,6 @@ public:
                                             engine::Vector2 size);
     static engine::ui::ParticleSystem& AddParticles(engine::GameObject& object, const Particles& settings);
     // Through the application's sound manager, when there is one.
-    static void PlayTileBreakSound(LetterVisualType material);
     static void PlaySound(SoundType sound);
+    static void PlayTileBreakSound(LetterVisualType visualType);
 };

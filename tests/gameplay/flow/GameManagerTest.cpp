@@ -450,8 +450,8 @@ TEST_F(GameManagerTest, TheBoardFallStartsAfterThePraiseLessTheOffsetThenTheFall
     const double expected = std::max(0.0f, praise - GameManager::BOARD_ANIMATION_START_OFFSET) +
                             GameManager::LEVEL_WIN_FALL_ANIMATION_DELAY + std::max(0.0f, fade);
     // The fall is heard: the clip the clip list gives the sound makes its moment visible headless.
-    Get<SoundManager>()->SetSoundOn(true);
-    const engine::AudioClipPtr fallClip = Get<SoundManager>()->ResolveClip("WellDoneSequenceFallingLetters");
+    Get<SoundManager>()->ToggleEnabled(true);
+    const engine::AudioClipPtr fallClip = Get<SoundManager>()->GetAudioClipList().GetMemberClip("WellDoneSequenceFallingLetters");
     ASSERT_NE(fallClip, nullptr);
     const std::string fallClipName = fallClip->Name();
     engine::AudioMixer::ClearHistory();

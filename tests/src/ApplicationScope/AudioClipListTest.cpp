@@ -6,11 +6,11 @@
 #include <string>
 
 #include "ApplicationScope/ApplicationScope.h"
+#include "ApplicationScope/Data/AudioClipList.h"
 #include "ApplicationScope/Managers/MusicType.h"
 #include "ApplicationScope/Managers/SoundManager.h"
 #include "ApplicationScope/Managers/SoundType.h"
 #include "ResourcesScope/ResourcesScope.h"
-#include "engine/audio/AudioLibrary.h"
 #include "tests/support/GameplayTestApp.h"
 
 namespace {
@@ -34,25 +34,22 @@ protected:
 
 TEST_F(AudioClipListTest, EverySoundTapMaterialBreakAndMusicHasAClip) {
     SoundManager& sound = *_app->App().GetSoundManager();
-    const auto& list = _app->App().GetResourcesScope()->GetAudioClipList();
-    ASSERT_TRUE(list.has_value()) << "no clip list shipped";
-    EXPECT_EQ(list->size(), 63u);
+    const auto& asset = _app->App().GetResourcesScope()->GetAudioClipList();
+    ASSERT_TRUE(asset.has_value()) << "no clip list shipped";
+    EXPECT_EQ(asset->size(), 63u);
+    const AudioClipList list = sound.GetAudioClipList();
     for (size_t i = 1; i < SOUND_TYPE_NAMES.size(); ++i) {
-        const std::string member = ToClipName(static_cast<SoundType>(i));
-        ASSERT_TRUE(list->contains(member)) << member << " is missing";
-        EXPECT_NE(sound.ResolveClip(member), nullptr) << member << " names no clip";
+        const auto type = static_cast<SoundType>(i);
+        EXPECT_TRUE(asset->contains(ToClipName(type))) << ToClipName(type) << " is missing";
+        EXPECT_NE(list.GetAudioClip(type), nullptr) << ToClipName(type) << " names no clip";
     }
     for (int material = 0; material <= static_cast<int>(LetterVisualType::Pumpkin); ++material) {
-        const std::string member = SoundManager::TileBreakClipName(static_cast<LetterVisualType>(material));
-        ASSERT_TRUE(list->contains(member)) << member << " is missing";
-        EXPECT_NE(sound.ResolveClip(member), nullptr) << member << " names no clip";
+        EXPECT_NE(list.GetTileBreakClip(static_cast<LetterVisualType>(material)), nullptr) << "material " << material;
     }
-    for (const MusicType music : {MusicType::MainMenu, MusicType::Gameplay}) {
-        EXPECT_NE(sound.ResolveClip(ToClipName(music)), nullptr) << ToClipName(music);
-    }
-    ASSERT_TRUE(list->contains("LetterTaps"));
-    ASSERT_GE((*list)["LetterTaps"].size(), 6u) << "a tap per letter of an ordinary word";
-    for (const auto& tap : (*list)["LetterTaps"]) EXPECT_NE(engine::AudioLibrary::Get(tap.get<std::string>()), nullptr) << tap;
+    for (const MusicType music : {MusicType::MainMenu, MusicType::Gameplay}) EXPECT_NE(list.GetAudioClip(music), nullptr);
+    const auto taps = list.GetLetterTapClips();
+    ASSERT_GE(taps.size(), 6u) << "a tap per letter of an ordinary word";
+    for (const auto& tap : taps) EXPECT_NE(tap, nullptr);
 
     for (int selected = 1; selected <= 12; ++selected) sound.PlayLetterTap(selected);
     EXPECT_FALSE(_app->Logged("LetterTaps is not configured"));
