@@ -158,7 +158,9 @@ void LoadingManager::Update() {
     // The pill never gets narrower than its own height, so its ends stay round.
     const float height = fill->SizeDelta().y;
     const float full = BAR_SIZE.x - 2.0f * BAR_INSET;
-    const float width = bar->FillAmount() > 0.0f ? std::max(height, full * bar->FillAmount()) : 0.0f;
+    const float range = bar->SliderMaxValue() - bar->SliderMinValue();
+    const float amount = range > 0.0f ? std::clamp((bar->SliderValue() - bar->SliderMinValue()) / range, 0.0f, 1.0f) : 0.0f;
+    const float width = amount > 0.0f ? std::max(height, full * amount) : 0.0f;
     fill->SetSizeDelta({width, height});
 }
 
