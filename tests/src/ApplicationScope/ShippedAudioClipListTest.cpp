@@ -15,7 +15,7 @@
 
 namespace {
 
-class AudioClipListTest : public ::testing::Test {
+class ShippedAudioClipListTest : public ::testing::Test {
 protected:
     void SetUp() override {
         _dir = std::filesystem::temp_directory_path() / ("letterbreak_audio_clips_" + std::to_string(::getpid()));
@@ -32,7 +32,7 @@ protected:
     std::unique_ptr<testsupport::GameplayTestApp> _app;
 };
 
-TEST_F(AudioClipListTest, EverySoundTapMaterialBreakAndMusicHasAClip) {
+TEST_F(ShippedAudioClipListTest, EverySoundTapMaterialBreakAndMusicHasAClip) {
     SoundManager& sound = *_app->App().GetSoundManager();
     const auto& asset = _app->App().GetResourcesScope()->GetAudioClipList();
     ASSERT_TRUE(asset.has_value()) << "no clip list shipped";
