@@ -88,8 +88,8 @@ void MainMenuScope::Show() {
 void MainMenuScope::RunFirstLaunchLanguageChoice() {
     const SystemLanguage systemLanguage = LocalizationSystem::GetSystemLanguage();
     if (systemLanguage != LocalizationSystem::GetLanguageFromCountry()) {
-        // The language panel would ask here; this build has none, so the device's language
-        // stands and the first level still opens.
+        // The language panel would ask here; until the first launch opens it, the device's
+        // language stands and the first level still opens.
         TavrixLog::Log(fmt::format("First launch: the device language {0} differs from the country's; it is kept.",
                                    LocalizationSystem::ToLanguageName(systemLanguage)),
                        "MainMenuScope");

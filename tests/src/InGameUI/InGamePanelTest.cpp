@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "ApplicationScope/Services/ToastTextService.h"
 #include "ApplicationScope/UI/CoinHolderView.h"
 #include "Core/UISystem/Popup/PopupOpenData.h"
 #include "TavrixSDK/Log/TavrixLog.h"
@@ -111,7 +110,6 @@ struct BoosterCase {
     int hintsAfter;
     int coinsAfter;
     int spent;  // boosters paid through the booster manager
-    const char* toast = "";  // what the player is told instead
 };
 
 class BoosterButtonTest : public InGamePanelTest, public ::testing::WithParamInterface<BoosterCase> {};
@@ -130,28 +128,24 @@ TEST_P(BoosterButtonTest, APressSpendsThroughTheBoosterManagerBuyingOneOnlyWithT
     EXPECT_EQ(static_cast<int>(events.size()), c.spent);
     EXPECT_EQ(board.reveals, c.spent);
     EXPECT_EQ(UI().GetInGameCoinHolder()->GetDisplayedCoinAmount(), c.coinsAfter);
-    EXPECT_EQ(_scope->_toasts->LastText(), c.toast) << "a press without the coins must say why nothing happens";
 }
 
 INSTANTIATE_TEST_SUITE_P(Stock, BoosterButtonTest,
                          ::testing::Values(BoosterCase{"InStock", 2, 50, 1, 50, 1}, BoosterCase{"BoughtWithExactCoins", 0, 80, 0, 0, 1},
-                                           BoosterCase{"OneCoinShort", 0, 79, 0, 79, 0, "Not enough coins"}),
+                                           BoosterCase{"OneCoinShort", 0, 79, 0, 79, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(InGamePanelTest, AQueueRequestForAScreenNobodyRegisteredIsALoggedErrorAndTheShopFallsBackToAToast) {
+TEST_F(InGamePanelTest, AQueueRequestForAScreenNobodyRegisteredIsALoggedError) {
     std::vector<std::string> lines;
     TavrixLog::SetDisplayLoggingActive(true);
     TavrixLog::SetConsoleSinkForTests([&lines](std::string_view line) { lines.emplace_back(line); });
     UI().AddPopupQueue("NoSuchPopup", std::make_shared<PopupOpenData>(), 0);
-    UI().ShowShopPopup(true);
     TavrixLog::Flush();
     TavrixLog::SetConsoleSinkForTests(nullptr);
     const auto logged = [&lines](std::string_view part) {
         return std::any_of(lines.begin(), lines.end(), [part](const std::string& line) { return line.find(part) != std::string::npos; });
     };
     EXPECT_TRUE(logged("[Error][UIManager]: No popup is registered as \"NoSuchPopup\""));
-    EXPECT_FALSE(logged("\"ShopPopup\"")) << "the missing shop is said by a toast, not reported as a fault";
-    EXPECT_EQ(_scope->_toasts->LastText(), UIManager::SHOP_UNAVAILABLE_KEY);
 }
 
 TEST_F(InGamePanelTest, ALockedUiOrAMissingBoosterManagerSpendsNothing) {

@@ -18,8 +18,8 @@
 #include "ApplicationScope/Managers/VisualFXManager.h"
 #include "ApplicationScope/Services/PlayerStatisticsService.h"
 #include "ApplicationScope/Services/WeekendEventService.h"
+#include "ApplicationScope/UI/ApplicationScreens.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
-#include "ApplicationScope/Services/ToastTextService.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/PoolingSystem/ObjectPoolManager.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
@@ -34,7 +34,9 @@
 #include "GameplayScope/Managers/InGameBoosterManager.h"
 #include "GameplayScope/Services/ExtraWordService.h"
 #include "GameplayScope/Services/ObjectiveService.h"
+#include "GameplayScope/UI/GameplayScreens.h"
 #include "GameplayScope/UI/InGamePanel/InGamePanelOpenData.h"
+#include "MainMenuScope/UI/MainMenuScreens.h"
 #include "ResourcesScope/ResourcesScope.h"
 #include "engine/io/Files.h"
 #include "engine/io/Prefs.h"
@@ -58,7 +60,6 @@ public:
         CreateService(_weekend);
         CreateService(_objectives);
         CreateService(_extraWords);
-        CreateService(_toasts);
         CreateManager(_pools, Container());
         CreateManager(_time, Container());
         CreateManager(_camera, Container());
@@ -70,6 +71,9 @@ public:
         CreateManager(_visualFX, Container());
         CreateManager(_boosters, Container());
         CreateManager(_ui, Container());
+        GameplayScreens::Install(*_ui);
+        MainMenuScreens::Install(*_ui);
+        ApplicationScreens::Install(*_ui);
         _data = std::make_unique<DataScope>(this);
         _resources = std::make_unique<ResourcesScope>(this);
         SetDependencies(_data.get(), _resources.get());
@@ -89,7 +93,7 @@ public:
     void DeclareMembers(InjectionMembers& members) override {
         members.Of<UIScope, BaseScope>()
             .Walk(_safeArea).Walk(_popupQueue).Walk(_statistics).Walk(_definitions).Walk(_weekend).Walk(_objectives)
-            .Walk(_extraWords).Walk(_toasts).Walk(_pools).Walk(_time).Walk(_camera).Walk(_layers).Walk(_sound).Walk(_music).Walk(_tutorial).Walk(_daily)
+            .Walk(_extraWords).Walk(_pools).Walk(_time).Walk(_camera).Walk(_layers).Walk(_sound).Walk(_music).Walk(_tutorial).Walk(_daily)
             .Walk(_visualFX).Walk(_boosters).Walk(_ui);
     }
 
@@ -111,7 +115,6 @@ public:
     WeekendEventService* _weekend = nullptr;
     ObjectiveService* _objectives = nullptr;
     ExtraWordService* _extraWords = nullptr;
-    ToastTextService* _toasts = nullptr;
     ObjectPoolManager* _pools = nullptr;
     TimeManager* _time = nullptr;
     CameraManager* _camera = nullptr;
@@ -148,7 +151,7 @@ protected:
         InputLock::MainMenuInputLock().Reset();
         LocalizationSystem::OnReadComplete(
             "id_level_number=Level {0}\nid_intro_swipe=Swipe across the letters to make a word!\n"
-            "id_saga_3_letter_found=3-Letter Words\nid_not_enough_coins=Not enough coins\n",
+            "id_saga_3_letter_found=3-Letter Words\n",
             "english");
         engine::GameObject& camera = engine::GameObject::Create("Main Camera");
         camera.SetTag("MainCamera");

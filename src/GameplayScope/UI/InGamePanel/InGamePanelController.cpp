@@ -239,7 +239,7 @@ void InGamePanelController::OnBoosterButtonClicked(BoosterType boosterType, engi
 void InGamePanelController::BuyBooster(BoosterType boosterType, engine::Transform* viewTransform) {
     const int price = GetBoosterPrice(boosterType);
     if (GetCoinAmount() < price) {
-        if (_uiManager != nullptr) _uiManager->ShowShopPopup(true, NOT_ENOUGH_COINS_KEY);
+        if (_uiManager != nullptr) _uiManager->ShowShopPopup(true);
         TavrixLog::Log(std::string("Not enough coins to buy booster: ") + ToBoosterTypeName(boosterType), "UI");
         return;
     }

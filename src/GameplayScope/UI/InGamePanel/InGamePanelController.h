@@ -33,7 +33,6 @@ class RectTransform;
 // manager holds it. Main thread only.
 class InGamePanelController final : public BasePanelController {
 public:
-    static constexpr const char* NOT_ENOUGH_COINS_KEY = "id_not_enough_coins";
     static constexpr int REWARD_COIN_STEP = 5;
     static constexpr const char* LOG_TAG = "UI";
     static constexpr const char* SOURCE = "InGamePanelController";
