@@ -472,10 +472,11 @@ void InGamePanel::ShowGridTopNotification(float gridBackgroundTopWorldY, const s
         engine::ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(*_rectTransform, screen, canvasCamera, local);
         float y = local.y + noticeRect->Height() * noticeRect->Pivot().y + NO_THREE_LETTER_NOTIFICATION_Y_OFFSET;
         // Clear of the word preview (where the missed word still shows), the rows and the board.
-        const float centreOffset = (0.5f - noticeRect->Pivot().y) * noticeRect->Height();
+        // The box it needs reaches up by the distance it rises as it fades.
+        const float centreOffset = (0.5f - noticeRect->Pivot().y) * noticeRect->Height() + NOTICE_MOVE_UP_AMOUNT * 0.5f;
         float centre = y + centreOffset;
-        if (PlayAreaBands::Fit(*_rectTransform, camera, PlayAreaBands::Everything, centre, noticeRect->Height(), NOTICE_BAND_MARGIN,
-                               centre)) {
+        if (PlayAreaBands::Fit(*_rectTransform, camera, PlayAreaBands::Everything, centre, noticeRect->Height() + NOTICE_MOVE_UP_AMOUNT,
+                               NOTICE_BAND_MARGIN, centre)) {
             y = centre - centreOffset;
         }
         noticeRect->SetAnchoredPosition({noticeRect->AnchoredPosition().x, y});
