@@ -18,6 +18,7 @@
 #include "ApplicationScope/Managers/BakeManager.h"
 #include "ApplicationScope/Managers/LifeManager.h"
 #include "ApplicationScope/Managers/SoundManager.h"
+#include "DataScope/PlayerConfigKeyConstants.h"
 #include "ApplicationScope/SagaJourney/SagaJourneyManager.h"
 #include "Core/PoolingSystem/ObjectPoolManager.h"
 #include "Core/ScopeSystem/VorelManager.h"
@@ -79,7 +80,9 @@ protected:
         engine::DeviceRecord device = engine::Device::Current();
         device.language = "English";
         device.languageCode = "en";
-        device.country = "TR";  // keeps the first launch on the main menu
+        device.country = "TR";
+        // The first level was played before: the first launch stays on the main menu.
+        engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::GAMEPLAY_TUTORIAL_STEP_KEY), 3);
         engine::Device::Override(device);
         LocalizationSystem::ResetForTests();
         FirebaseManager::ResetForTests();
@@ -224,6 +227,7 @@ TEST_F(ApplicationScopeTest, StartUpFillsThePoolsOfBoardPiecesAndEveryEffectBefo
 
 TEST_F(ApplicationScopeTest, WithALanguageChosenAndTheFirstTutorialPendingTheFirstSceneIsACampaignLevel) {
     engine::io::Prefs::SetString(LocalizationSystem::SELECTED_LANGUAGE_PREFS_KEY, "english");
+    engine::io::Prefs::DeleteKey("c_" + std::to_string(PlayerConfigKeyConstants::GAMEPLAY_TUTORIAL_STEP_KEY));
     Start();
     ASSERT_TRUE(StepUntil([&] { return FirstSceneShown(); }));
     auto* gameplay = dynamic_cast<GameplayScope*>(_app->ActiveScope());
