@@ -14,6 +14,8 @@
 #include "ApplicationScope/Animations/ComboScreenEffect.h"
 #include "ApplicationScope/Animations/MaterialWordCellDisappearEffect.h"
 #include "ApplicationScope/ApplicationScope.h"
+#include "ApplicationScope/Managers/LODManager.h"
+#include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "ApplicationScope/Managers/FirebaseManager.h"
 #include "ApplicationScope/Managers/BakeManager.h"
 #include "ApplicationScope/Managers/LifeManager.h"
@@ -299,11 +301,34 @@ TEST_F(ApplicationScopeTest, ALanguageChangeWaitsForTheRunningOpeningAndKeepsThe
 TEST_F(ApplicationScopeTest, AFailedRemoteFetchStillAppliesShadowsAndAdFloorsOnce) {
     ApplicationScope& app = Start();
     ASSERT_TRUE(StepUntil([&] { return FirstSceneShown(); }));
-    const int applied = AdvertisementManager::AppliedCount();
-    engine::Application::SetTargetFrameRate(12);
-    app.OnRemoteConfigFetchFailed();
-    EXPECT_EQ(AdvertisementManager::AppliedCount(), applied + 1);
-    EXPECT_NE(engine::Application::TargetFrameRate(), 12) << "the shadow step sets the frame rate";
+    const LODManager& lod = app.Get<LODManager>();
+    const int savedScore = LODManager::LodScore;
+    struct Case {
+        const char* name;
+        bool shadowsOn;
+        int lodScore;
+        int qualityLevel;
+        LODManager::QualityType quality;
+        int frameRate;
+    };
+    // The values already held decide: shadows on a strong device, none on a weak one or when
+    // switched off, and the slowest devices drop to 30 frames.
+    for (const Case& c : {Case{"shadows on", true, 100, 0, LODManager::QualityType::High, 60},
+                          Case{"shadows off", false, 100, 1, LODManager::QualityType::Low, 60},
+                          Case{"slowest device", true, 20, 2, LODManager::QualityType::VeryLow, 30}}) {
+        SCOPED_TRACE(c.name);
+        RemoteValues::ShadowActive = c.shadowsOn;
+        RemoteValues::LODLimitScore = 50;
+        LODManager::LodScore = c.lodScore;
+        const int applied = AdvertisementManager::AppliedCount();
+        engine::Application::SetTargetFrameRate(12);
+        app.OnRemoteConfigFetchFailed();
+        EXPECT_EQ(AdvertisementManager::AppliedCount(), applied + 1);
+        EXPECT_EQ(lod.QualityLevel(), c.qualityLevel);
+        EXPECT_EQ(lod.GetQualityType(), c.quality);
+        EXPECT_EQ(engine::Application::TargetFrameRate(), c.frameRate);
+    }
+    LODManager::LodScore = savedScore;
 }
 
 TEST_F(ApplicationScopeTest, AFrameRateSampleIsStoppedByAPauseAndRequestedAgainOnTheNextShow) {
