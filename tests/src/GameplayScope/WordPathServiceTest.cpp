@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <set>
 #include <tuple>
 
 #include "GameplayScope/Services/WordPathService.h"
+#include "ResourcesScope/Utility/LevelCompressionUtility.h"
+#include "engine/io/Files.h"
 #include "engine/core/Random.h"
 #include "src/GameplayScope/Support/BoardFixtures.h"
 #include "src/GameplayScope/Support/LogCapture.h"
@@ -394,4 +399,40 @@ TEST(WordPathService, BreakTrialsOnAHostileBoardStayWithinTheirBudgetAndKeepTheB
     }
     EXPECT_TRUE(budgetHit) << "the board should be hostile enough to run out of trials";
     EXPECT_TRUE(log.Contains("ran out of break trials"));
+}
+
+// The trial budget is for hostile boards only: every shipped level, played through in level
+// order, stays well inside it, so shipped levels break exactly the cells they always did.
+TEST(WordPathService, EveryShippedLevelPlaysThroughInsideTheBreakTrialBudget) {
+    LogCapture log;
+    int levels = 0;
+    int64_t most = 0;
+    for (const char* folder : {"Levels", "SagaJourneyLevels"}) {
+        const auto root = std::filesystem::path(LETTERBREAK_SOURCE_DIR) / "data" / folder;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+            if (entry.path().extension() != ".level") continue;
+            const auto bytes = engine::io::Files::ReadAllBytes(entry.path());
+            ASSERT_TRUE(bytes.has_value()) << entry.path();
+            const auto level = LevelCompressionUtility::ReadLevelFile(*bytes);
+            ASSERT_NE(level, nullptr) << entry.path();
+            ++levels;
+            engine::Random::InitState(static_cast<uint32_t>(level->Id));
+            WordPathService service;
+            service.FindWordPaths(*level);
+            std::vector<std::u16string> remaining;
+            for (const auto& e : level->TargetWords.value_or(std::vector<WordEntry>{})) remaining.push_back(e.Word);
+            while (!remaining.empty()) {
+                const std::u16string word = remaining.front();
+                remaining.erase(remaining.begin());
+                service.ConsumeTargetWordUsage(word, remaining);
+                ASSERT_FALSE(service.WasLastCollectBreakBudgetHit()) << entry.path();
+                most = std::max(most, service.LastCollectBreakTrialVisits());
+            }
+        }
+    }
+    EXPECT_GT(levels, 1000);
+    // Room to spare, so a new content batch does not sit at the edge.
+    EXPECT_LT(most * 4, WordPathService::MAX_BREAK_TRIAL_VISITS_PER_COLLECT) << most << " path visits at most";
+    std::printf("shipped levels: %d, most break-trial path visits in one collect: %lld\n", levels,
+                static_cast<long long>(most));
 }
