@@ -1,5 +1,7 @@
 #include "MainMenuScope/MainMenuScope.h"
 
+#include "Core/AdvertisementSystem/AdvertisementManager.h"
+
 #include <fmt/format.h>
 
 #include "ApplicationScope/ApplicationScope.h"
@@ -72,7 +74,16 @@ void MainMenuScope::Show() {
     _isShown = true;
     if (ApplicationScope* application = ApplicationScope::Instance()) application->GetFpsSample("main_menu", 5.0f, 7.0f);
     RefreshLevelText();
+    RunLevelActions();
     if (!LocalizationSystem::HasUserSelectedLanguage()) RunFirstLaunchLanguageChoice();
+}
+
+void MainMenuScope::RunLevelActions() {
+    // Once per opening: the banner from level 3, the interstitial from 4, the rewarded ad from 5.
+    const int level = GetDataScope() != nullptr ? GetDataScope()->GetCurrentLevel() : DataScope::DEFAULT_CURRENT_LEVEL;
+    if (level >= 3) AdvertisementManager::TryCreateBanner();
+    if (level >= 4) AdvertisementManager::LoadInterstitial();
+    if (level >= 5) AdvertisementManager::LoadRewardedAd();
 }
 
 void MainMenuScope::RunFirstLaunchLanguageChoice() {

@@ -39,6 +39,7 @@ public:
 
 private:
     void RunFirstLaunchLanguageChoice();
+    void RunLevelActions();
     engine::Routine StartFirstLevelRoutine();
     void BuildMenuCanvas();
     void RefreshLevelText();

@@ -41,3 +41,13 @@ void MusicManager::PlayMusicClip(const std::string& clipName) {
     source->SetClip(clip);
     source->Play();
 }
+
+void MusicManager::StopMusic() {
+    if (auto* source = _source.Get()) source->Stop();
+}
+
+void MusicManager::ResumeCurrentMusic() {
+    engine::AudioSource* source = _source.Get();
+    if (!_isMusicOn || source == nullptr || source->Clip() == nullptr || source->IsClipPlaying()) return;
+    source->Play();
+}

@@ -20,6 +20,9 @@ public:
     // Unless music is off, plays the type's track; a track already playing is left alone.
     void PlayMusic(MusicType musicType);
     void PlayMusicClip(const std::string& clipName);
+    void StopMusic();
+    // Plays the current track again when music is on and it is not already playing.
+    void ResumeCurrentMusic();
     engine::AudioSource* Source() const { return _source.Get(); }
 
 private:

@@ -1,5 +1,7 @@
 #include "Core/UISystem/Managers/UILayerManager.h"
 
+#include <algorithm>
+
 #include "ApplicationScope/Managers/CameraManager.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "engine/ui/Camera.h"
@@ -74,6 +76,17 @@ engine::GameObject* UILayerManager::Place(engine::GameObject* view, UISortingLay
     engine::GameObject* parent = GetLayer(layer);
     if (view != nullptr && parent != nullptr) view->SetParent(parent);
     return view;
+}
+
+void UILayerManager::ToggleBannerBackground(bool isActive, float height) {
+    engine::GameObject* banner = _bannerBackground.Get();
+    if (banner == nullptr) return;
+    banner->SetActive(isActive);
+    if (!isActive) return;
+    if (auto* rect = dynamic_cast<engine::ui::RectTransform*>(&banner->GetTransform())) {
+        const float width = _safeAreaService != nullptr ? _safeAreaService->ScreenWidth() : rect->SizeDelta().x;
+        rect->SetSizeDelta({width, std::max(205.0f, height)});
+    }
 }
 
 void UILayerManager::OnSafeAreaSizeChanged() {

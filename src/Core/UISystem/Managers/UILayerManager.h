@@ -28,6 +28,8 @@ public:
     engine::GameObject* GetBackgroundParent() const { return _backgroundParent.Get(); }
     engine::GameObject* GetLoadingParent() const { return _loadingParent.Get(); }
     engine::Vector2 PanelCanvasSize() const { return _panelCanvasSize; }
+    // Shows or hides the strip behind the banner, max(205, height) reference units high.
+    void ToggleBannerBackground(bool isActive, float height);
 
 private:
     static constexpr float LAYER_PLANE_DISTANCE = 6.0f;
