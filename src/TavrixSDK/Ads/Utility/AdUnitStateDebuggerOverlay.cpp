@@ -81,9 +81,7 @@ engine::GameObject& Button(engine::GameObject& parent, const char* name, const c
     engine::GameObject& button = TopLeftChild(parent, name);
     auto& face = button.AddComponent<engine::ui::Image>();
     face.SetColor(Color(0.22f, 0.36f, 0.62f));
-    engine::GameObject& text = engine::GameObject::CreateWith<RectTransform>("Label", &button);
-    RectOf(text).SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    RectOf(text).SetSizeDelta({0.0f, 0.0f});
+    engine::GameObject& text = TopLeftChild(button, "Label");
     auto& caption = AddText(text, fontSize, true);
     caption.SetAlignment(engine::ui::TextAlignment::Center);
     caption.SetText(label);
@@ -116,10 +114,11 @@ void AdUnitStateDebuggerOverlay::Build() {
     backdrop.SetColor(Color(0.02f, 0.02f, 0.02f, 0.88f));
 
     engine::GameObject& title = TopLeftChild(window, "Title");
-    _title = &AddText(title, 20.0f, true);
-    _title->SetText("Ads Monitor");
-    auto& titleDrag = title.AddComponent<OverlayHandle>();
     title.AddComponent<engine::ui::Image>().SetColor(Color(0.12f, 0.14f, 0.2f, 1.0f));
+    auto& titleDrag = title.AddComponent<OverlayHandle>();
+    engine::GameObject& titleText = TopLeftChild(title, "Label");
+    _title = &AddText(titleText, 20.0f, true);
+    _title->SetText("Ads Monitor");
     engine::WeakRef<AdUnitStateDebuggerOverlay> self(this);
     // The title bar moves the window by the pointer's movement.
     auto lastPointer = std::make_shared<Vector2>();
@@ -251,17 +250,31 @@ void AdUnitStateDebuggerOverlay::Layout() {
     const float w = _windowRect.width;
     const float h = _windowRect.height;
     Place(*window, _windowRect.x, _windowRect.y, w, h);
-    if (engine::GameObject* title = window->FindDescendant("Title")) Place(*title, 0.0f, 0.0f, w, TITLE_BAR_HEIGHT);
-    if (engine::ui::Text* title = _title.Get()) title->SetFontSize(size + 1.0f);
-    float y = TITLE_BAR_HEIGHT + 6.0f;
-    if (engine::GameObject* button = window->FindDescendant("ShowInterstitialButton")) Place(*button, 12.0f, y, BUTTON_WIDTH, BUTTON_HEIGHT);
+    auto placeLabel = [](engine::GameObject& owner, float width, float height, float fontSize) {
+        engine::GameObject* label = owner.FindDescendant("Label");
+        if (label == nullptr) return;
+        Place(*label, 0.0f, 0.0f, width, height);
+        if (auto* text = label->GetComponent<engine::ui::Text>()) text->SetFontSize(fontSize);
+    };
+    const float titleHeight = std::max(TITLE_BAR_HEIGHT, size + 8.0f);
+    if (engine::GameObject* title = window->FindDescendant("Title")) {
+        Place(*title, 0.0f, 0.0f, w, titleHeight);
+        placeLabel(*title, w, titleHeight, size + 1.0f);
+    }
+    float y = titleHeight + 6.0f;
+    if (engine::GameObject* button = window->FindDescendant("ShowInterstitialButton")) {
+        Place(*button, 12.0f, y, BUTTON_WIDTH, BUTTON_HEIGHT);
+        placeLabel(*button, BUTTON_WIDTH, BUTTON_HEIGHT, size + 3.0f);
+    }
     if (engine::GameObject* button = window->FindDescendant("ShowRewardedButton")) {
         Place(*button, 24.0f + BUTTON_WIDTH, y, BUTTON_WIDTH, BUTTON_HEIGHT);
+        placeLabel(*button, BUTTON_WIDTH, BUTTON_HEIGHT, size + 3.0f);
     }
     y += BUTTON_HEIGHT + 8.0f;
     if (engine::GameObject* body = window->FindDescendant("Body")) Place(*body, 12.0f, y, w - 24.0f, h - y - ResizeHandleSize - 12.0f);
     if (engine::ui::Text* body = _body.Get()) body->SetFontSize(size);
     if (engine::GameObject* handle = window->FindDescendant("ResizeHandle")) {
         Place(*handle, w - ResizeHandleSize - 6.0f, h - ResizeHandleSize - 6.0f, ResizeHandleSize, ResizeHandleSize);
+        placeLabel(*handle, ResizeHandleSize, ResizeHandleSize, size - 1.0f);
     }
 }
