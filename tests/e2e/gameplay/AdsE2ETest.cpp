@@ -158,8 +158,7 @@ protected:
 TEST_F(AdsE2ETest, AWonLevelShowsTheInterstitialWithTheGameStillThenTheMenuWithItsMusic) {
     // The player has music on (a fresh install starts with it off).
     _app->GetDataScope()->UpdatePlayerConfig(PlayerConfigKeyConstants::MUSIC_ENABLED_KEY, 1);
-    _app->GetMusicManager()->SetMusicOn(true);
-    _app->GetMusicManager()->PlayMusicClip("music_gameplay");  // the built-in loop
+    _app->GetMusicManager()->ToggleEnabled(true, true);
     AdvertisementManager::LoadInterstitial();
     ASSERT_TRUE(StepUntil([] { return TavrixAds::IsInterstitialReady(); }, 300));
     ASSERT_TRUE(MusicPlaying()) << "the level's music is not playing";
