@@ -28,12 +28,12 @@ LocalAdsMediation& StandIn() {
     return standIn;
 }
 
-// Steps the network once a frame; lives on a persistent object of its own.
+// Steps the installed network once a frame; lives on a persistent object of its own. It asks
+// for the installed one each time, so a network may go before its object does.
 class LocalAdsNetworkDriver final : public engine::Component {
 public:
-    LocalAdsMediation* network = nullptr;
     void Update() override {
-        if (network != nullptr) network->Step();
+        if (auto* network = dynamic_cast<LocalAdsMediation*>(&IAdsMediation::Current())) network->Step();
     }
 };
 
@@ -80,10 +80,9 @@ void IAdsMediation::SetCurrent(IAdsMediation* service) { g_current = service; }
 
 LocalAdsMediation::LocalAdsMediation() : _file("ads_mediation.jsonl") {}
 
-LocalAdsMediation::~LocalAdsMediation() {
-    // The static stand-in goes after the scene; a test-owned one may go before it.
-    if (auto* driver = dynamic_cast<LocalAdsNetworkDriver*>(_driver.Get())) driver->network = nullptr;
-}
+// The static stand-in goes at process exit, after the scene's registry: nothing here may
+// touch the scene.
+LocalAdsMediation::~LocalAdsMediation() = default;
 
 const char* LocalAdsMediation::KindName(Kind kind) {
     switch (kind) {
@@ -166,9 +165,7 @@ void LocalAdsMediation::EnsureDriver() {
     if (_driver.IsAlive()) return;
     engine::GameObject& object = engine::GameObject::Create("LocalAdsNetwork");
     engine::GameObject::DontDestroyOnLoad(object);
-    auto& driver = object.AddComponent<LocalAdsNetworkDriver>();
-    driver.network = this;
-    _driver.Reset(&driver);
+    _driver.Reset(&object.AddComponent<LocalAdsNetworkDriver>());
 }
 
 MediationAdInfo LocalAdsMediation::InfoFor(Kind kind, const std::string& adUnitId) const {

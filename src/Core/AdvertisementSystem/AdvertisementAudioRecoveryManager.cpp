@@ -10,6 +10,10 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/platform/Application.h"
 
+namespace {
+bool HasFocus() { return engine::Application::IsFocused(); }
+}  // namespace
+
 void AdvertisementAudioRecoveryManager::DeclareMembers(InjectionMembers& members) {
     members.Of<AdvertisementAudioRecoveryManager, VorelManager>().Inject(_musicManager).Inject(_soundManager);
 }
@@ -56,13 +60,15 @@ engine::Routine AdvertisementAudioRecoveryManager::RecoverAudioRoutine() {
     while (true) {
         if (attempts >= MAX_RESET_ATTEMPTS) {
             TavrixLog::WarningLog("Advertisement audio recovery reset failed. Falling back to audio output restart.", "Ads");
-            co_await engine::WaitUntil([] { return engine::Application::IsFocused(); });
+            engine::WaitUntil focusedAgain(HasFocus);
+            co_await focusedAgain;
             engine::AudioMixer::RestartOutput();
             co_await engine::WaitFrames(2);
             CompleteRecovery();
             co_return;
         }
-        co_await engine::WaitUntil([] { return engine::Application::IsFocused(); });
+        engine::WaitUntil focused(HasFocus);
+        co_await focused;
         co_await engine::WaitForSecondsRealtime(RECOVERY_DELAY_SECONDS);
         if (!engine::Application::IsFocused()) continue;
         const bool reset = engine::AudioMixer::RestartOutput();

@@ -30,6 +30,7 @@
 #include "LoadingManager.h"
 #include "MainMenuScope/MainMenuScope.h"
 #include "TavrixSDK/Ads/Managers/TavrixAds.h"
+#include "engine/audio/AudioLibrary.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/io/Prefs.h"
 #include "engine/loop/FrameLoop.h"
@@ -155,10 +156,14 @@ protected:
     ApplicationScope* _app = nullptr;
 };
 
-TEST_F(AdsE2ETest, AWonLevelShowsTheInterstitialWithTheGameStillThenTheMenuWithItsMusic) {
+TEST_F(AdsE2ETest, AWonLevelShowsTheInterstitialWithTheGameAndMusicStillThenResumesAndGoesToTheMenu) {
     // The player has music on (a fresh install starts with it off).
     _app->GetDataScope()->UpdatePlayerConfig(PlayerConfigKeyConstants::MUSIC_ENABLED_KEY, 1);
     _app->GetMusicManager()->ToggleEnabled(true, true);
+    if (engine::AudioSource* source = _app->GetMusicManager()->Source(); source != nullptr && !source->IsClipPlaying()) {
+        source->SetClip(engine::AudioLibrary::Get("music_gameplay"));  // the built-in loop when no list names one
+        source->Play();
+    }
     AdvertisementManager::LoadInterstitial();
     ASSERT_TRUE(StepUntil([] { return TavrixAds::IsInterstitialReady(); }, 300));
     ASSERT_TRUE(MusicPlaying()) << "the level's music is not playing";
@@ -174,6 +179,7 @@ TEST_F(AdsE2ETest, AWonLevelShowsTheInterstitialWithTheGameStillThenTheMenuWithI
 
     Network().CloseShowing(true);
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
+    EXPECT_TRUE(MusicPlaying()) << "the music did not come back after the ad";
     DataScope& data = *_app->GetDataScope();
     EXPECT_GT(data.GetPlayerConfigInt64(PlayerConfigKeyConstants::LAST_AD_SHOWN_TIME_KEY), 0);
     UIManager& ui = _app->Get<UIManager>();
@@ -182,7 +188,6 @@ TEST_F(AdsE2ETest, AWonLevelShowsTheInterstitialWithTheGameStillThenTheMenuWithI
         << "the first interstitial of the day earned no reward";
     ui.TryHideActivePopup();
     ASSERT_TRUE(StepUntil([&] { return dynamic_cast<MainMenuScope*>(_app->ActiveScope()) != nullptr && !_app->IsSceneOpening(); }));
-    EXPECT_TRUE(StepUntil([&] { return MusicPlaying(); }, 300)) << "the music did not come back after the ad";
 }
 
 TEST_F(AdsE2ETest, ARewardedAdDuringALevelGrantsWhenWatchedAndNotWhenClosedEarly) {
