@@ -138,8 +138,8 @@ void LocalAdsMediation::LoadSettings() {
 
 void LocalAdsMediation::ApplySettings(const nlohmann::json& settings) {
     if (!settings.is_object()) return;
-    if (const auto it = settings.find("seed"); it != settings.end() && it->is_number_unsigned()) {
-        SetSeed(it->get<uint32_t>());
+    if (const auto it = settings.find("seed"); it != settings.end() && it->is_number_integer() && it->get<int64_t>() >= 0) {
+        SetSeed(static_cast<uint32_t>(it->get<int64_t>()));
     }
     if (const auto it = settings.find("auto_close"); it != settings.end() && it->is_boolean()) _autoClose = it->get<bool>();
     if (const auto it = settings.find("default"); it != settings.end()) _defaultUnit = ReadUnit(*it, _defaultUnit);

@@ -52,7 +52,6 @@ protected:
         engine::io::Prefs::DeleteAll();
         engine::Scene::Clear();
         engine::Time::Reset();
-        engine::Time::SetRealtimeSource([this] { return realtime; });
         engine::MainThreadDispatcher::Clear();
         TavrixLog::ResetForTests();
         TavrixLog::SetPersistentDirForTests(_dir);
@@ -71,6 +70,8 @@ protected:
         config.fixedStep = FRAME_SECONDS;
         _backend = std::make_unique<engine::platform::HeadlessBackend>(config);
         _loop = std::make_unique<engine::FrameLoop>(*_backend);
+        // After the loop, which installs a clock of its own.
+        engine::Time::SetRealtimeSource([this] { return realtime; });
         TavrixMainThreadDispatcher::ResetForTests();
         TavrixMainThreadDispatcher::Initialize();
         engine::GameObject& host = engine::GameObject::Create("AdsTestHost");
