@@ -42,6 +42,7 @@
 #include "ApplicationScope/Services/RandomService.h"
 #include "ApplicationScope/Services/ToastTextService.h"
 #include "ApplicationScope/Services/WeekendEventService.h"
+#include "ApplicationScope/UI/ApplicationScreens.h"
 #include "Core/AWSConnectionSystem/S3Manager.h"
 #include "Core/AdvertisementSystem/AdvertisementAudioRecoveryManager.h"
 #include "Core/AdvertisementSystem/AdvertisementManager.h"
@@ -63,9 +64,11 @@
 #include "Core/UISystem/Services/SafeAreaService.h"
 #include "DataScope/DataScope.h"
 #include "GameplayScope/GameplayScope.h"
+#include "GameplayScope/UI/GameplayScreens.h"
 #include "LoadingManager.h"
 #include "LoadingScope/LoadingScope.h"
 #include "MainMenuScope/MainMenuScope.h"
+#include "MainMenuScope/UI/MainMenuScreens.h"
 #include "ResourcesScope/ResourcesScope.h"
 #include "TavrixSDK/Analytics/TavrixAnalytics.h"
 #include "TavrixSDK/Core/DefineSymbolUtility.h"
@@ -150,6 +153,9 @@ void ApplicationScope::CreateManagers() {
     CreateManager(_sagaJourneyManager, managers);
     CreateManager(_leaderboardManager, managers);
     CreateManager(_uiManager, managers);
+    GameplayScreens::Install(*_uiManager);
+    MainMenuScreens::Install(*_uiManager);
+    ApplicationScreens::Install(*_uiManager);
     CreateManager(_visualFXManager, managers);
     CreateManager(_backgroundManager, managers);
     CreateManager(_bakeManager, managers);

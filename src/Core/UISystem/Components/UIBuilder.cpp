@@ -93,8 +93,10 @@ VorelButton& UIBuilder::CreateButton(const std::string& name, engine::GameObject
                                      const std::string& caption, float fontSize) {
     engine::ui::RectTransform& rect = CreateRect(name, parent, anchor, position, size);
     AddImage(rect.GetGameObject(), BUTTON_SPRITE, color, true);
-    if (!caption.empty()) AddLabel(rect.GetGameObject(), fontSize, engine::ui::Color::White(), caption);
-    return rect.GetGameObject().AddComponent<VorelButton>();
+    VorelText* label = caption.empty() ? nullptr : &AddLabel(rect.GetGameObject(), fontSize, engine::ui::Color::White(), caption);
+    VorelButton& button = rect.GetGameObject().AddComponent<VorelButton>();
+    button.SetButtonTextComponent(label);
+    return button;
 }
 
 engine::ui::RectTransform& UIBuilder::CreatePopupRoot(const std::string& name, engine::GameObject* parent, engine::Vector2 boxSize,

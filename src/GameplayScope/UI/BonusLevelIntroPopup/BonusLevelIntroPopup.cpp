@@ -17,8 +17,7 @@ constexpr const char* VIEW_NAME = "BonusLevelIntroPopup";
 }  // namespace
 
 void BonusLevelIntroPopup::RegisterTemplate() {
-    TemplateRegistry::Register(std::string(UIResourcesManager::POPUPS_FOLDER) + VIEW_NAME,
-                               [](engine::GameObject* parent) -> engine::GameObject& { return BuildTemplate(parent); });
+    TemplateRegistry::RegisterView(UIResourcesManager::POPUPS_FOLDER, VIEW_NAME, &BuildTemplate);
 }
 
 engine::GameObject& BonusLevelIntroPopup::BuildTemplate(engine::GameObject* parent) {

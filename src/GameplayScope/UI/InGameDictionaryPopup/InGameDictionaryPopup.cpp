@@ -34,8 +34,7 @@ void SetButtonColor(VorelButton* button, Color color) {
 }  // namespace
 
 void InGameDictionaryPopup::RegisterTemplate() {
-    TemplateRegistry::Register(std::string(UIResourcesManager::POPUPS_FOLDER) + VIEW_NAME,
-                               [](engine::GameObject* parent) -> engine::GameObject& { return BuildTemplate(parent); });
+    TemplateRegistry::RegisterView(UIResourcesManager::POPUPS_FOLDER, VIEW_NAME, &BuildTemplate);
 }
 
 engine::GameObject& InGameDictionaryPopup::BuildTemplate(engine::GameObject* parent) {

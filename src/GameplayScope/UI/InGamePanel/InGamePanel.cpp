@@ -51,8 +51,7 @@ engine::ui::RectTransform& CreateBar(const char* name, engine::GameObject& paren
 // ---- the template ----
 
 void InGamePanel::RegisterTemplate() {
-    TemplateRegistry::Register(std::string(UIResourcesManager::PANELS_FOLDER) + VIEW_NAME,
-                               [](engine::GameObject* parent) -> engine::GameObject& { return BuildTemplate(parent); });
+    TemplateRegistry::RegisterView(UIResourcesManager::PANELS_FOLDER, VIEW_NAME, &BuildTemplate);
 }
 
 engine::GameObject& InGamePanel::BuildTemplate(engine::GameObject* parent) {

@@ -25,8 +25,7 @@ constexpr Color TOGGLE_OFF_COLOR = Color::FromBytes(170, 170, 180);
 }  // namespace
 
 void InGameSettingsPopup::RegisterTemplate() {
-    TemplateRegistry::Register(std::string(UIResourcesManager::POPUPS_FOLDER) + VIEW_NAME,
-                               [](engine::GameObject* parent) -> engine::GameObject& { return BuildTemplate(parent); });
+    TemplateRegistry::RegisterView(UIResourcesManager::POPUPS_FOLDER, VIEW_NAME, &BuildTemplate);
 }
 
 engine::GameObject& InGameSettingsPopup::BuildTemplate(engine::GameObject* parent) {

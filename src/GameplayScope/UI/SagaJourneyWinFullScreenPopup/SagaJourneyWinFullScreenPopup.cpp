@@ -25,8 +25,7 @@ engine::ui::Text* MainTextOf(const engine::WeakRef<VorelText>& text) {
 }  // namespace
 
 void SagaJourneyWinFullScreenPopup::RegisterTemplate() {
-    TemplateRegistry::Register(std::string(UIResourcesManager::FULL_SCREEN_POPUPS_FOLDER) + VIEW_NAME,
-                               [](engine::GameObject* parent) -> engine::GameObject& { return BuildTemplate(parent); });
+    TemplateRegistry::RegisterView(UIResourcesManager::FULL_SCREEN_POPUPS_FOLDER, VIEW_NAME, &BuildTemplate);
 }
 
 engine::GameObject& SagaJourneyWinFullScreenPopup::BuildTemplate(engine::GameObject* parent) {
