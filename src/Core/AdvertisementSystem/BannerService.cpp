@@ -131,8 +131,8 @@ engine::Rect BannerService::GetBannerRect() const {
     const float fraction = layout.height / std::max(layout.y + layout.height, 1.0f);
     const float screenHeight = std::max(1.0f, static_cast<float>(engine::Screen::Height()));
     const float screenWidth = std::max(1.0f, static_cast<float>(engine::Screen::Width()));
-    const float y = (safe.height * fraction + safe.y) * SafeAreaService::REFERENCE_HEIGHT / screenHeight;
-    return {0.0f, y, safe.width * SafeAreaService::REFERENCE_WIDTH / screenWidth, 0.8f * y};
+    const float y = (safe.height * fraction + safe.y) * SafeAreaService::REF_HEIGHT / screenHeight;
+    return {0.0f, y, safe.width * SafeAreaService::REF_WIDTH / screenWidth, 0.8f * y};
 }
 
 float BannerService::GetEffectiveBannerHeight() {

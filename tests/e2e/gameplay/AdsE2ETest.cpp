@@ -233,18 +233,18 @@ TEST_F(AdsE2ETest, TheBannerTakesItsStripUnderTheBoardAndGivesItBack) {
         return lowest;
     };
     const float before = lowestLetterY();
-    ASSERT_FLOAT_EQ(safeArea.BannerHeightOffset(), 0.0f);
+    ASSERT_FLOAT_EQ(safeArea.GetBannerHeightOffset(), 0.0f);
 
     AdvertisementManager::ToggleBanner(true);  // as the in-game panel does when it shows
     ASSERT_TRUE(StepUntil([] { return Network().IsBannerVisible(); }, 300));
     Steps(5);
-    EXPECT_GT(safeArea.BannerHeightOffset(), 0.0f);
-    EXPECT_FLOAT_EQ(safeArea.BannerHeightOffset(), AdvertisementManager::GetBannerRect().height);
+    EXPECT_GT(safeArea.GetBannerHeightOffset(), 0.0f);
+    EXPECT_FLOAT_EQ(safeArea.GetBannerHeightOffset(), AdvertisementManager::GetBannerRect().height);
     EXPECT_GT(lowestLetterY(), before) << "the board did not move up out of the banner's strip";
 
     AdvertisementManager::ToggleBanner(false);
     Steps(5);
-    EXPECT_FLOAT_EQ(safeArea.BannerHeightOffset(), 0.0f);
+    EXPECT_FLOAT_EQ(safeArea.GetBannerHeightOffset(), 0.0f);
     EXPECT_FALSE(Network().IsBannerVisible());
     EXPECT_NEAR(lowestLetterY(), before, 1e-3f);
 }

@@ -173,30 +173,30 @@ TEST_F(AdvertisementServicesTest, TheBannerReservesItsDefaultStripThenItsMeasure
     AdvertisementManager::GetBannerService().SetSafeAreaService(&safeArea);
     AdvertisementManager::ToggleBanner(true);
     ASSERT_TRUE(network.IsBannerCreated());
-    EXPECT_FLOAT_EQ(safeArea.BannerHeightOffset(), BannerService::DEFAULT_RESERVED_BANNER_HEIGHT);
+    EXPECT_FLOAT_EQ(safeArea.GetBannerHeightOffset(), BannerService::DEFAULT_RESERVED_BANNER_HEIGHT);
     Advance(1.2);
     const float measured = AdvertisementManager::GetBannerRect().height;
     EXPECT_GT(measured, 0.0f);
-    EXPECT_FLOAT_EQ(safeArea.BannerHeightOffset(), measured);
+    EXPECT_FLOAT_EQ(safeArea.GetBannerHeightOffset(), measured);
     EXPECT_TRUE(network.IsBannerVisible());
 
     AdvertisementManager::ToggleBanner(false);
-    EXPECT_FLOAT_EQ(safeArea.BannerHeightOffset(), 0.0f);
+    EXPECT_FLOAT_EQ(safeArea.GetBannerHeightOffset(), 0.0f);
     EXPECT_FALSE(network.IsBannerVisible());
     AdvertisementManager::ToggleBanner(true);
-    EXPECT_FLOAT_EQ(safeArea.BannerHeightOffset(), measured) << "a banner shown again reserves its last height at once";
+    EXPECT_FLOAT_EQ(safeArea.GetBannerHeightOffset(), measured) << "a banner shown again reserves its last height at once";
 
     // Hidden for the shop and shown again: the strip stays reserved throughout.
     AdvertisementManager::SetBannerAdVisible(false);
-    EXPECT_FLOAT_EQ(safeArea.BannerHeightOffset(), measured);
+    EXPECT_FLOAT_EQ(safeArea.GetBannerHeightOffset(), measured);
     EXPECT_FALSE(network.IsBannerVisible());
     AdvertisementManager::SetBannerAdVisible(true);
-    EXPECT_FLOAT_EQ(safeArea.BannerHeightOffset(), measured);
+    EXPECT_FLOAT_EQ(safeArea.GetBannerHeightOffset(), measured);
 
     // Removal of ads destroys it and gives the strip back.
     AdvertisementManager::TryDestroyBanner();
     EXPECT_FALSE(network.IsBannerCreated());
-    EXPECT_FLOAT_EQ(safeArea.BannerHeightOffset(), 0.0f);
+    EXPECT_FLOAT_EQ(safeArea.GetBannerHeightOffset(), 0.0f);
     AdvertisementManager::GetBannerService().SetSafeAreaService(nullptr);
 }
 
@@ -212,7 +212,7 @@ TEST_F(AdvertisementServicesTest, ABannerThatNeverMeasuresKeepsTheDefaultAndTheP
     EXPECT_TRUE(AdvertisementManager::GetBannerService().IsLayoutRefreshRunning());
     Advance(1.2);
     EXPECT_FALSE(AdvertisementManager::GetBannerService().IsLayoutRefreshRunning());
-    EXPECT_FLOAT_EQ(safeArea.BannerHeightOffset(), BannerService::DEFAULT_RESERVED_BANNER_HEIGHT);
+    EXPECT_FLOAT_EQ(safeArea.GetBannerHeightOffset(), BannerService::DEFAULT_RESERVED_BANNER_HEIGHT);
 
     // With the master switch off nothing is created or shown, but an existing banner is destroyed.
     AdvertisementManager::ToggleBanner(false);
