@@ -505,6 +505,10 @@ void ApplicationScope::OnRemoteConfigFetched() {
 }
 
 void ApplicationScope::OnRemoteConfigFetchFailed() {
+    // The first fetch fails before the services step has read the values: the ads floors would
+    // be applied from empty records (no strategy: no ad ever ready). Reading them here gives the
+    // values held, the built-in defaults on a first launch.
+    RunGuarded("Remote values", [this] { _remoteConfigService->Initialize(); });
     _lodManager->SetShadows();
     AdvertisementManager::OnRemoteConfigFetched();
 }
