@@ -495,7 +495,9 @@ void ApplicationScope::OnApplicationPause(bool pauseStatus) {
 }
 
 void ApplicationScope::OnRemoteConfigFetched() {
-    RunGuarded("Remote values", [this] { _remoteConfigService->Initialize(); });
+    if (!_remoteConfigService->IsInitialized()) {
+        RunGuarded("Remote values", [this] { _remoteConfigService->Initialize(); });
+    }
     _lodManager->SetShadows();
     AdvertisementManager::OnRemoteConfigFetched();
     TavrixLog::Log("Remote config fetched and applied", "RemoteConfig");
@@ -508,7 +510,9 @@ void ApplicationScope::OnRemoteConfigFetchFailed() {
     // The first fetch fails before the services step has read the values: the ads floors would
     // be applied from empty records (no strategy: no ad ever ready). Reading them here gives the
     // values held, the built-in defaults on a first launch.
-    RunGuarded("Remote values", [this] { _remoteConfigService->Initialize(); });
+    if (!_remoteConfigService->IsInitialized()) {
+        RunGuarded("Remote values", [this] { _remoteConfigService->Initialize(); });
+    }
     _lodManager->SetShadows();
     AdvertisementManager::OnRemoteConfigFetched();
 }
