@@ -31,6 +31,7 @@
 #include "ApplicationScope/Managers/NotificationManager.h"
 #include "ApplicationScope/Managers/RateUsManager.h"
 #include "ApplicationScope/Managers/SoundManager.h"
+#include "ApplicationScope/Managers/StartupObjectPools.h"
 #include "ApplicationScope/Managers/TutorialManager.h"
 #include "ApplicationScope/Managers/VisualFXManager.h"
 #include "ApplicationScope/SagaJourney/SagaJourneyManager.h"
@@ -347,6 +348,9 @@ void ApplicationScope::InitializeManagers() {
     };
     for (VorelManager* manager : order) {
         RunGuarded(manager->GetGameObject().Name(), [manager] { manager->Initialize(); });
+        if (manager == _objectPoolManager) {
+            RunGuarded("Object pools", [this] { StartupObjectPools::Create(*_objectPoolManager); });
+        }
     }
 }
 
@@ -491,7 +495,9 @@ void ApplicationScope::OnApplicationPause(bool pauseStatus) {
 }
 
 void ApplicationScope::OnRemoteConfigFetched() {
-    RunGuarded("Remote values", [this] { _remoteConfigService->Initialize(); });
+    if (!_remoteConfigService->IsInitialized()) {
+        RunGuarded("Remote values", [this] { _remoteConfigService->Initialize(); });
+    }
     _lodManager->SetShadows();
     AdvertisementManager::OnRemoteConfigFetched();
     TavrixLog::Log("Remote config fetched and applied", "RemoteConfig");
@@ -501,6 +507,12 @@ void ApplicationScope::OnRemoteConfigFetched() {
 }
 
 void ApplicationScope::OnRemoteConfigFetchFailed() {
+    // The first fetch fails before the services step has read the values: the ads floors would
+    // be applied from empty records (no strategy: no ad ever ready). Reading them here gives the
+    // values held, the built-in defaults on a first launch.
+    if (!_remoteConfigService->IsInitialized()) {
+        RunGuarded("Remote values", [this] { _remoteConfigService->Initialize(); });
+    }
     _lodManager->SetShadows();
     AdvertisementManager::OnRemoteConfigFetched();
 }

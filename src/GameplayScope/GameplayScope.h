@@ -48,6 +48,8 @@ class WordPathService;
 // next scene opens (saving the level first). Main thread only.
 class GameplayScope final : public BaseScope, public ISceneScope {
 public:
+    // What the menu says when the level could not be opened.
+    static constexpr const char* NO_CONNECTION_NOTICE_KEY = "id_network_error_info_text";
     static constexpr const char* LOG_TAG = "GameplayScope";
 
     GameplayScope(BaseScope* parentScope, GameMode mode);
@@ -73,6 +75,7 @@ public:
     // ---- queries ----
     GameMode Mode() const { return _mode; }
     bool HasLevel() const { return _currentLevelData.has_value(); }
+    const std::optional<LevelData>& CurrentLevelData() const { return _currentLevelData; }
     bool IsShown() const { return _isShown; }
     int PauseCount() const { return _pauseCount; }
     int CurrentLevelIndex() const { return _currentLevelIndex; }

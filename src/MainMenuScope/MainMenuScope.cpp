@@ -1,9 +1,15 @@
 #include "MainMenuScope/MainMenuScope.h"
 
+#include "Core/AdvertisementSystem/AdvertisementManager.h"
+#include "LoadingManager.h"
+
 #include <fmt/format.h>
+
+#include <typeinfo>
 
 #include "ApplicationScope/ApplicationScope.h"
 #include "ApplicationScope/Managers/MusicManager.h"
+#include "ApplicationScope/Managers/TutorialManager.h"
 #include "ApplicationScope/UI/VorelText.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Data/GameplayTransferData.h"
@@ -13,6 +19,7 @@
 #include "DataScope/DataScope.h"
 #include "MainMenuScope/UI/PlayButton.h"
 #include "TavrixSDK/Log/TavrixLog.h"
+#include "engine/io/Prefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -52,6 +59,7 @@ engine::Routine MainMenuScope::Initialize(std::shared_ptr<ScopeTransferData> dat
     if (auto transfer = std::dynamic_pointer_cast<MainMenuTransferData>(data)) {
         if (!transfer->Source().empty()) _source = transfer->Source();
         _isInitialLoading = transfer->IsInitialLoading();
+        _noticeKey = transfer->NoticeKey();
         _dailyPuzzleCompletedPanelOpenData = transfer->DailyPuzzleCompletedPanelOpenData();
     }
     BuildMenuCanvas();
@@ -77,16 +85,40 @@ void MainMenuScope::Show() {
         if (MusicManager* music = application->GetMusicManager()) music->PlayMusic(MusicType::MainMenu);
     }
     RefreshLevelText();
+    RefreshNoticeText();
+    RunLevelActions();
     if (!LocalizationSystem::HasUserSelectedLanguage()) RunFirstLaunchLanguageChoice();
+}
+
+void MainMenuScope::RunLevelActions() {
+    // Once per opening: the banner from level 3, the interstitial from 4, the rewarded ad from 5.
+    const int level = GetDataScope() != nullptr ? GetDataScope()->GetCurrentLevel() : DataScope::DEFAULT_CURRENT_LEVEL;
+    if (level >= 3) AdvertisementManager::TryCreateBanner();
+    if (level >= 4) AdvertisementManager::LoadInterstitial();
+    if (level >= 5) AdvertisementManager::LoadRewardedAd();
 }
 
 void MainMenuScope::RunFirstLaunchLanguageChoice() {
     const SystemLanguage systemLanguage = LocalizationSystem::GetSystemLanguage();
     if (systemLanguage != LocalizationSystem::GetLanguageFromCountry()) {
-        TavrixLog::Log("First launch: the language panel asks for a language.", "MainMenuScope");
-        return;
+        // The language panel would ask here; until the first launch opens it, the device's
+        // language stands and the first level still opens.
+        TavrixLog::Log(fmt::format("First launch: the device language {0} differs from the country's; it is kept.",
+                                   LocalizationSystem::ToLanguageName(systemLanguage)),
+                       "MainMenuScope");
     }
     LocalizationSystem::SetSelectedLanguage(systemLanguage);
+    RefreshNoticeText();
+    // A player whose progress cannot be saved reads so here before the first level, which would
+    // otherwise cover the notice.
+    if (!engine::io::Prefs::IsWritable()) return;
+    const auto& injector = GetDependencyInjector();
+    if (injector.HasDependency(typeid(TutorialManager)) &&
+        !injector.GetDependency<TutorialManager>()->IsGameplayTutorialPendingForCurrentLevel()) {
+        return;  // the first level was played before a language was ever stored: the menu stays
+    }
+    // The menu only hands on to the first level: it stays behind the loading screen.
+    if (LoadingManager* loading = LoadingManager::Instance()) loading->KeepLoadingScreenUntilNextScene();
     // Show() runs inside the opening that built this scope; the level opens once that has ended.
     GetNewTask([this] { return StartFirstLevelRoutine(); })->Start();
 }
@@ -123,7 +155,34 @@ void MainMenuScope::BuildMenuCanvas() {
     auto& button = buttonObject.AddComponent<PlayButton>();
     _playButton = &button;
     _playClickedConnection = button.OnClicked.Subscribe([this] { PlayNextLevel(); });
+
+    engine::ui::RectTransform& noticeRect = CreateRect(NOTICE_TEXT_NAME, canvasObject, {0.0f, -520.0f}, {960.0f, 260.0f});
+    auto& notice = noticeRect.GetGameObject().AddComponent<VorelText>();
+    engine::ui::Text& noticeLabel = AddLabel(noticeRect.GetGameObject(), 56.0f);
+    noticeLabel.SetWordWrapping(true);  // whole words per line on every language's text
+    notice.AddText(noticeLabel);
+    _noticeText = &notice;
     RefreshLevelText();
+    RefreshNoticeText();
+}
+
+void MainMenuScope::RefreshNoticeText() {
+    VorelText* label = _noticeText.Get();
+    if (label == nullptr) return;
+    std::string key = _noticeKey;
+    if (!engine::io::Prefs::IsWritable()) {
+        key = PROGRESS_NOT_SAVED_KEY;
+        static bool logged = false;  // once per process
+        if (!logged) TavrixLog::ErrorLog("Progress cannot be saved: the preference store is unavailable.", "MainMenuScope");
+        logged = true;
+    }
+    label->SetText(key.empty() ? std::string() : LocalizationSystem::Localize(key));
+}
+
+const std::string& MainMenuScope::GetNoticeText() const {
+    static const std::string empty;
+    const VorelText* label = _noticeText.Get();
+    return label != nullptr ? label->GetText() : empty;
 }
 
 void MainMenuScope::RefreshLevelText() {

@@ -46,7 +46,7 @@ bool RewardedHintService::IsFeatureAvailable() const {
 
 bool RewardedHintService::IsRewardedReadyOrSkipped() const {
     if (DefineSymbolUtility::IsDevelopmentMode() && AdvertisementManager::DebuggerRewardedSkipActive) return true;
-    return RewardedService::IsRewardedAdReady();
+    return AdvertisementManager::IsRewardedAdReady();
 }
 
 bool RewardedHintService::ShouldShow() const {
@@ -158,7 +158,7 @@ bool RewardedHintService::TryHandleClick(engine::Vector3 worldPoint) {
         const auto alive = lifetime.lock();
         if (alive != nullptr && (*alive)->_adRequest == request) ((*alive)->*handler)();
     };
-    RewardedService::ShowRewardedAd(
+    AdvertisementManager::ShowRewardedAd(
         REWARDED_SOURCE, [ifCurrent] { ifCurrent(&RewardedHintService::OnRewardedAdCompleted); },
         [ifCurrent] { ifCurrent(&RewardedHintService::OnRewardedAdFailed); });
     return true;

@@ -625,7 +625,7 @@ bool WordPathService::TryGetRightToLeftHorizontalPathOnRow(const std::u16string&
     const WordRecord* record = FindRecord(word);
     if (record == nullptr) return false;
     for (const WordPath& candidate : *record->paths) {
-        if (IsRightToLeftHorizontal(candidate) && candidate.front().Y == rowY) {
+        if (IsRightToLeftHorizontal(candidate) && candidate.front().Y == rowY && IsPathPlayable(candidate)) {
             path = &candidate;
             return true;
         }
@@ -643,7 +643,7 @@ bool WordPathService::TryGetFirstRightToLeftHorizontalPath(const std::u16string&
     const WordRecord* record = FindRecord(word);
     if (record == nullptr) return false;
     for (const WordPath& candidate : *record->paths) {
-        if (IsRightToLeftHorizontal(candidate)) {
+        if (IsRightToLeftHorizontal(candidate) && IsPathPlayable(candidate)) {
             path = &candidate;
             return true;
         }
@@ -666,6 +666,11 @@ void WordPathService::AppendUniquePathCells(const std::u16string& word, std::uno
     const WordRecord* record = FindRecord(word);
     if (record == nullptr) return;
     for (int32_t cell : record->unionCells) cells->insert(_cellPositions[cell]);
+}
+
+bool WordPathService::IsPathPlayable(const WordPath& path) const {
+    if (path.empty() || IsPathBlocked(&path)) return false;
+    return std::all_of(path.begin(), path.end(), [this](Vorel2Int cell) { return GetUsageCount(cell) > 0; });
 }
 
 bool WordPathService::IsPathBlocked(const WordPath* path) const {

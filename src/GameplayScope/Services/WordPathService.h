@@ -84,6 +84,8 @@ public:
     bool TryGetFirstUnblockedPath(const std::u16string& word, const WordPath*& path) const;
     // Horizontal and unblocked, else unblocked, else horizontal, else the first path.
     bool TryGetTutorialPath(const std::u16string& word, const WordPath*& path) const;
+    // The right-to-left lookups take only playable paths: a backward word the tutorial forces
+    // through a closed curtain or a broken tile could never be collected.
     bool TryGetRightToLeftHorizontalPathOnRow(const std::u16string& word, int rowY, const WordPath*& path) const;
     bool HasRightToLeftHorizontalPathOnRow(const std::u16string& word, int rowY) const;
     bool TryGetFirstRightToLeftHorizontalPath(const std::u16string& word, const WordPath*& path) const;
@@ -94,6 +96,8 @@ public:
     void AppendUniquePathCells(const std::u16string& word, std::unordered_set<Vorel2Int>* cells) const;
     // True for a null path or one with a blocked cell.
     bool IsPathBlocked(const WordPath* path) const;
+    // No tile under a closed curtain and none broken: a player can swipe it now.
+    bool IsPathPlayable(const WordPath& path) const;
 
     static bool IsRightToLeftHorizontal(const WordPath& path);
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ApplicationScope/ApplicationScope.h"
+#include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "ApplicationScope/Managers/TutorialManager.h"
 #include "GameplayScope/Managers/InputManager.h"
 #include "ApplicationScope/UI/VorelButton.h"
@@ -240,8 +241,12 @@ protected:
             if (popup == nullptr || !popup->IsOpen() || popup->GetTutorialPopup() == nullptr) return;
             VorelButton* gotIt = popup->GetTutorialPopup()->GetGotItButton();
             if (gotIt == nullptr || !gotIt->GetGameObject().ActiveInHierarchy()) return;
+            const TutorialPopupStep step = popup->GetTutorialOpenData()->Step;
             ASSERT_NO_FATAL_FAILURE(Tap(ScreenPointOf(gotIt->GetGameObject())));
-            ASSERT_TRUE(StepUntil([popup] { return !popup->IsOpen(); }, 120)) << "Got it did not close the tutorial";
+            // Got it ends its step: the card closes, or shows the step that follows.
+            ASSERT_TRUE(StepUntil([popup, step] {
+                return !popup->IsOpen() || popup->GetTutorialOpenData() == nullptr || popup->GetTutorialOpenData()->Step != step;
+            }, 120)) << "Got it did not end its step";
         }
     }
 
@@ -267,6 +272,9 @@ protected:
 TEST_P(CampaignLanguagesE2ETest, TheFirstLevelsAreWonByDragsAndEnteredFromThePlayButton) {
     Boot();
     ASSERT_TRUE(StepUntil([&] { return LevelRunning() || MenuReady(); })) << "start-up never opened a scene";
+    // From level 15 interstitials would follow the wins; this run is about the levels (the ads
+    // have their own end-to-end runs), so the remote record switches them off.
+    RemoteValues::InterstitialAdData.IsActive = false;
     for (int level = 1; level <= LEVELS_PER_LANGUAGE; ++level) {
         if (MenuReady()) {
             EXPECT_EQ(Menu()->GetLevelText(),

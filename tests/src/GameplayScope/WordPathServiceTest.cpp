@@ -213,6 +213,32 @@ TEST(WordPathService, AnswersPathQuestions) {
     EXPECT_TRUE(service.IsPathBlocked(nullptr));
 }
 
+// The backward-word tutorial forces the word it finds here: a path through a closed curtain or
+// a broken tile would leave a word nobody can collect.
+TEST(WordPathService, RightToLeftPathsAreOnlyTheOnesAPlayerCanSwipe) {
+    const LevelData level = MakeLevel({u"BA-A", u"---B", u"BA--", u"----", u"AB--"}, {u"AB"});
+    WordPathService service;
+    service.FindWordPaths(level);
+    const WordPath* path = nullptr;
+
+    service.SetBlockedCells({{0, 2}});
+    ASSERT_TRUE(service.TryGetRightToLeftHorizontalPath(u"AB", path));
+    EXPECT_EQ(*path, (WordPath{{1, 0}, {0, 0}})) << "the middle row is under a curtain";
+    EXPECT_FALSE(service.HasRightToLeftHorizontalPathOnRow(u"AB", 2));
+
+    service.SetBlockedCells({});
+    WordPathService::CountMap counts;
+    for (V cell : {V{0, 0}, V{1, 0}, V{3, 0}, V{3, 1}, V{0, 2}, V{0, 4}, V{1, 4}}) counts[cell] = 1;
+    counts[V{1, 2}] = 0;  // broken
+    service.RestoreUsageCounts(counts);
+    ASSERT_TRUE(service.TryGetRightToLeftHorizontalPath(u"AB", path));
+    EXPECT_EQ(*path, (WordPath{{1, 0}, {0, 0}}));
+
+    service.SetBlockedCells({{0, 0}});
+    EXPECT_FALSE(service.HasRightToLeftHorizontalPath(u"AB"));
+    EXPECT_FALSE(service.TryGetFirstRightToLeftHorizontalPath(u"AB", path));
+}
+
 TEST(WordPathService, TutorialPathFallsBackToTheFirstPathWhenNoneIsHorizontal) {
     WordPathService service;
     service.FindWordPaths(MakeLevel({u"A", u"B"}, {u"AB"}));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/ShippedAssets.h"
 #include <chrono>
 #include <optional>
 #include <string>
@@ -49,8 +50,9 @@ protected:
     }
     // The texts the build ships (packed from data/Localization into the assets folder).
     static void UseShippedTexts() {
-        const char* assets = std::getenv("LETTERBREAK_ASSETS_DIR");
-        ASSERT_NE(assets, nullptr);
+        const std::string assetsDir = testsupport::ShippedAssetsDir();
+        ASSERT_FALSE(assetsDir.empty());
+        const char* assets = assetsDir.c_str();
         engine::io::Files::SetAssetsDir(assets);
     }
 };

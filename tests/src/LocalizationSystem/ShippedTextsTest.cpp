@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/ShippedAssets.h"
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -60,8 +61,9 @@ std::map<std::string, std::string> Table(const std::string& content) {
 }
 
 TEST(ShippedTextsTest, EveryKeyTheCodeUsesHasATextInEveryLanguage) {
-    const char* assets = std::getenv("LETTERBREAK_ASSETS_DIR");
-    ASSERT_NE(assets, nullptr);
+    const std::string assetsDir = testsupport::ShippedAssetsDir();
+    ASSERT_FALSE(assetsDir.empty());
+    const char* assets = assetsDir.c_str();
     auto opened = engine::io::Bundle::OpenFile(fs::path(assets) / AssetBundlePaths::ASSET_RESOURCES_FOLDER /
                                                AssetBundlePaths::LOCALIZATIONS);
     ASSERT_TRUE(opened) << "the build packs data/Localization into the assets folder: " << opened.error;

@@ -68,6 +68,7 @@ public:
     bool IsBoosterUnlocked(BoosterType boosterType) const;
     // Coins the rewarded box grants: a multiple of 5 between the remote limits.
     int GetRewardedBoxReward() const;
+    bool IsAnyPopupOpen() const;
     InGamePanel* GetInGamePanel() const { return _inGamePanel; }
     ExtraWordService* GetExtraWordService() const { return _extraWordService; }
     InGameBoosterManager* GetInGameBoosterManager() const { return _inGameBoosterManager; }
