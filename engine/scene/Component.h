@@ -70,8 +70,8 @@ private:
     friend class RoutineScheduler;
 
     GameObject* _gameObject = nullptr;
-    size_t _listIndex = 0;
-    uint32_t _kindTags = 0;        // slot in the scene's update list
+    size_t _listIndex = 0;        // slot in the scene's update list
+    uint32_t _kindTags = 0;
     int _routineCount = 0;        // started and not yet ended on this component
     bool _enabled = true;
     bool _awoken = false;
