@@ -12,7 +12,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "LoadingManager.h"
+#include "LoadingScope/LoadingManager.h"
 #include "engine/io/Files.h"
 #include "engine/io/Prefs.h"
 #include "engine/loop/FrameLoop.h"

@@ -1,7 +1,7 @@
 #include "ApplicationScope/ApplicationScope.h"
 
 #include "GameplayScope/Animations/WeekendEventItem.h"
-#include "MainMenuScope/UI/MainMenuBackgroundView.h"
+#include "ApplicationScope/UI/MainMenuBackgroundView.h"
 
 #include <fmt/format.h>
 
@@ -41,6 +41,7 @@
 #include "ApplicationScope/Services/PlayerStatisticsService.h"
 #include "ApplicationScope/Services/RandomService.h"
 #include "ApplicationScope/Services/ToastTextService.h"
+#include "ApplicationScope/Services/UIFeedbackService.h"
 #include "ApplicationScope/Services/WeekendEventService.h"
 #include "Core/AWSConnectionSystem/S3Manager.h"
 #include "Core/AdvertisementSystem/AdvertisementAudioRecoveryManager.h"
@@ -57,13 +58,15 @@
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/ScopeSystem/VorelTaskFactory.h"
 #include "Core/TimeSystem/TimeManager.h"
+#include "Core/UISystem/Interfaces/IMainCameraProvider.h"
+#include "Core/UISystem/Interfaces/IUIFeedback.h"
 #include "Core/UISystem/Managers/UILayerManager.h"
 #include "Core/UISystem/Managers/UIManager.h"
 #include "Core/UISystem/Services/PopupQueueService.h"
 #include "Core/UISystem/Services/SafeAreaService.h"
 #include "DataScope/DataScope.h"
 #include "GameplayScope/GameplayScope.h"
-#include "LoadingManager.h"
+#include "LoadingScope/LoadingManager.h"
 #include "LoadingScope/LoadingScope.h"
 #include "MainMenuScope/MainMenuScope.h"
 #include "ResourcesScope/ResourcesScope.h"
@@ -120,6 +123,7 @@ void ApplicationScope::CreateServices() {
     CreateService(_profileService);
     CreateService(_leaderboardBotService);
     CreateService(_leaderboardRewardService);
+    CreateService<IUIFeedback, UIFeedbackService>(_uiFeedback);
 }
 
 void ApplicationScope::CreateManagers() {
@@ -153,6 +157,7 @@ void ApplicationScope::CreateManagers() {
     CreateManager(_visualFXManager, managers);
     CreateManager(_backgroundManager, managers);
     CreateManager(_bakeManager, managers);
+    GetDependencyInjector().Register<IMainCameraProvider>(_cameraManager);
 }
 
 void ApplicationScope::CreateScopes() {
@@ -186,6 +191,7 @@ void ApplicationScope::DeclareMembers(InjectionMembers& members) {
         .Walk(_profileService)
         .Walk(_leaderboardBotService)
         .Walk(_leaderboardRewardService)
+        .Walk(_uiFeedback)
         .Walk(_connectivityManager)
         .Walk(_advertisementAudioRecoveryManager)
         .Walk(_cameraManager)

@@ -24,6 +24,7 @@ class DailyPuzzleManager;
 class FacebookManager;
 class FirebaseManager;
 class HapticManager;
+class IUIFeedback;
 class IAPManager;
 class LODManager;
 class LeaderboardBotService;
@@ -166,6 +167,7 @@ private:
     ProfileService* _profileService = nullptr;
     LeaderboardBotService* _leaderboardBotService = nullptr;
     LeaderboardRewardService* _leaderboardRewardService = nullptr;
+    IUIFeedback* _uiFeedback = nullptr;  // the UI framework's sounds and haptics
 
     // managers, in the order of creation
     ConnectivityManager* _connectivityManager = nullptr;

@@ -58,6 +58,7 @@ engine::Routine MainMenuScope::Initialize(std::shared_ptr<ScopeTransferData> dat
 }
 
 engine::Routine MainMenuScope::Reset() {
+    BeginReset();
     _isShown = false;
     _playClickedConnection.Disconnect();
     if (HasContainer()) engine::GameObject::Destroy(Container());

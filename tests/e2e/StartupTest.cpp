@@ -15,7 +15,7 @@
 #include "Core/ScopeSystem/Data/GameplayTransferData.h"
 #include "Core/ScopeSystem/Data/MainMenuTransferData.h"
 #include "GameplayScope/GameplayScope.h"
-#include "LoadingManager.h"
+#include "LoadingScope/LoadingManager.h"
 #include "MainMenuScope/MainMenuScope.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/Files.h"

@@ -6,7 +6,7 @@
 
 #include "ApplicationScope/Animations/EffectBuilder.h"
 #include "ApplicationScope/Animations/EffectSpace.h"
-#include "GameplayScope/Animations/BoardObjectPools.h"
+#include "Core/PoolingSystem/BoardObjectPools.h"
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"

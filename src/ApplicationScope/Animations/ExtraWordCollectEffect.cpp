@@ -2,7 +2,7 @@
 
 #include "ApplicationScope/Animations/EffectBuilder.h"
 #include "ApplicationScope/Animations/EffectSpace.h"
-#include "GameplayScope/Animations/BoardObjectPools.h"
+#include "Core/PoolingSystem/BoardObjectPools.h"
 #include "engine/io/TextUtf.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"

@@ -4,10 +4,9 @@
 
 #include "ApplicationScope/ApplicationScope.h"
 #include "ApplicationScope/Data/ItemType.h"
+#include "ApplicationScope/DebugOptions/DebugLevelFlags.h"
 #include "Core/TimeSystem/TimeManager.h"
 #include "DataScope/DataScope.h"
-#include "GameplayScope/Managers/GameManager.h"
-#include "GameplayScope/Managers/GridManager.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/scene/Scene.h"
 
@@ -47,7 +46,7 @@ DataScope* Data() {
 }
 
 // Only a level in play has a game manager; outside one the level actions do nothing.
-GameManager* RunningGame() { return engine::Scene::FindObjectOfType<GameManager>(); }
+IDebugLevel* RunningGame() { return engine::Scene::FindObjectOfType<IDebugLevel>(); }
 
 DebugOption Inventory(std::string name, ItemType item) {
     const int id = static_cast<int>(item);
@@ -66,9 +65,9 @@ std::vector<services::DebugOption> SROptions::Build() {
         "AddDebugDaysToCurrentDate", [] { return TimeManager::AddDebugDaysToCurrentDate; },
         [](int days) { TimeManager::AddDebugDaysToCurrentDate = days; }));
     options.push_back(Switch(
-        "SaveLevelActive", [] { return GameManager::SaveLevelActive; }, [](bool on) { GameManager::SaveLevelActive = on; }));
+        "SaveLevelActive", [] { return DebugLevelFlags::SaveLevelActive; }, [](bool on) { DebugLevelFlags::SaveLevelActive = on; }));
     options.push_back(Switch(
-        "ShowFirstLetter", [] { return GridManager::ShowFirstLetter; }, [](bool on) { GridManager::ShowFirstLetter = on; }));
+        "ShowFirstLetter", [] { return DebugLevelFlags::ShowFirstLetter; }, [](bool on) { DebugLevelFlags::ShowFirstLetter = on; }));
     options.push_back(Switch("DisplayLoggingActive", [] { return TavrixLog::DisplayLoggingActive(); },
                              [](bool on) { TavrixLog::SetDisplayLoggingActive(on); }));
     options.push_back(Switch("FileLoggingActive", [] { return TavrixLog::FileLoggingActive(); },
@@ -77,10 +76,10 @@ std::vector<services::DebugOption> SROptions::Build() {
                              [](bool on) { TavrixLog::SetIncludeStackTrace(on); }));
     options.push_back(Action("SendLogs", [] { TavrixLog::SendLogs(); }));
     options.push_back(Action("WinLevel", [] {
-        if (GameManager* game = RunningGame()) game->DebugWinLevel();
+        if (IDebugLevel* game = RunningGame()) game->DebugWinLevel();
     }));
     options.push_back(Action("CollectAllExtraWords", [] {
-        if (GameManager* game = RunningGame()) game->DebugCollectAllExtraWords();
+        if (IDebugLevel* game = RunningGame()) game->DebugCollectAllExtraWords();
     }));
     options.push_back(Number(
         "CurrentLevel", [] { return Data() != nullptr ? Data()->GetCurrentLevel() : 0; },

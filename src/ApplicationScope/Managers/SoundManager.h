@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "ApplicationScope/Managers/SoundType.h"
+#include "Core/UISystem/Data/SoundType.h"
 #include "Core/ScopeSystem/VorelManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/WeakRef.h"

@@ -15,7 +15,7 @@
 #include "Core/UISystem/Services/PopupQueueService.h"
 #include "DataScope/DataScope.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
-#include "GameplayScope/Animations/BoardObjectPools.h"
+#include "Core/PoolingSystem/BoardObjectPools.h"
 #include "GameplayScope/Animations/TargetWord.h"
 #include "GameplayScope/Animations/TutorialArrow.h"
 #include "GameplayScope/Animations/TutorialHand.h"
@@ -23,7 +23,7 @@
 #include "GameplayScope/Board/Elements/WordLetter.h"
 #include "GameplayScope/Board/Obstacles/CurtainObstacle.h"
 #include "GameplayScope/Managers/GridManager.h"
-#include "GameplayScope/Managers/ScopeLookup.h"
+#include "Core/ScopeSystem/ScopeLookup.h"
 #include "GameplayScope/Services/ITargetWordService.h"
 #include "GameplayScope/UI/TutorialPopup/TutorialPopupController.h"
 #include "ResourcesScope/Data/LevelData.h"
@@ -80,6 +80,8 @@ void TutorialManager::Initialize() {
 void TutorialManager::Reset() {
     _popupShownConnection.Disconnect();
     _queueEmptiedConnection.Disconnect();
+    _boardScopeResetting.Disconnect();
+    _boardScope = nullptr;
     _isWrongMoveHintHiddenByPopup = false;
     ClearGameplayRuntime();
     _shownPopupOpenData.reset();
@@ -201,7 +203,7 @@ void TutorialManager::TryStartGameplayTutorial(const LevelData& levelData, const
     const int level = CurrentLevel();
     if (level == GAMEPLAY_WORD_TUTORIAL_LEVEL) {
         if (!levelData.TargetWords.has_value() || levelData.TargetWords->empty()) return;
-        _spotlight.SetBoard(&gridManager);
+        HoldBoard(gridManager);
         BuildGameplayForcedWords(gridManager);
         if (_forcedWords.empty()) return;
         std::vector<std::u16string> collected;
@@ -221,7 +223,7 @@ void TutorialManager::TryStartGameplayTutorial(const LevelData& levelData, const
         return;
     }
     if (level == GAMEPLAY_USAGE_COUNT_TUTORIAL_LEVEL && step == static_cast<int>(GameplayTutorialStep::UsageCount)) {
-        _spotlight.SetBoard(&gridManager);
+        HoldBoard(gridManager);
         BeginUsageCountStep();
     }
 }
@@ -283,7 +285,7 @@ void TutorialManager::TryStartDailyPuzzleLevelTutorial(GridManager& gridManager)
     if (!atFirstWord && !atGemInfo) return;
     if (IsAnyOtherTutorialBlocking()) return;
     if (gridManager.GetTargetWordsInDisplayOrder().size() < 2) return;
-    _spotlight.SetBoard(&gridManager);
+    HoldBoard(gridManager);
     if (atGemInfo) {
         BeginDailyPuzzleGemInfoStep();
         return;
@@ -304,7 +306,7 @@ void TutorialManager::TryStartCurtainObstacleTutorial(GridManager& gridManager) 
     if (phase != TutorialPhaseEnum::InProgress && IsAnyOtherTutorialBlocking()) return;
     CurtainObstacle* curtain = nullptr;
     if (!gridManager.TryGetClosedCurtainObstacle(curtain) || curtain == nullptr) return;
-    _spotlight.SetBoard(&gridManager);
+    HoldBoard(gridManager);
     if (phase != TutorialPhaseEnum::InProgress) {
         std::u16string word;
         if (gridManager.TryGetNearestCollectableTutorialWord(curtain, word) && !word.empty()) {
@@ -334,7 +336,7 @@ void TutorialManager::TryStartBackwardWordTutorial(GridManager& gridManager) {
     }
     if (chosen.empty()) chosen = firstCandidate;
     if (chosen.empty()) return;
-    _spotlight.SetBoard(&gridManager);
+    HoldBoard(gridManager);
     _forcedWords = {chosen};
     _currentForcedWordIndex = 0;
     _isBackwardWordStep = true;
@@ -469,13 +471,11 @@ void TutorialManager::CompleteUsageCountStep() {
     UnlockGameplayInputForTransition();
     _spotlight.ClearHighlight();
     Store(Keys::GAMEPLAY_TUTORIAL_STEP_KEY, static_cast<int>(GameplayTutorialStep::Completed));
-    const int version = _runtimeVersion;
-    HideTutorialPopup([this, version] {
-        if (version != _runtimeVersion) return;
+    HideTutorialPopup(_runtime.Guard([this] {
         _spotlight.RestoreLetters();
         _spotlight.RestoreUsageCountLetter();
         _spotlight.SetBoard(nullptr);
-    });
+    }));
 }
 
 // ---- backward word ----
@@ -535,12 +535,10 @@ void TutorialManager::CompleteDailyPuzzleGemInfoStep() {
     _spotlight.RestoreGemCell();
     if (Board() != nullptr) Board()->SetDailyPuzzleGemPlacementRule(DailyPuzzleGemPlacementRule::Random);
     Store(Keys::DAILY_PUZZLE_TUTORIAL_STEP_KEY, static_cast<int>(DailyPuzzleTutorialStep::Completed));
-    const int version = _runtimeVersion;
-    HideTutorialPopup([this, version] {
-        if (version != _runtimeVersion) return;
+    HideTutorialPopup(_runtime.Guard([this] {
         _spotlight.SetBoard(nullptr);
         TryStartBoosterTutorials();
-    });
+    }));
 }
 
 // ---- curtain ----
@@ -588,13 +586,11 @@ void TutorialManager::CompleteCurtainCountStep() {
     UnlockGameplayInputForTransition();
     _spotlight.RestoreCurtain();
     Store(Keys::CURTAIN_OBSTACLE_TUTORIAL_PHASE_KEY, static_cast<int>(TutorialPhaseEnum::Completed));
-    const int version = _runtimeVersion;
-    HideTutorialPopup([this, version] {
-        if (version != _runtimeVersion) return;
+    HideTutorialPopup(_runtime.Guard([this] {
         if (Board() != nullptr) TryStartBackwardWordTutorial(*Board());
         if (!IsAnyTutorialActive()) TryStartBoosterTutorials();
         if (!IsAnyTutorialActive()) _spotlight.SetBoard(nullptr);
-    });
+    }));
 }
 
 // ---- extra word ----
@@ -683,12 +679,10 @@ void TutorialManager::EndBoosterTutorial(Action afterHide) {
         }
         _uiManager->SetBoosterViewTutorialClickMode(*type, false);
     }
-    const int version = _runtimeVersion;
-    HideTutorialPopup([this, version, afterHide = std::move(afterHide)] {
-        if (version != _runtimeVersion) return;
+    HideTutorialPopup(_runtime.Guard([this, afterHide = std::move(afterHide)] {
         if (afterHide) afterHide();
         TryStartBoosterTutorials();
-    });
+    }));
 }
 
 void TutorialManager::CompleteBoosterTutorialInteraction(BoosterType boosterType, Action onComplete) {
@@ -740,7 +734,7 @@ bool TutorialManager::IsWrongMoveHintEligible() const {
 
 void TutorialManager::RegisterWrongMove(GridManager& gridManager) {
     if (_isWrongMoveHintActive || !IsWrongMoveHintEligible()) return;
-    _spotlight.SetBoard(&gridManager);
+    HoldBoard(gridManager);
     ++_wrongMoveCount;
 }
 
@@ -1029,6 +1023,19 @@ void TutorialManager::PersistTutorialStateForSave(const std::vector<std::u16stri
     }
 }
 
+void TutorialManager::HoldBoard(GridManager& gridManager) {
+    _spotlight.SetBoard(&gridManager);
+    // The level may end without its scope calling back (a destroyed scope): clean up then too.
+    BaseScope* scope = gridManager.Scope();
+    if (scope == nullptr || scope == _boardScope) return;
+    _boardScope = scope;
+    _boardScopeResetting = scope->OnResetting.Subscribe([this] {
+        _boardScope = nullptr;
+        _boardScopeResetting.Disconnect();
+        CleanupGameplayTutorialRuntime();
+    });
+}
+
 void TutorialManager::CleanupGameplayTutorialRuntime() {
     const bool wasActive = IsAnyTutorialActive();
     ClearGameplayRuntime();
@@ -1057,7 +1064,7 @@ void TutorialManager::ClearForcedCollectionState() {
 }
 
 void TutorialManager::ClearGameplayRuntime() {
-    ++_runtimeVersion;
+    _runtime.Renew();
     ClearForcedCollectionState();
     if (_isExtraWordTutorialActive || _isExtraWordInputLockHeld) EndExtraWordTutorial();
     if (_isBoosterTutorialActive || _isBoosterInputLockHeld) {

@@ -15,6 +15,7 @@
 #include "GameplayScope/UI/InGamePanel/BoosterType.h"
 #include "GameplayScope/UI/TutorialPopup/TutorialPopupOpenData.h"
 #include "engine/core/Event.h"
+#include "engine/core/LifetimeToken.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/Vector3.h"
 #include "engine/scene/WeakRef.h"
@@ -231,6 +232,7 @@ private:
     void ShowTutorialPopup(TutorialPopupStep step, const std::u16string& targetWord = {}, int forcedWordIndex = 0,
                            bool isDailyPuzzleSwipe = false);
     void HideTutorialPopup(Action onHideComplete);
+    void HoldBoard(GridManager& gridManager);  // for the steps that need the level's board
     TutorialPopupController* GetTutorialPopupController();
 
     // ---- clearing ----
@@ -296,7 +298,9 @@ private:
     std::optional<TutorialPopupOpenData> _shownPopupOpenData;
     // Used only when the interface registered no tutorial popup of its own.
     std::unique_ptr<TutorialPopupController> _ownedTutorialPopupController;
-    // Bumped when the gameplay runtime is cleared: a hide callback of a popup from before the
+    // Renewed when the gameplay runtime is cleared: a hide callback of a popup from before the
     // clearing continues nothing.
-    int _runtimeVersion = 0;
+    engine::LifetimeToken _runtime;
+    BaseScope* _boardScope = nullptr;  // the scope of the board last held, until it resets
+    engine::Event<>::Connection _boardScopeResetting;
 };

@@ -4,6 +4,7 @@
 
 #include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelText.h"
+#include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
@@ -27,9 +28,9 @@ CoinHolderView& CoinHolderView::Create(engine::GameObject& parent) {
     view._coinImage = &coin.GetGameObject();
 
     engine::ui::RectTransform& amount = UIBuilder::CreateRect("Amount", root, {0.5f, 0.5f}, {0.0f, 0.0f}, {150.0f, 80.0f});
-    view._amountText = &UIBuilder::AddLabel(amount.GetGameObject(), 54.0f, engine::ui::Color::White(), "0");
+    view._amountText = &WidgetBuilder::AddLabel(amount.GetGameObject(), 54.0f, engine::ui::Color::White(), "0");
 
-    VorelButton& plus = UIBuilder::CreateButton("PlusButton", root, {1.0f, 0.5f}, {-44.0f, 0.0f}, {76.0f, 76.0f}, PLUS_COLOR, "+", 60.0f);
+    VorelButton& plus = WidgetBuilder::CreateButton("PlusButton", root, {1.0f, 0.5f}, {-44.0f, 0.0f}, {76.0f, 76.0f}, PLUS_COLOR, "+", 60.0f);
     view._plusButton = &plus;
 
     engine::ui::RectTransform& badge = UIBuilder::CreateRect("Notification", root, {1.0f, 1.0f}, {-12.0f, -8.0f}, {34.0f, 34.0f});

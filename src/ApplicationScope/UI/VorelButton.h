@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ApplicationScope/Managers/SoundType.h"
+#include "Core/UISystem/Data/SoundType.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/PointerEvents.h"
 

@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "ApplicationScope/Managers/LODManager.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
+#include "Core/ScopeSystem/Utility/DeviceQuality.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/platform/Application.h"
 
@@ -14,7 +14,7 @@ constexpr int LOW_DEVICE_RETRY_COUNT = 1000;
 AdFloorLogicData ForDevice(AdFloorLogicData data) {
     // Weak Android devices stay on one floor and keep retrying it rather than walking floors.
     const bool isAndroid = engine::Application::Platform() != engine::RuntimePlatform::IPhonePlayer;
-    if (isAndroid && LODManager::LodScore <= data.LodLimit) {
+    if (isAndroid && DeviceQuality::LodScore <= data.LodLimit) {
         data.AdFloorLogicType = SINGLE_FLOOR_LOGIC_TYPE;
         data.RetryCount = LOW_DEVICE_RETRY_COUNT;
     }

@@ -17,7 +17,7 @@
 #include "GameplayScope/Managers/ComboManager.h"
 #include "GameplayScope/Managers/GameManager.h"
 #include "GameplayScope/Managers/GridManager.h"
-#include "GameplayScope/Managers/ScopeLookup.h"
+#include "Core/ScopeSystem/ScopeLookup.h"
 #include "GameplayScope/Services/ObjectiveService.h"
 #include "GameplayScope/Services/RewardedHintService.h"
 #include "GameplayScope/Services/WordPathService.h"

@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "ApplicationScope/Data/GameMode.h"
+#include "Core/ScopeSystem/Data/GameMode.h"
 #include "ApplicationScope/Data/HintTargetWordProgress.h"
 #include "ApplicationScope/Data/LevelProgressSaveData.h"
+#include "ApplicationScope/DebugOptions/DebugLevelFlags.h"
 #include "Core/ScopeSystem/Utility/Vorel2Int.h"
 #include "Core/ScopeSystem/VorelManager.h"
 #include "GameplayScope/Board/Data/GridLayoutRuleset.h"
@@ -79,7 +80,7 @@ public:
     static constexpr const char* LOG_TAG = "GridManager";
 
     // First letter of every classic target word starts revealed (debug options only).
-    static inline bool ShowFirstLetter = false;
+    static inline bool& ShowFirstLetter = DebugLevelFlags::ShowFirstLetter;
 
     // Every sprite, text and particle renderer under root, inactive ones included; nothing for
     // a missing root.

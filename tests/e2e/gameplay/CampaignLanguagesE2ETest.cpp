@@ -30,7 +30,7 @@
 #include "GameplayScope/Managers/GridManager.h"
 #include "GameplayScope/Services/ObjectiveService.h"
 #include "GameplayScope/Services/WordPathService.h"
-#include "LoadingManager.h"
+#include "LoadingScope/LoadingManager.h"
 #include "MainMenuScope/MainMenuScope.h"
 #include "MainMenuScope/UI/PlayButton.h"
 #include "TavrixSDK/Log/TavrixLog.h"

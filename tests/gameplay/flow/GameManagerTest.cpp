@@ -37,7 +37,7 @@
 #include "GameplayScope/Services/BonusLevelService.h"
 #include "GameplayScope/UI/Expressions/ExpressionManager.h"
 #include "GameplayScope/Services/ObjectiveService.h"
-#include "MainMenuScope/UI/DailyPuzzleCompletedPanel/DailyPuzzleCompletedPanelOpenData.h"
+#include "Core/ScopeSystem/Data/DailyPuzzleCompletedPanelOpenData.h"
 #include "ResourcesScope/ResourcesScope.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioLibrary.h"

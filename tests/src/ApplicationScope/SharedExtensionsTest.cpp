@@ -97,7 +97,6 @@ TEST(StringExtensionsTest, ComparesNumbersAndVersions) {
 }
 
 TEST(ItemTypeExtensionsTest, FormatsOnlyCoinAndLifeAmountsAsTime) {
-    TimeManager::SetLocalizer(nullptr);
     EXPECT_EQ(ItemTypeExtensions::GetFormattedAmount(ItemType::Life, 5400), "1h 30m");
     EXPECT_EQ(ItemTypeExtensions::GetFormattedAmount(ItemType::Coin, 65), "1m 05s");
     EXPECT_EQ(ItemTypeExtensions::GetFormattedAmount(ItemType::Hint, 5400), "");

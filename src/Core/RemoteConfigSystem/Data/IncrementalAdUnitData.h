@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ApplicationScope/Data/JsonRecordUtility.h"
+#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 
 // An ad unit of the incremental floor ladder and the CPM it stands for.
 struct IncrementalAdUnitData {

@@ -2,10 +2,8 @@
 
 #include <utility>
 
-#include "ApplicationScope/ApplicationScope.h"
-#include "ApplicationScope/Managers/HapticManager.h"
-#include "ApplicationScope/Managers/SoundManager.h"
 #include "Core/UISystem/Components/UIBuilder.h"
+#include "Core/UISystem/Interfaces/IUIFeedback.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
@@ -54,13 +52,9 @@ void PopupOverlay::OnPointerDown(engine::ui::PointerEventData& eventData) {
 void PopupOverlay::OnPointerUp(engine::ui::PointerEventData& eventData) {
     (void)eventData;
     if (!_isActive) return;
-    if (ApplicationScope* application = ApplicationScope::Instance()) {
-        if (_clickSoundType != SoundType::Undefined) {
-            if (SoundManager* sound = application->GetSoundManager()) sound->PlaySound(_clickSoundType);
-        }
-        if (_isHapticEnabled) {
-            if (HapticManager* haptics = application->GetHapticManager()) haptics->PlayHaptic(engine::HapticPattern::Selection);
-        }
+    if (_feedback != nullptr) {
+        _feedback->PlayClickSound(_clickSoundType);
+        if (_isHapticEnabled) _feedback->PlaySelectionHaptic();
     }
     // The handler may re-point the overlay at the next popup; run a copy.
     const Action handler = _onPointerUp;

@@ -1,11 +1,12 @@
 #pragma once
 #include <functional>
 
-#include "ApplicationScope/Managers/SoundType.h"
+#include "Core/UISystem/Data/SoundType.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/PointerEvents.h"
 
+class IUIFeedback;
 namespace engine::ui {
 class Image;
 }
@@ -25,6 +26,9 @@ public:
     void Activate(bool isActive, Action onPointerUp, Action onPointerDown, float duration, float opacity,
                   SoundType clickSoundType, bool isHapticEnabled);
 
+    // Plays the click sound and vibration of a tap; null keeps taps silent.
+    void SetFeedback(IUIFeedback* feedback) { _feedback = feedback; }
+
     bool IsShown() const;       // active and not fading out
     float CurrentAlpha() const;
 
@@ -33,6 +37,7 @@ public:
 
 private:
     engine::ui::Image* _image = nullptr;
+    IUIFeedback* _feedback = nullptr;  // outlives the overlay (an application service)
     engine::Tween _fade;
     Action _onPointerUp;
     Action _onPointerDown;

@@ -1,12 +1,9 @@
 #include "Core/UISystem/Components/UIBuilder.h"
 
-#include "ApplicationScope/UI/VorelButton.h"
-#include "ApplicationScope/UI/VorelText.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteRegistry.h"
-#include "engine/ui/Text.h"
 
 namespace {
 using engine::ui::Color;
@@ -70,31 +67,6 @@ engine::ui::Image& UIBuilder::AddImage(engine::GameObject& object, const std::st
     image.SetColor(color);
     image.SetRaycastTarget(raycastTarget);
     return image;
-}
-
-VorelText& UIBuilder::AddLabel(engine::GameObject& object, float fontSize, engine::ui::Color color, const std::string& text) {
-    engine::ui::RectTransform& textRect = CreateStretched("Text", object);
-    auto& label = textRect.GetGameObject().AddComponent<engine::ui::Text>();
-    label.SetFontSize(fontSize);
-    label.SetAutoSize(true);
-    label.SetFontSizeMin(fontSize * 0.4f);
-    label.SetFontSizeMax(fontSize);
-    label.SetAlignment(engine::ui::TextAlignment::Center);
-    label.SetColor(color);
-    label.SetRaycastTarget(false);
-    auto& vorelText = object.AddComponent<VorelText>();
-    vorelText.AddText(label);
-    vorelText.SetText(text);
-    return vorelText;
-}
-
-VorelButton& UIBuilder::CreateButton(const std::string& name, engine::GameObject& parent, engine::Vector2 anchor,
-                                     engine::Vector2 position, engine::Vector2 size, engine::ui::Color color,
-                                     const std::string& caption, float fontSize) {
-    engine::ui::RectTransform& rect = CreateRect(name, parent, anchor, position, size);
-    AddImage(rect.GetGameObject(), BUTTON_SPRITE, color, true);
-    if (!caption.empty()) AddLabel(rect.GetGameObject(), fontSize, engine::ui::Color::White(), caption);
-    return rect.GetGameObject().AddComponent<VorelButton>();
 }
 
 engine::ui::RectTransform& UIBuilder::CreatePopupRoot(const std::string& name, engine::GameObject* parent, engine::Vector2 boxSize,

@@ -1,17 +1,17 @@
 #include "Core/UISystem/Managers/UILayerManager.h"
 
-#include "ApplicationScope/Managers/CameraManager.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
-#include "engine/ui/Camera.h"
 #include "Core/ScopeSystem/BaseScope.h"
+#include "Core/UISystem/Interfaces/IMainCameraProvider.h"
 #include "Core/UISystem/Services/SafeAreaService.h"
 #include "ResourcesScope/ResourcesScope.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
 void UILayerManager::DeclareMembers(InjectionMembers& members) {
-    members.Of<UILayerManager, VorelManager>().Inject(_safeAreaService);
+    members.Of<UILayerManager, VorelManager>().Inject(_safeAreaService).InjectOptional(_mainCameraProvider);
 }
 
 void UILayerManager::Initialize() {
@@ -53,9 +53,8 @@ void UILayerManager::Initialize() {
 }
 
 engine::ui::Camera* UILayerManager::MainCamera() const {
-    if (Scope() == nullptr || !Scope()->GetDependencyInjector().HasDependency(typeid(CameraManager))) return engine::ui::Camera::Main();
-    auto* cameras = Scope()->GetDependencyInjector().GetDependency<CameraManager>();
-    return cameras->GetMainCamera() != nullptr ? cameras->GetMainCamera() : engine::ui::Camera::Main();
+    engine::ui::Camera* camera = _mainCameraProvider != nullptr ? _mainCameraProvider->GetMainCamera() : nullptr;
+    return camera != nullptr ? camera : engine::ui::Camera::Main();
 }
 
 void UILayerManager::Reset() {

@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/WeakRef.h"
 
+class IMainCameraProvider;
 class SafeAreaService;
 namespace engine::ui {
 class Camera;
@@ -36,6 +37,7 @@ private:
     engine::GameObject* Place(engine::GameObject* view, UISortingLayer layer);
 
     SafeAreaService* _safeAreaService = nullptr;  // injected
+    IMainCameraProvider* _mainCameraProvider = nullptr;  // injected when the scope has a camera
     engine::WeakRef<engine::GameObject> _root;
     std::array<engine::WeakRef<engine::GameObject>, UI_SORTING_LAYER_NAMES.size()> _layers{};
     engine::WeakRef<engine::GameObject> _backgroundParent;

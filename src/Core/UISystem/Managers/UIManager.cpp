@@ -6,6 +6,7 @@
 #include "ApplicationScope/UI/CoinHolderView.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/UISystem/Components/PopupOverlay.h"
+#include "Core/UISystem/Interfaces/IUIFeedback.h"
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "Core/UISystem/Data/PopupQueueConstants.h"
 #include "Core/UISystem/Interfaces/ISagaJourneyPanel.h"
@@ -57,6 +58,7 @@ void UIManager::DeclareMembers(InjectionMembers& members) {
         .Inject(_cameraManager)
         .Inject(_uiLayerManager)
         .Inject(_popupQueueService)
+        .InjectOptional(_uiFeedback)
         .Walk(_inGamePanelController)
         .Walk(_inGameDictionaryPopupController)
         .Walk(_inGameSettingsPopupController)
@@ -147,7 +149,11 @@ void UIManager::EnsureLayerScalers() {
 
 void UIManager::BuildPopupOverlay() {
     if (_popupOverlay.IsAlive()) return;
-    if (engine::GameObject* layer = GetLayerParent(UISortingLayer::Overlay)) _popupOverlay = &PopupOverlay::Create(*layer).GetGameObject();
+    if (engine::GameObject* layer = GetLayerParent(UISortingLayer::Overlay)) {
+        PopupOverlay& overlay = PopupOverlay::Create(*layer);
+        overlay.SetFeedback(_uiFeedback);
+        _popupOverlay = &overlay.GetGameObject();
+    }
 }
 
 PopupOverlay* UIManager::GetPopupOverlay() const {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "ApplicationScope/Managers/SoundType.h"
+#include "Core/UISystem/Data/SoundType.h"
 #include "Core/ScopeSystem/VorelManager.h"
 #include "Core/UISystem/Data/UISortingLayer.h"
 #include "Core/UISystem/Services/PopupQueueService.h"
@@ -18,6 +18,7 @@
 
 class BonusLevelIntroPopupController;
 class CameraManager;
+class IUIFeedback;
 class CoinHolderView;
 class IQueueableController;
 class IQueueableOpenData;
@@ -178,6 +179,7 @@ private:
     CameraManager* _cameraManager = nullptr;          // injected
     UILayerManager* _uiLayerManager = nullptr;        // injected
     PopupQueueService* _popupQueueService = nullptr;  // injected
+    IUIFeedback* _uiFeedback = nullptr;               // injected when the scope has sound
 
     std::unique_ptr<InGamePanelController> _inGamePanelController;
     std::unique_ptr<InGameDictionaryPopupController> _inGameDictionaryPopupController;

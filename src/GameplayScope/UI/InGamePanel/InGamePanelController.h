@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "Core/ScopeSystem/ScopeHandle.h"
 #include "Core/UISystem/Panel/BasePanelController.h"
 #include "GameplayScope/UI/InGamePanel/BoosterType.h"
 #include "engine/core/Event.h"
@@ -121,11 +122,11 @@ private:
     WordDefinitionService* _wordDefinitionService = nullptr;      // injected
     SafeAreaService* _safeAreaService = nullptr;                  // injected
 
-    // The level's services, set from Show to Hide; null while closed.
-    ExtraWordService* _extraWordService = nullptr;
-    ObjectiveService* _objectiveService = nullptr;
-    WeekendEventService* _weekendEventService = nullptr;
-    InGameBoosterManager* _inGameBoosterManager = nullptr;
+    // The level's services, set from Show to Hide; null while closed and once their scope resets.
+    ScopeHandle<ExtraWordService> _extraWordService;
+    ScopeHandle<ObjectiveService> _objectiveService;
+    WeekendEventService* _weekendEventService = nullptr;  // the application's
+    ScopeHandle<InGameBoosterManager> _inGameBoosterManager;
     engine::Event<>::Connection _extraWordProgressConnection;
 
     InGamePanel* _inGamePanel = nullptr;

@@ -1,4 +1,4 @@
-#include "MainMenuScope/UI/MainMenuBackgroundView.h"
+#include "ApplicationScope/UI/MainMenuBackgroundView.h"
 
 #include <cmath>
 
