@@ -26,7 +26,7 @@ constexpr engine::ui::Color PLAY_BUTTON_COLOR = engine::ui::Color::FromBytes(86,
 
 engine::ui::RectTransform& CreateRect(const char* name, engine::GameObject& parent, engine::Vector2 position, engine::Vector2 size) {
     engine::GameObject& object = engine::GameObject::CreateWith<engine::ui::RectTransform>(name, &parent);
-    auto& rect = dynamic_cast<engine::ui::RectTransform&>(object.GetTransform());
+    auto& rect = *engine::ui::RectTransform::Of(object);
     rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     rect.SetSizeDelta(size);
     rect.SetAnchoredPosition(position);
@@ -102,7 +102,7 @@ void MainMenuScope::BuildMenuCanvas() {
     canvasObject.AddComponent<engine::ui::CanvasScaler>();
 
     engine::GameObject& background = engine::GameObject::CreateWith<engine::ui::RectTransform>("Background", &canvasObject);
-    dynamic_cast<engine::ui::RectTransform&>(background.GetTransform()).Stretch();
+    engine::ui::RectTransform::Of(background)->Stretch();
     background.AddComponent<engine::ui::Image>().SetColor(BACKGROUND_COLOR);
 
     engine::ui::RectTransform& levelRect = CreateRect("LevelText", canvasObject, {0.0f, 360.0f}, {1000.0f, 220.0f});

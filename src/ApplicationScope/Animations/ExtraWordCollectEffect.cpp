@@ -24,7 +24,7 @@ ExtraWordCollectEffect& ExtraWordCollectEffect::CreateInstance(engine::GameObjec
     engine::GameObject& object = engine::GameObject::CreateWith<engine::ui::RectTransform>("ExtraWordCollectEffect", &parent);
     auto& effect = object.AddComponent<ExtraWordCollectEffect>();
     engine::GameObject& textObject = engine::GameObject::CreateWith<engine::ui::RectTransform>("Text", &object);
-    if (auto* rect = dynamic_cast<engine::ui::RectTransform*>(&textObject.GetTransform())) rect->SetSizeDelta({900.0f, 120.0f});
+    if (auto* rect = engine::ui::RectTransform::Of(textObject)) rect->SetSizeDelta({900.0f, 120.0f});
     auto& text = textObject.AddComponent<engine::ui::Text>();
     text.SetFontSize(FONT_SIZE);
     text.SetAlignment(engine::ui::TextAlignment::Center);

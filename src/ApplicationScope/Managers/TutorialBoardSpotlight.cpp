@@ -8,15 +8,16 @@
 #include "GameplayScope/Board/Obstacles/CurtainObstacle.h"
 #include "GameplayScope/Board/Elements/WordCell.h"
 #include "GameplayScope/Board/Elements/WordLetter.h"
-#include "GameplayScope/Managers/GridManager.h"
+#include "ApplicationScope/Managers/ITutorialBoard.h"
 #include "Core/ScopeSystem/ScopeLookup.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
 // ---- tiles of a forced word ----
 
-void TutorialBoardSpotlight::SetBoard(GridManager* board) {
-    _board = ScopeHandle<GridManager>::Of(board);
+void TutorialBoardSpotlight::SetBoard(ITutorialBoard* board) {
+    BaseScope* scope = board != nullptr ? board->TutorialBoardScope() : nullptr;
+    _board = scope != nullptr ? ScopeHandle<ITutorialBoard>(*scope, board) : ScopeHandle<ITutorialBoard>();
 }
 
 void TutorialBoardSpotlight::RaiseLetters(const std::vector<WordLetter*>& letters) {
@@ -119,7 +120,7 @@ void TutorialBoardSpotlight::PlayHand(const std::vector<WordLetter*>& letters) {
     if (context == nullptr) return;
     TutorialHand* hand = Hand();
     if (hand == nullptr) {
-        hand = &BoardObjectPools::Take<TutorialHand>(FindOptional<ObjectPoolManager>(Board()->Scope()), context->GetGameObject());
+        hand = &BoardObjectPools::Take<TutorialHand>(FindOptional<ObjectPoolManager>(Board()->TutorialBoardScope()), context->GetGameObject());
         _tutorialHand = hand;
     }
     hand->GetGameObject().SetActive(true);
@@ -130,7 +131,7 @@ void TutorialBoardSpotlight::ReturnHand() {
     TutorialHand* hand = Hand();
     _tutorialHand.Reset();
     if (hand == nullptr) return;
-    ObjectPoolManager* pools = Board() != nullptr ? FindOptional<ObjectPoolManager>(Board()->Scope()) : nullptr;
+    ObjectPoolManager* pools = Board() != nullptr ? FindOptional<ObjectPoolManager>(Board()->TutorialBoardScope()) : nullptr;
     BoardObjectPools::Return(pools, *hand);
 }
 

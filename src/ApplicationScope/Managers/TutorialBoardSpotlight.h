@@ -6,7 +6,7 @@
 #include "engine/scene/WeakRef.h"
 
 class CurtainObstacle;
-class GridManager;
+class ITutorialBoard;
 class TutorialHand;
 class WordCell;
 class WordLetter;
@@ -21,8 +21,8 @@ public:
     static constexpr const char* RAISED_SORTING_LAYER = "UpperOverlay";
 
     // The board is borrowed from its scope: it reads null once that scope resets.
-    void SetBoard(GridManager* board);
-    GridManager* Board() const { return _board.Get(); }
+    void SetBoard(ITutorialBoard* board);
+    ITutorialBoard* Board() const { return _board.Get(); }
 
     // ---- tiles of a forced word (with the word preview) ----
     // Restores any raised tiles first; an empty path raises nothing.
@@ -58,7 +58,7 @@ public:
     void ClearHighlight();
 
 private:
-    ScopeHandle<GridManager> _board;
+    ScopeHandle<ITutorialBoard> _board;
     std::vector<WordLetter*> _raisedTutorialLetters;
     bool _areForcedWordLettersRaised = false;
     bool _areDailyPuzzlePlayAreaElementsRaised = false;

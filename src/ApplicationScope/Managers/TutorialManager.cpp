@@ -22,9 +22,8 @@
 #include "GameplayScope/Board/Elements/WordCell.h"
 #include "GameplayScope/Board/Elements/WordLetter.h"
 #include "GameplayScope/Board/Obstacles/CurtainObstacle.h"
-#include "GameplayScope/Managers/GridManager.h"
+#include "ApplicationScope/Managers/ITutorialBoard.h"
 #include "Core/ScopeSystem/ScopeLookup.h"
-#include "GameplayScope/Services/ITargetWordService.h"
 #include "GameplayScope/UI/TutorialPopup/TutorialPopupController.h"
 #include "ResourcesScope/Data/LevelData.h"
 #include "TavrixSDK/Analytics/TavrixAnalytics.h"
@@ -195,7 +194,7 @@ void TutorialManager::SetWordTutorialPathVisualsActive(bool active) {
 // ---- gameplay triggers ----
 
 void TutorialManager::TryStartGameplayTutorial(const LevelData& levelData, const LevelProgressSaveData* saveData,
-                                               GridManager& gridManager) {
+                                               ITutorialBoard& gridManager) {
     const int step = StoredValue(Keys::GAMEPLAY_TUTORIAL_STEP_KEY);
     if (step == static_cast<int>(GameplayTutorialStep::Completed)) return;
     // The first-play tutorial belongs to the campaign levels; a daily level never runs it.
@@ -228,7 +227,7 @@ void TutorialManager::TryStartGameplayTutorial(const LevelData& levelData, const
     }
 }
 
-void TutorialManager::BuildGameplayForcedWords(GridManager& gridManager) {
+void TutorialManager::BuildGameplayForcedWords(ITutorialBoard& gridManager) {
     _forcedWords.clear();
     _currentForcedWordIndex = 0;
     const std::vector<std::u16string> order = gridManager.GetTargetWordsInDisplayOrder();
@@ -278,7 +277,7 @@ int TutorialManager::FirstUncollectedForcedWordIndex(const std::vector<std::u16s
     return static_cast<int>(_forcedWords.size());
 }
 
-void TutorialManager::TryStartDailyPuzzleLevelTutorial(GridManager& gridManager) {
+void TutorialManager::TryStartDailyPuzzleLevelTutorial(ITutorialBoard& gridManager) {
     const int step = StoredValue(Keys::DAILY_PUZZLE_TUTORIAL_STEP_KEY);
     const bool atFirstWord = step == static_cast<int>(DailyPuzzleTutorialStep::FirstWord);
     const bool atGemInfo = step == static_cast<int>(DailyPuzzleTutorialStep::GemInfo);
@@ -298,7 +297,7 @@ void TutorialManager::TryStartDailyPuzzleLevelTutorial(GridManager& gridManager)
     BeginForcedWordStep(false);
 }
 
-void TutorialManager::TryStartCurtainObstacleTutorial(GridManager& gridManager) {
+void TutorialManager::TryStartCurtainObstacleTutorial(ITutorialBoard& gridManager) {
     const auto phase = GetTutorialTypeAvailability(TutorialTypeEnum::CurtainObstacleTutorial);
     if (phase == TutorialPhaseEnum::Completed || _isCurtainObstacleStep || _isCurtainCountStepActive) return;
     if (IsDailyPuzzleLevelInPlay()) return;
@@ -319,7 +318,7 @@ void TutorialManager::TryStartCurtainObstacleTutorial(GridManager& gridManager) 
     BeginCurtainCountStep(curtain);
 }
 
-void TutorialManager::TryStartBackwardWordTutorial(GridManager& gridManager) {
+void TutorialManager::TryStartBackwardWordTutorial(ITutorialBoard& gridManager) {
     if (IsBackwardWordTutorialCompleted() || IsAnyOtherTutorialBlocking() || IsDailyPuzzleLevelInPlay()) return;
     const std::vector<std::u16string> order = gridManager.GetTargetWordsInDisplayOrder();
     if (order.empty()) return;
@@ -732,7 +731,7 @@ bool TutorialManager::IsWrongMoveHintEligible() const {
     return !IsAnyTutorialActive() && !IsDailyPuzzleLevelInPlay() && CurrentLevel() <= WRONG_MOVE_HINT_MAX_LEVEL;
 }
 
-void TutorialManager::RegisterWrongMove(GridManager& gridManager) {
+void TutorialManager::RegisterWrongMove(ITutorialBoard& gridManager) {
     if (_isWrongMoveHintActive || !IsWrongMoveHintEligible()) return;
     HoldBoard(gridManager);
     ++_wrongMoveCount;
@@ -776,11 +775,9 @@ void TutorialManager::RefreshForcedWordHighlight() {
 
 void TutorialManager::TryShowWrongMoveHint() {
     if (_wrongMoveCount < WRONG_MOVE_HINT_REQUIRED_COUNT || !IsWrongMoveHintEligible() || Board() == nullptr) return;
-    ITargetWordService* board = Board()->TargetWordBoard();
-    if (board == nullptr) return;
     TargetWordLetter* letter = nullptr;
     TargetWord* targetWord = nullptr;
-    if (!board->TryGetTopmostUnrevealedTargetWordFirstLetter(letter, targetWord) || targetWord == nullptr) return;
+    if (!Board()->TryGetTopmostUnrevealedTargetWordLetter(letter, targetWord) || targetWord == nullptr) return;
     _wrongMoveHintWord = targetWord->Word();
     if (Board()->TryGetTutorialWordPathLetters(_wrongMoveHintWord, _tutorialHandLettersBuffer)) {
         _spotlight.ReturnHand();
@@ -1023,10 +1020,10 @@ void TutorialManager::PersistTutorialStateForSave(const std::vector<std::u16stri
     }
 }
 
-void TutorialManager::HoldBoard(GridManager& gridManager) {
+void TutorialManager::HoldBoard(ITutorialBoard& gridManager) {
     _spotlight.SetBoard(&gridManager);
     // The level may end without its scope calling back (a destroyed scope): clean up then too.
-    BaseScope* scope = gridManager.Scope();
+    BaseScope* scope = gridManager.TutorialBoardScope();
     if (scope == nullptr || scope == _boardScope) return;
     _boardScope = scope;
     _boardScopeResetting = scope->OnResetting.Subscribe([this] {

@@ -12,7 +12,7 @@
 #include "ApplicationScope/Managers/TutorialTypeEnum.h"
 #include "Core/ScopeSystem/VorelManager.h"
 #include "GameplayScope/Animations/TutorialArrowPlacement.h"
-#include "GameplayScope/UI/InGamePanel/BoosterType.h"
+#include "GameplayScope/Board/Booster/BoosterType.h"
 #include "GameplayScope/UI/TutorialPopup/TutorialPopupOpenData.h"
 #include "engine/core/Event.h"
 #include "engine/core/LifetimeToken.h"
@@ -22,7 +22,7 @@
 
 class CurtainObstacle;
 class DailyPuzzleManager;
-class GridManager;
+class ITutorialBoard;
 class PopupQueueService;
 class TutorialArrow;
 class TutorialHand;
@@ -111,10 +111,10 @@ public:
 
     // ---- gameplay triggers (level start, in this order) ----
     void TryStartGameplayTutorial(const LevelData& levelData, const LevelProgressSaveData* saveData,
-                                  GridManager& gridManager);
-    void TryStartDailyPuzzleLevelTutorial(GridManager& gridManager);
-    void TryStartCurtainObstacleTutorial(GridManager& gridManager);
-    void TryStartBackwardWordTutorial(GridManager& gridManager);
+                                  ITutorialBoard& gridManager);
+    void TryStartDailyPuzzleLevelTutorial(ITutorialBoard& gridManager);
+    void TryStartCurtainObstacleTutorial(ITutorialBoard& gridManager);
+    void TryStartBackwardWordTutorial(ITutorialBoard& gridManager);
     void TryStartBoosterTutorials();
 
     // ---- gameplay events ----
@@ -124,7 +124,7 @@ public:
     // The accepted word's letters arrived on the target-word board.
     void OnForcedTargetWordCollected(const std::u16string& word);
     void HideWrongMoveHint();
-    void RegisterWrongMove(GridManager& gridManager);  // an invalid word while no tutorial runs
+    void RegisterWrongMove(ITutorialBoard& gridManager);  // an invalid word while no tutorial runs
     // After a selection that collected no target word, once its letters were reset.
     void RefreshForcedWordHighlight();
     // A one-tile release: the fifth in a row (below level 11, outside daily levels and tutorials)
@@ -178,7 +178,7 @@ public:
 
 private:
     // ---- forced words ----
-    void BuildGameplayForcedWords(GridManager& gridManager);
+    void BuildGameplayForcedWords(ITutorialBoard& gridManager);
     void BeginForcedWordStep(bool delayTutorialHandForLevelOpen);
     void FinishForcedWords();
     void BeginUsageCountStep();
@@ -219,7 +219,7 @@ private:
     void HideTutorialArrow();
 
     // ---- spotlights ----
-    GridManager* Board() const { return _spotlight.Board(); }
+    ITutorialBoard* Board() const { return _spotlight.Board(); }
     void RaiseForcedWordLetters();
 
     // ---- locks ----
@@ -232,7 +232,7 @@ private:
     void ShowTutorialPopup(TutorialPopupStep step, const std::u16string& targetWord = {}, int forcedWordIndex = 0,
                            bool isDailyPuzzleSwipe = false);
     void HideTutorialPopup(Action onHideComplete);
-    void HoldBoard(GridManager& gridManager);  // for the steps that need the level's board
+    void HoldBoard(ITutorialBoard& gridManager);  // for the steps that need the level's board
     TutorialPopupController* GetTutorialPopupController();
 
     // ---- clearing ----

@@ -242,7 +242,7 @@ void VisualFXManager::PlayComboScreenEffect(Action onComplete) {
     effect->GetGameObject().SetAsLastSibling();
     auto data = std::make_shared<ComboScreenEffectData>();
     const engine::Vector2 size =
-        GetCameraBoundsSizeInParent(MainCamera(), dynamic_cast<engine::ui::RectTransform*>(&parent.GetTransform()));
+        GetCameraBoundsSizeInParent(MainCamera(), engine::ui::RectTransform::Of(parent));
     data->Width = size.x;
     data->Height = size.y;
     engine::WeakRef<ComboScreenEffect> ref = effect;

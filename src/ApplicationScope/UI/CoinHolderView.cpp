@@ -100,7 +100,7 @@ engine::Transform* CoinHolderView::GetCoinImageTransform() const {
 }
 
 engine::ui::RectTransform* CoinHolderView::GetRectTransform() const {
-    return dynamic_cast<engine::ui::RectTransform*>(&GetTransform());
+    return engine::ui::RectTransform::Of(GetGameObject());
 }
 
 void CoinHolderView::DetachTo(engine::GameObject& parent) {

@@ -121,6 +121,10 @@ void GridManager::Reset() {
     _currentMode = GameMode::Campaign;
 }
 
+bool GridManager::TryGetTopmostUnrevealedTargetWordLetter(TargetWordLetter*& letter, TargetWord*& targetWord) const {
+    return _targetWordBoardService != nullptr && _targetWordBoardService->TryGetTopmostUnrevealedTargetWordFirstLetter(letter, targetWord);
+}
+
 ObjectPoolManager* GridManager::Pools() const { return FindOptional<ObjectPoolManager>(Scope()); }
 VisualFXManager* GridManager::VisualFX() const { return FindOptional<VisualFXManager>(Scope()); }
 DailyPuzzleManager* GridManager::DailyPuzzle() const { return FindOptional<DailyPuzzleManager>(Scope()); }

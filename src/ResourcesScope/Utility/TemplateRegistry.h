@@ -33,6 +33,15 @@ public:
 
     // A later registration of a path replaces the earlier one.
     static void Register(std::string path, Factory factory);
+    // The usual factories: T::BuildTemplate(parent), or T::CreateInstance(parent)'s object.
+    template <class T>
+    static void RegisterBuilder(std::string path) {
+        Register(std::move(path), [](engine::GameObject* parent) -> engine::GameObject& { return T::BuildTemplate(parent); });
+    }
+    template <class T>
+    static void RegisterInstance(std::string path) {
+        Register(std::move(path), [](engine::GameObject* parent) -> engine::GameObject& { return T::CreateInstance(parent).GetGameObject(); });
+    }
     static void Unregister(std::string_view path);
     static bool Has(std::string_view path);
     static ObjectTemplate Find(std::string_view path);  // empty when none

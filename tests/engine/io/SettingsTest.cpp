@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "engine/io/Files.h"
 
 using engine::io::Files;

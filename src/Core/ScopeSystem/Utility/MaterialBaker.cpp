@@ -60,6 +60,5 @@ engine::GameObject& MaterialBaker::BuildTemplate(engine::GameObject* parent) {
 
 void MaterialBaker::RegisterTemplate() {
     if (TemplateRegistry::Has(ResourcesScope::MATERIAL_BAKER_TEMPLATE_PATH)) return;
-    TemplateRegistry::Register(ResourcesScope::MATERIAL_BAKER_TEMPLATE_PATH,
-                               [](engine::GameObject* parent) -> engine::GameObject& { return BuildTemplate(parent); });
+    TemplateRegistry::RegisterBuilder<MaterialBaker>(ResourcesScope::MATERIAL_BAKER_TEMPLATE_PATH);
 }

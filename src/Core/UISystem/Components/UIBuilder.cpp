@@ -42,7 +42,7 @@ void UIBuilder::EnsureSprites() {
 engine::ui::RectTransform& UIBuilder::CreateRect(const std::string& name, engine::GameObject& parent, engine::Vector2 anchor,
                                                  engine::Vector2 position, engine::Vector2 size) {
     engine::GameObject& object = engine::GameObject::CreateWith<engine::ui::RectTransform>(name, &parent);
-    auto& rect = dynamic_cast<engine::ui::RectTransform&>(object.GetTransform());
+    auto& rect = *engine::ui::RectTransform::Of(object);
     rect.SetAnchors(anchor, anchor);
     rect.SetSizeDelta(size);
     rect.SetAnchoredPosition(position);
@@ -51,7 +51,7 @@ engine::ui::RectTransform& UIBuilder::CreateRect(const std::string& name, engine
 
 engine::ui::RectTransform& UIBuilder::CreateStretched(const std::string& name, engine::GameObject& parent) {
     engine::GameObject& object = engine::GameObject::CreateWith<engine::ui::RectTransform>(name, &parent);
-    auto& rect = dynamic_cast<engine::ui::RectTransform&>(object.GetTransform());
+    auto& rect = *engine::ui::RectTransform::Of(object);
     rect.Stretch();
     return rect;
 }
@@ -73,7 +73,7 @@ engine::ui::RectTransform& UIBuilder::CreatePopupRoot(const std::string& name, e
                                                       engine::GameObject*& root) {
     EnsureSprites();
     root = &engine::GameObject::CreateWith<engine::ui::RectTransform>(name, parent);
-    dynamic_cast<engine::ui::RectTransform&>(root->GetTransform()).Stretch();
+    engine::ui::RectTransform::Of(*root)->Stretch();
     engine::ui::RectTransform& box = CreateRect("Base", *root, {0.5f, 0.5f}, {0.0f, 0.0f}, boxSize);
     // The box catches taps so they do not fall through to the overlay behind it.
     AddImage(box.GetGameObject(), PANEL_SPRITE, POPUP_BOX_COLOR, true);

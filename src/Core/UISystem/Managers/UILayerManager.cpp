@@ -31,7 +31,7 @@ void UILayerManager::Initialize() {
             canvas.SetPlaneDistance(LAYER_PLANE_DISTANCE);
         }
         if (_safeAreaService != nullptr) {
-            if (auto* rect = dynamic_cast<engine::ui::RectTransform*>(&layer.GetTransform())) {
+            if (auto* rect = engine::ui::RectTransform::Of(layer)) {
                 _safeAreaService->ConfigureForScreenSize(*rect);
             }
         }
@@ -79,7 +79,7 @@ void UILayerManager::OnSafeAreaSizeChanged() {
     // The banner moved the safe area: the banner background follows the new bottom edge.
     if (_safeAreaService == nullptr) return;
     if (engine::GameObject* banner = _bannerBackground.Get()) {
-        if (auto* rect = dynamic_cast<engine::ui::RectTransform*>(&banner->GetTransform())) {
+        if (auto* rect = engine::ui::RectTransform::Of(*banner)) {
             rect->SetSizeDelta({_safeAreaService->ScreenWidth(), _safeAreaService->BannerHeightOffset()});
         }
     }

@@ -18,8 +18,7 @@ constexpr const char* VIEW_NAME = "BonusLevelIntroPopup";
 }  // namespace
 
 void BonusLevelIntroPopup::RegisterTemplate() {
-    TemplateRegistry::Register(std::string(UIResourcesManager::POPUPS_FOLDER) + VIEW_NAME,
-                               [](engine::GameObject* parent) -> engine::GameObject& { return BuildTemplate(parent); });
+    TemplateRegistry::RegisterBuilder<BonusLevelIntroPopup>(std::string(UIResourcesManager::POPUPS_FOLDER) + VIEW_NAME);
 }
 
 engine::GameObject& BonusLevelIntroPopup::BuildTemplate(engine::GameObject* parent) {

@@ -35,8 +35,7 @@ void SetButtonColor(VorelButton* button, Color color) {
 }  // namespace
 
 void InGameDictionaryPopup::RegisterTemplate() {
-    TemplateRegistry::Register(std::string(UIResourcesManager::POPUPS_FOLDER) + VIEW_NAME,
-                               [](engine::GameObject* parent) -> engine::GameObject& { return BuildTemplate(parent); });
+    TemplateRegistry::RegisterBuilder<InGameDictionaryPopup>(std::string(UIResourcesManager::POPUPS_FOLDER) + VIEW_NAME);
 }
 
 engine::GameObject& InGameDictionaryPopup::BuildTemplate(engine::GameObject* parent) {

@@ -4,7 +4,7 @@
 
 #include "Core/ScopeSystem/ScopeHandle.h"
 #include "Core/UISystem/Panel/BasePanelController.h"
-#include "GameplayScope/UI/InGamePanel/BoosterType.h"
+#include "GameplayScope/Board/Booster/BoosterType.h"
 #include "engine/core/Event.h"
 
 class CameraManager;
@@ -70,8 +70,8 @@ public:
     // Coins the rewarded box grants: a multiple of 5 between the remote limits.
     int GetRewardedBoxReward() const;
     InGamePanel* GetInGamePanel() const { return _inGamePanel; }
-    ExtraWordService* GetExtraWordService() const { return _extraWordService; }
-    InGameBoosterManager* GetInGameBoosterManager() const { return _inGameBoosterManager; }
+    ExtraWordService* GetExtraWordService() const { return _extraWordService.Get(); }
+    InGameBoosterManager* GetInGameBoosterManager() const { return _inGameBoosterManager.Get(); }
 
     // ---- actions from the view ----
     // A booster button press: fires with stock, buys and fires without.

@@ -19,8 +19,7 @@ constexpr const char* VIEW_NAME = "InterstitialRewardPopup";
 }
 
 void InterstitialRewardPopup::RegisterTemplate() {
-    TemplateRegistry::Register(std::string(UIResourcesManager::POPUPS_FOLDER) + VIEW_NAME,
-                               [](engine::GameObject* parent) -> engine::GameObject& { return BuildTemplate(parent); });
+    TemplateRegistry::RegisterBuilder<InterstitialRewardPopup>(std::string(UIResourcesManager::POPUPS_FOLDER) + VIEW_NAME);
 }
 
 engine::GameObject& InterstitialRewardPopup::BuildTemplate(engine::GameObject* parent) {

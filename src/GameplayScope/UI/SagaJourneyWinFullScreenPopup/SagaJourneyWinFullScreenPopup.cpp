@@ -26,14 +26,13 @@ engine::ui::Text* MainTextOf(const engine::WeakRef<VorelText>& text) {
 }  // namespace
 
 void SagaJourneyWinFullScreenPopup::RegisterTemplate() {
-    TemplateRegistry::Register(std::string(UIResourcesManager::FULL_SCREEN_POPUPS_FOLDER) + VIEW_NAME,
-                               [](engine::GameObject* parent) -> engine::GameObject& { return BuildTemplate(parent); });
+    TemplateRegistry::RegisterBuilder<SagaJourneyWinFullScreenPopup>(std::string(UIResourcesManager::FULL_SCREEN_POPUPS_FOLDER) + VIEW_NAME);
 }
 
 engine::GameObject& SagaJourneyWinFullScreenPopup::BuildTemplate(engine::GameObject* parent) {
     UIBuilder::EnsureSprites();
     engine::GameObject& root = engine::GameObject::CreateWith<engine::ui::RectTransform>(VIEW_NAME, parent);
-    dynamic_cast<engine::ui::RectTransform&>(root.GetTransform()).Stretch();
+    engine::ui::RectTransform::Of(root)->Stretch();
     auto& popup = root.AddComponent<SagaJourneyWinFullScreenPopup>();
     popup._popupCanvasGroup = &root.AddComponent<engine::ui::CanvasGroup>();
 

@@ -27,8 +27,7 @@ constexpr Color SECTION_HEADER_COLOR = Color::FromBytes(255, 176, 46);
 }  // namespace
 
 void SagaWordsCollectedPopup::RegisterTemplate() {
-    TemplateRegistry::Register(std::string(UIResourcesManager::POPUPS_FOLDER) + VIEW_NAME,
-                               [](engine::GameObject* parent) -> engine::GameObject& { return BuildTemplate(parent); });
+    TemplateRegistry::RegisterBuilder<SagaWordsCollectedPopup>(std::string(UIResourcesManager::POPUPS_FOLDER) + VIEW_NAME);
 }
 
 engine::GameObject& SagaWordsCollectedPopup::BuildTemplate(engine::GameObject* parent) {

@@ -25,7 +25,7 @@ constexpr Color TOOLTIP_COLOR = Color::FromBytes(255, 255, 255, 240);
 constexpr Color TOOLTIP_TEXT_COLOR = Color::FromBytes(30, 40, 70);
 
 engine::ui::RectTransform* RectOf(engine::GameObject* object) {
-    return object != nullptr ? dynamic_cast<engine::ui::RectTransform*>(&object->GetTransform()) : nullptr;
+    return object != nullptr ? engine::ui::RectTransform::Of(*object) : nullptr;
 }
 }  // namespace
 
@@ -224,7 +224,7 @@ void ExtraWordView::HideTooltip() {
     if (engine::GameObject* tooltip = _tooltipObject.Get()) tooltip->SetActive(false);
 }
 
-engine::ui::RectTransform* ExtraWordView::GetRectTransform() const { return dynamic_cast<engine::ui::RectTransform*>(&GetTransform()); }
+engine::ui::RectTransform* ExtraWordView::GetRectTransform() const { return engine::ui::RectTransform::Of(GetGameObject()); }
 
 engine::Transform* ExtraWordView::GetHitTargetTransform() const {
     VorelButton* button = _showExtraWordPopupButton.Get();

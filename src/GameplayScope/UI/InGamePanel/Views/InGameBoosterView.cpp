@@ -46,7 +46,7 @@ InGameBoosterView& InGameBoosterView::Create(engine::GameObject& parent, Booster
 void InGameBoosterView::Initialize(InGamePanelController& controller, BoosterType boosterType, int amount) {
     _panelController = &controller;
     _boosterType = boosterType;
-    _rectTransform = dynamic_cast<engine::ui::RectTransform*>(&GetTransform());
+    _rectTransform = engine::ui::RectTransform::Of(GetGameObject());
     if (!_hasCachedOriginalPosition && _rectTransform != nullptr) {
         _originalAnchoredPosition = _rectTransform->AnchoredPosition();
         _hasCachedOriginalPosition = true;
@@ -104,7 +104,7 @@ void InGameBoosterView::RefreshUI() {
     priceContainer->SetActive(true);
     const int price = _panelController->GetBoosterPrice(_boosterType);
     const bool isNarrow = price < 100;
-    if (auto* rect = dynamic_cast<engine::ui::RectTransform*>(&priceContainer->GetTransform())) {
+    if (auto* rect = engine::ui::RectTransform::Of(*priceContainer)) {
         rect->SetSizeDelta({isNarrow ? REGULAR_WIDTH : WIDE_WIDTH, rect->SizeDelta().y});
     }
     if (VorelText* text = _boosterPriceText.Get()) {
