@@ -26,7 +26,7 @@ public:
 using PopupOverlayTest = EngineTest;
 
 TEST_F(PopupOverlayTest, ATapPlaysTheShownPopupsClickThroughTheFeedbackItWasGiven) {
-    engine::GameObject& layer = engine::GameObject::CreateWith<engine::ui::RectTransform>("Overlay");
+    engine::GameObject& layer = engine::GameObject::CreateWith<engine::ui::RectTransform>("Overlay", nullptr);
     PopupOverlay& overlay = PopupOverlay::Create(layer);
     engine::ui::PointerEventData tap;
     int taps = 0;
