@@ -14,6 +14,7 @@
 #include "engine/net/NetworkStatus.h"
 #include "engine/platform/Device.h"
 #include "src/AssetSystem/ContentTestSupport.h"
+#include "support/ShippedAssets.h"
 #include "support/TestHttpServer.h"
 
 namespace {
@@ -47,9 +48,7 @@ protected:
     }
     // The texts the build ships (packed from data/Localization into the assets folder).
     static void UseShippedTexts() {
-        const char* assets = std::getenv("LETTERBREAK_ASSETS_DIR");
-        ASSERT_NE(assets, nullptr);
-        engine::io::Files::SetAssetsDir(assets);
+        engine::io::Files::SetAssetsDir(ShippedAssetsDir());
     }
 };
 

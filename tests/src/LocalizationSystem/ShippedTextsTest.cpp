@@ -13,6 +13,7 @@
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "ResourcesScope/AssetBundlePaths.h"
 #include "engine/io/Bundle.h"
+#include "support/ShippedAssets.h"
 
 namespace {
 
@@ -60,8 +61,7 @@ std::map<std::string, std::string> Table(const std::string& content) {
 }
 
 TEST(ShippedTextsTest, EveryKeyTheCodeUsesHasATextInEveryLanguage) {
-    const char* assets = std::getenv("LETTERBREAK_ASSETS_DIR");
-    ASSERT_NE(assets, nullptr);
+    const fs::path assets = ShippedAssetsDir();
     auto opened = engine::io::Bundle::OpenFile(fs::path(assets) / AssetBundlePaths::ASSET_RESOURCES_FOLDER /
                                                AssetBundlePaths::LOCALIZATIONS);
     ASSERT_TRUE(opened) << "the build packs data/Localization into the assets folder: " << opened.error;
