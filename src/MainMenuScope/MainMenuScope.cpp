@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "ApplicationScope/ApplicationScope.h"
+#include "ApplicationScope/Managers/MusicManager.h"
 #include "ApplicationScope/UI/VorelText.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Data/GameplayTransferData.h"
@@ -71,7 +72,11 @@ void MainMenuScope::OnApplicationPause(bool pauseStatus) {
 
 void MainMenuScope::Show() {
     _isShown = true;
-    if (ApplicationScope* application = ApplicationScope::Instance()) application->GetFpsSample("main_menu", 5.0f, 7.0f);
+    if (ApplicationScope* application = ApplicationScope::Instance()) {
+        application->GetFpsSample("main_menu", 5.0f, 7.0f);
+        // Back from a level the menu's own loop takes over.
+        if (MusicManager* music = application->GetMusicManager()) music->PlayMusic(MusicType::MainMenu);
+    }
     RefreshLevelText();
     if (!LocalizationSystem::HasUserSelectedLanguage()) RunFirstLaunchLanguageChoice();
 }

@@ -39,6 +39,8 @@ void EffectBuilder::EnsureSprites() {
     RegisterOnce(PLATE_SPRITE, {100, 100}, Recipe(SpriteShape::RoundedRect, Color::White(), Color::White(), 24.0f));
     RegisterOnce(UI_COIN_SPRITE, {128, 128}, Recipe(SpriteShape::Coin, gold, goldRim));
     RegisterOnce(UI_GEM_SPRITE, {128, 128}, Recipe(SpriteShape::Gem, gem, gemFacet));
+    RegisterOnce("VisualFX/leaderboard_token", {128, 128}, Recipe(SpriteShape::Gem, Color::FromBytes(255, 214, 90), goldRim));
+    RegisterOnce("VisualFX/rank_up_arrow", {96, 96}, Recipe(SpriteShape::Arrow, Color::White(), Color::White()));
     RegisterOnce("Board/target_word_coin", {128, 128}, Recipe(SpriteShape::Coin, gold, goldRim));
     RegisterOnce("Board/daily_puzzle_gem", {128, 128}, Recipe(SpriteShape::Gem, gem, gemFacet));
     RegisterOnce("Board/rewarded_hint_icon", {128, 128},
@@ -90,4 +92,9 @@ engine::ui::ParticleSystem& EffectBuilder::AddParticles(engine::GameObject& obje
 void EffectBuilder::PlaySound(SoundType sound) {
     ApplicationScope* app = ApplicationScope::Instance();
     if (SoundManager* manager = app != nullptr ? app->GetSoundManager() : nullptr) manager->PlaySound(sound);
+}
+
+void EffectBuilder::PlayTileBreakSound(LetterVisualType visualType) {
+    ApplicationScope* app = ApplicationScope::Instance();
+    if (SoundManager* manager = app != nullptr ? app->GetSoundManager() : nullptr) manager->PlayTileBreak(visualType);
 }

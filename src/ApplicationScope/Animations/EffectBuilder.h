@@ -2,6 +2,7 @@
 #include <string>
 
 #include "Core/UISystem/Data/SoundType.h"
+#include "GameplayScope/Board/Data/LetterVisualType.h"
 
 #include "engine/scene/Vector2.h"
 #include "engine/ui/Color.h"
@@ -50,4 +51,5 @@ public:
     static engine::ui::ParticleSystem& AddParticles(engine::GameObject& object, const Particles& settings);
     // Through the application's sound manager, when there is one.
     static void PlaySound(SoundType sound);
+    static void PlayTileBreakSound(LetterVisualType visualType);
 };

@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "ApplicationScope/Animations/VorelVisualFXData.h"
 #include "Core/PoolingSystem/IPoolable.h"
@@ -22,4 +24,14 @@ public:
     virtual void ReturnToPool(ObjectPoolManager* pools) = 0;
     // Pool hook; every effect stops and clears itself here.
     void Reset() override {}
+
+    // Called once if this instance is destroyed (say, with the layer it flies on) while the
+    // manager still lists it, so the flight's holds and callbacks are not left hanging.
+    void SetOnDestroyed(std::function<void()> onDestroyed) { _onDestroyed = std::move(onDestroyed); }
+    void OnDestroy() override {
+        if (auto onDestroyed = std::exchange(_onDestroyed, {})) onDestroyed();
+    }
+
+private:
+    std::function<void()> _onDestroyed;
 };

@@ -102,7 +102,7 @@ engine::Routine WordCellDisappearEffect::Play(std::shared_ptr<VorelVisualFXData>
         main->SetRandomSeed(_lastSeed);
         shadow->SetRandomSeed(_lastSeed);
     }
-    EffectBuilder::PlaySound(SoundType::TileBreak);
+    EffectBuilder::PlayTileBreakSound(data->VisualType);
     engine::ui::ParticleSystem* whole = _particleSystem.Get();
     if (whole == nullptr) co_return;
     whole->Play(true);

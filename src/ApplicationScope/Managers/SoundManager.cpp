@@ -2,25 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
-
 #include "Core/ScopeSystem/BaseScope.h"
 #include "DataScope/DataScope.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
 #include "ResourcesScope/ResourcesScope.h"
+#include "TavrixSDK/Core/DefineSymbolUtility.h"
 #include "TavrixSDK/Log/TavrixLog.h"
-#include "engine/audio/AudioLibrary.h"
-#include "engine/audio/AudioSource.h"
-
-namespace {
-void CollectStrings(const nlohmann::json& json, std::vector<std::string>& names) {
-    if (json.is_string()) {
-        names.push_back(json.get<std::string>());
-    } else if (json.is_array() || json.is_object()) {
-        for (const auto& item : json) CollectStrings(item, names);
-    }
-}
-}  // namespace
+#include "engine/tween/Tweens.h"
 
 void SoundManager::Initialize() {
     engine::GameObject& container = Scope()->Container();
@@ -28,89 +16,113 @@ void SoundManager::Initialize() {
     effects.SetLoop(true);
     auto& levelCompleted = container.AddComponent<engine::AudioSource>();
     levelCompleted.SetLoop(true);
-    _effectsSource = &effects;
-    _levelCompletedSource = &levelCompleted;
+    _audioSource = &effects;
+    _levelCompletedLoopAudioSource = &levelCompleted;
     if (DataScope* dataScope = GetDataScope()) {
-        _isSoundOn = dataScope->GetPlayerConfig(PlayerConfigKeyConstants::SOUND_ENABLED_KEY) == 1;
+        _isEnabled = dataScope->GetPlayerConfig(PlayerConfigKeyConstants::SOUND_ENABLED_KEY) == 1;
     }
 }
 
 void SoundManager::Reset() {
-    if (auto* source = _effectsSource.Get()) source->Stop();
-    if (auto* source = _levelCompletedSource.Get()) source->Stop();
+    if (_soundFadeSequence.IsActive()) _soundFadeSequence.Kill(true);
+    if (auto* source = _audioSource.Get()) source->Stop();
+    if (auto* source = _levelCompletedLoopAudioSource.Get()) source->Stop();
 }
 
-engine::AudioClipPtr SoundManager::ResolveClip(const std::string& member) const {
+AudioClipList SoundManager::GetAudioClipList() const {
     const ResourcesScope* resources = GetResourcesScope();
-    if (resources != nullptr && resources->GetAudioClipList().has_value()) {
-        const nlohmann::json& list = *resources->GetAudioClipList();
-        if (auto it = list.find(member); it != list.end() && it->is_string()) return engine::AudioLibrary::Get(it->get<std::string>());
-    }
-    return engine::AudioLibrary::Get(member);
+    if (resources == nullptr || !resources->GetAudioClipList().has_value()) return AudioClipList();
+    return AudioClipList(&*resources->GetAudioClipList());
+}
+
+bool SoundManager::CanPlay() const { return _isEnabled && !DefineSymbolUtility::IsLevelEditor(); }
+
+void SoundManager::PlayOneShot(const engine::AudioClipPtr& clip) {
+    // Over the source, so sounds overlap and never loop; a looped FadeInSound keeps playing.
+    engine::AudioSource* source = _audioSource.Get();
+    if (source != nullptr && clip != nullptr) source->PlayOneShot(clip);
 }
 
 void SoundManager::PlaySound(SoundType soundType) {
-    if (soundType == SoundType::Undefined) return;
-    PlaySoundClip(ToClipName(soundType));
-}
-
-void SoundManager::PlaySoundClip(const std::string& clipName) {
-    if (!_isSoundOn) return;
-    engine::AudioSource* source = _effectsSource.Get();
-    engine::AudioClipPtr clip = ResolveClip(clipName);
-    if (source == nullptr || clip == nullptr) return;
-    source->PlayOneShot(clip);
+    if (!CanPlay()) return;
+    PlayOneShot(GetAudioClipList().GetAudioClip(soundType));
 }
 
 void SoundManager::PlayLetterTap(int selectedCount) {
-    if (!_isSoundOn) return;
-    const ResourcesScope* resources = GetResourcesScope();
-    const nlohmann::json* taps = nullptr;
-    if (resources != nullptr && resources->GetAudioClipList().has_value()) {
-        const nlohmann::json& list = *resources->GetAudioClipList();
-        if (auto it = list.find("LetterTaps"); it != list.end() && it->is_array() && !it->empty()) taps = &*it;
+    if (!CanPlay()) return;
+    PlayOneShot(GetAudioClipList().GetLetterTapClip(selectedCount));
+}
+
+void SoundManager::PlayTileBreak(LetterVisualType visualType) {
+    if (!CanPlay()) return;
+    PlayOneShot(GetAudioClipList().GetTileBreakClip(visualType));
+}
+
+void SoundManager::FadeInSound(SoundType soundType, float duration) {
+    if (!CanPlay()) return;
+    engine::AudioSource* source = _audioSource.Get();
+    if (source == nullptr) return;
+    if (source->IsClipPlaying() && source->Clip() != nullptr) {
+        TavrixLog::WarningLog("There is a sound already playing. Investigate. Playing sound is: " + source->Clip()->Name(),
+                              "AudioManager");
     }
-    if (taps == nullptr) {
-        TavrixLog::ErrorLog("LetterTaps is not configured on AudioClipList.", "SoundManager");
-        return;
-    }
-    const size_t index = static_cast<size_t>(std::clamp(selectedCount, 1, static_cast<int>(taps->size())) - 1);
-    const nlohmann::json& entry = (*taps)[index];
-    engine::AudioSource* source = _effectsSource.Get();
-    engine::AudioClipPtr clip = entry.is_string() ? engine::AudioLibrary::Get(entry.get<std::string>()) : nullptr;
-    if (source != nullptr && clip != nullptr) source->PlayOneShot(clip);
+    engine::AudioClipPtr clip = GetAudioClipList().GetAudioClip(soundType);
+    if (clip == nullptr) return;
+    source->SetClip(clip);
+    source->SetVolume(0.0f);
+    source->Play();
+    if (_soundFadeSequence.IsActive()) _soundFadeSequence.Kill(true);
+    _soundFadeSequence = engine::Tweens::Fade(*source, 1.0f, duration).SetEase(engine::Ease::OutQuad);
+}
+
+void SoundManager::StopSound() {
+    if (auto* source = _audioSource.Get()) source->Stop();
+}
+
+void SoundManager::StartWinScreenBackgroundSound(SoundType soundType) {
+    if (!CanPlay()) return;
+    engine::AudioSource* source = _levelCompletedLoopAudioSource.Get();
+    engine::AudioClipPtr clip = GetAudioClipList().GetAudioClip(soundType);
+    if (source == nullptr || clip == nullptr) return;
+    source->Stop();
+    source->SetLoop(false);  // the source was made looping; the melody plays once
+    source->SetClip(clip);
+    source->Play();
+}
+
+void SoundManager::StopWinScreenBackgroundSound() {
+    if (auto* source = _levelCompletedLoopAudioSource.Get()) source->Stop();
+}
+
+void SoundManager::ToggleEnabled(bool isOn) {
+    _isEnabled = isOn;
+    if (isOn) return;
+    StopSound();
+    StopWinScreenBackgroundSound();
 }
 
 void SoundManager::ToggleVolume(bool isOn) {
     const float volume = isOn ? 1.0f : 0.0f;
-    if (auto* source = _effectsSource.Get()) source->SetVolume(volume);
-    if (auto* source = _levelCompletedSource.Get()) source->SetVolume(volume);
+    if (auto* source = _audioSource.Get()) source->SetVolume(volume);
+    if (auto* source = _levelCompletedLoopAudioSource.Get()) source->SetVolume(volume);
 }
 
 void SoundManager::BakeSounds() {
-    engine::AudioSource* sources[] = {_effectsSource.Get(), _levelCompletedSource.Get()};
-    for (const std::string& name : GetAllClipNames()) {
-        engine::AudioClipPtr clip = engine::AudioLibrary::Get(name);
-        if (clip == nullptr) continue;
-        for (engine::AudioSource* source : sources) {
-            if (source == nullptr) continue;
-            source->SetClip(clip);
-            source->Play();
-            source->Pause();
-        }
-    }
+    if (auto* source = _audioSource.Get()) BakeSource(*source);
+    if (auto* source = _levelCompletedLoopAudioSource.Get()) BakeSource(*source);
 }
 
-void SoundManager::StopSound() {
-    if (auto* source = _effectsSource.Get()) source->Stop();
-}
-
-std::vector<std::string> SoundManager::GetAllClipNames() const {
-    std::vector<std::string> names;
-    const ResourcesScope* resources = GetResourcesScope();
-    if (resources != nullptr && resources->GetAudioClipList().has_value()) {
-        CollectStrings(*resources->GetAudioClipList(), names);
-        return names;
+void SoundManager::BakeSource(engine::AudioSource& source) {
+    const AudioClipList clips = GetAudioClipList();
+    auto bake = [&source](const engine::AudioClipPtr& clip) {
+        if (clip == nullptr) return;
+        source.SetClip(clip);
+        source.Play();
+        source.Pause();
+    };
+    for (size_t i = 0; i < SOUND_TYPE_NAMES.size(); ++i) bake(clips.GetAudioClip(static_cast<SoundType>(i)));
+    for (const engine::AudioClipPtr& clip : clips.GetLetterTapClips()) bake(clip);
+    for (int type = static_cast<int>(LetterVisualType::Default); type <= static_cast<int>(LetterVisualType::Pumpkin); ++type) {
+        bake(clips.GetTileBreakClip(static_cast<LetterVisualType>(type)));
     }
-    return engine::AudioLibrary::BuiltInNames();
 }

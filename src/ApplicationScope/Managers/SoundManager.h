@@ -1,45 +1,54 @@
 #pragma once
-#include <string>
-#include <vector>
-
+#include "ApplicationScope/Data/AudioClipList.h"
 #include "Core/UISystem/Data/SoundType.h"
 #include "Core/ScopeSystem/VorelManager.h"
+#include "GameplayScope/Board/Data/LetterVisualType.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/WeakRef.h"
+#include "engine/tween/Tween.h"
 
-// Sound effects: one source for effects and one looping source for the level-completed loop,
-// both on the application scope's container. Reads the sound switch once, after the data scope
-// has started. Main thread only.
+// Sound effects: one source for effects (one-shots layer over it; FadeInSound loops on it) and
+// one for the level-completed melody, both on the application scope's container. The switch is
+// read once at start-up and changed only through ToggleEnabled. Main thread only.
 class SoundManager final : public VorelManager {
 public:
     void Initialize() override;
-    void Reset() override;
+    void Reset() override;  // completes a running fade, stops both sources
 
-    bool IsSoundOn() const { return _isSoundOn; }
-    void SetSoundOn(bool isOn) { _isSoundOn = isOn; }
+    bool IsEnabled() const { return _isEnabled; }
 
-    // Plays the sound once unless sound is off; nothing for Undefined or a missing clip.
+    // ---- one-shots: silent while disabled, in the level editor, or without a clip ----
     void PlaySound(SoundType soundType);
-    // The letter-tap clip for the selection length: the first for 0 or 1, the n-th for n, the
-    // last past the list's end.
     void PlayLetterTap(int selectedCount);
-    // Plays a clip of the clip list once unless sound is off; nothing for an unknown clip.
-    void PlaySoundClip(const std::string& clipName);
-    // The clip the list names for a member (the member's own name when the list lacks it).
-    engine::AudioClipPtr ResolveClip(const std::string& member) const;
-    // ---- warm-up ----
-    void ToggleVolume(bool isOn);  // both sources to 1 or 0
-    // Assigns, plays and pauses every clip of the clip list on both sources.
-    void BakeSounds();
+    void PlayTileBreak(LetterVisualType visualType);
+
+    // A looped sound on the effects source, its volume rising from 0 to 1 over duration.
+    void FadeInSound(SoundType soundType, float duration);
     void StopSound();  // the effects source
 
-    // Every clip name the clip list holds; the built-in clips when there is no list.
-    std::vector<std::string> GetAllClipNames() const;
-    engine::AudioSource* EffectsSource() const { return _effectsSource.Get(); }
-    engine::AudioSource* LevelCompletedSource() const { return _levelCompletedSource.Get(); }
+    // The level-completed melody plays once on its own source.
+    void StartWinScreenBackgroundSound(SoundType soundType);
+    void StopWinScreenBackgroundSound();
+
+    // Off stops both sources at once. Nothing is stored here: the caller keeps the setting.
+    void ToggleEnabled(bool isOn);
+    void ToggleVolume(bool isOn);  // both sources to 1 or 0
+
+    // ---- warm-up ----
+    // Loads every clip's data ahead of use: each set clip is played and paused on both sources.
+    void BakeSounds();
+    void BakeSource(engine::AudioSource& source);
+
+    AudioClipList GetAudioClipList() const;
+    engine::AudioSource* EffectsSource() const { return _audioSource.Get(); }
+    engine::AudioSource* LevelCompletedSource() const { return _levelCompletedLoopAudioSource.Get(); }
 
 private:
-    engine::WeakRef<engine::AudioSource> _effectsSource;
-    engine::WeakRef<engine::AudioSource> _levelCompletedSource;
-    bool _isSoundOn = true;
+    bool CanPlay() const;
+    void PlayOneShot(const engine::AudioClipPtr& clip);
+
+    engine::WeakRef<engine::AudioSource> _audioSource;
+    engine::WeakRef<engine::AudioSource> _levelCompletedLoopAudioSource;
+    engine::Tween _soundFadeSequence;
+    bool _isEnabled = true;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ApplicationScope/Animations/BoosterCurrencyCollect.h"
 #include "ApplicationScope/Animations/CoinCurrencyCollect.h"
 #include "ApplicationScope/Animations/ComboScreenEffect.h"
 #include "ApplicationScope/Animations/CurtainDisappearEffect.h"
@@ -10,8 +11,12 @@
 #include "ApplicationScope/Animations/ExtraWordCollectEffect.h"
 #include "ApplicationScope/Animations/FireworkBoosterEffect.h"
 #include "ApplicationScope/Animations/HintBoosterEffect.h"
+#include "ApplicationScope/Animations/LeaderboardCurrencyCollect.h"
+#include "ApplicationScope/Animations/LeaderboardRankUpEffect.h"
+#include "ApplicationScope/Animations/LeaderboardScoreGainEffect.h"
 #include "ApplicationScope/Animations/LetterCollectToTargetEffect.h"
 #include "ApplicationScope/Animations/MaterialWordCellDisappearEffect.h"
+#include "ApplicationScope/Animations/MenuViewCurrencyCollect.h"
 #include "ApplicationScope/Animations/TargetWordRevealEffect.h"
 #include "ApplicationScope/Animations/WeekendEventItemCollect.h"
 #include "ApplicationScope/Animations/WordCellDisappearEffect.h"
@@ -19,6 +24,7 @@
 #include "ApplicationScope/ApplicationScope.h"
 #include "ApplicationScope/Managers/CameraManager.h"
 #include "ApplicationScope/Managers/HapticManager.h"
+#include "ApplicationScope/Managers/SoundManager.h"
 #include "ApplicationScope/Services/LetterMaterialService.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/PoolingSystem/ObjectPoolManager.h"
@@ -28,6 +34,7 @@
 #include "Core/PoolingSystem/BoardObjectPools.h"
 #include "GameplayScope/Animations/TargetWordLetter.h"
 #include "ApplicationScope/Managers/HapticConstants.h"
+#include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -72,14 +79,12 @@ void VisualFXManager::Reset() {
     VorelManager::Reset();
     if (_leaderboardCurrencyCollectTask != nullptr) _leaderboardCurrencyCollectTask->Stop();
     _leaderboardCurrencyCollectTask.reset();
-    if (_isLeaderboardCurrencyCollectHolding) {
-        _isLeaderboardCurrencyCollectHolding = false;
-        if (_popupQueueService != nullptr) _popupQueueService->Release();
-    }
+    ReleaseLeaderboardCurrencyCollectHold();
     // Taken out first: returning an effect must not find itself still listed.
     std::vector<ActiveVisualFX> active = std::move(_activeVisualFXList);
     _activeVisualFXList.clear();
     for (auto it = active.rbegin(); it != active.rend(); ++it) {
+        if (VorelVisualFX* effect = it->Effect.Get()) effect->SetOnDestroyed({});
         if (it->Task != nullptr) it->Task->Stop();
         if (it->ReturnFn) it->ReturnFn();
         if (it->HoldsPopupQueue && _popupQueueService != nullptr) _popupQueueService->Release();
@@ -100,6 +105,11 @@ void VisualFXManager::EnsurePools() {
     EnsurePool<CoinCurrencyCollect>();
     EnsurePool<WeekendEventItemCollect>();
     EnsurePool<DailyPuzzleCurrencyCollect>();
+    EnsurePool<BoosterCurrencyCollect>();
+    EnsurePool<MenuViewCurrencyCollect>();
+    EnsurePool<LeaderboardCurrencyCollect>();
+    EnsurePool<LeaderboardScoreGainEffect>();
+    EnsurePool<LeaderboardRankUpEffect>();
     EnsurePool<ExtraWordCollectEffect>();
     EnsurePool<LetterCollectToTargetEffect>();
     EnsurePool<WordPreviewFlightEffect>();
@@ -137,11 +147,32 @@ engine::ui::Camera* VisualFXManager::MainCamera() const {
     return engine::ui::Camera::Main();
 }
 
+void VisualFXManager::SetLayer(engine::Transform& root, UISortingLayer layer, bool resetTransform) {
+    engine::GameObject* parent = LayerParent(layer);
+    root.GetGameObject().SetParent(parent != nullptr ? parent : &WorldParent(), false);
+    if (!resetTransform) return;
+    root.SetLocalPosition({});
+    root.SetLocalRotationZ(0.0f);
+    root.SetLocalScale(engine::Vector3::One());
+}
+
+std::function<void(engine::Transform&, UISortingLayer, bool)> VisualFXManager::SetLayerAction() {
+    engine::WeakRef<VisualFXManager> self = this;
+    return [self](engine::Transform& root, UISortingLayer layer, bool resetTransform) {
+        if (VisualFXManager* manager = self.Get()) manager->SetLayer(root, layer, resetTransform);
+    };
+}
+
 void VisualFXManager::PlayCurrencyHitFeedback() {
     ApplicationScope* app = ApplicationScope::Instance();
     if (HapticManager* haptics = app != nullptr ? app->GetHapticManager() : nullptr) {
         haptics->PlayHaptic(HapticConstants::CurrencyCollectHitHaptic());
     }
+}
+
+void VisualFXManager::PlayHitSound() {
+    ApplicationScope* app = ApplicationScope::Instance();
+    if (SoundManager* sound = app != nullptr ? app->GetSoundManager() : nullptr) sound->PlaySound(SoundType::DiamondHit);
 }
 
 // ---- running ----
@@ -152,17 +183,35 @@ void VisualFXManager::StartEffect(VorelVisualFX& effect, std::shared_ptr<VorelVi
         if (VorelVisualFX* playing = effectRef.Get()) return playing->Play(data);
         return Nothing();
     });
-    _activeVisualFXList.push_back(ActiveVisualFX{&effect, task, holdsPopupQueue, isCollectEffect, std::move(returnFn)});
     const VorelVisualFX* key = &effect;
-    task->Start([this, key, onEnd = std::move(onEnd)] {
+    _activeVisualFXList.push_back(
+        ActiveVisualFX{&effect, key, task, holdsPopupQueue, isCollectEffect, std::move(returnFn), std::move(onEnd)});
+    engine::WeakRef<VisualFXManager> self = this;
+    effect.SetOnDestroyed([self, key] {
+        if (VisualFXManager* manager = self.Get()) manager->OnEffectDestroyed(key);
+    });
+    task->Start([this, key] {
         auto it = std::find_if(_activeVisualFXList.begin(), _activeVisualFXList.end(),
-                               [key](const ActiveVisualFX& record) { return record.Effect.Get() == key; });
+                               [key](const ActiveVisualFX& record) { return record.Key == key; });
         if (it == _activeVisualFXList.end()) return;  // reset meanwhile: nothing more runs
         ActiveVisualFX record = std::move(*it);
         _activeVisualFXList.erase(it);
+        if (VorelVisualFX* effect = record.Effect.Get()) effect->SetOnDestroyed({});
         if (record.ReturnFn) record.ReturnFn();
-        if (onEnd) onEnd();
+        if (record.OnEnd) record.OnEnd();
     });
+}
+
+void VisualFXManager::OnEffectDestroyed(const VorelVisualFX* effect) {
+    auto it = std::find_if(_activeVisualFXList.begin(), _activeVisualFXList.end(),
+                           [effect](const ActiveVisualFX& record) { return record.Key == effect; });
+    if (it == _activeVisualFXList.end()) return;
+    ActiveVisualFX record = std::move(*it);
+    _activeVisualFXList.erase(it);
+    // The routine's frame goes with the instance; nothing of it may run again.
+    if (record.Task != nullptr) record.Task->Stop();
+    TavrixLog::WarningLog("A visual effect was destroyed in flight; its flight ends here.", "VisualFXManager");
+    if (record.OnEnd) record.OnEnd();
 }
 
 void VisualFXManager::PlayCollectVFX(VorelVisualFX& effect, std::function<void()> returnFn,
@@ -176,12 +225,6 @@ void VisualFXManager::PlayCollectVFX(VorelVisualFX& effect, std::function<void()
                     if (holdsPopupQueue && _popupQueueService != nullptr) _popupQueueService->Release();
                 },
                 holdsPopupQueue, isCollectEffect);
-}
-
-void VisualFXManager::TrackEffectTask(std::shared_ptr<VorelTask> task, bool holdsPopupQueue) {
-    std::erase_if(_activeVisualFXList,
-                  [](const ActiveVisualFX& record) { return !record.Effect.IsAlive() && (record.Task == nullptr || record.Task->IsDone()); });
-    _activeVisualFXList.push_back(ActiveVisualFX{nullptr, std::move(task), holdsPopupQueue, false, {}});
 }
 
 bool VisualFXManager::IsCollectAnimationActive() const {
@@ -448,11 +491,7 @@ void VisualFXManager::PlayCoinCollectAnimation(engine::Transform* targetPosition
         if (eachHitAction) eachHitAction();
     };
     data->SortingLayer = sortingLayer;
-    data->SetLayerAction = [this](engine::Transform& root, UISortingLayer layer, bool resetTransform) {
-        engine::GameObject* parent = LayerParent(layer);
-        root.GetGameObject().SetParent(parent != nullptr ? parent : &WorldParent(), false);
-        if (resetTransform) root.SetLocalPosition({});
-    };
+    data->SetLayerAction = SetLayerAction();
     data->CoinCount = coinCount;
     data->IsScatterEnabled = isScatterEnabled;
     data->IsSoundEnabled = isSoundEnabled;
@@ -476,11 +515,7 @@ void VisualFXManager::PlayWeekendEventItemCollectAnimation(engine::Transform* ta
         if (onCollectHit) onCollectHit();
     };
     data->SortingLayer = UISortingLayer::Panel;
-    data->SetLayerAction = [this](engine::Transform& root, UISortingLayer layer, bool resetTransform) {
-        engine::GameObject* parent = LayerParent(layer);
-        root.GetGameObject().SetParent(parent != nullptr ? parent : &WorldParent(), false);
-        if (resetTransform) root.SetLocalPosition({});
-    };
+    data->SetLayerAction = SetLayerAction();
     data->ItemSprite = itemSprite;
     engine::WeakRef<WeekendEventItemCollect> ref = effect;
     PlayCollectVFX(*effect, [this, ref] {
@@ -513,4 +548,160 @@ void VisualFXManager::PlayDailyPuzzleCurrencyCollectAnimation(engine::Transform*
     StartEffect(*effect, data, [this, ref] {
         if (auto* e = ref.Get()) e->ReturnToPool(Pools());
     }, {}, false, false);
+}
+
+void VisualFXManager::PlayBoosterCollectAnimation(engine::Transform* targetTransform, engine::Vector3 startWorldPosition,
+                                                  const std::string& boosterSprite, Action onCollectHit,
+                                                  UISortingLayer sortingLayer, float itemScale, float startDelay,
+                                                  float sourceWorldWidth) {
+    BoosterCurrencyCollect* effect = TakeEffect<BoosterCurrencyCollect>(WorldParent());
+    auto data = std::make_shared<BoosterCurrencyCollectVFXData>();
+    data->TargetTransform = targetTransform;
+    data->StartWorldPosition = startWorldPosition;
+    data->SortingLayer = sortingLayer;
+    data->SetLayerAction = SetLayerAction();
+    data->ItemSprite = boosterSprite;
+    data->ItemScale = itemScale;
+    data->StartDelay = startDelay;
+    data->SourceWorldWidth = sourceWorldWidth;
+    engine::WeakRef<BoosterCurrencyCollect> ref = effect;
+    PlayCollectVFX(*effect, [this, ref] {
+        if (auto* e = ref.Get()) e->ReturnToPool(Pools());
+    }, data, [onCollectHit = std::move(onCollectHit)] {
+        PlayCurrencyHitFeedback();
+        PlayHitSound();
+        if (onCollectHit) onCollectHit();
+    }, true, false);
+}
+
+void VisualFXManager::PlayMenuViewCollectAnimation(engine::Transform* targetTransform, engine::Vector3 startWorldPosition,
+                                                   const std::string& itemSprite, Action onCollectHit,
+                                                   UISortingLayer sortingLayer, float itemScale) {
+    MenuViewCurrencyCollect* effect = TakeEffect<MenuViewCurrencyCollect>(WorldParent());
+    auto data = std::make_shared<MenuViewCurrencyCollectVFXData>();
+    data->TargetTransform = targetTransform;
+    data->StartWorldPosition = startWorldPosition;
+    data->SortingLayer = sortingLayer;
+    data->SetLayerAction = SetLayerAction();
+    data->ItemSprite = itemSprite;
+    data->ItemScale = itemScale;
+    engine::WeakRef<MenuViewCurrencyCollect> ref = effect;
+    PlayCollectVFX(*effect, [this, ref] {
+        if (auto* e = ref.Get()) e->ReturnToPool(Pools());
+    }, data, [onCollectHit = std::move(onCollectHit)] {
+        PlayCurrencyHitFeedback();
+        PlayHitSound();
+        if (onCollectHit) onCollectHit();
+    }, true, false);
+}
+
+// One token run: its own count of tokens still to land and its callbacks.
+struct VisualFXManager::LeaderboardRun {
+    int Remaining = 0;
+    Action OnEachHit;
+    Action OnComplete;
+    std::weak_ptr<VorelTask> Task;
+};
+
+void VisualFXManager::PlayLeaderboardCurrencyCollectAnimation(engine::Transform* targetTransform,
+                                                              engine::ui::RectTransform* spawnArea, int itemCount,
+                                                              Action onEachHit, Action onComplete,
+                                                              UISortingLayer sortingLayer, float itemScale) {
+    if (itemCount <= 0) {
+        if (onComplete) onComplete();
+        return;
+    }
+    // Tokens of the stopped run already in flight still land and count for that run.
+    if (_leaderboardCurrencyCollectTask != nullptr) _leaderboardCurrencyCollectTask->Stop();
+    AcquireLeaderboardCurrencyCollectHold();
+    auto run = std::make_shared<LeaderboardRun>();
+    run->Remaining = itemCount;
+    run->OnEachHit = std::move(onEachHit);
+    run->OnComplete = std::move(onComplete);
+    engine::WeakRef<engine::Transform> target = targetTransform;
+    engine::WeakRef<engine::ui::RectTransform> area = spawnArea;
+    auto task = GetNewTask([this, target, area, itemCount, run, sortingLayer, itemScale] {
+        return PlayLeaderboardCurrencyCollectRoutine(target, area, itemCount, run, sortingLayer, itemScale);
+    });
+    run->Task = task;
+    _leaderboardCurrencyCollectTask = task;
+    task->Start();
+}
+
+engine::Routine VisualFXManager::PlayLeaderboardCurrencyCollectRoutine(engine::WeakRef<engine::Transform> targetTransform,
+                                                                       engine::WeakRef<engine::ui::RectTransform> spawnArea,
+                                                                       int itemCount, std::shared_ptr<LeaderboardRun> run,
+                                                                       UISortingLayer sortingLayer, float itemScale) {
+    for (int index = 0; index < itemCount; ++index) {
+        LeaderboardCurrencyCollect* effect = TakeEffect<LeaderboardCurrencyCollect>(WorldParent());
+        auto data = std::make_shared<LeaderboardCurrencyCollectVFXData>();
+        data->TargetTransform = targetTransform.Get();
+        data->SpawnArea = spawnArea.Get();
+        data->SpawnIndex = index;
+        data->SortingLayer = sortingLayer;
+        data->SetLayerAction = SetLayerAction();
+        data->ItemScale = itemScale;
+        engine::WeakRef<LeaderboardCurrencyCollect> ref = effect;
+        auto returnFn = [this, ref] {
+            if (auto* e = ref.Get()) e->ReturnToPool(Pools());
+        };
+        auto onHit = [this, run] {
+            PlayCurrencyHitFeedback();
+            PlayHitSound();
+            OnLeaderboardTokenHit(run);
+        };
+        PlayCollectVFX(*effect, std::move(returnFn), data, std::move(onHit), false, false);
+        if (index < itemCount - 1) co_await engine::WaitForSeconds(LeaderboardCurrencyCollect::SpawnDelay());
+    }
+}
+
+void VisualFXManager::OnLeaderboardTokenHit(const std::shared_ptr<LeaderboardRun>& run) {
+    if (run->OnEachHit) run->OnEachHit();
+    if (--run->Remaining != 0) return;
+    // Only this run's own task is forgotten: a newer run may be spawning.
+    if (_leaderboardCurrencyCollectTask != nullptr && _leaderboardCurrencyCollectTask == run->Task.lock()) {
+        _leaderboardCurrencyCollectTask.reset();
+    }
+    ReleaseLeaderboardCurrencyCollectHold();
+    if (auto onComplete = std::exchange(run->OnComplete, {})) onComplete();
+}
+
+void VisualFXManager::AcquireLeaderboardCurrencyCollectHold() {
+    if (_isLeaderboardCurrencyCollectHolding) return;
+    _isLeaderboardCurrencyCollectHolding = true;
+    if (_popupQueueService != nullptr) _popupQueueService->Hold();
+}
+
+void VisualFXManager::ReleaseLeaderboardCurrencyCollectHold() {
+    if (!_isLeaderboardCurrencyCollectHolding) return;
+    _isLeaderboardCurrencyCollectHolding = false;
+    if (_popupQueueService != nullptr) _popupQueueService->Release();
+}
+
+void VisualFXManager::PlayLeaderboardScoreGainAnimation(engine::Vector3 startWorldPosition, int scoreGain, Action onComplete,
+                                                        UISortingLayer sortingLayer) {
+    LeaderboardScoreGainEffect* effect = TakeEffect<LeaderboardScoreGainEffect>(WorldParent());
+    auto data = std::make_shared<LeaderboardScoreGainEffectData>();
+    data->StartWorldPosition = startWorldPosition;
+    data->ScoreGain = scoreGain;
+    data->SortingLayer = sortingLayer;
+    data->SetLayerAction = SetLayerAction();
+    engine::WeakRef<LeaderboardScoreGainEffect> ref = effect;
+    PlayCollectVFX(*effect, [this, ref] {
+        if (auto* e = ref.Get()) e->ReturnToPool(Pools());
+    }, data, std::move(onComplete), true, false);
+}
+
+void VisualFXManager::PlayLeaderboardRankUpAnimation(engine::Vector3 startWorldPosition, Action onStart, Action onComplete,
+                                                     UISortingLayer sortingLayer) {
+    LeaderboardRankUpEffect* effect = TakeEffect<LeaderboardRankUpEffect>(WorldParent());
+    auto data = std::make_shared<LeaderboardRankUpEffectData>();
+    data->StartWorldPosition = startWorldPosition;
+    data->OnStart = std::move(onStart);
+    data->SortingLayer = sortingLayer;
+    data->SetLayerAction = SetLayerAction();
+    engine::WeakRef<LeaderboardRankUpEffect> ref = effect;
+    PlayCollectVFX(*effect, [this, ref] {
+        if (auto* e = ref.Get()) e->ReturnToPool(Pools());
+    }, data, std::move(onComplete), true, false);
 }

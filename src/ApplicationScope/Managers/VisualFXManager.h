@@ -43,10 +43,12 @@ public:
     // One effect in flight.
     struct ActiveVisualFX {
         engine::WeakRef<VorelVisualFX> Effect;
+        const VorelVisualFX* Key = nullptr;  // the instance, to find its record while it is destroyed
         std::shared_ptr<VorelTask> Task;
         bool HoldsPopupQueue = false;
         bool IsCollectEffect = false;     // coin or weekend-event item flight
         std::function<void()> ReturnFn;  // gives the instance back to its own class's pool
+        std::function<void()> OnEnd;     // the caller's callbacks and the queue release, once
     };
 
     // ---- lifecycle ----
@@ -98,6 +100,26 @@ public:
     void PlayWeekendEventItemCollectAnimation(engine::Transform* targetPosition, engine::Transform* startPosition,
                                               const std::string& itemSprite, float sourceWorldWidth,
                                               float targetWorldWidth, Action onCollectHit);
+    // The booster icon flies to the button that uses it; on landing the currency-hit haptic,
+    // DiamondHit, then onCollectHit. Holds the queue until after onCollectHit.
+    void PlayBoosterCollectAnimation(engine::Transform* targetTransform, engine::Vector3 startWorldPosition,
+                                     const std::string& boosterSprite, Action onCollectHit, UISortingLayer sortingLayer,
+                                     float itemScale, float startDelay, float sourceWorldWidth);
+    // One event-currency icon into its menu tile; landing and hold as for the booster.
+    void PlayMenuViewCollectAnimation(engine::Transform* targetTransform, engine::Vector3 startWorldPosition,
+                                      const std::string& itemSprite, Action onCollectHit, UISortingLayer sortingLayer,
+                                      float itemScale);
+    // itemCount tokens, one every 0.05 s, from the spawn area to the target: each landing plays
+    // the hit feedback and DiamondHit, then onEachHit; onComplete right after the last. One queue
+    // hold for all runs together. A new run stops the spawning of one still spawning.
+    void PlayLeaderboardCurrencyCollectAnimation(engine::Transform* targetTransform, engine::ui::RectTransform* spawnArea,
+                                                 int itemCount, Action onEachHit, Action onComplete,
+                                                 UISortingLayer sortingLayer, float itemScale);
+    void PlayLeaderboardScoreGainAnimation(engine::Vector3 startWorldPosition, int scoreGain, Action onComplete,
+                                           UISortingLayer sortingLayer);
+    // onStart before any arrow shows, onComplete at the end; holds the queue.
+    void PlayLeaderboardRankUpAnimation(engine::Vector3 startWorldPosition, Action onStart, Action onComplete,
+                                        UISortingLayer sortingLayer);
     // The gem flies on the Animation layer; onComplete (after the hit haptic) on arrival. Missing
     // transforms give onComplete at once, so a win waiting for the gem is never stranded.
     void PlayDailyPuzzleCurrencyCollectAnimation(engine::Transform* targetPosition, engine::Transform* startPosition,
@@ -111,8 +133,7 @@ public:
     // The camera's visible area in the parent's local units; (0, 0) when either is missing.
     static engine::Vector2 GetCameraBoundsSizeInParent(engine::ui::Camera* camera, engine::ui::RectTransform* parent);
 
-    // Keeps a task that plays an effect of someone else's, so a reset stops it too.
-    void TrackEffectTask(std::shared_ptr<VorelTask> task, bool holdsPopupQueue);
+    bool IsLeaderboardCurrencyCollectHolding() const { return _isLeaderboardCurrencyCollectHolding; }
 
 private:
     template <class T>
@@ -126,12 +147,25 @@ private:
     // The common start of the collect effects: holds the queue when asked, releases after onComplete.
     void PlayCollectVFX(VorelVisualFX& effect, std::function<void()> returnFn, std::shared_ptr<VorelVisualFXData> data,
                         Action onComplete, bool holdsPopupQueue, bool isCollectEffect);
-    void RemoveActive(const VorelVisualFX* effect);
+    // A listed effect destroyed mid-flight: its routine is stopped and its record ends as a
+    // landing would, so holds and the caller's locks are released.
+    void OnEffectDestroyed(const VorelVisualFX* effect);
+    void SetLayer(engine::Transform& root, UISortingLayer layer, bool resetTransform);
+    std::function<void(engine::Transform&, UISortingLayer, bool)> SetLayerAction();
+    struct LeaderboardRun;
+    engine::Routine PlayLeaderboardCurrencyCollectRoutine(engine::WeakRef<engine::Transform> targetTransform,
+                                                          engine::WeakRef<engine::ui::RectTransform> spawnArea, int itemCount,
+                                                          std::shared_ptr<LeaderboardRun> run, UISortingLayer sortingLayer,
+                                                          float itemScale);
+    void OnLeaderboardTokenHit(const std::shared_ptr<LeaderboardRun>& run);
+    void AcquireLeaderboardCurrencyCollectHold();
+    void ReleaseLeaderboardCurrencyCollectHold();
     engine::GameObject* LayerParent(UISortingLayer layer) const;
     engine::GameObject& WorldParent();
     engine::ui::Camera* MainCamera() const;
     ObjectPoolManager* Pools() const;
     static void PlayCurrencyHitFeedback();
+    static void PlayHitSound();  // DiamondHit, as a collected item lands
 
     UILayerManager* _uiLayerManager = nullptr;              // injected when registered
     CameraManager* _cameraManager = nullptr;                // injected when registered

@@ -1,18 +1,290 @@
 #include "ApplicationScope/UI/ProgressBar.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <string>
+
+#include "ApplicationScope/UI/VorelText.h"
+#include "ApplicationScope/UI/WidgetBuilder.h"
+#include "Core/UISystem/Components/UIBuilder.h"
+#include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+namespace {
+constexpr engine::ui::Color TRACK_COLOR = engine::ui::Color::FromBytes(24, 36, 70, 230);
+constexpr engine::ui::Color FILL_COLOR = engine::ui::Color::FromBytes(255, 190, 40);
+constexpr engine::ui::Color SWEEP_COLOR{1.0f, 1.0f, 1.0f, 0.45f};
+constexpr engine::ui::Color EMPTY_TEXT_COLOR = engine::ui::Color::FromBytes(255, 255, 255);
+constexpr engine::ui::Color FULL_TEXT_COLOR = engine::ui::Color::FromBytes(64, 40, 8);
+}  // namespace
+
+ProgressBar& ProgressBar::Create(engine::GameObject& parent, engine::Vector2 size, const std::string& rewardSprite) {
+    engine::ui::RectTransform& rect = UIBuilder::CreateRect("ProgressBar", parent, {0.5f, 0.5f}, {0.0f, 0.0f}, size);
+    engine::GameObject& root = rect.GetGameObject();
+    auto& bar = root.AddComponent<ProgressBar>();
+    bar._backgroundImage = &UIBuilder::AddImage(root, UIBuilder::PILL_SPRITE, TRACK_COLOR);
+    engine::ui::RectTransform& fillArea = UIBuilder::CreateStretched("FillArea", root);
+    fillArea.GetGameObject().AddComponent<engine::ui::Mask>();  // keeps the sweep inside the bar
+    engine::ui::RectTransform& fill = UIBuilder::CreateStretched("Fill", fillArea.GetGameObject());
+    UIBuilder::AddImage(fill.GetGameObject(), UIBuilder::PILL_SPRITE, FILL_COLOR);
+    auto& slider = root.AddComponent<engine::ui::Slider>();
+    slider.SetInteractable(false);
+    slider.SetFillRect(&fill);
+    bar._fillSlider = &slider;
+
+    engine::ui::RectTransform& sweep = UIBuilder::CreateRect("Highlight", fillArea.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {90.0f, size.y});
+    UIBuilder::AddImage(sweep.GetGameObject(), UIBuilder::WHITE_SPRITE, SWEEP_COLOR);
+    sweep.GetGameObject().SetActive(false);
+    bar._highlightTransform = &sweep;
+    bar._hightlightStartPositionX = -size.x * 0.5f;
+    bar._hightlightEndPositionX = size.x * 0.5f;
+
+    engine::ui::RectTransform& progress = UIBuilder::CreateStretched("ProgressText", root);
+    bar._progressText = &WidgetBuilder::AddLabel(progress.GetGameObject(), std::min(48.0f, size.y * 0.6f), EMPTY_TEXT_COLOR, "0/0");
+    if (engine::ui::Text* text = bar._progressText->GetMainText()) bar._blendingTexts.emplace_back(text);
+    bar._outlineGradient = {{0.0f, EMPTY_TEXT_COLOR}, {0.6f, EMPTY_TEXT_COLOR}, {1.0f, FULL_TEXT_COLOR}};
+
+    // The reward sits just past the bar's right end, where the fill is heading.
+    const float icon = size.y * 1.6f;
+    engine::ui::RectTransform& reward = UIBuilder::CreateRect("RewardVisuals", root, {1.0f, 0.5f}, {icon * 0.35f, 0.0f}, {icon, icon});
+    bar._rewardVisualsParent = &reward;
+    engine::ui::RectTransform& rewardImage = UIBuilder::CreateStretched("RewardImage", reward.GetGameObject());
+    bar._rewardImage = &UIBuilder::AddImage(rewardImage.GetGameObject(), rewardSprite, engine::ui::Color::White());
+    bar._rewardImage->SetPreserveAspect(true);
+    engine::ui::RectTransform& rewardText =
+        UIBuilder::CreateRect("RewardText", reward.GetGameObject(), {0.5f, 0.0f}, {0.0f, 6.0f}, {icon * 1.4f, icon * 0.45f});
+    bar._rewardText = &WidgetBuilder::AddLabel(rewardText.GetGameObject(), icon * 0.34f, engine::ui::Color::White(), "0");
+    return bar;
+}
+
+// ---- state ----
 
 void ProgressBar::Initialize(int currentProgress, int totalProgress, int reward) {
-    _tween.Kill();
-    _progress = static_cast<float>(currentProgress);
+    _currentProgress = currentProgress;
     _totalProgress = totalProgress;
     _reward = reward;
+    SetSliderValue(GetFillSliderValue(currentProgress));
+    SetHighlightActive(false);
+    RefreshProgressTexts();
+    SetBlendingTextsColor();
 }
 
-void ProgressBar::AnimateProgress(int targetProgress, float duration, engine::Ease ease, std::function<void()> onComplete) {
-    _tween.Kill();
-    _tween = engine::Tweens::Virtual(_progress, static_cast<float>(targetProgress), duration, [this](float value) { _progress = value; })
-                 .SetEase(ease)
-                 .SetTarget(*this)
-                 .OnComplete(std::move(onComplete));
+void ProgressBar::Reset() { KillProgressBarSequence(true); }
+
+float ProgressBar::SliderMinValue() const {
+    const engine::ui::Slider* slider = _fillSlider.Get();
+    return slider != nullptr ? slider->MinValue() : 0.0f;
 }
+
+float ProgressBar::SliderMaxValue() const {
+    const engine::ui::Slider* slider = _fillSlider.Get();
+    return slider != nullptr ? slider->MaxValue() : 1.0f;
+}
+
+float ProgressBar::SliderValue() const {
+    const engine::ui::Slider* slider = _fillSlider.Get();
+    return slider != nullptr ? slider->Value() : _value;
+}
+
+void ProgressBar::SetSliderValue(float value) {
+    _value = value;
+    if (engine::ui::Slider* slider = _fillSlider.Get()) slider->SetValueWithoutNotify(value);
+}
+
+float ProgressBar::GetFillSliderValue(int progress) const {
+    const float min = SliderMinValue();
+    const float max = SliderMaxValue();
+    if (_totalProgress <= 0) return min;
+    if (progress >= _totalProgress) return max;
+    const float t = std::clamp(static_cast<float>(progress) / static_cast<float>(_totalProgress), 0.0f, 1.0f);
+    return min + t * (max - min);
+}
+
+float ProgressBar::GetNormalizedProgress() const {
+    if (_totalProgress <= 0) return 0.0f;
+    return std::clamp(static_cast<float>(_currentProgress) / static_cast<float>(_totalProgress), 0.0f, 1.0f);
+}
+
+bool ProgressBar::TryGetProgressColor(engine::ui::Color& color) const {
+    if (_outlineGradient.empty()) {
+        color = engine::ui::Color{0.0f, 0.0f, 0.0f, 0.0f};
+        return false;
+    }
+    const float t = GetNormalizedProgress();
+    color = _outlineGradient.front().Color;
+    for (size_t i = 0; i < _outlineGradient.size(); ++i) {
+        const GradientKey& key = _outlineGradient[i];
+        if (t <= key.Time) {
+            if (i == 0) {
+                color = key.Color;
+            } else {
+                const GradientKey& previous = _outlineGradient[i - 1];
+                const float span = key.Time - previous.Time;
+                color = engine::ui::Color::Lerp(previous.Color, key.Color, span > 0.0f ? (t - previous.Time) / span : 1.0f);
+            }
+            return true;
+        }
+        color = key.Color;
+    }
+    return true;
+}
+
+engine::Transform* ProgressBar::GetRewardImageTransform() const {
+    engine::ui::Image* image = _rewardImage.Get();
+    return image != nullptr ? &image->GetTransform() : nullptr;
+}
+
+engine::Transform* ProgressBar::RewardVisualsParent() const { return _rewardVisualsParent.Get(); }
+
+bool ProgressBar::IsHighlightShown() const {
+    const engine::Transform* sweep = _highlightTransform.Get();
+    return sweep != nullptr && sweep->GetGameObject().ActiveSelf();
+}
+
+// ---- steps ----
+
+void ProgressBar::SetProgressText(int current) {
+    if (VorelText* text = _progressText.Get()) text->SetText(fmt::format("{0}/{1}", current, _totalProgress));
+}
+
+void ProgressBar::RefreshProgressTexts() {
+    SetProgressText(_currentProgress);
+    if (VorelText* text = _rewardText.Get()) text->SetText(fmt::format("{0}", _reward));
+}
+
+void ProgressBar::SetBlendingTextsColor() {
+    engine::ui::Color color;
+    if (_blendingTexts.empty() || !TryGetProgressColor(color)) return;
+    for (const auto& text : _blendingTexts) {
+        if (engine::ui::Text* blending = text.Get()) blending->SetColor(color);
+    }
+}
+
+void ProgressBar::SetHighlightActive(bool isActive) {
+    if (!_isHighlightEnabled) return;
+    if (engine::Transform* sweep = _highlightTransform.Get()) sweep->GetGameObject().SetActive(isActive);
+}
+
+void ProgressBar::KillProgressBarSequence(bool complete) {
+    if (_progressBarSequence.IsActive()) _progressBarSequence.Kill(complete);
+    _progressBarSequence = {};
+    SetHighlightActive(false);
+}
+
+engine::Sequence& ProgressBar::CreateProgressBarSequence(int currentProgress, float duration, bool shouldAnimateHighlight,
+                                                         std::function<void()> onComplete) {
+    _progressBarSequence = engine::Tweens::CreateSequence();
+    InsertBlendingTextsColorAnimation(duration);
+    InsertHighlightAnimation(duration, shouldAnimateHighlight);
+    engine::WeakRef<ProgressBar> self = this;
+    _progressBarSequence.OnComplete([self, currentProgress, onComplete = std::move(onComplete)] {
+        if (ProgressBar* bar = self.Get()) bar->SetProgressText(currentProgress);
+        if (onComplete) onComplete();
+    });
+    _progressBarSequence.SetLink(GetGameObject());
+    return _progressBarSequence;
+}
+
+void ProgressBar::InsertBlendingTextsColorAnimation(float duration) {
+    engine::ui::Color color;
+    if (_blendingTexts.empty() || !TryGetProgressColor(color)) return;
+    for (const auto& text : _blendingTexts) {
+        if (engine::ui::Text* blending = text.Get()) {
+            _progressBarSequence.Insert(0.0f, engine::Tweens::ColorTo(*blending, color, duration).SetEase(engine::Ease::OutQuad));
+        }
+    }
+}
+
+void ProgressBar::InsertHighlightAnimation(float duration, bool shouldAnimateHighlight) {
+    engine::Transform* sweep = _highlightTransform.Get();
+    if (!_isHighlightEnabled || !shouldAnimateHighlight || sweep == nullptr) return;
+    engine::Vector3 position = sweep->LocalPosition();
+    position.x = _hightlightStartPositionX;
+    sweep->SetLocalPosition(position);
+    const float start = _highlightDelayMultiplier * duration;
+    const float length = _highlightDurationMultiplier * duration;
+    engine::WeakRef<ProgressBar> self = this;
+    _progressBarSequence.InsertCallback(start, [self] {
+        if (ProgressBar* bar = self.Get()) bar->SetHighlightActive(true);
+    });
+    _progressBarSequence.Insert(start, engine::Tweens::LocalMoveX(*sweep, _hightlightEndPositionX, length).SetEase(_highlightEase));
+    _progressBarSequence.InsertCallback(start + length, [self] {
+        if (ProgressBar* bar = self.Get()) bar->SetHighlightActive(false);
+    });
+}
+
+engine::Tween ProgressBar::SliderTween(float endValue, float duration) {
+    engine::WeakRef<ProgressBar> self = this;
+    return engine::Tweens::To([self] { return self.Get() != nullptr ? self->SliderValue() : 0.0f; },
+                              [self](float value) {
+                                  if (ProgressBar* bar = self.Get()) bar->SetSliderValue(value);
+                              },
+                              endValue, duration)
+        .SetTarget(*this);
+}
+
+// ---- animations ----
+
+void ProgressBar::AnimateProgress(int targetProgress, float duration, engine::Ease ease, std::function<void()> onComplete) {
+    _currentProgress = targetProgress;
+    const float end = GetFillSliderValue(targetProgress);
+    const bool grows = end > SliderValue();
+    engine::Sequence& sequence = CreateProgressBarSequence(targetProgress, duration, grows, std::move(onComplete));
+    sequence.Insert(0.0f, SliderTween(end, duration).SetEase(ease));
+}
+
+engine::Sequence ProgressBar::AnimateProgress(int targetProgress, float duration, const engine::AnimationCurve& ease,
+                                              std::function<void()> onComplete) {
+    _currentProgress = targetProgress;
+    const float end = GetFillSliderValue(targetProgress);
+    const bool grows = end > SliderValue();
+    engine::Sequence& sequence = CreateProgressBarSequence(targetProgress, duration, grows, std::move(onComplete));
+    sequence.Insert(0.0f, SliderTween(end, duration).SetEase(ease));
+    return sequence;
+}
+
+engine::Sequence ProgressBar::AnimateProgressReset(int totalProgress, int reward, float duration,
+                                                   const engine::AnimationCurve& ease) {
+    _currentProgress = 0;
+    _totalProgress = totalProgress;
+    _reward = reward;
+    engine::Sequence& sequence = CreateProgressBarSequence(0, duration, false, nullptr);
+    sequence.Insert(0.0f, SliderTween(GetFillSliderValue(0), duration).SetEase(ease));
+    engine::WeakRef<ProgressBar> self = this;
+    sequence.InsertCallback(0.0f, [self] {
+        if (ProgressBar* bar = self.Get()) bar->RefreshProgressTexts();
+    });
+    return sequence;
+}
+
+engine::Sequence ProgressBar::AnimateProgressRefill(int targetProgress, float duration, engine::Ease ease) {
+    _currentProgress = targetProgress;
+    engine::Sequence& sequence = CreateProgressBarSequence(targetProgress, duration, targetProgress > 0, nullptr);
+    sequence.Insert(0.0f, SliderTween(GetFillSliderValue(targetProgress), duration).SetEase(ease));
+    engine::WeakRef<ProgressBar> self = this;
+    sequence.InsertCallback(0.0f, [self] {
+        if (ProgressBar* bar = self.Get()) bar->RefreshProgressTexts();
+    });
+    return sequence;
+}
+
+void ProgressBar::AnimateInitialize(int currentProgress, int totalProgress, int reward, float duration, engine::Ease ease) {
+    _totalProgress = totalProgress;
+    _reward = reward;
+    if (VorelText* text = _rewardText.Get()) text->SetText(fmt::format("{0}", reward));
+    _currentProgress = currentProgress;
+    const float end = GetFillSliderValue(currentProgress);
+    const bool grows = end > SliderValue();
+    engine::Sequence& sequence = CreateProgressBarSequence(currentProgress, duration, grows, nullptr);
+    sequence.Insert(0.0f, SliderTween(end, duration).SetEase(ease));
+}
+
+VorelText* ProgressBar::ProgressText() const { return _progressText.Get(); }
+VorelText* ProgressBar::RewardText() const { return _rewardText.Get(); }
+engine::Transform* ProgressBar::HighlightTransform() const { return _highlightTransform.Get(); }

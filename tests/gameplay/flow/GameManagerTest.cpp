@@ -450,7 +450,7 @@ TEST_F(GameManagerTest, TheBoardFallStartsAfterThePraiseLessTheOffsetThenTheFall
     const double expected = std::max(0.0f, praise - GameManager::BOARD_ANIMATION_START_OFFSET) +
                             GameManager::LEVEL_WIN_FALL_ANIMATION_DELAY + std::max(0.0f, fade);
     // The fall is heard: a clip under the sound's name makes its moment visible headless.
-    Get<SoundManager>()->SetSoundOn(true);
+    Get<SoundManager>()->ToggleEnabled(true);
     const engine::ToneSpec tone;
     engine::AudioLibrary::Register(engine::AudioClip::Synthesize("WellDoneSequenceFallingLetters", {&tone, 1}));
     engine::AudioMixer::ClearHistory();

@@ -24,6 +24,9 @@
 #include "GameplayScope/GameplayScope.h"
 #include "LoadingScope/LoadingScope.h"
 #include "MainMenuScope/MainMenuScope.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioLibrary.h"
+#include "ApplicationScope/Managers/MusicManager.h"
 #include "ResourcesScope/ResourcesScope.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/Files.h"
@@ -140,6 +143,27 @@ TEST_F(ApplicationScopeTest, TheTwentyNineManagersShareOneContainerAndTheWarmUpL
     EXPECT_EQ(engine::GameObject::Find("MaterialBaker"), nullptr) << "the warm-up object is destroyed after use";
     ASSERT_NE(app.GetSoundManager()->EffectsSource(), nullptr);
     EXPECT_FLOAT_EQ(app.GetSoundManager()->EffectsSource()->Volume(), 1.0f) << "sound is back on after the silent warm-up";
+}
+
+TEST_F(ApplicationScopeTest, WithMusicOnTheMenuPlaysItsLoopAndReopeningItDoesNotRestartIt) {
+    engine::io::Prefs::SetInt("c_282", 1);
+    engine::ToneSpec tone;
+    tone.duration = 30.0f;
+    engine::AudioLibrary::Register(engine::AudioClip::Synthesize("MusicMenuLoop", {&tone, 1}));
+    ApplicationScope& app = Start();
+    ASSERT_TRUE(StepUntil([&] { return FirstSceneShown(); }));
+    ASSERT_NE(dynamic_cast<MainMenuScope*>(app.ActiveScope()), nullptr);
+    engine::AudioSource& music = *app.GetMusicManager()->Source();
+    EXPECT_TRUE(music.IsClipPlaying());
+    EXPECT_EQ(music.Clip(), app.GetSoundManager()->GetAudioClipList().GetAudioClip(MusicType::MainMenu));
+    StepUntil([] { return false; }, 30);
+    const float playedFor = music.Time();
+    app.OpenScene(SceneType::MainMenu, nullptr, false, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return !app.IsSceneOpening(); }));
+    StepUntil([] { return false; }, 10);
+    EXPECT_TRUE(music.IsClipPlaying());
+    EXPECT_GT(music.Time(), playedFor) << "the loop went on through the reopening";
+    engine::AudioLibrary::Clear();
 }
 
 TEST_F(ApplicationScopeTest, FetchedRemoteValuesReachTheAdFloorsAndTheSagaRoad) {

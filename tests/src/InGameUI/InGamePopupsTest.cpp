@@ -185,7 +185,7 @@ TEST_F(InGamePopupsTest, TurningSoundOffStoresZeroUnderItsKey) {
     ASSERT_TRUE(settings.IsOpen());
     settings.ToggleSetting(PlayerConfigKeyConstants::SOUND_ENABLED_KEY, false);
     EXPECT_EQ(Data().GetPlayerConfig(PlayerConfigKeyConstants::SOUND_ENABLED_KEY), 0);
-    EXPECT_FALSE(_scope->_sound->IsSoundOn());
+    EXPECT_FALSE(_scope->_sound->IsEnabled());
     settings.ToggleSetting(PlayerConfigKeyConstants::SOUND_ENABLED_KEY, true);
     EXPECT_EQ(Data().GetPlayerConfig(PlayerConfigKeyConstants::SOUND_ENABLED_KEY), 1);
 }

@@ -203,7 +203,7 @@ void InGamePanel::OnShown(const PanelOpenData& panelOpenData) {
     }
     if (CoinHolderView* coins = _coinHolderView.Get()) {
         coins->SetCoinAmount(_panelController->GetCoinAmount());
-        coins->SetNotificationActive(_panelController->IsFreePackAvailable());
+        coins->ToggleNotificationIcon(_panelController->IsFreePackAvailable());
     }
     if (VorelText* notice = _noThreeLetterNotificationText.Get()) notice->SetText(LocalizationSystem::Localize(NO_THREE_LETTER_KEY));
     if (ExtraWordView* extraWords = _extraWordView.Get()) extraWords->SetNo3LetterLevelState(isNo3LetterLevel);
@@ -316,7 +316,7 @@ void InGamePanel::PlayLevelWinOutroAnimation() {
 }
 
 void InGamePanel::RestoreBarPositions() {
-    if (CoinHolderView* coins = _coinHolderView.Get()) coins->RestoreParent();
+    if (CoinHolderView* coins = _coinHolderView.Get()) coins->ForceRestoreToPanel();
     const std::pair<engine::ui::RectTransform*, engine::Vector2> bars[] = {
         {_topPanelRectTransform.Get(), _topPanelInitialPosition},
         {_bottomPanelRectTransform.Get(), _bottomPanelInitialPosition},
@@ -408,7 +408,7 @@ void InGamePanel::UpdateInGameCoinAmount(int amount) {
     if (CoinHolderView* coins = _coinHolderView.Get()) coins->SetCoinAmount(amount);
 }
 void InGamePanel::ToggleCoinHolderNotification(bool isActive) {
-    if (CoinHolderView* coins = _coinHolderView.Get()) coins->SetNotificationActive(isActive);
+    if (CoinHolderView* coins = _coinHolderView.Get()) coins->ToggleNotificationIcon(isActive);
 }
 CoinHolderView* InGamePanel::GetInGameCoinHolder() const { return _coinHolderView.Get(); }
 engine::Transform* InGamePanel::GetInGameCoinHolderImageTransform() const {

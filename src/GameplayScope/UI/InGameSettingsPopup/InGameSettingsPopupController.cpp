@@ -20,9 +20,9 @@ void InGameSettingsPopupController::DeclareMembers(InjectionMembers& members) {
 void InGameSettingsPopupController::ToggleSetting(int settingsButtonIndex, bool isOn) {
     if (DataScope* data = GetDataScope()) data->UpdatePlayerConfig(settingsButtonIndex, isOn ? 1 : 0);
     if (settingsButtonIndex == PlayerConfigKeyConstants::SOUND_ENABLED_KEY) {
-        if (_soundManager != nullptr) _soundManager->SetSoundOn(isOn);
+        if (_soundManager != nullptr) _soundManager->ToggleEnabled(isOn);
     } else if (settingsButtonIndex == PlayerConfigKeyConstants::MUSIC_ENABLED_KEY) {
-        if (_musicManager != nullptr) _musicManager->SetMusicOn(isOn);
+        if (_musicManager != nullptr) _musicManager->ToggleEnabled(isOn, true);  // a level is open: its loop starts at once
     }
 }
 

@@ -22,16 +22,18 @@ void InterstitialRewardPopupController::Show(std::shared_ptr<IQueueableOpenData>
     BasePopupController::Show(std::move(popupOpenData));
     if (_coinHolderView != nullptr && _uiManager != nullptr) {
         // The coins fly above the dialog onto the holder, so it is lifted while the popup shows.
-        if (engine::GameObject* layer = _uiManager->GetLayerParent(UISortingLayer::Animation)) _coinHolderView->DetachTo(*layer);
-        _coinHolderView->SetPlusButtonVisible(false);
+        if (engine::GameObject* layer = _uiManager->GetLayerParent(UISortingLayer::Animation)) {
+            _coinHolderView->DetachForAnimation(layer->GetTransform());
+        }
+        _coinHolderView->TogglePlusButton(false);
     }
 }
 
 void InterstitialRewardPopupController::Hide(Action onAnimationComplete, Action onHideActionComplete) {
     BasePopupController::Hide(std::move(onAnimationComplete), [this, onHideActionComplete = std::move(onHideActionComplete)] {
         if (_coinHolderView != nullptr) {
-            _coinHolderView->RestoreParent();
-            _coinHolderView->SetPlusButtonVisible(true);
+            _coinHolderView->RestoreToPanel();
+            _coinHolderView->TogglePlusButton(true);
         }
         _isCollectingReward = false;
         if (onHideActionComplete) onHideActionComplete();

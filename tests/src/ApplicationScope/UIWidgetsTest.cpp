@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include "ApplicationScope/UI/CoinHolderView.h"
+#include "ApplicationScope/UI/ProgressBar.h"
+#include "ApplicationScope/UI/Ribbon/RibbonView.h"
+#include "ApplicationScope/UI/VorelText.h"
+#include "engine/loop/Time.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ParticleSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+class UIWidgetsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Scene::Clear();
+        engine::Tweens::Clear();
+        engine::RoutineScheduler::Clear();
+        engine::Time::Reset();
+        _panel = &engine::GameObject::CreateWith<engine::ui::RectTransform>("Panel", nullptr);
+        _layer = &engine::GameObject::CreateWith<engine::ui::RectTransform>("AnimationLayer", nullptr);
+    }
+    void TearDown() override {
+        engine::Tweens::Clear();
+        engine::RoutineScheduler::Clear();
+        engine::Scene::Clear();
+        engine::Time::Reset();
+    }
+    static void RunFor(float seconds) {
+        for (float t = 0.0f; t < seconds; t += 1.0f / 60.0f) {
+            engine::Time::BeginFrame(1.0 / 60.0);
+            engine::Scene::RunStarts();
+            engine::Scene::RunUpdates();
+            engine::RoutineScheduler::RunFrame();
+            engine::Tweens::Step(1.0f / 60.0f, 1.0f / 60.0f);
+            engine::Scene::FlushDestroyed();
+        }
+    }
+
+    engine::GameObject* _panel = nullptr;
+    engine::GameObject* _layer = nullptr;
+};
+
+TEST_F(UIWidgetsTest, TheFreePackBadgeShowsFromLevelFifteenWhileThePlusButtonShows) {
+    struct Case {
+        int level;
+        bool expected;
+    };
+    for (const Case& c : {Case{14, false}, Case{15, true}, Case{40, true}}) {
+        CoinHolderView& holder = CoinHolderView::Create(*_panel);
+        holder.Initialize(nullptr, [] {}, c.level);
+        holder.ToggleNotificationIcon(true);
+        EXPECT_EQ(holder.IsNotificationVisible(), c.expected) << "level " << c.level;
+    }
+    CoinHolderView& holder = CoinHolderView::Create(*_panel);
+    holder.Initialize(nullptr, [] {}, 20);
+    holder.ToggleNotificationIcon(true);
+    holder.TogglePlusButton(false);
+    EXPECT_FALSE(holder.IsNotificationVisible()) << "no plus button, no badge";
+    holder.TogglePlusButton(true);
+    EXPECT_TRUE(holder.IsNotificationVisible()) << "still requested";
+    holder.ToggleNotificationIcon(false);
+    EXPECT_FALSE(holder.IsNotificationVisible());
+    holder.ToggleNotificationIcon(true);
+    holder.Reset();
+    EXPECT_FALSE(holder.IsNotificationVisible()) << "a reset withdraws the request";
+}
+
+TEST_F(UIWidgetsTest, LiftsNestAndTheLastRestorePutsTheHolderBackInItsPlace) {
+    engine::GameObject::CreateWith<engine::ui::RectTransform>("Before", _panel);
+    CoinHolderView& holder = CoinHolderView::Create(*_panel);
+    engine::GameObject::CreateWith<engine::ui::RectTransform>("After", _panel);
+    engine::ui::RectTransform& rect = *holder.GetRectTransform();
+    rect.SetAnchoredPosition({120.0f, -40.0f});
+    rect.SetLocalScale({0.9f, 0.9f, 1.0f});
+    holder.RestoreToPanel();
+    EXPECT_EQ(holder.GetGameObject().Parent(), _panel) << "nothing captured yet: it stays";
+    holder.Initialize(nullptr, [] {}, 10);
+    engine::GameObject::CreateWith<engine::ui::RectTransform>("Flight", _layer);
+
+    holder.DetachForAnimation(_layer->GetTransform());
+    holder.DetachForAnimation(_layer->GetTransform());
+    EXPECT_EQ(holder.GetGameObject().Parent(), _layer);
+    EXPECT_EQ(holder.GetGameObject().GetSiblingIndex(), 0) << "below the layer's flights";
+    EXPECT_EQ(holder.HitEffect()->SortingLayerName(), "Animation");
+    holder.RestoreToPanel();
+    EXPECT_EQ(holder.GetGameObject().Parent(), _layer) << "one lift is still open";
+    holder.RestoreToPanel();
+    EXPECT_EQ(holder.GetGameObject().Parent(), _panel);
+    EXPECT_EQ(holder.GetGameObject().GetSiblingIndex(), 1);
+    EXPECT_EQ(rect.AnchoredPosition(), (engine::Vector2{120.0f, -40.0f}));
+    EXPECT_FLOAT_EQ(rect.LocalScale().x, 0.9f);
+    EXPECT_EQ(holder.HitEffect()->SortingLayerName(), "Panel");
+
+    holder.DetachForAnimation(_layer->GetTransform());
+    holder.DetachForAnimation(_layer->GetTransform());
+    holder.ForceRestoreToPanel();
+    EXPECT_EQ(holder.GetGameObject().Parent(), _panel);
+    EXPECT_EQ(holder.AnimationDetachCount(), 0);
+}
+
+TEST_F(UIWidgetsTest, CoinAmountsCountUpAsCoinsLand) {
+    CoinHolderView& holder = CoinHolderView::Create(*_panel);
+    holder.SetCoinAmount(200);
+    holder.AddDisplayedCoinAmount(1);
+    holder.AddDisplayedCoinAmount(1);
+    EXPECT_EQ(holder.GetDisplayedCoinAmount(), 202);
+}
+
+TEST_F(UIWidgetsTest, AProgressBarShowsCurrentOverTotalItsRewardAndTheFill) {
+    ProgressBar& bar = ProgressBar::Create(*_panel, {600.0f, 60.0f}, "ui_coin");
+    bar.Initialize(3, 5, 100);
+    EXPECT_EQ(bar.ProgressText()->GetText(), "3/5");
+    EXPECT_EQ(bar.RewardText()->GetText(), "100");
+    EXPECT_FLOAT_EQ(bar.SliderValue(), bar.SliderMinValue() + 0.6f * (bar.SliderMaxValue() - bar.SliderMinValue()));
+    EXPECT_FALSE(bar.IsHighlightShown());
+
+    bar.Initialize(3, 0, 10);
+    EXPECT_EQ(bar.ProgressText()->GetText(), "3/0");
+    EXPECT_FLOAT_EQ(bar.SliderValue(), bar.SliderMinValue()) << "no total: an empty fill";
+    engine::ui::Color color;
+    ASSERT_TRUE(bar.TryGetProgressColor(color));
+    EXPECT_FLOAT_EQ(bar.GetNormalizedProgress(), 0.0f);
+    bar.SetOutlineGradient({});
+    EXPECT_FALSE(bar.TryGetProgressColor(color));
+}
+
+TEST_F(UIWidgetsTest, AGrowingBarSweepsItsHighlightAndAShrinkingOneDoesNot) {
+    ProgressBar& bar = ProgressBar::Create(*_panel, {600.0f, 60.0f}, "ui_coin");
+    bar.Initialize(2, 10, 50);
+    int completed = 0;
+    bar.AnimateProgress(6, 1.0f, engine::Ease::Linear, [&] { ++completed; });
+    RunFor(0.1f);
+    EXPECT_FALSE(bar.IsHighlightShown()) << "the sweep starts at a quarter of the fill";
+    RunFor(0.4f);
+    EXPECT_TRUE(bar.IsHighlightShown());
+    EXPECT_EQ(bar.ProgressText()->GetText(), "2/10") << "the text changes when the fill ends";
+    RunFor(0.6f);
+    EXPECT_FALSE(bar.IsHighlightShown());
+    EXPECT_EQ(bar.ProgressText()->GetText(), "6/10");
+    EXPECT_EQ(completed, 1);
+
+    bool sweptWhileShrinking = false;
+    bar.AnimateProgress(1, 1.0f, engine::Ease::Linear, nullptr);
+    for (int i = 0; i < 70; ++i) {
+        RunFor(1.0f / 60.0f);
+        sweptWhileShrinking = sweptWhileShrinking || bar.IsHighlightShown();
+    }
+    EXPECT_FALSE(sweptWhileShrinking);
+    EXPECT_FLOAT_EQ(bar.SliderValue(), bar.SliderMinValue() + 0.1f * (bar.SliderMaxValue() - bar.SliderMinValue()));
+}
+
+TEST_F(UIWidgetsTest, ARefillToZeroEmptiesWithoutASweepAndRefreshesTheTextsAtOnce) {
+    ProgressBar& bar = ProgressBar::Create(*_panel, {600.0f, 60.0f}, "ui_coin");
+    bar.Initialize(5, 5, 30);
+    bar.AnimateProgressRefill(0, 0.5f, engine::Ease::OutQuad);
+    RunFor(1.0f / 60.0f);
+    EXPECT_EQ(bar.ProgressText()->GetText(), "0/5");
+    bool swept = false;
+    for (int i = 0; i < 40; ++i) {
+        RunFor(1.0f / 60.0f);
+        swept = swept || bar.IsHighlightShown();
+    }
+    EXPECT_FALSE(swept);
+    EXPECT_FLOAT_EQ(bar.SliderValue(), bar.SliderMinValue());
+
+    bar.AnimateProgressReset(8, 75, 0.3f, engine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f));
+    RunFor(1.0f / 60.0f);
+    EXPECT_EQ(bar.ProgressText()->GetText(), "0/8");
+    EXPECT_EQ(bar.RewardText()->GetText(), "75");
+}
+
+TEST_F(UIWidgetsTest, ABarWithoutASliderStillFillsAndCompletes) {
+    auto& bar = _panel->AddComponent<ProgressBar>();
+    bar.Initialize(0, 100, 0);
+    bool done = false;
+    bar.AnimateProgress(100, 0.5f, engine::Ease::Linear, [&] { done = true; });
+    RunFor(0.6f);
+    EXPECT_TRUE(done);
+    EXPECT_FLOAT_EQ(bar.SliderValue(), 1.0f);
+    bar.Reset();
+}
+
+TEST_F(UIWidgetsTest, ARibbonAppearsDisappearsAndHidesWithItsColour) {
+    RibbonView& ribbon = RibbonView::Create(*_panel, 700.0f, 120.0f);
+    EXPECT_FALSE(ribbon.GetGameObject().ActiveSelf()) << "hidden until shown";
+    ribbon.SetColor(RibbonColor::Red);
+    ribbon.Show();
+    EXPECT_TRUE(ribbon.GetGameObject().ActiveSelf());
+    EXPECT_TRUE(ribbon.GetAnimator()->IsPlaying(RibbonView::APPEAR_STATE_NAME));
+    EXPECT_EQ(ribbon.BodyImage()->GetSprite().Name(), "UI/ribbon_body_red");
+    EXPECT_FLOAT_EQ(ribbon.GetTransform().LocalScale().x, 0.0f) << "the first frame applies at once";
+    RunFor(0.5f);
+    EXPECT_NEAR(ribbon.GetTransform().LocalScale().x, 1.0f, 1e-3f);
+
+    ribbon.PlayDisappear();
+    EXPECT_TRUE(ribbon.GetAnimator()->IsPlaying(RibbonView::DISAPPEAR_STATE_NAME));
+    RunFor(0.5f);
+    EXPECT_TRUE(ribbon.GetGameObject().ActiveSelf()) << "it waits in its last pose for Hide";
+    ribbon.Hide();
+    EXPECT_FALSE(ribbon.GetGameObject().ActiveSelf());
+
+    ribbon.SetColorSprites({{RibbonColor::Blue, "UI/ribbon_body_blue", "UI/ribbon_end_blue"}});
+    ribbon.SetColor(RibbonColor::Green);
+    EXPECT_EQ(ribbon.BodyImage()->GetSprite().Name(), "UI/ribbon_body_red") << "no sprites for green: kept";
+}
+
+}  // namespace
