@@ -23,7 +23,6 @@
 #include "GameplayScope/Board/Elements/WordLetter.h"
 #include "GameplayScope/Board/Obstacles/CurtainObstacle.h"
 #include "ApplicationScope/Managers/ITutorialBoard.h"
-#include "Core/ScopeSystem/ScopeLookup.h"
 #include "GameplayScope/UI/TutorialPopup/TutorialPopupController.h"
 #include "ResourcesScope/Data/LevelData.h"
 #include "TavrixSDK/Analytics/TavrixAnalytics.h"
@@ -57,14 +56,16 @@ const char* BoosterLockKey(BoosterType type) {
 TutorialManager::TutorialManager() = default;
 TutorialManager::~TutorialManager() = default;
 
-void TutorialManager::DeclareMembers(InjectionMembers& members) { members.Of<TutorialManager, VorelManager>(); }
+// Optional: a scope without an interface (tools, board tests) still runs the tutorials' rules.
+void TutorialManager::DeclareMembers(InjectionMembers& members) {
+    members.Of<TutorialManager, VorelManager>()
+        .InjectOptional(_uiManager)
+        .InjectOptional(_dailyPuzzleManager)
+        .InjectOptional(_popupQueueService)
+        .InjectOptional(_pools);
+}
 
 void TutorialManager::Initialize() {
-    // Looked up rather than injected: a scope without an interface (tools, board tests) still
-    // runs the tutorials' rules.
-    _uiManager = FindOptional<UIManager>(Scope());
-    _dailyPuzzleManager = FindOptional<DailyPuzzleManager>(Scope());
-    _popupQueueService = FindOptional<PopupQueueService>(Scope());
     if (_popupQueueService == nullptr) return;
     _popupShownConnection = _popupQueueService->OnPopupShownInitially.Subscribe([this](const std::string&) {
         _isWrongMoveHintHiddenByPopup = true;
@@ -882,7 +883,7 @@ void TutorialManager::RestoreInterfaceElement(engine::ui::RectTransform& element
 void TutorialManager::ShowTutorialArrow(engine::Transform* target, TutorialArrowPlacement placement) {
     if (target == nullptr) return;
     HideTutorialArrow();
-    TutorialArrow& arrow = BoardObjectPools::Take<TutorialArrow>(FindOptional<ObjectPoolManager>(Scope()), target->GetGameObject());
+    TutorialArrow& arrow = BoardObjectPools::Take<TutorialArrow>(_pools, target->GetGameObject());
     _tutorialArrow = &arrow;
     arrow.PointAt(target, placement);
 }
@@ -890,7 +891,7 @@ void TutorialManager::ShowTutorialArrow(engine::Transform* target, TutorialArrow
 void TutorialManager::HideTutorialArrow() {
     TutorialArrow* arrow = GetTutorialArrow();
     _tutorialArrow.Reset();
-    if (arrow != nullptr) BoardObjectPools::Return(FindOptional<ObjectPoolManager>(Scope()), *arrow);
+    if (arrow != nullptr) BoardObjectPools::Return(_pools, *arrow);
 }
 
 TutorialArrow* TutorialManager::GetTutorialArrow() const { return _tutorialArrow.Get(); }

@@ -23,6 +23,7 @@
 class CurtainObstacle;
 class DailyPuzzleManager;
 class ITutorialBoard;
+class ObjectPoolManager;
 class PopupQueueService;
 class TutorialArrow;
 class TutorialHand;
@@ -250,6 +251,7 @@ private:
     UIManager* _uiManager = nullptr;
     DailyPuzzleManager* _dailyPuzzleManager = nullptr;
     PopupQueueService* _popupQueueService = nullptr;
+    ObjectPoolManager* _pools = nullptr;
     engine::Event<const std::string&>::Connection _popupShownConnection;
     engine::Event<>::Connection _queueEmptiedConnection;
     bool _isWrongMoveHintHiddenByPopup = false;

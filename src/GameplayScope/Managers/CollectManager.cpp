@@ -45,7 +45,8 @@ void CollectManager::DeclareMembers(InjectionMembers& members) {
         .Inject(_tutorialManager)
         .Inject(_dailyPuzzleManager)
         .Inject(_sagaJourneyManager)
-        .Inject(_rewardedHintService);
+        .Inject(_rewardedHintService)
+        .InjectOptional(_soundManager);
 }
 
 void CollectManager::CreateMembers(BaseScope& scope) {
@@ -153,7 +154,7 @@ void CollectManager::SelectionComplete(const std::vector<WordLetter*>& selectedL
             break;
         case CollectResult::Collected:
             _playerStatisticsService->RegisterTargetWordCollected();
-            if (auto* sound = FindOptional<SoundManager>(Scope())) sound->PlaySound(SoundType::WordSuccess);
+            if (auto* sound = _soundManager) sound->PlaySound(SoundType::WordSuccess);
             CollectTargetWord(word, selectedLetters, earnedGem);
             state = WordLetterState::Correct;
             break;
@@ -162,7 +163,7 @@ void CollectManager::SelectionComplete(const std::vector<WordLetter*>& selectedL
             state = WordLetterState::Correct;
             break;
         case CollectResult::AlreadyFound:
-            if (auto* sound = FindOptional<SoundManager>(Scope())) sound->PlaySound(SoundType::WordRepeat);
+            if (auto* sound = _soundManager) sound->PlaySound(SoundType::WordRepeat);
             state = WordLetterState::Found;
             break;
     }

@@ -93,7 +93,8 @@ void GameManager::DeclareMembers(InjectionMembers& members) {
         .Inject(_weekendEventBoardService)
         .Inject(_dailyPuzzleBoardService)
         .Inject(_leaderboardManager)
-        .Inject(_timeManager);
+        .Inject(_timeManager)
+        .InjectOptional(_soundManager);
 }
 
 void GameManager::Initialize() {
@@ -555,7 +556,7 @@ engine::Routine GameManager::StartBoardAnimationAfterDelay(float delay, std::sha
     co_await engine::WaitForSeconds(LEVEL_WIN_FALL_ANIMATION_DELAY);
     const float fade = _gridManager->GetLevelWinFadeDelay();
     if (fade > 0.0f) co_await engine::WaitForSeconds(fade);
-    if (auto* sound = FindOptional<SoundManager>(Scope())) sound->PlaySound(SoundType::WellDoneSequenceFallingLetters);
+    if (auto* sound = _soundManager) sound->PlaySound(SoundType::WellDoneSequenceFallingLetters);
     if (IsSagaStepOnCurrentRoad()) {
         ShowSagaJourneyWinScreen(openData);
         co_return;

@@ -16,6 +16,7 @@
 #include "engine/loop/Clock.h"
 #include "engine/routine/Routine.h"
 
+class SoundManager;
 class BonusLevelService;
 class DailyDashService;
 class DailyPuzzleBoardService;
@@ -182,4 +183,6 @@ private:
     engine::LifetimeToken _lifetime;
     engine::Event<const std::u16string&>::Connection _targetWordCollectedConnection;
     engine::Event<>::Connection _bonusTimerExpiredConnection;
+    // Optional collaborators, injected when the scope has them (null otherwise).
+    SoundManager* _soundManager = nullptr;
 };

@@ -283,4 +283,12 @@ private:
     float _layoutGridCenterY = 0.0f;
     GameMode _currentMode = GameMode::Campaign;
     engine::Event<>::Connection _safeAreaConnection;
+    // Optional collaborators, injected when the scope has them (null otherwise).
+    ObjectPoolManager* _pools = nullptr;
+    VisualFXManager* _visualFXManager = nullptr;
+    DailyPuzzleManager* _dailyPuzzleManager = nullptr;
+    LetterMaterialService* _letterMaterialService = nullptr;
+    WeekendEventBoardService* _weekendEventBoardService = nullptr;
+    DailyPuzzleBoardService* _dailyPuzzleBoardService = nullptr;
+    GameplayTutorialBoardService* _gameplayTutorialBoardService = nullptr;
 };

@@ -36,11 +36,13 @@ void SagaTargetWordBoardService::DeclareMembers(InjectionMembers& members) {
         .Inject(_objectiveService)
         .Inject(_gridManager)
         .Inject(_cameraManager)
-        .Inject(_randomService);
+        .Inject(_randomService)
+        .InjectOptional(_pools)
+        .InjectOptional(_visualFXManager);
 }
 
-ObjectPoolManager* SagaTargetWordBoardService::Pools() const { return FindOptional<ObjectPoolManager>(Scope()); }
-VisualFXManager* SagaTargetWordBoardService::VisualFX() const { return FindOptional<VisualFXManager>(Scope()); }
+ObjectPoolManager* SagaTargetWordBoardService::Pools() const { return _pools; }
+VisualFXManager* SagaTargetWordBoardService::VisualFX() const { return _visualFXManager; }
 
 void SagaTargetWordBoardService::Initialize() {
     VorelService::Initialize();

@@ -170,4 +170,7 @@ private:
     double _completedTickEndTime = 0.0;
     // Flights outlive a scene; their callbacks check this before touching the board.
     engine::LifetimeToken _lifetime;
+    // Optional collaborators, injected when the scope has them (null otherwise).
+    ObjectPoolManager* _pools = nullptr;
+    VisualFXManager* _visualFXManager = nullptr;
 };
