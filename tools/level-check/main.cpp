@@ -2,7 +2,10 @@
 // game's own reader and word-path engine.
 //
 //   level-check FILE...                          report what is wrong with each file
-//   level-check --content DATA [--remote DIR]    every list and level of a content tree
+//   level-check --content DATA [--remote DIR] [--frequency LANGUAGE FILE]...
+//                                                every list and level of a content tree, and per
+//                                                language how its target words are spread (and,
+//                                                with a ranked word list, how common they are)
 //   level-check --paths FILE                     each target word's paths and the usage counts (JSON)
 //   level-check --seed N --collect WORD... FILE  counts and broken cells after each word (JSON)
 //
@@ -12,10 +15,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "ContentFigures.h"
 #include "ContentValidator.h"
 #include "LevelValidator.h"
 #include "PathReport.h"
@@ -30,7 +35,7 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: level-check FILE...\n"
-                 "       level-check --content DATA [--remote DIR]\n"
+                 "       level-check --content DATA [--remote DIR] [--frequency LANGUAGE FILE]...\n"
                  "       level-check --paths FILE\n"
                  "       level-check --seed N --collect WORD... FILE\n");
     return 2;
@@ -68,14 +73,26 @@ int main(int argc, char** argv) {
     }
 
     if (args[0] == "--content") {
-        if (args.size() != 2 && !(args.size() == 4 && args[2] == "--remote")) {
+        if (args.size() < 2) {
             return Usage();
         }
         std::optional<fs::path> remote;
-        if (args.size() == 4) {
-            remote = args[3];
+        std::map<std::string, fs::path> rankedLists;
+        for (size_t i = 2; i < args.size();) {
+            if (args[i] == "--remote" && i + 1 < args.size()) {
+                remote = args[i + 1];
+                i += 2;
+            } else if (args[i] == "--frequency" && i + 2 < args.size()) {
+                rankedLists[args[i + 1]] = args[i + 2];
+                i += 3;
+            } else {
+                return Usage();
+            }
         }
-        const auto report = ContentValidator::Check(args[1], remote);
+        auto report = ContentValidator::Check(args[1], remote);
+        for (const ContentFigures::Language& figures : ContentFigures::Collect(args[1], remote, rankedLists, report.Problems)) {
+            std::printf("%s\n", ContentFigures::Describe(figures).c_str());
+        }
         return PrintProblems(report.Problems, std::to_string(report.LanguageCount) + " languages, " +
                                                   std::to_string(report.ListFileCount) + " lists, " +
                                                   std::to_string(report.LevelFileCount) + " level files checked");

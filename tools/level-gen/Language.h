@@ -12,13 +12,12 @@ struct Language {
     std::u16string Alphabet;             // upper-case letters, diacritics included
     std::u16string Vowels;               // a word without one is an abbreviation, not a word
     bool NounsCapitalised = false;       // German: a capital initial is not a proper noun
-    std::vector<std::u16string> Blocked; // upper case; never used as target or extra word
-    std::vector<std::u16string> BlockedEndings;  // inflections that keep a blocked word blocked
+    // Endings that keep a blocked word blocked (English inflects by endings alone; the block
+    // lists of other languages name their inflected forms).
+    std::vector<std::u16string> BlockedEndings;
 
     bool HasLetter(char16_t c) const { return Alphabet.find(c) != std::u16string::npos; }
     bool IsVowel(char16_t c) const { return Vowels.find(c) != std::u16string::npos; }
-
-    bool IsBlocked(const std::u16string& word) const;
 
     static const std::vector<Language>& All();
     static std::optional<Language> Find(std::string_view name);

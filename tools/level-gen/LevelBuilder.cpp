@@ -1,14 +1,27 @@
 #include "LevelBuilder.h"
 
 #include <algorithm>
+#include <climits>
 #include <set>
+#include <tuple>
 
 namespace {
 
 constexpr int BUILD_ATTEMPTS = 80;
 constexpr int COVER_ATTEMPTS = 400;
 constexpr int WORD_SAMPLES = 16;
-constexpr int WORD_SAMPLES_LAST_RESORT = 400;
+// A word is asked for in at most this many levels of a language.
+constexpr int MAX_TARGET_USES = 3;
+// Words are picked among the most frequent ones still free, the least used first: half of the
+// candidates of a length, within these bounds. Frequent words are used up before rarer ones come
+// in, a word comes back only a few times, and short lengths, which have few candidates, do not
+// reach down to abbreviations and interjections.
+constexpr size_t MIN_PICK_WINDOW = 150;
+constexpr size_t MAX_PICK_WINDOW = 600;
+// A length whose words can be asked for fewer times than this all together is chosen less often,
+// in proportion, so a length with few words (three letters in some languages) is spread over all
+// the levels instead of being used up early.
+constexpr int FULL_LENGTH_WEIGHT = 600;
 constexpr int MAX_REQUIRED_WORDS = 3;
 constexpr int NEIGHBOR_X[4] = {1, -1, 0, 0};
 constexpr int NEIGHBOR_Y[4] = {0, 0, 1, -1};
@@ -85,9 +98,29 @@ void Extend(const LevelBlueprint& blueprint, std::vector<bool>& covered, GenPath
 
 std::optional<GenLevel> LevelBuilder::Build(const LevelBlueprint& blueprint, uint64_t seed) {
     GenRandom random(seed);
+    std::vector<int> weights(static_cast<size_t>(std::max(blueprint.MaxWordLength, 0) + 1), 0);
+    for (int length = blueprint.MinWordLength; length <= blueprint.MaxWordLength; ++length) {
+        weights[static_cast<size_t>(length)] = LengthWeight(length, blueprint.NormalWordsOnly);
+    }
+    // Lengths whose words are all used up at either end are left out of the free layout. Without
+    // its shortest words a board may need a longer one: a shape with more cells of one colour of
+    // a chequerboard needs words of odd length to even them out.
+    LevelBlueprint free = blueprint;
+    while (free.MinWordLength < free.MaxWordLength && weights[static_cast<size_t>(free.MinWordLength)] == 0) {
+        ++free.MinWordLength;
+    }
+    while (free.MaxWordLength > free.MinWordLength && weights[static_cast<size_t>(free.MaxWordLength)] == 0) {
+        --free.MaxWordLength;
+    }
+    if (free.MinWordLength > blueprint.MinWordLength && free.MaxWordLength == blueprint.MaxWordLength &&
+        free.MaxWordLength < WordList::MAX_TARGET_LENGTH) {
+        ++free.MaxWordLength;
+        weights.push_back(LengthWeight(free.MaxWordLength, blueprint.NormalWordsOnly));
+    }
     for (int attempt = 0; attempt < BUILD_ATTEMPTS; ++attempt) {
         std::vector<GenPath> segments;
-        const bool covered = blueprint.Layout == BoardLayout::Free ? Cover(blueprint, random, segments) : CoverRows(blueprint, segments);
+        const bool covered = blueprint.Layout == BoardLayout::Free ? Cover(free, weights, random, segments)
+                                                                   : CoverRows(blueprint, segments);
         if (!covered) {
             continue;
         }
@@ -168,7 +201,55 @@ bool LevelBuilder::CoverRows(const LevelBlueprint& blueprint, std::vector<GenPat
     return true;
 }
 
-bool LevelBuilder::Cover(const LevelBlueprint& blueprint, GenRandom& random, std::vector<GenPath>& segments) const {
+int LevelBuilder::Uses(const std::u16string& word) const {
+    auto it = _useCounts.find(word);
+    return it == _useCounts.end() ? 0 : it->second;
+}
+
+bool LevelBuilder::IsFree(const std::u16string& word, bool normalOnly) const {
+    return Uses(word) < MAX_TARGET_USES && (!normalOnly || _words.TypeOf(word) == WordType::Normal);
+}
+
+int LevelBuilder::LengthWeight(int length, bool normalOnly) const {
+    int uses = 0;
+    for (const std::u16string& word : _words.TargetCandidates(length)) {
+        if (IsFree(word, normalOnly) && (uses += MAX_TARGET_USES - Uses(word)) >= FULL_LENGTH_WEIGHT) {
+            break;
+        }
+    }
+    return std::min(uses, FULL_LENGTH_WEIGHT);
+}
+
+std::string LevelBuilder::FreeWordsByLength(const LevelBlueprint& blueprint) const {
+    std::string text;
+    for (int length = blueprint.MinWordLength; length <= blueprint.MaxWordLength; ++length) {
+        const int free = LengthWeight(length, blueprint.NormalWordsOnly);
+        text += (text.empty() ? "" : " ") + std::to_string(length) + ":" + std::to_string(free) +
+                (free >= FULL_LENGTH_WEIGHT ? "+" : "");  // uses left
+    }
+    return text;
+}
+
+int LevelBuilder::DrawLength(const LevelBlueprint& blueprint, const std::vector<int>& weights, GenRandom& random) {
+    int total = 0;
+    for (int length = blueprint.MinWordLength; length <= blueprint.MaxWordLength; ++length) {
+        total += weights[static_cast<size_t>(length)];
+    }
+    if (total == 0) {
+        return random.Range(blueprint.MinWordLength, blueprint.MaxWordLength + 1);
+    }
+    int draw = random.Range(0, total);
+    for (int length = blueprint.MinWordLength; length < blueprint.MaxWordLength; ++length) {
+        draw -= weights[static_cast<size_t>(length)];
+        if (draw < 0) {
+            return length;
+        }
+    }
+    return blueprint.MaxWordLength;
+}
+
+bool LevelBuilder::Cover(const LevelBlueprint& blueprint, const std::vector<int>& weights, GenRandom& random,
+                         std::vector<GenPath>& segments) const {
     int total = 0;
     for (int y = 0; y < blueprint.Height; ++y) {
         for (int x = 0; x < blueprint.Width; ++x) {
@@ -178,6 +259,18 @@ bool LevelBuilder::Cover(const LevelBlueprint& blueprint, GenRandom& random, std
     if (total < blueprint.MinWordLength) {
         return false;
     }
+    // Whether a number of cells splits into words of the allowed lengths.
+    auto splittable = [&](int cells) {
+        if (cells == 0) {
+            return true;
+        }
+        for (int words = 1; words * blueprint.MinWordLength <= cells; ++words) {
+            if (cells <= words * blueprint.MaxWordLength) {
+                return true;
+            }
+        }
+        return false;
+    };
     for (int attempt = 0; attempt < COVER_ATTEMPTS; ++attempt) {
         segments.clear();
         std::vector<bool> covered(static_cast<size_t>(blueprint.Width * blueprint.Height), false);
@@ -207,11 +300,18 @@ bool LevelBuilder::Cover(const LevelBlueprint& blueprint, GenRandom& random, std
                     }
                 }
             }
-            int length = random.Range(blueprint.MinWordLength, blueprint.MaxWordLength + 1);
-            if (remaining <= blueprint.MaxWordLength && remaining >= blueprint.MinWordLength && random.Chance(60)) {
+            int length = DrawLength(blueprint, weights, random);
+            if (remaining <= blueprint.MaxWordLength && remaining >= blueprint.MinWordLength &&
+                weights[static_cast<size_t>(remaining)] > 0 && random.Chance(60)) {
                 length = remaining;
-            } else if (remaining - length > 0 && remaining - length < blueprint.MinWordLength) {
-                length = remaining - blueprint.MinWordLength >= blueprint.MinWordLength ? remaining - blueprint.MinWordLength : remaining;
+            } else if (!splittable(remaining - length)) {
+                // Leave a rest that words of the allowed lengths can still fill.
+                for (int other = blueprint.MinWordLength; other <= std::min(blueprint.MaxWordLength, remaining); ++other) {
+                    if (splittable(remaining - other) && weights[static_cast<size_t>(other)] > 0) {
+                        length = other;
+                        break;
+                    }
+                }
             }
             length = std::min(length, blueprint.MaxWordLength);
 
@@ -240,35 +340,29 @@ bool LevelBuilder::Cover(const LevelBlueprint& blueprint, GenRandom& random, std
 std::optional<std::u16string> LevelBuilder::PickWord(int length, bool normalOnly, const std::vector<GenWord>& taken,
                                                      GenRandom& random) const {
     const std::vector<std::u16string>& candidates = _words.TargetCandidates(length);
-    if (candidates.empty()) {
+    const size_t windowSize = std::clamp(candidates.size() / 2, MIN_PICK_WINDOW, MAX_PICK_WINDOW);
+    std::vector<const std::u16string*> window;
+    for (const std::u16string& word : candidates) {
+        if (window.size() >= windowSize) {
+            break;
+        }
+        if (IsFree(word, normalOnly) &&
+            std::none_of(taken.begin(), taken.end(), [&](const GenWord& t) { return t.Word == word; })) {
+            window.push_back(&word);
+        }
+    }
+    if (window.empty()) {
         return std::nullopt;
     }
-    auto usable = [&](const std::u16string& word) {
-        if (normalOnly && _words.TypeOf(word) != WordType::Normal) {
-            return false;
-        }
-        return std::none_of(taken.begin(), taken.end(), [&](const GenWord& t) { return t.Word == word; });
-    };
-    for (int samples : {WORD_SAMPLES, WORD_SAMPLES_LAST_RESORT}) {
-        const std::u16string* best = nullptr;
-        int bestUses = 0;
-        for (int i = 0; i < samples; ++i) {
-            const std::u16string& word = candidates[static_cast<size_t>(random.Range(0, static_cast<int>(candidates.size())))];
-            if (!usable(word)) {
-                continue;
-            }
-            auto it = _useCounts.find(word);
-            const int uses = it == _useCounts.end() ? 0 : it->second;
-            if (best == nullptr || uses < bestUses) {
-                best = &word;
-                bestUses = uses;
-            }
-        }
-        if (best != nullptr) {
-            return *best;
+    // The least used of a few draws.
+    size_t best = window.size();
+    for (int i = 0; i < WORD_SAMPLES; ++i) {
+        const size_t index = static_cast<size_t>(random.Range(0, static_cast<int>(window.size())));
+        if (best == window.size() || Uses(*window[index]) < Uses(*window[best])) {
+            best = index;
         }
     }
-    return std::nullopt;
+    return *window[best];
 }
 
 bool LevelBuilder::PlaceCurtains(const LevelBlueprint& blueprint, GenLevel& level, GenRandom& random) const {
@@ -427,16 +521,15 @@ std::vector<GenWord> LevelBuilder::FindExtraWords(const GenBoard& board, const s
     for (const GenWord& target : targets) {
         found.erase(target.Word);
     }
-    // Common words first, then the rest; shorter before longer within each.
+    // When a board holds more words than a level keeps, the everyday ones stay: common words
+    // first, then by rank (unranked words last), shorter before longer.
     std::vector<std::u16string> ordered(found.begin(), found.end());
-    std::stable_sort(ordered.begin(), ordered.end(), [&](const std::u16string& a, const std::u16string& b) {
-        const bool ca = _words.IsCommon(a);
-        const bool cb = _words.IsCommon(b);
-        if (ca != cb) {
-            return ca;
-        }
-        return a.size() < b.size();
-    });
+    auto key = [&](const std::u16string& word) {
+        const int rank = _words.RankOf(word);
+        return std::make_tuple(_words.IsCommon(word) ? 0 : 1, rank > 0 ? rank : INT_MAX, word.size());
+    };
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [&](const std::u16string& a, const std::u16string& b) { return key(a) < key(b); });
     if (ordered.size() > static_cast<size_t>(maxCount)) {
         ordered.resize(static_cast<size_t>(maxCount));
     }

@@ -52,7 +52,7 @@ struct GenLevel {
 
 // Builds levels that cover every board cell with target words, so every tile starts with a
 // usage count and the board can be cleared completely. Keeps a count of how often each word was
-// asked for, so a language's levels spread over its vocabulary.
+// asked for, so a language's levels spread over its everyday words and none comes back often.
 class LevelBuilder {
 public:
     explicit LevelBuilder(const WordList& words) : _words(words) {}
@@ -60,13 +60,24 @@ public:
     // None when no board satisfying the blueprint was found within the attempt budget.
     std::optional<GenLevel> Build(const LevelBlueprint& blueprint, uint64_t seed);
 
+    // For a failure message: how many more times words of each of the blueprint's lengths may
+    // be asked for ("3:0 4:600+ 5:600+").
+    std::string FreeWordsByLength(const LevelBlueprint& blueprint) const;
+
     // The curtains can always be opened by words that lie outside every closed curtain,
     // whichever equivalent tiles the breaking rules keep.
     static bool CurtainsCanOpen(const GenBoard& board, const std::vector<GenWord>& targets,
                                 const std::vector<GenCurtain>& curtains);
 
 private:
-    bool Cover(const LevelBlueprint& blueprint, GenRandom& random, std::vector<GenPath>& segments) const;
+    int Uses(const std::u16string& word) const;
+    bool IsFree(const std::u16string& word, bool normalOnly) const;  // may still be asked for
+    // How readily a segment of this length is drawn: how often its words may still be asked
+    // for, up to a cap.
+    int LengthWeight(int length, bool normalOnly) const;
+    static int DrawLength(const LevelBlueprint& blueprint, const std::vector<int>& weights, GenRandom& random);
+    bool Cover(const LevelBlueprint& blueprint, const std::vector<int>& weights, GenRandom& random,
+               std::vector<GenPath>& segments) const;
     bool CoverRows(const LevelBlueprint& blueprint, std::vector<GenPath>& segments) const;
     std::optional<std::u16string> PickWord(int length, bool normalOnly, const std::vector<GenWord>& taken,
                                            GenRandom& random) const;

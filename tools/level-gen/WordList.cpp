@@ -2,18 +2,15 @@
 
 #include <algorithm>
 #include <fstream>
-#include <map>
 #include <regex>
 
+#include "GenRandom.h"
 #include "engine/io/TextUtf.h"
 
 namespace {
 
 // A length needs this many common words before targets stop drawing from the whole dictionary.
 constexpr size_t MIN_COMMON_PER_LENGTH = 40;
-constexpr int MAX_TARGET_LENGTH = 7;
-// Letters that together make up this share of all letters in the dictionary count as rare.
-constexpr double RARE_LETTER_SHARE = 0.06;
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ' || text.back() == '\t')) {
@@ -83,7 +80,7 @@ std::u16string WordList::Normalize(std::string_view entry) const {
     if (!hasVowel) {
         return {};
     }
-    if (_language.IsBlocked(upper) || IsRomanNumeral(upper) || _excluded.contains(upper)) {
+    if (IsBlocked(upper) || IsRomanNumeral(upper) || _excluded.contains(upper)) {
         return {};
     }
     return upper;
@@ -106,20 +103,52 @@ int WordList::LoadDictionary(const std::filesystem::path& file) {
     return taken;
 }
 
-int WordList::LoadExcluded(const std::filesystem::path& file) {
+std::vector<std::u16string> WordList::ReadLines(const std::filesystem::path& file, bool& ok) const {
+    std::vector<std::u16string> lines;
     std::ifstream in(file);
-    if (!in) {
-        return -1;
-    }
-    int taken = 0;
+    ok = static_cast<bool>(in);
     std::string line;
-    while (std::getline(in, line)) {
+    while (in && std::getline(in, line)) {
         const std::string_view entry = Trim(line);
-        if (!entry.empty() && _excluded.insert(engine::text::ToUpper(engine::text::Utf8ToUtf16(entry), _language.Locale)).second) {
-            ++taken;
+        if (!entry.empty() && entry.front() != '#') {
+            lines.push_back(engine::text::ToUpper(engine::text::Utf8ToUtf16(entry), _language.Locale));
         }
     }
-    return taken;
+    return lines;
+}
+
+int WordList::LoadExcluded(const std::filesystem::path& file) {
+    bool ok = false;
+    int taken = 0;
+    for (std::u16string& word : ReadLines(file, ok)) {
+        taken += _excluded.insert(std::move(word)).second ? 1 : 0;
+    }
+    return ok ? taken : -1;
+}
+
+int WordList::LoadBlocked(const std::filesystem::path& file) {
+    bool ok = false;
+    int taken = 0;
+    for (std::u16string& word : ReadLines(file, ok)) {
+        if (word.starts_with(u"=")) {
+            taken += _blockedExactly.insert(word.substr(1)).second ? 1 : 0;
+        } else {
+            taken += _blocked.insert(std::move(word)).second ? 1 : 0;
+        }
+    }
+    return ok ? taken : -1;
+}
+
+bool WordList::IsBlocked(const std::u16string& word) const {
+    if (_blocked.contains(word) || _blockedExactly.contains(word)) {
+        return true;
+    }
+    for (const std::u16string& ending : _language.BlockedEndings) {
+        if (word.size() > ending.size() && word.ends_with(ending) && _blocked.contains(word.substr(0, word.size() - ending.size()))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 int WordList::LoadCommon(const std::filesystem::path& file) {
@@ -137,6 +166,43 @@ int WordList::LoadCommon(const std::filesystem::path& file) {
         }
     }
     return taken;
+}
+
+int WordList::LoadRanks(const std::filesystem::path& file) {
+    bool ok = false;
+    int taken = 0;
+    for (std::u16string& word : ReadLines(file, ok)) {
+        ++_rankedCount;
+        taken += _ranks.emplace(std::move(word), _rankedCount).second ? 1 : 0;
+    }
+    return ok ? taken : -1;
+}
+
+int WordList::RankOf(const std::u16string& word) const {
+    auto it = _ranks.find(word);
+    return it == _ranks.end() ? 0 : it->second;
+}
+
+bool WordList::IsCommon(const std::u16string& word) const {
+    if (word.size() > static_cast<size_t>(MAX_TARGET_LENGTH) || !_all.contains(word)) {
+        return false;
+    }
+    if (!_common.empty() && !_common.contains(word)) {
+        return false;
+    }
+    if (_targetRank > 0) {
+        const int rank = RankOf(word);
+        return rank > 0 && rank <= _targetRank;
+    }
+    return !_common.empty();
+}
+
+size_t WordList::CommonSize() const {
+    size_t size = 0;
+    for (const auto& [length, words] : _commonByLength) {
+        size += words.size();
+    }
+    return size;
 }
 
 void WordList::AddToTree(const std::u16string& word) {
@@ -162,45 +228,41 @@ int32_t WordList::Child(int32_t node, char16_t letter) const {
     return -1;
 }
 
+void WordList::SortByPreference(std::vector<std::u16string>& words) const {
+    // Ranked words by rank; the others after them, scrambled so that no letter comes first.
+    auto key = [this](const std::u16string& word) {
+        const int rank = RankOf(word);
+        return std::make_pair(rank > 0 ? static_cast<uint64_t>(rank) : UINT64_MAX,
+                              rank > 0 ? 0 : GenRandom::Hash(engine::text::Utf16ToUtf8(word)));
+    };
+    std::vector<std::pair<std::pair<uint64_t, uint64_t>, std::u16string>> keyed;
+    keyed.reserve(words.size());
+    for (std::u16string& word : words) {
+        keyed.emplace_back(key(word), std::move(word));
+    }
+    std::sort(keyed.begin(), keyed.end());
+    words.clear();
+    for (auto& [k, word] : keyed) {
+        words.push_back(std::move(word));
+    }
+}
+
 void WordList::Finish() {
     _commonByLength.clear();
     _allByLength.clear();
-    std::map<char16_t, uint64_t> letterCounts;
-    uint64_t totalLetters = 0;
     for (const std::u16string& word : _all) {
-        for (char16_t c : word) {
-            ++letterCounts[c];
-            ++totalLetters;
-        }
         if (word.size() <= static_cast<size_t>(MAX_TARGET_LENGTH)) {
             _allByLength[static_cast<int>(word.size())].push_back(word);
+            if (IsCommon(word)) {
+                _commonByLength[static_cast<int>(word.size())].push_back(word);
+            }
         }
-    }
-    for (const std::u16string& word : _common) {
-        _commonByLength[static_cast<int>(word.size())].push_back(word);
     }
     for (auto& [length, words] : _allByLength) {
-        std::sort(words.begin(), words.end());
+        SortByPreference(words);
     }
     for (auto& [length, words] : _commonByLength) {
-        std::sort(words.begin(), words.end());
-    }
-
-    // Rarest letters first until their share passes the threshold. Alphabet letters the
-    // dictionary never uses are rare too.
-    std::vector<std::pair<uint64_t, char16_t>> byCount;
-    for (char16_t c : _language.Alphabet) {
-        byCount.emplace_back(letterCounts[c], c);
-    }
-    std::sort(byCount.begin(), byCount.end());
-    _rareLetters.clear();
-    uint64_t share = 0;
-    for (const auto& [count, c] : byCount) {
-        if (totalLetters == 0 || static_cast<double>(share + count) > RARE_LETTER_SHARE * static_cast<double>(totalLetters)) {
-            break;
-        }
-        share += count;
-        _rareLetters.insert(c);
+        SortByPreference(words);
     }
 }
 
@@ -214,25 +276,18 @@ const std::vector<std::u16string>& WordList::TargetCandidates(int length) const 
     return all == _allByLength.end() ? none : all->second;
 }
 
-int WordList::RareLetterCount(const std::u16string& word) const {
-    int count = 0;
-    for (char16_t c : word) {
-        if (_rareLetters.contains(c)) {
-            ++count;
-        }
-    }
-    return count;
-}
-
 WordType WordList::TypeOf(const std::u16string& word) const {
-    const int length = static_cast<int>(word.size());
-    const bool common = IsCommon(word);
-    const int rare = RareLetterCount(word);
-    if (length >= 7 || (!common && length >= 6) || rare >= 2) {
+    if (word.size() >= static_cast<size_t>(MAX_TARGET_LENGTH)) {
         return WordType::Hard;
     }
-    if (length == 6 || !common || rare == 1) {
-        return WordType::Rare;
+    if (_rankedCount == 0) {
+        return IsCommon(word) ? WordType::Normal : WordType::Rare;
     }
-    return WordType::Normal;
+    const int rank = RankOf(word);
+    if (rank > 0) {
+        return rank <= NORMAL_RANK ? WordType::Normal : rank <= RARE_RANK ? WordType::Rare : WordType::Hard;
+    }
+    // Off a list long enough to reach the hard ranks a word is hard; a shorter list only says
+    // the word is not among the most frequent.
+    return _rankedCount >= RARE_RANK ? WordType::Hard : WordType::Rare;
 }

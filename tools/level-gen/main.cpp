@@ -1,11 +1,15 @@
 // level-gen: builds the shipped levels and level lists of one language from word lists.
 //
 //   level-gen --language english --dictionary words.txt [--dictionary more.txt]
-//             --common common.txt [--common more.txt] [--exclude names.txt]
+//             --blocked blocked.txt [--common common.txt]... [--exclude names.txt]
+//             [--frequency ranked.txt [--target-rank N]]
 //             --data data --remote content/remote [--seed 1]
 //
 // Word files hold one word per line (UTF-8). The dictionary decides what counts as an extra word;
-// target words come from the common words. The same inputs and seed give the same files.
+// blocked words are never used. Target words are the common words (all dictionary words when no
+// common list is given), within the N most frequent of the ranked list when a target rank is
+// given; the ranked list (most frequent first) also orders them and tells how rare a word is.
+// The same inputs and seed give the same files.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -35,6 +39,9 @@ struct Options {
     std::vector<fs::path> Dictionaries;
     std::vector<fs::path> Common;
     std::vector<fs::path> Excluded;
+    std::vector<fs::path> Blocked;
+    std::vector<fs::path> Ranked;
+    int TargetRank = 0;
     fs::path Data;
     fs::path Remote;
     uint64_t Seed = 1;
@@ -42,8 +49,8 @@ struct Options {
 
 void Usage() {
     std::fprintf(stderr,
-                 "usage: level-gen --language NAME --dictionary FILE... --common FILE... [--exclude FILE...] --data DIR "
-                 "--remote DIR [--seed N]\n");
+                 "usage: level-gen --language NAME --dictionary FILE... --blocked FILE... [--common FILE...] "
+                 "[--exclude FILE...] [--frequency FILE [--target-rank N]] --data DIR --remote DIR [--seed N]\n");
 }
 
 bool ParseArgs(int argc, char** argv, Options& options) {
@@ -61,6 +68,12 @@ bool ParseArgs(int argc, char** argv, Options& options) {
             options.Common.emplace_back(value);
         } else if (arg == "--exclude") {
             options.Excluded.emplace_back(value);
+        } else if (arg == "--blocked") {
+            options.Blocked.emplace_back(value);
+        } else if (arg == "--frequency") {
+            options.Ranked.emplace_back(value);
+        } else if (arg == "--target-rank") {
+            options.TargetRank = std::atoi(value.c_str());
         } else if (arg == "--data") {
             options.Data = value;
         } else if (arg == "--remote") {
@@ -71,8 +84,9 @@ bool ParseArgs(int argc, char** argv, Options& options) {
             return false;
         }
     }
-    return !options.Language.empty() && !options.Dictionaries.empty() && !options.Common.empty() &&
-           !options.Data.empty() && !options.Remote.empty();
+    // A language always ships with its block list, so a forgotten one is an error, not a default.
+    return !options.Language.empty() && !options.Dictionaries.empty() && !options.Blocked.empty() &&
+           !options.Data.empty() && !options.Remote.empty() && (options.TargetRank == 0 || !options.Ranked.empty());
 }
 
 LevelData ToLevelData(const GenLevel& level) {
@@ -141,7 +155,8 @@ public:
             _curtains += static_cast<int>(level->Curtains.size());
             return true;
         }
-        std::fprintf(stderr, "level-gen: no level found for id %d (%dx%d)\n", blueprint.Id, blueprint.Width, blueprint.Height);
+        std::fprintf(stderr, "level-gen: no level found for id %d (%dx%d); uses left by length %s\n", blueprint.Id,
+                     blueprint.Width, blueprint.Height, _builder.FreeWordsByLength(blueprint).c_str());
         return false;
     }
 
@@ -185,24 +200,22 @@ int main(int argc, char** argv) {
     }
 
     WordList words(*language);
-    for (const fs::path& file : options.Excluded) {
-        if (words.LoadExcluded(file) < 0) {
-            std::fprintf(stderr, "level-gen: cannot read %s\n", file.c_str());
-            return 1;
+    // Names and blocked words first: the dictionary leaves them out as it is read.
+    using Loader = int (WordList::*)(const fs::path&);
+    const std::pair<const std::vector<fs::path>*, Loader> loads[] = {
+        {&options.Excluded, &WordList::LoadExcluded}, {&options.Blocked, &WordList::LoadBlocked},
+        {&options.Dictionaries, &WordList::LoadDictionary}, {&options.Common, &WordList::LoadCommon},
+        {&options.Ranked, &WordList::LoadRanks},
+    };
+    for (const auto& [files, load] : loads) {
+        for (const fs::path& file : *files) {
+            if ((words.*load)(file) < 0) {
+                std::fprintf(stderr, "level-gen: cannot read %s\n", file.c_str());
+                return 1;
+            }
         }
     }
-    for (const fs::path& file : options.Dictionaries) {
-        if (words.LoadDictionary(file) < 0) {
-            std::fprintf(stderr, "level-gen: cannot read %s\n", file.c_str());
-            return 1;
-        }
-    }
-    for (const fs::path& file : options.Common) {
-        if (words.LoadCommon(file) < 0) {
-            std::fprintf(stderr, "level-gen: cannot read %s\n", file.c_str());
-            return 1;
-        }
-    }
+    words.SetTargetRank(options.TargetRank);
     words.Finish();
     std::printf("%s: %zu dictionary words, %zu common words\n", language->Name.c_str(), words.DictionarySize(),
                 words.CommonSize());

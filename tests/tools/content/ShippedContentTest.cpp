@@ -8,13 +8,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "ResourcesScope/Data/LevelData.h"
 #include "ResourcesScope/Utility/LevelCompressionUtility.h"
+#include "engine/io/TextUtf.h"
 #include "engine/net/Http.h"
 #include "support/TestHttpServer.h"
 
@@ -80,6 +85,55 @@ size_t CountListEntries(const fs::path& file) {
     return count;
 }
 
+std::vector<fs::path> LevelFilesIn(const fs::path& folder) {
+    std::vector<fs::path> files;
+    if (fs::is_directory(folder)) {
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            if (entry.path().extension() == ".level") {
+                files.push_back(entry.path());
+            }
+        }
+    }
+    return files;
+}
+
+// The generator's block list of a language, upper case as level words are written.
+struct BlockList {
+    std::set<std::u16string> Words;
+    std::set<std::u16string> Exactly;
+    bool EnglishEndings = false;
+
+    bool Blocks(const std::u16string& word) const {
+        if (Words.contains(word) || Exactly.contains(word)) {
+            return true;
+        }
+        for (const char16_t* ending : {u"S", u"ES", u"ED", u"ING", u"ER", u"ERS"}) {
+            const std::u16string_view e(ending);
+            if (EnglishEndings && word.size() > e.size() && word.ends_with(e) &&
+                Words.contains(word.substr(0, word.size() - e.size()))) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+BlockList ReadBlockList(const std::string& language, const std::string& locale) {
+    BlockList list;
+    list.EnglishEndings = language == "english";
+    std::ifstream in(fs::path(LETTERBREAK_SOURCE_DIR) / "tools" / "level-gen" / "blocked" / (language + ".txt"));
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        const bool exactly = line[0] == '=';
+        const std::u16string word = engine::text::ToUpper(engine::text::Utf8ToUtf16(exactly ? line.substr(1) : line), locale);
+        (exactly ? list.Exactly : list.Words).insert(word);
+    }
+    return list;
+}
+
 class LevelCheckTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -127,6 +181,43 @@ TEST(ShippedContent, EveryLanguageShipsCampaignDailyBonusAndTwoSagaRoads) {
         EXPECT_GE(CountListEntries(lists / "saga_journey_level_list_0"), 60u);
         EXPECT_GE(CountListEntries(lists / "saga_journey_level_list_1"), 60u);
         EXPECT_GE(CountLevelFiles(data / "SagaJourneyLevels" / language), 120u);
+    }
+}
+
+TEST(ShippedContent, NoTargetWordComesBackMoreThanThreeTimesAndNoBlockedWordIsUsed) {
+    const std::map<std::string, std::string> locales = {{"english", "en"}, {"spanish", "es"}, {"german", "de"},
+                                                        {"french", "fr"},  {"portuguese", "pt"}, {"turkish", "tr"},
+                                                        {"russian", "ru"}};
+    for (const char* language : LANGUAGES) {
+        SCOPED_TRACE(language);
+        const BlockList blocked = ReadBlockList(language, locales.at(language));
+        ASSERT_GT(blocked.Words.size(), 20u) << "the block list is missing";
+        // Every level a player can meet: one remote build serves the same campaign as the other.
+        std::vector<fs::path> files = LevelFilesIn(DataDir() / "Levels" / language);
+        for (const fs::path& folder : {DataDir() / "SagaJourneyLevels" / language,
+                                       RemoteDir() / "release" / "android" / "Levels" / language}) {
+            const auto more = LevelFilesIn(folder);
+            files.insert(files.end(), more.begin(), more.end());
+        }
+        ASSERT_GT(files.size(), 400u);
+        std::map<std::u16string, int> uses;
+        for (const fs::path& file : files) {
+            std::ifstream in(file, std::ios::binary);
+            const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const auto level = LevelCompressionUtility::ReadLevelFile(bytes);
+            ASSERT_NE(level, nullptr) << file;
+            for (const auto* words : {&level->TargetWords, &level->ExtraWords}) {
+                for (const WordEntry& entry : words->value_or(std::vector<WordEntry>{})) {
+                    EXPECT_FALSE(blocked.Blocks(entry.Word)) << file << ": " << engine::text::Utf16ToUtf8(entry.Word);
+                }
+            }
+            for (const WordEntry& entry : level->TargetWords.value_or(std::vector<WordEntry>{})) {
+                ++uses[entry.Word];
+            }
+        }
+        for (const auto& [word, count] : uses) {
+            EXPECT_LE(count, 3) << engine::text::Utf16ToUtf8(word);
+        }
     }
 }
 
@@ -269,6 +360,56 @@ TEST_F(LevelCheckTest, CollectingReportsCountsBrokenCellsAndCurtains) {
 
     // The breaking draws come from the seeded shared random source, so a rerun is identical.
     EXPECT_EQ(RunTool(arguments).Output, run.Output);
+}
+
+TEST_F(LevelCheckTest, ContentReportsHowTargetWordsAreSpreadAndHowCommonTheyAre) {
+    // CAT in a packaged level, a saga level and a remote level served by two builds: counted
+    // three times, not four. DOG is among the most frequent words, OWL beyond the rare rank, EMU
+    // not listed at all.
+    const fs::path data = _dir / "data";
+    const fs::path remote = _dir / "remote";
+    for (const fs::path& folder : {data / "LevelLists" / "english", data / "Levels" / "english",
+                                   data / "SagaJourneyLevels" / "english", remote / "development" / "android" / "Levels" / "english",
+                                   remote / "release" / "android" / "Levels" / "english"}) {
+        fs::create_directories(folder);
+    }
+    auto level = [&](int id, const char* words, const char* letters) {
+        return WriteLevel(fmt::format("{0}.level", id),
+                          fmt::format(R"({{"id":{0},"width":3,"height":2,"target_words":[{1}],"extra_words":[],
+                                          "letters":"{2}","obstacles":null}})",
+                                      id, words, letters));
+    };
+    fs::copy_file(level(1, R"({"word":"CAT","type":0},{"word":"DOG","type":0})", "CAT,DOG"), data / "Levels" / "english" / "1.level");
+    fs::copy_file(level(2001, R"({"word":"CAT","type":0},{"word":"OWL","type":0})", "CAT,OWL"),
+                  data / "SagaJourneyLevels" / "english" / "2001.level");
+    const fs::path remoteLevel = level(2, R"({"word":"CAT","type":0},{"word":"EMU","type":0})", "CAT,EMU");
+    fs::copy_file(remoteLevel, remote / "development" / "android" / "Levels" / "english" / "2.level");
+    fs::copy_file(remoteLevel, remote / "release" / "android" / "Levels" / "english" / "2.level");
+    std::ofstream(data / "LevelLists" / "english" / "level_list_0") << "1,2";
+    std::ofstream(data / "LevelLists" / "english" / "daily_puzzle_level_list") << "1";
+    std::ofstream(data / "LevelLists" / "english" / "bonus_level_list_0") << "1:90\n";
+    std::ofstream(data / "LevelLists" / "english" / "saga_journey_level_list_0") << "2001";
+    {
+        std::ofstream ranked(_dir / "ranked.txt");
+        ranked << "Dog\ncat\n";
+        for (int i = 0; i < 45000; ++i) {
+            ranked << "filler" << i << "\n";
+        }
+        ranked << "owl\n";
+    }
+
+    const RunResult run = RunTool(fmt::format("--content '{0}' --remote '{1}' --frequency english '{2}'", data.string(),
+                                              remote.string(), (_dir / "ranked.txt").string()));
+    EXPECT_EQ(run.ExitCode, 0) << run.Output;
+    EXPECT_NE(run.Output.find("english: 3 levels, 6 target words, 4 distinct, most repeated CAT (3 times); 50.0% among "
+                              "the 5000 most frequent words, 50.0% beyond 40000 or not listed"),
+              std::string::npos)
+        << run.Output;
+
+    const RunResult unreadable = RunTool(fmt::format("--content '{0}' --frequency english '{1}'", data.string(),
+                                                     (_dir / "missing.txt").string()));
+    EXPECT_EQ(unreadable.ExitCode, 1);
+    EXPECT_NE(unreadable.Output.find("missing.txt: cannot be read"), std::string::npos) << unreadable.Output;
 }
 
 TEST_F(LevelCheckTest, ContentTreeListsMustPointAtExistingLevels) {
