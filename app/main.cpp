@@ -20,6 +20,7 @@
 #include "engine/platform/headless/HeadlessBackend.h"
 #include "engine/scene/Scene.h"
 #include "DemoScene.h"
+#include "WidgetsScene.h"
 
 #ifdef LETTERBREAK_HAS_SDL
 #include "engine/platform/sdl/SdlBackend.h"
@@ -32,6 +33,7 @@ constexpr int64_t DEFAULT_HEADLESS_FRAMES = 600;
 struct Options {
     bool headless = false;
     bool demo = false;
+    std::string testScene;  // empty: the game
     std::optional<int64_t> frames;
     std::filesystem::path assetsDir;
     std::filesystem::path dataDir;
@@ -49,6 +51,7 @@ void PrintUsage() {
         "                      else $XDG_DATA_HOME/letterbreak, else ~/.local/share/letterbreak)\n"
         "  --screenshot FILE   write a PNG of the last frame (window backend only)\n"
         "  --demo              show the renderer's demo screen instead of the game\n"
+        "  --test-scene NAME   show a fixed test screen instead of the game (widgets)\n"
         "  --help              this text");
 }
 
@@ -75,6 +78,11 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& options)
                 return fmt::format("--frames needs a whole number of 0 or more, not \"{0}\"", *v);
             }
             options.frames = n;
+        } else if (arg == "--test-scene") {
+            auto v = value();
+            if (!v) return "--test-scene needs a name (widgets)";
+            if (*v != "widgets") return fmt::format("unknown test scene \"{0}\" (known: widgets)", *v);
+            options.testScene = std::string(*v);
         } else if (arg == "--assets-dir" || arg == "--data-dir" || arg == "--screenshot") {
             auto v = value();
             if (!v || v->empty()) return fmt::format("{0} needs a path", arg);
@@ -159,7 +167,9 @@ int main(int argc, char** argv) {
     if (!window) headless.emplace();
     engine::platform::Backend& backend = window ? *window : static_cast<engine::platform::Backend&>(*headless);
     engine::FrameLoop loop(backend);
-    if (options.demo) {
+    if (options.testScene == "widgets") {
+        WidgetsScene::Build();
+    } else if (options.demo) {
         DemoScene::Build();
     } else {
         BuildLoadingScene();

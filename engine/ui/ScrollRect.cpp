@@ -127,6 +127,12 @@ bool ScrollRect::LocalPoint(const PointerEventData& eventData, Vector2& out) con
                                                                     eventData.pressEventCamera, out);
 }
 
+void ScrollRect::ContentShifted(Vector2 shift) {
+    _contentStartPosition += shift;
+    _prevPosition += shift;
+    _notifiedPosition += shift;
+}
+
 void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { _velocity = {}; }
 
 void ScrollRect::OnBeginDrag(PointerEventData& eventData) {

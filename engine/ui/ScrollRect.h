@@ -52,6 +52,10 @@ public:
     // content under a drag shifts it by the same amount so the drag does not jump.
     Vector2 ContentStartPosition() const { return _contentStartPosition; }
     void SetContentStartPosition(Vector2 position) { _contentStartPosition = position; }
+    // The content was moved by `shift` from code without scrolling anything (a recycling list
+    // re-basing it under its cells): the drag, the velocity sample and the change report move
+    // with it, so neither the finger nor the inertia notices.
+    void ContentShifted(Vector2 shift);
 
     Vector2 NormalizedPosition() const;
     void SetNormalizedPosition(Vector2 position);

@@ -486,6 +486,61 @@ float Text::CharacterScale(int index) const {
     return 1.0f;
 }
 
+Vector2 Text::CharacterOffset(int index) const {
+    (void)GetTextInfo();
+    if (index >= 0 && static_cast<size_t>(index) < _modifiers.size()) return _modifiers[static_cast<size_t>(index)].offset;
+    return {};
+}
+
+float Text::CharacterRotation(int index) const {
+    (void)GetTextInfo();
+    if (index >= 0 && static_cast<size_t>(index) < _modifiers.size()) return _modifiers[static_cast<size_t>(index)].rotation;
+    return 0.0f;
+}
+
+Rect Text::GetTextBounds() const {
+    const TextInfo& info = GetTextInfo();
+    bool any = false;
+    Vector2 lo, hi;
+    for (const TextCharacterInfo& ch : info.characters) {
+        if (!ch.isVisible) continue;
+        if (!any) {
+            lo = ch.bottomLeft;
+            hi = ch.topRight;
+            any = true;
+            continue;
+        }
+        lo = {std::min(lo.x, ch.bottomLeft.x), std::min(lo.y, ch.bottomLeft.y)};
+        hi = {std::max(hi.x, ch.topRight.x), std::max(hi.y, ch.topRight.y)};
+    }
+    if (!any) {
+        const Rect rect = GetRectTransform().GetRect();
+        return Rect{rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f, 0.0f, 0.0f};
+    }
+    return Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+std::array<Vector2, 4> Text::GetCharacterQuad(int index) const {
+    const TextInfo& info = GetTextInfo();
+    if (index < 0 || index >= info.CharacterCount()) return {};
+    const TextCharacterInfo& ch = info.characters[static_cast<size_t>(index)];
+    const Modifier mod = static_cast<size_t>(index) < _modifiers.size() ? _modifiers[static_cast<size_t>(index)] : Modifier{};
+    // The same placement Populate draws with.
+    const Vector2 center = (ch.bottomLeft + ch.topRight) * 0.5f + mod.offset;
+    auto scaled = [&](Vector2 p) { return center + (p + mod.offset - center) * mod.scale; };
+    std::array<Vector2, 4> quad = {scaled(ch.bottomLeft), scaled(Vector2{ch.bottomLeft.x, ch.topRight.y}), scaled(ch.topRight),
+                                   scaled(Vector2{ch.topRight.x, ch.bottomLeft.y})};
+    if (mod.rotation != 0.0f) {
+        const Vector2 pivot{(ch.bottomLeft.x + ch.topRight.x) * 0.5f + mod.offset.x, ch.origin.y + mod.offset.y};
+        const float r = mod.rotation * 3.14159265f / 180.0f;
+        for (Vector2& p : quad) {
+            const Vector2 d = p - pivot;
+            p = pivot + Vector2{d.x * std::cos(r) - d.y * std::sin(r), d.x * std::sin(r) + d.y * std::cos(r)};
+        }
+    }
+    return quad;
+}
+
 void Text::ClearCharacterModifiers() {
     for (Modifier& m : _modifiers) m = Modifier{};
 }

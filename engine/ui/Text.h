@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -127,6 +128,12 @@ public:
     bool IsOverflowing() const;
     // Centre of character `index` in world space; the rectangle's centre when out of range.
     Vector3 GetCharacterWorldCenter(int index) const;
+    // The box around every visible character, rectangle space (before modifiers); an empty
+    // rectangle at the centre when nothing is visible.
+    Rect GetTextBounds() const;
+    // Character `index`'s box after its modifiers (scale, offset, rotation) as it is drawn,
+    // rectangle space: bottom-left, top-left, top-right, bottom-right. Zeros when out of range.
+    std::array<Vector2, 4> GetCharacterQuad(int index) const;
 
     // ---- per-character modifiers (text animations) -----------------------------------------------
     // Kept until the text or ClearCharacterModifiers changes them. Index = TextInfo character.
@@ -137,6 +144,8 @@ public:
     // Degrees counter-clockwise about the middle of the character's baseline (bent text).
     void SetCharacterRotation(int index, float degrees);
     float CharacterScale(int index) const;
+    Vector2 CharacterOffset(int index) const;
+    float CharacterRotation(int index) const;
     void ClearCharacterModifiers();
 
     // A vertical gradient over every character (top colour to bottom colour), multiplied with

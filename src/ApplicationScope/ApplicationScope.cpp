@@ -43,6 +43,7 @@
 #include "ApplicationScope/Services/ToastTextService.h"
 #include "ApplicationScope/Services/UIFeedbackService.h"
 #include "ApplicationScope/Services/WeekendEventService.h"
+#include "ApplicationScope/UI/ApplicationScreens.h"
 #include "Core/AWSConnectionSystem/S3Manager.h"
 #include "Core/AdvertisementSystem/AdvertisementAudioRecoveryManager.h"
 #include "Core/AdvertisementSystem/AdvertisementManager.h"
@@ -66,9 +67,11 @@
 #include "Core/UISystem/Services/SafeAreaService.h"
 #include "DataScope/DataScope.h"
 #include "GameplayScope/GameplayScope.h"
+#include "GameplayScope/UI/GameplayScreens.h"
 #include "LoadingScope/LoadingManager.h"
 #include "LoadingScope/LoadingScope.h"
 #include "MainMenuScope/MainMenuScope.h"
+#include "MainMenuScope/UI/MainMenuScreens.h"
 #include "ResourcesScope/ResourcesScope.h"
 #include "TavrixSDK/Analytics/TavrixAnalytics.h"
 #include "TavrixSDK/Core/DefineSymbolUtility.h"
@@ -154,6 +157,9 @@ void ApplicationScope::CreateManagers() {
     CreateManager(_sagaJourneyManager, managers);
     CreateManager(_leaderboardManager, managers);
     CreateManager(_uiManager, managers);
+    GameplayScreens::Install(*_uiManager);
+    MainMenuScreens::Install(*_uiManager);
+    ApplicationScreens::Install(*_uiManager);
     CreateManager(_visualFXManager, managers);
     CreateManager(_backgroundManager, managers);
     CreateManager(_bakeManager, managers);

@@ -24,12 +24,12 @@ void BackgroundManager::DeclareMembers(InjectionMembers& members) {
 
 void BackgroundManager::Initialize() {
     engine::GameObject* parent = _uiLayerManager != nullptr ? _uiLayerManager->GetBackgroundParent() : nullptr;
-    if (parent == nullptr && _uiLayerManager != nullptr) parent = _uiLayerManager->GetLayer(UISortingLayer::Background);
+    if (parent == nullptr && _uiLayerManager != nullptr) parent = _uiLayerManager->GetLayerParent(UISortingLayer::Background);
     _backgroundParent = parent;
     ResourcesScope* resources = GetResourcesScope();
     engine::GameObject* view = resources != nullptr ? resources->GetMainMenuBackgroundView() : nullptr;
     if (view != nullptr) {
-        if (engine::GameObject* layer = _uiLayerManager->GetLayer(UISortingLayer::Background)) view->SetParent(layer);
+        if (engine::GameObject* layer = _uiLayerManager->GetLayerParent(UISortingLayer::Background)) view->SetParent(layer);
         view->SetActive(false);
         _mainMenuBackground = view;
     }

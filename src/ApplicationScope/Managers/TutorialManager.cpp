@@ -961,19 +961,8 @@ void TutorialManager::ShowTutorialPopup(TutorialPopupStep step, const std::u16st
 }
 
 TutorialPopupController* TutorialManager::GetTutorialPopupController() {
-    if (_uiManager == nullptr) return nullptr;
-    auto* controller = dynamic_cast<TutorialPopupController*>(_uiManager->GetPopupController(TutorialPopupController::VIEW_NAME));
-    if (controller == nullptr) {
-        // Built on first use, once the interface exists, unless the interface registered its own;
-        // registered again after the interface forgot its registry.
-        if (_ownedTutorialPopupController == nullptr) {
-            _ownedTutorialPopupController = std::make_unique<TutorialPopupController>();
-            _ownedTutorialPopupController->CreateMembers(*_uiManager, TutorialPopupController::VIEW_NAME);
-            _ownedTutorialPopupController->Initialize();
-        }
-        _uiManager->RegisterPopupController(TutorialPopupController::VIEW_NAME, _ownedTutorialPopupController.get());
-        controller = dynamic_cast<TutorialPopupController*>(_uiManager->GetPopupController(TutorialPopupController::VIEW_NAME));
-    }
+    // The gameplay folder installs it; a scope without an interface has none.
+    TutorialPopupController* controller = _uiManager != nullptr ? _uiManager->GetTutorialPopupController() : nullptr;
     if (controller != nullptr) controller->SetTutorialManager(this);
     return controller;
 }

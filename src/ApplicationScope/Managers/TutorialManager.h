@@ -298,8 +298,6 @@ private:
     std::shared_ptr<VorelTask> _tutorialHandStartTask;
     std::shared_ptr<VorelTask> _dailyPuzzleGemInfoStartTask;
     std::optional<TutorialPopupOpenData> _shownPopupOpenData;
-    // Used only when the interface registered no tutorial popup of its own.
-    std::unique_ptr<TutorialPopupController> _ownedTutorialPopupController;
     // Renewed when the gameplay runtime is cleared: a hide callback of a popup from before the
     // clearing continues nothing.
     engine::LifetimeToken _runtime;

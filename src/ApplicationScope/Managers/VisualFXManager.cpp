@@ -137,7 +137,7 @@ engine::GameObject& VisualFXManager::WorldParent() {
 }
 
 engine::GameObject* VisualFXManager::LayerParent(UISortingLayer layer) const {
-    return _uiLayerManager != nullptr ? _uiLayerManager->GetLayer(layer) : nullptr;
+    return _uiLayerManager != nullptr ? _uiLayerManager->GetLayerParent(layer) : nullptr;
 }
 
 engine::ui::Camera* VisualFXManager::MainCamera() const {

@@ -1,20 +1,31 @@
 #pragma once
 #include <string>
 
+#include "ApplicationScope/UI/ToastText.h"
 #include "Core/ScopeSystem/VorelService.h"
-#include "engine/scene/GameObject.h"
 #include "engine/scene/WeakRef.h"
 
+class ObjectPoolManager;
+class UILayerManager;
 
-// Short toast messages. The toast view is pooled; a reset gives it back. Main thread only.
+// Short floating messages over every screen (the Animation layer). The one toast view is
+// pooled; a reset gives it back. Main thread only.
 class ToastTextService final : public VorelService {
 public:
+    void DeclareMembers(InjectionMembers& members) override;
     void Reset() override;
 
-    void ShowToast(std::string text);
+    // Shows the message for a second; a message still showing gives way to the new one.
+    void ShowToastText(const std::string& message);
     const std::string& LastText() const { return _lastText; }
+    bool IsToastTextActive() const { return _isToastTextActive; }
 
 private:
-    engine::WeakRef<engine::GameObject> _toastText;
+    ToastText* TakeToastText();
+
+    UILayerManager* _uiLayerManager = nullptr;       // injected; lives as long as this service
+    ObjectPoolManager* _objectPoolManager = nullptr;  // injected
+    engine::WeakRef<ToastText> _toastText;
+    bool _isToastTextActive = false;
     std::string _lastText;
 };

@@ -28,6 +28,8 @@ VorelButton& WidgetBuilder::CreateButton(const std::string& name, engine::GameOb
                                          const std::string& caption, float fontSize) {
     engine::ui::RectTransform& rect = UIBuilder::CreateRect(name, parent, anchor, position, size);
     UIBuilder::AddImage(rect.GetGameObject(), UIBuilder::BUTTON_SPRITE, color, true);
-    if (!caption.empty()) AddLabel(rect.GetGameObject(), fontSize, engine::ui::Color::White(), caption);
-    return rect.GetGameObject().AddComponent<VorelButton>();
+    VorelText* label = caption.empty() ? nullptr : &AddLabel(rect.GetGameObject(), fontSize, engine::ui::Color::White(), caption);
+    VorelButton& button = rect.GetGameObject().AddComponent<VorelButton>();
+    button.SetButtonTextComponent(label);
+    return button;
 }

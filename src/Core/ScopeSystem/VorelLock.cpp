@@ -30,5 +30,19 @@ void VorelLock::Decrease(std::string_view source) {
 
 void VorelLock::Reset() {
     _count = 0;
+    ++_resetCount;
     TavrixLog::Log(fmt::format("{0} is reset. Current count is: {1}", _name, _count), LOCK_TAG);
+}
+
+void VorelLockHold::Take(VorelLock& lock, std::string source) {
+    if (_lock != nullptr) return;
+    _lock = &lock;
+    _source = std::move(source);
+    _resetCount = lock.ResetCount();
+    lock.Increase(_source);
+}
+
+void VorelLockHold::Release() {
+    VorelLock* lock = std::exchange(_lock, nullptr);
+    if (lock != nullptr && lock->ResetCount() == _resetCount) lock->Decrease(_source);
 }

@@ -22,8 +22,32 @@ public:
     bool IsLocked() const { return _count > 0; }
     int Count() const { return _count; }
     const std::string& Name() const { return _name; }
+    // Counts the resets, so a holder from before a reset does not release a newer hold.
+    int ResetCount() const { return _resetCount; }
 
 private:
     std::string _name;
     int _count = 0;
+    int _resetCount = 0;
+};
+
+// One holder's share of a VorelLock: taken once, released once, and released when its owner
+// dies, so a view destroyed mid-flow never leaves the lock held. A hold taken before the lock
+// was reset is simply forgotten. Main thread only.
+class VorelLockHold {
+public:
+    VorelLockHold() = default;
+    ~VorelLockHold() { Release(); }
+    VorelLockHold(const VorelLockHold&) = delete;
+    VorelLockHold& operator=(const VorelLockHold&) = delete;
+
+    // Increases lock under source unless this hold already holds a lock.
+    void Take(VorelLock& lock, std::string source);
+    void Release();
+    bool IsHeld() const { return _lock != nullptr; }
+
+private:
+    VorelLock* _lock = nullptr;
+    std::string _source;
+    int _resetCount = 0;
 };

@@ -162,7 +162,7 @@ std::optional<TargetWordTileLayoutResult> TargetWordBoardService::SolveLayout(co
     const engine::ui::Camera* camera = _cameraManager != nullptr ? _cameraManager->GetMainCamera() : nullptr;
     const float width = camera != nullptr ? 2.0f * camera->OrthographicSize() * camera->Aspect() - 2.0f * TARGET_WORD_AREA_HORIZONTAL_SCREEN_PADDING
                                           : NO_CAMERA_AREA_WIDTH;
-    const bool banner = _safeAreaService != nullptr && _safeAreaService->BannerHeightOffset() > 0.0f;
+    const bool banner = _safeAreaService != nullptr && _safeAreaService->GetBannerHeightOffset() > 0.0f;
     const float maxTile = banner ? TARGET_WORD_MAX_TILE_SIZE * TARGET_WORD_BANNER_MAX_TILE_SCALE : TARGET_WORD_MAX_TILE_SIZE;
     std::optional<TargetWordTileLayoutResult> layout =
         TargetWordTileLayoutSolver::Solve(words, width, areaHeight, TARGET_WORD_LETTER_SPACING, TARGET_WORD_ROW_GAP,

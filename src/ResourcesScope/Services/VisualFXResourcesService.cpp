@@ -1,5 +1,6 @@
 #include "ResourcesScope/Services/VisualFXResourcesService.h"
 
+#include "Core/UISystem/Data/AnimationCurves.h"
 #include "ResourcesScope/Utility/DataAssets.h"
 
 namespace {
@@ -16,5 +17,9 @@ void VisualFXResourcesService::SetAnimationCurvesReceiver(AnimationCurvesReceive
 void VisualFXResourcesService::Initialize() {
     VorelService::Initialize();
     _animationCurves = DataAssets::LoadJson(ANIMATION_CURVES_PATH);
-    if (_animationCurves && Receiver()) Receiver()(*_animationCurves);
+    if (!_animationCurves) return;
+    if (std::optional<::AnimationCurves> curves = ::AnimationCurves::FromJson(*_animationCurves)) {
+        ::AnimationCurves::Initialize(std::move(*curves));
+    }
+    if (Receiver()) Receiver()(*_animationCurves);
 }

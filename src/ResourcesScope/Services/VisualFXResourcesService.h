@@ -15,8 +15,8 @@ public:
     static constexpr const char* MAIN_MENU_FOLDER = "MainMenuScope/Templates/VisualFX/";
     static constexpr const char* ANIMATION_CURVES_PATH = "Core/Data/AnimationCurves";
 
-    // Loads the animation-curve asset and hands it to the installed receiver (the shared curves
-    // live with the effects code, which installs the receiver).
+    // Loads the animation-curve asset, makes it the program-wide AnimationCurves table and hands
+    // the document to the installed receiver, if any.
     void Initialize() override;
 
     template <class T>

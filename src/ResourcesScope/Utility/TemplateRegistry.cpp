@@ -16,6 +16,13 @@ engine::GameObject* TemplateRegistry::ObjectTemplate::Instantiate(engine::GameOb
     return &_factory(parent);
 }
 
+void TemplateRegistry::RegisterView(std::string_view folder, std::string_view viewName, Builder build) {
+    if (build == nullptr) return;
+    std::string path(folder);
+    path += viewName;
+    Register(std::move(path), [build](engine::GameObject* parent) -> engine::GameObject& { return build(parent); });
+}
+
 void TemplateRegistry::Register(std::string path, Factory factory) {
     if (!factory) return;
     Factories()[std::move(path)] = std::move(factory);

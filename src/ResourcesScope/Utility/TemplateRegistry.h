@@ -42,6 +42,9 @@ public:
     static void RegisterInstance(std::string path) {
         Register(std::move(path), [](engine::GameObject* parent) -> engine::GameObject& { return T::CreateInstance(parent).GetGameObject(); });
     }
+    // A screen view's template at folder + viewName, built by build (the view's own builder).
+    using Builder = engine::GameObject& (*)(engine::GameObject* parent);
+    static void RegisterView(std::string_view folder, std::string_view viewName, Builder build);
     static void Unregister(std::string_view path);
     static bool Has(std::string_view path);
     static ObjectTemplate Find(std::string_view path);  // empty when none

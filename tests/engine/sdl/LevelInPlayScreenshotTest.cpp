@@ -29,10 +29,11 @@ bool IsRaisedTile(uint32_t rgba) {
     const Rgb c = Channels(rgba);
     return c.r > 200 && c.g > 140 && c.r - c.b > 10;
 }
-// The other tiles and the word slots stay visible, dimmed: mid greys brighter than the backdrop.
+// The other tiles and the word slots stay visible, dimmed: mid greys brighter than the backdrop,
+// tinted by the dark-blue dimming.
 bool IsDimmedPlate(uint32_t rgba) {
     const Rgb c = Channels(rgba);
-    return c.r > 40 && c.r < 110 && std::abs(c.r - c.g) < 12 && std::abs(c.g - c.b) < 14;
+    return c.r > 40 && c.r < 110 && std::abs(c.r - c.g) < 12 && c.b >= c.g && c.b - c.g < 45;
 }
 // The tutorial popup's light card.
 bool IsPopupCard(uint32_t rgba) {

@@ -77,6 +77,29 @@ TEST_F(TextTest, CharactersArePlacedByAlignment) {
     EXPECT_FLOAT_EQ(text.GetTextInfo().characters[3].topRight.y, 50.0f);
 }
 
+TEST_F(TextTest, BoundsAndCharacterQuadsFollowTheModifiers) {
+    Text& text = MakeText("abcd", {100, 100});
+    text.SetAlignment(engine::ui::TextAlignment::Center);
+    const engine::Rect bounds = text.GetTextBounds();
+    EXPECT_FLOAT_EQ(bounds.x, -12.0f);
+    EXPECT_FLOAT_EQ(bounds.width, 24.0f);
+    EXPECT_FLOAT_EQ(bounds.height, 10.0f);
+    // Lifted by 3, then turned a quarter about the middle of its (lifted) baseline at (-9, 0).
+    text.SetCharacterOffset(0, {0, 3});
+    text.SetCharacterRotation(0, 90);
+    EXPECT_FLOAT_EQ(text.CharacterOffset(0).y, 3.0f);
+    EXPECT_FLOAT_EQ(text.CharacterRotation(0), 90.0f);
+    const auto quad = text.GetCharacterQuad(0);
+    EXPECT_NEAR(quad[0].x, -7.0f, 1e-4f);
+    EXPECT_NEAR(quad[0].y, -3.0f, 1e-4f);
+    EXPECT_NEAR(quad[2].x, -17.0f, 1e-4f);
+    EXPECT_NEAR(quad[2].y, 3.0f, 1e-4f);
+    // New text clears them.
+    text.SetText("abce");
+    EXPECT_FLOAT_EQ(text.CharacterRotation(0), 0.0f);
+    EXPECT_EQ(text.GetCharacterQuad(9)[2].x, 0.0f);
+}
+
 TEST_F(TextTest, AutoSizePicksTheLargestSizeThatFits) {
     Text& text = MakeText("abcd abcd", {100, 20});
     text.SetAutoSize(true);

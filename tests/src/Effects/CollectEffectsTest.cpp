@@ -32,7 +32,7 @@ protected:
     }
     template <class T>
     T* Listed() const {
-        engine::GameObject* layer = _scope->_layers->GetLayer(UISortingLayer::Animation);
+        engine::GameObject* layer = _scope->_layers->GetLayerParent(UISortingLayer::Animation);
         return layer != nullptr ? layer->GetComponentInChildren<T>() : nullptr;
     }
 };
@@ -228,7 +228,7 @@ TEST_F(CollectEffectsTest, AnEffectDestroyedInFlightEndsItsRecordReleasesItsHold
     RunFor(0.1f);
     ASSERT_TRUE(_fx->IsCollectAnimationActive());
     // The layer the flights are drawn on goes away under them.
-    engine::GameObject::Destroy(*_scope->_layers->GetLayer(UISortingLayer::Animation));
+    engine::GameObject::Destroy(*_scope->_layers->GetLayerParent(UISortingLayer::Animation));
     Frame();
     EXPECT_FALSE(_fx->IsCollectAnimationActive()) << "a win waiting for the coins is not held up";
     EXPECT_EQ(_fx->ActiveEffectCount(), 0);

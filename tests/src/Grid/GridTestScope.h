@@ -27,6 +27,9 @@
 #include "Core/TimeSystem/TimeManager.h"
 #include "Core/UISystem/Managers/UILayerManager.h"
 #include "Core/UISystem/Managers/UIManager.h"
+#include "ApplicationScope/UI/ApplicationScreens.h"
+#include "GameplayScope/UI/GameplayScreens.h"
+#include "MainMenuScope/UI/MainMenuScreens.h"
 #include "Core/UISystem/Services/PopupQueueService.h"
 #include "Core/UISystem/Services/SafeAreaService.h"
 #include "DataScope/DataScope.h"
@@ -72,6 +75,9 @@ public:
         CreateManager(_music, Container());
         CreateManager(_tutorials, Container());
         CreateManager(_ui, Container());
+        GameplayScreens::Install(*_ui);
+        MainMenuScreens::Install(*_ui);
+        ApplicationScreens::Install(*_ui);
         CreateManager(_fx, Container());
         CreateManager(_daily, Container());
         CreateManager(_levels, Container());

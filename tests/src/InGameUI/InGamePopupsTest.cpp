@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,23 @@
 #include "GameplayScope/UI/SagaWordsCollectedPopup/SagaWordsCollectedPopup.h"
 #include "GameplayScope/UI/SagaWordsCollectedPopup/SagaWordsCollectedPopupController.h"
 #include "GameplayScope/UI/SagaWordsCollectedPopup/SagaWordsCollectedPopupOpenData.h"
+#include "GameplayScope/UI/TutorialPopup/TutorialPopupController.h"
+#include "GameplayScope/UI/TutorialPopup/TutorialPopupOpenData.h"
+#include "ApplicationScope/UI/RemoveAdsPopup/RemoveAdsPopupOpenData.h"
+#include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupOpenData.h"
+#include "MainMenuScope/UI/HelpCenterFullScreenPopup/HelpCenterFullScreenPopupOpenData.h"
+#include "MainMenuScope/UI/LeaderboardInfoFullScreenPopup/LeaderboardInfoFullScreenPopupOpenData.h"
+#include "MainMenuScope/UI/LeaderboardJoinPopup/LeaderboardJoinPopupOpenData.h"
+#include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopupOpenData.h"
+#include "MainMenuScope/UI/MainPanel/MainPanelController.h"
+#include "MainMenuScope/UI/ProfilePopup/ProfilePopupOpenData.h"
+#include "MainMenuScope/UI/QuitGamePopup/QuitGamePopupOpenData.h"
+#include "MainMenuScope/UI/RateUsPopup/RateUsPopupOpenData.h"
+#include "MainMenuScope/UI/RewardPopup/RewardPopupOpenData.h"
+#include "MainMenuScope/UI/ShareFeedbackPopup/ShareFeedbackPopupOpenData.h"
+#include "TavrixSDK/Log/TavrixLog.h"
+#include "TavrixSDK/Analytics/TavrixAnalytics.h"
+#include "services/Analytics/LocalAnalyticsService.h"
 #include "src/InGameUI/InGameUITestScope.h"
 
 namespace ingameuitest {
@@ -276,6 +294,149 @@ TEST_F(InGamePopupsTest, TheSagaRoadIsShownLockedOnceAfterALevelAndHiddenOnReque
     EXPECT_FALSE(panel.isOpen);
     EXPECT_TRUE(Run(UI().HideSagaJourneyPanel(), 1));  // closed: ends at once
     EXPECT_EQ(panel.hides, 1);
+}
+
+TEST_F(InGamePopupsTest, APopupHiddenTwiceLeavesTheQueuesNextPopupShown) {
+    OtherPopup next(UI());
+    UI().RegisterPopupController("NextPopup", &next);
+    UI().AddPopupQueue("InGameSettingsPopup", nullptr, 500);
+    UI().AddPopupQueue("NextPopup", nullptr, 500);
+    InGameSettingsPopupController& settings = *UI().GetInGameSettingsPopupController();
+    ASSERT_TRUE(settings.IsOpen());
+    settings.Hide(nullptr, nullptr);
+    settings.Hide(nullptr, nullptr);  // while its hide runs
+    Frames(2);
+    ASSERT_TRUE(next.isOpen);
+    int completions = 0;
+    settings.Hide([&] { ++completions; }, [&] { ++completions; });  // after its hide finished
+    Frames(2);
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(_scope->_popupQueue->GetActivePopupController(), &next);
+    EXPECT_TRUE(UI().IsAnyVisiblePopupOpen());
+}
+
+// The analytics relay of the process, recording what the queue reports.
+class PopupAnalyticsTest : public InGamePopupsTest {
+protected:
+    void SetUp() override {
+        InGamePopupsTest::SetUp();
+        services::IAnalyticsService::SetCurrent(&_analytics);
+        TavrixAnalytics::GetFirebaseInitialized = [] { return true; };
+        TavrixAnalytics::Initialize();
+        _analytics.ClearReceived();
+    }
+    void TearDown() override {
+        TavrixAnalytics::ResetForTests();
+        services::IAnalyticsService::SetCurrent(nullptr);
+        InGamePopupsTest::TearDown();
+    }
+    std::vector<std::string> ShownPopups() const {
+        std::vector<std::string> names;
+        for (const auto& record : _analytics.Received()) {
+            if (record["name"] != "popup_shown") continue;
+            for (const auto& parameter : record["parameters"]) {
+                if (parameter["name"] == "popup_name") names.push_back(parameter["value"].get<std::string>());
+            }
+        }
+        return names;
+    }
+    services::LocalAnalyticsService _analytics;
+};
+
+TEST_F(PopupAnalyticsTest, OnlyPopupsThatReallyShowAreReported) {
+    OtherPopup next(UI());
+    UI().RegisterPopupController("NextPopup", &next);
+    TutorialPopupController& tutorial = *UI().GetTutorialPopupController();
+    UI().HoldPopupQueue();
+    tutorial.NotifyQueued();
+    UI().ShowTutorialPopup(TutorialPopupOpenData{});
+    UI().ShowShopPopup(false);  // its screen is not built: it gives the queue back at once
+    UI().AddPopupQueue("NextPopup", nullptr, 500);
+    int hidden = 0;
+    tutorial.HideTutorial([&] { ++hidden; });  // cancelled while it waits
+    EXPECT_EQ(hidden, 1);
+    UI().ReleasePopupQueue();
+    EXPECT_FALSE(tutorial.IsOpen());
+    EXPECT_TRUE(next.isOpen);
+    EXPECT_EQ(ShownPopups(), (std::vector<std::string>{"OtherPopupController"}));
+}
+
+TEST_F(InGamePopupsTest, EveryScreenIsRegisteredUnderItsViewName) {
+    const char* panels[] = {"MainPanel", "InGamePanel", "SettingsPanel", "LanguagePanel", "DailyPuzzleCompletedPanel",
+                            "FortuneWheelPanel", "SagaJourneyPanel", "LeaderboardPanel"};
+    for (const char* name : panels) EXPECT_NE(UI().GetPanelController(name), nullptr) << name;
+    const char* popups[] = {"ExtraWordsPopup", "InGameDictionaryPopup", "WeekendEventRewardPopup", "DailyDashRewardPopup",
+                            "InGameSettingsPopup", "InterstitialRewardPopup", "ShopPopup", "ShopResultPopup", "RateUsPopup",
+                            "RewardPopup", "TutorialPopup", "BackgroundTransitionFullScreenPopup", "HelpCenterFullScreenPopup",
+                            "SagaJourneyCollectionFullScreenPopup", "SagaJourneyInfoFullScreenPopup", "SagaJourneyPostcardPopup",
+                            "SagaJourneyPostcardDetailPopup", "SagaWordsCollectedPopup", "LeaderboardRewardFullScreenPopup",
+                            "SagaJourneyWinFullScreenPopup", "DeleteAccountPopup", "RemoveAdsPopup", "ShareFeedbackPopup",
+                            "QuitGamePopup", "ProfilePopup", "BonusLevelIntroPopup", "LeaderboardJoinPopup",
+                            "LeaderboardInfoFullScreenPopup"};
+    for (const char* name : popups) {
+        IQueueableController* controller = UI().GetPopupController(name);
+        ASSERT_NE(controller, nullptr) << name;
+        EXPECT_EQ(controller->GetControllerName(), std::string(name) + "Controller");
+        EXPECT_EQ(UI().GetPanelController(name), nullptr) << name;
+    }
+    EXPECT_EQ(UI().Screens().Entries().size(), std::size(panels) + std::size(popups));
+    EXPECT_EQ(UI().GetScreen<MainPanelController>(), UI().GetPanelController("MainPanel"));
+    EXPECT_EQ(UI().GetPopupController("NoSuchPopup"), nullptr);
+    UI().AddPopupQueue("NoSuchPopup", nullptr, 500);  // ignored
+    EXPECT_FALSE(UI().IsAnyPopupOpen());
+    // The screens still to be built answer for their views with nothing.
+    EXPECT_EQ(UI().GetMainPanelCoinHolder(), nullptr);
+    EXPECT_EQ(UI().GetSagaJourneyInfoButtonRectTransform(), nullptr);
+    EXPECT_FALSE(UI().IsSettingsPanelOpen());
+}
+
+TEST_F(InGamePopupsTest, APopupViewDestroyedWhileShownLetsGoOfItsLocks) {
+    SagaWordsCollectedPopupOpenData data;
+    UI().ShowSagaWordsCollectedPopup(data);
+    SagaWordsCollectedPopupController& controller = *UI().GetSagaWordsCollectedPopupController();
+    ASSERT_TRUE(controller.IsOpen());
+    ASSERT_TRUE(InputLock::GameplayInputLock().IsLocked());
+    engine::GameObject::DestroyImmediate(controller.GetPopup()->GetGameObject());
+    EXPECT_FALSE(InputLock::GameplayInputLock().IsLocked());
+    EXPECT_FALSE(InputLock::MainMenuInputLock().IsLocked());
+    UI().ClearQueue();  // the queue would hide the gone view at teardown
+}
+
+TEST_F(InGamePopupsTest, TheMenuFacadesQueueTheirScreensAtTheirPriorities) {
+    std::vector<std::string> skipped;  // the screens not built yet report themselves as they come up
+    std::mutex mutex;
+    TavrixLog::SetDisplayLoggingActive(true);
+    TavrixLog::SetConsoleSinkForTests([&](std::string_view line) {
+        std::lock_guard lock(mutex);
+        const auto at = line.find("Popup ");
+        const auto end = line.find(" has no view");
+        if (at != std::string_view::npos && end != std::string_view::npos) skipped.emplace_back(line.substr(at + 6, end - at - 6));
+    });
+    UI().HoldPopupQueue();
+    UI().ShowHelpCenterFullScreenPopup({});
+    UI().ShowQuitGamePopup({});
+    UI().ShowProfilePopup({});
+    UI().ShowLeaderboardJoinPopup({});
+    UI().ShowLeaderboardInfoFullScreenPopup({});
+    UI().ShowLeaderboardRewardFullScreenPopup({});
+    UI().ShowRewardPopup({});
+    UI().ShowRateUsPopup({});
+    UI().ShowBackgroundTransitionFullScreenPopup({});
+    UI().ShowShareFeedbackPopup({});
+    UI().ShowRemoveAdsPopup({});
+    UI().ShowShopPopup(true);
+    UI().ReleasePopupQueue();
+    TavrixLog::Flush();
+    TavrixLog::SetConsoleSinkForTests(nullptr);
+    TavrixLog::ResetForTests();
+    const std::vector<std::string> expected = {
+        "LeaderboardRewardFullScreenPopup", "RateUsPopup", "RemoveAdsPopup",  // 20, 50, 60
+        "HelpCenterFullScreenPopup", "QuitGamePopup", "ProfilePopup", "LeaderboardJoinPopup", "LeaderboardInfoFullScreenPopup",
+        "RewardPopup", "BackgroundTransitionFullScreenPopup", "ShareFeedbackPopup", "ShopPopup"};
+    EXPECT_EQ(skipped, expected);
+    EXPECT_FALSE(UI().IsAnyPopupOpen());
+    EXPECT_FALSE(UI().TryHideSagaJourneyOverlayPopup());
+    EXPECT_FALSE(UI().IsNextChapterTransitioning());
 }
 
 }  // namespace

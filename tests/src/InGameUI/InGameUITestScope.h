@@ -18,6 +18,7 @@
 #include "ApplicationScope/Managers/VisualFXManager.h"
 #include "ApplicationScope/Services/PlayerStatisticsService.h"
 #include "ApplicationScope/Services/WeekendEventService.h"
+#include "ApplicationScope/UI/ApplicationScreens.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/PoolingSystem/ObjectPoolManager.h"
@@ -33,7 +34,9 @@
 #include "GameplayScope/Managers/InGameBoosterManager.h"
 #include "GameplayScope/Services/ExtraWordService.h"
 #include "GameplayScope/Services/ObjectiveService.h"
+#include "GameplayScope/UI/GameplayScreens.h"
 #include "GameplayScope/UI/InGamePanel/InGamePanelOpenData.h"
+#include "MainMenuScope/UI/MainMenuScreens.h"
 #include "ResourcesScope/ResourcesScope.h"
 #include "engine/io/Files.h"
 #include "engine/io/Prefs.h"
@@ -68,6 +71,9 @@ public:
         CreateManager(_visualFX, Container());
         CreateManager(_boosters, Container());
         CreateManager(_ui, Container());
+        GameplayScreens::Install(*_ui);
+        MainMenuScreens::Install(*_ui);
+        ApplicationScreens::Install(*_ui);
         _data = std::make_unique<DataScope>(this);
         _resources = std::make_unique<ResourcesScope>(this);
         SetDependencies(_data.get(), _resources.get());

@@ -2,10 +2,13 @@
 
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "Core/UISystem/FullScreenPopup/BaseFullScreenPopup.h"
 #include "Core/UISystem/Managers/UIManager.h"
 #include "Core/UISystem/Popup/PopupOpenData.h"
 #include "ResourcesScope/ResourcesScope.h"
+#include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/scene/GameObject.h"
 
 void BaseFullScreenPopupController::CreateMembers(UIManager& uiManager) { _uiManager = &uiManager; }
@@ -27,6 +30,7 @@ void BaseFullScreenPopupController::Reset() {
     }
     _baseFullPopup = nullptr;
     _openData.reset();
+    _isShown = false;
 }
 
 bool BaseFullScreenPopupController::IsOpen() const {
@@ -36,8 +40,15 @@ bool BaseFullScreenPopupController::IsOpen() const {
 void BaseFullScreenPopupController::Show(std::shared_ptr<IQueueableOpenData> openData) {
     _openData = std::dynamic_pointer_cast<PopupOpenData>(std::move(openData));
     if (_uiManager == nullptr) return;
+    const bool excluded = _openData != nullptr && _openData->ExcludeFromQueue;
+    if (_baseFullPopup == nullptr) {
+        // Nothing to show: give the queue its slot back instead of waiting for a hide that never comes.
+        TavrixLog::WarningLog(fmt::format("Popup {0} has no view and is skipped.", _viewName), "Popup");
+        if (!excluded) _uiManager->HidePopup();
+        return;
+    }
+    _isShown = true;
     _uiManager->ActivateOverlay(false, nullptr, nullptr, 0.0f, 150.0f / 255.0f, SoundType::Undefined, false);
-    if (_baseFullPopup == nullptr) return;
     if (engine::GameObject* parent = _uiManager->GetLayerParent(SortingLayer())) {
         _baseFullPopup->GetGameObject().SetParent(parent, false);
     }
@@ -46,6 +57,9 @@ void BaseFullScreenPopupController::Show(std::shared_ptr<IQueueableOpenData> ope
 }
 
 void BaseFullScreenPopupController::Hide(Action onAnimationComplete, Action onHideActionComplete) {
+    // Only the shown screen hides: a second hide would take down the queue's next popup.
+    if (!_isShown) return;
+    _isShown = false;
     if (_baseFullPopup != nullptr) {
         if (ResourcesScope* resources = GetResourcesScope()) resources->ReturnFullScreenPopup(_baseFullPopup->GetGameObject());
         _baseFullPopup->OnHide();

@@ -56,6 +56,7 @@ protected:
     BaseFullScreenPopup* _baseFullPopup = nullptr;
     std::shared_ptr<PopupOpenData> _openData;
     std::string _viewName;
+    bool _isShown = false;  // shown and not yet hidden; a Hide of a screen not shown is ignored
 };
 
 template <>

@@ -1,24 +1,28 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "Core/UISystem/Data/SoundType.h"
 #include "Core/ScopeSystem/VorelManager.h"
 #include "Core/UISystem/Data/UISortingLayer.h"
+#include "Core/UISystem/Managers/ScreenRegistry.h"
 #include "Core/UISystem/Services/PopupQueueService.h"
-#include "GameplayScope/Board/Booster/BoosterType.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Vector2.h"
 #include "engine/scene/Vector3.h"
 #include "engine/scene/WeakRef.h"
 
+// The screens themselves live with their folders, which install them (GameplayScreens,
+// MainMenuScreens, ApplicationScreens); the facades for a folder's screens are defined beside it.
+enum class BoosterType : int32_t;
+enum class SoundType : int32_t;
+class BackgroundTransitionFullScreenPopupController;
 class BonusLevelIntroPopupController;
 class CameraManager;
-class IUIFeedback;
 class CoinHolderView;
 class IQueueableController;
 class IQueueableOpenData;
@@ -31,14 +35,31 @@ class InterstitialRewardPopupController;
 class PopupOverlay;
 class SagaJourneyWinFullScreenPopupController;
 class SagaWordsCollectedPopupController;
+class TutorialPopupController;
 class UILayerManager;
+struct BackgroundTransitionFullScreenPopupOpenData;
 struct BonusLevelIntroPopupOpenData;
+struct HelpCenterFullScreenPopupOpenData;
 struct InGameDictionaryPopupOpenData;
 struct InGamePanelOpenData;
 struct InterstitialRewardPopupOpenData;
+struct LeaderboardInfoFullScreenPopupOpenData;
+struct LeaderboardJoinPopupOpenData;
+struct LeaderboardRewardFullScreenPopupOpenData;
 struct PopupOpenData;
+struct ProfilePopupOpenData;
+struct QuitGamePopupOpenData;
+struct RateUsPopupOpenData;
+struct RemoveAdsPopupOpenData;
+struct RewardPopupOpenData;
+struct SagaJourneyCollectionFullScreenPopupOpenData;
+struct SagaJourneyInfoFullScreenPopupOpenData;
+struct SagaJourneyPostcardDetailPopupOpenData;
+struct SagaJourneyPostcardPopupOpenData;
 struct SagaJourneyWinFullScreenPopupOpenData;
 struct SagaWordsCollectedPopupOpenData;
+struct ShareFeedbackPopupOpenData;
+struct TutorialPopupOpenData;
 namespace engine {
 class Transform;
 }
@@ -47,10 +68,10 @@ class Camera;
 class RectTransform;
 }  // namespace engine::ui
 
-// The one place through which the game opens, closes and talks to screens. It creates the
-// controllers once, builds their views through the resources scope at start-up, keeps the popup
-// registry keyed by view name and forwards the popup queue. The same screens serve the main menu
-// and the gameplay scene. Main thread only.
+// The one place through which the game opens, closes and talks to screens. It owns the screen
+// registry the folders install into, builds every view through the resources scope at start-up,
+// keeps the popup registry keyed by view name and forwards the popup queue and the layers. The
+// same screens serve the main menu and the gameplay scene. Main thread only.
 class UIManager final : public VorelManager {
 public:
     using Action = std::function<void()>;
@@ -60,9 +81,23 @@ public:
 
     // ---- lifecycle ----
     void DeclareMembers(InjectionMembers& members) override;
-    void CreateMembers(BaseScope& scope) override;  // the controllers
+    void CreateMembers(BaseScope& scope) override;  // an empty screen registry; folders install next
     void Initialize() override;  // after the camera manager and the UI layers: builds the views
     void Reset() override;       // clears the popup registry
+
+    // ---- the screens ----
+    // Folders install their controllers here before the scope's injection pass.
+    ScreenRegistry& Screens() { return _screens; }
+    const ScreenRegistry& Screens() const { return _screens; }
+    // The installed controller of that class; null when its folder did not install it.
+    template <class TController>
+    TController* GetScreen() const {
+        return _screens.Find<TController>();
+    }
+    BasePanelController* GetPanelController(std::string_view viewName) const { return _screens.FindPanel(viewName); }
+    // Gets the controller's view from the resources scope, then registers it under viewName.
+    void InitializePopup(BasePopupController& controller, const std::string& viewName);
+    void InitializeFullScreenPopup(BaseFullScreenPopupController& controller, const std::string& viewName);
 
     // ---- layers and coordinates ----
     engine::ui::Camera* GetUICamera() const { return _uiCamera; }
@@ -75,9 +110,11 @@ public:
     // keeping its world position when one is given.
     void SetLayer(engine::ui::RectTransform& rectTransform, UISortingLayer sortingLayer, bool resetTransform,
                   engine::Transform* parentTransform = nullptr);
-    // The dimming overlay under popups. duration 0 switches at once; opacity is 0..1.
+    // The dimming overlays under popups and under panels. duration 0 switches at once; opacity is 0..1.
     void ActivateOverlay(bool usesOverlay, Action handleOverlayPointerUp, Action handleOverlayPointerDown, float duration,
                          float opacity, SoundType clickSoundType, bool isHapticEnabled);
+    void ActivatePanelOverlay(bool usesOverlay, Action handleOverlayPointerUp, Action handleOverlayPointerDown, float duration,
+                              float opacity, SoundType clickSoundType, bool isHapticEnabled);
     PopupOverlay* GetPopupOverlay() const;
 
     // ---- the popup registry and queue ----
@@ -106,8 +143,47 @@ public:
     void ShowInGameDictionaryPopup(const InGameDictionaryPopupOpenData& openData);
     void ShowInterstitialRewardPopup(const InterstitialRewardPopupOpenData& openData);
     void ShowBonusLevelIntroPopup(const BonusLevelIntroPopupOpenData& openData);
-    // Queues "ShopPopup" (nothing until a shop controller is registered).
+    void ShowTutorialPopup(const TutorialPopupOpenData& openData);
+    void HideTutorialPopup(Action onHideComplete);
+    void UpdateTutorialPopupTargetWord(const std::u16string& targetWord, int forcedWordIndex, bool isDailyPuzzleSwipe);
+    void ShowTutorialUsageCountStep();
+    // Queues "ShopPopup" with OpenedFromGameplay set as given.
     void ShowShopPopup(bool openedFromGameplay);
+    bool IsFreePackAvailable() const;
+
+    // ---- menu popups ----
+    void ShowHelpCenterFullScreenPopup(const HelpCenterFullScreenPopupOpenData& openData);
+    void ShowQuitGamePopup(const QuitGamePopupOpenData& openData);
+    void ShowProfilePopup(const ProfilePopupOpenData& openData);
+    void ShowLeaderboardJoinPopup(const LeaderboardJoinPopupOpenData& openData);
+    void ShowLeaderboardInfoFullScreenPopup(const LeaderboardInfoFullScreenPopupOpenData& openData);
+    void ShowLeaderboardRewardFullScreenPopup(const LeaderboardRewardFullScreenPopupOpenData& openData);
+    void ShowRewardPopup(const RewardPopupOpenData& openData);
+    void ShowRateUsPopup(const RateUsPopupOpenData& openData);
+    void ShowBackgroundTransitionFullScreenPopup(const BackgroundTransitionFullScreenPopupOpenData& openData);
+    void ShowShareFeedbackPopup(const ShareFeedbackPopupOpenData& openData);
+    void ShowRemoveAdsPopup(const RemoveAdsPopupOpenData& openData);
+    // Past the queue, over the saga road.
+    void ShowSagaJourneyCollectionFullScreenPopup(const SagaJourneyCollectionFullScreenPopupOpenData& openData);
+    void ShowSagaJourneyInfoFullScreenPopup(const SagaJourneyInfoFullScreenPopupOpenData& openData);
+    void ShowSagaJourneyPostcardPopup(const SagaJourneyPostcardPopupOpenData& openData);
+    void ShowSagaJourneyPostcardDetailPopup(const SagaJourneyPostcardDetailPopupOpenData& openData);
+    // The back key: closes the postcard detail, else the album, else the info screen; false when none was open.
+    bool TryHideSagaJourneyOverlayPopup();
+    // While the chapter transition is the queue's active popup.
+    bool IsNextChapterTransitioning() const;
+
+    // ---- menu panels ----
+    bool IsSettingsPanelOpen() const;
+    void HideSettingsPanel();
+    void HideFortuneWheelPanel();
+    bool IsFortuneWheelPanelOpen() const;
+    bool IsSagaJourneyPanelOpen() const;
+    bool IsMainOrInGamePanelShowHideAnimating() const;
+    CoinHolderView* GetMainPanelCoinHolder() const;
+    engine::Transform* GetMainPanelCoinHolderImageTransform() const;
+    engine::ui::RectTransform* GetSagaJourneyInfoButtonRectTransform() const;
+    engine::ui::RectTransform* GetLeaderboardInfoButtonRectTransform() const;
 
     // ---- the in-game panel ----
     void ShowInGamePanel(const InGamePanelOpenData& openData);
@@ -155,43 +231,28 @@ public:
     void CloseSagaJourneyPanel();            // HideSagaJourneyPanel as a task, when open
 
     // ---- controllers (tests and the tutorials) ----
-    InGamePanelController* GetInGamePanelController() const { return _inGamePanelController.get(); }
-    InGameDictionaryPopupController* GetInGameDictionaryPopupController() const { return _inGameDictionaryPopupController.get(); }
-    SagaWordsCollectedPopupController* GetSagaWordsCollectedPopupController() const {
-        return _sagaWordsCollectedPopupController.get();
-    }
-    BonusLevelIntroPopupController* GetBonusLevelIntroPopupController() const { return _bonusLevelIntroPopupController.get(); }
-    InGameSettingsPopupController* GetInGameSettingsPopupController() const { return _inGameSettingsPopupController.get(); }
-    InterstitialRewardPopupController* GetInterstitialRewardPopupController() const {
-        return _interstitialRewardPopupController.get();
-    }
-    SagaJourneyWinFullScreenPopupController* GetSagaJourneyWinFullScreenPopupController() const {
-        return _sagaJourneyWinFullScreenPopupController.get();
-    }
+    InGamePanelController* GetInGamePanelController() const;
+    InGameDictionaryPopupController* GetInGameDictionaryPopupController() const;
+    SagaWordsCollectedPopupController* GetSagaWordsCollectedPopupController() const;
+    BonusLevelIntroPopupController* GetBonusLevelIntroPopupController() const;
+    InGameSettingsPopupController* GetInGameSettingsPopupController() const;
+    InterstitialRewardPopupController* GetInterstitialRewardPopupController() const;
+    SagaJourneyWinFullScreenPopupController* GetSagaJourneyWinFullScreenPopupController() const;
+    TutorialPopupController* GetTutorialPopupController() const;
 
 private:
-    static void RegisterViewTemplates();
+    void RegisterViewTemplates();
     void InitializePanels();
     void InitializePopups();
-    void EnsureLayerScalers();
-    void BuildPopupOverlay();
 
     CameraManager* _cameraManager = nullptr;          // injected
     UILayerManager* _uiLayerManager = nullptr;        // injected
     PopupQueueService* _popupQueueService = nullptr;  // injected
-    IUIFeedback* _uiFeedback = nullptr;               // injected when the scope has sound
 
-    std::unique_ptr<InGamePanelController> _inGamePanelController;
-    std::unique_ptr<InGameDictionaryPopupController> _inGameDictionaryPopupController;
-    std::unique_ptr<InGameSettingsPopupController> _inGameSettingsPopupController;
-    std::unique_ptr<InterstitialRewardPopupController> _interstitialRewardPopupController;
-    std::unique_ptr<SagaWordsCollectedPopupController> _sagaWordsCollectedPopupController;
-    std::unique_ptr<SagaJourneyWinFullScreenPopupController> _sagaJourneyWinFullScreenPopupController;
-    std::unique_ptr<BonusLevelIntroPopupController> _bonusLevelIntroPopupController;
+    ScreenRegistry _screens;
     ISagaJourneyPanel* _sagaJourneyPanel = nullptr;  // not owned
 
     engine::WeakRef<engine::GameObject> _collectSpawn;
-    engine::WeakRef<engine::GameObject> _popupOverlay;  // holds the PopupOverlay
     engine::ui::Camera* _uiCamera = nullptr;
     std::map<std::string, IQueueableController*, std::less<>> _popupDictionary;
 };

@@ -2,10 +2,13 @@
 
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "Core/UISystem/Managers/UIManager.h"
 #include "Core/UISystem/Popup/BasePopup.h"
 #include "Core/UISystem/Popup/PopupOpenData.h"
 #include "ResourcesScope/ResourcesScope.h"
+#include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/scene/GameObject.h"
 
 void BasePopupController::CreateMembers(UIManager& uiManager, std::string viewName) {
@@ -28,6 +31,8 @@ void BasePopupController::Reset() {
     }
     _uiManager = nullptr;
     _popup = nullptr;
+    _isShown = false;
+    _isHiding = false;
 }
 
 bool BasePopupController::IsOpen() const { return _popup != nullptr && _popup->GetGameObject().ActiveSelf(); }
@@ -35,10 +40,16 @@ bool BasePopupController::IsOpen() const { return _popup != nullptr && _popup->G
 void BasePopupController::Show(std::shared_ptr<IQueueableOpenData> popupOpenData) {
     _openData = std::dynamic_pointer_cast<PopupOpenData>(std::move(popupOpenData));
     if (_uiManager == nullptr) return;
+    if (_popup == nullptr) {
+        // Nothing to show: give the queue its slot back instead of waiting for a hide that never comes.
+        TavrixLog::WarningLog(fmt::format("Popup {0} has no view and is skipped.", _viewName), "Popup");
+        if (!IsExcludedFromQueue()) _uiManager->HidePopup();
+        return;
+    }
+    _isShown = true;
     _uiManager->ActivateOverlay(
         UsesOverlay(), [this] { HandleOverlayPointerUp(); }, [this] { HandleOverlayPointerDown(); }, OverlayFadeDuration(),
         OverlayOpacity(), OverlayClickSoundType(), OverlayClickHapticEnabled());
-    if (_popup == nullptr) return;
     if (engine::GameObject* parent = _uiManager->GetLayerParent(SortingLayer())) {
         _popup->GetGameObject().SetParent(parent, false);
     }
@@ -47,24 +58,22 @@ void BasePopupController::Show(std::shared_ptr<IQueueableOpenData> popupOpenData
 }
 
 void BasePopupController::Hide(Action onAnimationComplete, Action onHideActionComplete) {
-    if (_uiManager == nullptr || _isHiding) return;
+    // Only the shown popup hides: a second hide would report to the queue again and take down
+    // whichever popup the queue has shown since.
+    if (_uiManager == nullptr || _isHiding || !_isShown) return;
     _isHiding = true;
     auto afterAnimation = [this, onAnimationComplete = std::move(onAnimationComplete),
                            onHideActionComplete = std::move(onHideActionComplete)] {
         _isHiding = false;
+        _isShown = false;
         if (_popup != nullptr) {
             if (ResourcesScope* resources = GetResourcesScope()) resources->ReturnPopup(_popup->GetGameObject());
             _popup->OnHide();
         }
         if (onAnimationComplete) onAnimationComplete();
-        const bool excluded = _openData != nullptr && _openData->ExcludeFromQueue;
-        if (!excluded && _uiManager != nullptr) _uiManager->HidePopup();
+        if (!IsExcludedFromQueue() && _uiManager != nullptr) _uiManager->HidePopup();
         if (onHideActionComplete) onHideActionComplete();
     };
-    if (_popup == nullptr) {
-        afterAnimation();
-        return;
-    }
     BasePopup* popup = _popup;
     _uiManager->GetNewTask([popup] { return popup->StartHideAnimation(); })->Start(std::move(afterAnimation));
 }
@@ -74,3 +83,5 @@ DataScope* BasePopupController::GetDataScope() const { return _uiManager != null
 ResourcesScope* BasePopupController::GetResourcesScope() const {
     return _uiManager != nullptr ? _uiManager->GetResourcesScope() : nullptr;
 }
+
+bool BasePopupController::IsExcludedFromQueue() const { return _openData != nullptr && _openData->ExcludeFromQueue; }

@@ -69,7 +69,10 @@ protected:
     BasePopup* _popup = nullptr;
     std::shared_ptr<PopupOpenData> _openData;
     std::string _viewName;
+    bool IsExcludedFromQueue() const;
+
     bool _isHiding = false;  // a hide routine runs; a second Hide is ignored
+    bool _isShown = false;   // shown and not yet hidden; a Hide of a popup not shown is ignored
 };
 
 template <>

@@ -69,8 +69,12 @@ void PopupQueueService::Show() {
     const std::string name = _activePopupController->GetControllerName();
     // The shown popup may hide within its own Show; the copy keeps the data alive meanwhile.
     std::shared_ptr<IQueueableOpenData> openData = _currentQueueData->PopupOpenData;
-    _activePopupController->Show(std::move(openData));
-    TavrixAnalytics::SendEvent("popup_shown", {{"popup_name", name}});
+    IQueueableController* shown = _activePopupController;
+    const int showNumber = ++_showCount;
+    shown->Show(std::move(openData));
+    // A popup that gave its slot back inside its own Show (a cancelled tutorial step, a screen
+    // without a view) was never shown; the popup the queue moved on to has reported itself.
+    if (_showCount == showNumber && _activePopupController == shown) TavrixAnalytics::SendEvent("popup_shown", {{"popup_name", name}});
 }
 
 void PopupQueueService::HidePopup() {

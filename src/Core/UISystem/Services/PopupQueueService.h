@@ -84,5 +84,6 @@ private:
     int _nextQueueOrder = 0;
     int _popupQueueHoldCount = 0;
     bool _isQueuePumpPending = false;
+    int _showCount = 0;  // popups handed to Show so far
     OverlayOff _overlayOff;
 };

@@ -18,7 +18,7 @@ constexpr const char* VIEW_NAME = "BonusLevelIntroPopup";
 }  // namespace
 
 void BonusLevelIntroPopup::RegisterTemplate() {
-    TemplateRegistry::RegisterBuilder<BonusLevelIntroPopup>(std::string(UIResourcesManager::POPUPS_FOLDER) + VIEW_NAME);
+    TemplateRegistry::RegisterView(UIResourcesManager::POPUPS_FOLDER, VIEW_NAME, &BuildTemplate);
 }
 
 engine::GameObject& BonusLevelIntroPopup::BuildTemplate(engine::GameObject* parent) {

@@ -35,7 +35,7 @@ void SetButtonColor(VorelButton* button, Color color) {
 }  // namespace
 
 void InGameDictionaryPopup::RegisterTemplate() {
-    TemplateRegistry::RegisterBuilder<InGameDictionaryPopup>(std::string(UIResourcesManager::POPUPS_FOLDER) + VIEW_NAME);
+    TemplateRegistry::RegisterView(UIResourcesManager::POPUPS_FOLDER, VIEW_NAME, &BuildTemplate);
 }
 
 engine::GameObject& InGameDictionaryPopup::BuildTemplate(engine::GameObject* parent) {

@@ -38,7 +38,7 @@ constexpr const char* SAFE_AREA_NAME = "SafeArea";
 constexpr const char* NO_THREE_LETTER_KEY = "id_no_three_letter";
 
 engine::ui::RectTransform* RectOf(engine::GameObject* object) {
-    return object != nullptr ? engine::ui::RectTransform::Of(*object) : nullptr;
+    return object != nullptr ? dynamic_cast<engine::ui::RectTransform*>(&object->GetTransform()) : nullptr;
 }
 
 engine::ui::RectTransform& CreateBar(const char* name, engine::GameObject& parent, engine::Vector2 anchor, engine::Vector2 position,
@@ -52,13 +52,13 @@ engine::ui::RectTransform& CreateBar(const char* name, engine::GameObject& paren
 // ---- the template ----
 
 void InGamePanel::RegisterTemplate() {
-    TemplateRegistry::RegisterBuilder<InGamePanel>(std::string(UIResourcesManager::PANELS_FOLDER) + VIEW_NAME);
+    TemplateRegistry::RegisterView(UIResourcesManager::PANELS_FOLDER, VIEW_NAME, &BuildTemplate);
 }
 
 engine::GameObject& InGamePanel::BuildTemplate(engine::GameObject* parent) {
     UIBuilder::EnsureSprites();
     engine::GameObject& root = engine::GameObject::CreateWith<engine::ui::RectTransform>(VIEW_NAME, parent);
-    engine::ui::RectTransform::Of(root)->Stretch();
+    dynamic_cast<engine::ui::RectTransform&>(root.GetTransform()).Stretch();
     auto& panel = root.AddComponent<InGamePanel>();
     engine::ui::RectTransform& safeArea = UIBuilder::CreateStretched(SAFE_AREA_NAME, root);
     engine::GameObject& area = safeArea.GetGameObject();

@@ -26,7 +26,7 @@ constexpr Color TOGGLE_OFF_COLOR = Color::FromBytes(170, 170, 180);
 }  // namespace
 
 void InGameSettingsPopup::RegisterTemplate() {
-    TemplateRegistry::RegisterBuilder<InGameSettingsPopup>(std::string(UIResourcesManager::POPUPS_FOLDER) + VIEW_NAME);
+    TemplateRegistry::RegisterView(UIResourcesManager::POPUPS_FOLDER, VIEW_NAME, &BuildTemplate);
 }
 
 engine::GameObject& InGameSettingsPopup::BuildTemplate(engine::GameObject* parent) {
@@ -134,7 +134,7 @@ void InGameSettingsPopup::RefreshToggle(int index) {
         if (auto* image = toggle->GetGameObject().GetComponent<engine::ui::Image>()) image->SetColor(isOn ? TOGGLE_ON_COLOR : TOGGLE_OFF_COLOR);
     }
     if (engine::GameObject* knob = _toggleKnobs[static_cast<size_t>(index)].Get()) {
-        if (auto* rect = engine::ui::RectTransform::Of(*knob)) rect->SetAnchoredPositionX(isOn ? 50.0f : -50.0f);
+        if (auto* rect = dynamic_cast<engine::ui::RectTransform*>(&knob->GetTransform())) rect->SetAnchoredPositionX(isOn ? 50.0f : -50.0f);
     }
 }
 

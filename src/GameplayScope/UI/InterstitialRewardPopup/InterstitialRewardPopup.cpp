@@ -19,7 +19,7 @@ constexpr const char* VIEW_NAME = "InterstitialRewardPopup";
 }
 
 void InterstitialRewardPopup::RegisterTemplate() {
-    TemplateRegistry::RegisterBuilder<InterstitialRewardPopup>(std::string(UIResourcesManager::POPUPS_FOLDER) + VIEW_NAME);
+    TemplateRegistry::RegisterView(UIResourcesManager::POPUPS_FOLDER, VIEW_NAME, &BuildTemplate);
 }
 
 engine::GameObject& InterstitialRewardPopup::BuildTemplate(engine::GameObject* parent) {

@@ -26,13 +26,13 @@ engine::ui::Text* MainTextOf(const engine::WeakRef<VorelText>& text) {
 }  // namespace
 
 void SagaJourneyWinFullScreenPopup::RegisterTemplate() {
-    TemplateRegistry::RegisterBuilder<SagaJourneyWinFullScreenPopup>(std::string(UIResourcesManager::FULL_SCREEN_POPUPS_FOLDER) + VIEW_NAME);
+    TemplateRegistry::RegisterView(UIResourcesManager::FULL_SCREEN_POPUPS_FOLDER, VIEW_NAME, &BuildTemplate);
 }
 
 engine::GameObject& SagaJourneyWinFullScreenPopup::BuildTemplate(engine::GameObject* parent) {
     UIBuilder::EnsureSprites();
     engine::GameObject& root = engine::GameObject::CreateWith<engine::ui::RectTransform>(VIEW_NAME, parent);
-    engine::ui::RectTransform::Of(root)->Stretch();
+    dynamic_cast<engine::ui::RectTransform&>(root.GetTransform()).Stretch();
     auto& popup = root.AddComponent<SagaJourneyWinFullScreenPopup>();
     popup._popupCanvasGroup = &root.AddComponent<engine::ui::CanvasGroup>();
 

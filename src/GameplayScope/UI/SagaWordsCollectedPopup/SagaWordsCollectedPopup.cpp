@@ -27,7 +27,7 @@ constexpr Color SECTION_HEADER_COLOR = Color::FromBytes(255, 176, 46);
 }  // namespace
 
 void SagaWordsCollectedPopup::RegisterTemplate() {
-    TemplateRegistry::RegisterBuilder<SagaWordsCollectedPopup>(std::string(UIResourcesManager::POPUPS_FOLDER) + VIEW_NAME);
+    TemplateRegistry::RegisterView(UIResourcesManager::POPUPS_FOLDER, VIEW_NAME, &BuildTemplate);
 }
 
 engine::GameObject& SagaWordsCollectedPopup::BuildTemplate(engine::GameObject* parent) {
@@ -157,17 +157,13 @@ void SagaWordsCollectedPopup::HideSectionViews() {
 }
 
 void SagaWordsCollectedPopup::IncreaseInputLock() {
-    if (_isInputLocked) return;
-    InputLock::GameplayInputLock().Increase(INPUT_LOCK_SOURCE);
-    InputLock::MainMenuInputLock().Increase(INPUT_LOCK_SOURCE);
-    _isInputLocked = true;
+    _gameplayInputLock.Take(InputLock::GameplayInputLock(), INPUT_LOCK_SOURCE);
+    _mainMenuInputLock.Take(InputLock::MainMenuInputLock(), INPUT_LOCK_SOURCE);
 }
 
 void SagaWordsCollectedPopup::DecreaseInputLock() {
-    if (!_isInputLocked) return;
-    InputLock::GameplayInputLock().Decrease(INPUT_LOCK_SOURCE);
-    InputLock::MainMenuInputLock().Decrease(INPUT_LOCK_SOURCE);
-    _isInputLocked = false;
+    _gameplayInputLock.Release();
+    _mainMenuInputLock.Release();
 }
 
 int SagaWordsCollectedPopup::GetVisibleSectionCount() const {

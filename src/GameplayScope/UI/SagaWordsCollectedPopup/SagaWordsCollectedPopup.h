@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "Core/ScopeSystem/VorelLock.h"
 #include "Core/UISystem/Popup/BasePopup.h"
 #include "GameplayScope/UI/SagaWordsCollectedPopup/SagaWordsCollectedSectionEntry.h"
 #include "engine/scene/WeakRef.h"
@@ -62,5 +63,7 @@ private:
     engine::WeakRef<engine::ui::RectTransform> _content;
     engine::WeakRef<engine::ui::RectTransform> _baseRect;
     std::vector<engine::WeakRef<engine::GameObject>> _sectionViews;
-    bool _isInputLocked = false;
+    // Held while shown; let go when the view dies.
+    VorelLockHold _gameplayInputLock;
+    VorelLockHold _mainMenuInputLock;
 };

@@ -136,19 +136,13 @@ void TutorialPopup::Reset() {
 
 void TutorialPopup::OnShown(const PopupOpenData* openData) {
     BasePopup::OnShown(openData);
-    if (!_isLocked) {
-        InputLock::GameplayUIInputLock().Increase(INPUT_LOCK_SOURCE);
-        _isLocked = true;
-    }
+    _inputLock.Take(InputLock::GameplayUIInputLock(), INPUT_LOCK_SOURCE);
     if (const auto* data = dynamic_cast<const TutorialPopupOpenData*>(openData)) ShowStep(*data);
 }
 
 void TutorialPopup::OnHide() {
     RestoreDefaults();
-    if (_isLocked) {
-        InputLock::GameplayUIInputLock().Decrease(INPUT_LOCK_SOURCE);
-        _isLocked = false;
-    }
+    _inputLock.Release();
     BasePopup::OnHide();
 }
 

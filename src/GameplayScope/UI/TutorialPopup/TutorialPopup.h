@@ -3,6 +3,7 @@
 
 #include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelText.h"
+#include "Core/ScopeSystem/VorelLock.h"
 #include "Core/UISystem/Popup/BasePopup.h"
 #include "GameplayScope/UI/TutorialPopup/TutorialPopupOpenData.h"
 #include "engine/scene/Vector2.h"
@@ -82,5 +83,5 @@ private:
     engine::Vector2 _defaultTextSize;
     engine::Vector2 _defaultTextAnchoredPosition;
     bool _isGotItButtonActiveByDefault = false;
-    bool _isLocked = false;
+    VorelLockHold _inputLock;  // while shown; let go when the view dies
 };

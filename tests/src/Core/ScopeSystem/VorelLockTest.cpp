@@ -80,6 +80,28 @@ TEST_F(VorelLockTest, InputLockHoldsTheFourNamedGlobalLocks) {
     EXPECT_EQ(&InputLock::ShopInputLock(), &InputLock::ShopInputLock());
 }
 
+TEST_F(VorelLockTest, AHoldIsTakenOnceReleasedWithItsOwnerAndForgottenAfterAReset) {
+    VorelLock lock("TestLock");
+    {
+        VorelLockHold hold;
+        hold.Take(lock, "Popup");
+        hold.Take(lock, "Popup");  // already held
+        EXPECT_EQ(lock.Count(), 1);
+    }
+    EXPECT_FALSE(lock.IsLocked());  // its owner died
+    VorelLockHold early;
+    early.Take(lock, "Early");
+    lock.Reset();
+    VorelLockHold late;
+    late.Take(lock, "Late");
+    early.Release();  // from before the reset: must not release the newer hold
+    EXPECT_TRUE(lock.IsLocked());
+    late.Release();
+    late.Release();
+    EXPECT_FALSE(lock.IsLocked());
+    EXPECT_EQ(TavrixCrashlytics::CachedLogCount(), 0u);
+}
+
 TEST(Vorel2IntTest, ComparesByValueAndGivesTheDifferenceAsAPair) {
     EXPECT_EQ(Vorel2Int::Empty, Vorel2Int(-1, -1));
     EXPECT_TRUE(Vorel2Int::Empty.Equals(Vorel2Int(-1, -1)));

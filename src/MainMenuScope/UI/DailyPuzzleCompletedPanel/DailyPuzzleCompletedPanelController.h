@@ -1,0 +1,8 @@
+#pragma once
+#include "Core/UISystem/Panel/BasePanelController.h"
+
+// The controller of the daily puzzle result panel. Its view is not built yet: it stays closed until it is.
+class DailyPuzzleCompletedPanelController final : public BasePanelController {
+public:
+    static constexpr const char* VIEW_NAME = "DailyPuzzleCompletedPanel";
+};

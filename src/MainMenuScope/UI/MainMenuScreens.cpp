@@ -1,0 +1,197 @@
+
+#include "Core/UISystem/Data/PopupQueueConstants.h"
+#include "Core/UISystem/Managers/UIManager.h"
+#include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupController.h"
+#include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupOpenData.h"
+#include "MainMenuScope/UI/DailyPuzzleCompletedPanel/DailyPuzzleCompletedPanelController.h"
+#include "MainMenuScope/UI/DeleteAccountPopup/DeleteAccountPopupController.h"
+#include "MainMenuScope/UI/FortuneWheelPanel/FortuneWheelPanelController.h"
+#include "MainMenuScope/UI/HelpCenterFullScreenPopup/HelpCenterFullScreenPopupController.h"
+#include "MainMenuScope/UI/HelpCenterFullScreenPopup/HelpCenterFullScreenPopupOpenData.h"
+#include "MainMenuScope/UI/LanguagePanel/LanguagePanelController.h"
+#include "MainMenuScope/UI/LeaderboardInfoFullScreenPopup/LeaderboardInfoFullScreenPopupController.h"
+#include "MainMenuScope/UI/LeaderboardInfoFullScreenPopup/LeaderboardInfoFullScreenPopupOpenData.h"
+#include "MainMenuScope/UI/LeaderboardJoinPopup/LeaderboardJoinPopupController.h"
+#include "MainMenuScope/UI/LeaderboardJoinPopup/LeaderboardJoinPopupOpenData.h"
+#include "MainMenuScope/UI/LeaderboardPanel/LeaderboardPanelController.h"
+#include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopupController.h"
+#include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopupOpenData.h"
+#include "MainMenuScope/UI/MainMenuScreens.h"
+#include "MainMenuScope/UI/MainPanel/MainPanelController.h"
+#include "MainMenuScope/UI/ProfilePopup/ProfilePopupController.h"
+#include "MainMenuScope/UI/ProfilePopup/ProfilePopupOpenData.h"
+#include "MainMenuScope/UI/QuitGamePopup/QuitGamePopupController.h"
+#include "MainMenuScope/UI/QuitGamePopup/QuitGamePopupOpenData.h"
+#include "MainMenuScope/UI/RateUsPopup/RateUsPopupController.h"
+#include "MainMenuScope/UI/RateUsPopup/RateUsPopupOpenData.h"
+#include "MainMenuScope/UI/RewardPopup/RewardPopupController.h"
+#include "MainMenuScope/UI/RewardPopup/RewardPopupOpenData.h"
+#include "MainMenuScope/UI/SagaJourneyCollectionFullScreenPopup/SagaJourneyCollectionFullScreenPopupController.h"
+#include "MainMenuScope/UI/SagaJourneyCollectionFullScreenPopup/SagaJourneyCollectionFullScreenPopupOpenData.h"
+#include "MainMenuScope/UI/SagaJourneyInfoFullScreenPopup/SagaJourneyInfoFullScreenPopupController.h"
+#include "MainMenuScope/UI/SagaJourneyInfoFullScreenPopup/SagaJourneyInfoFullScreenPopupOpenData.h"
+#include "MainMenuScope/UI/SagaJourneyPanel/SagaJourneyPanelController.h"
+#include "MainMenuScope/UI/SagaJourneyPostcardDetailPopup/SagaJourneyPostcardDetailPopupController.h"
+#include "MainMenuScope/UI/SagaJourneyPostcardDetailPopup/SagaJourneyPostcardDetailPopupOpenData.h"
+#include "MainMenuScope/UI/SagaJourneyPostcardPopup/SagaJourneyPostcardPopupController.h"
+#include "MainMenuScope/UI/SagaJourneyPostcardPopup/SagaJourneyPostcardPopupOpenData.h"
+#include "MainMenuScope/UI/SettingsPanel/SettingsPanelController.h"
+#include "MainMenuScope/UI/ShareFeedbackPopup/ShareFeedbackPopupController.h"
+#include "MainMenuScope/UI/ShareFeedbackPopup/ShareFeedbackPopupOpenData.h"
+#include <memory>
+
+void MainMenuScreens::Install(UIManager& uiManager) {
+    ScreenRegistry& screens = uiManager.Screens();
+    screens.AddPanel<MainPanelController>(MainPanelController::VIEW_NAME).CreateMembers(uiManager);
+    screens.AddPanel<SettingsPanelController>(SettingsPanelController::VIEW_NAME).CreateMembers(uiManager);
+    screens.AddPanel<LanguagePanelController>(LanguagePanelController::VIEW_NAME).CreateMembers(uiManager);
+    screens.AddPanel<DailyPuzzleCompletedPanelController>(DailyPuzzleCompletedPanelController::VIEW_NAME).CreateMembers(uiManager);
+    screens.AddPanel<FortuneWheelPanelController>(FortuneWheelPanelController::VIEW_NAME).CreateMembers(uiManager);
+    screens.AddPanel<SagaJourneyPanelController>(SagaJourneyPanelController::VIEW_NAME).CreateMembers(uiManager);
+    screens.AddPanel<LeaderboardPanelController>(LeaderboardPanelController::VIEW_NAME).CreateMembers(uiManager);
+    screens.AddPopup<RateUsPopupController>(RateUsPopupController::VIEW_NAME);
+    screens.AddPopup<RewardPopupController>(RewardPopupController::VIEW_NAME);
+    screens.AddFullScreenPopup<BackgroundTransitionFullScreenPopupController>(BackgroundTransitionFullScreenPopupController::VIEW_NAME);
+    screens.AddFullScreenPopup<HelpCenterFullScreenPopupController>(HelpCenterFullScreenPopupController::VIEW_NAME);
+    screens.AddFullScreenPopup<SagaJourneyCollectionFullScreenPopupController>(SagaJourneyCollectionFullScreenPopupController::VIEW_NAME);
+    screens.AddFullScreenPopup<SagaJourneyInfoFullScreenPopupController>(SagaJourneyInfoFullScreenPopupController::VIEW_NAME);
+    screens.AddPopup<SagaJourneyPostcardPopupController>(SagaJourneyPostcardPopupController::VIEW_NAME);
+    screens.AddPopup<SagaJourneyPostcardDetailPopupController>(SagaJourneyPostcardDetailPopupController::VIEW_NAME);
+    screens.AddFullScreenPopup<LeaderboardRewardFullScreenPopupController>(LeaderboardRewardFullScreenPopupController::VIEW_NAME);
+    screens.AddPopup<DeleteAccountPopupController>(DeleteAccountPopupController::VIEW_NAME);
+    screens.AddPopup<ShareFeedbackPopupController>(ShareFeedbackPopupController::VIEW_NAME);
+    screens.AddPopup<QuitGamePopupController>(QuitGamePopupController::VIEW_NAME);
+    screens.AddPopup<ProfilePopupController>(ProfilePopupController::VIEW_NAME);
+    screens.AddPopup<LeaderboardJoinPopupController>(LeaderboardJoinPopupController::VIEW_NAME);
+    screens.AddFullScreenPopup<LeaderboardInfoFullScreenPopupController>(LeaderboardInfoFullScreenPopupController::VIEW_NAME);
+}
+
+// ---- menu panels ----
+
+bool UIManager::IsSettingsPanelOpen() const {
+    const auto* panel = GetScreen<SettingsPanelController>();
+    return panel != nullptr && panel->IsOpen();
+}
+
+void UIManager::HideSettingsPanel() {
+    if (auto* panel = GetScreen<SettingsPanelController>()) panel->HidePanel();
+}
+
+void UIManager::HideFortuneWheelPanel() {
+    if (auto* panel = GetScreen<FortuneWheelPanelController>()) panel->HidePanel();
+}
+
+bool UIManager::IsFortuneWheelPanelOpen() const {
+    const auto* panel = GetScreen<FortuneWheelPanelController>();
+    return panel != nullptr && panel->IsOpen();
+}
+
+bool UIManager::IsSagaJourneyPanelOpen() const {
+    const auto* panel = GetScreen<SagaJourneyPanelController>();
+    return panel != nullptr && panel->IsOpen();
+}
+
+bool UIManager::IsMainOrInGamePanelShowHideAnimating() const {
+    const auto* mainPanel = GetScreen<MainPanelController>();
+    if (mainPanel != nullptr && !mainPanel->IsShowHideSequenceComplete()) return true;
+    const BasePanelController* inGamePanel = GetPanelController("InGamePanel");
+    return inGamePanel != nullptr && !inGamePanel->IsShowHideSequenceComplete();
+}
+
+CoinHolderView* UIManager::GetMainPanelCoinHolder() const {
+    const auto* panel = GetScreen<MainPanelController>();
+    return panel != nullptr ? panel->GetCoinHolderView() : nullptr;
+}
+
+engine::Transform* UIManager::GetMainPanelCoinHolderImageTransform() const {
+    const auto* panel = GetScreen<MainPanelController>();
+    return panel != nullptr ? panel->GetCoinImageTransform() : nullptr;
+}
+
+engine::ui::RectTransform* UIManager::GetSagaJourneyInfoButtonRectTransform() const {
+    const auto* panel = GetScreen<SagaJourneyPanelController>();
+    return panel != nullptr ? panel->GetInfoButtonRectTransform() : nullptr;
+}
+
+engine::ui::RectTransform* UIManager::GetLeaderboardInfoButtonRectTransform() const {
+    const auto* panel = GetScreen<LeaderboardPanelController>();
+    return panel != nullptr ? panel->GetInfoButtonRectTransform() : nullptr;
+}
+
+// ---- queued popups ----
+
+void UIManager::ShowHelpCenterFullScreenPopup(const HelpCenterFullScreenPopupOpenData& openData) {
+    AddPopupQueue(HelpCenterFullScreenPopupController::VIEW_NAME, std::make_shared<HelpCenterFullScreenPopupOpenData>(openData), PopupQueueConstants::DEFAULT_POPUP_PRIORITY);
+}
+
+void UIManager::ShowQuitGamePopup(const QuitGamePopupOpenData& openData) {
+    AddPopupQueue(QuitGamePopupController::VIEW_NAME, std::make_shared<QuitGamePopupOpenData>(openData), PopupQueueConstants::DEFAULT_POPUP_PRIORITY);
+}
+
+void UIManager::ShowProfilePopup(const ProfilePopupOpenData& openData) {
+    AddPopupQueue(ProfilePopupController::VIEW_NAME, std::make_shared<ProfilePopupOpenData>(openData), PopupQueueConstants::DEFAULT_POPUP_PRIORITY);
+}
+
+void UIManager::ShowLeaderboardJoinPopup(const LeaderboardJoinPopupOpenData& openData) {
+    AddPopupQueue(LeaderboardJoinPopupController::VIEW_NAME, std::make_shared<LeaderboardJoinPopupOpenData>(openData), PopupQueueConstants::DEFAULT_POPUP_PRIORITY);
+}
+
+void UIManager::ShowLeaderboardInfoFullScreenPopup(const LeaderboardInfoFullScreenPopupOpenData& openData) {
+    AddPopupQueue(LeaderboardInfoFullScreenPopupController::VIEW_NAME, std::make_shared<LeaderboardInfoFullScreenPopupOpenData>(openData), PopupQueueConstants::DEFAULT_POPUP_PRIORITY);
+}
+
+void UIManager::ShowLeaderboardRewardFullScreenPopup(const LeaderboardRewardFullScreenPopupOpenData& openData) {
+    AddPopupQueue(LeaderboardRewardFullScreenPopupController::VIEW_NAME, std::make_shared<LeaderboardRewardFullScreenPopupOpenData>(openData), PopupQueueConstants::LEADERBOARD_REWARD_POPUP_PRIORITY);
+}
+
+void UIManager::ShowRewardPopup(const RewardPopupOpenData& openData) {
+    AddPopupQueue(RewardPopupController::VIEW_NAME, std::make_shared<RewardPopupOpenData>(openData), PopupQueueConstants::DEFAULT_POPUP_PRIORITY);
+}
+
+void UIManager::ShowRateUsPopup(const RateUsPopupOpenData& openData) {
+    AddPopupQueue(RateUsPopupController::VIEW_NAME, std::make_shared<RateUsPopupOpenData>(openData), PopupQueueConstants::RATE_US_POPUP_PRIORITY);
+}
+
+void UIManager::ShowBackgroundTransitionFullScreenPopup(const BackgroundTransitionFullScreenPopupOpenData& openData) {
+    AddPopupQueue(BackgroundTransitionFullScreenPopupController::VIEW_NAME, std::make_shared<BackgroundTransitionFullScreenPopupOpenData>(openData), PopupQueueConstants::DEFAULT_POPUP_PRIORITY);
+}
+
+void UIManager::ShowShareFeedbackPopup(const ShareFeedbackPopupOpenData& openData) {
+    AddPopupQueue(ShareFeedbackPopupController::VIEW_NAME, std::make_shared<ShareFeedbackPopupOpenData>(openData), PopupQueueConstants::DEFAULT_POPUP_PRIORITY);
+}
+
+// ---- saga journey popups, shown past the queue ----
+
+void UIManager::ShowSagaJourneyCollectionFullScreenPopup(const SagaJourneyCollectionFullScreenPopupOpenData& openData) {
+    if (auto* controller = GetScreen<SagaJourneyCollectionFullScreenPopupController>()) ShowOverActiveSagaJourneyPopup(*controller, std::make_shared<SagaJourneyCollectionFullScreenPopupOpenData>(openData));
+}
+
+void UIManager::ShowSagaJourneyInfoFullScreenPopup(const SagaJourneyInfoFullScreenPopupOpenData& openData) {
+    if (auto* controller = GetScreen<SagaJourneyInfoFullScreenPopupController>()) ShowOverActiveSagaJourneyPopup(*controller, std::make_shared<SagaJourneyInfoFullScreenPopupOpenData>(openData));
+}
+
+void UIManager::ShowSagaJourneyPostcardPopup(const SagaJourneyPostcardPopupOpenData& openData) {
+    if (auto* controller = GetScreen<SagaJourneyPostcardPopupController>()) ShowOverActiveSagaJourneyPopup(*controller, std::make_shared<SagaJourneyPostcardPopupOpenData>(openData));
+}
+
+void UIManager::ShowSagaJourneyPostcardDetailPopup(const SagaJourneyPostcardDetailPopupOpenData& openData) {
+    if (auto* controller = GetScreen<SagaJourneyPostcardDetailPopupController>()) ShowOverActiveSagaJourneyPopup(*controller, std::make_shared<SagaJourneyPostcardDetailPopupOpenData>(openData));
+}
+
+bool UIManager::TryHideSagaJourneyOverlayPopup() {
+    if (auto* detail = GetScreen<SagaJourneyPostcardDetailPopupController>(); detail != nullptr && detail->IsOpen()) {
+        detail->ClosePostcardDetail();
+        return true;
+    }
+    if (auto* collection = GetScreen<SagaJourneyCollectionFullScreenPopupController>(); collection != nullptr && collection->IsOpen()) {
+        collection->Hide(nullptr, nullptr);
+        return true;
+    }
+    if (auto* info = GetScreen<SagaJourneyInfoFullScreenPopupController>(); info != nullptr && info->IsOpen()) {
+        info->Hide(nullptr, nullptr);
+        return true;
+    }
+    return false;
+}
+
+bool UIManager::IsNextChapterTransitioning() const { return IsActivePopup<BackgroundTransitionFullScreenPopupController>(); }

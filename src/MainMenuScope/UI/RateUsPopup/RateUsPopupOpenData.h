@@ -1,0 +1,5 @@
+#pragma once
+#include "Core/UISystem/Popup/PopupOpenData.h"
+
+struct RateUsPopupOpenData : PopupOpenData {
+};

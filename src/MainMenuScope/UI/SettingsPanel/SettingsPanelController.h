@@ -1,0 +1,15 @@
+#pragma once
+#include "Core/UISystem/Managers/UIManager.h"
+#include "Core/UISystem/Panel/BasePanelController.h"
+
+// The controller of the settings panel. Its view is not built yet: it stays closed until it is.
+class SettingsPanelController final : public BasePanelController {
+public:
+    static constexpr const char* VIEW_NAME = "SettingsPanel";
+
+    // Runs the panel's hide as a task of the UI manager; nothing while it is closed.
+    void HidePanel() {
+        if (!IsOpen() || _uiManager == nullptr) return;
+        _uiManager->GetNewTask([this] { return Hide(nullptr); })->Start();
+    }
+};
