@@ -26,7 +26,7 @@ void ToastTextService::Reset() {
 
 ToastText* ToastTextService::TakeToastText() {
     if (ToastText* toast = _toastText.Get()) return toast;
-    engine::GameObject* layer = _uiLayerManager != nullptr ? _uiLayerManager->GetLayer(UISortingLayer::Animation) : nullptr;
+    engine::GameObject* layer = _uiLayerManager != nullptr ? _uiLayerManager->GetLayerParent(UISortingLayer::Animation) : nullptr;
     if (layer == nullptr) return nullptr;
     ToastText* toast = nullptr;
     if (_objectPoolManager != nullptr) {
