@@ -73,6 +73,7 @@ public:
     // ---- queries ----
     GameMode Mode() const { return _mode; }
     bool HasLevel() const { return _currentLevelData.has_value(); }
+    const std::optional<LevelData>& CurrentLevelData() const { return _currentLevelData; }
     bool IsShown() const { return _isShown; }
     int PauseCount() const { return _pauseCount; }
     int CurrentLevelIndex() const { return _currentLevelIndex; }

@@ -23,7 +23,7 @@ TEST(ToastTextServiceTest, AToastShowsOverEveryScreenForASecondAndGoesBackToItsP
         auto& toasts = app.App().Get<ToastTextService>();
         toasts.ShowToastText("Reach level 15 to spin");
         ASSERT_TRUE(toasts.IsToastTextActive());
-        auto* layer = app.App().Get<UILayerManager>().GetLayer(UISortingLayer::Animation);
+        auto* layer = app.App().Get<UILayerManager>().GetLayerParent(UISortingLayer::Animation);
         ASSERT_NE(layer, nullptr);
         auto* toast = layer->GetComponentInChildren<ToastText>(true);
         ASSERT_NE(toast, nullptr);

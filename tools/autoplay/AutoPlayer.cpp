@@ -1,0 +1,570 @@
+#include "AutoPlayer.h"
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+#include "tests/support/HeadlessDevice.h"
+#include "tests/support/TestHttpServer.h"
+
+#include "ApplicationScope/ApplicationScope.h"
+#include "ApplicationScope/Managers/TutorialManager.h"
+#include "ApplicationScope/SagaJourney/SagaJourneyService.h"
+#include "ApplicationScope/UI/VorelButton.h"
+#include "Core/LocalizationSystem/LocalizationSystem.h"
+#include "Core/ScopeSystem/Data/GameplayTransferData.h"
+#include "Core/ScopeSystem/SceneType.h"
+#include "Core/ScopeSystem/Utility/InputLock.h"
+#include "Core/UISystem/Managers/UIManager.h"
+#include "DataScope/PlayerConfigKeyConstants.h"
+#include "GameplayScope/Board/Elements/WordCell.h"
+#include "GameplayScope/Board/Elements/WordLetter.h"
+#include "GameplayScope/GameplayScope.h"
+#include "GameplayScope/Managers/CollectManager.h"
+#include "GameplayScope/Managers/GameManager.h"
+#include "GameplayScope/Managers/GridManager.h"
+#include "GameplayScope/Services/ObjectiveService.h"
+#include "GameplayScope/Services/WordPathService.h"
+#include "GameplayScope/UI/TutorialPopup/TutorialPopup.h"
+#include "GameplayScope/UI/TutorialPopup/TutorialPopupController.h"
+#include "LoadingManager.h"
+#include "MainMenuScope/MainMenuScope.h"
+#include "MainMenuScope/UI/PlayButton.h"
+#include "ResourcesScope/ResourcesScope.h"
+#include "TavrixSDK/Log/TavrixLog.h"
+#include "engine/io/Files.h"
+#include "engine/io/Prefs.h"
+#include "engine/io/Settings.h"
+#include "engine/io/TextUtf.h"
+#include "engine/loop/Clock.h"
+#include "engine/loop/FrameLoop.h"
+#include "engine/net/NetworkStatus.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/headless/HeadlessBackend.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+
+namespace autoplay {
+
+namespace {
+
+// Start-up, a scene switch and the loading screen's minimum stay fit well inside these.
+constexpr int SCENE_FRAMES = 6000;
+constexpr int SETTLE_FRAMES = 900;
+constexpr int RETURN_FRAMES = 6000;
+constexpr size_t LOG_TAIL_LINES = 25;
+
+// The daily calendar's day 0; list position N plays N days later.
+constexpr engine::DateTime DAILY_EPOCH{2026, 8, 1, 12, 0, 0, 0};
+// A plain Wednesday noon: no weekend window, inside the default saga road calendar.
+constexpr engine::DateTime PLAIN_DAY{2026, 12, 23, 12, 0, 0, 0};
+// The second day of the saga journey's first road in the built-in calendar.
+constexpr engine::DateTime SAGA_DAY{2026, 9, 29, 12, 0, 0, 0};
+// Past the first levels that gate the saga journey and the daily puzzle.
+constexpr int UNLOCKED_LEVEL = 100;
+
+engine::DateTime AddDays(engine::DateTime day, int days) {
+    return engine::DateTimeFromUnixMilliseconds(engine::UnixMillisecondsFromDateTime(day) +
+                                                static_cast<int64_t>(days) * 86400000);
+}
+
+// A console line without its colour tags, on one line.
+std::string PlainLine(std::string_view line) {
+    std::string text(line);
+    for (size_t at = text.find("<color="); at != std::string::npos; at = text.find("<color=")) {
+        const size_t end = text.find('>', at);
+        if (end == std::string::npos) break;
+        text.erase(at, end - at + 1);
+    }
+    for (size_t at = text.find("</color>"); at != std::string::npos; at = text.find("</color>")) text.erase(at, 8);
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+bool IsErrorLine(std::string_view line) {
+    // A remote level is first looked for among the packaged files; not finding it there is
+    // logged as an error by design and is how every level past the packaged ones is found.
+    if (line.find("[Error][FileOperations]: File Not Exist: HTTP/1.1 404 Not Found") != std::string_view::npos) return false;
+    return line.find("[Error][") != std::string_view::npos || line.find("[Exception][") != std::string_view::npos ||
+           line.find("[Assert][") != std::string_view::npos;
+}
+
+engine::Vector2 ToScreen(engine::ui::Camera* camera, engine::Vector3 world) {
+    return engine::ui::RectTransformUtility::WorldToScreenPoint(camera, world);
+}
+
+engine::Vector2 ScreenPointOf(engine::GameObject& object) {
+    auto* rect = dynamic_cast<engine::ui::RectTransform*>(&object.GetTransform());
+    if (rect == nullptr) return {-1.0f, -1.0f};
+    engine::ui::Canvas::ForceUpdateCanvases();
+    const auto corners = rect->GetWorldCorners();
+    const engine::Vector3 middle{(corners[0].x + corners[2].x) / 2.0f, (corners[0].y + corners[2].y) / 2.0f,
+                                 (corners[0].z + corners[2].z) / 2.0f};
+    engine::ui::Canvas* canvas = engine::ui::Canvas::FindFor(object);
+    return ToScreen(canvas != nullptr ? canvas->RootCanvas().EventCamera() : nullptr, middle);
+}
+
+std::string PathOf(const engine::GameObject& object) {
+    std::string path = object.Name();
+    for (const engine::Transform* parent = object.GetTransform().Parent(); parent != nullptr; parent = parent->Parent()) {
+        path = parent->GetGameObject().Name() + "/" + path;
+    }
+    return path;
+}
+
+// A touch target the size of the screen is a backdrop (the board's own catcher, a dimming
+// layer that is not shown); anything smaller drawn over a tile hides it from the player.
+bool CoversScreen(const engine::GameObject& object) {
+    const auto* rect = dynamic_cast<const engine::ui::RectTransform*>(&object.GetTransform());
+    if (rect == nullptr) return true;
+    const auto corners = rect->GetWorldCorners();
+    engine::ui::Canvas* canvas = engine::ui::Canvas::FindFor(const_cast<engine::GameObject&>(object));
+    engine::ui::Camera* camera = canvas != nullptr ? canvas->RootCanvas().EventCamera() : nullptr;
+    const engine::Vector2 a = ToScreen(camera, corners[0]);
+    const engine::Vector2 c = ToScreen(camera, corners[2]);
+    const float width = std::fabs(c.x - a.x);
+    const float height = std::fabs(c.y - a.y);
+    return width >= 0.9f * static_cast<float>(engine::Screen::Width()) &&
+           height >= 0.9f * static_cast<float>(engine::Screen::Height());
+}
+
+std::string PendingList(GameplayScope& scope) {
+    std::string list;
+    for (const std::u16string& word : scope.GetObjectiveService().PendingTargetWords()) {
+        list += (list.empty() ? "" : ", ") + engine::text::Utf16ToUtf8(word);
+    }
+    return list;
+}
+
+// The word a player would swipe next: the one a tutorial forces, along the tiles it points at;
+// otherwise the first pending word with a path over live tiles under no closed curtain.
+std::pair<std::u16string, WordPath> NextPlayableWord(GameplayScope& scope) {
+    const GridManager& grid = scope.GetGridManager();
+    const WordPathService& paths = scope.GetWordPathService();
+    const WordPathSearchResult* result = paths.CurrentResult();
+    if (result == nullptr) return {};
+    const auto* tutorial = scope.GetDependencyInjector().GetDependency<TutorialManager>();
+    if (tutorial != nullptr && tutorial->IsForcedCollectionActive()) {
+        std::vector<WordLetter*> letters;
+        WordPath cells;
+        if (grid.TryGetTutorialWordPathLetters(tutorial->AllowedWord(), letters)) {
+            for (const WordLetter* letter : letters) cells.push_back(letter->Cell()->Index());
+            return {tutorial->AllowedWord(), cells};
+        }
+    }
+    for (const std::u16string& word : scope.GetObjectiveService().PendingTargetWords()) {
+        for (const WordPath& path : result->GetPaths(word)) {
+            bool live = !path.empty() && !paths.IsPathBlocked(&path);
+            for (const Vorel2Int& cell : path) {
+                WordLetter* letter = nullptr;
+                live = live && grid.TryGetWordLetterAtCell(cell, letter) && letter->IsLive() && letter->Cell()->IsActive();
+            }
+            if (live) return {word, path};
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+const char* ToName(PlayMode mode) {
+    switch (mode) {
+        case PlayMode::Campaign: return "campaign";
+        case PlayMode::Bonus: return "bonus";
+        case PlayMode::Daily: return "daily";
+        case PlayMode::Saga: return "saga";
+    }
+    return "campaign";
+}
+
+bool ParseMode(const std::string& text, PlayMode& mode) {
+    for (PlayMode candidate : {PlayMode::Campaign, PlayMode::Bonus, PlayMode::Daily, PlayMode::Saga}) {
+        if (text == ToName(candidate)) {
+            mode = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+AutoPlayer::AutoPlayer(PlayerOptions options) : _options(std::move(options)) {
+    if (!_options.remoteDir.empty()) {
+        _server = std::make_unique<testsupport::TestHttpServer>();
+        _server->ServeDirectory("/cdn", _options.remoteDir);
+        ::setenv(engine::io::Settings::EnvironmentName("primary_content_host").c_str(), _server->Url("/cdn").c_str(), 1);
+        engine::io::Settings::Reload();
+    }
+    _clock = std::make_unique<engine::ManualClock>();
+    engine::Clock::SetCurrent(_clock.get());
+}
+
+AutoPlayer::~AutoPlayer() {
+    Shutdown();
+    engine::Clock::SetCurrent(nullptr);
+}
+
+void AutoPlayer::Step() {
+    _loop->Step();
+    ++_frames;
+}
+
+template <class F>
+bool AutoPlayer::StepUntil(F done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        Step();
+    }
+    return done();
+}
+
+GameplayScope* AutoPlayer::Gameplay() const {
+    return _app != nullptr ? dynamic_cast<GameplayScope*>(_app->ActiveScope()) : nullptr;
+}
+
+MainMenuScope* AutoPlayer::Menu() const {
+    return _app != nullptr ? dynamic_cast<MainMenuScope*>(_app->ActiveScope()) : nullptr;
+}
+
+bool AutoPlayer::LevelRunning() const {
+    GameplayScope* scope = Gameplay();
+    return scope != nullptr && !_app->IsSceneOpening() && scope->GetGameManager().IsGameStarted();
+}
+
+bool AutoPlayer::MenuReady() const { return Menu() != nullptr && !_app->IsSceneOpening() && Menu()->IsShown(); }
+
+bool AutoPlayer::Boot(const LevelCase& level, std::vector<std::string>& faults) {
+    _dataDir = _options.workDir / fmt::format("run_{0}_{1}", ::getpid(), _runCounter++);
+    std::error_code ec;
+    std::filesystem::remove_all(_dataDir, ec);
+    std::filesystem::create_directories(_dataDir, ec);
+
+    switch (level.mode) {
+        case PlayMode::Daily: _clock->SetLocal(AddDays(DAILY_EPOCH, level.index)); break;
+        case PlayMode::Saga: _clock->SetLocal(SAGA_DAY); break;
+        default: _clock->SetLocal(PLAIN_DAY); break;
+    }
+    if (level.mode == PlayMode::Saga) {
+        // The saga journey runs only on the remote service's word: its answer for this run, fed
+        // from the list under test.
+        engine::io::Files::WriteAllText(
+            _dataDir / "remote_config.json",
+            fmt::format(R"({{"saga_journey_data":{{"is_active":true,"first_level":20,"level_list_id":{0},"expression_active":false,"combo_active":false,"feature_start_date":"2026-09-28 00:00:00","postcard_ids":[1],"road_step_count":60,"road_rewards":[]}}}})",
+                        level.sagaListId));
+    }
+
+    if (!testsupport::PrepareHeadlessDevice(_dataDir)) {
+        faults.push_back("the preference store could not be opened");
+        return false;
+    }
+    if (!_options.assetsDir.empty()) engine::io::Files::SetAssetsDir(_options.assetsDir);
+    engine::net::NetworkStatus::SetSimulated(_server != nullptr ? std::optional<bool>(true) : std::optional<bool>(false));
+    LocalizationSystem::SetSelectedLanguage(level.language);
+    const int currentLevel =
+        level.mode == PlayMode::Campaign || level.mode == PlayMode::Bonus ? level.index : UNLOCKED_LEVEL;
+    engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::CURRENT_LEVEL_KEY), currentLevel);
+    engine::io::Prefs::Save();
+
+    _errorLines.clear();
+    _logTail.clear();
+    TavrixLog::SetConsoleSinkForTests([this](std::string_view line) {
+        if (IsErrorLine(line)) _errorLines.push_back(PlainLine(line));
+        _logTail.push_back(PlainLine(line));
+        constexpr std::string_view QUEUED = "Popup added to queue: ";
+        if (const size_t at = line.find(QUEUED); at != std::string_view::npos) {
+            const std::string_view rest = line.substr(at + QUEUED.size());
+            _shownPopups.emplace_back(rest.substr(0, rest.find(' ')));
+        }
+        if (_logTail.size() > LOG_TAIL_LINES) _logTail.pop_front();
+    });
+    TavrixLog::SetDisplayLoggingActive(true);
+    _backend = std::make_unique<engine::platform::HeadlessBackend>();
+    _loop = std::make_unique<engine::FrameLoop>(*_backend);
+    _app = LoadingManager::BuildLoadingScene().GetApplicationScope();
+    if (_app == nullptr) {
+        faults.push_back("start-up built no application scope");
+        return false;
+    }
+    if (!StepUntil([&] { return LevelRunning() || MenuReady(); }, SCENE_FRAMES)) {
+        faults.push_back("start-up never opened a scene");
+        return false;
+    }
+    return true;
+}
+
+void AutoPlayer::Shutdown() {
+    if (_loop != nullptr) {
+        _loop->Shutdown();
+        engine::io::Prefs::Close();
+        _loop.reset();
+        _backend.reset();
+    }
+    _app = nullptr;
+    engine::Scene::Clear();
+    TavrixLog::SetConsoleSinkForTests(nullptr);
+    TavrixLog::ResetForTests();
+    engine::Device::Reset();
+    engine::net::NetworkStatus::SetSimulated(std::nullopt);
+    if (!_dataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(_dataDir, ec);
+        _dataDir.clear();
+    }
+}
+
+Catalog AutoPlayer::Discover(SystemLanguage language) {
+    Catalog catalog;
+    for (int listId = 0; listId < 2; ++listId) {
+        LevelCase probe{language, PlayMode::Saga, 0, listId};
+        std::vector<std::string> faults;
+        const bool booted = Boot(probe, faults);
+        for (const std::string& fault : faults) std::fprintf(stderr, "autoplay: discovery: %s\n", fault.c_str());
+        if (booted) {
+            ResourcesScope* resources = _app->GetResourcesScope();
+            StepUntil([] { return false; }, 30);
+            if (resources != nullptr) {
+                catalog.sagaPoolLength[listId] = resources->GetSagaJourneyLevelPoolLength();
+                if (listId == 0) {
+                    catalog.campaignLength = resources->GetLevelListLength();
+                    catalog.dailyLength = resources->GetDailyLevelListLength();
+                    for (int index = 1; index <= catalog.campaignLength; ++index) {
+                        if (resources->IsBonusLevel(index)) catalog.bonusIndexes.push_back(index);
+                    }
+                }
+            }
+        }
+        Shutdown();
+    }
+    return catalog;
+}
+
+bool AutoPlayer::Tap(engine::Vector2 point) {
+    _backend->Tap(point);
+    return StepUntil([&] { return _backend->PendingFrames() == 0; }, 10);
+}
+
+bool AutoPlayer::Drag(const std::vector<engine::Vector2>& points) {
+    _backend->PointerDown(points.front());
+    for (size_t i = 1; i < points.size(); ++i) {
+        _backend->NextFrame();
+        _backend->PointerMove(points[i]);
+    }
+    _backend->NextFrame();
+    _backend->PointerUp(points.back());
+    return StepUntil([&] { return _backend->PendingFrames() == 0; }, 200);
+}
+
+bool AutoPlayer::EnterLevel(const LevelCase& level, std::vector<std::string>& faults) {
+    if (LevelRunning()) {
+        if (level.mode == PlayMode::Campaign || level.mode == PlayMode::Bonus) return true;
+        faults.push_back("start-up opened a campaign level instead of the menu");
+        return false;
+    }
+    if (!StepUntil([&] { return MenuReady() && !InputLock::MainMenuInputLock().IsLocked(); }, SCENE_FRAMES)) {
+        faults.push_back("the main menu stayed locked");
+        return false;
+    }
+    switch (level.mode) {
+        case PlayMode::Campaign:
+        case PlayMode::Bonus: {
+            PlayButton* play = Menu()->GetPlayButton();
+            if (play == nullptr) {
+                faults.push_back("the menu has no Play button");
+                return false;
+            }
+            Tap(ScreenPointOf(play->GetGameObject()));
+            break;
+        }
+        case PlayMode::Daily:
+            // The menu has no daily tile yet: the scene is opened as the tile will open it.
+            _app->OpenScene(SceneType::Gameplay, std::make_shared<GameplayTransferData>(GameMode::DailyPuzzle));
+            break;
+        case PlayMode::Saga: {
+            auto* saga = _app->GetDependencyInjector().GetDependency<SagaJourneyService>();
+            if (saga == nullptr || !saga->CommittedRoad()) {
+                faults.push_back("no saga road is committed");
+                return false;
+            }
+            // The road starts its pool at the level under test, so its first step plays it.
+            const SagaJourneyRoadData& road = *saga->CommittedRoad();
+            SagaJourneyRoadSnapshotSaveData snapshot;
+            snapshot.RoadId = road.Id;
+            snapshot.PostcardId = road.PostcardId;
+            snapshot.StepCount = road.LevelCount;
+            snapshot.LevelPoolStartIndex = level.index;
+            snapshot.StepRewards = road.StepRewards;
+            saga->SaveRoadSnapshot(snapshot);
+            saga->RefreshActiveRoad();
+            _app->OpenScene(SceneType::Gameplay, std::make_shared<GameplayTransferData>(GameMode::SagaJourney));
+            break;
+        }
+    }
+    if (!StepUntil([&] { return LevelRunning(); }, SCENE_FRAMES)) {
+        faults.push_back("the level never opened");
+        return false;
+    }
+    return true;
+}
+
+bool AutoPlayer::WaitForBoard(std::vector<std::string>& faults) {
+    // A tutorial step that waits for its "Got it" is read and dismissed, as a player would; an
+    // intro (the bonus level's) holds the board until it has played.
+    int gotItTaps = 0;
+    for (int frame = 0; frame < SETTLE_FRAMES; ++frame) {
+        if (Gameplay() == nullptr) return true;
+        auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();
+        auto* popup = dynamic_cast<TutorialPopupController*>(ui->GetPopupController(TutorialPopupController::VIEW_NAME));
+        VorelButton* gotIt = popup != nullptr && popup->IsOpen() && popup->GetTutorialPopup() != nullptr
+                                 ? popup->GetTutorialPopup()->GetGotItButton()
+                                 : nullptr;
+        if (gotIt != nullptr && gotIt->GetGameObject().ActiveInHierarchy()) {
+            StepUntil([] { return false; }, 30);  // the popup's entrance
+            if (++gotItTaps > 8) {
+                faults.push_back("the tutorial's Got it did not close it");
+                return false;
+            }
+            Tap(ScreenPointOf(gotIt->GetGameObject()));
+            StepUntil([popup] { return !popup->IsOpen(); }, 120);
+            continue;
+        }
+        if (!InputLock::GameplayInputLock().IsLocked() && (popup == nullptr || !popup->IsOpen() || frame >= 30)) return true;
+        Step();
+    }
+    faults.push_back("the board stayed locked");
+    return false;
+}
+
+void AutoPlayer::PlayLevel(LevelResult& result) {
+    GameplayScope* scope = Gameplay();
+    result.levelId = scope->CurrentLevelData() ? scope->CurrentLevelData()->Id : -1;
+    const size_t targetCount = scope->GetObjectiveService().TargetWords().size();
+    if (targetCount == 0) {
+        result.faults.push_back("the level has no target words");
+        return;
+    }
+    const int64_t startFrame = _frames;
+    const int screenWidth = engine::Screen::Width();
+    const int screenHeight = engine::Screen::Height();
+    while (Gameplay() != nullptr && !Gameplay()->GetGameManager().IsLevelWon()) {
+        scope = Gameplay();
+        if (scope->GetObjectiveService().PendingTargetWords().empty()) {
+            if (!StepUntil([&] { return Gameplay() == nullptr || Gameplay()->GetGameManager().IsLevelWon(); }, SETTLE_FRAMES)) {
+                result.faults.push_back("every target word is found but the level is not won");
+            }
+            break;
+        }
+        if (static_cast<size_t>(result.words) >= targetCount + 2) {
+            result.faults.push_back("more drags than target words; still pending: " + PendingList(*scope));
+            return;
+        }
+        if (!WaitForBoard(result.faults)) return;
+        scope = Gameplay();
+        if (scope == nullptr) break;
+        const auto [word, path] = NextPlayableWord(*scope);
+        const std::string wordText = engine::text::Utf16ToUtf8(word);
+        if (path.empty()) {
+            result.faults.push_back("no live path for any of " + PendingList(*scope));
+            return;
+        }
+        std::vector<engine::Vector2> points;
+        for (const Vorel2Int& cell : path) {
+            WordLetter* letter = nullptr;
+            if (!scope->GetGridManager().TryGetWordLetterAtCell(cell, letter)) {
+                result.faults.push_back(fmt::format("no tile at ({0},{1}) on the path of {2}", cell.X, cell.Y, wordText));
+                return;
+            }
+            const engine::Vector2 point =
+                ToScreen(engine::ui::Camera::Main(), scope->GetGridManager().GetLetterWorldPosition(*letter));
+            if (point.x < 0.0f || point.y < 0.0f || point.x >= static_cast<float>(screenWidth) ||
+                point.y >= static_cast<float>(screenHeight)) {
+                result.faults.push_back(fmt::format("a tile of {0} is off screen at ({1:.0f},{2:.0f})", wordText, point.x, point.y));
+                return;
+            }
+            const engine::Vector3 world = scope->GetGridManager().GetLetterWorldPosition(*letter);
+            TargetWord* collected = nullptr;
+            if (scope->GetGridManager().ContainsTargetWordGroup(world) ||
+                scope->GetGridManager().TryGetCollectedTargetWordAt(world, collected)) {
+                result.faults.push_back(fmt::format("a tile of {0} lies under the target-word rows", wordText));
+            }
+            for (const engine::ui::RaycastResult& hit : engine::ui::EventSystem::RaycastAll(point)) {
+                if (hit.gameObject == nullptr || CoversScreen(*hit.gameObject)) continue;
+                result.faults.push_back(
+                    fmt::format("a tile of {0} lies under {1}", wordText, PathOf(*hit.gameObject)));
+                break;
+            }
+            points.push_back(point);
+        }
+        const size_t pendingBefore = scope->GetObjectiveService().PendingTargetWords().size();
+        _shownPopups.clear();
+        Drag(points);
+        ++result.words;
+        if (!StepUntil(
+                [&] { return Gameplay() == nullptr || Gameplay()->GetCollectManager().HeldCollectLockCount() == 0; },
+                SETTLE_FRAMES)) {
+            result.faults.push_back("the move of " + wordText + " never settled");
+            return;
+        }
+        if (Gameplay() != nullptr && !Gameplay()->GetGameManager().IsLevelWon() &&
+            Gameplay()->GetObjectiveService().PendingTargetWords().size() >= pendingBefore) {
+            const auto* tutorial = Gameplay()->GetDependencyInjector().GetDependency<TutorialManager>();
+            if (tutorial != nullptr && tutorial->IsForcedCollectionActive()) {
+                result.faults.push_back("a tutorial forces " + engine::text::Utf16ToUtf8(tutorial->AllowedWord()) +
+                                        ", which has no tutorial path on the board");
+            }
+            std::string opened;
+            for (const std::string& popup : _shownPopups) opened += (opened.empty() ? "" : ", ") + popup;
+            result.faults.push_back("dragging " + wordText + " did not collect it" +
+                                    (opened.empty() ? std::string() : " (it opened " + opened + ")"));
+            return;
+        }
+    }
+    result.won = true;
+    result.frames = _frames - startFrame;
+    if (!StepUntil([&] { return MenuReady(); }, RETURN_FRAMES)) {
+        result.faults.push_back("the won level never returned to the main menu");
+    }
+}
+
+LevelResult AutoPlayer::Play(const LevelCase& level) {
+    LevelResult result;
+    result.level = level;
+    _frames = 0;
+    if (Boot(level, result.faults) && EnterLevel(level, result.faults)) {
+        GameplayScope* scope = Gameplay();
+        const bool campaign = level.mode == PlayMode::Campaign || level.mode == PlayMode::Bonus;
+        if (campaign && scope->CurrentLevelIndex() != level.index) {
+            result.faults.push_back(fmt::format("level {0} opened instead", scope->CurrentLevelIndex()));
+        } else {
+            PlayLevel(result);
+        }
+    }
+    // Each distinct error line once, with how often it came.
+    std::vector<std::pair<std::string, int>> distinct;
+    for (const std::string& line : _errorLines) {
+        auto it = std::find_if(distinct.begin(), distinct.end(), [&](const auto& entry) { return entry.first == line; });
+        if (it == distinct.end()) {
+            distinct.emplace_back(line, 1);
+        } else {
+            ++it->second;
+        }
+    }
+    for (const auto& [line, count] : distinct) {
+        result.faults.push_back(count == 1 ? "log: " + line : fmt::format("log ({0} times): {1}", count, line));
+    }
+    if (!result.faults.empty()) result.logTail.assign(_logTail.begin(), _logTail.end());
+    Shutdown();
+    return result;
+}
+
+}  // namespace autoplay
