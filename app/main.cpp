@@ -14,6 +14,7 @@
 
 #include "LoadingScope/LoadingManager.h"
 #include "engine/io/Files.h"
+#include "engine/io/FolderLock.h"
 #include "engine/io/Prefs.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/loop/Time.h"
@@ -138,7 +139,16 @@ int main(int argc, char** argv) {
     ChooseAssetsDir(options);
     // LETTERBREAK_DATA_DIR and the XDG defaults are Files' own fallbacks.
     if (!options.dataDir.empty()) engine::io::Files::SetPersistentDir(options.dataDir);
-    // Player progress: the frame loop saves on pause and quit; Close below saves the rest.
+    // One process per data folder: a second one would save over the first one's progress.
+    auto folderLock = engine::io::FolderLock::TryAcquire(engine::io::Files::PersistentDir());
+    if (folderLock.outcome == engine::io::FolderLock::Outcome::InUse) {
+        std::fprintf(stderr, "letterbreak: %s; close it first (or pass another --data-dir).\n", folderLock.error.c_str());
+        return 3;
+    }
+    if (folderLock.outcome == engine::io::FolderLock::Outcome::Unavailable) {
+        std::fprintf(stderr, "letterbreak: the data folder cannot be locked (%s).\n", folderLock.error.c_str());
+    }
+    // Player progress: saved as the game goes; Close below saves the rest.
     if (!engine::io::Prefs::OpenDefault()) std::fprintf(stderr, "letterbreak: preferences kept in memory only.\n");
 
     std::unique_ptr<engine::platform::Backend> window;

@@ -29,7 +29,16 @@ Bundle::OpenResult Failure(std::string name, std::string error) {
 
 }  // namespace
 
-Bundle::OpenResult Bundle::OpenFile(const std::filesystem::path& path) {
+uint64_t Bundle::MaxAssetSize(std::string_view assetName) {
+    const auto dot = assetName.rfind('.');
+    std::string extension(dot == std::string_view::npos ? std::string_view() : assetName.substr(dot + 1));
+    for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (extension == "png" || extension == "jpg" || extension == "jpeg") return MAX_PICTURE_ASSET_SIZE;
+    if (extension == "json" || extension == "txt") return MAX_TEXT_ASSET_SIZE;
+    return MAX_OTHER_ASSET_SIZE;
+}
+
+Bundle::OpenResult Bundle::OpenFile(const std::filesystem::path& path, bool verifyEntries) {
     if (!Files::IsFile(path)) return Failure(path.string(), "file not found");
     zip_error_t error;
     zip_error_init(&error);
@@ -40,10 +49,10 @@ Bundle::OpenResult Bundle::OpenFile(const std::filesystem::path& path) {
         return Failure(path.string(), text);
     }
     zip_error_fini(&error);
-    return OpenSource(source, path.string());
+    return OpenSource(source, path.string(), verifyEntries);
 }
 
-Bundle::OpenResult Bundle::OpenBytes(std::vector<uint8_t> bytes, std::string name) {
+Bundle::OpenResult Bundle::OpenBytes(std::vector<uint8_t> bytes, std::string name, bool verifyEntries) {
     if (bytes.empty()) return Failure(name, "no data");
     std::unique_ptr<Bundle> bundle(new Bundle());
     bundle->_bytes = std::move(bytes);
@@ -57,13 +66,13 @@ Bundle::OpenResult Bundle::OpenBytes(std::vector<uint8_t> bytes, std::string nam
         return Failure(name, text);
     }
     zip_error_fini(&error);
-    OpenResult opened = OpenSource(source, name);
+    OpenResult opened = OpenSource(source, name, verifyEntries);
     if (!opened) return opened;
     opened.bundle->_bytes = std::move(bundle->_bytes);  // vector move keeps the buffer address
     return opened;
 }
 
-Bundle::OpenResult Bundle::OpenSource(zip_source* source, std::string name) {
+Bundle::OpenResult Bundle::OpenSource(zip_source* source, std::string name, bool verifyEntries) {
     zip_error_t error;
     zip_error_init(&error);
     zip_t* archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
@@ -79,14 +88,53 @@ Bundle::OpenResult Bundle::OpenSource(zip_source* source, std::string name) {
     bundle->_archive = archive;
     bundle->_name = std::move(name);
     zip_int64_t count = zip_get_num_entries(archive, 0);
+    uint64_t total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
-        const char* entry = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
+        const auto index = static_cast<zip_uint64_t>(i);
+        const char* entry = zip_get_name(archive, index, 0);
         if (!entry) continue;
         std::string entryName(entry);
         if (entryName.empty() || entryName.back() == '/') continue;  // folder entries
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(archive, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
+            return Failure(bundle->_name, fmt::format("entry {0} has no readable size", entryName));
+        }
+        if (st.size > MaxAssetSize(entryName)) {
+            return Failure(bundle->_name, fmt::format("entry {0} is too large ({1} bytes, at most {2} for its kind)",
+                                                      entryName, st.size, MaxAssetSize(entryName)));
+        }
+        total += st.size;
+        if (total > MAX_BUNDLE_CONTENT_SIZE) {
+            return Failure(bundle->_name, fmt::format("the entries hold more than {0} bytes", MAX_BUNDLE_CONTENT_SIZE));
+        }
+        if (verifyEntries) {
+            if (auto damage = bundle->VerifyEntry(index)) {
+                return Failure(bundle->_name, fmt::format("entry {0} is damaged: {1}", entryName, *damage));
+            }
+        }
         bundle->_assetNames.push_back(std::move(entryName));
     }
     return OpenResult{std::move(bundle), {}};
+}
+
+std::optional<std::string> Bundle::VerifyEntry(uint64_t index) const {
+    std::lock_guard lock(_mutex);
+    zip_file_t* file = zip_fopen_index(_archive, index, 0);
+    if (!file) return std::string(zip_strerror(_archive));
+    // Read in small pieces to the end of the entry, where libzip checks the checksum.
+    std::vector<uint8_t> buffer(64 * 1024);
+    std::optional<std::string> damage;
+    while (true) {
+        const zip_int64_t n = zip_fread(file, buffer.data(), buffer.size());
+        if (n < 0) {
+            damage = zip_file_strerror(file);
+            break;
+        }
+        if (n == 0) break;
+    }
+    zip_fclose(file);
+    return damage;
 }
 
 Bundle::~Bundle() {
@@ -111,7 +159,7 @@ std::optional<std::vector<uint8_t>> Bundle::LoadBytes(std::string_view assetName
         EngineError(fmt::format("Bundle {0}: cannot read asset {1}: {2}", _name, name, zip_strerror(_archive)));
         return std::nullopt;
     }
-    if (st.size > MAX_ASSET_SIZE) {
+    if (st.size > MaxAssetSize(name)) {
         EngineError(fmt::format("Bundle {0}: asset {1} is too large ({2} bytes)", _name, name, st.size));
         return std::nullopt;
     }

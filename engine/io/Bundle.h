@@ -28,12 +28,21 @@ public:
     using Asset = std::pair<std::string, std::vector<uint8_t>>;
 
     static constexpr const char* EXTENSION = ".abundle";
-    static constexpr uint64_t MAX_ASSET_SIZE = 256ull * 1024 * 1024;  // refuses larger entries
+    // The largest entry of each kind: a picture, a text (JSON, plain text), anything else. A
+    // bundle holding a larger entry is refused when opened, so a small archive that inflates
+    // to gigabytes is never read.
+    static constexpr uint64_t MAX_PICTURE_ASSET_SIZE = 16ull * 1024 * 1024;
+    static constexpr uint64_t MAX_TEXT_ASSET_SIZE = 4ull * 1024 * 1024;
+    static constexpr uint64_t MAX_OTHER_ASSET_SIZE = 16ull * 1024 * 1024;
+    static constexpr uint64_t MAX_BUNDLE_CONTENT_SIZE = 64ull * 1024 * 1024;  // all entries together
+    static uint64_t MaxAssetSize(std::string_view assetName);
 
     // ---- Construction
-    // A damaged or missing archive gives an error value (also logged), never a throw.
-    static OpenResult OpenFile(const std::filesystem::path& path);
-    static OpenResult OpenBytes(std::vector<uint8_t> bytes, std::string name = "(memory)");
+    // A damaged or missing archive gives an error value (also logged), never a throw. With
+    // verifyEntries every entry is read through once and its checksum checked, so a download
+    // with one damaged entry is refused before it is kept.
+    static OpenResult OpenFile(const std::filesystem::path& path, bool verifyEntries = false);
+    static OpenResult OpenBytes(std::vector<uint8_t> bytes, std::string name = "(memory)", bool verifyEntries = false);
     ~Bundle();
     Bundle(const Bundle&) = delete;
     Bundle& operator=(const Bundle&) = delete;
@@ -57,7 +66,9 @@ public:
 
 private:
     Bundle() = default;
-    static OpenResult OpenSource(zip_source* source, std::string name);
+    static OpenResult OpenSource(zip_source* source, std::string name, bool verifyEntries);
+    // Reads the entry at index to its end (checksum included); the error text when it fails.
+    std::optional<std::string> VerifyEntry(uint64_t index) const;
 
     mutable std::mutex _mutex;  // libzip archives are not safe for concurrent reads
     zip* _archive = nullptr;

@@ -45,7 +45,14 @@ struct Store {
     std::set<std::string, std::less<>> dirty;  // keys changed since the last save
     bool clearAll = false;                     // DeleteAll since the last save
     bool degraded = false;                     // Open failed: memory only, saves report failure
+    bool busyReported = false;                 // the last save found the database busy (logged once)
 };
+
+// How long a call may wait for a database another process holds: opening happens behind the
+// loading screen and closing at exit; a save runs inside a frame and never waits.
+constexpr int OPEN_BUSY_WAIT_MS = 2000;
+constexpr int SAVE_BUSY_WAIT_MS = 0;
+constexpr int CLOSE_BUSY_WAIT_MS = 2000;
 
 // Constructed on first use, so a call from another static initialiser is safe.
 Store& TheStore() {
@@ -114,7 +121,7 @@ OpenFailure TryOpen(Store& s, const fs::path& path, std::string& error) {
         return Classify(code);
     };
     if (rc != SQLITE_OK) return fail(rc);
-    sqlite3_busy_timeout(s.db, 2000);
+    sqlite3_busy_timeout(s.db, OPEN_BUSY_WAIT_MS);
 
     auto mode = PragmaText(s.db, "PRAGMA journal_mode=WAL", rc);
     if (!mode) return fail(rc);
@@ -171,6 +178,7 @@ OpenFailure TryOpen(Store& s, const fs::path& path, std::string& error) {
                             nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     s.path = path;
+    sqlite3_busy_timeout(s.db, SAVE_BUSY_WAIT_MS);
     return OpenFailure::None;
 }
 
@@ -233,7 +241,17 @@ bool SaveLocked(Store& s) {
     }
     if (s.dirty.empty() && !s.clearAll) return true;
     std::string error;
-    if (Exec(s.db, "BEGIN IMMEDIATE", error) != SQLITE_OK) {
+    const int begin = Exec(s.db, "BEGIN IMMEDIATE", error);
+    if ((begin & 0xff) == SQLITE_BUSY || (begin & 0xff) == SQLITE_LOCKED) {
+        // Another process holds the database: the changes stay pending (and readable) and the
+        // next save, or the frame loop's retry, commits them once it is free.
+        if (!s.busyReported) {
+            EngineWarning(fmt::format("Preference store: the database is busy; {0} changes kept pending", s.dirty.size()));
+            s.busyReported = true;
+        }
+        return false;
+    }
+    if (begin != SQLITE_OK) {
         EngineError("Preference store: save failed: " + error);
         return false;
     }
@@ -254,6 +272,7 @@ bool SaveLocked(Store& s) {
     }
     s.dirty.clear();
     s.clearAll = false;
+    s.busyReported = false;
     return true;
 }
 
@@ -285,12 +304,14 @@ const T* Find(Store& s, std::string_view key) {
 bool Prefs::Open(const fs::path& path) {
     Store& s = TheStore();
     std::lock_guard lock(s.mutex);
+    if (s.db) sqlite3_busy_timeout(s.db, CLOSE_BUSY_WAIT_MS);
     SaveLocked(s);
     CloseDb(s);
     s.path.clear();
     s.dirty.clear();
     s.clearAll = false;
     s.degraded = false;
+    s.busyReported = false;
 
     if (path.has_parent_path()) Files::CreateDirectories(path.parent_path());
     std::string error;
@@ -318,6 +339,7 @@ bool Prefs::OpenDefault() { return Open(Files::PersistentDir() / DEFAULT_FILE_NA
 void Prefs::Close() {
     Store& s = TheStore();
     std::lock_guard lock(s.mutex);
+    if (s.db) sqlite3_busy_timeout(s.db, CLOSE_BUSY_WAIT_MS);
     SaveLocked(s);
     CloseDb(s);
     s.path.clear();
@@ -393,6 +415,24 @@ bool Prefs::Save() {
     Store& s = TheStore();
     std::lock_guard lock(s.mutex);
     return SaveLocked(s);
+}
+
+bool Prefs::HasPendingChanges() {
+    Store& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    return !s.dirty.empty() || s.clearAll;
+}
+
+bool Prefs::IsWritable() {
+    Store& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    return !s.degraded;
+}
+
+void Prefs::RetryPendingSave() {
+    Store& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    if (s.db && s.busyReported) SaveLocked(s);
 }
 
 }  // namespace engine::io

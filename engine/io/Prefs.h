@@ -44,6 +44,13 @@ public:
     // when never opened (memory only), or when the commit succeeded; on failure the changes stay
     // pending for the next save.
     static bool Save();
+    static bool HasPendingChanges();
+    // False when Open found no usable database: values live in memory only and nothing is ever
+    // written, so what is stored stays as it was (the game tells the player).
+    static bool IsWritable();
+    // Commits pending changes when the last save found the database busy; cheap otherwise.
+    // The frame loop calls it about once a second.
+    static void RetryPendingSave();
 };
 
 }  // namespace engine::io

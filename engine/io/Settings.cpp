@@ -1,5 +1,7 @@
 #include "engine/io/Settings.h"
 
+#include <charconv>
+
 #include <cstdlib>
 #include <mutex>
 #include <optional>
@@ -9,6 +11,7 @@
 
 #include "engine/core/EngineLog.h"
 #include "engine/io/Files.h"
+#include "engine/io/JsonText.h"
 
 namespace engine::io {
 namespace {
@@ -31,7 +34,7 @@ nlohmann::json ReadFile() {
     }
     auto text = Files::ReadAllText(path);
     if (!text) return nlohmann::json::object();
-    nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, false);
+    nlohmann::json parsed = engine::io::ParseJson(*text, false);
     if (parsed.is_discarded() || !parsed.is_object()) {
         EngineError(fmt::format("Settings file {0} is not a JSON object; using defaults", path.string()));
         return nlohmann::json::object();
@@ -65,6 +68,14 @@ std::string Settings::Get(std::string_view key, std::string_view defaultValue) {
     if (it->is_number() || it->is_boolean()) return it->dump();
     EngineWarning(fmt::format("Setting {0} is not a text; using its default", key));
     return std::string(defaultValue);
+}
+
+double Settings::GetSeconds(std::string_view key, double fallback) {
+    const std::string text = Get(key);
+    double seconds = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !(seconds > 0.0)) return fallback;
+    return seconds;
 }
 
 void Settings::Reload() {

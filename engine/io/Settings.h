@@ -15,6 +15,8 @@ public:
     static constexpr const char* FILE_NAME = "settings.json";
 
     static std::string Get(std::string_view key, std::string_view defaultValue = "");
+    // A positive number of seconds; unset, unreadable or not above 0 gives the fallback.
+    static double GetSeconds(std::string_view key, double fallback);
     static std::string EnvironmentName(std::string_view key);  // "LETTERBREAK_" + upper(key)
     static void Reload();  // forget the cached file (tests, after changing the assets folder)
 };

@@ -7,6 +7,7 @@
 
 #include "engine/core/EngineLog.h"
 #include "engine/core/MainThreadDispatcher.h"
+#include "engine/io/Prefs.h"
 #include "engine/loop/Time.h"
 #include "engine/net/Http.h"
 #include "engine/platform/Application.h"
@@ -104,6 +105,8 @@ void FrameLoop::Step() {
     Guarded(FramePhase::Destroy, [] {
         Scene::FlushDestroyed();
         RoutineScheduler::Compact();
+        // Changes a busy preference store could not take wait here, never inside a frame.
+        if (Time::FrameCount() % PREFS_RETRY_FRAMES == 0) io::Prefs::RetryPendingSave();
     });
     RunPhaseHooks(FramePhase::Destroy);
 }

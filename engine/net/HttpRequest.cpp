@@ -408,9 +408,11 @@ std::optional<std::string> HttpRequest::GetResponseHeader(std::string_view name)
     return std::nullopt;
 }
 
-std::string HttpRequest::SafeUrl() const {
-    const auto cut = _url.find_first_of("?#");
-    std::string url = cut == std::string::npos ? _url : _url.substr(0, cut);
+std::string HttpRequest::SafeUrl() const { return SafeAddress(_url); }
+
+std::string HttpRequest::SafeAddress(std::string_view address) {
+    const auto cut = address.find_first_of("?#");
+    std::string url(cut == std::string_view::npos ? address : address.substr(0, cut));
     // user:password@ never reaches a log line.
     if (const auto scheme = url.find("://"); scheme != std::string::npos) {
         const auto hostStart = scheme + 3;

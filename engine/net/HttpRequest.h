@@ -91,6 +91,10 @@ public:
     // ---- used by Http only ----
     struct Transfer;
 
+    // What a log line or a report may show of an address: scheme, host and path, without
+    // user:password@ and without the query (either may hold tokens).
+    static std::string SafeAddress(std::string_view address);
+
 private:
     friend class Http;
     void FailBeforeStart(std::string error);  // delivered at the next Step

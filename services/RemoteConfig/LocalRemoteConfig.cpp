@@ -4,6 +4,7 @@
 
 #include "engine/core/EngineLog.h"
 #include "engine/io/Files.h"
+#include "engine/io/JsonText.h"
 
 namespace services {
 
@@ -15,7 +16,7 @@ std::optional<RemoteConfigValue> LocalRemoteConfig::GetValue(std::string_view ke
 
 std::optional<std::map<std::string, std::string, std::less<>>> LocalRemoteConfig::ParseValues(
     std::string_view jsonText) {
-    nlohmann::json json = nlohmann::json::parse(jsonText, nullptr, false);
+    nlohmann::json json = engine::io::ParseJson(jsonText, false);
     if (json.is_discarded() || !json.is_object()) return std::nullopt;
     std::map<std::string, std::string, std::less<>> values;
     for (const auto& [key, value] : json.items()) {

@@ -18,7 +18,12 @@ std::string_view Trim(std::string_view text) {
 }
 
 [[noreturn]] void Fail(const std::string& text, std::string_view kind) {
-    throw RemoteConfigFormatError("Input string '" + text + "' was not in a correct format for " + std::string(kind) +
+    // The message is logged: a huge value is shown by its start only.
+    constexpr size_t SHOWN = 64;
+    size_t cut = std::min(text.size(), SHOWN);
+    while (cut > 0 && cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    const std::string shown = cut < text.size() ? text.substr(0, cut) + "..." : text;
+    throw RemoteConfigFormatError("Input string '" + shown + "' was not in a correct format for " + std::string(kind) +
                                   ".");
 }
 

@@ -31,6 +31,7 @@
 #include "ApplicationScope/Managers/NotificationManager.h"
 #include "ApplicationScope/Managers/RateUsManager.h"
 #include "ApplicationScope/Managers/SoundManager.h"
+#include "ApplicationScope/Managers/StartupObjectPools.h"
 #include "ApplicationScope/Managers/TutorialManager.h"
 #include "ApplicationScope/Managers/VisualFXManager.h"
 #include "ApplicationScope/SagaJourney/SagaJourneyManager.h"
@@ -353,6 +354,9 @@ void ApplicationScope::InitializeManagers() {
     };
     for (VorelManager* manager : order) {
         RunGuarded(manager->GetGameObject().Name(), [manager] { manager->Initialize(); });
+        if (manager == _objectPoolManager) {
+            RunGuarded("Object pools", [this] { StartupObjectPools::Create(*_objectPoolManager); });
+        }
     }
 }
 

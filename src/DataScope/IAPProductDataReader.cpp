@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include "engine/io/JsonText.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ RecordJson Normalize(const RecordJson& json) {
 
 std::optional<IAPProductDataJsonObject> IAPProductDataReader::Read(std::string_view text, std::string* errorMessage) {
     try {
-        RecordJson json = Normalize(RecordJson::parse(text));
+        RecordJson json = Normalize(engine::io::ParseJson<RecordJson>(text));
         IAPProductDataJsonObject catalogue;
         from_json(json, catalogue);
         return catalogue;

@@ -63,9 +63,10 @@
 
 namespace {
 // Board pieces the first gameplay scene puts into the shared pools.
-constexpr int INITIAL_TILE_POOL_SIZE = 30;
-constexpr int INITIAL_TARGET_LETTER_POOL_SIZE = 40;
-constexpr int INITIAL_TARGET_WORD_POOL_SIZE = 12;
+// Scopes without the application's start-up pools (tools, some tests) fill these on the first level.
+constexpr int INITIAL_TILE_POOL_SIZE = ObjectPoolManager::INITIAL_POOL_SIZE;
+constexpr int INITIAL_TARGET_LETTER_POOL_SIZE = ObjectPoolManager::INITIAL_POOL_SIZE;
+constexpr int INITIAL_TARGET_WORD_POOL_SIZE = ObjectPoolManager::INITIAL_POOL_SIZE;
 }  // namespace
 
 GameplayScope::GameplayScope(BaseScope* parentScope, GameMode mode) : BaseScope(parentScope, "GameplayScope"), _mode(mode) {
@@ -142,7 +143,7 @@ void GameplayScope::EnsureBoardPools() {
     BoardObjectPools::EnsurePool<RewardedHintView>(pools, 1);
     BoardObjectPools::EnsurePool<DailyPuzzleCurrency>(pools, 1);
     BoardObjectPools::EnsurePool<TargetWordCoinCurrency>(pools, INITIAL_TARGET_LETTER_POOL_SIZE);
-    BoardObjectPools::EnsurePool<WeekendEventItem>(pools, 4);
+    BoardObjectPools::EnsurePool<WeekendEventItem>(pools, ObjectPoolManager::INITIAL_POOL_SIZE);
 }
 
 // ---- lifecycle ----
@@ -241,7 +242,10 @@ engine::Routine GameplayScope::OpenMainMenuWhenFree() {
         engine::WaitWhile opening([application] { return application->IsSceneOpening(); });
         co_await opening;
     }
-    OpenMainMenu(nullptr, {});
+    // Packaged levels always read, so a level that failed came from the content hosts.
+    auto data = std::make_shared<MainMenuTransferData>();
+    data->SetNoticeKey(NO_CONNECTION_NOTICE_KEY);
+    OpenMainMenu(std::move(data), {});
 }
 
 engine::Routine GameplayScope::ShowRoutine() {

@@ -48,6 +48,8 @@ class WordPathService;
 // next scene opens (saving the level first). Main thread only.
 class GameplayScope final : public BaseScope, public ISceneScope {
 public:
+    // What the menu says when the level could not be opened.
+    static constexpr const char* NO_CONNECTION_NOTICE_KEY = "id_network_error_info_text";
     static constexpr const char* LOG_TAG = "GameplayScope";
 
     GameplayScope(BaseScope* parentScope, GameMode mode);

@@ -13,6 +13,7 @@
 #include "DataScope/DataScope.h"
 #include "MainMenuScope/UI/PlayButton.h"
 #include "TavrixSDK/Log/TavrixLog.h"
+#include "engine/io/Prefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -52,6 +53,7 @@ engine::Routine MainMenuScope::Initialize(std::shared_ptr<ScopeTransferData> dat
     if (auto transfer = std::dynamic_pointer_cast<MainMenuTransferData>(data)) {
         if (!transfer->Source().empty()) _source = transfer->Source();
         _isInitialLoading = transfer->IsInitialLoading();
+        _noticeKey = transfer->NoticeKey();
         _dailyPuzzleCompletedPanelOpenData = transfer->DailyPuzzleCompletedPanelOpenData();
     }
     BuildMenuCanvas();
@@ -78,6 +80,7 @@ void MainMenuScope::Show() {
         if (MusicManager* music = application->GetMusicManager()) music->PlayMusic(MusicType::MainMenu);
     }
     RefreshLevelText();
+    RefreshNoticeText();
     if (!LocalizationSystem::HasUserSelectedLanguage()) RunFirstLaunchLanguageChoice();
 }
 
@@ -88,6 +91,10 @@ void MainMenuScope::RunFirstLaunchLanguageChoice() {
         return;
     }
     LocalizationSystem::SetSelectedLanguage(systemLanguage);
+    RefreshNoticeText();
+    // A player whose progress cannot be saved reads so here before the first level, which would
+    // otherwise cover the notice.
+    if (!engine::io::Prefs::IsWritable()) return;
     // Show() runs inside the opening that built this scope; the level opens once that has ended.
     GetNewTask([this] { return StartFirstLevelRoutine(); })->Start();
 }
@@ -124,7 +131,34 @@ void MainMenuScope::BuildMenuCanvas() {
     auto& button = buttonObject.AddComponent<PlayButton>();
     _playButton = &button;
     _playClickedConnection = button.OnClicked.Subscribe([this] { PlayNextLevel(); });
+
+    engine::ui::RectTransform& noticeRect = CreateRect(NOTICE_TEXT_NAME, canvasObject, {0.0f, -520.0f}, {960.0f, 260.0f});
+    auto& notice = noticeRect.GetGameObject().AddComponent<VorelText>();
+    engine::ui::Text& noticeLabel = AddLabel(noticeRect.GetGameObject(), 56.0f);
+    noticeLabel.SetWordWrapping(true);  // whole words per line on every language's text
+    notice.AddText(noticeLabel);
+    _noticeText = &notice;
     RefreshLevelText();
+    RefreshNoticeText();
+}
+
+void MainMenuScope::RefreshNoticeText() {
+    VorelText* label = _noticeText.Get();
+    if (label == nullptr) return;
+    std::string key = _noticeKey;
+    if (!engine::io::Prefs::IsWritable()) {
+        key = PROGRESS_NOT_SAVED_KEY;
+        static bool logged = false;  // once per process
+        if (!logged) TavrixLog::ErrorLog("Progress cannot be saved: the preference store is unavailable.", "MainMenuScope");
+        logged = true;
+    }
+    label->SetText(key.empty() ? std::string() : LocalizationSystem::Localize(key));
+}
+
+const std::string& MainMenuScope::GetNoticeText() const {
+    static const std::string empty;
+    const VorelText* label = _noticeText.Get();
+    return label != nullptr ? label->GetText() : empty;
 }
 
 void MainMenuScope::RefreshLevelText() {

@@ -19,6 +19,8 @@ public:
     static constexpr const char* DEFAULT_SOURCE = "main_menu";
     static constexpr const char* MENU_CANVAS_NAME = "MainMenuCanvas";
     static constexpr const char* PLAY_BUTTON_NAME = "PlayButton";
+    static constexpr const char* NOTICE_TEXT_NAME = "NoticeText";
+    static constexpr const char* PROGRESS_NOT_SAVED_KEY = "id_progress_not_saved";
 
     explicit MainMenuScope(BaseScope* parentScope);
 
@@ -33,6 +35,9 @@ public:
     bool IsShown() const { return _isShown; }
     PlayButton* GetPlayButton() const;
     const std::string& GetLevelText() const;
+    // The notice under the play button: that progress cannot be saved, else what the opening
+    // asked to show; empty when there is none.
+    const std::string& GetNoticeText() const;
 
     // Opens the current campaign level unless the menu is locked or a scene opening runs.
     void PlayNextLevel();
@@ -42,13 +47,16 @@ private:
     engine::Routine StartFirstLevelRoutine();
     void BuildMenuCanvas();
     void RefreshLevelText();
+    void RefreshNoticeText();
 
     std::string _source = DEFAULT_SOURCE;
+    std::string _noticeKey;
     bool _isInitialLoading = false;
     std::shared_ptr<DailyPuzzleCompletedPanelOpenData> _dailyPuzzleCompletedPanelOpenData;
     int _pauseCount = 0;
     bool _isShown = false;
     engine::WeakRef<PlayButton> _playButton;
     engine::WeakRef<VorelText> _levelText;
+    engine::WeakRef<VorelText> _noticeText;
     engine::Event<>::Connection _playClickedConnection;
 };

@@ -13,6 +13,7 @@
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "ResourcesScope/LevelConstants.h"
 #include "ResourcesScope/Utility/LevelCompressionUtility.h"
+#include "TavrixSDK/Crashlytics/TavrixCrashlytics.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/Files.h"
 #include "engine/io/Settings.h"
@@ -49,13 +50,7 @@ bool LevelDownloadService::IsDownloadActive(const std::string& remoteRelativePat
 }
 
 double LevelDownloadService::DownloadTimeoutSeconds() {
-    const std::string text = engine::io::Settings::Get(TIMEOUT_SETTING);
-    double seconds = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !(seconds > 0.0)) {
-        return DEFAULT_TIMEOUT_SECONDS;
-    }
-    return seconds;
+    return engine::io::Settings::GetSeconds(TIMEOUT_SETTING, DEFAULT_TIMEOUT_SECONDS);
 }
 
 std::string LevelDownloadService::GetCurrentLanguageFolder() { return LocalizationSystem::GetSelectedLanguageString(); }
@@ -119,7 +114,8 @@ engine::Routine LevelDownloadService::SendDownloadRequest(std::string address, i
         if (callback) callback(false);
         co_return;
     }
-    TavrixLog::Log(fmt::format("[Level] Downloading: {0} ({1})", levelId, address), LOG_TAG);
+    const std::string shownAddress = engine::net::HttpRequest::SafeAddress(address);  // no credentials in the log
+    TavrixLog::Log(fmt::format("[Level] Downloading: {0} ({1})", levelId, shownAddress), LOG_TAG);
     // Owned by this frame: a stopped routine cancels the transfer with it.
     std::unique_ptr<engine::net::HttpRequest> request = engine::net::Http::Get(address);
     request->SetTimeout(DownloadTimeoutSeconds());
@@ -128,7 +124,7 @@ engine::Routine LevelDownloadService::SendDownloadRequest(std::string address, i
 
     if (!request->Succeeded()) {
         TavrixLog::WarningLog(
-            fmt::format("[Level] Download failed for {0}: {1} URL: {2}", levelId, request->Error(), address), LOG_TAG);
+            fmt::format("[Level] Download failed for {0}: {1} URL: {2}", levelId, request->Error(), shownAddress), LOG_TAG);
         if (callback) callback(false);
         co_return;
     }
@@ -143,15 +139,16 @@ engine::Routine LevelDownloadService::SendDownloadRequest(std::string address, i
     // can be written, so the next load asks the hosts again instead of failing on a bad file.
     std::string decodeError;
     if (LevelCompressionUtility::ReadLevelFile(body, &decodeError) == nullptr) {
-        TavrixLog::WarningLog(fmt::format("[Level] Download failed for {0}: {1} URL: {2}", levelId, decodeError, address),
+        TavrixLog::WarningLog(fmt::format("[Level] Download failed for {0}: {1} URL: {2}", levelId, decodeError, shownAddress),
                               LOG_TAG);
+        TavrixCrashlytics::SendNonFatalLog(fmt::format("Downloaded level {0} refused: {1}", levelId, decodeError), true);
         if (callback) callback(false);
         co_return;
     }
     // Written to a temporary file and renamed over the target in one step.
     if (!engine::io::Files::WriteAllBytes(localPath, body)) {
         TavrixLog::WarningLog(fmt::format("[Level] Download failed for {0}: {1} URL: {2}", levelId,
-                                          "the file could not be written", address),
+                                          "the file could not be written", shownAddress),
                               LOG_TAG);
         if (callback) callback(false);
         co_return;

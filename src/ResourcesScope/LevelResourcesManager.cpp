@@ -13,6 +13,7 @@
 #include "ResourcesScope/LevelConstants.h"
 #include "ResourcesScope/LevelDownloadService.h"
 #include "ResourcesScope/Utility/LevelCompressionUtility.h"
+#include "TavrixSDK/Crashlytics/TavrixCrashlytics.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/Files.h"
 
@@ -386,6 +387,7 @@ engine::Routine LevelResourcesManager::ReadLevelFile(int levelId, LevelDataCallb
     // next load fetch it again.
     if (level == nullptr && isDownloaded && engine::io::Files::Delete(*path)) {
         TavrixLog::WarningLog(fmt::format("Deleted damaged downloaded level: {0}", levelId), LOG_TAG);
+        TavrixCrashlytics::SendNonFatalLog(fmt::format("Deleted damaged downloaded level: {0}", levelId), false);
     }
     if (callback) callback(std::move(level));
 }

@@ -14,6 +14,7 @@
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Data/GameplayTransferData.h"
 #include "Core/ScopeSystem/Data/MainMenuTransferData.h"
+#include "DataScope/DataScope.h"
 #include "GameplayScope/GameplayScope.h"
 #include "LoadingScope/LoadingManager.h"
 #include "MainMenuScope/MainMenuScope.h"
@@ -219,6 +220,40 @@ TEST_F(StartupE2ETest, ColdStartReachesTheMainMenuAndSceneSwitchesLeaveNothingOf
     auto* secondMenu = dynamic_cast<MainMenuScope*>(app->ActiveScope());
     engine::Application::NotifyQuit();
     EXPECT_EQ(secondMenu->PauseCount(), 1);
+}
+
+TEST_F(StartupE2ETest, ALevelNoHostCanDeliverBringsTheMenuBackSayingThereIsNoConnection) {
+    LoadingManager& loading = LoadingManager::BuildLoadingScene();
+    ApplicationScope* app = loading.GetApplicationScope();
+    ASSERT_NE(app, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return SceneShown(*app); }));
+    auto* menu = dynamic_cast<MainMenuScope*>(app->ActiveScope());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->GetNoticeText(), "");
+
+    // Past the packaged levels, with no content host answering (none is configured here).
+    app->GetOwnedDataScope()->SetCurrentLevel(200);
+    menu->PlayNextLevel();
+    ASSERT_TRUE(StepUntil([&] { return SceneShown(*app) && dynamic_cast<MainMenuScope*>(app->ActiveScope()) == nullptr; }));
+    ASSERT_TRUE(StepUntil([&] { return SceneShown(*app) && dynamic_cast<MainMenuScope*>(app->ActiveScope()) != nullptr; }));
+    menu = dynamic_cast<MainMenuScope*>(app->ActiveScope());
+    EXPECT_EQ(menu->GetNoticeText(), LocalizationSystem::Localize("id_network_error_info_text"));
+    EXPECT_EQ(menu->GetNoticeText().rfind("No connection.", 0), 0u) << menu->GetNoticeText();
+}
+
+TEST_F(StartupE2ETest, AStoreThatCannotBeOpenedTellsThePlayerProgressIsNotSaved) {
+    engine::io::Prefs::Close();
+    ASSERT_TRUE(std::filesystem::create_directories(_dir / "taken.db"));  // a folder where the file would be
+    ASSERT_FALSE(engine::io::Prefs::Open(_dir / "taken.db"));
+    LoadingManager& loading = LoadingManager::BuildLoadingScene();
+    ApplicationScope* app = loading.GetApplicationScope();
+    ASSERT_NE(app, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return SceneShown(*app); }));
+    auto* menu = dynamic_cast<MainMenuScope*>(app->ActiveScope());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->GetNoticeText(), LocalizationSystem::Localize(MainMenuScope::PROGRESS_NOT_SAVED_KEY));
+    EXPECT_NE(menu->GetNoticeText(), MainMenuScope::PROGRESS_NOT_SAVED_KEY) << "every language has the text";
+    EXPECT_FALSE(engine::io::Prefs::Save()) << "nothing is written from a store that never opened";
 }
 
 }  // namespace

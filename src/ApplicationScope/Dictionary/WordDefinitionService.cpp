@@ -14,6 +14,7 @@
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/Files.h"
 #include "engine/io/TextUtf.h"
+#include "engine/io/JsonText.h"
 
 namespace {
 std::string ReadString(const nlohmann::json& object, const char* member) {
@@ -107,7 +108,7 @@ engine::Routine WordDefinitionService::LoadShard(std::string shardKey) {
 void WordDefinitionService::MergeShard(const std::string& json) {
     nlohmann::json root;
     try {
-        root = nlohmann::json::parse(json);
+        root = engine::io::ParseJson(json);
     } catch (const nlohmann::json::exception& e) {
         TavrixLog::WarningLog(std::string("Word definition shard could not be parsed: ") + e.what(), LOG_TAG);
         return;

@@ -9,6 +9,7 @@
 #include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "DataScope/DataScope.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
+#include "engine/io/JsonText.h"
 
 namespace {
 RecordJson PodiumJson(const std::vector<LeaderboardEntry>& entries) {
@@ -116,7 +117,7 @@ std::vector<LeaderboardEntry> LeaderboardRewardService::GetFinishedPodium() cons
     if (dataScope == nullptr) return podium;
     const std::string text = dataScope->GetPlayerConfigString(PlayerConfigKeyConstants::LEADERBOARD_REWARD_PODIUM_KEY);
     if (text.empty()) return podium;
-    const RecordJson json = RecordJson::parse(text, nullptr, false);
+    const RecordJson json = engine::io::ParseJson<RecordJson>(text, false);
     if (!json.is_object() || !json.contains("Entries") || !json["Entries"].is_array()) return podium;
     for (const RecordJson& row : json["Entries"]) {
         if (!row.is_object()) continue;

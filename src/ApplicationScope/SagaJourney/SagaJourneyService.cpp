@@ -14,6 +14,7 @@
 #include "ResourcesScope/ResourcesScope.h"
 #include "TavrixSDK/Analytics/TavrixAnalytics.h"
 #include "TavrixSDK/Log/TavrixLog.h"
+#include "engine/io/JsonText.h"
 
 namespace {
 
@@ -470,7 +471,7 @@ std::optional<SagaJourneyRoadSnapshotSaveData> SagaJourneyService::LoadRoadSnaps
     if (text.empty()) return std::nullopt;
     SagaJourneyRoadSnapshotSaveData snapshot;
     try {
-        const RecordJson json = RecordJson::parse(text);
+        const RecordJson json = engine::io::ParseJson<RecordJson>(text);
         if (json.is_null()) {
             dataScope->UpdatePlayerConfig(PlayerConfigKeyConstants::SAGA_JOURNEY_ROAD_SNAPSHOT_KEY, "");
             return std::nullopt;

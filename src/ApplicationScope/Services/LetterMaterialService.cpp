@@ -9,6 +9,7 @@
 #include "ResourcesScope/ResourcesScope.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/Files.h"
+#include "engine/io/JsonText.h"
 
 void LetterMaterialService::Initialize() {
     _materialSets.clear();
@@ -60,7 +61,7 @@ engine::Routine LetterMaterialService::LoadLetterVisualLevelData() {
 void LetterMaterialService::OnLevelDataRead(const std::string& text) {
     _levelData.clear();
     // Bad data keeps the default look; it never stops start-up.
-    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    const nlohmann::json json = engine::io::ParseJson(text, false);
     const nlohmann::json* entries = json.is_object() && json.contains("Entries") ? &json["Entries"] : &json;
     if (!entries->is_array()) {
         TavrixLog::WarningLog("Letter visual level data could not be read.", TAG);

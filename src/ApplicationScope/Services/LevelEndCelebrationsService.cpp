@@ -20,6 +20,7 @@
 #include "DataScope/DataScope.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/Files.h"
+#include "engine/io/JsonText.h"
 
 const std::array<CelebrationType, 7> LevelEndCelebrationsService::_celebrationPriorityOrder = {
     CelebrationType::LevelReached, CelebrationType::DailyLevelCount, CelebrationType::DailyWordCount,
@@ -86,7 +87,7 @@ void LevelEndCelebrationsService::OnCelebrationTextDataLoaded(std::string_view j
         TavrixLog::ErrorLog("Celebration text data JSON is null or empty.", LOG_TAG);
         return;
     }
-    const nlohmann::json parsed = nlohmann::json::parse(json, nullptr, false);
+    const nlohmann::json parsed = engine::io::ParseJson(json, false);
     if (parsed.is_discarded()) {
         // A damaged file must not take away the texts we already have.
         TavrixLog::ErrorLog("Celebration text data JSON could not be parsed.", LOG_TAG);

@@ -8,6 +8,7 @@
 #include "engine/net/Http.h"
 #include "engine/net/HttpWait.h"
 #include "engine/net/NetworkStatus.h"
+#include "engine/io/JsonText.h"
 
 namespace {
 constexpr const char* TAG = "Localization";
@@ -62,7 +63,7 @@ engine::Routine IpApiCountryCodeProvider::GetCountryCode(std::function<void(std:
     }
     // Any answer that is not the expected JSON counts as undetermined: start-up must go on.
     CountryApiResponse response;
-    const auto json = nlohmann::json::parse(body, nullptr, false);
+    const auto json = engine::io::ParseJson(body, false);
     if (json.is_object()) {
         if (auto it = json.find("countryCode"); it != json.end() && it->is_string()) {
             response.countryCode = it->get<std::string>();

@@ -11,6 +11,7 @@
 #include "TavrixSDK/Crashlytics/TavrixCrashlytics.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "services/RemoteConfig/IRemoteConfig.h"
+#include "engine/io/JsonText.h"
 
 namespace {
 
@@ -82,6 +83,13 @@ void BackfillCount(RecordJson& value, const RecordJson& defaults, std::string_vi
 
 }  // namespace
 
+std::string RemoteConfigService::ShownValue(std::string_view value) {
+    if (value.size() <= MAX_LOGGED_VALUE_LENGTH) return std::string(value);
+    size_t cut = MAX_LOGGED_VALUE_LENGTH;
+    while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;  // whole characters
+    return fmt::format("{0}... ({1} bytes)", value.substr(0, cut), value.size());
+}
+
 bool RemoteConfigService::IsRemoteServiceStarted() const { return _remoteConfig && _remoteConfig->IsStarted(); }
 
 void RemoteConfigService::Initialize() {
@@ -105,7 +113,7 @@ std::string RemoteConfigService::GetString(std::string_view remoteKey, const std
         TavrixLog::WarningLog(fmt::format("Remote Config Error: {0} value is null", remoteKey), TAG);
         return defaultValue;
     }
-    TavrixLog::Log(fmt::format("Key: {0} Value: {1}", remoteKey, value->StringValue()), TAG);
+    TavrixLog::Log(fmt::format("Key: {0} Value: {1}", remoteKey, ShownValue(value->StringValue())), TAG);
     return value->StringValue();
 }
 
@@ -126,7 +134,8 @@ T GetScalar(const services::IRemoteConfig* remoteConfig, std::string_view remote
     }
     try {
         T converted = convert(*value);
-        TavrixLog::Log(fmt::format("Key: {0} Value: {1}", remoteKey, converted), RemoteConfigService::TAG);
+        const std::string shown = RemoteConfigService::ShownValue(fmt::format("{}", converted));
+        TavrixLog::Log(fmt::format("Key: {0} Value: {1}", remoteKey, shown), RemoteConfigService::TAG);
         return converted;
     } catch (const services::RemoteConfigFormatError& e) {
         TavrixLog::ErrorLog(fmt::format("Remote Config Error: {0}", e.what()), RemoteConfigService::TAG);
@@ -160,7 +169,8 @@ std::vector<int> RemoteConfigService::ParseIntList(std::string_view text) {
 
 std::vector<int> RemoteConfigService::GetIntArray(std::string_view remoteKey, const std::string& defaultValue) const {
     std::vector<int> numbers = ParseIntList(GetString(remoteKey, defaultValue));
-    TavrixLog::Log(fmt::format("Key: {0} Value: [{1}]", remoteKey, fmt::join(numbers, ", ")), TAG);
+    const std::string shown = ShownValue(fmt::format("[{0}]", fmt::join(numbers, ", ")));
+    TavrixLog::Log(fmt::format("Key: {0} Value: {1}", remoteKey, shown), TAG);
     return numbers;
 }
 
@@ -199,9 +209,9 @@ bool RemoteConfigService::HasValue(std::string_view remoteKey) const {
 
 RecordJson RemoteConfigService::GetDataJson(std::string_view remoteKey, const std::string& defaultValue,
                                             const std::vector<std::string>& countMembers) const {
-    RecordJson defaults = RecordJson::parse(defaultValue);
+    RecordJson defaults = engine::io::ParseJson<RecordJson>(defaultValue);
     std::string text = GetString(remoteKey, defaultValue);
-    RecordJson json = RecordJson::parse(text, nullptr, false);
+    RecordJson json = engine::io::ParseJson<RecordJson>(text, false);
     if (json.is_discarded() || json.is_null()) {
         ReportBadRecord(remoteKey, json.is_null() ? "the value is null" : "the value is not valid JSON");
         return defaults;

@@ -7,6 +7,7 @@
 #include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 #include "Core/RemoteConfigSystem/Data/InterstitialLevelInterval.h"
 #include "Core/ScopeSystem/VorelService.h"
+#include "engine/io/JsonText.h"
 
 namespace services {
 class IRemoteConfig;
@@ -19,6 +20,9 @@ class IRemoteConfigLevelListLoader;
 class RemoteConfigService : public VorelService {
 public:
     static constexpr const char* TAG = "RemoteConfig";
+    // A logged value is cut here (its full length noted): a huge value must not fill the log.
+    static constexpr size_t MAX_LOGGED_VALUE_LENGTH = 512;
+    static std::string ShownValue(std::string_view value);
 
     // Fills RemoteValues; when the remote service has started, re-reads the level lists.
     void Initialize() override;
@@ -57,7 +61,7 @@ public:
             ReportBadRecord(remoteKey, e.what());
         }
         T fallback{};
-        from_json(RecordJson::parse(defaultValue), fallback);
+        from_json(engine::io::ParseJson<RecordJson>(defaultValue), fallback);
         return fallback;
     }
 

@@ -8,6 +8,7 @@
 #include "DataScope/DataScope.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
 #include "GameplayScope/Services/ObjectiveService.h"
+#include "engine/io/JsonText.h"
 
 void ExtraWordService::DeclareMembers(InjectionMembers& members) {
     members.Of<ExtraWordService, VorelService>().Inject(_objectiveService);
@@ -29,7 +30,23 @@ ExtraWordCollectLevel ExtraWordService::GetCurrentCollectLevel() const {
     const int step = data ? data->GetPlayerConfig(PlayerConfigKeyConstants::EXTRA_WORD_REWARD_COLLECTED_COUNT_KEY) : 0;
     // A damaged negative index reads as the first step.
     const size_t index = std::min(static_cast<size_t>(std::max(0, step)), levels.size() - 1);
-    return levels[index];
+    ExtraWordCollectLevel level = levels[index];
+    // A configured step needing no words would hold the meter for good: it needs what the
+    // built-in steps would need at this step (their last one repeating), and keeps its reward.
+    if (level.RequiredCount <= 0) level.RequiredCount = DefaultRequiredCount(static_cast<size_t>(std::max(0, step)));
+    return level;
+}
+
+int ExtraWordService::DefaultRequiredCount(size_t index) {
+    static const std::vector<int> counts = [] {
+        std::vector<int> read;
+        const auto json = engine::io::ParseJson(RemoteValues::GetDefaultValue("extra_word_collect_counts", false), false);
+        if (json.is_array()) {
+            for (const auto& entry : json) read.push_back(entry.value("required_count", 1));
+        }
+        return read;
+    }();
+    return counts.empty() ? 1 : std::max(1, counts[std::min(index, counts.size() - 1)]);
 }
 
 int ExtraWordService::GetCurrentProgress() const {

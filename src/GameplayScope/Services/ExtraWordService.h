@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,7 @@ public:
 
 private:
     DataScope* Data() const;
+    static int DefaultRequiredCount(size_t index);
 
     ObjectiveService* _objectiveService = nullptr;  // injected
     DataScope* _dataScope = nullptr;                // the scope's unless bound

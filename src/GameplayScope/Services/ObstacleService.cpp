@@ -7,6 +7,7 @@
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/PoolingSystem/ObjectPoolManager.h"
 #include "Core/PoolingSystem/BoardObjectPools.h"
+#include "GameplayScope/Board/Obstacles/CurtainObstacleData.h"
 #include "GameplayScope/Board/Obstacles/CurtainObstacleVisualController.h"
 #include "GameplayScope/Board/Elements/WordGrid.h"
 #include "GameplayScope/Managers/GridManager.h"
@@ -100,26 +101,13 @@ bool ObstacleService::Setup(const LevelData& levelData) {
     RefreshBlockedCells();
     if (!levelData.Obstacles || levelData.Obstacles->empty()) return true;
 
-    std::string error;
+    // The whole list is checked first: a broken entry must not leave half a set-up behind.
+    if (auto error = CurtainObstacleData::FindObstacleListError(*levelData.Obstacles)) {
+        TavrixLog::ErrorLog(*error, LOG_TAG);
+        RefreshLetterVisibility();
+        return false;
+    }
     for (const auto& entry : *levelData.Obstacles) {
-        if (entry == nullptr) {
-            error = "Level contains null obstacle data.";
-        } else if (_obstaclesById.count(entry->Id) != 0) {
-            error = fmt::format("Obstacle id {0} is not unique in the level.", entry->Id);
-        } else if (!entry->Cells || entry->Cells->empty()) {
-            error = fmt::format("Obstacle {0} does not contain any cells.", entry->Id);
-        } else if (entry->Type != ObstacleType::Curtain) {
-            error = "Unsupported obstacle type. (Parameter 'Type')";
-        } else if (const auto* curtainData = dynamic_cast<const CurtainObstacleData*>(entry.get()); curtainData == nullptr) {
-            error = "Unsupported obstacle type. (Parameter 'Type')";
-        } else if (curtainData->RequiredWords <= 0) {
-            error = fmt::format("Curtain obstacle {0} required_words must be greater than zero.", entry->Id);
-        } else if (auto cell = CurtainObstacleData::FindUnsupportedShapeCell(*entry->Cells)) {
-            error = fmt::format("Curtain obstacle {0} contains an unsupported cell shape at ({1}, {2}).", entry->Id, cell->X,
-                                cell->Y);
-        }
-        if (!error.empty()) break;
-
         auto curtain = std::make_unique<CurtainObstacle>();
         if (_curtainViewProvider) curtain->SetView(_curtainViewProvider(*curtain));
         curtain->Initialize(*entry, _grid);
@@ -131,14 +119,6 @@ bool ObstacleService::Setup(const LevelData& levelData) {
         _obstacles.push_back(created);
         _obstaclesById.emplace(created->Id(), created);
         _curtainObstacles.push_back(created);
-    }
-    if (!error.empty()) {
-        // A broken obstacle list must not leave half a set-up behind.
-        TavrixLog::ErrorLog(error, LOG_TAG);
-        ClearObstacles();
-        RefreshBlockedCells();
-        RefreshLetterVisibility();
-        return false;
     }
     RefreshBlockedCells();
     RefreshLetterVisibility();

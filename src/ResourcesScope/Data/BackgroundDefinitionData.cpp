@@ -7,13 +7,14 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/io/Bundle.h"
+#include "engine/io/JsonText.h"
 
 std::optional<BackgroundDefinitionData> BackgroundDefinitionData::FindInBundle(const engine::io::Bundle& bundle) {
     for (const std::string& name : bundle.AssetNames()) {
         if (!name.ends_with(ASSET_NAME_SUFFIX)) continue;
         const std::optional<std::string> text = bundle.LoadText(name);
         if (!text) continue;
-        const nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
+        const nlohmann::json json = engine::io::ParseJson(*text, false);
         if (!json.is_object()) continue;
         BackgroundDefinitionData definition;
         if (const auto sprite = json.find("BackgroundSprite"); sprite != json.end() && sprite->is_string()) {

@@ -1,5 +1,27 @@
 #include "ResourcesScope/Extensions/LevelDataExtensions.h"
 
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "GameplayScope/Board/Obstacles/CurtainObstacleData.h"
+
+std::optional<std::string> LevelDataExtensions::FindUnplayableReason(const LevelData& level) {
+    if (level.Width < 1 || level.Height < 1 || level.Width > MAX_BOARD_SIDE || level.Height > MAX_BOARD_SIDE) {
+        return fmt::format("The board of {0} x {1} positions is outside 1 x 1 .. {2} x {2}.", level.Width, level.Height,
+                           MAX_BOARD_SIDE);
+    }
+    const bool hasTile = std::any_of(level.Letters.begin(), level.Letters.end(),
+                                     [](char16_t c) { return c != u',' && c != EMPTY_CELL_CHARACTER; });
+    if (!hasTile) return std::string("The level has no letter tiles.");
+    if (!level.TargetWords || level.TargetWords->empty()) return std::string("The level has no target words.");
+    for (const auto& entry : *level.TargetWords) {
+        if (entry.Word.empty()) return std::string("The level has an empty target word.");
+    }
+    if (level.Obstacles) return CurtainObstacleData::FindObstacleListError(*level.Obstacles);
+    return std::nullopt;
+}
+
 bool LevelDataExtensions::TryGetLetterAt(const LevelData* level, int x, int y, char16_t& letter) {
     letter = u'\0';
     if (level == nullptr || x < 0 || y < 0 || x >= level->Width || y >= level->Height || level->Letters.empty()) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <string>
 
 #include "ResourcesScope/Data/LevelData.h"
 
@@ -7,6 +8,13 @@
 class LevelDataExtensions {
 public:
     static constexpr char16_t EMPTY_CELL_CHARACTER = u'-';
+    // The largest board side the layout can show: at its smallest cell scale (0.34) twenty rows
+    // fill the saga grid area and twenty columns the screen width.
+    static constexpr int32_t MAX_BOARD_SIDE = 20;
+
+    // Why a decoded level can never be played or won (a size outside 1 .. MAX_BOARD_SIDE, no
+    // tile, no target word or an empty one, an obstacle list that cannot be set up), or none.
+    static std::optional<std::string> FindUnplayableReason(const LevelData& level);
 
     // True with the tile's letter when (x, y) holds one. On a '-' position the letter is '-' and
     // the result false; otherwise a miss leaves the letter at u'\0'.

@@ -6,6 +6,7 @@
 
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/Files.h"
+#include "engine/io/JsonText.h"
 
 namespace {
 constexpr const char* LOG_TAG = "Resources";
@@ -17,7 +18,7 @@ std::optional<nlohmann::json> DataAssets::LoadJson(std::string_view resourcePath
     const auto text = engine::io::Files::ReadAllText(*path);
     if (!text) return std::nullopt;
     try {
-        return nlohmann::json::parse(*text);
+        return engine::io::ParseJson(*text);
     } catch (const nlohmann::json::exception& e) {
         TavrixLog::ErrorLog(fmt::format("Data asset {0} could not be read: {1}", resourcePath, e.what()), LOG_TAG);
         return std::nullopt;

@@ -6,9 +6,11 @@
 #include <nlohmann/json.hpp>
 
 #include "GameplayScope/Board/Obstacles/ObstacleDataJsonConverter.h"
+#include "ResourcesScope/Extensions/LevelDataExtensions.h"
 #include "ResourcesScope/Utility/LevelJsonFields.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/Gzip.h"
+#include "engine/io/JsonText.h"
 
 namespace {
 
@@ -80,7 +82,7 @@ std::u16string ReadString(const nlohmann::json& object, std::string_view key) {
     const nlohmann::json* value = level_json::Find(object, key);
     if (value == nullptr || value->is_null()) return {};
     if (!value->is_string()) {
-        throw std::runtime_error(fmt::format("Member \"{0}\" is not a string: {1}", key, value->dump()));
+        throw std::runtime_error(fmt::format("Member \"{0}\" is not a string: {1}", key, engine::io::DescribeJson(*value)));
     }
     return Utf8ToUtf16(value->get_ref<const std::string&>());
 }
@@ -105,7 +107,7 @@ std::optional<std::vector<WordEntry>> ReadWords(const nlohmann::json& object, st
             throw std::runtime_error(fmt::format("Word list \"{0}\" holds a null entry.", key));
         }
         if (!element.is_object()) {
-            throw std::runtime_error(fmt::format("Word list \"{0}\" holds an entry that is not an object: {1}", key, element.dump()));
+            throw std::runtime_error(fmt::format("Word list \"{0}\" holds an entry that is not an object: {1}", key, engine::io::DescribeJson(element)));
         }
         WordEntry entry;
         entry.Word = ReadString(element, "word");
@@ -145,7 +147,7 @@ std::string LevelCompressionUtility::DecompressToJson(std::span<const uint8_t> b
 std::unique_ptr<LevelData> LevelCompressionUtility::ParseLevelJson(std::string_view json) {
     nlohmann::json root;
     try {
-        root = nlohmann::json::parse(json.begin(), json.end());
+        root = engine::io::ParseJson(json);
     } catch (const nlohmann::json::exception& e) {
         throw std::runtime_error(e.what());
     }
@@ -216,6 +218,8 @@ std::unique_ptr<LevelData> LevelCompressionUtility::ReadLevelFile(std::span<cons
         if (!level) throw std::runtime_error("The level text is the JSON literal null.");
         NormalizeHardWordTypes(level->TargetWords);
         NormalizeHardWordTypes(level->ExtraWords);
+        // A level that can never end would hold the campaign for good.
+        if (auto reason = LevelDataExtensions::FindUnplayableReason(*level)) throw std::runtime_error(*reason);
         return level;
     } catch (const std::exception& e) {
         std::string line = std::string(DECODE_FAILED_PREFIX) + e.what();

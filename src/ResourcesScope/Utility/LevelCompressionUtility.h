@@ -38,7 +38,7 @@ public:
     // ---- the single decoding path ----
     // Empty bytes: logs "Level file bytes are empty." and gives null. Otherwise decodes and
     // folds word types above Hard into Hard; any failure (damaged gzip, bad UTF-8 or JSON, a
-    // refused obstacle, the literal null) logs "Failed to decompress level data: <reason>" and
+    // refused obstacle, the literal null, a level that cannot be played) logs "Failed to decompress level data: <reason>" and
     // gives null. Errors go to TavrixLog under "LevelResourcesManager". error (if given)
     // receives the logged line. The caller hands the result to its callback exactly once.
     static std::unique_ptr<LevelData> ReadLevelFile(std::span<const uint8_t> bytes, std::string* error = nullptr);

@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+#include "engine/io/JsonText.h"
 
 // Member readers shared by the level reader and the obstacle reader. They follow the rules of
 // the level format: a missing member leaves the default; a member of the wrong kind throws
@@ -46,7 +47,7 @@ inline int32_t ReadInt32(const nlohmann::json& object, std::string_view key, int
     const nlohmann::json* value = Find(object, key);
     if (value == nullptr) return fallback;
     if (auto v = AsInt32(*value)) return *v;
-    throw std::runtime_error(fmt::format("Member \"{0}\" is not a 32-bit integer: {1}", key, value->dump()));
+    throw std::runtime_error(fmt::format("Member \"{0}\" is not a 32-bit integer: {1}", key, engine::io::DescribeJson(*value)));
 }
 
 // Enumerations are read from their number or from their name
@@ -67,7 +68,7 @@ int32_t ReadEnum(const nlohmann::json& value, std::string_view what, NameToValue
         } catch (const std::exception&) {
         }
     }
-    throw std::runtime_error(fmt::format("Value {0} is not a valid {1}.", value.dump(), what));
+    throw std::runtime_error(fmt::format("Value {0} is not a valid {1}.", engine::io::DescribeJson(value), what));
 }
 
 inline bool EqualsIgnoreCase(std::string_view a, std::string_view b) {

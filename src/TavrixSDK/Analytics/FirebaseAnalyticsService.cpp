@@ -17,6 +17,8 @@ std::vector<services::AnalyticsParameter> FirebaseAnalyticsService::GetParameter
     for (const auto& [name, value] : parameters) {
         if (const int* i = std::get_if<int>(&value)) {
             list.push_back({name, static_cast<int64_t>(*i)});
+        } else if (const int64_t* wide = std::get_if<int64_t>(&value)) {
+            list.push_back({name, *wide});  // amounts and times are 64-bit
         } else if (const double* d = std::get_if<double>(&value)) {
             list.push_back({name, *d});
         } else if (const float* f = std::get_if<float>(&value)) {

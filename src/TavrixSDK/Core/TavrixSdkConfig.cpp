@@ -4,13 +4,14 @@
 
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/Files.h"
+#include "engine/io/JsonText.h"
 
 std::optional<TavrixSdkConfig> TavrixSdkConfig::Load(const std::string& resourcePath) {
     const auto path = engine::io::Files::AssetsDir() / (resourcePath + ".json");
     if (!engine::io::Files::IsFile(path)) return std::nullopt;
     const auto text = engine::io::Files::ReadAllText(path);
     if (!text) return std::nullopt;
-    const nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
+    const nlohmann::json json = engine::io::ParseJson(*text, false);
     if (!json.is_object()) {
         TavrixLog::WarningLog("TavrixSdkConfig is not a JSON object: " + path.string(), "TavrixSDK");
         return std::nullopt;

@@ -370,6 +370,8 @@ void OpenNextFileAfterRoll() {
     if (!OpenFile(error)) ReportNonFatal("Failed to open new log file at " + S().filePath.string() + ": " + error);
 }
 
+void TrimLogFolder();
+
 void CheckAndMoveToNewFileIfNeeded(bool force) {
     LogState& s = S();
     if (!force) {
@@ -409,6 +411,7 @@ void CheckAndMoveToNewFileIfNeeded(bool force) {
         s.fileNumber++;
         SetFilePathAndInfo();
         OpenNextFileAfterRoll();
+        TrimLogFolder();
     }
 }
 
@@ -523,6 +526,40 @@ void DeleteOldLogFiles() {
     if (attempted > 0) ConsoleWrite(fmt::format("Deleted {0} old log file(s).", attempted));
 }
 
+// Deletes the oldest log files (by write time) until the others leave room for the file being
+// written to grow to its full size within MAX_FOLDER_SIZE: age alone does not bound a folder
+// that fills in one day.
+void TrimLogFolder() {
+    LogState& s = S();
+    std::error_code ec;
+    if (!fs::is_directory(s.logsDirectory, ec)) return;
+    struct File {
+        fs::path path;
+        fs::file_time_type written;
+        uintmax_t size;
+    };
+    std::vector<File> files;
+    uintmax_t total = 0;
+    for (fs::directory_iterator it(s.logsDirectory, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code fileError;
+        if (!it->is_regular_file(fileError) || it->path() == s.filePath) continue;
+        const uintmax_t size = it->file_size(fileError);
+        if (fileError) continue;
+        files.push_back({it->path(), it->last_write_time(fileError), size});
+        total += size;
+    }
+    const auto budget = static_cast<uintmax_t>(TavrixLog::MAX_FOLDER_SIZE - TavrixLog::MAX_FILE_SIZE);
+    if (ec || total <= budget) return;
+    std::sort(files.begin(), files.end(), [](const File& a, const File& b) {
+        return a.written != b.written ? a.written < b.written : a.path < b.path;
+    });
+    for (const File& file : files) {
+        if (total <= budget) break;
+        DeleteFile(file.path);
+        total -= file.size;
+    }
+}
+
 fs::path PersistentDir() {
     LogState& s = S();
     if (!s.persistentDirOverride.empty()) return s.persistentDirOverride;
@@ -561,6 +598,7 @@ void Start() {
     s.shutDown = false;
     s.started = true;  // first: what follows may log
     DeleteOldLogFiles();
+    TrimLogFolder();
     engine::SetEngineLogSink(OnEngineLog);
     if (!s.atExitRegistered) {
         s.atExitRegistered = true;

@@ -30,6 +30,8 @@ enum class TavrixLogType : uint8_t {
 class TavrixLog {
 public:
     static constexpr int64_t MAX_FILE_SIZE = 1048576;
+    // The whole Logs folder: past this the oldest files go, whatever their age.
+    static constexpr int64_t MAX_FOLDER_SIZE = 16 * MAX_FILE_SIZE;
     static constexpr const char* DATE_TIME_FORMAT = "yyyy-MM-dd";
     static constexpr uint16_t FILE_SIZE_CHECK_INTERVAL = 300;
 

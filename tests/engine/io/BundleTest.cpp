@@ -128,6 +128,39 @@ TEST(Bundle, ACorruptedEntryFailsItsLoadOnly) {
     ASSERT_TRUE(opened) << opened.error;
     EXPECT_EQ(opened.bundle->LoadText("a.txt"), std::nullopt);
     EXPECT_EQ(opened.bundle->LoadText("b.txt"), "bee");
+
+    // Opened for keeping, the bundle reads every entry first and is refused.
+    auto verified = Bundle::OpenBytes(bytes, "download", true);
+    EXPECT_FALSE(verified);
+    EXPECT_NE(verified.error.find("a.txt"), std::string::npos) << verified.error;
+    EXPECT_TRUE(Bundle::OpenBytes(*Bundle::Pack(SampleAssets()), "download", true));
+}
+
+TEST(Bundle, EntriesPastTheSizeOfTheirKindRefuseTheBundle) {
+    // Zeros pack to almost nothing: a small download that would inflate far past its kind.
+    const struct {
+        const char* name;
+        uint64_t size;
+        bool opens;
+    } cases[] = {
+        {"bg.png", Bundle::MAX_PICTURE_ASSET_SIZE, true},
+        {"bg.PNG", Bundle::MAX_PICTURE_ASSET_SIZE + 1, false},
+        {"template.json", Bundle::MAX_TEXT_ASSET_SIZE, true},
+        {"template.json", Bundle::MAX_TEXT_ASSET_SIZE + 1, false},
+        {"english.txt", Bundle::MAX_TEXT_ASSET_SIZE + 1, false},
+        {"sound.bin", Bundle::MAX_OTHER_ASSET_SIZE + 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto bytes = *Bundle::Pack({{c.name, std::vector<uint8_t>(c.size)}});
+        EXPECT_LT(bytes.size(), c.size / 100);
+        auto opened = Bundle::OpenBytes(bytes);
+        EXPECT_EQ(static_cast<bool>(opened), c.opens) << opened.error;
+    }
+    // Entries each within their kind but together past the bundle's total.
+    std::vector<Bundle::Asset> many;
+    for (int i = 0; i < 5; ++i) many.emplace_back("bg" + std::to_string(i) + ".png", std::vector<uint8_t>(Bundle::MAX_PICTURE_ASSET_SIZE));
+    EXPECT_FALSE(Bundle::OpenBytes(*Bundle::Pack(many)));
 }
 
 // ---- Download cache

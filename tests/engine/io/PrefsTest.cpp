@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -261,12 +262,51 @@ TEST_F(PrefsTest, AnUnavailableDatabaseIsLeftAloneAndSavesReportFailure) {
     ASSERT_TRUE(engine::io::Files::WriteAllText(_dir / "taken.db/keep.txt", "x"));
     engine::SetEngineLogSink([](engine::EngineLogLevel, std::string_view) {});
     EXPECT_FALSE(Prefs::Open(_dir / "taken.db"));
+    EXPECT_FALSE(Prefs::IsWritable());
     Prefs::SetInt("k", 1);
     EXPECT_EQ(Prefs::GetInt("k"), 1);
     EXPECT_FALSE(Prefs::Save());
     engine::SetEngineLogSink({});
     EXPECT_EQ(engine::io::Files::ReadAllText(_dir / "taken.db/keep.txt"), "x");
     EXPECT_FALSE(engine::io::Files::Exists(_dir / "taken.db.corrupt"));
+}
+
+TEST_F(PrefsTest, ADatabaseHeldByAnotherProcessNeverStallsASaveAndLosesNothing) {
+    Prefs::SetInt("level", 3);
+    ASSERT_TRUE(Prefs::Save());
+    // Another writer takes the database and keeps it.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(Db().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::vector<std::string> warnings;
+    engine::SetEngineLogSink([&](engine::EngineLogLevel, std::string_view line) { warnings.emplace_back(line); });
+
+    // One save per found word, as a level makes them: each gives up at once instead of waiting
+    // out a busy time-out (seconds each), and every change stays readable.
+    const auto started = std::chrono::steady_clock::now();
+    for (int word = 1; word <= 5; ++word) {
+        Prefs::SetInt("level", 3 + word);
+        EXPECT_FALSE(Prefs::Save());
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    EXPECT_EQ(Prefs::GetInt("level"), 8);
+    EXPECT_TRUE(Prefs::HasPendingChanges());
+    EXPECT_EQ(warnings.size(), 1u) << "the busy store is reported once, not per save";
+
+    Prefs::RetryPendingSave();
+    EXPECT_TRUE(Prefs::HasPendingChanges()) << "still held";
+    ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    Prefs::RetryPendingSave();
+    EXPECT_FALSE(Prefs::HasPendingChanges()) << "committed once free";
+    engine::SetEngineLogSink({});
+
+    // On disk, as the other process sees it.
+    sqlite3_stmt* read = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(other, "SELECT value FROM prefs WHERE key = 'level'", -1, &read, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(read), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(read, 0), 8);
+    sqlite3_finalize(read);
+    sqlite3_close(other);
 }
 
 TEST(PrefsWithoutOpen, WorksInMemoryAndWritesNothing) {

@@ -9,14 +9,23 @@
 #include <unistd.h>
 #include <vector>
 
+#include "engine/scene/GameObject.h"  // before the effect headers, which use it
+
+#include "ApplicationScope/Animations/ComboScreenEffect.h"
+#include "ApplicationScope/Animations/MaterialWordCellDisappearEffect.h"
 #include "ApplicationScope/ApplicationScope.h"
 #include "ApplicationScope/Managers/FirebaseManager.h"
 #include "ApplicationScope/Managers/BakeManager.h"
 #include "ApplicationScope/Managers/LifeManager.h"
 #include "ApplicationScope/Managers/SoundManager.h"
 #include "ApplicationScope/SagaJourney/SagaJourneyManager.h"
+#include "Core/PoolingSystem/ObjectPoolManager.h"
 #include "Core/ScopeSystem/VorelManager.h"
 #include "Core/TimeSystem/TimeManager.h"
+#include "GameplayScope/Animations/TutorialHand.h"
+#include "GameplayScope/Board/Elements/WordCellVisualController.h"
+#include "GameplayScope/Board/Obstacles/CurtainObstacleVisualController.h"
+#include "GameplayScope/SagaBoard/TargetWordSaga.h"
 #include "engine/loop/Clock.h"
 #include "services/ObjectStorage/LocalObjectStorage.h"
 #include "Core/AdvertisementSystem/AdvertisementManager.h"
@@ -189,6 +198,28 @@ TEST_F(ApplicationScopeTest, AStartUpStepThatThrowsIsLoggedAndStartUpStillReache
     ASSERT_TRUE(StepUntil([&] { return FirstSceneShown(); }));
     EXPECT_TRUE(Logged("Resources scope initialize did not finish; start-up goes on with its defaults."));
     EXPECT_NE(dynamic_cast<MainMenuScope*>(_app->ActiveScope()), nullptr);
+}
+
+TEST_F(ApplicationScopeTest, StartUpFillsThePoolsOfBoardPiecesAndEveryEffectBeforeAnyLevel) {
+    Start();
+    ASSERT_TRUE(StepUntil([&] { return FirstSceneShown(); }));
+    auto& pools = _app->Get<ObjectPoolManager>();
+    // No level has opened and no tile has broken yet.
+    EXPECT_TRUE(pools.HasPool<WordCellVisualController>());
+    EXPECT_TRUE(pools.HasPool<TargetWordSaga>());
+    EXPECT_TRUE(pools.HasPool<TutorialHand>());
+    EXPECT_TRUE(pools.HasPool<CurtainObstacleVisualController>());
+    EXPECT_TRUE(pools.HasPool<WoodWordCellDisappearEffect>());
+    EXPECT_TRUE(pools.HasPool<PumpkinWordCellDisappearEffect>());
+    // The interface effects wait under the pool canvas, the others under the world parent.
+    ComboScreenEffect* combo = pools.Get<ComboScreenEffect>();
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->GetTransform().Parent(), &pools.PoolCanvas()->GetTransform());
+    pools.Return<ComboScreenEffect>(*combo);
+    WoodWordCellDisappearEffect* wood = pools.Get<WoodWordCellDisappearEffect>();
+    ASSERT_NE(wood, nullptr);
+    EXPECT_EQ(wood->GetTransform().Parent(), &pools.PoolParent()->GetTransform());
+    pools.Return<WoodWordCellDisappearEffect>(*wood);
 }
 
 TEST_F(ApplicationScopeTest, WithALanguageChosenAndTheFirstTutorialPendingTheFirstSceneIsACampaignLevel) {

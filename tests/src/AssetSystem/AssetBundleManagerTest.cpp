@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -7,6 +8,7 @@
 #include "Core/AssetSystem/Managers/AssetBundleManager.h"
 #include "ResourcesScope/AssetBundlePaths.h"
 #include "TavrixSDK/Crashlytics/TavrixCrashlytics.h"
+#include "engine/io/Bundle.h"
 #include "engine/io/BundleCache.h"
 #include "src/AssetSystem/ContentTestSupport.h"
 #include "support/TestHttpServer.h"
@@ -218,6 +220,61 @@ TEST_F(AssetBundleManagerTest, PrefetchRetriesOnceOnACacheFailureAndReportsFalse
     EXPECT_EQ(Requests(_primary), 2u) << "one retry after the cache failure";
     EXPECT_EQ(Requests(_fallback), 2u);
     EXPECT_EQ(TavrixCrashlytics::CachedLogCount(), 2u);
+}
+
+TEST_F(AssetBundleManagerTest, ASilentHostIsGivenUpOnAfterTheTimeOutAndTheFallbackServes) {
+    UseHosts();
+    SetSetting(AssetBundleManager::TIMEOUT_SETTING, "0.3");
+    const std::string fallback = AsString(PackBundle({{"a.txt", "fallback"}}));
+    _primary.Route(REMOTE, TestHttpResponse(200, _good).WithDelay(std::chrono::milliseconds(8000)));
+    _fallback.Route(REMOTE, TestHttpResponse(200, fallback));
+
+    const auto started = std::chrono::steady_clock::now();
+    BundlePtr bundle = Download();
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_EQ(TextOf(bundle), "fallback");
+    AssetBundleManager::ClearCachedAssetBundle(PATH);
+    std::optional<bool> result;
+    Run(AssetBundleManager::PrefetchRemoteAssetBundle(PATH, [&](bool ok) { result = ok; }));
+    EXPECT_EQ(result, true);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(8)) << "the primary host was waited out";
+}
+
+TEST_F(AssetBundleManagerTest, PrefetchKeepsOnlyBundlesWhoseEveryEntryReads) {
+    auto damagedEntry = PackBundle({{"a.txt", std::string(5000, 'a')}});
+    const size_t dataStart = 30 + (damagedEntry[26] | damagedEntry[27] << 8) + (damagedEntry[28] | damagedEntry[29] << 8);
+    damagedEntry[dataStart + 3] ^= 0xff;
+    const struct {
+        const char* name;
+        std::string body;
+    } cases[] = {
+        {"an error page", "<html>maintenance</html>"},
+        {"a cut archive", _good.substr(0, _good.size() - 10)},
+        {"an entry with a bad checksum", AsString(damagedEntry)},
+        {"an entry past the size of its kind", AsString(engine::io::Bundle::Pack(
+                                                   {{"bg.png", std::vector<uint8_t>(engine::io::Bundle::MAX_PICTURE_ASSET_SIZE + 1)}})
+                                                   .value())},
+    };
+    UseHosts();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AssetBundleManager::ClearCachedAssetBundle(PATH);
+        _primary.Route(REMOTE, TestHttpResponse(200, c.body));
+        _fallback.Route(REMOTE, TestHttpResponse(200, _good));
+        std::optional<bool> result;
+        Run(AssetBundleManager::PrefetchRemoteAssetBundle(PATH, [&](bool ok) { result = ok; }));
+        EXPECT_EQ(result, true);
+        const auto entry = AssetBundleManager::GetCachedAssetBundle(PATH);
+        EXPECT_EQ(AsString(engine::io::BundleCache::Shared().GetBytes(entry.name, entry.version).value_or(std::vector<uint8_t>{})),
+                  _good);
+
+        // Stored by an older build, the same bytes fail to open, are dropped and fetched again.
+        ASSERT_TRUE(engine::io::BundleCache::Shared().Put(entry.name, entry.version, contenttest::Bytes(c.body)));
+        _primary.Route(REMOTE, TestHttpResponse(200, _good));
+        BundlePtr bundle = Download();
+        ASSERT_NE(bundle, nullptr);
+        EXPECT_EQ(TextOf(bundle), "primary");
+    }
 }
 
 TEST_F(AssetBundleManagerTest, ClearingRemovesEveryVersionOfTheName) {

@@ -1,9 +1,12 @@
 #include <cmath>
+#include <map>
 #include <regex>
 
 #include "DataScope/PlayerConfigKeyConstants.h"
 #include "DataScope/PlayerPrefsManager.h"
 #include "src/DataScope/PersistenceTestSupport.h"
+#include "TavrixSDK/Analytics/TavrixAnalytics.h"
+#include "services/Analytics/LocalAnalyticsService.h"
 
 namespace Keys = PlayerConfigKeyConstants;
 using engine::io::Prefs;
@@ -120,6 +123,27 @@ TEST_F(DataScopeTest, SpendingSendsCurrencyChangeWithTheAmountsBeforeAndAfter) {
     scope->UpdateInventoryItemAmount(6, 0, "daily_dash");
     EXPECT_EQ(TextParameter(events.at(0).parameters, "type"), "earn") << "a change of 0 is an earn";
     EXPECT_EQ(TextParameter(events.at(0).parameters, "currency"), "daily_dash_currency");
+}
+
+TEST_F(DataScopeTest, ACurrencyChangeReachesTheAnalyticsServiceWithBothAmounts) {
+    // Through the relay as the game runs, not at the scope's own observer.
+    services::LocalAnalyticsService analytics;
+    services::IAnalyticsService::SetCurrent(&analytics);
+    TavrixAnalytics::GetFirebaseInitialized = [] { return true; };
+    TavrixAnalytics::Initialize();
+    auto scope = MakeDataScope();
+    analytics.ClearReceived();
+    EXPECT_TRUE(scope->UpdateInventoryItemAmount(1, -80, "hint_booster"));
+
+    std::map<std::string, nlohmann::json> sent;
+    for (const auto& record : analytics.Received()) {
+        if (record["name"] != "currency_change") continue;
+        for (const auto& parameter : record["parameters"]) sent[parameter["name"]] = parameter["value"];
+    }
+    EXPECT_EQ(sent["initial_amount"], 200);
+    EXPECT_EQ(sent["amount"], -80);
+    EXPECT_EQ(sent["currency"], "coin");
+    services::IAnalyticsService::SetCurrent(nullptr);
 }
 
 TEST_F(DataScopeTest, ASpendLargerThanTheStockIsRefusedAndNothingChanges) {

@@ -66,8 +66,18 @@ TEST_F(ExtraWordServiceTest, StepsOfTheRemoteListDecideWhatCounts) {
     EXPECT_EQ(Coins(), coins);
     EXPECT_EQ(data->GetPlayerConfig(PlayerConfigKeyConstants::EXTRA_WORD_REWARD_COLLECTED_COUNT_KEY), 1);
 
-    RemoteValues::ExtraWordCollectLevels = {{0, 50}};
-    EXPECT_FALSE(service.RegisterExtraWordCollected()) << "a step needing no words never counts";
-    EXPECT_FALSE(service.CanCollectReward());
-    EXPECT_FALSE(service.TryCollectReward(true));
+    // A configured step needing no words (or fewer) needs what the built-in step at its place
+    // needs (5, 5, then 10 for ever) instead of holding the meter for good.
+    RemoteValues::ExtraWordCollectLevels = {{0, 50}, {-3, 60}};
+    data->UpdatePlayerConfig(PlayerConfigKeyConstants::EXTRA_WORD_REWARD_COLLECTED_COUNT_KEY, 0);
+    EXPECT_EQ(service.GetTotalProgress(), 5);
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(service.RegisterExtraWordCollected());
+    EXPECT_FALSE(service.RegisterExtraWordCollected()) << "full until collected";
+    const int before = Coins();
+    EXPECT_TRUE(service.TryCollectReward(false));
+    EXPECT_EQ(Coins(), before + 50);
+    EXPECT_EQ(service.GetTotalProgress(), 5);
+    EXPECT_EQ(service.GetReward(), 60);
+    data->UpdatePlayerConfig(PlayerConfigKeyConstants::EXTRA_WORD_REWARD_COLLECTED_COUNT_KEY, 7);
+    EXPECT_EQ(service.GetTotalProgress(), 10) << "the last built-in step repeats";
 }

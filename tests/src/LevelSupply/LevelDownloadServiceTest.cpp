@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "LevelSupplyTestSupport.h"
+#include "ResourcesScope/Utility/LevelCompressionUtility.h"
 #include "tests/support/TestHttpServer.h"
 
 namespace {
@@ -17,6 +18,18 @@ using testsupport::TestHttpResponse;
 using testsupport::TestHttpServer;
 
 constexpr const char* PRIMARY = "/primary";
+
+std::string Gz(const std::string& json) {
+    const auto bytes = LevelCompressionUtility::CompressJson(json);
+    return {bytes.begin(), bytes.end()};
+}
+
+// 2 KB of gzip that would take gigabytes as a board.
+std::string HugeBoardLevel() {
+    std::string rows;
+    for (int y = 0; y < 1000; ++y) rows += (y > 0 ? "," : "") + std::string(1000, 'A');
+    return R"({"width":1000,"height":1000,"target_words":[{"word":"AA"}],"letters":")" + rows + "\"}";
+}
 constexpr const char* FALLBACK = "/fallback";
 
 class LevelDownloadTest : public LevelSupplyFixture {
@@ -85,6 +98,14 @@ TEST_F(LevelDownloadTest, TheFallbackHostServesWhenThePrimaryOneFails) {
         {"empty body", TestHttpResponse(200, ""), 0},  // a failure, but not worth a warning
         {"damaged gzip", TestHttpResponse(200, LevelBody(1).substr(0, 20)), 1},
         {"not a level", TestHttpResponse(200, "<html>maintenance</html>"), 1},
+        // Levels that decode but could never be played or won.
+        {"no target words", TestHttpResponse(200, Gz(R"({"width":3,"height":1,"letters":"CAT","target_words":[]})")), 1},
+        {"no letters", TestHttpResponse(200, Gz(R"({"width":3,"height":1,"target_words":[{"word":"CAT"}]})")), 1},
+        {"a negative size", TestHttpResponse(200, Gz(R"({"width":-3,"height":1,"letters":"CAT","target_words":[{"word":"CAT"}]})")), 1},
+        {"a board of a thousand by a thousand", TestHttpResponse(200, Gz(HugeBoardLevel())), 1},
+        {"a curtain without required words",
+         TestHttpResponse(200, Gz(R"({"width":3,"height":1,"letters":"CAT","target_words":[{"word":"CAT"}],)"
+                                  R"("obstacles":[{"id":1,"type":0,"cells":[{"x":0,"y":0}],"required_words":0}]})")), 1},
     };
     Build();
     int levelId = 300;
@@ -100,6 +121,24 @@ TEST_F(LevelDownloadTest, TheFallbackHostServesWhenThePrimaryOneFails) {
                   c.primaryWarnings);
         EXPECT_EQ(RequestsFor(RemotePath(FALLBACK, levelId)), 1);
     }
+}
+
+TEST_F(LevelDownloadTest, CredentialsInAHostAddressNeverReachTheLog) {
+    const auto withCredentials = [this](const char* host) {
+        std::string url = _server.Url(host);
+        return url.insert(url.find("://") + 3, "player:s3cret-token@");
+    };
+    SetSetting("primary_content_host", withCredentials(PRIMARY));
+    SetSetting("fallback_content_host", withCredentials(FALLBACK));
+    _server.Route(RemotePath(PRIMARY, 42), TestHttpResponse(503));
+    _server.Route(RemotePath(FALLBACK, 42), TestHttpResponse(200, "<html>maintenance</html>"));
+    Build();
+    EXPECT_FALSE(Download(42));
+    _server.Route(RemotePath(FALLBACK, 43), {200, LevelBody(43)});
+    EXPECT_TRUE(Download(43));
+    EXPECT_EQ(LogCount("[Level] Download failed for 42: "), 2);
+    EXPECT_EQ(LogCount("[Level] Downloading: 42 (" + _server.Url(RemotePath(PRIMARY, 42)) + ")"), 1);
+    EXPECT_EQ(LogCount("s3cret-token"), 0);
 }
 
 TEST_F(LevelDownloadTest, ASlowPrimaryHostIsGivenUpOnAfterTheTimeOut) {

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "ResourcesScope/Utility/LevelCompressionUtility.h"
+#include "TavrixSDK/Crashlytics/TavrixCrashlytics.h"
 #include "LevelSupplyTestSupport.h"
 
 namespace {
@@ -165,6 +167,21 @@ TEST_F(LevelResourcesManagerTest, ADamagedDownloadedFileIsDeletedSoItCanBeFetche
     WritePackagedLevel(9, garbage);
     EXPECT_EQ(Load([this](auto callback) { return Levels().LoadLevelData(1, callback); }), nullptr);
     EXPECT_TRUE(engine::io::Files::Exists(AssetsDir() / "Levels/english/9.level"));
+}
+
+TEST_F(LevelResourcesManagerTest, AStoredLevelThatCannotBeWonIsDeletedAndReported) {
+    WriteList("level_list_0", "9");
+    LevelData stuck = levelsupplytest::SmallLevel(9);
+    stuck.TargetWords->clear();  // kept by an older build: it loaded, and no word could ever end it
+    WriteDownloadedLevel(9, LevelCompressionUtility::CompressLevelData(stuck));
+    Build();
+    TavrixCrashlytics::ResetForTests();
+
+    EXPECT_EQ(Load([this](auto callback) { return Levels().LoadLevelData(1, callback); }), nullptr);
+    EXPECT_EQ(LogCount("[Error][LevelResourcesManager]: Failed to decompress level data: The level has no target words."), 1);
+    EXPECT_FALSE(engine::io::Files::Exists(DownloadedPath(9)));
+    EXPECT_EQ(TavrixCrashlytics::CachedLogCount(), 1u);
+    TavrixCrashlytics::ResetForTests();
 }
 
 TEST_F(LevelResourcesManagerTest, TestLevelsAreReadFromTheDownloadedFolderOnly) {

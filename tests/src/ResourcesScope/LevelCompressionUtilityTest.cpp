@@ -21,6 +21,8 @@ struct DecodeCase {
 };
 
 const std::string kBoard = R"("id":9,"width":3,"height":2,"letters":"CAT,-O-")";
+// The board with the one target word a playable level needs.
+const std::string kLevel = kBoard + R"(,"target_words":[{"word":"CAT"}])";
 
 std::vector<DecodeCase> DecodeCases() {
     return {
@@ -37,32 +39,18 @@ std::vector<DecodeCase> DecodeCases() {
          [] { return Gz("{" + kBoard + R"(,"target_words":[{"word":"CAT","type":"Rare"}]})"); }, nullptr,
          [](const LevelData& l) { EXPECT_EQ((*l.TargetWords)[0].Type, WordType::Rare); }},
         {"missing obstacles member gives null obstacles",
-         [] { return Gz("{" + kBoard + "}"); }, nullptr,
+         [] { return Gz("{" + kLevel + "}"); }, nullptr,
          [](const LevelData& l) {
              EXPECT_FALSE(l.Obstacles.has_value());
-             EXPECT_FALSE(l.TargetWords.has_value());
+             EXPECT_FALSE(l.ExtraWords.has_value());
              EXPECT_EQ(l.Id, 9);
              EXPECT_EQ(l.Letters, u"CAT,-O-");
          }},
         {"null obstacles member gives null obstacles",
-         [] { return Gz("{" + kBoard + R"(,"obstacles":null,"unknown":[1,2]})"); }, nullptr,
+         [] { return Gz("{" + kLevel + R"(,"obstacles":null,"unknown":[1,2]})"); }, nullptr,
          [](const LevelData& l) { EXPECT_FALSE(l.Obstacles.has_value()); }},
-        {"missing members stay zero",
-         [] { return Gz("{}"); }, nullptr,
-         [](const LevelData& l) {
-             EXPECT_EQ(l.Width, 0);
-             EXPECT_EQ(l.Height, 0);
-             EXPECT_TRUE(l.Letters.empty());
-         }},
-        {"a null obstacle element is kept as a null entry",
-         [] { return Gz("{" + kBoard + R"(,"obstacles":[null]})"); }, nullptr,
-         [](const LevelData& l) {
-             ASSERT_TRUE(l.Obstacles);
-             ASSERT_EQ(l.Obstacles->size(), 1u);
-             EXPECT_EQ((*l.Obstacles)[0], nullptr);
-         }},
         {"a curtain is read with its cells and required words",
-         [] { return Gz("{" + kBoard + R"(,"obstacles":[{"id":4,"type":"Curtain","cells":[{"x":0,"y":0},{"x":1,"y":0},{"x":1,"y":1}],"required_words":2}]})"); },
+         [] { return Gz("{" + kLevel + R"(,"obstacles":[{"id":4,"type":"Curtain","cells":[{"x":0,"y":0},{"x":1,"y":0},{"x":1,"y":1}],"required_words":2}]})"); },
          nullptr,
          [](const LevelData& l) {
              ASSERT_TRUE(l.Obstacles);
@@ -76,6 +64,34 @@ std::vector<DecodeCase> DecodeCases() {
         {"non-ASCII letters come through as UTF-16",
          [] { return Gz(R"({"width":3,"height":1,"letters":"ÇAĞ","target_words":[{"word":"ÇAĞ","type":0}]})"); }, nullptr,
          [](const LevelData& l) { EXPECT_EQ((*l.TargetWords)[0].Word, u"ÇAĞ"); }},
+        // Levels that decode but could never be played or won.
+        {"an empty object", [] { return Gz("{}"); }, "Failed to decompress level data: The board of 0 x 0", nullptr},
+        {"a negative size", [] { return Gz(R"({"width":-3,"height":2,"letters":"CAT,-O-","target_words":[{"word":"CAT"}]})"); },
+         "Failed to decompress level data: The board of -3 x 2", nullptr},
+        {"a board past the largest the layout shows",
+         [] { return Gz(R"({"width":21,"height":2,"letters":"CAT,-O-","target_words":[{"word":"CAT"}]})"); },
+         "Failed to decompress level data: The board of 21 x 2", nullptr},
+        {"no target words", [] { return Gz("{" + kBoard + R"(,"target_words":[]})"); },
+         "Failed to decompress level data: The level has no target words.", nullptr},
+        {"an empty target word", [] { return Gz("{" + kBoard + R"(,"target_words":[{"word":""}]})"); },
+         "Failed to decompress level data: The level has an empty target word.", nullptr},
+        {"no letters", [] { return Gz(R"({"width":3,"height":2,"letters":"---,---","target_words":[{"word":"CAT"}]})"); },
+         "Failed to decompress level data: The level has no letter tiles.", nullptr},
+        // One rule for every obstacle entry that cannot be set up: the level is refused.
+        {"a null obstacle element", [] { return Gz("{" + kLevel + R"(,"obstacles":[null]})"); },
+         "Failed to decompress level data: Level contains null obstacle data.", nullptr},
+        {"a repeated curtain id",
+         [] {
+             return Gz("{" + kLevel + R"(,"obstacles":[{"id":1,"type":0,"cells":[{"x":0,"y":0}],"required_words":1},)"
+                       R"({"id":1,"type":0,"cells":[{"x":1,"y":0}],"required_words":1}]})");
+         },
+         "Failed to decompress level data: Obstacle id 1 is not unique in the level.", nullptr},
+        {"a curtain without cells",
+         [] { return Gz("{" + kLevel + R"(,"obstacles":[{"id":2,"type":0,"cells":[],"required_words":1}]})"); },
+         "Failed to decompress level data: Obstacle 2 does not contain any cells.", nullptr},
+        {"a curtain needing no words",
+         [] { return Gz("{" + kLevel + R"(,"obstacles":[{"id":3,"type":0,"cells":[{"x":0,"y":0}],"required_words":0}]})"); },
+         "Failed to decompress level data: Curtain obstacle 3 required_words must be greater than zero.", nullptr},
         {"zero-length file", [] { return std::vector<uint8_t>{}; }, "Level file bytes are empty.", nullptr},
         {"the JSON literal null", [] { return Gz("null"); }, "Failed to decompress level data: ", nullptr},
         {"a null word entry", [] { return Gz("{" + kBoard + R"(,"target_words":[null]})"); },
@@ -105,6 +121,13 @@ std::vector<DecodeCase> DecodeCases() {
                        R"(,"obstacles":[{"id":5,"type":0,"cells":[{"x":0,"y":0},{"x":1,"y":0},{"x":2,"y":0},{"x":1,"y":1}],"required_words":1}]})");
          },
          "Failed to decompress level data: Curtain obstacle 5 contains an unsupported cell shape at (1, 0).", nullptr},
+        // Deep nesting overflowed the stack once the bad member was written into the message.
+        {"a member nested a hundred thousand deep",
+         [] { return Gz("{\"width\":" + std::string(100000, '[') + std::string(100000, ']') + "}"); },
+         "Failed to decompress level data: ", nullptr},
+        {"an obstacle list nested a hundred thousand deep",
+         [] { return Gz("{" + kBoard + ",\"obstacles\":" + std::string(100000, '[') + std::string(100000, ']') + "}"); },
+         "Failed to decompress level data: ", nullptr},
     };
 }
 
@@ -126,6 +149,30 @@ TEST(LevelCompressionUtility, ReadLevelFileFollowsTheFormatAndRefusesDamage) {
             EXPECT_TRUE(log.Contains(std::string("[Error][LevelResourcesManager]: ") + c.expectedError)) << error;
         }
     }
+}
+
+TEST(LevelCompressionUtility, AnErrorShowsOnlyAShortPictureOfTheBadValue) {
+    LogCapture log;
+    std::string error;
+    const std::string longText(20000, 'x');
+    EXPECT_EQ(LevelCompressionUtility::ReadLevelFile(Gz("{\"width\":\"" + longText + "\"}"), &error), nullptr);
+    EXPECT_LT(error.size(), 200u) << error;
+    EXPECT_EQ(LevelCompressionUtility::ReadLevelFile(Gz("{\"target_words\":[[\"" + longText + "\"]]}"), &error), nullptr);
+    EXPECT_LT(error.size(), 200u) << error;
+}
+
+TEST(LevelCompressionUtility, TheCodecLeavesMissingMembersAtZeroAndKeepsNullObstacleEntries) {
+    // What the game refuses to play is still what the format reads.
+    const auto empty = LevelCompressionUtility::DecompressLevelData(Gz("{}"));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->Width, 0);
+    EXPECT_EQ(empty->Height, 0);
+    EXPECT_TRUE(empty->Letters.empty());
+    EXPECT_FALSE(empty->TargetWords.has_value());
+    const auto withNull = LevelCompressionUtility::DecompressLevelData(Gz("{" + kBoard + R"(,"obstacles":[null]})"));
+    ASSERT_TRUE(withNull && withNull->Obstacles);
+    ASSERT_EQ(withNull->Obstacles->size(), 1u);
+    EXPECT_EQ((*withNull->Obstacles)[0], nullptr);
 }
 
 TEST(LevelCompressionUtility, DecompressLevelDataGivesNullForTheLiteralNull) {

@@ -1,6 +1,7 @@
 // The tutorial popup's texts, its Got-it button per step and the fitting of its panel.
 #include <gtest/gtest.h>
 
+#include "ApplicationScope/Extensions/WordDisplayExtensions.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "GameplayScope/UI/TutorialPopup/TutorialPopup.h"
 #include "GameplayScope/UI/TutorialPopup/TutorialPopupController.h"
@@ -54,6 +55,22 @@ TEST_F(TutorialPopupTest, SwipeStepsHighlightTheWordInTheirOwnText) {
     EXPECT_EQ(_popup->BuildStepText(Data(TutorialPopupStep::ForcedSwipeWord, u"cat", 1)), "Now find " + word);
     EXPECT_EQ(_popup->BuildStepText(Data(TutorialPopupStep::ForcedSwipeWord, u"cat", 0, true)), "Daily " + word);
     EXPECT_EQ(_popup->BuildStepText(Data(TutorialPopupStep::ForcedSwipeWord)), "");
+}
+
+TEST_F(TutorialPopupTest, TheWordIsUpperCasedByTheRulesOfTheLevelsLanguage) {
+    const auto highlighted = [this](const std::u16string& word) {
+        const std::string text = _popup->BuildHighlightedWord(word);
+        const size_t open = text.find('"');
+        return text.substr(open + 1, text.rfind('"') - open - 1);
+    };
+    WordDisplayExtensions::SetTurkishSelectedQuery([] { return true; });
+    EXPECT_EQ(highlighted(u"kriz"), "KRİZ");
+    EXPECT_EQ(highlighted(u"ılık"), "ILIK");
+    WordDisplayExtensions::SetTurkishSelectedQuery([] { return false; });
+    EXPECT_EQ(highlighted(u"kriz"), "KRIZ");
+    // Back to the localisation system's own answer.
+    WordDisplayExtensions::SetTurkishSelectedQuery(
+        [] { return LocalizationSystem::GetSelectedLanguage() == SystemLanguage::Turkish; });
 }
 
 TEST_F(TutorialPopupTest, EachStepShowsItsKeyAndOnlyTheInformationStepsHaveGotIt) {

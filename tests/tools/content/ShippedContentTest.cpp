@@ -290,7 +290,7 @@ TEST_F(LevelCheckTest, ReportsEachFault) {
         {"12.level", R"({"id":12,"width":3,"height":2,"target_words":[{"word":"CAT","type":0},{"word":"DOG","type":0}],
             "extra_words":[],"letters":"CAT,DOG","obstacles":[{"id":1,"type":0,"cells":[{"x":0,"y":1}],"required_words":1},
             {"id":1,"type":0,"cells":[{"x":2,"y":1}],"required_words":1}]})",
-         "obstacle id 1 is not unique in the level"},
+         "Obstacle id 1 is not unique in the level."},  // refused by the reader, as the game does
         {"13.level", R"({"id":13,"width":3,"height":1,"target_words":[{"word":"CAT","type":0}],"extra_words":[],
             "letters":"CAT","obstacles":[{"id":1,"cells":[{"x":0,"y":0}],"required_words":1}]})",
          "Obstacle data is missing required 'type' field."},

@@ -16,6 +16,17 @@
 #include "engine/loop/Time.h"
 #include "engine/net/Http.h"
 #include "engine/net/HttpWait.h"
+#include "engine/io/JsonText.h"
+
+namespace {
+
+// What a log line or a report may show of a location: an address without credentials or query,
+// a plain path as it is.
+std::string ShownAddress(const std::string& location) {
+    return location.find("://") == std::string::npos ? location : engine::net::HttpRequest::SafeAddress(location);
+}
+
+}  // namespace
 
 namespace {
 
@@ -83,6 +94,7 @@ engine::Routine RequestBundleAt(std::string location, UrlBundleResult* out) {
     std::optional<std::vector<uint8_t>> bytes;
     if (StartsWithIgnoreCase(location, "http:") || StartsWithIgnoreCase(location, "https:")) {
         auto request = engine::net::Http::Get(location);
+        request->SetTimeout(AssetBundleManager::RequestTimeoutSeconds());
         request->Send();
         co_await engine::net::Wait(*request);
         if (!request->Succeeded()) {
@@ -102,7 +114,7 @@ engine::Routine RequestBundleAt(std::string location, UrlBundleResult* out) {
         out->error = "Unsupported bundle address: " + location;
         co_return;
     }
-    auto opened = Bundle::OpenBytes(std::move(*bytes), location);
+    auto opened = Bundle::OpenBytes(std::move(*bytes), location, true);
     if (!opened) {
         out->error = opened.error;
         co_return;
@@ -114,13 +126,23 @@ engine::Routine RequestBundleAt(std::string location, UrlBundleResult* out) {
 engine::Routine DownloadIntoCache(std::string url, AssetBundleManager::CacheEntry entry, bool* ok, std::string* error) {
     *ok = false;
     auto request = engine::net::Http::Get(url);
+    request->SetTimeout(AssetBundleManager::RequestTimeoutSeconds());
     request->Send();
     co_await engine::net::Wait(*request);
     if (!request->Succeeded()) {
         *error = request->Error().empty() ? std::string("request failed") : request->Error();
         co_return;
     }
-    const std::vector<uint8_t> bytes = request->TakeBytes();
+    std::vector<uint8_t> bytes = request->TakeBytes();
+    request.reset();
+    // Only a download whose every entry reads back is kept: an error page or a cut archive
+    // stored here would be reported present for good.
+    auto opened = Bundle::OpenBytes(bytes, entry.name, true);
+    if (!opened) {
+        *error = "The downloaded data is not a readable bundle: " + opened.error;
+        co_return;
+    }
+    opened.bundle.reset();
     if (!BundleCache::Shared().Put(entry.name, entry.version, bytes, error)) co_return;
     *ok = true;
 }
@@ -182,6 +204,10 @@ std::optional<std::filesystem::path> AssetBundleManager::GetLocalBundlePath(std:
 
 AssetBundleManager::CacheEntry AssetBundleManager::GetCachedAssetBundle(std::string_view relativeBundlePath) {
     return BundleCache::EntryOf(relativeBundlePath);
+}
+
+double AssetBundleManager::RequestTimeoutSeconds() {
+    return engine::io::Settings::GetSeconds(TIMEOUT_SETTING, DEFAULT_TIMEOUT_SECONDS);
 }
 
 bool AssetBundleManager::IsRemoteBundleCached(std::string_view relativeBundlePath) {
@@ -247,7 +273,7 @@ engine::Routine AssetBundleManager::LoadAssetBundleFromPath(std::string bundleLo
         if (onLoaded) onLoaded(nullptr);
         co_return;
     }
-    const std::string name = logBundleName.empty() ? bundleLocation : logBundleName;
+    const std::string name = logBundleName.empty() ? ShownAddress(bundleLocation) : logBundleName;
     if (IsUrlLocation(bundleLocation)) {
         UrlBundleResult result;
         co_await RequestBundleAt(bundleLocation, &result);
@@ -311,7 +337,7 @@ engine::Routine AssetBundleManager::LoadAssetBundleFromUrl(std::string url, Cach
     const bool wasCached = BundleCache::Shared().IsCached(cachedBundle.name, cachedBundle.version);
     if (!wasCached) PrepareCacheBeforeDownload(cachedBundle);
     const std::string label = wasCached ? "cache" : "remote download";
-    TavrixLog::Log("[AssetBundle] Loading from " + label + ": " + cachedBundle.name + " (" + url + ")", TAG);
+    TavrixLog::Log("[AssetBundle] Loading from " + label + ": " + cachedBundle.name + " (" + ShownAddress(url) + ")", TAG);
 
     BundlePtr result;
     auto take = [&result](BundlePtr bundle) { result = std::move(bundle); };
@@ -326,7 +352,7 @@ engine::Routine AssetBundleManager::LoadAssetBundleFromUrl(std::string url, Cach
         co_return;
     }
     ReportError("[AssetBundle] Failed to load " + cachedBundle.name + " (" + label + "): " +
-                LastRequestError().value_or(std::string()) + " URL: " + url + "\n");
+                LastRequestError().value_or(std::string()) + " URL: " + ShownAddress(url) + "\n");
     if (onLoaded) onLoaded(nullptr);
 }
 
@@ -342,7 +368,7 @@ engine::Routine AssetBundleManager::SendRemoteAssetBundleRequest(std::string url
             if (onLoaded) onLoaded(nullptr);
             co_return;
         }
-        auto opened = Bundle::OpenBytes(std::move(*bytes), cachedBundle.name);
+        auto opened = Bundle::OpenBytes(std::move(*bytes), cachedBundle.name, true);
         if (!opened) {
             LastRequestError() = "The cached copy is not a readable bundle: " + opened.error;
             if (onLoaded) onLoaded(nullptr);
@@ -353,6 +379,7 @@ engine::Routine AssetBundleManager::SendRemoteAssetBundleRequest(std::string url
     }
 
     auto request = engine::net::Http::Get(url);
+    request->SetTimeout(AssetBundleManager::RequestTimeoutSeconds());
     request->Send();
     co_await engine::net::Wait(*request);
     if (!request->Succeeded()) {
@@ -363,7 +390,7 @@ engine::Routine AssetBundleManager::SendRemoteAssetBundleRequest(std::string url
     std::vector<uint8_t> bytes = request->TakeBytes();
     request.reset();
     // Only a download that opens is kept, so a damaged answer is never served from the cache.
-    auto opened = Bundle::OpenBytes(bytes, cachedBundle.name);
+    auto opened = Bundle::OpenBytes(bytes, cachedBundle.name, true);
     if (!opened) {
         LastRequestError() = "The downloaded data is not a readable bundle: " + opened.error;
         if (onLoaded) onLoaded(nullptr);
@@ -418,7 +445,7 @@ engine::Routine AssetBundleManager::SendRemoteAssetBundleCacheRequest(std::strin
         if (onComplete) onComplete(false);
         co_return;
     }
-    TavrixLog::Log("[AssetBundle] Prefetch downloading: " + cachedBundle.name + " (" + url + ")", TAG);
+    TavrixLog::Log("[AssetBundle] Prefetch downloading: " + cachedBundle.name + " (" + ShownAddress(url) + ")", TAG);
     bool ok = false;
     std::string firstError;
     co_await DownloadIntoCache(url, cachedBundle, &ok, &firstError);
@@ -432,7 +459,7 @@ engine::Routine AssetBundleManager::SendRemoteAssetBundleCacheRequest(std::strin
         if (onComplete) onComplete(true);
         co_return;
     }
-    ReportError("[AssetBundle] Prefetch failed for " + cachedBundle.name + ": " + firstError + " URL: " + url + "\n");
+    ReportError("[AssetBundle] Prefetch failed for " + cachedBundle.name + ": " + firstError + " URL: " + ShownAddress(url) + "\n");
     if (onComplete) onComplete(false);
 }
 
@@ -450,7 +477,7 @@ engine::Routine AssetBundleManager::LoadTextFileFromBundle(std::string relativeB
         co_return;
     }
     const std::string bundlePath = localPath->string();
-    TavrixLog::Log("Loading from bundle: " + bundlePath + ", asset: " + assetName, TAG);
+    TavrixLog::Log("Loading from bundle: " + ShownAddress(bundlePath) + ", asset: " + assetName, TAG);
     const bool isUrl = IsUrlLocation(bundlePath);
     TavrixLog::Log(fmt::format("Is Remote like bundle : {0}", isUrl ? "True" : "False"), TAG);
 
@@ -459,7 +486,7 @@ engine::Routine AssetBundleManager::LoadTextFileFromBundle(std::string relativeB
         UrlBundleResult result;
         co_await RequestBundleAt(bundlePath, &result);
         if (!result.bundle) {
-            TavrixLog::ErrorLog("[LoadTextFromBundle] Failed to load AssetBundle: " + result.error + " Path: " + bundlePath, TAG);
+            TavrixLog::ErrorLog("[LoadTextFromBundle] Failed to load AssetBundle: " + result.error + " Path: " + ShownAddress(bundlePath), TAG);
             if (onLoaded) onLoaded(std::nullopt);
             co_return;
         }
@@ -515,7 +542,8 @@ bool IsPng(const std::vector<uint8_t>& bytes) {
 }
 
 bool IsTemplateDescription(const std::vector<uint8_t>& bytes) {
-    const auto json = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const auto json = engine::io::ParseJson(text, false);
     return json.is_object();
 }
 
@@ -566,7 +594,7 @@ engine::Routine AssetBundleManager::LoadAssetFromBundle(std::string relativeBund
         co_return;
     }
     const std::string bundlePath = localPath->string();
-    TavrixLog::Log("Loading from bundle: " + bundlePath + ", asset: " + assetName, TAG);
+    TavrixLog::Log("Loading from bundle: " + ShownAddress(bundlePath) + ", asset: " + assetName, TAG);
     const bool isUrl = IsUrlLocation(bundlePath);
     TavrixLog::Log(fmt::format("Is Remote like bundle : {0}", isUrl ? "True" : "False"), TAG);
     std::shared_ptr<Bundle> bundle;
@@ -574,7 +602,7 @@ engine::Routine AssetBundleManager::LoadAssetFromBundle(std::string relativeBund
         UrlBundleResult result;
         co_await RequestBundleAt(bundlePath, &result);
         if (!result.bundle) {
-            TavrixLog::ErrorLog(prefix + "Failed to load AssetBundle: " + result.error + " Path: " + bundlePath, TAG);
+            TavrixLog::ErrorLog(prefix + "Failed to load AssetBundle: " + result.error + " Path: " + ShownAddress(bundlePath), TAG);
             co_return;
         }
         bundle = std::move(result.bundle);

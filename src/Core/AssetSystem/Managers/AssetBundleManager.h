@@ -41,6 +41,11 @@ public:
     // Settings keys of the two hosts' base addresses (https, scheme and host); empty when unset.
     static constexpr const char* PRIMARY_HOST_SETTING = "primary_content_host";
     static constexpr const char* FALLBACK_HOST_SETTING = "fallback_content_host";
+    // The longest a bundle or package request may take in all before the next host is tried.
+    // Setting "bundle_download_timeout_seconds" (env LETTERBREAK_BUNDLE_DOWNLOAD_TIMEOUT_SECONDS).
+    static constexpr const char* TIMEOUT_SETTING = "bundle_download_timeout_seconds";
+    static constexpr double DEFAULT_TIMEOUT_SECONDS = 30.0;
+    static double RequestTimeoutSeconds();
 
     // ---- lifecycle ----
     void CreateMembers(BaseScope& scope) override;

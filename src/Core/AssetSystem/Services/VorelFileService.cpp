@@ -4,6 +4,7 @@
 #include <memory>
 #include <system_error>
 
+#include "Core/AssetSystem/Managers/AssetBundleManager.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/Files.h"
 #include "engine/net/Http.h"
@@ -53,6 +54,7 @@ engine::Routine RequestPackageFile(std::string path, bool asText, std::optional<
         std::unique_ptr<engine::net::HttpRequest> request =
             putBody ? engine::net::Http::Put(path, std::move(*putBody))
                     : (asText ? engine::net::Http::GetText(path) : engine::net::Http::Get(path));
+        request->SetTimeout(AssetBundleManager::RequestTimeoutSeconds());
         request->Send();
         co_await engine::net::Wait(*request);
         out->result = request->IsDone() ? request->Result() : HttpResult::ConnectionError;

@@ -21,6 +21,11 @@ public:
     const std::string& Source() const { return _source; }
     void SetSource(std::string source) { _source = std::move(source); }
 
+    // The localisation key of a notice the menu shows once it opens (empty: none), e.g. why a
+    // level could not be opened.
+    const std::string& NoticeKey() const { return _noticeKey; }
+    void SetNoticeKey(std::string key) { _noticeKey = std::move(key); }
+
     const std::shared_ptr<::DailyPuzzleCompletedPanelOpenData>& DailyPuzzleCompletedPanelOpenData() const {
         return _dailyPuzzleCompletedPanelOpenData;
     }
@@ -31,5 +36,6 @@ public:
 private:
     bool _isInitialLoading = false;
     std::string _source;
+    std::string _noticeKey;
     std::shared_ptr<::DailyPuzzleCompletedPanelOpenData> _dailyPuzzleCompletedPanelOpenData;
 };

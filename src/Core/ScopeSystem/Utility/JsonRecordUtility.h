@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Core/ScopeSystem/Utility/Vorel2Int.h"
+#include "engine/io/JsonText.h"
 
 // Saved and remote records are written with members in declaration order.
 using RecordJson = nlohmann::ordered_json;
@@ -30,7 +31,7 @@ namespace JsonRecordUtility {
 // Parses text into a record; throws nlohmann::json::exception or RecordFormatError.
 template <class T>
 T Parse(std::string_view text) {
-    RecordJson json = RecordJson::parse(text);
+    RecordJson json = engine::io::ParseJson<RecordJson>(text);
     T record{};
     from_json(json, record);
     return record;

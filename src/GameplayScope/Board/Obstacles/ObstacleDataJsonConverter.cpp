@@ -7,6 +7,7 @@
 
 #include "GameplayScope/Board/Obstacles/CurtainObstacleData.h"
 #include "ResourcesScope/Utility/LevelJsonFields.h"
+#include "engine/io/JsonText.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ void FillCommon(const nlohmann::json& object, ObstacleData& data, ObstacleType t
     data.Cells->reserve(cells->size());
     for (const auto& cell : *cells) {
         if (!cell.is_object()) {
-            throw std::runtime_error(fmt::format("Obstacle {0} has a cell that is not an object: {1}", data.Id, cell.dump()));
+            throw std::runtime_error(fmt::format("Obstacle {0} has a cell that is not an object: {1}", data.Id, engine::io::DescribeJson(cell)));
         }
         ObstacleCellData cellData;
         cellData.X = level_json::ReadInt32(cell, "x");
@@ -41,7 +42,7 @@ void FillCommon(const nlohmann::json& object, ObstacleData& data, ObstacleType t
 std::unique_ptr<ObstacleData> ObstacleDataJsonConverter::ReadJson(const nlohmann::json& element) {
     if (element.is_null()) return nullptr;
     if (!element.is_object()) {
-        throw std::runtime_error(fmt::format("Obstacle data is not an object: {0}", element.dump()));
+        throw std::runtime_error(fmt::format("Obstacle data is not an object: {0}", engine::io::DescribeJson(element)));
     }
     const nlohmann::json* typeValue = level_json::Find(element, "type");
     if (typeValue == nullptr) throw std::runtime_error("Obstacle data is missing required 'type' field.");
@@ -53,7 +54,7 @@ std::unique_ptr<ObstacleData> ObstacleDataJsonConverter::ReadJson(const nlohmann
         type = ObstacleTypeByName(typeValue->get_ref<const std::string&>());
     }
     if (type != static_cast<int32_t>(ObstacleType::Curtain)) {
-        const std::string shown = typeValue->is_string() ? typeValue->get<std::string>() : typeValue->dump();
+        const std::string shown = engine::io::DescribeJson(*typeValue);
         throw std::runtime_error(fmt::format("Unknown obstacle type: {0}", shown));
     }
 

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "ApplicationScope/Extensions/WordDisplayExtensions.h"
 #include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelText.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
@@ -195,7 +196,9 @@ void TutorialPopup::ShowStep(const TutorialPopupOpenData& openData) {
 }
 
 std::string TutorialPopup::BuildHighlightedWord(const std::u16string& word) const {
-    const std::string upper = engine::text::Utf16ToUtf8(engine::text::ToUpper(word, ""));  // culture-invariant
+    // Upper case by the rules of the level's language: a Turkish i becomes İ, not I.
+    const std::string culture = WordDisplayExtensions::GetWordDisplayCulture();
+    const std::string upper = engine::text::Utf16ToUtf8(engine::text::ToUpper(word, culture.substr(0, 2) == "tr" ? "tr" : ""));
     const engine::ui::Color color = _popupController != nullptr ? _popupController->GetSelectionColor()
                                                                 : engine::ui::Color::FromBytes(255, 168, 40);
     auto channel = [](float value) { return static_cast<unsigned>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); };

@@ -50,6 +50,12 @@ protected:
         service.Initialize();
     }
 
+    size_t LongestLine() const {
+        std::lock_guard lock(_mutex);
+        size_t longest = 0;
+        for (const auto& line : _lines) longest = std::max(longest, line.size());
+        return longest;
+    }
     int Logged(std::string_view text) const {
         std::lock_guard lock(_mutex);
         return static_cast<int>(std::count_if(_lines.begin(), _lines.end(),
@@ -271,6 +277,24 @@ TEST_F(RemoteValuesTest, MalformedRecordsFallBackToTheirDefaultsWithAReport) {
     EXPECT_TRUE(RemoteValues::DictionaryData.IsActive);
     EXPECT_EQ(TavrixCrashlytics::CachedLogCount(), 5u) << "one non-fatal report per bad record";
     EXPECT_EQ(Logged("Remote Config Initialized"), 1) << "start-up goes on";
+}
+
+TEST_F(RemoteValuesTest, AConfigNestedAHundredThousandDeepIsRefusedWithoutACrash) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    EXPECT_FALSE(services::LocalRemoteConfig::ParseValues("{\"combo_data\":" + deep + "}"));
+    EXPECT_TRUE(services::LocalRemoteConfig::ParseValues("{\"combo_data\":[[[1]]]}"));
+    Fetch({{"combo_data", "{\"is_active\":" + deep + "}"}});
+    EXPECT_EQ(RemoteValues::ComboData, (ComboData{true, 11, 3}));
+    EXPECT_EQ(TavrixCrashlytics::CachedLogCount(), 1u);
+}
+
+TEST_F(RemoteValuesTest, AHugeValueIsLoggedByItsStartAndLengthOnly) {
+    const std::string huge = "[" + std::string(1'500'000, '1') + "]";
+    Fetch({{"background_list", huge}, {"rate_us_star_count", std::string(2'000'000, '7') + "x"},
+           {"combo_data", std::string(2'000'000, ' ') + "{}"}});
+    EXPECT_LT(LongestLine(), 1000u);
+    EXPECT_EQ(Logged("(2000002 bytes)"), 1) << "the combo record, noted with its length";
+    EXPECT_EQ(RemoteValues::RateUsStarCount, 5) << "the bad number still falls back";
 }
 
 TEST_F(RemoteValuesTest, AFetchReReadsTheLevelListsInOrder) {

@@ -94,7 +94,8 @@ TEST_F(TavrixAnalyticsTest, AnalyticsParametersPutLevelFirstAndKeepOnlyKnownType
     const auto list = FirebaseAnalyticsService::GetParameters(parameters);
     const std::vector<services::AnalyticsParameter> expected = {
         {"level", std::string("12")}, {"level", int64_t{99}}, {"count", int64_t{3}}, {"ratio", 0.25},
-        {"scale", 1.5},               {"name", std::string("x")}, {"flag", int64_t{1}}, {"off", int64_t{0}}};
+        {"scale", 1.5},               {"name", std::string("x")}, {"flag", int64_t{1}}, {"off", int64_t{0}},
+        {"big", int64_t{1} << 40}};
     EXPECT_EQ(list, expected);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -259,6 +261,27 @@ TEST_F(TavrixLogTest, StartDeletesFilesDatedMoreThanSevenDaysBack) {
     const auto console = Console();
     ASSERT_FALSE(console.empty());
     EXPECT_EQ(console.back(), "Deleted 3 old log file(s).");
+}
+
+TEST_F(TavrixLogTest, AFolderFilledInOneDayIsTrimmedOldestFirstToItsLimit) {
+    // Twenty full files of today: the age rule keeps them all, the size limit does not.
+    const auto now = fs::file_time_type::clock::now();
+    for (int n = 1; n <= 20; ++n) {
+        const fs::path file = LogFile("Log_2026-12-20_" + std::to_string(n) + ".log");
+        WriteBytes(file, static_cast<size_t>(TavrixLog::MAX_FILE_SIZE));
+        fs::last_write_time(file, now - std::chrono::minutes(60 - n));
+    }
+    TavrixLog::Log("start", "T");
+    TavrixLog::Flush();
+
+    uintmax_t total = 0;
+    for (const auto& entry : fs::directory_iterator(_dir / "Logs")) total += entry.file_size();
+    EXPECT_LE(total, static_cast<uintmax_t>(TavrixLog::MAX_FOLDER_SIZE));
+    EXPECT_FALSE(fs::exists(LogFile("Log_2026-12-20_1.log"))) << "the oldest goes first";
+    EXPECT_TRUE(fs::exists(LogFile("Log_2026-12-20_19.log")));
+    EXPECT_TRUE(fs::exists(LogFile("Log_2026-12-21_1.log")) || fs::exists(LogFile("Log_2026-12-20_21.log")) ||
+                fs::exists(LogFile("Log_2026-12-20_20.log")))
+        << "the file being written stays";
 }
 
 TEST_F(TavrixLogTest, AFileThatCannotBeOpenedIsReportedAndRetriedAtTheNextCheck) {
