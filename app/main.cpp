@@ -12,6 +12,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "ApplicationScope/ApplicationScope.h"
 #include "LoadingScope/LoadingManager.h"
 #include "engine/io/Files.h"
 #include "engine/io/FolderLock.h"
@@ -40,6 +41,7 @@ struct Options {
     std::filesystem::path dataDir;
     std::filesystem::path screenshot;
     bool help = false;
+    bool quitAtFirstScene = false;  // start-up timing: stop once the first scene is shown
 };
 
 void PrintUsage() {
@@ -53,6 +55,7 @@ void PrintUsage() {
         "  --screenshot FILE   write a PNG of the last frame (window backend only)\n"
         "  --demo              show the renderer's demo screen instead of the game\n"
         "  --test-scene NAME   show a fixed test screen instead of the game (widgets)\n"
+        "  --quit-at-first-scene  stop as soon as the first scene is shown (start-up timing)\n"
         "  --help              this text");
 }
 
@@ -68,6 +71,8 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& options)
             options.headless = true;
         } else if (arg == "--demo") {
             options.demo = true;
+        } else if (arg == "--quit-at-first-scene") {
+            options.quitAtFirstScene = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (arg == "--frames") {
@@ -121,7 +126,7 @@ void ChooseAssetsDir(const Options& options) {
 
 // The one place where the first scene is put together. The game's start-up (the loading
 // manager) hooks in here.
-void BuildLoadingScene() { LoadingManager::BuildLoadingScene(); }
+ApplicationScope* BuildLoadingScene() { return LoadingManager::BuildLoadingScene().GetApplicationScope(); }
 
 }  // namespace
 
@@ -177,16 +182,26 @@ int main(int argc, char** argv) {
     if (!window) headless.emplace();
     engine::platform::Backend& backend = window ? *window : static_cast<engine::platform::Backend&>(*headless);
     engine::FrameLoop loop(backend);
+    ApplicationScope* game = nullptr;
     if (options.testScene == "widgets") {
         WidgetsScene::Build();
     } else if (options.demo) {
         DemoScene::Build();
     } else {
-        BuildLoadingScene();
+        game = BuildLoadingScene();
     }
 
     // A window runs until it is closed; a headless run stops on its own.
-    const int64_t frames = loop.Run(options.frames.value_or(window ? -1 : DEFAULT_HEADLESS_FRAMES));
+    int64_t frames = 0;
+    if (options.quitAtFirstScene && game != nullptr) {
+        const int64_t limit = options.frames.value_or(DEFAULT_HEADLESS_FRAMES);
+        while ((game->ActiveScope() == nullptr || game->IsSceneOpening()) && frames < limit) {
+            loop.Step();
+            ++frames;
+        }
+    } else {
+        frames = loop.Run(options.frames.value_or(window ? -1 : DEFAULT_HEADLESS_FRAMES));
+    }
     std::printf("Letterbreak: %lld frames %s, %.2f s of game time, %zu objects in scene \"%s\"\n",
                 static_cast<long long>(frames), window ? "in a window" : "headless", engine::Time::GameTime(),
                 engine::Scene::ObjectCount(), engine::Scene::Name().c_str());

@@ -1,11 +1,23 @@
-// Headless cold start: from building the loading scene with an empty persistent folder to the
-// first scene shown. The loading bar keeps the first scene back for 0.5 s of game time, which
-// the fixed 60 Hz step turns into 30-odd frames; what is measured is the work in those frames.
+// Headless cold start to the first scene shown, two ways:
+//  - the real game binary as a fresh process (exec, dynamic linking, static set-up, assets,
+//    sounds, the loading scene's frames) with an empty data folder: the figure a player sees;
+//  - in this process, from building the loading scene to the first scene (repeated starts here
+//    share whatever the first one built and cached, so this is the scene work alone).
+// The loading bar keeps the first scene back for 0.5 s of game time, which the fixed 60 Hz
+// step turns into 30-odd frames.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "ApplicationScope/ApplicationScope.h"
 #include "ApplicationScope/Managers/FirebaseManager.h"
@@ -21,7 +33,61 @@
 #include "engine/platform/headless/HeadlessBackend.h"
 #include "engine/scene/Scene.h"
 
+extern "C" char** environ;
+
 namespace {
+
+constexpr double kFreshProcessGoalMs = 60.0;
+
+// Runs the game binary headless until its first scene; wall time in ms, or a negative value.
+double TimeOneProcess(const std::filesystem::path& dataDir) {
+    const std::string binary = LETTERBREAK_APP_PATH;
+    const std::string data = dataDir.string();
+    std::vector<std::string> args{binary, "--headless", "--quit-at-first-scene", "--data-dir", data};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1.0;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1.0;
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_FreshProcessToFirstScene(benchmark::State& state) {
+    const auto root = std::filesystem::temp_directory_path() / ("letterbreak_bench_fresh_" + std::to_string(::getpid()));
+    std::vector<double> times;
+    int run = 0;
+    for (auto _ : state) {
+        const auto dir = root / std::to_string(run++);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        const double ms = TimeOneProcess(dir);
+        if (ms < 0.0) {
+            state.SkipWithError("the game binary did not reach its first scene");
+            break;
+        }
+        times.push_back(ms);
+        state.SetIterationTime(ms / 1000.0);
+    }
+    std::filesystem::remove_all(root);
+    if (times.empty()) return;
+    std::sort(times.begin(), times.end());
+    const double median = times[times.size() / 2];
+    state.counters["median_ms"] = median;
+    state.counters["goal_ms"] = kFreshProcessGoalMs;
+    std::fprintf(stderr, "fresh process to first scene: median %.1f ms over %zu runs (goal <= %.0f ms)\n", median,
+                 times.size(), kFreshProcessGoalMs);
+}
+
+BENCHMARK(BM_FreshProcessToFirstScene)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 void BM_ColdStartToFirstScene(benchmark::State& state) {
     const auto root = std::filesystem::temp_directory_path() / ("letterbreak_bench_startup_" + std::to_string(::getpid()));

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <set>
@@ -103,15 +104,19 @@ const std::vector<LevelData>& ShippedLevels() {
     static const std::vector<LevelData> levels = [] {
         QuietLog();
         std::vector<LevelData> out;
-        const std::filesystem::path root = std::filesystem::path(LETTERBREAK_SOURCE_DIR) / "data" / "Levels";
-        std::error_code ec;
-        for (auto it = std::filesystem::recursive_directory_iterator(root, ec); !ec && it != std::filesystem::end(it);
-             it.increment(ec)) {
-            if (it->path().extension() != ".level") continue;
-            auto bytes = engine::io::Files::ReadAllBytes(it->path());
-            if (!bytes) continue;
-            if (auto level = LevelCompressionUtility::ReadLevelFile(*bytes)) out.push_back(std::move(*level));
+        // Campaign and saga folders both ship boards; the saga holds the 7 x 7 ones.
+        for (const char* folder : {"Levels", "SagaJourneyLevels"}) {
+            const std::filesystem::path root = std::filesystem::path(LETTERBREAK_SOURCE_DIR) / "data" / folder;
+            std::error_code ec;
+            for (auto it = std::filesystem::recursive_directory_iterator(root, ec); !ec && it != std::filesystem::end(it);
+                 it.increment(ec)) {
+                if (it->path().extension() != ".level") continue;
+                auto bytes = engine::io::Files::ReadAllBytes(it->path());
+                if (!bytes) continue;
+                if (auto level = LevelCompressionUtility::ReadLevelFile(*bytes)) out.push_back(std::move(*level));
+            }
         }
+        std::fprintf(stderr, "shipped levels scanned: %zu\n", out.size());
         return out;
     }();
     return levels;

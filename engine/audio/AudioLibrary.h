@@ -12,7 +12,8 @@ namespace engine {
 // kept until Clear. Main thread only.
 //
 // Built-in sounds: "click", "pop", "whoosh", "coin", "chime" (a success chime), "break",
-// "tick", "error", "sparkle", and two music loops "music_menu" and "music_gameplay".
+// "tick", "error", "sparkle", "fall", eight rising taps "tap1".."tap8", the material breaks "break_wood",
+// "break_stone", "break_ice", "break_soft", and two music loops "music_menu" and "music_gameplay".
 class AudioLibrary {
 public:
     static AudioClipPtr Get(std::string_view name);

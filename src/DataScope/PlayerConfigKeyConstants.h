@@ -59,6 +59,9 @@ inline constexpr int WEEKEND_EVENT_INTRO_SHOWN_TIME_KEY = 215;
 inline constexpr int DAILY_DASH_DATE_KEY = 220;
 inline constexpr int DAILY_DASH_STATE_KEY = 221;
 inline constexpr int DAILY_DASH_INTRO_SHOWN_DATE_KEY = 222;
+// The reward the stored day promised when it started (0 before any promise was kept).
+inline constexpr int DAILY_DASH_REWARD_ITEM_KEY = 223;
+inline constexpr int DAILY_DASH_REWARD_VALUE_KEY = 224;
 
 // Lives.
 inline constexpr int NEXT_LIFE_REGEN_TIME_KEY = 285;

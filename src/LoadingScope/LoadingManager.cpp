@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "ApplicationScope/ApplicationScope.h"
 #include "ApplicationScope/UI/ProgressBar.h"
 #include "ApplicationScope/UI/VorelText.h"
@@ -17,18 +19,64 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/SpriteRegistry.h"
+#include "Core/UISystem/Components/UIBuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace {
 double RealTime() { return engine::Time::RealtimeSinceStartup(); }
 
-VorelText& BuildLabel(const char* name, engine::GameObject& parent) {
-    engine::GameObject& object = engine::GameObject::CreateWith<engine::ui::RectTransform>(name, &parent);
-    auto& text = object.AddComponent<engine::ui::Text>();
-    auto& label = object.AddComponent<VorelText>();
+using engine::ui::RectTransform;
+
+// Reference-canvas units, centred on the screen.
+constexpr engine::Vector2 TITLE_SIZE{1000.0f, 150.0f};
+constexpr float TITLE_Y = 160.0f;
+constexpr float TITLE_FONT_SIZE = 96.0f;
+constexpr engine::Vector2 DESCRIPTION_SIZE{960.0f, 170.0f};
+constexpr float DESCRIPTION_Y = 0.0f;
+constexpr float DESCRIPTION_FONT_SIZE = 48.0f;
+constexpr engine::Vector2 BAR_SIZE{760.0f, 56.0f};
+constexpr float BAR_Y = -190.0f;
+constexpr float BAR_INSET = 8.0f;
+constexpr const char* BACKGROUND_SPRITE = "loading_background";
+
+RectTransform& CreateCentred(const char* name, engine::GameObject& parent, engine::Vector2 size, float y) {
+    engine::GameObject& object = engine::GameObject::CreateWith<RectTransform>(name, &parent);
+    auto& rect = static_cast<RectTransform&>(object.GetTransform());
+    rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rect.SetSizeDelta(size);
+    rect.SetAnchoredPosition({0.0f, y});
+    return rect;
+}
+
+// A label in its own box: shrinks to its minimum first, then wraps at spaces.
+VorelText& BuildLabel(const char* name, engine::GameObject& parent, engine::Vector2 size, float y, float fontSize, float minSize) {
+    RectTransform& rect = CreateCentred(name, parent, size, y);
+    auto& text = rect.GetGameObject().AddComponent<engine::ui::Text>();
+    text.SetFontSize(fontSize);
+    text.SetAutoSize(true);
+    text.SetFontSizeMin(minSize);
+    text.SetFontSizeMax(fontSize);
+    text.SetWordWrapping(true);
+    text.SetAlignment(engine::ui::TextAlignment::Center);
+    text.SetColor(engine::ui::Color::White());
+    text.SetRichTextEnabled(true);
+    text.SetRaycastTarget(false);
+    auto& label = rect.GetGameObject().AddComponent<VorelText>();
     label.AddText(text);
     return label;
+}
+
+void RegisterBackgroundSprite() {
+    if (engine::ui::SpriteRegistry::Has(BACKGROUND_SPRITE)) return;
+    engine::ui::SpriteRecipe recipe;
+    recipe.shape = engine::ui::SpriteShape::Gradient;
+    recipe.fill = engine::ui::Color::FromBytes(24, 30, 78);
+    recipe.secondary = engine::ui::Color::FromBytes(62, 82, 170);
+    engine::ui::SpriteRegistry::Register(BACKGROUND_SPRITE, {64.0f, 256.0f}, recipe);
 }
 }  // namespace
 
@@ -36,7 +84,8 @@ LoadingManager::LoadingManager(Views views)
     : _loadingScreen(views.loadingScreen),
       _loadingText(views.loadingText),
       _descriptionText(views.descriptionText),
-      _progressBar(views.progressBar) {}
+      _progressBar(views.progressBar),
+      _progressFill(views.progressFill) {}
 
 LoadingManager::~LoadingManager() {
     if (_instance == this) _instance = nullptr;
@@ -50,12 +99,30 @@ LoadingManager& LoadingManager::BuildLoadingScene() {
 
     engine::GameObject& screen = engine::GameObject::CreateWith<engine::ui::RectTransform>("LoadingScreen", nullptr);
     screen.AddComponent<engine::ui::Canvas>().SetSortingLayerName("Loading");
+    auto& scaler = screen.AddComponent<engine::ui::CanvasScaler>();
+    scaler.SetUiScaleMode(engine::ui::ScaleMode::ScaleWithScreenSize);
+    scaler.SetMatchWidthOrHeight(1.0f);
+    UIBuilder::EnsureSprites();
+    RegisterBackgroundSprite();
+
+    // The background takes every touch meant for what loads behind it.
+    RectTransform& background = UIBuilder::CreateStretched(BACKGROUND_NAME, screen);
+    UIBuilder::AddImage(background.GetGameObject(), BACKGROUND_SPRITE, engine::ui::Color::White(), true);
+
     Views views;
     views.loadingScreen = &screen;
-    views.loadingText = &BuildLabel("LoadingText", screen);
-    views.descriptionText = &BuildLabel("DescriptionText", screen);
-    engine::GameObject& bar = engine::GameObject::CreateWith<engine::ui::RectTransform>("LoadingBar", &screen);
-    views.progressBar = &bar.AddComponent<ProgressBar>();
+    views.loadingText = &BuildLabel("LoadingText", screen, TITLE_SIZE, TITLE_Y, TITLE_FONT_SIZE, TITLE_FONT_SIZE * 0.5f);
+    views.descriptionText = &BuildLabel("DescriptionText", screen, DESCRIPTION_SIZE, DESCRIPTION_Y, DESCRIPTION_FONT_SIZE, 32.0f);
+
+    RectTransform& bar = CreateCentred("LoadingBar", screen, BAR_SIZE, BAR_Y);
+    UIBuilder::AddImage(bar.GetGameObject(), UIBuilder::PILL_SPRITE, engine::ui::Color(0.0f, 0.0f, 0.0f, 0.35f));
+    RectTransform& fill = CreateCentred(BAR_FILL_NAME, bar.GetGameObject(), {0.0f, BAR_SIZE.y - 2.0f * BAR_INSET}, 0.0f);
+    fill.SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
+    fill.SetPivot({0.0f, 0.5f});
+    fill.SetAnchoredPosition({BAR_INSET, 0.0f});
+    UIBuilder::AddImage(fill.GetGameObject(), UIBuilder::PILL_SPRITE, engine::ui::Color::FromBytes(255, 201, 40));
+    views.progressBar = &bar.GetGameObject().AddComponent<ProgressBar>();
+    views.progressFill = &fill;
 
     engine::GameObject& host = engine::GameObject::Create("LoadingManager");
     return host.AddComponent<LoadingManager>(views);
@@ -82,6 +149,38 @@ void LoadingManager::Awake() {
 
     _initialLoadingConnection = _applicationScope->OnInitialLoadingCompleted.Subscribe([this] { OnInitialLoadingComplete(); });
     StartRoutine(_applicationScope->Initialize(nullptr));
+}
+
+void LoadingManager::Update() {
+    const ProgressBar* bar = _progressBar.Get();
+    RectTransform* fill = _progressFill.Get();
+    if (bar == nullptr || fill == nullptr) return;
+    // The pill never gets narrower than its own height, so its ends stay round.
+    const float height = fill->SizeDelta().y;
+    const float full = BAR_SIZE.x - 2.0f * BAR_INSET;
+    const float range = bar->SliderMaxValue() - bar->SliderMinValue();
+    const float amount = range > 0.0f ? std::clamp((bar->SliderValue() - bar->SliderMinValue()) / range, 0.0f, 1.0f) : 0.0f;
+    const float width = amount > 0.0f ? std::max(height, full * amount) : 0.0f;
+    fill->SetSizeDelta({width, height});
+}
+
+void LoadingManager::KeepLoadingScreenUntilNextScene() {
+    ShowLoadingScreen();
+    StopRoutine(_coverTask);
+    _coverTask = StartRoutine(HideOnceTheNextSceneShows());
+}
+
+engine::Routine LoadingManager::HideOnceTheNextSceneShows() {
+    ApplicationScope* application = _applicationScope.get();
+    if (application == nullptr) {
+        HideLoadingScreen();
+        co_return;
+    }
+    // An opening that never starts must not leave the screen up for good.
+    const double deadline = RealTime() + COVER_OPENING_START_TIMEOUT_SECONDS;
+    co_await engine::WaitUntil([application, deadline] { return application->IsSceneOpening() || RealTime() >= deadline; });
+    co_await engine::WaitUntil([application] { return !application->IsSceneOpening(); });
+    HideLoadingScreen();
 }
 
 void LoadingManager::OnDestroy() {

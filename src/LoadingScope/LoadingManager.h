@@ -6,6 +6,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/WeakRef.h"
+#include "engine/ui/RectTransform.h"
 #include "ApplicationScope/UI/ProgressBar.h"
 #include "ApplicationScope/UI/VorelText.h"
 
@@ -29,7 +30,11 @@ public:
         VorelText* loadingText = nullptr;
         VorelText* descriptionText = nullptr;
         ProgressBar* progressBar = nullptr;
+        engine::ui::RectTransform* progressFill = nullptr;  // sized by the bar's fill
     };
+    static constexpr const char* BACKGROUND_NAME = "LoadingBackground";
+    static constexpr const char* BAR_FILL_NAME = "LoadingBarFill";
+    static constexpr double COVER_OPENING_START_TIMEOUT_SECONDS = 2.0;
 
     LoadingManager() = default;
     explicit LoadingManager(Views views);
@@ -41,10 +46,14 @@ public:
     static LoadingManager& BuildLoadingScene();
 
     void Awake() override;  // the whole start of the application
+    void Update() override;
     void OnDestroy() override;
 
     void ShowLoadingScreen();
     void HideLoadingScreen();
+    // Shows the loading screen now and hides it once the next scene opening has ended, so a
+    // scene that hands straight on to another never shows in between.
+    void KeepLoadingScreenUntilNextScene();
     void RefreshLocalizedContent();
     engine::Routine WaitForProgressComplete();
 
@@ -57,12 +66,15 @@ private:
     void StartLoadingBar();
     void OnLocalizationInitialized();
     void OnInitialLoadingComplete();
+    engine::Routine HideOnceTheNextSceneShows();
 
     static inline LoadingManager* _instance = nullptr;
     engine::WeakRef<engine::GameObject> _loadingScreen;
     engine::WeakRef<VorelText> _loadingText;
     engine::WeakRef<VorelText> _descriptionText;
     engine::WeakRef<ProgressBar> _progressBar;
+    engine::WeakRef<engine::ui::RectTransform> _progressFill;
+    engine::RoutineHandle _coverTask;
     bool _isProgressComplete = false;
     std::unique_ptr<ApplicationScope> _applicationScope;
     engine::Event<>::Connection _localizationConnection;

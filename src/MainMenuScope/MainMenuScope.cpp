@@ -1,9 +1,14 @@
 #include "MainMenuScope/MainMenuScope.h"
 
+#include "LoadingScope/LoadingManager.h"
+
 #include <fmt/format.h>
+
+#include <typeinfo>
 
 #include "ApplicationScope/ApplicationScope.h"
 #include "ApplicationScope/Managers/MusicManager.h"
+#include "ApplicationScope/Managers/TutorialManager.h"
 #include "ApplicationScope/UI/VorelText.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Data/GameplayTransferData.h"
@@ -87,14 +92,24 @@ void MainMenuScope::Show() {
 void MainMenuScope::RunFirstLaunchLanguageChoice() {
     const SystemLanguage systemLanguage = LocalizationSystem::GetSystemLanguage();
     if (systemLanguage != LocalizationSystem::GetLanguageFromCountry()) {
-        TavrixLog::Log("First launch: the language panel asks for a language.", "MainMenuScope");
-        return;
+        // The language panel would ask here; until the first launch opens it, the device's
+        // language stands and the first level still opens.
+        TavrixLog::Log(fmt::format("First launch: the device language {0} differs from the country's; it is kept.",
+                                   LocalizationSystem::ToLanguageName(systemLanguage)),
+                       "MainMenuScope");
     }
     LocalizationSystem::SetSelectedLanguage(systemLanguage);
     RefreshNoticeText();
     // A player whose progress cannot be saved reads so here before the first level, which would
     // otherwise cover the notice.
     if (!engine::io::Prefs::IsWritable()) return;
+    const auto& injector = GetDependencyInjector();
+    if (injector.HasDependency(typeid(TutorialManager)) &&
+        !injector.GetDependency<TutorialManager>()->IsGameplayTutorialPendingForCurrentLevel()) {
+        return;  // the first level was played before a language was ever stored: the menu stays
+    }
+    // The menu only hands on to the first level: it stays behind the loading screen.
+    if (LoadingManager* loading = LoadingManager::Instance()) loading->KeepLoadingScreenUntilNextScene();
     // Show() runs inside the opening that built this scope; the level opens once that has ended.
     GetNewTask([this] { return StartFirstLevelRoutine(); })->Start();
 }

@@ -16,6 +16,7 @@
 #include "Core/ScopeSystem/Data/MainMenuTransferData.h"
 #include "DataScope/DataScope.h"
 #include "GameplayScope/GameplayScope.h"
+#include "DataScope/PlayerConfigKeyConstants.h"
 #include "LoadingScope/LoadingManager.h"
 #include "MainMenuScope/MainMenuScope.h"
 #include "TavrixSDK/Log/TavrixLog.h"
@@ -50,8 +51,10 @@ protected:
             std::lock_guard lock(_mutex);
             _lines.emplace_back(line);
         });
-        // No outside network in tests: the country comes from the device. A Turkish SIM with an
-        // English phone keeps the first-launch language panel up instead of starting a level.
+        // No outside network in tests: the country comes from the device. The first level was
+        // played before (its tutorial is done), so the first launch stays on the main menu
+        // instead of handing on to a level.
+        engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::GAMEPLAY_TUTORIAL_STEP_KEY), 3);
         engine::net::NetworkStatus::SetSimulated(false);
         engine::DeviceRecord device = engine::Device::Current();
         device.language = "English";

@@ -1,10 +1,18 @@
 #pragma once
+// Where the built assets are: the environment's choice when ctest sets it, else the build's own
+// data folder, so a test program run by hand finds them too.
 #include <cstdlib>
-#include <filesystem>
+#include <string>
 
-// The assets folder the build fills (data/ under the build folder), or the one CTest names, so a
-// test program finds the shipped files when it is run on its own too.
-inline std::filesystem::path ShippedAssetsDir() {
-    if (const char* assets = std::getenv("LETTERBREAK_ASSETS_DIR"); assets != nullptr && *assets != '\0') return assets;
-    return std::filesystem::path(LETTERBREAK_BUILD_DIR) / "data";
+namespace testsupport {
+
+inline std::string ShippedAssetsDir() {
+    if (const char* env = std::getenv("LETTERBREAK_ASSETS_DIR"); env != nullptr && *env != '\0') return env;
+#ifdef LETTERBREAK_TEST_ASSETS_DIR
+    return LETTERBREAK_TEST_ASSETS_DIR;
+#else
+    return {};
+#endif
 }
+
+}  // namespace testsupport

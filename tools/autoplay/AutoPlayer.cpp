@@ -159,7 +159,18 @@ std::pair<std::u16string, WordPath> NextPlayableWord(GameplayScope& scope) {
     if (tutorial != nullptr && tutorial->IsForcedCollectionActive()) {
         std::vector<WordLetter*> letters;
         WordPath cells;
-        if (grid.TryGetTutorialWordPathLetters(tutorial->AllowedWord(), letters)) {
+        // The player follows the hand: the raised tiles when there are any (the backward word's
+        // right-to-left path), else the board's tutorial path.
+        bool found = false;
+        if (!tutorial->RaisedTutorialLetters().empty()) {
+            letters = tutorial->RaisedTutorialLetters();
+            found = true;
+        } else if (tutorial->IsBackwardWordStepActive()) {
+            found = grid.TryGetRightToLeftTutorialWordPathLetters(tutorial->AllowedWord(), letters);
+        } else {
+            found = grid.TryGetTutorialWordPathLetters(tutorial->AllowedWord(), letters);
+        }
+        if (found) {
             for (const WordLetter* letter : letters) cells.push_back(letter->Cell()->Index());
             return {tutorial->AllowedWord(), cells};
         }

@@ -1,5 +1,7 @@
 #include "ApplicationScope/Animations/ExtraWordCollectEffect.h"
 
+#include <cmath>
+
 #include "ApplicationScope/Animations/EffectBuilder.h"
 #include "ApplicationScope/Animations/EffectSpace.h"
 #include "Core/PoolingSystem/BoardObjectPools.h"
@@ -34,10 +36,10 @@ ExtraWordCollectEffect& ExtraWordCollectEffect::CreateInstance(engine::GameObjec
     EffectBuilder::Particles settings;
     settings.loop = true;
     settings.rate = 50.0f;
-    settings.speedMin = 10.0f;
-    settings.speedMax = 40.0f;
-    settings.sizeMin = 8.0f;
-    settings.sizeMax = 16.0f;
+    settings.speedMin = SPARK_SPEED_MIN;
+    settings.speedMax = SPARK_SPEED_MAX;
+    settings.sizeMin = SPARK_SIZE_MIN;
+    settings.sizeMax = SPARK_SIZE_MAX;
     settings.color = engine::ui::Color::FromBytes(255, 230, 120);
     settings.sortingLayer = "UIEffects";
     effect._particleSystem = &EffectBuilder::AddParticles(sparks, settings);
@@ -64,7 +66,15 @@ engine::Routine ExtraWordCollectEffect::Play(std::shared_ptr<VorelVisualFXData> 
         text->GetGameObject().SetActive(true);
         text->SetText(engine::text::Utf16ToUtf8(data->ExtraWord));
     }
-    if (auto* particles = _particleSystem.Get()) particles->Play();
+    if (auto* particles = _particleSystem.Get()) {
+        // Particles live in world units, not canvas units: on a camera canvas one canvas unit is
+        // a tiny fraction of a world unit, so the canvas-sized sparks are scaled by the layer.
+        const engine::Transform* layer = GetTransform().Parent();
+        const float unit = layer != nullptr ? std::abs(layer->LossyScale().x) : 1.0f;
+        particles->SetStartSize(SPARK_SIZE_MIN * unit, SPARK_SIZE_MAX * unit);
+        particles->SetStartSpeed(SPARK_SPEED_MIN * unit, SPARK_SPEED_MAX * unit);
+        particles->Play();
+    }
     // Where the start is seen on screen, in the interface layer's space.
     own.SetPosition(EffectSpace::PositionIn(own, *start));
     _onHit = data->OnHit;

@@ -32,6 +32,11 @@ public:
     static constexpr float END_SCALE_VALUE = 0.8f;
     static constexpr float RETURN_TO_POOL_DELAY = 1.0f;
     static constexpr float FONT_SIZE = 70.0f;  // canvas units
+    // The trail's sparks, canvas units (per second for speeds).
+    static constexpr float SPARK_SIZE_MIN = 8.0f;
+    static constexpr float SPARK_SIZE_MAX = 16.0f;
+    static constexpr float SPARK_SPEED_MIN = 10.0f;
+    static constexpr float SPARK_SPEED_MAX = 40.0f;
 
     static ExtraWordCollectEffect& CreateInstance(engine::GameObject& parent);
 

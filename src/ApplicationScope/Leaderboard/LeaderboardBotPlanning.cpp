@@ -48,7 +48,9 @@ int LeaderboardBotPlanning::CreatePlannedScore(int baseTarget, LeaderboardRandom
     const float q = static_cast<float>(std::pow(static_cast<double>(u), static_cast<double>(power)));
     const float product = static_cast<float>(baseTarget) * q;
     const int score = RoundHalfEven(static_cast<double>(product)) + 1;
-    return std::min(std::max(score, LeaderboardConstants::MINIMUM_LEVEL_TILE_COUNT), GetHardCap(config));
+    // The floor wins over a hard cap configured below it: a bot always plans at least one level's tiles.
+    if (score < LeaderboardConstants::MINIMUM_LEVEL_TILE_COUNT) return LeaderboardConstants::MINIMUM_LEVEL_TILE_COUNT;
+    return std::min(score, GetHardCap(config));
 }
 
 int LeaderboardBotPlanning::GetHardCap(const LeaderboardData& config) {

@@ -153,18 +153,26 @@ bool LeaderboardBotService::LoadBotsIfSaved(int64_t seasonKey, int botCount) {
     return TryLoadBots(seasonKey, botCount);
 }
 
-bool LeaderboardBotService::AreBotsUsable(int64_t seasonKey, int botCount) const {
-    return _seasonKey == seasonKey && static_cast<int>(_bots.size()) == botCount && AreTimelinesValid(_bots);
+bool LeaderboardBotService::LoadBotsForSettle(int64_t seasonKey, int botCount) {
+    if (AreBotsUsable(seasonKey, botCount, false)) {
+        RefreshLiveScores();
+        return true;
+    }
+    return TryLoadBots(seasonKey, botCount, false);
 }
 
-bool LeaderboardBotService::TryLoadBots(int64_t seasonKey, int botCount) {
+bool LeaderboardBotService::AreBotsUsable(int64_t seasonKey, int botCount, bool checkAmounts) const {
+    return _seasonKey == seasonKey && static_cast<int>(_bots.size()) == botCount && AreTimelinesValid(_bots, checkAmounts);
+}
+
+bool LeaderboardBotService::TryLoadBots(int64_t seasonKey, int botCount, bool checkAmounts) {
     const DataScope* dataScope = GetDataScope();
     if (dataScope == nullptr) return false;
     const std::string text = dataScope->GetPlayerConfigString(PlayerConfigKeyConstants::LEADERBOARD_BOTS_KEY);
     if (text.empty()) return false;
     auto record = JsonRecordUtility::TryParse<LeaderboardBotSaveData>(text);
     if (!record || record->SeasonKey != seasonKey || !record->Bots || static_cast<int>(record->Bots->size()) != botCount ||
-        record->SeasonStartUnix <= 0 || !AreTimelinesValid(*record->Bots)) {
+        record->SeasonStartUnix <= 0 || !AreTimelinesValid(*record->Bots, checkAmounts)) {
         return false;
     }
     _seasonKey = record->SeasonKey;
@@ -176,14 +184,14 @@ bool LeaderboardBotService::TryLoadBots(int64_t seasonKey, int botCount) {
     return true;
 }
 
-bool LeaderboardBotService::AreTimelinesValid(const std::vector<LeaderboardBotData>& bots) const {
+bool LeaderboardBotService::AreTimelinesValid(const std::vector<LeaderboardBotData>& bots, bool checkAmounts) const {
     const LeaderboardData& config = RemoteValues::LeaderboardData;
     int zeroMinuteBots = 0;
     for (const auto& bot : bots) {
         if (!bot.Timeline) return false;
         bool startsAtZero = false;
         for (const auto& entry : *bot.Timeline) {
-            if (!LeaderboardBotPlanning::IsAllowedIncreaseAmount(entry.Amount, config)) return false;
+            if (checkAmounts && !LeaderboardBotPlanning::IsAllowedIncreaseAmount(entry.Amount, config)) return false;
             startsAtZero = startsAtZero || (entry.Minute == 0 && entry.Amount > 0);
         }
         zeroMinuteBots += startsAtZero ? 1 : 0;

@@ -22,6 +22,9 @@ public:
     void CreateBots(int64_t seasonKey, int botCount, int avatarCount, int frameCount, int lastScore, int lastRank);
     void EnsureBots(int64_t seasonKey, int botCount, int avatarCount, int frameCount, int lastScore, int lastRank);
     bool LoadBotsIfSaved(int64_t seasonKey, int botCount);  // false when neither kept nor loaded
+    // As LoadBotsIfSaved, but a season being settled keeps bots planned under increase values the
+    // remote table no longer lists: their scores are what the player raced against.
+    bool LoadBotsForSettle(int64_t seasonKey, int botCount);
     void ApplyTimelineProgress();  // saves when a score rose
     void ApplySeasonEndScores();   // saves
     void OnPlayerScored(int playerScore);
@@ -37,9 +40,9 @@ public:
     int GetElapsedMinutes() const;
 
 private:
-    bool AreBotsUsable(int64_t seasonKey, int botCount) const;
-    bool TryLoadBots(int64_t seasonKey, int botCount);
-    bool AreTimelinesValid(const std::vector<LeaderboardBotData>& bots) const;
+    bool AreBotsUsable(int64_t seasonKey, int botCount, bool checkAmounts = true) const;
+    bool TryLoadBots(int64_t seasonKey, int botCount, bool checkAmounts = true);
+    bool AreTimelinesValid(const std::vector<LeaderboardBotData>& bots, bool checkAmounts = true) const;
     void RefreshLiveScores();
     void LockShadowRoster();
     void Save();

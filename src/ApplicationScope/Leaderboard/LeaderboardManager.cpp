@@ -192,7 +192,7 @@ void LeaderboardManager::SettleSeason() {
     const int score = GetPlayerScore();
     int rank = 0;
     std::vector<LeaderboardEntry> entries;
-    if (_leaderboardBotService != nullptr && _leaderboardBotService->LoadBotsIfSaved(key, LeaderboardConstants::BOT_COUNT)) {
+    if (_leaderboardBotService != nullptr && _leaderboardBotService->LoadBotsForSettle(key, LeaderboardConstants::BOT_COUNT)) {
         _leaderboardBotService->ApplySeasonEndScores();
         entries = BuildEntries();
         std::erase_if(entries, [](const LeaderboardEntry& e) { return e.Score <= LeaderboardConstants::ZERO_SCORE; });
@@ -200,7 +200,8 @@ void LeaderboardManager::SettleSeason() {
             entries[i].Rank = static_cast<int>(i) + 1;
             if (entries[i].IsPlayer) rank = entries[i].Rank;
         }
-    } else {
+    } else if (score > LeaderboardConstants::ZERO_SCORE) {
+        // Without this season's bots the last rank stands; a season without points never earns one.
         rank = dataScope->GetPlayerConfig(Keys::LEADERBOARD_LAST_RANK_KEY);
     }
     SendRaceResult(rank, score);

@@ -306,14 +306,16 @@ void DailyPuzzleManager::CompleteDailyLevel() {
     if (dataScope != nullptr) {
         const int today = GetTodayDateKey();
         DailyPuzzleStatistics statistics = dataScope->GetDailyPuzzleStatistics();
-        if (statistics.LastCompleteDateKey != today) {
+        const bool firstWinToday = statistics.LastCompleteDateKey != today;
+        if (firstWinToday) {
             // A second win on the same day leaves both streaks as they are.
             statistics.CurrentStreak =
                 statistics.LastCompleteDateKey == GetYesterdayDateKey(today) ? statistics.CurrentStreak + 1 : 1;
             statistics.MaxStreak = std::max(statistics.MaxStreak, statistics.CurrentStreak);
         }
         statistics.CompleteCount += 1;
-        statistics.DiamondCount += GetEarnedGemCount();
+        // The day's gems are booked once: a replay of a won day earns none again.
+        if (firstWinToday) statistics.DiamondCount += GetEarnedGemCount();
         statistics.LastCompleteDateKey = today;
         dataScope->SaveDailyPuzzleStatistics(statistics);
         dataScope->SaveDailyPuzzleResult({today, _gemEarnedFlagsInCollectOrder});

@@ -8,6 +8,7 @@
 #include "ResourcesScope/ResourcesScope.h"
 #include "TavrixSDK/Core/DefineSymbolUtility.h"
 #include "TavrixSDK/Log/TavrixLog.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/tween/Tweens.h"
 
 void SoundManager::Initialize() {
@@ -108,6 +109,8 @@ void SoundManager::ToggleVolume(bool isOn) {
 }
 
 void SoundManager::BakeSounds() {
+    // Warming clips up only pays where they will be heard: headless there is no output.
+    if (engine::AudioMixer::Output() == nullptr) return;
     if (auto* source = _audioSource.Get()) BakeSource(*source);
     if (auto* source = _levelCompletedLoopAudioSource.Get()) BakeSource(*source);
 }

@@ -312,6 +312,13 @@ void TutorialManager::TryStartCurtainObstacleTutorial(ITutorialBoard& gridManage
         if (gridManager.TryGetNearestCollectableTutorialWord(curtain, word) && !word.empty()) {
             _forcedWords = {word};
             _currentForcedWordIndex = 0;
+            // A word that opens the curtain would take its number away before it is explained:
+            // then the number comes first and the word after it.
+            if (curtain->RemainingTargetWordCount() <= 1) {
+                _isCurtainWordAfterCount = true;
+                BeginCurtainCountStep(curtain, false);
+                return;
+            }
             BeginCurtainObstacleWordStep(*curtain);
             return;
         }
@@ -417,6 +424,10 @@ void TutorialManager::OnForcedTargetWordCollected(const std::u16string& word) {
         return;
     }
     if (_isCurtainObstacleStep) {
+        if (_isCurtainWordAfterCount) {
+            CompleteCurtainWordAfterCount();
+            return;
+        }
         BeginCurtainCountStep(_spotlight.RaisedCurtain());
         return;
     }
@@ -556,11 +567,11 @@ void TutorialManager::BeginCurtainObstacleWordStep(CurtainObstacle& curtain) {
     ShowTutorialPopup(TutorialPopupStep::CurtainCollectWord, _allowedWord);
 }
 
-void TutorialManager::BeginCurtainCountStep(CurtainObstacle* curtain) {
+void TutorialManager::BeginCurtainCountStep(CurtainObstacle* curtain, bool clearsForcedWords) {
     ClearWrongMoveHint();
     _isForcedCollectionActive = false;
     _allowedWord.clear();
-    _forcedWords.clear();
+    if (clearsForcedWords) _forcedWords.clear();
     _currentForcedWordIndex = 0;
     _isCurtainObstacleStep = false;
     _delayTutorialHandForLevelOpen = false;
@@ -584,6 +595,19 @@ void TutorialManager::CompleteCurtainCountStep() {
     _isCurtainCountStepActive = false;
     UnlockGameplayUIInput();
     UnlockGameplayInputForTransition();
+    if (_isCurtainWordAfterCount && !_forcedWords.empty() && _spotlight.RaisedCurtain() != nullptr &&
+        !_spotlight.RaisedCurtain()->IsOpen()) {
+        // The number is explained; now the word that opens the curtain.
+        CurtainObstacle* curtain = _spotlight.RaisedCurtain();
+        const int version = _runtimeVersion;
+        HideTutorialPopup([this, version, curtain] {
+            if (version != _runtimeVersion || !_isCurtainWordAfterCount) return;
+            curtain->SetTutorialCircleVisible(false, engine::ui::Color::White());
+            BeginCurtainObstacleWordStep(*curtain);
+        });
+        return;
+    }
+    _isCurtainWordAfterCount = false;
     _spotlight.RestoreCurtain();
     Store(Keys::CURTAIN_OBSTACLE_TUTORIAL_PHASE_KEY, static_cast<int>(TutorialPhaseEnum::Completed));
     HideTutorialPopup(_runtime.Guard([this] {
@@ -591,6 +615,21 @@ void TutorialManager::CompleteCurtainCountStep() {
         if (!IsAnyTutorialActive()) TryStartBoosterTutorials();
         if (!IsAnyTutorialActive()) _spotlight.SetBoard(nullptr);
     }));
+}
+
+void TutorialManager::CompleteCurtainWordAfterCount() {
+    _isCurtainWordAfterCount = false;
+    _isCurtainObstacleStep = false;
+    Store(Keys::CURTAIN_OBSTACLE_TUTORIAL_PHASE_KEY, static_cast<int>(TutorialPhaseEnum::Completed));
+    FinishForcedWords();
+    _spotlight.RestoreCurtain();
+    const int version = _runtimeVersion;
+    HideTutorialPopup([this, version] {
+        if (version != _runtimeVersion) return;
+        if (Board() != nullptr) TryStartBackwardWordTutorial(*Board());
+        if (!IsAnyTutorialActive()) TryStartBoosterTutorials();
+        if (!IsAnyTutorialActive()) _spotlight.SetBoard(nullptr);
+    });
 }
 
 // ---- extra word ----
@@ -1074,6 +1113,7 @@ void TutorialManager::ClearGameplayRuntime() {
     _dailyPuzzleGemInfoStartTask.reset();
     _isDailyPuzzleGemInfoStepActive = false;
     _isCurtainCountStepActive = false;
+    _isCurtainWordAfterCount = false;
 }
 
 // ---- helpers ----

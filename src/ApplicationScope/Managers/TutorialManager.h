@@ -189,8 +189,10 @@ private:
     void BeginDailyPuzzleGemInfoStep();
     void CompleteDailyPuzzleGemInfoStep();
     void BeginCurtainObstacleWordStep(CurtainObstacle& curtain);
-    void BeginCurtainCountStep(CurtainObstacle* curtain);
+    // clearsForcedWords false keeps the curtain's word for the step that follows the count.
+    void BeginCurtainCountStep(CurtainObstacle* curtain, bool clearsForcedWords = true);
     void CompleteCurtainCountStep();
+    void CompleteCurtainWordAfterCount();
     void StartBoosterTutorial(BoosterType boosterType);
     void EndBoosterTutorial(Action afterHide);
     void EndExtraWordTutorial();
@@ -267,6 +269,7 @@ private:
     bool _isUsageCountStepActive = false;
     bool _isCurtainObstacleStep = false;
     bool _isCurtainCountStepActive = false;
+    bool _isCurtainWordAfterCount = false;  // the count was explained first; the word follows
     bool _isDailyPuzzleForcedWordStep = false;
     bool _isBackwardWordStep = false;
     bool _isDailyPuzzleGemInfoStepActive = false;

@@ -157,8 +157,24 @@ int DailyDashService::WinCount() const {
 }
 
 int DailyDashService::DisplayedWinCount() const { return std::min(WinCount(), CurrentTarget()); }
-ItemType DailyDashService::CurrentRewardItemType() const { return GetRewardItemType(StoredDayIndex()); }
-int DailyDashService::CurrentRewardValue() const { return GetRewardValue(StoredDayIndex()); }
+// The reward kept when the stored day started; a table changed since then does not change it.
+// Progress stored before promises were kept reads the table as before.
+ItemType DailyDashService::CurrentRewardItemType() const {
+    const DataScope* dataScope = GetDataScope();
+    if (dataScope == nullptr || dataScope->GetPlayerConfig(PlayerConfigKeyConstants::DAILY_DASH_REWARD_VALUE_KEY) <= 0) {
+        return GetRewardItemType(StoredDayIndex());
+    }
+    const int item = dataScope->GetPlayerConfig(PlayerConfigKeyConstants::DAILY_DASH_REWARD_ITEM_KEY);
+    if (item < 0 || item > static_cast<int>(ItemType::DailyDashCurrency)) return ItemType::None;
+    return static_cast<ItemType>(item);
+}
+
+int DailyDashService::CurrentRewardValue() const {
+    const DataScope* dataScope = GetDataScope();
+    const int promised =
+        dataScope != nullptr ? dataScope->GetPlayerConfig(PlayerConfigKeyConstants::DAILY_DASH_REWARD_VALUE_KEY) : 0;
+    return promised > 0 ? promised : GetRewardValue(StoredDayIndex());
+}
 
 // ---- commands ----
 
@@ -178,8 +194,8 @@ bool DailyDashService::TrySettleExpiredReward() {
     bool paid = false;
     if (state == DailyDashState::RewardPending) {
         const int day = StoredDayIndex();
-        const ItemType item = GetRewardItemType(day);
-        const int value = GetRewardValue(day);
+        const ItemType item = CurrentRewardItemType();
+        const int value = CurrentRewardValue();
         if (item == ItemType::None || value <= 0) {
             TavrixLog::WarningLog(fmt::format("Invalid expired daily dash reward for day index: {0}", day), DIAGNOSTICS_LOG_TAG);
         } else {
@@ -198,6 +214,9 @@ void DailyDashService::TryAdjustEventDay() {
     if (GetWinCount(today) <= 0) return;
     if (StoredDayIndex() == today && CurrentState() != DailyDashState::None) return;
     dataScope->UpdatePlayerConfig(PlayerConfigKeyConstants::DAILY_DASH_DATE_KEY, today);
+    dataScope->UpdatePlayerConfig(PlayerConfigKeyConstants::DAILY_DASH_REWARD_ITEM_KEY,
+                                  static_cast<int>(GetRewardItemType(today)));
+    dataScope->UpdatePlayerConfig(PlayerConfigKeyConstants::DAILY_DASH_REWARD_VALUE_KEY, std::max(0, GetRewardValue(today)));
     ResetWinCount();
     SetState(DailyDashState::Running);
 }
@@ -226,8 +245,8 @@ bool DailyDashService::ClaimReward() {
     DataScope* dataScope = GetDataScope();
     if (dataScope == nullptr || !HasPendingReward()) return false;
     const int day = StoredDayIndex();
-    const ItemType item = GetRewardItemType(day);
-    const int value = GetRewardValue(day);
+    const ItemType item = CurrentRewardItemType();
+    const int value = CurrentRewardValue();
     if (item == ItemType::None || value <= 0) {
         TavrixLog::WarningLog(fmt::format("Invalid daily dash reward for day index: {0}", day), DIAGNOSTICS_LOG_TAG);
         return false;

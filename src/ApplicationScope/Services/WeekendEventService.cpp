@@ -211,9 +211,12 @@ int WeekendEventService::CurrentItemId() const { return GetItemId(CurrentWindow(
 
 bool WeekendEventService::TrySettleExpiredReward() {
     DataScope* dataScope = GetDataScope();
-    if (dataScope == nullptr || _isLevelSessionActive || IsEventWindowActive()) return false;
+    if (dataScope == nullptr || _isLevelSessionActive) return false;
     const WeekendEventState state = CurrentState();
     if (state == WeekendEventState::None) return false;
+    // The stored state belongs to a window that is over when no window is open, and also when the
+    // open one is a later window: a player who opens the game only at weekends must still be paid.
+    if (IsEventWindowActive() && StoredEventStartTime() == CurrentWindow().start) return false;
     bool paid = false;
     if (state == WeekendEventState::RewardPending) {
         const int reward = CurrentStageReward();

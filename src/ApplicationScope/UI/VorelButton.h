@@ -49,6 +49,8 @@ public:
     void SetHapticEnabled(bool isHapticEnabled) { _isHapticEnabled = isHapticEnabled; }
     bool IsHapticEnabled() const { return _isHapticEnabled; }
     bool HasInputLock() const { return _inputLock != nullptr; }
+    // False for a button that would do nothing when pressed.
+    bool HasListeners() const { return !_onClick.empty() || !_onClickDown.empty() || !_onClickUp.empty(); }
     bool IsLocked() const;
 
     // The caption (may be none): every text component of it, or the one at index.

@@ -6,6 +6,7 @@
 
 #include "TavrixSDK/Crashlytics/TavrixCrashlytics.h"
 #include "TavrixSDK/Log/TavrixLog.h"
+#include "engine/loop/Time.h"
 
 namespace {
 constexpr const char* LOCK_TAG = "ZentharLock";
@@ -25,8 +26,11 @@ void VorelLock::Decrease(std::string_view source) {
         return;
     }
     --_count;
+    if (_count == 0) _releasedFrame = engine::Time::FrameCount();
     TavrixLog::Log(fmt::format("{0} is decreased by {1}. Current count is: {2}", _name, source, _count), LOCK_TAG);
 }
+
+bool VorelLock::WasReleasedThisFrame() const { return _releasedFrame >= 0 && _releasedFrame == engine::Time::FrameCount(); }
 
 void VorelLock::Reset() {
     _count = 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,9 @@ public:
     void Reset();  // releases every holder at once
 
     bool IsLocked() const { return _count > 0; }
+    // True in the frame the last holder let go: a touch that frame belongs to what held the lock
+    // (the popup button that closed it), not to what lies under it.
+    bool WasReleasedThisFrame() const;
     int Count() const { return _count; }
     const std::string& Name() const { return _name; }
     // Counts the resets, so a holder from before a reset does not release a newer hold.
@@ -28,6 +32,7 @@ public:
 private:
     std::string _name;
     int _count = 0;
+    int64_t _releasedFrame = -1;
     int _resetCount = 0;
 };
 

@@ -24,6 +24,9 @@
 namespace {
 constexpr const char* BOARD_LAYER = "Board";
 constexpr float PLATE_SIZE = 1.0f;
+// The plate is drawn a little inside its cell: the layout's thin spacing alone falls below a
+// pixel in a small window and neighbouring slots would run together.
+constexpr float PLATE_DRAWN_SIZE = 0.93f;
 constexpr float FALL_DISTANCE = 12.0f;
 
 TargetWordLetter::WeekendEventItemSpriteResolver& SpriteResolver() {
@@ -50,7 +53,7 @@ TargetWordLetter& TargetWordLetter::CreateInstance(engine::GameObject& parent) {
     auto& plate = object.AddComponent<engine::ui::SpriteRenderer>();
     plate.SetSprite(SLOT_SPRITE);
     plate.SetDrawMode(engine::ui::SpriteDrawMode::Sliced);
-    plate.SetSize({PLATE_SIZE, PLATE_SIZE});
+    plate.SetSize({PLATE_DRAWN_SIZE, PLATE_DRAWN_SIZE});
     plate.SetSortingLayerName(BOARD_LAYER);
     auto& view = object.AddComponent<TargetWordLetter>();
     view._plate = &plate;

@@ -137,8 +137,9 @@ void CollectManager::SelectionComplete(const std::vector<WordLetter*>& selectedL
 
     _tutorialManager->ResetSingleLetterTapCount();
     const std::u16string word = CreateSelectionWord(selectedLetters);
-    _gameManager->TryShowNoThreeLetterNotification(word);
     const CollectResult result = ResolveCollectResult(word);
+    // The notice explains a miss; a three-letter extra word or repeat is no miss.
+    if (result == CollectResult::Invalid) _gameManager->TryShowNoThreeLetterNotification(word);
     WordLetterState state = WordLetterState::Fail;
     bool earnedGem = false;
     switch (result) {

@@ -452,8 +452,10 @@ void GameManager::CompleteLevelWin() {
             std::vector<bool> flags = _dailyPuzzleManager->GetGemEarnedFlagsInOrder();
             const bool perfect = _dailyPuzzleManager->IsPerfectWin();
             const int previous = data != nullptr ? data->GetDailyPuzzleProgress() : 0;
+            // A day already won fills the gem bar no further: its gems were booked at the first win.
+            const int booked = _dailyPuzzleManager->IsTodayCompleted() ? 0 : earned;
             std::vector<DailyPuzzleProgressFillStep> steps =
-                data != nullptr ? data->AddDailyPuzzleProgressGems(earned) : std::vector<DailyPuzzleProgressFillStep>{};
+                data != nullptr ? data->AddDailyPuzzleProgressGems(booked) : std::vector<DailyPuzzleProgressFillStep>{};
             _dailyPuzzleManager->CompleteDailyLevel();
             const DailyPuzzleStatistics statistics = _dailyPuzzleManager->GetStatistics();
             dailyOpenData = std::make_shared<DailyPuzzleCompletedPanelOpenData>();

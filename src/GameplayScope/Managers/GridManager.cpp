@@ -31,6 +31,7 @@
 #include "GameplayScope/Services/ITargetWordService.h"
 #include "GameplayScope/Services/ObjectiveService.h"
 #include "GameplayScope/Services/ObstacleService.h"
+#include "GameplayScope/Services/TargetWordBoardService.h"
 #include "GameplayScope/Services/WeekendEventBoardService.h"
 #include "GameplayScope/Services/WordPathService.h"
 #include "ResourcesScope/ResourcesScope.h"
@@ -196,6 +197,8 @@ bool GridManager::CreateGrid(const LevelData& levelData, GameMode mode) {
         _currentGridLayoutRuleset = GridLayoutRuleset::GetSagaRuleset(levelData.Width, levelData.Height, available);
     } else {
         _currentGridLayoutRuleset = GridLayoutRuleset::GetRuleset(levelData.Width, levelData.Height);
+        const float fit = ClassicBoardFitScale(_currentGridLayoutRuleset, levelData);
+        if (fit < 1.0f) _currentGridLayoutRuleset = _currentGridLayoutRuleset.Scaled(fit);
     }
 
     if (_gridObject.Get() == nullptr) _gridObject = &engine::GameObject::Create(GRID_OBJECT_NAME, _boardContext.Get());
@@ -318,14 +321,76 @@ void GridManager::ComputeLayoutSlots() {
         _layoutTargetWordsCenterY = SAGA_TARGET_WORDS_CENTER_Y;
         return;
     }
-    const float b = camera != nullptr ? SAGA_BANNER_LIFT_RATIO * banner : 0.0f;
-    _layoutGridCenterY = b + CLASSIC_GRID_CENTER_Y + CLASSIC_GRID_CENTER_EXTRA;
-    const float top = camera != nullptr && _safeAreaService != nullptr
-                          ? _safeAreaService->GetSafeAreaTopWorldY(camera) - GetBoardVerticalOffset() - TARGET_WORDS_TOP_SAFE_AREA_MARGIN
-                          : NO_CAMERA_TARGET_WORDS_TOP;
-    const float gridTop = _layoutGridCenterY + GRID_Y_OFFSET + GRID_AREA_HEIGHT / 2.0f;
+    _layoutGridCenterY = ClassicGridCenterY();
+    const float top = ClassicObjectiveTop();
+    float gridTop = _layoutGridCenterY + GRID_Y_OFFSET + GRID_AREA_HEIGHT / 2.0f;
+    if (_grid != nullptr) {
+        // A board taller than its area reaches a little below it, then grows upward; the
+        // objective area ends at the board's top edge, so no word row lies over a tile.
+        const float half = _currentGridLayoutRuleset.GetPlateHeight(_grid->Height()) / 2.0f;
+        const float floor = _layoutGridCenterY + GRID_Y_OFFSET - GRID_AREA_HEIGHT / 2.0f - GRID_AREA_BOTTOM_ROOM;
+        const float bottom = _layoutGridCenterY + GRID_Y_OFFSET - half;
+        if (bottom < floor) _layoutGridCenterY += floor - bottom;
+        gridTop = std::max(gridTop, _layoutGridCenterY + GRID_Y_OFFSET + half);
+    }
     _currentTargetWordsAreaHeight = std::max(top - gridTop + TARGET_WORDS_AREA_HEIGHT_SLACK, MIN_TARGET_WORDS_AREA_HEIGHT);
     _layoutTargetWordsCenterY = top + TARGET_WORDS_CENTER_LIFT - _currentTargetWordsAreaHeight / 2.0f;
+}
+
+float GridManager::ClassicGridCenterY() const {
+    const engine::ui::Camera* camera = MainCamera();
+    const float banner = camera != nullptr && _safeAreaService != nullptr ? _safeAreaService->GetBannerWorldHeight(camera) : 0.0f;
+    return SAGA_BANNER_LIFT_RATIO * banner + CLASSIC_GRID_CENTER_Y + CLASSIC_GRID_CENTER_EXTRA;
+}
+
+float GridManager::ClassicObjectiveTop() const {
+    const engine::ui::Camera* camera = MainCamera();
+    if (camera == nullptr || _safeAreaService == nullptr) return NO_CAMERA_TARGET_WORDS_TOP;
+    // On a camera that shows more of the world the top bar is taller than the margin; the words
+    // then start under the bar, never behind it.
+    const float margin = std::max(TARGET_WORDS_TOP_SAFE_AREA_MARGIN, SafeAreaService::RefUnitsToWorldY(GAMEPLAY_TOP_BAR_REF_UNITS, camera));
+    return _safeAreaService->GetSafeAreaTopWorldY(camera) - GetBoardVerticalOffset() - margin;
+}
+
+// How much smaller a classic board is drawn so that it fits the screen's width and, standing on
+// its floor, leaves the objective area room for its words at a readable tile size. Boards that
+// fit keep 1.
+float GridManager::ClassicBoardFitScale(const GridLayoutRuleset& ruleset, const LevelData& levelData) const {
+    const float plateHeight = ruleset.GetPlateHeight(levelData.Height);
+    const float plateWidth = ruleset.GetPlateWidth(levelData.Width);
+    const engine::ui::Camera* camera = MainCamera();
+    const float screenWidth = camera != nullptr ? 2.0f * camera->OrthographicSize() * camera->Aspect() : 0.0f;
+    float fit = 1.0f;
+    if (camera != nullptr && plateWidth > 0.0f) {
+        fit = std::min(fit, (screenWidth - 2.0f * CLASSIC_BOARD_HORIZONTAL_SCREEN_PADDING) / plateWidth);
+    }
+    // A board inside its area never pushes the words; only a taller one is weighed against them.
+    if (plateHeight <= GRID_AREA_HEIGHT) return std::clamp(fit, MIN_CLASSIC_BOARD_FIT_SCALE, 1.0f);
+
+    float wordsNeed = MIN_TARGET_WORDS_AREA_HEIGHT;
+    if (levelData.TargetWords && !levelData.TargetWords->empty()) {
+        const float wordsWidth = camera != nullptr ? screenWidth - 2.0f * TargetWordBoardService::TARGET_WORD_AREA_HORIZONTAL_SCREEN_PADDING
+                                                   : TargetWordBoardService::NO_CAMERA_AREA_WIDTH;
+        const float padding = wordsWidth * TargetWordBoardService::TARGET_WORD_AREA_PADDING_RATIO;
+        std::vector<std::u16string> texts;
+        for (const auto& target : *levelData.TargetWords) texts.push_back(target.Word);
+        const auto words = TargetWordTileLayoutSolver::Solve(
+            texts, wordsWidth, std::numeric_limits<float>::max() / 4.0f,
+            TargetWordBoardService::TARGET_WORD_LETTER_SPACING, TargetWordBoardService::TARGET_WORD_ROW_GAP,
+            TargetWordBoardService::TARGET_WORD_COLUMN_GAP, MIN_FITTED_TARGET_WORD_TILE_SIZE, padding);
+        if (words && words->TileSize() > 0.0f) {
+            const bool twoColumns = static_cast<int>(levelData.TargetWords->size()) > TargetWordTileLayoutSolver::MaxSingleColumnWordCount;
+            wordsNeed = std::max(wordsNeed, words->BlockHeight() + 2.0f * padding + (twoColumns ? TWO_COLUMN_TARGET_WORDS_TOP_INSET : 0.0f));
+        }
+    }
+    // The board's top at scale s is the higher of its centred top and its top standing on the
+    // floor (see ComputeLayoutSlots); it must stay under the words' bottom edge.
+    const float centre = ClassicGridCenterY() + GRID_Y_OFFSET;
+    const float floor = centre - GRID_AREA_HEIGHT / 2.0f - GRID_AREA_BOTTOM_ROOM;
+    const float wordsBottom = ClassicObjectiveTop() + TARGET_WORDS_AREA_HEIGHT_SLACK - wordsNeed;
+    const float half = plateHeight / 2.0f;
+    fit = std::min({fit, (wordsBottom - centre) / half, (wordsBottom - floor) / plateHeight});
+    return std::clamp(fit, MIN_CLASSIC_BOARD_FIT_SCALE, 1.0f);
 }
 
 float GridManager::GetTargetWordsLayoutAreaHeight() const {

@@ -77,6 +77,13 @@ public:
     static constexpr float SAGA_BANNER_LIFT_RATIO = 0.4f;
     static constexpr float SAGA_BOARD_HORIZONTAL_SCREEN_PADDING = 0.35f;
     static constexpr int SAGA_BOTTOM_REFERENCE_ROW_COUNT = 3;
+    // A classic board taller than its area may reach this far below it; past that it grows
+    // upward, and the objective area above it gives way.
+    static constexpr float GRID_AREA_BOTTOM_ROOM = 0.5f;
+    // The target-word tile size a tall board leaves room for before it is drawn smaller.
+    static constexpr float MIN_FITTED_TARGET_WORD_TILE_SIZE = 0.45f;
+    static constexpr float MIN_CLASSIC_BOARD_FIT_SCALE = 0.5f;
+    static constexpr float CLASSIC_BOARD_HORIZONTAL_SCREEN_PADDING = 0.1f;
     static constexpr const char* BOARD_SORTING_LAYER = "Board";
     static constexpr const char* BOARD_OBJECT_NAME = "Board";
     static constexpr const char* GRID_OBJECT_NAME = "WordGrid";
@@ -244,6 +251,9 @@ private:
     void ReturnBoardViews();
     void LoadWordLetterColors();
     void ComputeLayoutSlots();
+    float ClassicObjectiveTop() const;
+    float ClassicGridCenterY() const;
+    float ClassicBoardFitScale(const GridLayoutRuleset& ruleset, const LevelData& levelData) const;
     float GetTargetWordsLayoutAreaHeight() const;
     void ApplyLayoutPositions();
     void OnSafeAreaSizeChanged();

@@ -62,6 +62,9 @@ void InputManager::OnUpdate() {
     VorelManager::OnUpdate();
     if (InputLock::GameplayInputLock().IsLocked()) return;
     if (engine::Input::GetMouseButtonDown(0)) {
+        // The lock let go this frame: the press went to what held it (the popup button that
+        // closed), never to the tile under it.
+        if (InputLock::GameplayInputLock().WasReleasedThisFrame()) return;
         // Still dragging on a new touch: the release came while the board was locked and never
         // reached us. That selection is over; the new touch must not extend it.
         if (_isDragging) CancelSelection();

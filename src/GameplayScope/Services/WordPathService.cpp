@@ -440,6 +440,7 @@ void WordPathService::PrepareRemainingWords(const std::vector<std::u16string>& r
 void WordPathService::AddTentativeBreak(int32_t cell) {
     _cellsToBreak[cell] = 1;
     _cellsToBreakList.push_back(cell);
+    _breakTrialVisits += _cellPathStart[cell + 1] - _cellPathStart[cell];
     for (uint32_t k = _cellPathStart[cell]; k < _cellPathStart[cell + 1]; ++k) {
         const uint32_t p = _cellPaths[k];
         const uint32_t r = _pathRecord[p];
@@ -455,6 +456,7 @@ void WordPathService::AddTentativeBreak(int32_t cell) {
 void WordPathService::RemoveTentativeBreak(int32_t cell) {
     _cellsToBreak[cell] = 0;
     _cellsToBreakList.pop_back();  // always the cell just added
+    _breakTrialVisits += _cellPathStart[cell + 1] - _cellPathStart[cell];
     for (uint32_t k = _cellPathStart[cell]; k < _cellPathStart[cell + 1]; ++k) {
         const uint32_t p = _cellPaths[k];
         const uint32_t r = _pathRecord[p];
@@ -469,7 +471,10 @@ void WordPathService::RemoveTentativeBreak(int32_t cell) {
 
 void WordPathService::BreakRedundantAlternatives(const std::vector<std::u16string>& remainingTargetWords) {
     _cellsToBreakList.clear();
+    _breakTrialVisits = 0;
+    _breakBudgetHit = false;
     for (const auto& word : remainingTargetWords) {
+        if (_breakBudgetHit) break;
         auto it = _pathsByWord.find(word);
         if (it == _pathsByWord.end()) continue;
         const WordRecord& record = _records[it->second];
@@ -493,10 +498,21 @@ void WordPathService::BreakRedundantAlternatives(const std::vector<std::u16strin
             }
             for (int32_t cell : _alternativeCellsBuffer) {
                 if (_cellsToBreak[cell]) continue;
+                // A try and its undo each walk the cell's paths.
+                const int64_t cost = 2 * static_cast<int64_t>(_cellPathStart[cell + 1] - _cellPathStart[cell]);
+                if (_breakTrialVisits + cost > MAX_BREAK_TRIAL_VISITS_PER_COLLECT) {
+                    _breakBudgetHit = true;
+                    break;
+                }
                 AddTentativeBreak(cell);
                 if (_failingWords > 0) RemoveTentativeBreak(cell);
             }
+            if (_breakBudgetHit) break;
         }
+    }
+    if (_breakBudgetHit) {
+        TavrixLog::WarningLog(fmt::format("A collect ran out of break trials after {0} path visits; the cells not "
+                                          "tried keep their counts.", _breakTrialVisits), LOG_TAG);
     }
     // The path counters stay right: a broken cell is dead whether tentative or at 0.
     for (int32_t cell : _cellsToBreakList) {
@@ -609,7 +625,7 @@ bool WordPathService::TryGetRightToLeftHorizontalPathOnRow(const std::u16string&
     const WordRecord* record = FindRecord(word);
     if (record == nullptr) return false;
     for (const WordPath& candidate : *record->paths) {
-        if (IsRightToLeftHorizontal(candidate) && candidate.front().Y == rowY) {
+        if (IsRightToLeftHorizontal(candidate) && candidate.front().Y == rowY && IsPathPlayable(candidate)) {
             path = &candidate;
             return true;
         }
@@ -627,7 +643,7 @@ bool WordPathService::TryGetFirstRightToLeftHorizontalPath(const std::u16string&
     const WordRecord* record = FindRecord(word);
     if (record == nullptr) return false;
     for (const WordPath& candidate : *record->paths) {
-        if (IsRightToLeftHorizontal(candidate)) {
+        if (IsRightToLeftHorizontal(candidate) && IsPathPlayable(candidate)) {
             path = &candidate;
             return true;
         }
@@ -650,6 +666,11 @@ void WordPathService::AppendUniquePathCells(const std::u16string& word, std::uno
     const WordRecord* record = FindRecord(word);
     if (record == nullptr) return;
     for (int32_t cell : record->unionCells) cells->insert(_cellPositions[cell]);
+}
+
+bool WordPathService::IsPathPlayable(const WordPath& path) const {
+    if (path.empty() || IsPathBlocked(&path)) return false;
+    return std::all_of(path.begin(), path.end(), [this](Vorel2Int cell) { return GetUsageCount(cell) > 0; });
 }
 
 bool WordPathService::IsPathBlocked(const WordPath* path) const {

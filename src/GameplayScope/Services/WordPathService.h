@@ -36,6 +36,13 @@ public:
     // A whole level (a file listing thousands of such words) stops at these totals.
     static constexpr int64_t MAX_SEARCH_STEPS_PER_LEVEL = 16'000'000;
     static constexpr size_t MAX_PATHS_PER_LEVEL = 65'536;
+    // A collect tries breaking each redundant alternative cell and undoes the break when a
+    // remaining word would lose its last path; each try walks the paths through the cell. On a
+    // hostile board (thousands of paths through every cell) that walk is bounded per collect by
+    // this many path visits, which keeps a collect to about a millisecond. When it runs out, the
+    // cells not yet tried keep their counts (left unbroken, never breaking a needed cell): the
+    // board stays solvable, only fewer tiles break early. Shipped levels stay far below it.
+    static constexpr int64_t MAX_BREAK_TRIAL_VISITS_PER_COLLECT = 250'000;
     static constexpr const char* LOG_TAG = "WordPathService";
 
     // ---- lifecycle ----
@@ -55,6 +62,10 @@ public:
     int BoardHeight() const { return _boardHeight; }
     // True when a word's search hit one of the bounds above (the word keeps fewer paths).
     bool WasSearchTruncated(const std::u16string& word) const;
+    // True when the last collect ran out of break trials (see MAX_BREAK_TRIAL_VISITS_PER_COLLECT).
+    bool WasLastCollectBreakBudgetHit() const { return _breakBudgetHit; }
+    // Path visits of the last collect's break trials.
+    int64_t LastCollectBreakTrialVisits() const { return _breakTrialVisits; }
 
     // ---- moves ----
     // Applies a collected target word. remainingTargetWords is the pending list, without the
@@ -73,6 +84,8 @@ public:
     bool TryGetFirstUnblockedPath(const std::u16string& word, const WordPath*& path) const;
     // Horizontal and unblocked, else unblocked, else horizontal, else the first path.
     bool TryGetTutorialPath(const std::u16string& word, const WordPath*& path) const;
+    // The right-to-left lookups take only playable paths: a backward word the tutorial forces
+    // through a closed curtain or a broken tile could never be collected.
     bool TryGetRightToLeftHorizontalPathOnRow(const std::u16string& word, int rowY, const WordPath*& path) const;
     bool HasRightToLeftHorizontalPathOnRow(const std::u16string& word, int rowY) const;
     bool TryGetFirstRightToLeftHorizontalPath(const std::u16string& word, const WordPath*& path) const;
@@ -83,6 +96,8 @@ public:
     void AppendUniquePathCells(const std::u16string& word, std::unordered_set<Vorel2Int>* cells) const;
     // True for a null path or one with a blocked cell.
     bool IsPathBlocked(const WordPath* path) const;
+    // No tile under a closed curtain and none broken: a player can swipe it now.
+    bool IsPathPlayable(const WordPath& path) const;
 
     static bool IsRightToLeftHorizontal(const WordPath& path);
 
@@ -157,6 +172,8 @@ private:
     std::vector<int32_t> _recordActiveUnblocked;
     std::vector<uint8_t> _recordInQ;  // must keep an unblocked path
     int _failingWords = 0;
+    int64_t _breakTrialVisits = 0;
+    bool _breakBudgetHit = false;
     std::vector<int32_t> _pathDead;  // dead cells (broken or tentatively broken) per path
     std::vector<uint8_t> _pathBlocked;
     std::vector<uint8_t> _cellsToBreak;

@@ -240,8 +240,12 @@ protected:
             if (popup == nullptr || !popup->IsOpen() || popup->GetTutorialPopup() == nullptr) return;
             VorelButton* gotIt = popup->GetTutorialPopup()->GetGotItButton();
             if (gotIt == nullptr || !gotIt->GetGameObject().ActiveInHierarchy()) return;
+            const TutorialPopupStep step = popup->GetTutorialOpenData()->Step;
             ASSERT_NO_FATAL_FAILURE(Tap(ScreenPointOf(gotIt->GetGameObject())));
-            ASSERT_TRUE(StepUntil([popup] { return !popup->IsOpen(); }, 120)) << "Got it did not close the tutorial";
+            // Got it ends its step: the card closes, or shows the step that follows.
+            ASSERT_TRUE(StepUntil([popup, step] {
+                return !popup->IsOpen() || popup->GetTutorialOpenData() == nullptr || popup->GetTutorialOpenData()->Step != step;
+            }, 120)) << "Got it did not end its step";
         }
     }
 

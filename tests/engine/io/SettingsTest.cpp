@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/ShippedAssets.h"
 #include <cstdlib>
 
 #include "support/TempDir.h"
@@ -52,8 +53,9 @@ TEST_F(SettingsTest, MissingOrBadFileGivesDefaults) {
 }
 
 TEST(SettingsFile, TheShippedFileHasTheHostKeysAndNoSecrets) {
-    const char* assets = std::getenv("LETTERBREAK_ASSETS_DIR");
-    ASSERT_NE(assets, nullptr);
+    const std::string assetsDir = testsupport::ShippedAssetsDir();
+    ASSERT_FALSE(assetsDir.empty());
+    const char* assets = assetsDir.c_str();
     Files::SetAssetsDir(assets);
     Settings::Reload();
     for (const char* key : {"primary_content_host", "fallback_content_host", "ip_lookup_host"}) {

@@ -63,7 +63,8 @@ RegionCount Count(const engine::platform::sdl::RgbaImage& image, Predicate match
 // The real start-up on a fresh data folder with an English US locale goes straight into
 // campaign level 1 and its first tutorial: by frame 150 the board is drawn, the word to swipe
 // raised above the dimming, the rest of the board and the word slots dimmed behind it, and
-// the tutorial's card in between.
+// the tutorial's card above the rows, in the band it keeps clear of the rows, the preview and
+// the board.
 TEST(LevelInPlayScreenshotTest, FirstLevelBoardIsDrawnUnderXvfb) {
     if (!HaveXvfbRun()) {
         const char* ci = std::getenv("CI");
@@ -100,7 +101,7 @@ TEST(LevelInPlayScreenshotTest, FirstLevelBoardIsDrawnUnderXvfb) {
 
     const RegionCount raised = Count(*image, IsRaisedTile, 0.55f, 0.90f);
     const RegionCount dimmed = Count(*image, IsDimmedPlate, 0.30f, 0.90f);
-    const RegionCount card = Count(*image, IsPopupCard, 0.40f, 0.60f);
+    const RegionCount card = Count(*image, IsPopupCard, 0.10f, 0.45f);
     EXPECT_GT(raised.matching, raised.total / 20) << "the raised word's tiles are missing\n" << out.str();
     EXPECT_GT(dimmed.matching, dimmed.total / 25) << "the dimmed board and slots are missing";
     EXPECT_GT(card.matching, card.total / 20) << "the tutorial card is missing";

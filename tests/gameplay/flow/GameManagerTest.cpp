@@ -449,16 +449,17 @@ TEST_F(GameManagerTest, TheBoardFallStartsAfterThePraiseLessTheOffsetThenTheFall
     const float fade = _scope->GetGridManager().GetLevelWinFadeDelay();
     const double expected = std::max(0.0f, praise - GameManager::BOARD_ANIMATION_START_OFFSET) +
                             GameManager::LEVEL_WIN_FALL_ANIMATION_DELAY + std::max(0.0f, fade);
-    // The fall is heard: a clip under the sound's name makes its moment visible headless.
+    // The fall is heard: the clip the clip list gives the sound makes its moment visible headless.
     Get<SoundManager>()->ToggleEnabled(true);
-    const engine::ToneSpec tone;
-    engine::AudioLibrary::Register(engine::AudioClip::Synthesize("WellDoneSequenceFallingLetters", {&tone, 1}));
+    const engine::AudioClipPtr fallClip = Get<SoundManager>()->GetAudioClipList().GetMemberClip("WellDoneSequenceFallingLetters");
+    ASSERT_NE(fallClip, nullptr);
+    const std::string fallClipName = fallClip->Name();
     engine::AudioMixer::ClearHistory();
     const double start = engine::Time::UnscaledTime();
     game.DebugWinLevel();
-    const auto fallSound = [] {
+    const auto fallSound = [&fallClipName] {
         for (const auto& record : engine::AudioMixer::History()) {
-            if (record.clipName.find("WellDoneSequenceFallingLetters") != std::string::npos) return &record;
+            if (record.clipName == fallClipName) return &record;
         }
         return static_cast<const engine::AudioPlayRecord*>(nullptr);
     };

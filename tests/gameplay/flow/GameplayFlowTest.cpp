@@ -154,7 +154,10 @@ TEST_F(GameplayFlowTest, NoTouchReachesTheBoardWhileTheGameplayLockIsHeld) {
     InputLock::GameplayInputLock().Increase("Test");
     Drag({{0, 0}, {1, 0}});
     EXPECT_FALSE(_scope->GetObjectiveService().IsCollected(u"AB"));
+    EXPECT_TRUE(_scope->GetInputManager().SelectedLetters().empty());
     InputLock::GameplayInputLock().Decrease("Test");
+    Drag({{0, 0}, {1, 0}});  // the same drag, once the lock is gone
+    EXPECT_TRUE(_scope->GetObjectiveService().IsCollected(u"AB"));
 }
 
 // ---- the road of a move ----

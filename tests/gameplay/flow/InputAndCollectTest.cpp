@@ -33,9 +33,15 @@
 #include "GameplayScope/Services/ObjectiveService.h"
 #include "GameplayScope/UI/Expressions/ExpressionManager.h"
 #include "GameplayScope/UI/InGameDictionaryPopup/InGameDictionaryPopupController.h"
+#include "GameplayScope/UI/InGamePanel/InGamePanel.h"
+#include "GameplayScope/UI/InGamePanel/InGamePanelController.h"
 #include "engine/audio/Haptics.h"
 #include "engine/platform/headless/HeadlessBackend.h"
 #include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 
@@ -192,6 +198,48 @@ TEST_F(InputAndCollectTest, AReleaseLostToALockEndsThatSelectionOnTheNextTouch) 
     MoveTo(1, 0);
     Up(1, 0);
     EXPECT_TRUE(_scope->GetObjectiveService().GetCollectedTargetWords().empty()) << "the lost selection was judged";
+}
+
+// A screen over the board that lets go of it when pressed, as a popup's button closing it.
+class ReleasingCover final : public engine::Component, public engine::ui::IPointerDownHandler {
+public:
+    void OnPointerDown(engine::ui::PointerEventData&) override {
+        if (InputLock::GameplayInputLock().IsLocked()) InputLock::GameplayInputLock().Decrease("cover");
+        GetGameObject().SetActive(false);
+    }
+};
+
+TEST_F(InputAndCollectTest, APressThatClosesAPopupNeverReachesTheTileUnderIt) {
+    Start(MakeLevel(3, 1, u"ABC", {u"AB", u"BC"}));
+    Steps(2);
+    engine::GameObject& cover = engine::GameObject::CreateWith<engine::ui::RectTransform>("Cover", nullptr);
+    cover.AddComponent<engine::ui::Canvas>();
+    static_cast<engine::ui::RectTransform&>(cover.GetTransform()).Stretch();
+    cover.AddComponent<engine::ui::Image>().SetColor(engine::ui::Color(0.0f, 0.0f, 0.0f, 0.5f));
+    cover.AddComponent<ReleasingCover>();
+    InputLock::GameplayInputLock().Increase("cover");
+
+    Down(0, 0);
+    EXPECT_FALSE(InputLock::GameplayInputLock().IsLocked());
+    EXPECT_EQ(Selection(), u"") << "the press that closed the cover selected the tile under it";
+    EXPECT_EQ(Tile(0, 0)->State(), WordLetterState::Default);
+    Up(0, 0);
+    Drag({{0, 0}, {1, 0}});
+    EXPECT_TRUE(_scope->GetObjectiveService().IsCollected(u"AB")) << "the next touch is the board's again";
+}
+
+TEST_F(InputAndCollectTest, TheNoThreeLetterNoticeAnswersOnlyAThreeLetterMiss) {
+    Start(testsupport::MakeBoardLevel(4, 1, u"ABCD", {u"ABCD"}, {u"ABC"}, {}, 78));
+    Steps(90);  // past the notice the level start shows
+    InGamePanel* panel = _scope->GetDependencyInjector().GetDependency<UIManager>()->GetInGamePanelController()->GetInGamePanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_FALSE(panel->IsNoThreeLetterNotificationVisible());
+    Drag({{0, 0}, {1, 0}, {2, 0}});
+    ASSERT_TRUE(_scope->GetObjectiveService().IsCollected(u"ABC"));
+    EXPECT_FALSE(panel->IsNoThreeLetterNotificationVisible()) << "a found extra word was told it is no word";
+    Steps(60);
+    Drag({{3, 0}, {2, 0}, {1, 0}});
+    EXPECT_TRUE(panel->IsNoThreeLetterNotificationVisible()) << "a three-letter miss goes unexplained";
 }
 
 TEST_F(InputAndCollectTest, ATouchOnACollectedWordOpensTheDictionaryAndStartsNoSelection) {

@@ -29,6 +29,8 @@ TEST_F(DailyPuzzleManagerTest, DaysCountFromTheEpochAndTheListRepeats) {
         {20260806, 0, 5},    // five entries: day 5 plays the first again
         {20260901, 1, 31},
         {20270801, 0, 365},
+        {20380119, 4, 4189},  // past the 32-bit seconds rollover
+        {21060208, 0, 29045},
     };
     for (const Case& c : cases) {
         SetToday(c.today);
@@ -282,7 +284,7 @@ TEST_F(DailyPuzzleManagerTest, ACompletedDayBooksCountsStreaksAndTheResult) {
         {"the day after", {4, 10, 3, 3, 20260801}, 20260802, {5, 12, 4, 4, 20260802}},
         {"the day after, across a month", {4, 10, 1, 6, 20260831}, 20260901, {5, 12, 2, 6, 20260901}},
         {"after a gap", {4, 10, 5, 5, 20260730}, 20260802, {5, 12, 1, 5, 20260802}},
-        {"again the same day", {4, 10, 3, 7, 20260802}, 20260802, {5, 12, 3, 7, 20260802}},
+        {"again the same day", {4, 10, 3, 7, 20260802}, 20260802, {5, 10, 3, 7, 20260802}},  // gems booked once a day
     };
     for (const Case& c : cases) {
         SetToday(c.today);
@@ -330,6 +332,39 @@ TEST_F(DailyPuzzleManagerTest, TheActiveStreakAndTodaysResultLapseWithTheDays) {
         EXPECT_EQ(daily.TryGetCompletedGemEarnedFlagsForToday(flags), c.completed) << c.today;
         EXPECT_EQ(flags.empty(), !c.completed) << c.today;
     }
+}
+
+// Today is the clock face's date: just after local midnight on the night of a daylight-saving
+// change (still the previous day in UTC) the won day is yesterday and its streak still counts.
+TEST_F(DailyPuzzleManagerTest, TodayTurnsAtLocalMidnightAcrossADaylightSavingChange) {
+    DailyPuzzleManager& daily = Start();
+    struct Case {
+        const char* name;
+        int64_t offsetBefore, offsetAfter;
+        engine::DateTime changeUtc, wonLocal, nextLocal;
+        int wonKey, nextKey;
+    };
+    const Case cases[] = {
+        {"clocks forward", 3600, 7200, {2027, 3, 28, 1, 0, 0}, {2027, 3, 27, 23, 30, 0}, {2027, 3, 28, 0, 30, 0}, 20270327, 20270328},
+        {"clocks back", 7200, 3600, {2027, 10, 31, 1, 0, 0}, {2027, 10, 30, 23, 30, 0}, {2027, 10, 31, 0, 30, 0}, 20271030, 20271031},
+        {"after the change", 3600, 7200, {2027, 3, 28, 1, 0, 0}, {2027, 3, 28, 23, 30, 0}, {2027, 3, 29, 0, 30, 0}, 20270328, 20270329},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        _clock.SetUtcOffsetSeconds(c.offsetBefore);
+        _clock.SetOffsetChange(engine::UnixSecondsFromDateTime(c.changeUtc), c.offsetAfter);
+        _clock.SetLocal(c.wonLocal);
+        ASSERT_EQ(daily.GetTodayDateKey(), c.wonKey);
+        _data->SaveDailyPuzzleStatistics({3, 5, 3, 3, c.wonKey});
+        _clock.SetLocal(c.nextLocal);
+        EXPECT_EQ(daily.GetTodayDateKey(), c.nextKey);
+        EXPECT_FALSE(daily.IsTodayCompleted());
+        EXPECT_EQ(daily.GetActiveStreak(), 3);
+        daily.BeginSession(WORDS);
+        daily.CompleteDailyLevel();
+        EXPECT_EQ(daily.GetStatistics().CurrentStreak, 4);  // the day after, not a gap nor the same day
+    }
+    _clock.SetUtcOffsetSeconds(0);
 }
 
 TEST_F(DailyPuzzleManagerTest, UnlocksFromTheRemoteStartLevelWhileActive) {

@@ -3,6 +3,7 @@
 #include "DataScope/IAPProductDataReader.h"
 #include "DataScope/PlayerPrefsManager.h"
 #include "engine/io/Files.h"
+#include "tests/support/ShippedAssets.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "src/DataScope/PersistenceTestSupport.h"
 
@@ -69,8 +70,9 @@ TEST_F(IAPCatalogueTest, MemberNamesIgnoreCaseAndKindsMayBeNamed) {
 }
 
 TEST_F(IAPCatalogueTest, TheShippedCatalogueHasEveryGroup) {
-    const char* assets = std::getenv("LETTERBREAK_ASSETS_DIR");
-    ASSERT_NE(assets, nullptr);
+    const std::string assetsDir = testsupport::ShippedAssetsDir();
+    ASSERT_FALSE(assetsDir.empty());
+    const char* assets = assetsDir.c_str();
     engine::io::Files::SetAssetsDir(assets);
     Prefs::SetInt("c_281", 23);
     auto scope = MakeDataScope(false);

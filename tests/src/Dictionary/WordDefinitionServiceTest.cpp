@@ -2,6 +2,7 @@
 // dislikes move between the session, the level's record and the finished level's record.
 #include <gtest/gtest.h>
 
+#include "tests/support/ShippedAssets.h"
 #include <cstdlib>
 #include <filesystem>
 
@@ -161,8 +162,9 @@ namespace {
 // The shipped dictionary: every shard is there and reads, and the words of the first English
 // levels are defined.
 TEST_F(WordDefinitionServiceTest, TheShippedShardsDefineTheFirstEnglishLevels) {
-    const char* assets = std::getenv("LETTERBREAK_ASSETS_DIR");
-    ASSERT_NE(assets, nullptr);
+    const std::string assetsDir = testsupport::ShippedAssetsDir();
+    ASSERT_FALSE(assetsDir.empty());
+    const char* assets = assetsDir.c_str();
     const std::filesystem::path folder = std::filesystem::path(assets) / WordDefinitionService::DEFINITIONS_FOLDER;
     std::string keys = "_";
     for (char c = 'a'; c <= 'z'; ++c) keys.push_back(c);

@@ -216,6 +216,23 @@ TEST_F(VisualFXManagerTest, CameraBoundsNeedBothACameraAndAParent) {
     auto& camera = cameraObject.AddComponent<engine::ui::Camera>();
     EXPECT_EQ(VisualFXManager::GetCameraBoundsSizeInParent(nullptr, rect), (engine::Vector2{0.0f, 0.0f}));
     EXPECT_EQ(VisualFXManager::GetCameraBoundsSizeInParent(&camera, nullptr), (engine::Vector2{0.0f, 0.0f}));
+
+    // An orthographic camera of size 5 sees 10 units high and 10 x aspect wide; a parent drawn
+    // twice as large in front of it measures half of that in its own units.
+    camera.SetOrthographic(true);
+    camera.SetOrthographicSize(5.0f);
+    object.GetTransform().SetParent(nullptr, false);
+    object.GetTransform().SetPosition({0.0f, 0.0f, 10.0f});
+    object.GetTransform().SetLocalScale({2.0f, 2.0f, 1.0f});
+    const float aspect = camera.Aspect();
+    engine::Vector2 size = VisualFXManager::GetCameraBoundsSizeInParent(&camera, rect);
+    EXPECT_NEAR(size.x, 5.0f * aspect, 1e-3f);
+    EXPECT_NEAR(size.y, 5.0f, 1e-3f);
+    camera.SetViewportRect({0.0f, 0.0f, 0.5f, 1.0f});  // the left half of the screen
+    size = VisualFXManager::GetCameraBoundsSizeInParent(&camera, rect);
+    EXPECT_NEAR(size.y, 5.0f, 1e-3f);
+    EXPECT_NEAR(size.x, 5.0f * camera.Aspect(), 1e-3f);
+    EXPECT_NEAR(camera.Aspect(), aspect / 2.0f, 1e-4f);
 }
 
 class PooledVisualFXManagerTest : public EffectsTest {

@@ -2,6 +2,7 @@
 // the win by scripted drags through the real input path.
 #include <gtest/gtest.h>
 
+#include "tests/support/ShippedAssets.h"
 #include "tests/support/GameplayTestApp.h"
 
 #include <cstdlib>
@@ -60,7 +61,7 @@ constexpr int SHIPPED_BONUS_LEVEL = 15;
 class ExtrasEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        _shippedAssets = std::getenv("LETTERBREAK_ASSETS_DIR") != nullptr ? std::getenv("LETTERBREAK_ASSETS_DIR") : "";
+        _shippedAssets = testsupport::ShippedAssetsDir();
         _dir = std::filesystem::temp_directory_path() / ("letterbreak_extras_e2e_" + std::to_string(::getpid()));
         std::filesystem::remove_all(_dir);
         RemoteValues::BonusLevelData = {true, 0};

@@ -2,6 +2,7 @@
 // whole-word hint with its save record.
 #include <gtest/gtest.h>
 
+#include "tests/support/ShippedAssets.h"
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -120,8 +121,9 @@ TEST_F(SagaTargetWordBoardServiceTest, GroupsWordsByLengthShortestFirst) {
 }
 
 TEST_F(SagaTargetWordBoardServiceTest, ShippedSagaLevelCountsDownEveryGroupToZero) {
-    const char* assets = std::getenv("LETTERBREAK_ASSETS_DIR");
-    ASSERT_NE(assets, nullptr);
+    const std::string assetsDir = testsupport::ShippedAssetsDir();
+    ASSERT_FALSE(assetsDir.empty());
+    const char* assets = assetsDir.c_str();
     for (const char* id : {"2001", "2002", "2003"}) {
         const auto bytes = engine::io::Files::ReadAllBytes(std::filesystem::path(assets) / "SagaJourneyLevels" / "english" /
                                                           (std::string(id) + ".level"));

@@ -235,19 +235,45 @@ TEST_F(CurtainVisualTest, ABranchingShapeThrowsBeforeAnyStraightIsMade) {
 }
 
 TEST(CurtainTileLookup, OnlyEndAndCornerMasksHaveRules) {
-    for (int mask = -1; mask <= 16; ++mask) {
-        const bool hasRule = CurtainTileLookup::IsEndpointMask(mask) || CurtainTileLookup::IsCornerMask(mask);
-        if (hasRule) {
-            EXPECT_NO_THROW(CurtainTileLookup::GetRule(mask)) << mask;
-        } else {
-            EXPECT_THROW(CurtainTileLookup::GetRule(mask), std::out_of_range) << mask;
+    // Mask bits: 1 north, 2 east, 4 south, 8 west.
+    struct Rule {
+        int mask;
+        CurtainTileType type;
+        engine::Vector2 offset, scale;
+    };
+    using T = CurtainTileType;
+    for (const Rule& r : {Rule{1, T::VerticalEndBottom, {0.0f, 0.047f}, {1, 1}},
+                          Rule{2, T::HorizontalEnd, {0.0417f, 0.0f}, {1, 1}},
+                          Rule{3, T::CornerBottom, {0.114f, 0.0595f}, {-1, 1}},
+                          Rule{4, T::VerticalEndTop, {0.0f, -0.046f}, {1, 1}},
+                          Rule{6, T::CornerTop, {0.1132813f, -0.134f}, {-1, 1}},
+                          Rule{8, T::HorizontalEnd, {-0.0417f, 0.0f}, {-1, 1}},
+                          Rule{9, T::CornerBottom, {-0.114f, 0.0595f}, {1, 1}},
+                          Rule{12, T::CornerTop, {-0.1132813f, -0.134f}, {1, 1}}}) {
+        const CurtainTileRule rule = CurtainTileLookup::GetRule(r.mask);
+        EXPECT_EQ(rule.TileType(), r.type) << r.mask;
+        EXPECT_FLOAT_EQ(rule.PositionOffset().x, r.offset.x) << r.mask;
+        EXPECT_FLOAT_EQ(rule.PositionOffset().y, r.offset.y) << r.mask;
+        EXPECT_FLOAT_EQ(rule.Scale().x, r.scale.x) << r.mask;
+        EXPECT_FLOAT_EQ(rule.Scale().y, r.scale.y) << r.mask;
+    }
+    // A lone cell, straights, T junctions, the cross and anything outside four bits have no tile.
+    for (int mask : {0, 5, 7, 10, 11, 13, 14, 15, -1, 16, 17}) {
+        try {
+            (void)CurtainTileLookup::GetRule(mask);
+            ADD_FAILURE() << "mask " << mask << " has a rule";
+        } catch (const std::out_of_range& error) {
+            EXPECT_NE(std::string(error.what()).find("Curtain tile rule requires an endpoint or corner mask."), std::string::npos)
+                << error.what();
         }
     }
-    EXPECT_EQ(CurtainTileLookup::GetRule(8).Scale().x, -1.0f) << "the west end is the mirrored east end";
-    EXPECT_EQ(CurtainTileLookup::GetRule(12).TileType(), CurtainTileType::CornerTop);
-    EXPECT_TRUE(CurtainTileLookup::IsStraightMask(5));
-    EXPECT_TRUE(CurtainTileLookup::IsStraightMask(10));
-    EXPECT_FALSE(CurtainTileLookup::IsStraightMask(15));
+    for (int mask = -1; mask <= 16; ++mask) {
+        const bool end = mask == 1 || mask == 2 || mask == 4 || mask == 8;
+        const bool corner = mask == 3 || mask == 6 || mask == 9 || mask == 12;
+        EXPECT_EQ(CurtainTileLookup::IsEndpointMask(mask), end) << mask;
+        EXPECT_EQ(CurtainTileLookup::IsCornerMask(mask), corner) << mask;
+        EXPECT_EQ(CurtainTileLookup::IsStraightMask(mask), mask == 5 || mask == 10) << mask;
+    }
 }
 
 // ---- counter ----

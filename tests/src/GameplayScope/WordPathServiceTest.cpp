@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <set>
+#include <tuple>
 
 #include "GameplayScope/Services/WordPathService.h"
+#include "ResourcesScope/Utility/LevelCompressionUtility.h"
+#include "engine/io/Files.h"
 #include "engine/core/Random.h"
 #include "src/GameplayScope/Support/BoardFixtures.h"
 #include "src/GameplayScope/Support/LogCapture.h"
@@ -207,6 +213,32 @@ TEST(WordPathService, AnswersPathQuestions) {
     EXPECT_TRUE(service.IsPathBlocked(nullptr));
 }
 
+// The backward-word tutorial forces the word it finds here: a path through a closed curtain or
+// a broken tile would leave a word nobody can collect.
+TEST(WordPathService, RightToLeftPathsAreOnlyTheOnesAPlayerCanSwipe) {
+    const LevelData level = MakeLevel({u"BA-A", u"---B", u"BA--", u"----", u"AB--"}, {u"AB"});
+    WordPathService service;
+    service.FindWordPaths(level);
+    const WordPath* path = nullptr;
+
+    service.SetBlockedCells({{0, 2}});
+    ASSERT_TRUE(service.TryGetRightToLeftHorizontalPath(u"AB", path));
+    EXPECT_EQ(*path, (WordPath{{1, 0}, {0, 0}})) << "the middle row is under a curtain";
+    EXPECT_FALSE(service.HasRightToLeftHorizontalPathOnRow(u"AB", 2));
+
+    service.SetBlockedCells({});
+    WordPathService::CountMap counts;
+    for (V cell : {V{0, 0}, V{1, 0}, V{3, 0}, V{3, 1}, V{0, 2}, V{0, 4}, V{1, 4}}) counts[cell] = 1;
+    counts[V{1, 2}] = 0;  // broken
+    service.RestoreUsageCounts(counts);
+    ASSERT_TRUE(service.TryGetRightToLeftHorizontalPath(u"AB", path));
+    EXPECT_EQ(*path, (WordPath{{1, 0}, {0, 0}}));
+
+    service.SetBlockedCells({{0, 0}});
+    EXPECT_FALSE(service.HasRightToLeftHorizontalPath(u"AB"));
+    EXPECT_FALSE(service.TryGetFirstRightToLeftHorizontalPath(u"AB", path));
+}
+
 TEST(WordPathService, TutorialPathFallsBackToTheFirstPathWhenNoneIsHorizontal) {
     WordPathService service;
     service.FindWordPaths(MakeLevel({u"A", u"B"}, {u"AB"}));
@@ -334,4 +366,99 @@ TEST(WordPathService, MatchesThePlainRulesOnRandomBoards) {
             }
         }
     }
+}
+
+// Two letters on a 10 x 10 board with 128 long words: thousands of paths run through every
+// cell, so trying breaks is where a collect's time goes. Each collect stays within its trial
+// budget, the budget does run out, and no remaining word ever loses its last live path.
+TEST(WordPathService, BreakTrialsOnAHostileBoardStayWithinTheirBudgetAndKeepTheBoardSolvable) {
+    LogCapture log;
+    std::mt19937 rng(7);
+    const std::u16string alphabet = u"AB";
+    std::vector<std::u16string> rows(10);
+    for (auto& row : rows) {
+        for (int x = 0; x < 10; ++x) row.push_back(alphabet[rng() % 2]);
+    }
+    std::vector<std::u16string> words;
+    std::set<std::u16string> seen;
+    while (words.size() < 128) {
+        int x = static_cast<int>(rng() % 10), y = static_cast<int>(rng() % 10);
+        const int length = 6 + static_cast<int>(rng() % 3);
+        std::set<std::pair<int, int>> used{{x, y}};
+        std::u16string word(1, rows[y][x]);
+        while (static_cast<int>(word.size()) < length) {
+            std::vector<std::pair<int, int>> next;
+            for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                const int nx = x + dx, ny = y + dy;
+                if (nx >= 0 && ny >= 0 && nx < 10 && ny < 10 && !used.count({nx, ny})) next.push_back({nx, ny});
+            }
+            if (next.empty()) break;
+            std::tie(x, y) = next[rng() % next.size()];
+            used.insert({x, y});
+            word.push_back(rows[y][x]);
+        }
+        if (static_cast<int>(word.size()) == length && seen.insert(word).second) words.push_back(word);
+    }
+    engine::Random::InitState(5);
+    WordPathService service;
+    service.FindWordPaths(MakeLevel(rows, words));
+    bool budgetHit = false;
+    std::vector<std::u16string> remaining = words;
+    while (!remaining.empty()) {
+        const std::u16string word = remaining.front();
+        remaining.erase(remaining.begin());
+        service.ConsumeTargetWordUsage(word, remaining);
+        EXPECT_LE(service.LastCollectBreakTrialVisits(), WordPathService::MAX_BREAK_TRIAL_VISITS_PER_COLLECT);
+        budgetHit = budgetHit || service.WasLastCollectBreakBudgetHit();
+        for (const auto& left : remaining) {
+            bool live = false;
+            for (const auto& path : PathsOf(service, left)) {
+                bool all = true;
+                for (const V& cell : path) all = all && service.GetUsageCount(cell) > 0;
+                if (all) {
+                    live = true;
+                    break;
+                }
+            }
+            ASSERT_TRUE(live || PathsOf(service, left).empty()) << "a remaining word lost every path";
+        }
+    }
+    EXPECT_TRUE(budgetHit) << "the board should be hostile enough to run out of trials";
+    EXPECT_TRUE(log.Contains("ran out of break trials"));
+}
+
+// The trial budget is for hostile boards only: every shipped level, played through in level
+// order, stays well inside it, so shipped levels break exactly the cells they always did.
+TEST(WordPathService, EveryShippedLevelPlaysThroughInsideTheBreakTrialBudget) {
+    LogCapture log;
+    int levels = 0;
+    int64_t most = 0;
+    for (const char* folder : {"Levels", "SagaJourneyLevels"}) {
+        const auto root = std::filesystem::path(LETTERBREAK_SOURCE_DIR) / "data" / folder;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+            if (entry.path().extension() != ".level") continue;
+            const auto bytes = engine::io::Files::ReadAllBytes(entry.path());
+            ASSERT_TRUE(bytes.has_value()) << entry.path();
+            const auto level = LevelCompressionUtility::ReadLevelFile(*bytes);
+            ASSERT_NE(level, nullptr) << entry.path();
+            ++levels;
+            engine::Random::InitState(static_cast<uint32_t>(level->Id));
+            WordPathService service;
+            service.FindWordPaths(*level);
+            std::vector<std::u16string> remaining;
+            for (const auto& e : level->TargetWords.value_or(std::vector<WordEntry>{})) remaining.push_back(e.Word);
+            while (!remaining.empty()) {
+                const std::u16string word = remaining.front();
+                remaining.erase(remaining.begin());
+                service.ConsumeTargetWordUsage(word, remaining);
+                ASSERT_FALSE(service.WasLastCollectBreakBudgetHit()) << entry.path();
+                most = std::max(most, service.LastCollectBreakTrialVisits());
+            }
+        }
+    }
+    EXPECT_GT(levels, 1000);
+    // Room to spare, so a new content batch does not sit at the edge.
+    EXPECT_LT(most * 4, WordPathService::MAX_BREAK_TRIAL_VISITS_PER_COLLECT) << most << " path visits at most";
+    std::printf("shipped levels: %d, most break-trial path visits in one collect: %lld\n", levels,
+                static_cast<long long>(most));
 }

@@ -116,35 +116,44 @@ TEST_F(GridManagerForwardingTest, TheGemSurvivesTheRebuildOnItsCellAndPressesOnl
 }
 
 TEST_F(GridManagerForwardingTest, GemAndTutorialQuestionsGetTheBoardServicesAnswers) {
-    _scope->Build(ThreeRows());
+    // Row 1 holds DOG backwards: the middle row's right-to-left word.
+    _scope->Build(MakeLevel({u"CAT", u"GOD", u"ARE"}, {u"CAT", u"DOG", u"ARE"}));
     Grid().SetDailyPuzzleGemPlacementRule(DailyPuzzleGemPlacementRule::BottomRow);
     EXPECT_EQ(_scope->_gem->GemPlacementRule(), DailyPuzzleGemPlacementRule::BottomRow);
-    EXPECT_EQ(Grid().GetDailyPuzzleTutorialForcedWord(), _scope->_gem->GetTutorialForcedWord());
-    EXPECT_FALSE(Grid().GetDailyPuzzleTutorialForcedWord().empty());
+    // Every word is as short and lies along a row: the first shown wins.
+    EXPECT_EQ(Grid().GetDailyPuzzleTutorialForcedWord(), Grid().GetTargetWordsInDisplayOrder().front());
 
-    GameplayTutorialBoardService& tutorial = *_scope->_tutorial;
     EXPECT_EQ(Grid().GetMiddleGridRow(), 1);
-    for (const std::u16string word : {u"CAT", u"DOG", u"TAC", u"XYZ"}) {
-        EXPECT_EQ(Grid().HasHorizontalTutorialPath(word), tutorial.HasHorizontalPath(word));
-        EXPECT_EQ(Grid().HasRightToLeftTutorialPath(word), tutorial.HasRightToLeftPath(word));
-        EXPECT_EQ(Grid().HasRightToLeftTutorialPathOnRow(word, 0), tutorial.HasRightToLeftPathOnRow(word, 0));
-        std::vector<WordLetter*> mine, theirs;
-        EXPECT_EQ(Grid().TryGetTutorialWordPathLetters(word, mine), tutorial.TryGetWordPathLetters(word, theirs));
-        EXPECT_EQ(mine, theirs);
-        EXPECT_EQ(Grid().TryGetRightToLeftTutorialWordPathLetters(word, mine), tutorial.TryGetRightToLeftWordPathLetters(word, theirs));
-        EXPECT_EQ(mine, theirs);
+    struct Case {
+        const char16_t* word;
+        bool horizontal, rightToLeft, rightToLeftOnRow0, rightToLeftOnRow1;
+    };
+    for (const Case& c : {Case{u"CAT", true, false, false, false}, Case{u"DOG", true, true, false, true},
+                          Case{u"ARE", true, false, false, false}, Case{u"GOD", false, false, false, false},
+                          Case{u"XYZ", false, false, false, false}}) {
+        const std::u16string word = c.word;
+        EXPECT_EQ(Grid().HasHorizontalTutorialPath(word), c.horizontal) << engine::text::Utf16ToUtf8(word);
+        EXPECT_EQ(Grid().HasRightToLeftTutorialPath(word), c.rightToLeft) << engine::text::Utf16ToUtf8(word);
+        EXPECT_EQ(Grid().HasRightToLeftTutorialPathOnRow(word, 0), c.rightToLeftOnRow0) << engine::text::Utf16ToUtf8(word);
+        EXPECT_EQ(Grid().HasRightToLeftTutorialPathOnRow(word, 1), c.rightToLeftOnRow1) << engine::text::Utf16ToUtf8(word);
     }
-    std::vector<WordLetter*> dog;
-    ASSERT_TRUE(Grid().TryGetTutorialWordPathLetters(u"DOG", dog));
-    EXPECT_EQ(dog, (std::vector<WordLetter*>{Tile(0, 1), Tile(1, 1), Tile(2, 1)}));
+    const std::vector<WordLetter*> dogBackwards{Tile(2, 1), Tile(1, 1), Tile(0, 1)};
+    std::vector<WordLetter*> letters;
+    ASSERT_TRUE(Grid().TryGetTutorialWordPathLetters(u"DOG", letters));
+    EXPECT_EQ(letters, dogBackwards);
+    ASSERT_TRUE(Grid().TryGetRightToLeftTutorialWordPathLetters(u"DOG", letters));
+    EXPECT_EQ(letters, dogBackwards);
+    EXPECT_FALSE(Grid().TryGetRightToLeftTutorialWordPathLetters(u"CAT", letters));
+    ASSERT_TRUE(Grid().TryGetTutorialWordPathLetters(u"CAT", letters));
+    EXPECT_EQ(letters, (std::vector<WordLetter*>{Tile(0, 0), Tile(1, 0), Tile(2, 0)}));
     std::vector<engine::Transform*> transforms;
     ASSERT_TRUE(Grid().TryGetTutorialWordPathTransforms(u"DOG", transforms));
     EXPECT_EQ(transforms.size(), 3u);
 
+    // Every tile serves one word: on equal counts the later row wins, there its first tile.
     WordLetter* highest = nullptr;
-    WordLetter* expected = nullptr;
-    EXPECT_EQ(Grid().TryGetHighestUsageWordLetter(highest), tutorial.TryGetHighestUsageWordLetter(expected));
-    EXPECT_EQ(highest, expected);
+    ASSERT_TRUE(Grid().TryGetHighestUsageWordLetter(highest));
+    EXPECT_EQ(highest, Tile(0, 2));
     CurtainObstacle* curtain = nullptr;
     EXPECT_FALSE(Grid().TryGetClosedCurtainObstacle(curtain));
     EXPECT_EQ(curtain, nullptr);

@@ -4,21 +4,26 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "Core/UISystem/Services/SafeAreaService.h"
 #include "GameplayScope/Animations/TargetWord.h"
+#include "GameplayScope/Animations/TargetWordLetter.h"
 #include "GameplayScope/Animations/WordPreview.h"
 #include "GameplayScope/Board/Elements/WordCell.h"
 #include "GameplayScope/Board/Elements/WordLetter.h"
 #include "GameplayScope/Board/Elements/WordLetterVisualController.h"
+#include "engine/io/TextUtf.h"
+#include "engine/platform/Screen.h"
 #include "src/GameplayScope/Support/BoardFixtures.h"
 #include "src/Grid/GridTestScope.h"
 
 namespace {
 
 constexpr float EPS = 1e-4f;
+constexpr float BOTTOM_BAR_REF_UNITS = 155.0f;  // the gameplay interface's bottom bar
 
 // Words of two to four letters cut from a long row, enough of them for one or two columns.
 std::vector<std::u16string> Words(int count) {
@@ -64,7 +69,11 @@ TEST_P(ClassicLayoutTest, GridPreviewAndWordsSitInTheirSlots) {
     _scope->Build(LevelOf(c.rows, c.words));
 
     const float top = ObjectiveTop();
-    const float height = std::max(top - (-2.94f + 0.15f + 1.9f) + 0.07f, 2.7f);
+    // The area ends at the grid area's top, or at the board's own top edge when the board is
+    // taller than its area.
+    const GridLayoutRuleset& set = Grid().CurrentGridLayoutRuleset();
+    const float plateTop = -2.94f + 0.15f + set.GetPlateHeight(c.rows) / 2.0f;
+    const float height = std::max(top - std::max(-2.94f + 0.15f + 1.9f, plateTop) + 0.07f, 2.7f);
     EXPECT_NEAR(Grid().CurrentTargetWordsAreaHeight(), height, EPS);
 
     const engine::Vector3 centre = Grid().GetGridContentCenter();
@@ -94,6 +103,70 @@ INSTANTIATE_TEST_SUITE_P(RowsAndWordCounts, ClassicLayoutTest,
                                            ClassicCase{4, 10, 0.0f, 0.2f}),  // two columns: 0.2 lower
                          [](const auto& info) {
                              return std::to_string(info.param.rows) + "Rows" + std::to_string(info.param.words) + "Words";
+                         });
+
+// Tall boards on the game's camera, at the phone shapes the game runs on: the board stays on
+// screen and above the bottom bar, and no target-word tile lies over a board tile, so a press on
+// a tile never lands on a word.
+struct TallCase {
+    int columns;
+    int rows;
+    int words;
+    int screenWidth;
+    int screenHeight;
+};
+
+class TallBoardLayoutTest : public GridManagerLayoutTest, public ::testing::WithParamInterface<TallCase> {};
+
+TEST_P(TallBoardLayoutTest, WordRowsStayClearOfTheBoard) {
+    const TallCase c = GetParam();
+    _scope.reset();
+    engine::Screen::SetSize(c.screenWidth, c.screenHeight);
+    engine::Screen::SetSafeArea({0.0f, 0.0f, static_cast<float>(c.screenWidth), static_cast<float>(c.screenHeight)});
+    engine::ui::Camera* camera = engine::ui::Camera::Main();
+    camera->SetOrthographicSize(7.5f);  // the game's camera
+    _scope = std::make_unique<gridtest::GridScope>();
+
+    std::vector<std::u16string> rows(static_cast<size_t>(c.rows), std::u16string(u"ABCDEFG").substr(0, static_cast<size_t>(c.columns)));
+    std::vector<std::u16string> words;
+    for (int i = 0; i < c.words; ++i) words.push_back(std::u16string(u"LONGWORDS").substr(0, 4 + static_cast<size_t>(i % 4)));
+    _scope->Build(MakeLevel(rows, words));
+
+    const GridLayoutRuleset& set = Grid().CurrentGridLayoutRuleset();
+    const float halfWidth = camera->OrthographicSize() * camera->Aspect();
+    const float bottomBar = -camera->OrthographicSize() + SafeAreaService::RefUnitsToWorldY(BOTTOM_BAR_REF_UNITS, camera);
+    ASSERT_FALSE(Grid().TargetWordsInHintOrder().empty());
+    for (int y = 0; y < c.rows; ++y) {
+        for (int x = 0; x < c.columns; ++x) {
+            const engine::Vector3 centre = Grid().GetCellWorldPosition({x, y});
+            const float half = set.CellScale / 2.0f;
+            EXPECT_LT(std::abs(centre.x) + half, halfWidth) << x << "," << y;
+            EXPECT_GT(centre.y - half, bottomBar) << x << "," << y;
+            for (const engine::Vector3 point : {centre, engine::Vector3{centre.x - half, centre.y + half, 0.0f},
+                                                engine::Vector3{centre.x + half, centre.y + half, 0.0f}}) {
+                for (const TargetWord* word : Grid().TargetWordsInHintOrder()) {
+                    EXPECT_FALSE(word->ContainsWorldPoint(point)) << "cell " << x << "," << y << " under " << engine::text::Utf16ToUtf8(word->Word());
+                }
+            }
+        }
+    }
+    // The words keep a size a player can read (long words in two columns are held by the width).
+    const TargetWord* first = Grid().TargetWordsInHintOrder().front();
+    ASSERT_FALSE(first->Letters().empty());
+    EXPECT_GE(first->Letters().front()->GetTransform().LocalScale().x, 0.35f);
+}
+
+INSTANTIATE_TEST_SUITE_P(BoardsAndScreens, TallBoardLayoutTest,
+                         ::testing::Values(TallCase{6, 7, 7, 1170, 2532},    // the default window's shape
+                                           TallCase{6, 7, 9, 1170, 2532},    // one full column of words
+                                           TallCase{6, 7, 14, 1080, 2520},   // two columns on 9:21
+                                           TallCase{7, 7, 9, 1080, 2520},    // wider than a 9:21 screen
+                                           TallCase{5, 6, 9, 1080, 1920},    // 9:16
+                                           TallCase{6, 5, 8, 1080, 2520}),
+                         [](const auto& info) {
+                             const TallCase& c = info.param;
+                             return std::to_string(c.columns) + "x" + std::to_string(c.rows) + "With" + std::to_string(c.words) +
+                                    "WordsAt" + std::to_string(c.screenWidth) + "x" + std::to_string(c.screenHeight);
                          });
 
 TEST_F(GridManagerLayoutTest, ABannerLiftsTheGridAndShrinksTheAreaButNeverBelowItsFloor) {

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ApplicationScope/UI/CoinHolderView.h"
+#include "Core/UISystem/Popup/PopupOpenData.h"
+#include "TavrixSDK/Log/TavrixLog.h"
 #include "ApplicationScope/UI/VorelButton.h"
 #include "Core/TimeSystem/ITimerText.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
@@ -130,6 +134,19 @@ INSTANTIATE_TEST_SUITE_P(Stock, BoosterButtonTest,
                          ::testing::Values(BoosterCase{"InStock", 2, 50, 1, 50, 1}, BoosterCase{"BoughtWithExactCoins", 0, 80, 0, 0, 1},
                                            BoosterCase{"OneCoinShort", 0, 79, 0, 79, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InGamePanelTest, AQueueRequestForAScreenNobodyRegisteredIsALoggedError) {
+    std::vector<std::string> lines;
+    TavrixLog::SetDisplayLoggingActive(true);
+    TavrixLog::SetConsoleSinkForTests([&lines](std::string_view line) { lines.emplace_back(line); });
+    UI().AddPopupQueue("NoSuchPopup", std::make_shared<PopupOpenData>(), 0);
+    TavrixLog::Flush();
+    TavrixLog::SetConsoleSinkForTests(nullptr);
+    const auto logged = [&lines](std::string_view part) {
+        return std::any_of(lines.begin(), lines.end(), [part](const std::string& line) { return line.find(part) != std::string::npos; });
+    };
+    EXPECT_TRUE(logged("[Error][UIManager]: No popup is registered as \"NoSuchPopup\""));
+}
 
 TEST_F(InGamePanelTest, ALockedUiOrAMissingBoosterManagerSpendsNothing) {
     RevealingBoard board;

@@ -162,6 +162,45 @@ TEST_F(LeaderboardManagerTest, AWinnerIsSettledFirstWithThePodiumRewardAndTheFra
     EXPECT_FALSE(Leaderboard().HasPendingReward());
 }
 
+// A season is settled on what was raced: bots planned under increase values that the remote table
+// has dropped since still rank the player, in memory or reloaded by a new process.
+TEST_F(LeaderboardManagerTest, AWinnerStaysFirstWhenTheIncreaseTableChangedBeforeTheSettle) {
+    for (const bool newProcess : {false, true}) {
+        SCOPED_TRACE(newProcess ? "reloaded" : "in memory");
+        WinCampaignLevel(400);  // past every bot: planned scores stay near the base target, the cap is 380
+        Data().UpdatePlayerConfig(Keys::LEADERBOARD_LAST_RANK_KEY, 0);  // no earlier rank to fall back on
+        RemoteValues::LeaderboardData.BotIncreaseInfo = std::vector<LeaderboardBotIncreaseInfo>{{10, 100}};
+        if (newProcess) _scope->_bots->Reset();
+        _clock.AdvanceSeconds(86400);
+        EXPECT_TRUE(Leaderboard().GetLeaderboardList().empty());
+        ASSERT_TRUE(Leaderboard().IsWaitingForNextSeason());
+        EXPECT_EQ(Param(_analytics.Received().back(), "rank"), "1");
+        EXPECT_EQ(Config(Keys::LEADERBOARD_LAST_RANK_KEY), 1);
+        EXPECT_EQ(Leaderboard().GetPendingRewardRank(), 1);
+        ASSERT_EQ(Leaderboard().GetFinishedPodium().size(), 3u);
+        EXPECT_TRUE(Leaderboard().GetFinishedPodium()[0].IsPlayer);
+        ASSERT_TRUE(Leaderboard().ClaimReward());
+        RemoteValues::LeaderboardData.BotIncreaseInfo.reset();
+    }
+}
+
+// Without the season's bots the last rank stands, but only for a player who scored.
+TEST_F(LeaderboardManagerTest, ASeasonWithoutItsBotsPaysNothingToAPlayerWithoutPoints) {
+    WinCampaignLevel(300);
+    _clock.AdvanceSeconds(86400);
+    Leaderboard().GetLeaderboardList();  // first place, settled
+    ASSERT_TRUE(Leaderboard().ClaimReward());
+    WinCampaignLevel(10);  // starts the next season
+    Data().UpdatePlayerConfig(Keys::LEADERBOARD_PLAYER_SCORE_KEY, 0);
+    Data().UpdatePlayerConfig(Keys::LEADERBOARD_BOTS_KEY, "");
+    _scope->_bots->Reset();
+    _clock.AdvanceSeconds(86400);
+    Leaderboard().GetLeaderboardList();
+    ASSERT_TRUE(Leaderboard().IsWaitingForNextSeason());
+    EXPECT_EQ(Param(_analytics.Received().back(), "rank"), "0");
+    EXPECT_FALSE(Leaderboard().HasPendingReward());
+}
+
 TEST_F(LeaderboardManagerTest, NonCampaignLevelsDoNotMarkARegularLevel) {
     Leaderboard().BeginLevel(true);
     EXPECT_FALSE(Leaderboard().IsRegularLevelInProgress());

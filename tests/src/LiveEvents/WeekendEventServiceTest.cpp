@@ -127,6 +127,69 @@ TEST_F(WeekendEventServiceTest, ALevelBegunInTheWindowKeepsCollectingAndTheRewar
     EXPECT_FALSE(Weekend().TrySettleExpiredReward());
 }
 
+// A player who opens the game only at weekends finds the next window already open: the reward
+// left from the last one is paid before the new window starts again at stage 0. The second pair
+// of weekends lies on both sides of the 32-bit seconds rollover (2038-01-19).
+TEST_F(WeekendEventServiceTest, ARewardLeftFromLastWeekendIsPaidWhenTheNextWindowIsAlreadyOpen) {
+    struct Case {
+        engine::DateTime played, reopened;
+    };
+    for (const Case& c : {Case{{2026, 12, 26, 10, 0, 0}, {2027, 1, 2, 10, 0, 0}},
+                          Case{{2038, 1, 16, 10, 0, 0}, {2038, 1, 23, 10, 0, 0}}}) {
+        SCOPED_TRACE(c.played.year);
+        const int coinsBefore = CoinsGained();
+        SetLocal(c.played);
+        Weekend().SetupForLevel(GameMode::Campaign);
+        for (int i = 0; i < 3; ++i) Weekend().CollectItem();
+        Weekend().EndLevelSession();
+        ASSERT_EQ(State(), WeekendEventState::RewardPending);
+        const int64_t oldStart = Weekend().StoredEventStartTime();
+        _analytics.ClearReceived();
+
+        SetLocal(c.reopened);
+        Weekend().SetupForLevel(GameMode::Campaign);
+        EXPECT_EQ(CoinsGained() - coinsBefore, 20);
+        EXPECT_EQ(CurrencySources().back(), "weekend_event_expired");
+        ASSERT_EQ(Sent("weekend_event_expired").size(), 1u);
+        EXPECT_EQ(Param(Sent("weekend_event_expired")[0], "item_id"), std::to_string(Weekend().GetItemId(oldStart)));
+        EXPECT_EQ(Weekend().StoredEventStartTime(), oldStart + WeekendEventService::SECONDS_IN_WEEK);
+        EXPECT_EQ(State(), WeekendEventState::Running);
+        EXPECT_EQ(Weekend().CurrentStageIndex(), 0);
+        EXPECT_EQ(Weekend().CollectedCount(), 0);
+        Weekend().EndLevelSession();
+        Weekend().SetupForLevel(GameMode::Campaign);  // the new window's own state is not settled
+        EXPECT_EQ(CoinsGained() - coinsBefore, 20);
+        EXPECT_EQ(State(), WeekendEventState::Running);
+        Weekend().EndLevelSession();
+    }
+}
+
+// The window follows the clock face: a daylight-saving change inside it neither restarts the
+// window (losing its progress) nor moves its end off local midnight.
+TEST_F(WeekendEventServiceTest, ADaylightSavingChangeInsideTheWindowKeepsItsProgressAndItsLocalEnd) {
+    for (const int64_t after : {7200, 0}) {  // clocks go forward, then back, at 01:00 UTC on the Sunday
+        SCOPED_TRACE(after);
+        Data().UpdatePlayerConfig(Keys::WEEKEND_EVENT_STATE_KEY, 0);
+        _clock.SetUtcOffsetSeconds(3600);
+        _clock.SetOffsetChange(engine::UnixSecondsFromDateTime({2027, 3, 28, 1, 0, 0}), after);
+        SetLocal({2027, 3, 27, 12, 0, 0});
+        Weekend().SetupForLevel(GameMode::Campaign);
+        Weekend().CollectItem();
+        Weekend().EndLevelSession();
+        const int64_t start = Weekend().StoredEventStartTime();
+        EXPECT_EQ(engine::DateTimeFromUnixSeconds(start), (engine::DateTime{2027, 3, 26}));
+
+        SetLocal({2027, 3, 28, 23, 59, 0});  // past the change
+        Weekend().SetupForLevel(GameMode::Campaign);
+        EXPECT_EQ(Weekend().StoredEventStartTime(), start);
+        EXPECT_EQ(Weekend().CollectedCount(), 1);
+        EXPECT_EQ(Weekend().GetEventEndTime(), (engine::DateTime{2027, 3, 29}));
+        Weekend().EndLevelSession();
+        SetLocal({2027, 3, 29, 0, 0, 0});
+        EXPECT_FALSE(Weekend().IsEventWindowActive());
+    }
+}
+
 struct WindowCase {
     engine::DateTime now;
     int startDayOfWeek;
@@ -151,7 +214,10 @@ INSTANTIATE_TEST_SUITE_P(
                       WindowCase{{2026, 12, 27, 23, 59, 59}, 5, {2026, 12, 25}, true},   // the last second
                       WindowCase{{2026, 12, 28, 0, 0, 0}, 5, {2026, 12, 25}, false},
                       WindowCase{{2026, 12, 26, 12, 0, 0}, 12, {2026, 12, 25}, true},    // 12 is taken as 5
-                      WindowCase{{2026, 12, 26, 12, 0, 0}, -2, {2026, 12, 25}, true}));  // so is -2
+                      WindowCase{{2026, 12, 26, 12, 0, 0}, -2, {2026, 12, 25}, true},    // so is -2
+                      WindowCase{{2038, 1, 19, 4, 0, 0}, 5, {2038, 1, 15}, false},       // past the 32-bit rollover
+                      WindowCase{{2038, 1, 24, 23, 0, 0}, 5, {2038, 1, 22}, true},
+                      WindowCase{{2106, 2, 7, 12, 0, 0}, 5, {2106, 2, 5}, true}));      // past unsigned 32 bits
 
 struct CountCase {
     int min;

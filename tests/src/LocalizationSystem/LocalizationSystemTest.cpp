@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/ShippedAssets.h"
 #include <chrono>
 #include <optional>
 #include <string>
@@ -14,7 +15,6 @@
 #include "engine/net/NetworkStatus.h"
 #include "engine/platform/Device.h"
 #include "src/AssetSystem/ContentTestSupport.h"
-#include "support/ShippedAssets.h"
 #include "support/TestHttpServer.h"
 
 namespace {
@@ -48,7 +48,10 @@ protected:
     }
     // The texts the build ships (packed from data/Localization into the assets folder).
     static void UseShippedTexts() {
-        engine::io::Files::SetAssetsDir(ShippedAssetsDir());
+        const std::string assetsDir = testsupport::ShippedAssetsDir();
+        ASSERT_FALSE(assetsDir.empty());
+        const char* assets = assetsDir.c_str();
+        engine::io::Files::SetAssetsDir(assets);
     }
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/ShippedAssets.h"
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -13,7 +14,6 @@
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "ResourcesScope/AssetBundlePaths.h"
 #include "engine/io/Bundle.h"
-#include "support/ShippedAssets.h"
 
 namespace {
 
@@ -61,7 +61,9 @@ std::map<std::string, std::string> Table(const std::string& content) {
 }
 
 TEST(ShippedTextsTest, EveryKeyTheCodeUsesHasATextInEveryLanguage) {
-    const fs::path assets = ShippedAssetsDir();
+    const std::string assetsDir = testsupport::ShippedAssetsDir();
+    ASSERT_FALSE(assetsDir.empty());
+    const char* assets = assetsDir.c_str();
     auto opened = engine::io::Bundle::OpenFile(fs::path(assets) / AssetBundlePaths::ASSET_RESOURCES_FOLDER /
                                                AssetBundlePaths::LOCALIZATIONS);
     ASSERT_TRUE(opened) << "the build packs data/Localization into the assets folder: " << opened.error;

@@ -439,12 +439,13 @@ protected:
         SetLevel(3);
     }
     // CAT and DOG lie left and right of a curtain over the E of XE.
-    void BuildCurtainBoard() {
-        _level = MakeLevel({u"CATXDOG", u"---E---"}, {u"CAT", u"DOG", u"XE"});
+    void BuildCurtainBoard(int requiredWords = 2) { BuildCurtainBoard({u"CATXDOG", u"---E---"}, 3, requiredWords); }
+    void BuildCurtainBoard(std::vector<std::u16string> rows, int curtainX, int requiredWords = 2) {
+        _level = MakeLevel(std::move(rows), {u"CAT", u"DOG", u"XE"});
         auto curtain = std::make_unique<CurtainObstacleData>();
         curtain->Id = 1;
-        curtain->RequiredWords = 2;
-        curtain->Cells = {{3, 1}};
+        curtain->RequiredWords = requiredWords;
+        curtain->Cells = {{curtainX, 1}};
         _level.Obstacles.emplace();
         _level.Obstacles->push_back(std::move(curtain));
         _scope->Build(_level, GameMode::Campaign);
@@ -452,11 +453,12 @@ protected:
 };
 
 TEST_F(LaterTutorialsTest, TheCurtainTutorialForcesTheNearestWordThenExplainsTheCountUntilGotIt) {
-    BuildCurtainBoard();
+    // The curtain sits nearer DOG (centre 2 cells away) than CAT (3 cells away).
+    BuildCurtainBoard({u"CAT-XDOG", u"----E---"}, 4);
     Tutorial().TryStartCurtainObstacleTutorial(Grid());
     ASSERT_TRUE(Tutorial().IsCurtainObstacleStepActive());
     const std::u16string word = Tutorial().AllowedWord();
-    EXPECT_TRUE(word == u"CAT" || word == u"DOG");
+    EXPECT_EQ(engine::text::Utf16ToUtf8(word), "DOG");
     ASSERT_TRUE(Tutorial().ShownPopupOpenData().has_value());
     EXPECT_EQ(Tutorial().ShownPopupOpenData()->Step, TutorialPopupStep::CurtainCollectWord);
     EXPECT_EQ(Tutorial().GetTutorialHand(), nullptr);  // 0.4 s late
@@ -478,6 +480,35 @@ TEST_F(LaterTutorialsTest, TheCurtainTutorialForcesTheNearestWordThenExplainsThe
     EXPECT_FALSE(InputLock::GameplayUIInputLock().IsLocked());
     Tutorial().TryStartCurtainObstacleTutorial(Grid());
     EXPECT_FALSE(Tutorial().IsAnyTutorialActive());
+}
+
+TEST_F(LaterTutorialsTest, ACurtainThatOneWordOpensHasItsNumberExplainedBeforeThatWord) {
+    BuildCurtainBoard(1);
+    Tutorial().TryStartCurtainObstacleTutorial(Grid());
+    ASSERT_TRUE(Tutorial().IsCurtainCountStepActive()) << "the number must be explained while the curtain still shows it";
+    ASSERT_TRUE(Tutorial().ShownPopupOpenData().has_value());
+    EXPECT_EQ(Tutorial().ShownPopupOpenData()->Step, TutorialPopupStep::CurtainCountInfo);
+
+    Tutorial().OnTutorialGotItClicked();
+    Frames(10, 0.05);
+    ASSERT_TRUE(Tutorial().IsCurtainObstacleStepActive());
+    const std::u16string word = Tutorial().AllowedWord();
+    EXPECT_TRUE(word == u"CAT" || word == u"DOG");
+    EXPECT_EQ(Tutorial().ShownPopupOpenData()->Step, TutorialPopupStep::CurtainCollectWord);
+
+    Collect(word);
+    Frames(10, 0.05);
+    EXPECT_FALSE(Tutorial().IsAnyTutorialActive());
+    EXPECT_EQ(Stored(Keys::CURTAIN_OBSTACLE_TUTORIAL_PHASE_KEY), static_cast<int>(TutorialPhaseEnum::Completed));
+    EXPECT_FALSE(InputLock::GameplayInputLock().IsLocked());
+    EXPECT_FALSE(InputLock::GameplayUIInputLock().IsLocked());
+}
+
+TEST_F(LaterTutorialsTest, TheCurtainTutorialForcesCatWhenTheCurtainIsNearerIt) {
+    BuildCurtainBoard({u"CATX-DOG", u"---E----"}, 3);
+    Tutorial().TryStartCurtainObstacleTutorial(Grid());
+    ASSERT_TRUE(Tutorial().IsCurtainObstacleStepActive());
+    EXPECT_EQ(engine::text::Utf16ToUtf8(Tutorial().AllowedWord()), "CAT");
 }
 
 TEST_F(LaterTutorialsTest, ACurtainCountShownOnceComesBackEvenOverAnotherTutorial) {

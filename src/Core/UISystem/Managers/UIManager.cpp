@@ -1,5 +1,7 @@
 #include "Core/UISystem/Managers/UIManager.h"
 
+#include <fmt/format.h>
+
 #include <utility>
 
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
@@ -161,7 +163,12 @@ IQueueableController* UIManager::GetPopupController(std::string_view popupKey) c
 
 void UIManager::AddPopupQueue(std::string_view popupKey, std::shared_ptr<IQueueableOpenData> popupOpenData, int priority) {
     IQueueableController* controller = GetPopupController(popupKey);
-    if (controller == nullptr || _popupQueueService == nullptr) return;
+    if (controller == nullptr) {
+        // A request nothing can answer is a fault of the caller, never a quiet no-op.
+        TavrixLog::ErrorLog(fmt::format("No popup is registered as \"{0}\"; the request is dropped.", popupKey), LOG_TAG);
+        return;
+    }
+    if (_popupQueueService == nullptr) return;
     _popupQueueService->AddPopup(controller, std::move(popupOpenData), priority);
 }
 

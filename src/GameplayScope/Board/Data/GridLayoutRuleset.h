@@ -38,6 +38,14 @@ struct GridLayoutRuleset {
     float GetContentHeight(int height) const { return CellStep.y * static_cast<float>(height - 1) + CellScale; }
     // How far the background's centre lies above the cells' centre.
     float GetBackgroundCenterYOffset() const { return (BoardPaddingTop - BoardPaddingBottom) * 0.5f; }
+    // The board's drawn plate: the cells with the background's room around them.
+    float GetPlateWidth(int width) const { return GetContentWidth(width) + BoardPaddingX; }
+    float GetPlateHeight(int height) const { return GetContentHeight(height) + BoardPaddingTop + BoardPaddingBottom; }
+    // Every length times `factor`: the same board drawn smaller.
+    constexpr GridLayoutRuleset Scaled(float factor) const {
+        return {CellScale * factor, CellStep.x * factor, CellStep.y * factor, BoardPaddingX * factor,
+                BoardPaddingTop * factor, BoardPaddingBottom * factor};
+    }
 
     constexpr bool operator==(const GridLayoutRuleset&) const = default;
 };

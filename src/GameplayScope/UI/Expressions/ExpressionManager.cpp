@@ -1,5 +1,7 @@
 #include "GameplayScope/UI/Expressions/ExpressionManager.h"
 
+#include "GameplayScope/UI/Layout/PlayAreaBands.h"
+
 #include "GameplayScope/UI/Expressions/UIEffectsParent.h"
 
 #include <algorithm>
@@ -265,9 +267,15 @@ void ExpressionManager::BeginExpressionPresentation(const ExpressionViewOpenData
                             LOG_TAG);
     }
     view->OnShow(data);
-    PlaceExpressionAboveBoard();
     HandGesturesView* hands = _handGesturesView.Get();
-    if (data.ShouldShowHandGesture && hands != nullptr) {
+    bool withHands = data.ShouldShowHandGesture && hands != nullptr;
+    // The hands only decorate: with no room for them clear of the rows and tiles, the ribbon
+    // shows alone.
+    if (!PlaceExpressionAboveBoard(withHands) && withHands) {
+        withHands = false;
+        PlaceExpressionAboveBoard(false);
+    }
+    if (withHands) {
         const engine::Vector2 ribbon = view->GetAnchoredPosition();
         hands->SetAnchoredPosition({ribbon.x, ribbon.y + HAND_GESTURES_Y_OFFSET});
         hands->Show();
@@ -277,10 +285,10 @@ void ExpressionManager::BeginExpressionPresentation(const ExpressionViewOpenData
     }
 }
 
-void ExpressionManager::PlaceExpressionAboveBoard() {
+bool ExpressionManager::PlaceExpressionAboveBoard(bool withHands) {
     ExpressionView* view = _expressionView.Get();
     engine::GameObject* parent = _expressionParent.Get();
-    if (view == nullptr || parent == nullptr) return;
+    if (view == nullptr || parent == nullptr) return true;
     const float boardTopY = _gridManager != nullptr ? _gridManager->GetBackgroundTopWorldY() : 0.0f;
     const engine::Vector3 boardTop{0.0f, boardTopY, 0.0f};
     engine::Vector2 local;
@@ -292,7 +300,24 @@ void ExpressionManager::PlaceExpressionAboveBoard() {
         local = ExpressionLayerPoint::WorldToLocalPoint(*parent, boardTop, camera);
     }
     // The bottom of the ribbon's shadow rests EXPRESSION_Y_OFFSET above the board.
-    view->SetAnchoredPosition({local.x, local.y + view->GetShadowBottomEdgeOffset() + EXPRESSION_Y_OFFSET});
+    float y = local.y + view->GetShadowBottomEdgeOffset() + EXPRESSION_Y_OFFSET;
+    // Unless that covers the word rows (many words) or, during play, the tiles: then it takes
+    // the nearest band the play area leaves free. The win's board is done with, the rows are not.
+    bool fits = true;
+    if (parentRect != nullptr) {
+        const float below = view->GetShadowBottomEdgeOffset();
+        const float above = withHands ? HAND_GESTURES_Y_OFFSET + HANDS_HALF_HEIGHT : RIBBON_HALF_HEIGHT;
+        const float blockOffset = (above - below) * 0.5f;
+        const float height = above + below;
+        const unsigned parts = view->IsLevelWin() ? (PlayAreaBands::Bars | PlayAreaBands::Rows)
+                                                  : (PlayAreaBands::Bars | PlayAreaBands::Rows | PlayAreaBands::Board);
+        const engine::ui::Camera* camera = _gridManager != nullptr ? _gridManager->MainCamera() : engine::ui::Camera::Main();
+        float placed = y + blockOffset;
+        fits = PlayAreaBands::Fit(*parentRect, camera, parts, placed, height, BAND_MARGIN, placed);
+        if (fits) y = placed - blockOffset;
+    }
+    view->SetAnchoredPosition({local.x, y});
+    return fits;
 }
 
 void ExpressionManager::RevealExpression(const ExpressionViewOpenData& data) {

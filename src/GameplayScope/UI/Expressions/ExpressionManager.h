@@ -26,6 +26,9 @@ class ExpressionManager final : public VorelManager {
 public:
     static constexpr float EXPRESSION_Y_OFFSET = 30.0f;      // UI units above the board's top
     static constexpr float HAND_GESTURES_Y_OFFSET = 160.0f;  // UI units above the ribbon
+    static constexpr float RIBBON_HALF_HEIGHT = 85.0f;       // UI units above the ribbon's pivot
+    static constexpr float HANDS_HALF_HEIGHT = 130.0f;       // the hands' shine reaches past them
+    static constexpr float BAND_MARGIN = 12.0f;              // from what the ribbon keeps clear of
     static constexpr float HAND_GESTURE_EXPRESSION_DELAY = 0.3f;
     static constexpr int COMEBACK_WRONG_WORD_THRESHOLD = 3;
     static constexpr int EXPRESSION_MIN_LEVEL = 6;
@@ -78,7 +81,8 @@ public:
 
 private:
     void BeginExpressionPresentation(const ExpressionViewOpenData& data);
-    void PlaceExpressionAboveBoard();
+    // False when no free band holds it (it then stays above the board).
+    bool PlaceExpressionAboveBoard(bool withHands);
     void RevealExpression(const ExpressionViewOpenData& data);
     void StartExitAnimation();
     void StopTasks();

@@ -1,5 +1,7 @@
 #include "GameplayScope/UI/InGamePanel/InGamePanel.h"
 
+#include "GameplayScope/UI/Layout/PlayAreaBands.h"
+
 #include <fmt/format.h>
 
 #include "ApplicationScope/UI/CoinHolderView.h"
@@ -469,7 +471,15 @@ void InGamePanel::ShowGridTopNotification(float gridBackgroundTopWorldY, const s
         const engine::ui::Camera* canvasCamera = canvas != nullptr ? canvas->RootCanvas().EventCamera() : nullptr;
         engine::Vector2 local{};
         engine::ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(*_rectTransform, screen, canvasCamera, local);
-        const float y = local.y + noticeRect->Height() * noticeRect->Pivot().y + NO_THREE_LETTER_NOTIFICATION_Y_OFFSET;
+        float y = local.y + noticeRect->Height() * noticeRect->Pivot().y + NO_THREE_LETTER_NOTIFICATION_Y_OFFSET;
+        // Clear of the word preview (where the missed word still shows), the rows and the board.
+        // The box it needs reaches up by the distance it rises as it fades.
+        const float centreOffset = (0.5f - noticeRect->Pivot().y) * noticeRect->Height() + NOTICE_MOVE_UP_AMOUNT * 0.5f;
+        float centre = y + centreOffset;
+        if (PlayAreaBands::Fit(*_rectTransform, camera, PlayAreaBands::Everything, centre, noticeRect->Height() + NOTICE_MOVE_UP_AMOUNT,
+                               NOTICE_BAND_MARGIN, centre)) {
+            y = centre - centreOffset;
+        }
         noticeRect->SetAnchoredPosition({noticeRect->AnchoredPosition().x, y});
         _noThreeLetterNotificationInitialPosition = noticeRect->LocalPosition();
     }
@@ -481,6 +491,13 @@ void InGamePanel::ShowGridTopNotification(float gridBackgroundTopWorldY, const s
     const engine::AnimationCurve easeInOut = engine::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
     const engine::Vector3 rest = _noThreeLetterNotificationInitialPosition;
     _noThreeLetterNotificationSequence = engine::Tweens::CreateSequence();
+    if (isLevelStart) {
+        // A tutorial that opened meanwhile dims the board: the notice would sit unreadable under it.
+        _noThreeLetterNotificationSequence.InsertCallback(startDelay, [this] {
+            if (_panelController == nullptr || !_panelController->IsAnyPopupOpen()) return;
+            if (engine::GameObject* object = _noThreeLetterNotificationObject.Get()) object->SetActive(false);
+        });
+    }
     _noThreeLetterNotificationSequence.Insert(startDelay + NOTICE_SCALE_UP_START_TIME,
                                               engine::Tweens::Scale(*noticeRect, 1.0f, NOTICE_SCALE_UP_DURATION).SetEase(easeInOut));
     _noThreeLetterNotificationSequence.Insert(startDelay + NOTICE_FADE_OUT_START_TIME,

@@ -41,6 +41,7 @@ public:
     static constexpr float BOTTOM_PANEL_MOVE_AMOUNT = 500.0f;
     static constexpr float REWARDED_PANEL_MOVE_AMOUNT = 350.0f;
     static constexpr float NO_THREE_LETTER_NOTIFICATION_Y_OFFSET = 30.0f;
+    static constexpr float NOTICE_BAND_MARGIN = 12.0f;
     // The notice's timing.
     static constexpr float NOTICE_GAME_START_DELAY = 0.7f;
     static constexpr float NOTICE_SCALE_UP_START_TIME = 0.0f;

@@ -275,6 +275,8 @@ void InGamePanelController::ActivateBooster(BoosterType boosterType, engine::Tra
     activate();
 }
 
+bool InGamePanelController::IsAnyPopupOpen() const { return _uiManager != nullptr && _uiManager->IsAnyPopupOpen(); }
+
 void InGamePanelController::ShowShopPopup() {
     if (_uiManager != nullptr) _uiManager->ShowShopPopup(true);
 }

@@ -69,6 +69,7 @@ public:
     bool IsBoosterUnlocked(BoosterType boosterType) const;
     // Coins the rewarded box grants: a multiple of 5 between the remote limits.
     int GetRewardedBoxReward() const;
+    bool IsAnyPopupOpen() const;
     InGamePanel* GetInGamePanel() const { return _inGamePanel; }
     ExtraWordService* GetExtraWordService() const { return _extraWordService.Get(); }
     InGameBoosterManager* GetInGameBoosterManager() const { return _inGameBoosterManager.Get(); }

@@ -11,6 +11,7 @@
 #include "ApplicationScope/UI/VorelText.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
+#include "GameplayScope/UI/Layout/PlayAreaBands.h"
 #include "GameplayScope/UI/TutorialPopup/TutorialPopupController.h"
 #include "ResourcesScope/UIResourcesManager.h"
 #include "ResourcesScope/Utility/TemplateRegistry.h"
@@ -158,7 +159,10 @@ void TutorialPopup::CacheDefaults() {
         _defaultTextSize = textRect->SizeDelta();
         _defaultTextAnchoredPosition = textRect->AnchoredPosition();
     }
-    if (VorelButton* button = _gotItButton.Get()) _isGotItButtonActiveByDefault = button->GetGameObject().ActiveSelf();
+    if (VorelButton* button = _gotItButton.Get()) {
+        _isGotItButtonActiveByDefault = button->GetGameObject().ActiveSelf();
+        if (auto* rect = dynamic_cast<RectTransform*>(&button->GetTransform())) _defaultGotItButtonAnchoredPosition = rect->AnchoredPosition();
+    }
 }
 
 void TutorialPopup::RestoreDefaults() {
@@ -172,6 +176,9 @@ void TutorialPopup::RestoreDefaults() {
         textRect->SetAnchoredPosition(_defaultTextAnchoredPosition);
     }
     SetGotItButtonVisible(_isGotItButtonActiveByDefault);
+    if (VorelButton* button = _gotItButton.Get()) {
+        if (auto* rect = dynamic_cast<RectTransform*>(&button->GetTransform())) rect->SetAnchoredPosition(_defaultGotItButtonAnchoredPosition);
+    }
 }
 
 // ---- steps ----
@@ -191,6 +198,7 @@ void TutorialPopup::ShowStep(const TutorialPopupOpenData& openData) {
     SetGotItButtonVisible(hasGotIt);
     if (hasGotIt) {
         if (VorelText* label = _gotItLabel.Get()) label->SetText(LocalizationSystem::Localize(GOT_IT_KEY));
+        MakeRoomForGotItButton();
     }
     PlacePanel(openData);
 }
@@ -247,6 +255,28 @@ std::string TutorialPopup::BuildStepText(const TutorialPopupOpenData& openData) 
 }
 
 void TutorialPopup::PlacePanel(const TutorialPopupOpenData& openData) {
+    PlacePanelAtStepSpot(openData);
+    KeepPanelClearOfPlayArea();
+}
+
+void TutorialPopup::KeepPanelClearOfPlayArea() {
+    RectTransform* panel = GetTutorialPanel();
+    auto* parent = panel != nullptr ? dynamic_cast<RectTransform*>(panel->Parent()) : nullptr;
+    if (parent == nullptr || _popupController == nullptr) return;
+    // The card never sits on the tiles or rows it talks about: it moves to the nearest band
+    // the play area leaves free (between the bars and the rows, or below the board).
+    const float height = panel->SizeDelta().y;
+    const float centreOffset = (0.5f - panel->Pivot().y) * height;
+    const float centre = panel->AnchoredPosition().y + centreOffset;
+    float placed = centre;
+    if (!PlayAreaBands::Fit(*parent, _popupController->GetBoardCamera(), PlayAreaBands::Everything, centre, height,
+                            PANEL_BAND_MARGIN, placed)) {
+        return;
+    }
+    panel->SetAnchoredPosition({panel->AnchoredPosition().x, placed - centreOffset});
+}
+
+void TutorialPopup::PlacePanelAtStepSpot(const TutorialPopupOpenData& openData) {
     RectTransform* panel = GetTutorialPanel();
     if (panel == nullptr) return;
     auto* parent = dynamic_cast<RectTransform*>(panel->Parent());
@@ -357,6 +387,30 @@ void TutorialPopup::SetTutorialText(const std::string& text) {
     if (RectTransform* panel = GetTutorialPanel()) {
         panel->SetSizeDelta({_defaultPanelSize.x + grownWidth, _defaultPanelSize.y + grownHeight});
     }
+}
+
+// The button sits below the text, never on it: a text of three lines (Russian, German) pushes
+// it down and the panel grows at its bottom edge to hold it.
+void TutorialPopup::MakeRoomForGotItButton() {
+    RectTransform* panel = GetTutorialPanel();
+    RectTransform* textRect = GetTutorialTextRectTransform();
+    VorelButton* button = _gotItButton.Get();
+    auto* buttonRect = button != nullptr ? dynamic_cast<RectTransform*>(&button->GetTransform()) : nullptr;
+    engine::ui::Text* text = MainText();
+    if (panel == nullptr || textRect == nullptr || buttonRect == nullptr || text == nullptr) return;
+    // The drawn lines, centred in the text box.
+    const float linesHeight = std::min(textRect->SizeDelta().y, text->GetPreferredHeight());
+    const float textBottom = textRect->AnchoredPosition().y - linesHeight * 0.5f;
+    const float buttonHeight = buttonRect->SizeDelta().y;
+    const float buttonY = std::min(_defaultGotItButtonAnchoredPosition.y, textBottom - GOT_IT_TEXT_GAP - buttonHeight * 0.5f);
+    const float neededBottom = buttonY - buttonHeight * 0.5f - GOT_IT_BOTTOM_PADDING;
+    const float panelBottom = -panel->SizeDelta().y * panel->Pivot().y;
+    const float grow = std::max(0.0f, panelBottom - neededBottom);
+    // Growing the panel about its centre moves both edges; its children move up by half to keep
+    // the top edge and the text where they were relative to it.
+    panel->SetSizeDelta({panel->SizeDelta().x, panel->SizeDelta().y + grow});
+    textRect->SetAnchoredPosition({textRect->AnchoredPosition().x, textRect->AnchoredPosition().y + grow * 0.5f});
+    buttonRect->SetAnchoredPosition({_defaultGotItButtonAnchoredPosition.x, buttonY + grow * 0.5f});
 }
 
 void TutorialPopup::SetGotItButtonVisible(bool visible) {

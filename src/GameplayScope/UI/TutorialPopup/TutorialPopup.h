@@ -30,6 +30,9 @@ public:
     static constexpr float LEADERBOARD_ICON_DESCRIPTION_MIN_ARROW_GAP = 300.0f;
     static constexpr float TEXT_MEASURE_HEIGHT = 1000.0f;
     static constexpr float PANEL_SCREEN_MARGIN = 40.0f;  // each side
+    static constexpr float PANEL_BAND_MARGIN = 16.0f;    // from what the card keeps clear of
+    static constexpr float GOT_IT_TEXT_GAP = 20.0f;       // between the text's last line and the button
+    static constexpr float GOT_IT_BOTTOM_PADDING = 24.0f; // between the button and the panel's edge
     static constexpr float MAX_HORIZONTAL_GROWTH = 200.0f;
     static constexpr int THREE_LINE_COUNT = 3;
     static constexpr int TARGET_LINE_COUNT = 2;
@@ -64,6 +67,9 @@ private:
     void CacheDefaults();
     void RestoreDefaults();
     void PlacePanel(const TutorialPopupOpenData& openData);
+    void PlacePanelAtStepSpot(const TutorialPopupOpenData& openData);
+    void KeepPanelClearOfPlayArea();
+    void MakeRoomForGotItButton();
     int MeasureLineCount(float width);
     float FindWidthForLineCount(int lineCount);
     engine::ui::Text* MainText() const;
@@ -76,6 +82,7 @@ private:
     engine::WeakRef<VorelText> _gotItLabel;
     float _forcedTutorialYOffset = 140.0f;                    // units above the word preview
     engine::Vector2 _descriptionPanelAnchoredPosition{0.0f, -260.0f};
+    engine::Vector2 _defaultGotItButtonAnchoredPosition{0.0f, -70.0f};
 
     bool _hasCachedDefaults = false;
     engine::Vector2 _defaultPanelAnchoredPosition;

@@ -12,6 +12,7 @@
 #include "GameplayScope/UI/TutorialPopup/TutorialPopup.h"
 #include "ResourcesScope/ResourcesScope.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Camera.h"
 #include "engine/ui/RectTransform.h"
 
 void TutorialPopupController::DeclareMembers(InjectionMembers& members) {
@@ -58,6 +59,10 @@ engine::Vector2 TutorialPopupController::WorldToLocalPosition(const engine::ui::
                                                               engine::Vector3 worldPosition) const {
     if (_uiManager == nullptr) return {worldPosition.x, worldPosition.y};
     return _uiManager->WorldToLocalPoint(parentRect, worldPosition);
+}
+
+const engine::ui::Camera* TutorialPopupController::GetBoardCamera() const {
+    return _cameraManager != nullptr ? _cameraManager->GetMainCamera() : engine::ui::Camera::Main();
 }
 
 engine::Vector2 TutorialPopupController::GetWordPreviewLocalPosition(const engine::ui::RectTransform& parentRect) const {

@@ -13,6 +13,7 @@ class CameraManager;
 class TutorialManager;
 class TutorialPopup;
 namespace engine::ui {
+class Camera;
 class RectTransform;
 }
 
@@ -41,6 +42,7 @@ public:
 
     // ---- placement helpers for the view ----
     engine::ui::Color GetSelectionColor() const;
+    const engine::ui::Camera* GetBoardCamera() const;
     engine::Vector2 GetWordPreviewLocalPosition(const engine::ui::RectTransform& parentRect) const;
     bool TryGetTutorialArrowLocalPosition(const engine::ui::RectTransform& parentRect, engine::Vector2& localPosition) const;
     engine::Vector2 WorldToLocalPosition(const engine::ui::RectTransform& parentRect, engine::Vector3 worldPosition) const;

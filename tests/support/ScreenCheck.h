@@ -1,0 +1,328 @@
+#pragma once
+// The screen as a player sees it, read from the last frame's draw list: every drawn rectangle
+// with the layer it sits on and the scene object that drew it, and the rules of the house look
+// checked on it. Headless: the draw list is built whatever the backend, so a test takes a
+// frame, captures it and asserts what a player needs to see.
+#include <algorithm>
+#include <cstdint>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "ApplicationScope/UI/VorelButton.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/DrawList.h"
+#include "engine/ui/ParticleSystem.h"
+#include "engine/ui/RenderSystem.h"
+#include "engine/ui/SortingLayers.h"
+#include "engine/ui/Text.h"
+
+namespace testsupport {
+
+// Pixels, top-left origin, y down (the draw list's own convention).
+struct ScreenBox {
+    float left = 0.0f;
+    float top = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+    bool valid = false;
+
+    float Width() const { return right - left; }
+    float Height() const { return bottom - top; }
+    float Area() const { return valid ? std::max(0.0f, Width()) * std::max(0.0f, Height()) : 0.0f; }
+    void Add(float x, float y) {
+        if (!valid) {
+            left = right = x;
+            top = bottom = y;
+            valid = true;
+            return;
+        }
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+    void Add(const ScreenBox& other) {
+        if (!other.valid) return;
+        Add(other.left, other.top);
+        Add(other.right, other.bottom);
+    }
+    // Overlap deeper than `slack` pixels on both axes (shadows and anti-aliased edges may touch).
+    bool Overlaps(const ScreenBox& other, float slack = 2.0f) const {
+        if (!valid || !other.valid) return false;
+        return std::min(right, other.right) - std::max(left, other.left) > slack &&
+               std::min(bottom, other.bottom) - std::max(top, other.top) > slack;
+    }
+    std::string ToString() const { return fmt::format("[{:.0f},{:.0f} {:.0f}x{:.0f}]", left, top, Width(), Height()); }
+};
+
+struct DrawnItem {
+    size_t index = 0;  // position in the draw list: higher is drawn later, on top
+    engine::ui::DrawKind kind = engine::ui::DrawKind::Mesh;
+    int layer = 0;
+    std::string layerName;
+    engine::Component* source = nullptr;  // null when the drawing component is gone
+    engine::GameObject* object = nullptr;
+    std::string path;  // "Root/Child/Leaf"
+    ScreenBox box;
+    float maxAlpha = 0.0f;  // 0..1, the most opaque vertex or glyph
+    std::vector<ScreenBox> quads;  // particle systems: one box per particle
+};
+
+// What must stay in sight: a name for the report and its box on the screen.
+struct ProtectedArea {
+    std::string name;
+    ScreenBox box;
+    size_t drawnAt = 0;  // the draw-list index of its topmost part
+};
+
+class ScreenCheck {
+public:
+    // The frame RenderSystem built last.
+    static ScreenCheck Capture() {
+        ScreenCheck check;
+        const engine::ui::DrawList& list = engine::ui::RenderSystem::CurrentDrawList();
+        check._width = static_cast<float>(list.screenWidth);
+        check._height = static_cast<float>(list.screenHeight);
+        std::unordered_map<uint32_t, engine::Component*> byId;
+        for (engine::Component* component : engine::Scene::FindObjectsOfType<engine::Component>(true)) {
+            byId[component->InstanceId()] = component;
+        }
+        for (size_t i = 0; i < list.commands.size(); ++i) {
+            const engine::ui::DrawCommand& command = list.commands[i];
+            DrawnItem item;
+            item.index = i;
+            item.kind = command.kind;
+            item.layer = command.sortingLayer;
+            const auto& layers = engine::ui::SortingLayers::Names();
+            if (command.sortingLayer >= 0 && static_cast<size_t>(command.sortingLayer) < layers.size()) {
+                item.layerName = layers[static_cast<size_t>(command.sortingLayer)];
+            }
+            if (auto it = byId.find(command.sourceId); it != byId.end()) {
+                item.source = it->second;
+                item.object = &it->second->GetGameObject();
+                item.path = PathOf(*item.object);
+            }
+            if (command.kind == engine::ui::DrawKind::Mesh) {
+                const bool particles = dynamic_cast<engine::ui::ParticleSystem*>(item.source) != nullptr;
+                for (uint32_t v = 0; v < command.vertexCount; ++v) {
+                    const engine::ui::DrawVertex& vertex = list.vertices[command.firstVertex + v];
+                    item.box.Add(vertex.position.x, vertex.position.y);
+                    item.maxAlpha = std::max(item.maxAlpha, vertex.color.a / 255.0f);
+                    // A particle is one quad of four corners.
+                    if (particles) {
+                        if (v % 4 == 0) item.quads.emplace_back();
+                        item.quads.back().Add(vertex.position.x, vertex.position.y);
+                    }
+                }
+            } else {
+                const auto* text = dynamic_cast<const engine::ui::Text*>(item.source);
+                const float ascent = command.pixelSize * 0.8f;
+                const float descent = command.pixelSize * 0.2f;
+                for (uint32_t g = 0; g < command.glyphCount; ++g) {
+                    const engine::ui::DrawGlyph& glyph = list.glyphs[command.firstGlyph + g];
+                    const float size = command.pixelSize * glyph.scale;
+                    const float advance = size * 0.6f;
+                    item.box.Add(glyph.origin.x, glyph.origin.y - ascent * glyph.scale);
+                    item.box.Add(glyph.origin.x + advance, glyph.origin.y + descent * glyph.scale);
+                    item.maxAlpha = std::max(item.maxAlpha, glyph.color.a / 255.0f);
+                }
+                (void)text;
+            }
+            if (item.box.valid) check._items.push_back(std::move(item));
+        }
+        return check;
+    }
+
+    float Width() const { return _width; }
+    float Height() const { return _height; }
+    const std::vector<DrawnItem>& Items() const { return _items; }
+
+    // Every drawn rectangle, grouped by sorting layer, back to front: what a test prints when
+    // a rule fails.
+    std::string Listing() const {
+        std::map<int, std::vector<const DrawnItem*>> byLayer;
+        for (const DrawnItem& item : _items) byLayer[item.layer].push_back(&item);
+        std::string out = fmt::format("screen {:.0f}x{:.0f}\n", _width, _height);
+        for (const auto& [layer, items] : byLayer) {
+            out += fmt::format("layer {} ({})\n", layer, items.front()->layerName);
+            for (const DrawnItem* item : items) {
+                out += fmt::format("  #{} {} {} a={:.2f} {}\n", item->index, item->kind == engine::ui::DrawKind::Text ? "text" : "mesh",
+                                   item->box.ToString(), item->maxAlpha, item->path);
+            }
+        }
+        return out;
+    }
+
+    // The items drawn by objects at or under any object for which `pick` holds.
+    template <class Pick>
+    std::vector<const DrawnItem*> Under(Pick pick) const {
+        std::vector<const DrawnItem*> found;
+        for (const DrawnItem& item : _items) {
+            for (engine::GameObject* object = item.object; object != nullptr; object = object->Parent()) {
+                if (pick(*object)) {
+                    found.push_back(&item);
+                    break;
+                }
+            }
+        }
+        return found;
+    }
+    std::vector<const DrawnItem*> UnderName(std::string_view name) const {
+        return Under([name](const engine::GameObject& object) { return object.Name() == name; });
+    }
+    // One area per object of component T that drew anything (its whole subtree).
+    template <class T>
+    std::vector<ProtectedArea> AreasOf(const std::string& label) const {
+        std::vector<ProtectedArea> areas;
+        for (T* component : engine::Scene::FindObjectsOfType<T>(false)) {
+            engine::GameObject* owner = &component->GetGameObject();
+            ProtectedArea area;
+            area.name = fmt::format("{} {}", label, PathOf(*owner));
+            for (const DrawnItem* item : Under([owner](const engine::GameObject& object) { return &object == owner; })) {
+                if (item->maxAlpha <= 0.05f) continue;
+                area.box.Add(item->box);
+                area.drawnAt = std::max(area.drawnAt, item->index);
+            }
+            if (area.box.valid) areas.push_back(std::move(area));
+        }
+        return areas;
+    }
+    static ProtectedArea Bounds(const std::string& name, const std::vector<const DrawnItem*>& items) {
+        ProtectedArea area;
+        area.name = name;
+        for (const DrawnItem* item : items) {
+            if (item->maxAlpha <= 0.05f) continue;
+            area.box.Add(item->box);
+            area.drawnAt = std::max(area.drawnAt, item->index);
+        }
+        return area;
+    }
+
+    // ---- the rules ------------------------------------------------------------------------------
+
+    // Nothing of `cover` drawn on top of a protected area overlaps it.
+    std::vector<std::string> Covering(const std::string& coverName, const std::vector<const DrawnItem*>& cover,
+                                      const std::vector<ProtectedArea>& areas) const {
+        std::vector<std::string> faults;
+        for (const ProtectedArea& area : areas) {
+            for (const DrawnItem* item : cover) {
+                if (item->maxAlpha <= 0.05f || item->index < area.drawnAt) continue;
+                if (!item->box.Overlaps(area.box)) continue;
+                faults.push_back(fmt::format("{} covers {} {}: {} {}", coverName, area.name, area.box.ToString(), item->path,
+                                             item->box.ToString()));
+                break;
+            }
+        }
+        return faults;
+    }
+
+    // Nothing of `items` lies under a dimming veil (a see-through layer over most of the screen
+    // drawn after it), where it cannot be read.
+    std::vector<std::string> Dimmed(const std::string& name, const std::vector<const DrawnItem*>& items) const {
+        std::vector<std::string> faults;
+        size_t first = SIZE_MAX;
+        for (const DrawnItem* item : items) {
+            if (item->maxAlpha > 0.05f && item->box.Area() > 1.0f) first = std::min(first, item->index);
+        }
+        if (first == SIZE_MAX) return faults;
+        for (const DrawnItem& veil : _items) {
+            if (veil.index <= first || veil.kind != engine::ui::DrawKind::Mesh) continue;
+            if (veil.maxAlpha < 0.2f || veil.maxAlpha > 0.95f) continue;
+            if (veil.box.Area() < 0.8f * _width * _height) continue;
+            faults.push_back(fmt::format("{} lies under the veil {}", name, veil.path));
+            break;
+        }
+        return faults;
+    }
+
+    // No effect particle (nor any sprite of an effect) is bigger than `maxShare` of the screen,
+    // unless it belongs to a named full-screen effect.
+    std::vector<std::string> OversizedEffects(const std::vector<std::string>& fullScreenEffects, float maxShare = 0.05f) const {
+        std::vector<std::string> faults;
+        const float limit = maxShare * _width * _height;
+        for (const DrawnItem& item : _items) {
+            if (dynamic_cast<engine::ui::ParticleSystem*>(item.source) == nullptr) continue;
+            bool named = false;
+            for (const std::string& name : fullScreenEffects) named = named || item.path.find(name) != std::string::npos;
+            if (named) continue;
+            for (const ScreenBox& quad : item.quads) {
+                // Only what shows on the screen counts.
+                ScreenBox seen = quad;
+                seen.left = std::max(seen.left, 0.0f), seen.top = std::max(seen.top, 0.0f);
+                seen.right = std::min(seen.right, _width), seen.bottom = std::min(seen.bottom, _height);
+                if (seen.Area() > limit) {
+                    faults.push_back(fmt::format("effect particle of {} is {:.0f}% of the screen {}", item.path,
+                                                 100.0f * seen.Area() / (_width * _height), quad.ToString()));
+                    break;
+                }
+            }
+        }
+        return faults;
+    }
+
+    // Every drawn text fits its box and breaks lines only between words.
+    std::vector<std::string> TextFaults() const {
+        std::vector<std::string> faults;
+        std::vector<const engine::ui::Text*> seen;
+        for (const DrawnItem& item : _items) {
+            const auto* text = dynamic_cast<const engine::ui::Text*>(item.source);
+            if (text == nullptr || item.maxAlpha <= 0.05f) continue;
+            if (std::find(seen.begin(), seen.end(), text) != seen.end()) continue;
+            seen.push_back(text);
+            const engine::ui::TextInfo& info = text->GetTextInfo();
+            for (size_t i = 1; i < info.characters.size(); ++i) {
+                const auto& before = info.characters[i - 1];
+                const auto& after = info.characters[i];
+                if (before.lineIndex != after.lineIndex && !IsSpace(before.codePoint) && !IsSpace(after.codePoint) &&
+                    before.codePoint != U'-') {
+                    faults.push_back(fmt::format("text \"{}\" of {} breaks inside a word", text->GetText(), item.path));
+                    break;
+                }
+            }
+            if (text->IsOverflowing()) {
+                faults.push_back(fmt::format("text \"{}\" of {} does not fit its box {}", text->GetText(), item.path, item.box.ToString()));
+            }
+        }
+        return faults;
+    }
+
+    // Every button a player can press has something to do.
+    static std::vector<std::string> SilentButtons() {
+        std::vector<std::string> faults;
+        for (VorelButton* button : engine::Scene::FindObjectsOfType<VorelButton>(false)) {
+            if (!button->IsInteractable() || button->HasListeners()) continue;
+            faults.push_back(fmt::format("button {} does nothing", PathOf(button->GetGameObject())));
+        }
+        return faults;
+    }
+
+    static std::string PathOf(const engine::GameObject& object) {
+        std::string path = object.Name();
+        for (const engine::GameObject* parent = object.Parent(); parent != nullptr; parent = parent->Parent()) {
+            path = parent->Name() + "/" + path;
+        }
+        return path;
+    }
+
+private:
+    static bool IsSpace(char32_t c) { return c == U' ' || c == U'\n' || c == U'\t' || c == U'\r'; }
+
+    float _width = 0.0f;
+    float _height = 0.0f;
+    std::vector<DrawnItem> _items;
+};
+
+inline std::string JoinFaults(const std::vector<std::string>& faults) {
+    std::string out;
+    for (const std::string& fault : faults) out += fault + "\n";
+    return out;
+}
+
+}  // namespace testsupport
