@@ -599,12 +599,11 @@ void TutorialManager::CompleteCurtainCountStep() {
         !_spotlight.RaisedCurtain()->IsOpen()) {
         // The number is explained; now the word that opens the curtain.
         CurtainObstacle* curtain = _spotlight.RaisedCurtain();
-        const int version = _runtimeVersion;
-        HideTutorialPopup([this, version, curtain] {
-            if (version != _runtimeVersion || !_isCurtainWordAfterCount) return;
+        HideTutorialPopup(_runtime.Guard([this, curtain] {
+            if (!_isCurtainWordAfterCount) return;
             curtain->SetTutorialCircleVisible(false, engine::ui::Color::White());
             BeginCurtainObstacleWordStep(*curtain);
-        });
+        }));
         return;
     }
     _isCurtainWordAfterCount = false;
@@ -623,13 +622,11 @@ void TutorialManager::CompleteCurtainWordAfterCount() {
     Store(Keys::CURTAIN_OBSTACLE_TUTORIAL_PHASE_KEY, static_cast<int>(TutorialPhaseEnum::Completed));
     FinishForcedWords();
     _spotlight.RestoreCurtain();
-    const int version = _runtimeVersion;
-    HideTutorialPopup([this, version] {
-        if (version != _runtimeVersion) return;
+    HideTutorialPopup(_runtime.Guard([this] {
         if (Board() != nullptr) TryStartBackwardWordTutorial(*Board());
         if (!IsAnyTutorialActive()) TryStartBoosterTutorials();
         if (!IsAnyTutorialActive()) _spotlight.SetBoard(nullptr);
-    });
+    }));
 }
 
 // ---- extra word ----
