@@ -80,6 +80,14 @@ void AudioMixer::SetOutput(AudioOutput* output) {
 
 AudioOutput* AudioMixer::Output() { return M().output; }
 
+bool AudioMixer::RestartOutput() {
+    AudioOutput* output = M().output;
+    if (output == nullptr) return false;
+    SetOutput(nullptr);
+    SetOutput(output);
+    return true;
+}
+
 // ---- queries --------------------------------------------------------------------------------------
 
 const std::vector<AudioPlayRecord>& AudioMixer::History() { return M().history; }

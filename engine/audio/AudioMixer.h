@@ -54,6 +54,9 @@ public:
     // started on the new output.
     static void SetOutput(AudioOutput* output);
     static AudioOutput* Output();
+    // Detaches and reattaches the output, starting the sounding voices on it again (after
+    // another program held the device). False without an output.
+    static bool RestartOutput();
 
     // ---- queries ----------------------------------------------------------------------------------
     static const std::vector<AudioPlayRecord>& History();

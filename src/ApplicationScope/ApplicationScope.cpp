@@ -42,6 +42,7 @@
 #include "ApplicationScope/Services/PlayerStatisticsService.h"
 #include "ApplicationScope/Services/RandomService.h"
 #include "ApplicationScope/Services/ToastTextService.h"
+#include "ApplicationScope/Services/AdAudioService.h"
 #include "ApplicationScope/Services/UIFeedbackService.h"
 #include "ApplicationScope/Services/WeekendEventService.h"
 #include "ApplicationScope/UI/ApplicationScreens.h"
@@ -62,6 +63,7 @@
 #include "Core/TimeSystem/TimeManager.h"
 #include "Core/UISystem/Interfaces/IMainCameraProvider.h"
 #include "Core/UISystem/Interfaces/IUIFeedback.h"
+#include "Core/AdvertisementSystem/IAdAudio.h"
 #include "Core/UISystem/Managers/UILayerManager.h"
 #include "Core/UISystem/Managers/UIManager.h"
 #include "Core/UISystem/Services/PopupQueueService.h"
@@ -128,6 +130,7 @@ void ApplicationScope::CreateServices() {
     CreateService(_leaderboardBotService);
     CreateService(_leaderboardRewardService);
     CreateService<IUIFeedback, UIFeedbackService>(_uiFeedback);
+    CreateService<IAdAudio, AdAudioService>(_adAudio);
 }
 
 void ApplicationScope::CreateManagers() {
@@ -199,6 +202,7 @@ void ApplicationScope::DeclareMembers(InjectionMembers& members) {
         .Walk(_leaderboardBotService)
         .Walk(_leaderboardRewardService)
         .Walk(_uiFeedback)
+        .Walk(_adAudio)
         .Walk(_connectivityManager)
         .Walk(_advertisementAudioRecoveryManager)
         .Walk(_cameraManager)
@@ -501,7 +505,9 @@ void ApplicationScope::OnApplicationPause(bool pauseStatus) {
 }
 
 void ApplicationScope::OnRemoteConfigFetched() {
-    RunGuarded("Remote values", [this] { _remoteConfigService->Initialize(); });
+    if (!_remoteConfigService->IsInitialized()) {
+        RunGuarded("Remote values", [this] { _remoteConfigService->Initialize(); });
+    }
     _lodManager->SetShadows();
     AdvertisementManager::OnRemoteConfigFetched();
     TavrixLog::Log("Remote config fetched and applied", "RemoteConfig");
@@ -511,6 +517,12 @@ void ApplicationScope::OnRemoteConfigFetched() {
 }
 
 void ApplicationScope::OnRemoteConfigFetchFailed() {
+    // The first fetch fails before the services step has read the values: the ads floors would
+    // be applied from empty records (no strategy: no ad ever ready). Reading them here gives the
+    // values held, the built-in defaults on a first launch.
+    if (!_remoteConfigService->IsInitialized()) {
+        RunGuarded("Remote values", [this] { _remoteConfigService->Initialize(); });
+    }
     _lodManager->SetShadows();
     AdvertisementManager::OnRemoteConfigFetched();
 }

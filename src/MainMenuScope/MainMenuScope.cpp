@@ -1,5 +1,6 @@
 #include "MainMenuScope/MainMenuScope.h"
 
+#include "Core/AdvertisementSystem/AdvertisementManager.h"
 #include "LoadingScope/LoadingManager.h"
 
 #include <fmt/format.h>
@@ -86,7 +87,16 @@ void MainMenuScope::Show() {
     }
     RefreshLevelText();
     RefreshNoticeText();
+    RunLevelActions();
     if (!LocalizationSystem::HasUserSelectedLanguage()) RunFirstLaunchLanguageChoice();
+}
+
+void MainMenuScope::RunLevelActions() {
+    // Once per opening: the banner from level 3, the interstitial from 4, the rewarded ad from 5.
+    const int level = GetDataScope() != nullptr ? GetDataScope()->GetCurrentLevel() : DataScope::DEFAULT_CURRENT_LEVEL;
+    if (level >= 3) AdvertisementManager::TryCreateBanner();
+    if (level >= 4) AdvertisementManager::LoadInterstitial();
+    if (level >= 5) AdvertisementManager::LoadRewardedAd();
 }
 
 void MainMenuScope::RunFirstLaunchLanguageChoice() {

@@ -44,6 +44,7 @@ public:
 
 private:
     void RunFirstLaunchLanguageChoice();
+    void RunLevelActions();
     engine::Routine StartFirstLevelRoutine();
     void BuildMenuCanvas();
     void RefreshLevelText();

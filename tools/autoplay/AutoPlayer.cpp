@@ -290,7 +290,12 @@ bool AutoPlayer::Boot(const LevelCase& level, std::vector<std::string>& faults) 
     _errorLines.clear();
     _logTail.clear();
     TavrixLog::SetConsoleSinkForTests([this](std::string_view line) {
-        if (IsErrorLine(line)) _errorLines.push_back(PlainLine(line));
+        // The saga pool reads its lists one after another until one is missing: the read that
+        // finds the end fails and is logged, by design, right after the last list was read.
+        const bool endOfSagaLists = line.find("Streaming Assets Message: HTTP/1.1 404 Not Found") != std::string_view::npos &&
+                                    !_logTail.empty() && _logTail.back().find("File read is completed:") != std::string::npos &&
+                                    _logTail.back().find("saga_journey_level_list_") != std::string::npos;
+        if (IsErrorLine(line) && !endOfSagaLists) _errorLines.push_back(PlainLine(line));
         _logTail.push_back(PlainLine(line));
         constexpr std::string_view QUEUED = "Popup added to queue: ";
         if (const size_t at = line.find(QUEUED); at != std::string_view::npos) {

@@ -5,7 +5,11 @@
 #include "ApplicationScope/ApplicationScope.h"
 #include "ApplicationScope/Data/ItemType.h"
 #include "ApplicationScope/DebugOptions/DebugLevelFlags.h"
+#include "Core/AdvertisementSystem/AdvertisementManager.h"
+#include "Core/AdvertisementSystem/BannerService.h"
 #include "Core/TimeSystem/TimeManager.h"
+#include "TavrixSDK/Ads/Managers/TavrixAds.h"
+#include "TavrixSDK/Ads/Utility/AdUnitStateDebugger.h"
 #include "DataScope/DataScope.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/scene/Scene.h"
@@ -86,6 +90,18 @@ std::vector<services::DebugOption> SROptions::Build() {
         [](int level) {
             if (DataScope* data = Data(); data != nullptr && level >= 1) data->SetCurrentLevel(level);
         }));
+    options.push_back(Action("ShowAdsMonitor", [] {
+        if (AdUnitStateDebugger* monitor = TavrixAds::GetAdUnitStateDebugger()) monitor->ShowOverlay();
+    }));
+    options.push_back(Action("HideAdsMonitor", [] {
+        if (AdUnitStateDebugger* monitor = TavrixAds::GetAdUnitStateDebugger()) monitor->HideOverlay();
+    }));
+    options.push_back(Switch(
+        "BannerActive", [] { return BannerService::BannerActive; }, [](bool on) { BannerService::BannerActive = on; }));
+    options.push_back(Switch("InterstitialActive", [] { return AdvertisementManager::DebuggerInterActive; },
+                             [](bool on) { AdvertisementManager::DebuggerInterActive = on; }));
+    options.push_back(Switch("SkipRewarded", [] { return AdvertisementManager::DebuggerRewardedSkipActive; },
+                             [](bool on) { AdvertisementManager::DebuggerRewardedSkipActive = on; }));
     options.push_back(Inventory("Coins", ItemType::Coin));
     options.push_back(Inventory("Lives", ItemType::Life));
     options.push_back(Inventory("Hints", ItemType::Hint));

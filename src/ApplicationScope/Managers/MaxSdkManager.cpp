@@ -3,6 +3,14 @@
 #include <fmt/format.h>
 
 #include "ApplicationScope/Managers/AdjustManager.h"
+#include "Core/AdvertisementSystem/AdvertisementAudioRecoveryManager.h"
+#include "Core/AdvertisementSystem/AdvertisementManager.h"
+#include "Core/UISystem/Managers/UILayerManager.h"
+#include "TavrixSDK/Ads/Managers/TavrixAds.h"
+#include "TavrixSDK/Ads/Utility/AdUnitStateDebugger.h"
+#include "TavrixSDK/Ads/Utility/AdUnitStateDebuggerOverlay.h"
+#include "TavrixSDK/Core/DefineSymbolUtility.h"
+#include "TavrixSDK/Core/TavrixRoutineHost.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/loop/Time.h"
@@ -14,13 +22,27 @@ void MaxSdkManager::CreateMembers(BaseScope& scope) {
     _startTime = engine::Time::RealtimeSinceStartup();
     _isConsentFlowCompleted = false;
     engine::WeakRef<MaxSdkManager> self(this);
-    services::IAdsMediation::Current().Initialize([self] {
+    TavrixAds::AddSdkInitializedHandler([self] {
         if (MaxSdkManager* manager = self.Get()) manager->OnSdkInitialized();
     });
+    if (DefineSymbolUtility::IsDevelopmentMode() && TavrixAds::GetAdUnitStateDebugger() == nullptr) {
+        auto monitor = std::make_unique<AdUnitStateDebugger>();
+        monitor->Initialize();
+        if (AdUnitStateDebuggerOverlay* overlay = monitor->GetOverlay()) {
+            overlay->OnShowInterstitialClicked = [] { AdvertisementManager::ShowInterstitial(false, {}, {}); };
+            overlay->OnShowRewardedClicked = [] { AdvertisementManager::ShowRewardedAd("debug", {}, {}); };
+        }
+        TavrixAds::SetAdUnitStateDebugger(std::move(monitor));
+    }
+    TavrixRoutineHost::Initialize(*this);
+    TavrixAds::InitializeSdk();
 }
 
 void MaxSdkManager::DeclareMembers(InjectionMembers& members) {
-    members.Of<MaxSdkManager, VorelManager>().Inject(_adjustManager);
+    members.Of<MaxSdkManager, VorelManager>()
+        .Inject(_adjustManager)
+        .Inject(_uiLayerManager)
+        .Inject(_advertisementAudioRecoveryManager);
 }
 
 bool MaxSdkManager::IsMaxSDKInitialized() const { return services::IAdsMediation::Current().IsInitialized(); }
@@ -65,4 +87,18 @@ void MaxSdkManager::CompleteConsentFlow() {
     if (_consentTimeoutTask != nullptr) _consentTimeoutTask->Stop();
     TavrixLog::Log("Consent flow completed.", "MaxSdk");
     if (_adjustManager != nullptr) _adjustManager->Initialize();
+    StartAdvertisements();
+}
+
+void MaxSdkManager::StartAdvertisements() {
+    AdvertisementManager::Reset();
+    AdvertisementManager::Initialize(GetDataScope(), _uiLayerManager, _advertisementAudioRecoveryManager, Scope());
+}
+
+void MaxSdkManager::OnDestroy() {
+    // The application is going (tests build several in one process): nothing may keep pointing
+    // into it, and the layer's routines died with this host.
+    AdvertisementManager::Reset();
+    TavrixAds::Reset();
+    VorelManager::OnDestroy();
 }

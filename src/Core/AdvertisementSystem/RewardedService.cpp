@@ -2,66 +2,138 @@
 
 #include <fmt/format.h>
 
-#include <memory>
-
 #include "Core/AdvertisementSystem/AdvertisementManager.h"
+#include "Core/AdvertisementSystem/FullScreenAdPause.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
-#include "DataScope/DataScope.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
-#include "TavrixSDK/Core/DefineSymbolUtility.h"
+#include "TavrixSDK/Ads/Managers/TavrixAds.h"
+#include "TavrixSDK/Analytics/TavrixAnalytics.h"
+#include "TavrixSDK/Crashlytics/TavrixCrashlytics.h"
 #include "TavrixSDK/Log/TavrixLog.h"
-#include "services/Ads/IRewardedAds.h"
 
 namespace {
-constexpr const char* LOG_TAG = "RewardedService";
-
-bool IsSkipActive() { return DefineSymbolUtility::IsDevelopmentMode() && AdvertisementManager::DebuggerRewardedSkipActive; }
-}  // namespace
-
-void RewardedService::Install() {
-    services::IRewardedAds::Current().SetOnRewardedLoaded([] { OnRewardedLoaded.Invoke(); });
+constexpr const char* TAG = "Ads";
 }
 
-bool RewardedService::IsRewardedAdReady() {
-    if (IsSkipActive()) return true;
-    if (DefineSymbolUtility::IsLevelEditor() || !RemoteValues::RewardedAdData.IsActive) return false;
-    return services::IRewardedAds::Current().IsRewardedLoaded();
+void RewardedService::Initialize() {
+    VorelService::Initialize();
+    AdsCallbacks* callbacks = TavrixAds::RewardedCallbacks();
+    if (callbacks == nullptr) {
+        TavrixLog::WarningLog("The ads layer has not started; rewarded callbacks are not connected.", TAG);
+        return;
+    }
+    _loadedConnection = callbacks->OnAdLoadedEvent.Subscribe([](const std::string&, const AdInfo&) { OnRewardedLoaded.Invoke(); });
+    _displayedConnection =
+        callbacks->OnAdDisplayedEvent.Subscribe([](const std::string&, const AdInfo&) { TavrixAnalytics::SendEvent("ad_view"); });
+    _clickedConnection =
+        callbacks->OnAdClickedEvent.Subscribe([](const std::string&, const AdInfo&) { TavrixAnalytics::SendEvent("ad_clicked"); });
+    _hiddenConnection = callbacks->OnAdHiddenEvent.Subscribe([this](const std::string&, const AdInfo&) { OnRewardedHiddenEvent(); });
+    _displayFailedConnection = callbacks->OnAdDisplayFailedEvent.Subscribe(
+        [this](const std::string&, const AdErrorInfo*, const AdInfo&) { OnRewardedAdFailedToDisplayEvent(); });
+    _revenuePaidConnection = callbacks->OnAdRevenuePaidEvent.Subscribe(
+        [this](const std::string& id, const AdInfo& info) { OnRewardedAdRevenuePaidEvent(id, info); });
+    // The grant itself: a close without it earns nothing.
+    _rewardConnection = callbacks->OnAdReceivedRewardEvent.Subscribe(
+        [this](const std::string&, const AdReward&, const AdInfo&) { _rewardReceived = _isShowing || _rewardReceived; });
 }
 
-bool RewardedService::IsRewardedAdAvailable(const DataScope* dataScope) {
-    const auto& record = RemoteValues::RewardedAdData;
-    if (dataScope == nullptr || !record.IsActive) return false;
-    if (dataScope->GetCurrentLevel() < record.FirstLevel) return false;
-    return !(record.IAPUserOnOffLogicActive &&
-             dataScope->GetPlayerConfig(PlayerConfigKeyConstants::PURCHASER_REWARDED_OFF_KEY) == 1);
+void RewardedService::Reset() {
+    VorelService::Reset();
+    StopGuard();
+    _loadedConnection.Disconnect();
+    _displayedConnection.Disconnect();
+    _clickedConnection.Disconnect();
+    _hiddenConnection.Disconnect();
+    _displayFailedConnection.Disconnect();
+    _revenuePaidConnection.Disconnect();
+    _rewardConnection.Disconnect();
+}
+
+bool RewardedService::IsRewardedAdReady() const {
+    const bool ready = TavrixAds::IsRewardedReady();
+    TavrixLog::Log(std::string("IsRewardedReady: ") + (ready ? "True" : "False"), TAG, TavrixLogType::Ads);
+    return ready;
+}
+
+void RewardedService::LoadRewardedAd() const {
+    if (!IsRewardedAdReady()) TavrixAds::LoadRewarded();
+}
+
+void RewardedService::ResetInterstitialTimer() const {
+    if (RemoteValues::RewardedResetsInterstitialTimer) FullScreenAdPause::StampLastAdShownTime();
 }
 
 void RewardedService::ShowRewardedAd(std::string_view rewardedSource, std::function<void()> onCompleted,
                                      std::function<void()> onFailed) {
-    auto complete = [onCompleted = std::move(onCompleted)] {
-        if (onCompleted) onCompleted();
-    };
-    auto fail = [onFailed = std::move(onFailed)] {
-        if (onFailed) onFailed();
-    };
-    if (IsSkipActive()) {
-        complete();
-        return;
+    _onCompleted = std::move(onCompleted);
+    _onFailed = std::move(onFailed);
+    _rewardedSource = std::string(rewardedSource);
+    _isShowing = true;
+    _rewardReceived = false;
+    ResetInterstitialTimer();
+    FullScreenAdPause::Begin();
+    StopGuard();
+    if (Scope() != nullptr) {
+        _guardTask = GetNewTask([this] { return CloseGuardRoutine(); });
+        _guardTask->Start();
     }
-    if (!IsRewardedAdReady()) {
-        TavrixLog::WarningLog(fmt::format("No rewarded ad ready for {0}", rewardedSource), LOG_TAG);
-        fail();
-        return;
+    TavrixAds::ShowRewarded();
+}
+
+engine::Routine RewardedService::CloseGuardRoutine() {
+    co_await engine::WaitForSecondsRealtime(AD_CLOSE_GUARD_SECONDS);
+    OnCloseNeverArrived();
+}
+
+void RewardedService::StopGuard() {
+    if (_guardTask != nullptr) _guardTask->Stop();
+    _guardTask = nullptr;
+}
+
+void RewardedService::Clear() {
+    _onCompleted = {};
+    _onFailed = {};
+    _isShowing = false;
+    _rewardReceived = false;
+}
+
+void RewardedService::OnRewardedHiddenEvent() {
+    StopGuard();
+    const bool rewarded = _rewardReceived;
+    FullScreenAdPause::End();
+    TavrixAds::LoadRewarded();
+    ResetInterstitialTimer();
+    if (!rewarded && IsShowPending()) {
+        TavrixLog::Log(fmt::format("Rewarded ad for {0} closed before its reward; nothing is granted.", _rewardedSource), TAG,
+                       TavrixLogType::Ads);
     }
-    // The reward is granted only on the network's reward callback; a close without it is a failure.
-    auto rewarded = std::make_shared<bool>(false);
-    services::IRewardedAds::Current().ShowRewarded(
-        rewardedSource, [rewarded] { *rewarded = true; },
-        [rewarded, complete = std::move(complete), fail = std::move(fail)] {
-            if (*rewarded) {
-                complete();
-            } else {
-                fail();
-            }
-        });
+    AdvertisementManager::RecoverAudioAfterAd(rewarded ? _onCompleted : _onFailed);
+    Clear();
+}
+
+void RewardedService::OnRewardedAdFailedToDisplayEvent() {
+    StopGuard();
+    FullScreenAdPause::End();
+    AdvertisementManager::RecoverAudioAfterAd(_onFailed);
+    Clear();
+    if (!TavrixAds::IsRewardedReady()) TavrixAds::LoadRewarded();
+}
+
+void RewardedService::OnCloseNeverArrived() {
+    _guardTask = nullptr;
+    if (!_isShowing) return;
+    const std::string message =
+        fmt::format("Rewarded ad did not close within {0} s; the game resumes without it.", AD_CLOSE_GUARD_SECONDS);
+    TavrixLog::WarningLog(message, TAG);
+    TavrixCrashlytics::SendNonFatalLog(message, true);
+    FullScreenAdPause::End();
+    // A reward the network already granted is kept; otherwise the show failed.
+    AdvertisementManager::RecoverAudioAfterAd(_rewardReceived ? _onCompleted : _onFailed);
+    Clear();
+}
+
+void RewardedService::OnRewardedAdRevenuePaidEvent(const std::string& adUnitId, const AdInfo& info) {
+    TavrixAnalytics::SendAdImpressionEvent(adUnitId, info.NetworkName, info.Placement, info.Revenue, "USD", "rewarded",
+                                           _rewardedSource, "");
+    AdvertisementManager::UpdateAdRevenueValue(PlayerConfigKeyConstants::REWARDED_REVENUE_KEY, info.Revenue);
 }

@@ -1,31 +1,55 @@
 #pragma once
 #include <functional>
+#include <memory>
+#include <string>
 #include <string_view>
 
+#include "Core/ScopeSystem/VorelService.h"
+#include "TavrixSDK/Ads/Utility/AdsCallbacks.h"
 #include "engine/core/Event.h"
 
-class DataScope;
-
-// The game's side of rewarded advertisements: readiness, availability by the remote rules, and
-// the show with its outcome. Main thread only.
-class RewardedService {
+// Plays the rewarded ads the facade allowed, with the game paused as for interstitials. The
+// reward is due only when the network granted it before the close: an ad closed early ends as
+// failed. A close that never comes is ended by a real-time guard. Tells the screens whenever a
+// rewarded ad has loaded. One show at a time. Main thread only.
+class RewardedService final : public VorelService {
 public:
-    RewardedService() = delete;
+    static constexpr double AD_CLOSE_GUARD_SECONDS = 120.0;
 
-    // Raised each time a rewarded advertisement has loaded.
+    // Raised each time a rewarded ad has loaded, even when no screen listens.
     static inline engine::Event<> OnRewardedLoaded;
 
-    // Starts listening to the ads layer's loads (again after a test swaps the ads service).
-    static void Install();
+    void Initialize() override;  // connects to the ads layer's rewarded callbacks
+    void Reset() override;
 
-    // True with the skip switch of development builds; false in the level editor or with the
-    // remote rewarded record inactive; otherwise whether one is loaded.
-    static bool IsRewardedAdReady();
-    // The remote record is active, the campaign level has reached its first level, and the
-    // purchaser rule does not switch rewarded advertisements off. False without a data scope.
-    static bool IsRewardedAdAvailable(const DataScope* dataScope);
-    // Exactly one of the two callbacks runs. onCompleted only when the network granted the
-    // reward: an advertisement closed early, or none ready, gives onFailed.
-    static void ShowRewardedAd(std::string_view rewardedSource, std::function<void()> onCompleted,
-                               std::function<void()> onFailed);
+    void ShowRewardedAd(std::string_view rewardedSource, std::function<void()> onCompleted, std::function<void()> onFailed);
+    bool IsRewardedAdReady() const;
+    void LoadRewardedAd() const;
+    // With the remote switch on, now into the interstitial cool-down stamp.
+    void ResetInterstitialTimer() const;
+    bool IsShowPending() const { return static_cast<bool>(_onCompleted) || static_cast<bool>(_onFailed); }
+    const std::string& RewardedSource() const { return _rewardedSource; }
+
+private:
+    void OnRewardedHiddenEvent();
+    void OnRewardedAdFailedToDisplayEvent();
+    void OnRewardedAdRevenuePaidEvent(const std::string& adUnitId, const AdInfo& info);
+    engine::Routine CloseGuardRoutine();
+    void OnCloseNeverArrived();
+    void StopGuard();
+    void Clear();
+
+    std::function<void()> _onCompleted;
+    std::function<void()> _onFailed;
+    std::string _rewardedSource;
+    bool _isShowing = false;
+    bool _rewardReceived = false;
+    std::shared_ptr<VorelTask> _guardTask;
+    engine::Event<const std::string&, const AdInfo&>::Connection _loadedConnection;
+    engine::Event<const std::string&, const AdInfo&>::Connection _displayedConnection;
+    engine::Event<const std::string&, const AdInfo&>::Connection _clickedConnection;
+    engine::Event<const std::string&, const AdInfo&>::Connection _hiddenConnection;
+    engine::Event<const std::string&, const AdErrorInfo*, const AdInfo&>::Connection _displayFailedConnection;
+    engine::Event<const std::string&, const AdInfo&>::Connection _revenuePaidConnection;
+    engine::Event<const std::string&, const AdReward&, const AdInfo&>::Connection _rewardConnection;
 };

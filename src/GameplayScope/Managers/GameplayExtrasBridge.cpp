@@ -4,7 +4,7 @@
 #include "GameplayScope/Animations/RewardedHintView.h"
 
 #include "ApplicationScope/Managers/CameraManager.h"
-#include "Core/AdvertisementSystem/RewardedService.h"
+#include "Core/AdvertisementSystem/AdvertisementManager.h"
 #include "DataScope/DataScope.h"
 #include "GameplayScope/Animations/TargetWord.h"
 #include "GameplayScope/Animations/TargetWordLetter.h"
@@ -154,7 +154,7 @@ int GameplayExtrasBridge::CurrentCampaignLevel() const {
     return _dataScope != nullptr ? _dataScope->GetCurrentLevel() : 0;
 }
 
-bool GameplayExtrasBridge::IsRewardedAdAvailable() const { return RewardedService::IsRewardedAdAvailable(_dataScope); }
+bool GameplayExtrasBridge::IsRewardedAdAvailable() const { return AdvertisementManager::IsRewardedAdAvailable(); }
 
 void GameplayExtrasBridge::RevealHintTargetWordLetter(TargetWordLetter* letter, TargetWord* targetWord) {
     if (_boosterManager != nullptr) _boosterManager->RevealHintTargetWordLetter(letter, targetWord);

@@ -46,7 +46,7 @@ bool RewardedHintService::IsFeatureAvailable() const {
 
 bool RewardedHintService::IsRewardedReadyOrSkipped() const {
     if (DefineSymbolUtility::IsDevelopmentMode() && AdvertisementManager::DebuggerRewardedSkipActive) return true;
-    return RewardedService::IsRewardedAdReady();
+    return AdvertisementManager::IsRewardedAdReady();
 }
 
 bool RewardedHintService::ShouldShow() const {
@@ -153,7 +153,7 @@ bool RewardedHintService::TryHandleClick(engine::Vector3 worldPoint) {
     _adRequest.Renew();
     std::function<void()> onCompleted = _adRequest.Guard([this] { OnRewardedAdCompleted(); });
     std::function<void()> onFailed = _adRequest.Guard([this] { OnRewardedAdFailed(); });
-    RewardedService::ShowRewardedAd(REWARDED_SOURCE, std::move(onCompleted), std::move(onFailed));
+    AdvertisementManager::ShowRewardedAd(REWARDED_SOURCE, std::move(onCompleted), std::move(onFailed));
     return true;
 }
 

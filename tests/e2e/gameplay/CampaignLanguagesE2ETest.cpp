@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ApplicationScope/ApplicationScope.h"
+#include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "ApplicationScope/Managers/TutorialManager.h"
 #include "GameplayScope/Managers/InputManager.h"
 #include "ApplicationScope/UI/VorelButton.h"
@@ -271,6 +272,9 @@ protected:
 TEST_P(CampaignLanguagesE2ETest, TheFirstLevelsAreWonByDragsAndEnteredFromThePlayButton) {
     Boot();
     ASSERT_TRUE(StepUntil([&] { return LevelRunning() || MenuReady(); })) << "start-up never opened a scene";
+    // From level 15 interstitials would follow the wins; this run is about the levels (the ads
+    // have their own end-to-end runs), so the remote record switches them off.
+    RemoteValues::InterstitialAdData.IsActive = false;
     for (int level = 1; level <= LEVELS_PER_LANGUAGE; ++level) {
         if (MenuReady()) {
             EXPECT_EQ(Menu()->GetLevelText(),

@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/AdsTestSupport.h"
+
 #include "Core/AdvertisementSystem/RewardedService.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "GameplayScope/Services/RewardedHintService.h"
-#include "services/Ads/LocalRewardedAds.h"
 
 namespace {
 
@@ -85,16 +86,15 @@ public:
     }
 };
 
-class RewardedHintServiceTest : public ::testing::Test {
+// The hint bubble over the real advertisement path: the ads layer on the scripted network,
+// whose stand-in card a test closes as a person would (watched, or early).
+class RewardedHintServiceTest : public testsupport::AdvertisementTest {
 protected:
     void SetUp() override {
-        RemoteValues::ResetForTests();
+        AdvertisementTest::SetUp();
         RemoteValues::RewardedHintData = {true, 3, 5};
         RemoteValues::RewardedAdData = {true, 1, false};
-        ads.ResetForTests();
-        ads.SetAutoFinish(false);
-        services::IRewardedAds::SetCurrent(&ads);
-        RewardedService::Install();
+        network.SetAutoClose(false);
         InputLock::GameplayInputLock().Reset();
         InputLock::GameplayUIInputLock().Reset();
         service.SetLevel(&level);
@@ -103,11 +103,18 @@ protected:
     }
     void TearDown() override {
         service.Reset();
-        services::IRewardedAds::SetCurrent(nullptr);
-        RewardedService::Install();
-        RemoteValues::ResetForTests();
         InputLock::GameplayInputLock().Reset();
         InputLock::GameplayUIInputLock().Reset();
+        AdvertisementTest::TearDown();
+    }
+    // A rewarded ad loads (after the quiet time of a close, when there was one).
+    void LoadAd() {
+        AdvertisementManager::LoadRewardedAd();
+        Advance(11.5);
+    }
+    void Finish(bool watched) {
+        network.CloseShowing(watched);
+        Step();
     }
     bool Shown() const { return service.View() != nullptr; }
     void WrongMoves(int n) {
@@ -116,7 +123,6 @@ protected:
     bool TouchBubble() { return service.TryHandleClick({1.0f, 0.0f, 0.0f}); }
     int Locks() const { return InputLock::GameplayInputLock().Count() + InputLock::GameplayUIInputLock().Count(); }
 
-    services::LocalRewardedAds ads;
     FakeLevel level;
     engine::Event<const std::u16string&> collected;
     RewardedHintService service;
@@ -125,12 +131,11 @@ protected:
 }  // namespace
 
 TEST_F(RewardedHintServiceTest, TheBubbleShowsFromTheThirdWrongMoveWhileAnAdIsReady) {
-    ads.SetLoaded(false);
     WrongMoves(2);
     EXPECT_FALSE(Shown());
     WrongMoves(1);
     EXPECT_FALSE(Shown()) << "no ready advertisement";
-    ads.Load();  // the loaded event refreshes the placement
+    LoadAd();  // the loaded event refreshes the placement
     ASSERT_TRUE(Shown());
     EXPECT_EQ(level.bubble.calls, (std::vector<std::string>{"attach 0 spawn"}));
 
@@ -140,23 +145,24 @@ TEST_F(RewardedHintServiceTest, TheBubbleShowsFromTheThirdWrongMoveWhileAnAdIsRe
 }
 
 TEST_F(RewardedHintServiceTest, OnlyTheAdsRewardRevealsTheLetter) {
+    LoadAd();
     WrongMoves(3);
     ASSERT_TRUE(Shown());
 
     ASSERT_TRUE(TouchBubble());
-    EXPECT_EQ(ads.ShownCount(), 1);
-    EXPECT_EQ(ads.LastPlacement(), "rewarded_hint");
+    EXPECT_EQ(network.ShowCount(), 1);
+    EXPECT_EQ(AdvertisementManager::GetRewardedService().RewardedSource(), "rewarded_hint");
     EXPECT_EQ(Locks(), 2);
     EXPECT_FALSE(TouchBubble()) << "a second touch while the ad runs passes through";
-    ads.Finish(false);  // closed before the reward
+    Finish(false);  // closed before the reward
     EXPECT_TRUE(level.freeReveals.empty());
     EXPECT_EQ(Locks(), 0);
     EXPECT_TRUE(Shown()) << "the bubble stays after a failure";
     EXPECT_EQ(service.WrongMoveCount(), 3);
 
-    ads.Load();
+    LoadAd();
     ASSERT_TRUE(TouchBubble());
-    ads.Finish(true);
+    Finish(true);
     EXPECT_EQ(level.freeReveals, (std::vector<int>{0}));
     EXPECT_EQ(Locks(), 0);
     EXPECT_FALSE(Shown());
@@ -164,7 +170,7 @@ TEST_F(RewardedHintServiceTest, OnlyTheAdsRewardRevealsTheLetter) {
     service.OnRewardedAdCompleted();  // a late second completion
     EXPECT_EQ(level.freeReveals.size(), 1u);
 
-    ads.Load();
+    LoadAd();
     WrongMoves(2);
     EXPECT_FALSE(Shown()) << "counted from 0 again";
     WrongMoves(1);
@@ -173,17 +179,19 @@ TEST_F(RewardedHintServiceTest, OnlyTheAdsRewardRevealsTheLetter) {
 }
 
 TEST_F(RewardedHintServiceTest, ATouchWithoutAReadyAdIsSwallowedAndStartsNothing) {
+    LoadAd();
     WrongMoves(3);
     ASSERT_TRUE(Shown());
-    ads.SetLoaded(false);
+    network.DropReadyAds();
     EXPECT_TRUE(TouchBubble());
     EXPECT_FALSE(service.IsShowingAd());
-    EXPECT_EQ(ads.ShownCount(), 0);
+    EXPECT_EQ(network.ShowCount(), 0);
     EXPECT_EQ(Locks(), 0);
     EXPECT_FALSE(service.TryHandleClick({5.0f, 0.0f, 0.0f})) << "a touch beside the bubble passes";
 }
 
 TEST_F(RewardedHintServiceTest, CollectingTheBubblesWordWaitsForItsFirstLetterThenMovesOn) {
+    LoadAd();
     WrongMoves(3);
     ASSERT_EQ(level.bubble.attachedTo, 0);
     level.collected[0] = true;
@@ -202,24 +210,26 @@ TEST_F(RewardedHintServiceTest, CollectingTheBubblesWordWaitsForItsFirstLetterTh
 }
 
 TEST_F(RewardedHintServiceTest, ACompletionAfterTheLetterShowedOrTheSceneEndedRevealsNothing) {
+    LoadAd();
     WrongMoves(3);
     ASSERT_TRUE(TouchBubble());
     level.revealed[0] = true;  // a booster got there first
-    ads.Finish(true);
+    Finish(true);
     EXPECT_TRUE(level.freeReveals.empty());
     EXPECT_EQ(service.WrongMoveCount(), 0);
 
-    ads.Load();
+    LoadAd();
     WrongMoves(3);
     ASSERT_TRUE(TouchBubble());
     service.CancelPendingAd();
-    ads.Finish(true);
+    Finish(true);
     EXPECT_TRUE(level.freeReveals.empty());
 }
 
 TEST_F(RewardedHintServiceTest, AnAdsAnswerAfterTheSceneEndedOrForACancelledAdDoesNothing) {
     // The scene ends while the advertisement shows: the service is reset and destroyed, and the
     // ads layer answers afterwards.
+    LoadAd();
     FakeLevel otherLevel;
     auto ending = std::make_unique<RewardedHintService>();
     ending->SetLevel(&otherLevel);
@@ -229,26 +239,24 @@ TEST_F(RewardedHintServiceTest, AnAdsAnswerAfterTheSceneEndedOrForACancelledAdDo
     ending->CancelPendingAd();
     ending->Reset();
     ending.reset();
-    ads.Finish(true);
+    Finish(true);
     EXPECT_TRUE(otherLevel.freeReveals.empty());
 
-    // A cancelled advertisement answering while a newer one shows is not the newer one's answer.
-    ads.Load();
+    // A cancelled advertisement's answer is not taken for the next one, which still works.
+    LoadAd();
     WrongMoves(3);
     ASSERT_TRUE(TouchBubble());
     service.CancelPendingAd();
     InputLock::GameplayInputLock().Reset();
     InputLock::GameplayUIInputLock().Reset();
-    services::LocalRewardedAds second;
-    second.SetAutoFinish(false);
-    services::IRewardedAds::SetCurrent(&second);
+    Finish(true);
+    EXPECT_TRUE(level.freeReveals.empty());
+    EXPECT_FALSE(service.IsShowingAd());
+    LoadAd();
     service.RefreshPlacement();
     ASSERT_TRUE(TouchBubble());
-    ads.Finish(true);  // the first advertisement's late reward
-    EXPECT_TRUE(level.freeReveals.empty());
     EXPECT_TRUE(service.IsShowingAd());
-    second.Finish(true);
+    Finish(true);
     EXPECT_EQ(level.freeReveals, (std::vector<int>{0}));
     EXPECT_EQ(Locks(), 0);
-    services::IRewardedAds::SetCurrent(&ads);
 }

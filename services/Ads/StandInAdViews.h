@@ -1,0 +1,57 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/WeakRef.h"
+#include "engine/ui/PointerEvents.h"
+
+namespace engine::ui {
+class Text;
+class Image;
+}  // namespace engine::ui
+
+namespace services {
+
+class LocalAdsMediation;
+
+// The simulated network's full-screen card: where a real advertisement would run. A dark
+// backdrop, a card with the kind, the unit and a countdown, and a close button (top right).
+// Drawn above every game layer on its own overlay canvas. Built by Create, destroyed by the
+// network when the ad ends.
+class StandInAdScreen final : public engine::Component {
+public:
+    static StandInAdScreen& Create(LocalAdsMediation& network, bool isRewarded, const std::string& adUnitId);
+
+    void Update() override;
+    void OnCloseClicked();
+
+private:
+    LocalAdsMediation* _network = nullptr;  // the network outlives the card (it destroys it)
+    engine::WeakRef<engine::ui::Text> _countdown;
+    bool _isRewarded = false;
+};
+
+// The stand-in banner: a strip across the bottom of the window, behind it the backing colour
+// the game asked for. Shown while the network's banner is created, loaded and shown.
+class StandInBannerView final : public engine::Component {
+public:
+    static StandInBannerView& Create();
+    // heightPixels: the strip's height in window pixels.
+    void Apply(bool visible, float heightPixels, const float backing[4]);
+
+private:
+    engine::WeakRef<engine::ui::Image> _backing;
+    engine::WeakRef<engine::ui::Image> _strip;
+};
+
+// A button face that runs its action on a click.
+class StandInClickTarget final : public engine::Component, public engine::ui::IPointerClickHandler {
+public:
+    std::function<void()> OnClick;
+    void OnPointerClick(engine::ui::PointerEventData&) override {
+        if (OnClick) OnClick();
+    }
+};
+
+}  // namespace services

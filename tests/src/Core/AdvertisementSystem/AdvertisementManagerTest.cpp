@@ -1,0 +1,177 @@
+// The advertisement gates by level, cool-down and removal of ads, the remote floor settings,
+// the daily first-interstitial reward and the revenue totals.
+#include <gtest/gtest.h>
+
+#include "tests/support/AdsTestSupport.h"
+
+#include <limits>
+
+#include "ApplicationScope/Managers/LODManager.h"
+#include "Core/TimeSystem/TimeManager.h"
+
+namespace {
+
+class AdvertisementManagerTest : public testsupport::AdvertisementTest {};
+
+TEST_F(AdvertisementManagerTest, TheLevelCoolDownTakesTheFirstEntryAboveTheLevelOrTheWidestOne) {
+    struct Case {
+        const char* table;
+        int level;
+        int secondsSinceLastAd;
+        bool ended;
+    };
+    const Case cases[] = {
+        {"1-22=3,23-10000=3", 21, 3, true},
+        {"1-22=3,23-10000=3", 22, 2, false},
+        {"1-22=0,23-10000=60", 5, 59, false},  // interval 0 falls back to the widest entry
+        {"1-22=0,23-10000=60", 5, 60, true},
+        {"5-10=30", 12, 29, false},  // no entry above the level: the widest one
+        {"5-10=30", 12, 30, true},
+        {"5-10=30", 7, 30, true},
+    };
+    const int64_t now = TimeManager::GetTimeStatic();
+    for (const Case& c : cases) {
+        RemoteValues::InterstitialLevelIntervals = *RemoteConfigService::ParseInterstitialLevelIntervals(c.table);
+        SetLastAdShown(now - c.secondsSinceLastAd);
+        EXPECT_EQ(AdvertisementManager::IsInterstitialIntervalEnded(c.level), c.ended) << c.table << " level " << c.level;
+    }
+    for (const char* bad : {"1-22=3,23-10000=3,", "1-22=3;23-10000=3", ""}) {
+        EXPECT_FALSE(RemoteConfigService::ParseInterstitialLevelIntervals(bad).has_value()) << bad;
+    }
+    // A stamp in the future (the clock went back) blocks until now catches up; 0 never blocks.
+    RemoteValues::InterstitialLevelIntervals = *RemoteConfigService::ParseInterstitialLevelIntervals("1-22=3");
+    SetLastAdShown(now + 100);
+    EXPECT_FALSE(AdvertisementManager::IsInterstitialIntervalEnded(5));
+    SetLastAdShown(0);
+    EXPECT_TRUE(AdvertisementManager::IsInterstitialIntervalEnded(5));
+}
+
+TEST_F(AdvertisementManagerTest, GatesFollowTheLevelTheRemoteRecordsRemovalOfAdsAndTheDebugSwitches) {
+    LoadAds();
+    SetLastAdShown(0);
+    EXPECT_TRUE(AdvertisementManager::IsInterstitialReady(false));
+    EXPECT_TRUE(AdvertisementManager::IsRewardedAdAvailable());
+    EXPECT_TRUE(AdvertisementManager::IsRewardedAdReady());
+    EXPECT_TRUE(AdvertisementManager::IsBannerAvailable());
+
+    dataScope->SetCurrentLevel(14);
+    EXPECT_FALSE(AdvertisementManager::IsInterstitialReady(false));
+    EXPECT_FALSE(AdvertisementManager::IsRewardedAdAvailable());
+    EXPECT_FALSE(AdvertisementManager::IsBannerAvailable());
+    AdvertisementManager::ToggleBanner(true);
+    EXPECT_FALSE(AdvertisementManager::IsBannerShown()) << "the banner showed below its first level";
+    EXPECT_FALSE(network.IsBannerCreated());
+    dataScope->SetCurrentLevel(20);
+
+    // Removal of ads closes interstitials and the banner, never rewarded ads.
+    dataScope->UpdatePlayerConfig(PlayerConfigKeyConstants::IS_REMOVE_ADS_PLAYER_KEY, 1);
+    EXPECT_FALSE(AdvertisementManager::IsInterstitialReady(false));
+    EXPECT_FALSE(AdvertisementManager::IsBannerAvailable());
+    EXPECT_TRUE(AdvertisementManager::IsRewardedAdReady());
+    dataScope->UpdatePlayerConfig(PlayerConfigKeyConstants::IS_REMOVE_ADS_PLAYER_KEY, 0);
+
+    // The background kind waits for its own timer.
+    SetLastAdShown(TimeManager::GetTimeStatic() - 4);
+    EXPECT_FALSE(AdvertisementManager::IsInterstitialReady(true));
+    SetLastAdShown(TimeManager::GetTimeStatic() - 5);
+    EXPECT_TRUE(AdvertisementManager::IsInterstitialReady(true));
+
+    AdvertisementManager::DebuggerInterActive = false;
+    EXPECT_FALSE(AdvertisementManager::IsInterstitialReady(false));
+    AdvertisementManager::DebuggerInterActive = true;
+
+    // The rewarded skip of development builds completes every show at once, without an ad.
+    AdvertisementManager::DebuggerRewardedSkipActive = true;
+    int completed = 0;
+    int failed = 0;
+    AdvertisementManager::ShowRewardedAd("rewarded_hint", [&] { ++completed; }, [&] { ++failed; });
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(network.ShowCount(), 0);
+    AdvertisementManager::DebuggerRewardedSkipActive = false;
+
+    // Before the start every gate is closed and nothing is shown.
+    AdvertisementManager::Reset();
+    EXPECT_FALSE(AdvertisementManager::IsInterstitialReady(false));
+    EXPECT_FALSE(AdvertisementManager::IsRewardedAdAvailable());
+    EXPECT_FALSE(AdvertisementManager::IsBannerAvailable());
+    EXPECT_FALSE(AdvertisementManager::TryConsumeDailyInterstitialReward());
+    AdvertisementManager::ShowInterstitial(false, [&] { ++completed; }, [&] { ++failed; });
+    EXPECT_EQ(network.ShowCount(), 0);
+}
+
+TEST_F(AdvertisementManagerTest, RewardedAvailabilityFollowsTheRemoteRecordAndThePurchaserRule) {
+    struct Case {
+        const char* name;
+        RewardedAdData record;
+        int level;
+        int purchaserOff;
+        bool available;
+    };
+    const Case cases[] = {
+        {"active from its first level", {true, 5, false}, 5, 0, true},
+        {"below the first level", {true, 5, false}, 4, 0, false},
+        {"inactive", {false, 1, false}, 9, 0, false},
+        {"purchaser switched off", {true, 1, true}, 9, 1, false},
+        {"purchaser flag without the rule", {true, 1, false}, 9, 1, true},
+        {"rule on, not a purchaser", {true, 1, true}, 9, 0, true},
+    };
+    for (const auto& c : cases) {
+        RemoteValues::RewardedAdData = c.record;
+        dataScope->SetCurrentLevel(c.level);
+        dataScope->UpdatePlayerConfig(PlayerConfigKeyConstants::PURCHASER_REWARDED_OFF_KEY, c.purchaserOff);
+        EXPECT_EQ(AdvertisementManager::IsRewardedAdAvailable(), c.available) << c.name;
+    }
+    RemoteValues::RewardedAdData = {false, 1, false};
+    EXPECT_FALSE(AdvertisementManager::IsRewardedAdReady()) << "an inactive record shows nothing";
+    int failed = 0;
+    AdvertisementManager::ShowRewardedAd("extra_word", {}, [&failed] { ++failed; });
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(network.ShowCount(), 0);
+}
+
+TEST_F(AdvertisementManagerTest, TheFirstInterstitialRewardIsGrantedOncePerLocalDay) {
+    EXPECT_TRUE(AdvertisementManager::TryConsumeDailyInterstitialReward());
+    EXPECT_FALSE(AdvertisementManager::TryConsumeDailyInterstitialReward());
+    EXPECT_EQ(dataScope->GetPlayerConfig(PlayerConfigKeyConstants::INTERSTITIAL_REWARD_LAST_CLAIM_DATE_KEY), 20261220);
+    clock.SetLocal({2026, 12, 20, 23, 59, 59, 0});
+    EXPECT_FALSE(AdvertisementManager::TryConsumeDailyInterstitialReward());
+    clock.SetLocal({2026, 12, 21, 0, 0, 1, 0});
+    EXPECT_TRUE(AdvertisementManager::TryConsumeDailyInterstitialReward());
+}
+
+TEST_F(AdvertisementManagerTest, WeakAndroidDevicesRunSingleWithAThousandRetries) {
+    struct Case {
+        int lodScore;
+        AdFloorLogicType expected;
+        int retries;
+    };
+    RemoteValues::InterstitialAdFloorLogicData = {2, 4, 1, 29};
+    RemoteValues::RewardedAdFloorLogicData = {3, 2, 2, 29};
+    const Case cases[] = {{0, AdFloorLogicType::Single, 1000}, {29, AdFloorLogicType::Single, 1000},
+                          {30, AdFloorLogicType::Multiple, 1}};
+    const int saved = LODManager::LodScore;
+    for (const Case& c : cases) {
+        LODManager::LodScore = c.lodScore;
+        AdvertisementManager::OnRemoteConfigFetched();
+        EXPECT_EQ(TavrixAds::InterstitialFloorLogicType(), c.expected) << c.lodScore;
+        EXPECT_EQ(TavrixAds::InterstitialIncrementalRetryCount(), c.retries) << c.lodScore;
+        EXPECT_EQ(TavrixAds::GetInterstitialStartFloor(), 3) << "the start floor always comes from the record";
+    }
+    EXPECT_EQ(TavrixAds::RewardedFloorLogicType, AdFloorLogicType::Incremental);
+    EXPECT_EQ(TavrixAds::GetRewardedStartFloor(), 1);
+    LODManager::LodScore = saved;
+}
+
+TEST_F(AdvertisementManagerTest, RevenueIsBookedInCentsAndCrossesItsMilestonesOnceButUnusableRevenueIsNot) {
+    AdvertisementManager::UpdateAdRevenueValue(PlayerConfigKeyConstants::INTERSTITIAL_REVENUE_KEY, 0.40);
+    ClearCaptured();
+    for (double bad : {std::numeric_limits<double>::quiet_NaN(), -2.0, std::numeric_limits<double>::infinity()}) {
+        AdvertisementManager::UpdateAdRevenueValue(PlayerConfigKeyConstants::REWARDED_REVENUE_KEY, bad);
+    }
+    EXPECT_EQ(dataScope->GetPlayerConfigString(PlayerConfigKeyConstants::REWARDED_REVENUE_KEY), "");
+    AdvertisementManager::UpdateAdRevenueValue(PlayerConfigKeyConstants::BANNER_REVENUE_KEY, 1.20);
+    EXPECT_TRUE(Logged("Previous revenue: 40, Current revenue: 160"));
+}
+
+}  // namespace
