@@ -188,7 +188,7 @@ struct CanvasWalker {
             v.masks = &masks;
             visit(v);
         }
-        auto* rect = mask != nullptr ? dynamic_cast<RectTransform*>(&object.GetTransform()) : nullptr;
+        auto* rect = mask != nullptr ? RectTransform::Of(object) : nullptr;
         const bool pushed = mask != nullptr && rect != nullptr;
         if (pushed) {
             clip = Intersect(clip, *rect);
