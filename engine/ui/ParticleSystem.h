@@ -7,6 +7,7 @@
 #include "engine/scene/Vector2.h"
 #include "engine/scene/Vector3.h"
 #include "engine/ui/Color.h"
+#include "engine/ui/ComponentKinds.h"
 #include "engine/ui/SpriteRegistry.h"
 
 namespace engine::ui {
@@ -22,6 +23,7 @@ struct DrawContext;
 // game's shared random draws.
 class ParticleSystem : public Component {
 public:
+    ParticleSystem() { AddKindTag(kinds::Particles); }
     struct Burst {
         float time = 0.0f;  // seconds after Play
         int count = 10;
