@@ -1,5 +1,6 @@
 #include "ApplicationScope/UI/VorelPressEffectButton.h"
 
+#include "Core/UISystem/Components/UIBuilder.h"
 #include "Core/UISystem/Data/AnimationCurves.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
@@ -11,6 +12,19 @@ void Ease(engine::Tween& tween, const std::optional<engine::AnimationCurve>& cur
     if (curve) tween.SetEase(*curve);
 }
 }  // namespace
+
+VorelPressEffectButton& VorelPressEffectButton::Create(const std::string& name, engine::GameObject& parent, engine::Vector2 anchor,
+                                                      engine::Vector2 position, engine::Vector2 size, engine::ui::Color color,
+                                                      const std::string& caption, float fontSize) {
+    engine::ui::RectTransform& rect = UIBuilder::CreateRect(name, parent, anchor, position, size);
+    engine::ui::RectTransform& faceRect = UIBuilder::CreateStretched("Face", rect.GetGameObject());
+    engine::ui::Image& face = UIBuilder::AddImage(faceRect.GetGameObject(), UIBuilder::BUTTON_SPRITE, color, true);
+    VorelText* label = &UIBuilder::AddLabel(faceRect.GetGameObject(), fontSize, engine::ui::Color::White(), caption);
+    auto& button = rect.GetGameObject().AddComponent<VorelPressEffectButton>();
+    button.SetImages(&face, nullptr);
+    button.SetButtonTextComponent(label);
+    return button;
+}
 
 void VorelPressEffectButton::SetImages(engine::ui::Image* baseImage, engine::ui::Image* backgroundImage) {
     _baseImage.Reset(baseImage);
