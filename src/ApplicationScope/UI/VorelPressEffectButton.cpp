@@ -1,5 +1,6 @@
 #include "ApplicationScope/UI/VorelPressEffectButton.h"
 
+#include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "Core/UISystem/Data/AnimationCurves.h"
 #include "engine/scene/GameObject.h"
@@ -19,7 +20,7 @@ VorelPressEffectButton& VorelPressEffectButton::Create(const std::string& name, 
     engine::ui::RectTransform& rect = UIBuilder::CreateRect(name, parent, anchor, position, size);
     engine::ui::RectTransform& faceRect = UIBuilder::CreateStretched("Face", rect.GetGameObject());
     engine::ui::Image& face = UIBuilder::AddImage(faceRect.GetGameObject(), UIBuilder::BUTTON_SPRITE, color, true);
-    VorelText* label = &UIBuilder::AddLabel(faceRect.GetGameObject(), fontSize, engine::ui::Color::White(), caption);
+    VorelText* label = &WidgetBuilder::AddLabel(faceRect.GetGameObject(), fontSize, engine::ui::Color::White(), caption);
     auto& button = rect.GetGameObject().AddComponent<VorelPressEffectButton>();
     button.SetImages(&face, nullptr);
     button.SetButtonTextComponent(label);

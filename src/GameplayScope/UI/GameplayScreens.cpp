@@ -9,9 +9,6 @@
 #include "GameplayScope/UI/BonusLevelIntroPopup/BonusLevelIntroPopup.h"
 #include "GameplayScope/UI/BonusLevelIntroPopup/BonusLevelIntroPopupController.h"
 #include "GameplayScope/UI/BonusLevelIntroPopup/BonusLevelIntroPopupOpenData.h"
-#include "GameplayScope/UI/DailyDashRewardPopup/DailyDashRewardPopup.h"
-#include "GameplayScope/UI/DailyDashRewardPopup/DailyDashRewardPopupController.h"
-#include "GameplayScope/UI/DailyDashRewardPopup/DailyDashRewardPopupOpenData.h"
 #include "GameplayScope/UI/ExtraWordsPopup/ExtraWordsPopup.h"
 #include "GameplayScope/UI/ExtraWordsPopup/ExtraWordsPopupController.h"
 #include "GameplayScope/UI/InGameDictionaryPopup/InGameDictionaryPopup.h"
@@ -34,18 +31,12 @@
 #include "GameplayScope/UI/TutorialPopup/TutorialPopup.h"
 #include "GameplayScope/UI/TutorialPopup/TutorialPopupController.h"
 #include "GameplayScope/UI/TutorialPopup/TutorialPopupOpenData.h"
-#include "GameplayScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopup.h"
-#include "GameplayScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupController.h"
-#include "GameplayScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupOpenData.h"
 
 void GameplayScreens::Install(UIManager& uiManager) {
     ScreenRegistry& screens = uiManager.Screens();
     screens.AddPanel<InGamePanelController>(InGamePanel::VIEW_NAME, &InGamePanel::RegisterTemplate).CreateMembers(uiManager);
     screens.AddPopup<ExtraWordsPopupController>(ExtraWordsPopupController::VIEW_NAME, &ExtraWordsPopup::RegisterTemplate);
     screens.AddPopup<InGameDictionaryPopupController>(InGameDictionaryPopupController::VIEW_NAME, &InGameDictionaryPopup::RegisterTemplate);
-    screens.AddPopup<WeekendEventRewardPopupController>(WeekendEventRewardPopupController::VIEW_NAME,
-                                                        &WeekendEventRewardPopup::RegisterTemplate);
-    screens.AddPopup<DailyDashRewardPopupController>(DailyDashRewardPopupController::VIEW_NAME, &DailyDashRewardPopup::RegisterTemplate);
     screens.AddPopup<InGameSettingsPopupController>(InGameSettingsPopupController::VIEW_NAME, &InGameSettingsPopup::RegisterTemplate);
     screens.AddPopup<InterstitialRewardPopupController>(InterstitialRewardPopupController::VIEW_NAME,
                                                         &InterstitialRewardPopup::RegisterTemplate);
@@ -68,10 +59,6 @@ InterstitialRewardPopupController* UIManager::GetInterstitialRewardPopupControll
 SagaJourneyWinFullScreenPopupController* UIManager::GetSagaJourneyWinFullScreenPopupController() const { return GetScreen<SagaJourneyWinFullScreenPopupController>(); }
 TutorialPopupController* UIManager::GetTutorialPopupController() const { return GetScreen<TutorialPopupController>(); }
 ExtraWordsPopupController* UIManager::GetExtraWordsPopupController() const { return GetScreen<ExtraWordsPopupController>(); }
-DailyDashRewardPopupController* UIManager::GetDailyDashRewardPopupController() const { return GetScreen<DailyDashRewardPopupController>(); }
-WeekendEventRewardPopupController* UIManager::GetWeekendEventRewardPopupController() const {
-    return GetScreen<WeekendEventRewardPopupController>();
-}
 
 // ---- queued popups ----
 
@@ -95,16 +82,6 @@ void UIManager::ShowInterstitialRewardPopup(const InterstitialRewardPopupOpenDat
 void UIManager::ShowBonusLevelIntroPopup(const BonusLevelIntroPopupOpenData& openData) {
     AddPopupQueue(BonusLevelIntroPopupController::VIEW_NAME, std::make_shared<BonusLevelIntroPopupOpenData>(openData),
                   PopupQueueConstants::DEFAULT_POPUP_PRIORITY);
-}
-
-void UIManager::ShowDailyDashRewardPopup(const DailyDashRewardPopupOpenData& openData) {
-    AddPopupQueue(DailyDashRewardPopupController::VIEW_NAME, std::make_shared<DailyDashRewardPopupOpenData>(openData),
-                  PopupQueueConstants::DAILY_DASH_REWARD_POPUP_PRIORITY);
-}
-
-void UIManager::ShowWeekendEventRewardPopup(const WeekendEventRewardPopupOpenData& openData) {
-    AddPopupQueue(WeekendEventRewardPopupController::VIEW_NAME, std::make_shared<WeekendEventRewardPopupOpenData>(openData),
-                  PopupQueueConstants::WEEKEND_EVENT_REWARD_POPUP_PRIORITY);
 }
 
 void UIManager::ShowTutorialPopup(const TutorialPopupOpenData& openData) {

@@ -168,6 +168,14 @@ void UIManager::ShowRewardPopup(const RewardPopupOpenData& openData) {
     AddPopupQueue(RewardPopupController::VIEW_NAME, std::make_shared<RewardPopupOpenData>(openData), PopupQueueConstants::DEFAULT_POPUP_PRIORITY);
 }
 
+void UIManager::ShowRewardPopup(int rewardAmount, const std::string& source, bool useInGameCoinHolder) {
+    RewardPopupOpenData openData;
+    openData.Source = source;
+    openData.RewardAmount = rewardAmount;
+    openData.UseInGameCoinHolder = useInGameCoinHolder;
+    ShowRewardPopup(openData);
+}
+
 void UIManager::ShowRateUsPopup(const RateUsPopupOpenData& openData) {
     AddPopupQueue(RateUsPopupController::VIEW_NAME, std::make_shared<RateUsPopupOpenData>(openData), PopupQueueConstants::RATE_US_POPUP_PRIORITY);
 }

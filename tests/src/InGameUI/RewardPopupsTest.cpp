@@ -14,19 +14,20 @@
 #include "Core/UISystem/Components/PopupOverlay.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
 #include "DataScope/PlayerInventoryConstants.h"
-#include "GameplayScope/UI/DailyDashRewardPopup/DailyDashRewardPopup.h"
-#include "GameplayScope/UI/DailyDashRewardPopup/DailyDashRewardPopupController.h"
-#include "GameplayScope/UI/DailyDashRewardPopup/DailyDashRewardPopupOpenData.h"
+#include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopup.h"
+#include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopupController.h"
+#include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopupOpenData.h"
 #include "GameplayScope/UI/ExtraWordsPopup/ExtraWordsPopup.h"
 #include "GameplayScope/UI/ExtraWordsPopup/ExtraWordsPopupController.h"
 #include "GameplayScope/UI/ExtraWordsPopup/ExtraWordsPopupOpenData.h"
 #include "GameplayScope/UI/InGamePanel/InGamePanel.h"
 #include "GameplayScope/UI/InGamePanel/InGamePanelController.h"
 #include "GameplayScope/UI/InGamePanel/Views/ExtraWordView.h"
+#include "GameplayScope/UI/InGamePanel/Views/RewardedBoxView.h"
 #include "GameplayScope/UI/InGamePanel/Views/WeekendEventIndicatorView.h"
-#include "GameplayScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopup.h"
-#include "GameplayScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupController.h"
-#include "GameplayScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupOpenData.h"
+#include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopup.h"
+#include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupController.h"
+#include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupOpenData.h"
 #include "TavrixSDK/Ads/Managers/TavrixAds.h"
 #include "TavrixSDK/Core/TavrixMainThreadDispatcher.h"
 #include "TavrixSDK/Core/TavrixRoutineHost.h"
@@ -431,6 +432,73 @@ TEST_F(RewardPopupsTest, TheInGameIndicatorOpensTheStageWithItsDataAndCarriedIte
     EXPECT_FALSE(controller.IsOpen());
     EXPECT_EQ(UI().GetInGameCoinHolder()->AnimationDetachCount(), 0);
     EXPECT_FALSE(InputLock::GameplayInputLock().IsLocked());
+}
+
+// ---- rewarded box ----
+
+class RewardedBoxTest : public RewardPopupsTest {
+protected:
+    void SetUp() override {
+        RewardPopupsTest::SetUp();
+        RemoteValues::RewardedBoxData = {true, 15, 20, 20, 3, 5};  // 20 coins a watch
+        // The box copies its limits when it is built, as it would from the built-in defaults.
+        Box().Initialize(*UI().GetInGamePanelController());
+    }
+    RewardedBoxView& Box() { return *Panel().GetRewardedBoxView(); }
+    void OpenLevel() {
+        UI().ShowInGamePanel(_scope->PanelData());
+        Wait(InGamePanel::SHOW_ANIMATION_DURATION + RewardedBoxView::SHOW_ANIMATION_DURATION + 0.2);
+    }
+    void Watch(bool toTheEnd) {
+        LoadRewardedAd();
+        Box().GetButton()->Click();
+        _network.CloseShowing(toTheEnd);
+        Wait(0.2);
+    }
+};
+
+TEST_F(RewardedBoxTest, TheBoxSlidesInOnceAnAdIsReadyAndHidesAfterTheLevelsThirdWatch) {
+    OpenLevel();
+    EXPECT_FALSE(Box().IsVisible()) << "no advertisement is ready";
+    LoadRewardedAd();  // the loaded event brings it in
+    ASSERT_TRUE(Box().IsVisible());
+    Wait(RewardedBoxView::SHOW_ANIMATION_DURATION);
+    EXPECT_NEAR(dynamic_cast<engine::ui::RectTransform&>(Box().GetTransform()).AnchoredPosition().x, Box().GetFinalAnchoredPosition().x, 1e-3f);
+
+    Watch(false);  // closed early: nothing, the lock is released and the box stays
+    EXPECT_EQ(Gained(), 0);
+    EXPECT_FALSE(InputLock::GameplayUIInputLock().IsLocked());
+    for (int i = 1; i <= 3; ++i) {
+        Watch(true);
+        EXPECT_EQ(Gained(), 20 * i) << "watch " << i;
+        EXPECT_FALSE(InputLock::GameplayUIInputLock().IsLocked());
+    }
+    EXPECT_EQ(Box().GetLevelWatchCount(), 3);
+    EXPECT_FALSE(Box().IsVisible());
+    LoadRewardedAd();
+    EXPECT_FALSE(Box().IsVisible()) << "the level's limit holds for further ads";
+    EXPECT_EQ(Data().GetRewardedBoxDailyWatchCount(), 3);
+}
+
+TEST_F(RewardedBoxTest, TheDaysFifthWatchAndZeroLimitsKeepTheBoxAway) {
+    Data().SetRewardedBoxDailyWatchCount(4);
+    OpenLevel();
+    LoadRewardedAd();
+    ASSERT_TRUE(Box().IsVisible());
+    Watch(true);
+    EXPECT_EQ(Gained(), 20);
+    EXPECT_FALSE(Box().IsVisible()) << "the fifth watch of the day";
+
+    for (auto limits : {std::pair{0, 5}, std::pair{3, 0}}) {
+        ASSERT_TRUE(Run(UI().HideInGamePanel()));
+        Data().SetRewardedBoxDailyWatchCount(0);
+        RemoteValues::RewardedBoxData.LevelWatchLimit = limits.first;
+        RemoteValues::RewardedBoxData.DailyWatchLimit = limits.second;
+        Box().Initialize(*UI().GetInGamePanelController());
+        OpenLevel();
+        LoadRewardedAd();
+        EXPECT_FALSE(Box().IsVisible()) << limits.first << "/" << limits.second;
+    }
 }
 
 }  // namespace

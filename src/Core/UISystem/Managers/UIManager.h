@@ -167,6 +167,8 @@ public:
     void ShowLeaderboardInfoFullScreenPopup(const LeaderboardInfoFullScreenPopupOpenData& openData);
     void ShowLeaderboardRewardFullScreenPopup(const LeaderboardRewardFullScreenPopupOpenData& openData);
     void ShowRewardPopup(const RewardPopupOpenData& openData);
+    // The coin reward popup for coins already granted; in a level they fly to the in-game counter.
+    void ShowRewardPopup(int rewardAmount, const std::string& source, bool useInGameCoinHolder);
     void ShowRateUsPopup(const RateUsPopupOpenData& openData);
     void ShowBackgroundTransitionFullScreenPopup(const BackgroundTransitionFullScreenPopupOpenData& openData);
     void ShowShareFeedbackPopup(const ShareFeedbackPopupOpenData& openData);

@@ -6,11 +6,13 @@
 
 #include "ApplicationScope/Extensions/WordDisplayExtensions.h"
 #include "ApplicationScope/UI/ProgressBar.h"
+#include "ApplicationScope/UI/RewardClaimCurves.h"
 #include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "ApplicationScope/UI/VorelText.h"
 #include "Core/AdvertisementSystem/AdvertisementManager.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
+#include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "GameplayScope/UI/ExtraWordsPopup/ExtraWordsPopupController.h"
 #include "GameplayScope/UI/ExtraWordsPopup/ExtraWordsPopupOpenData.h"
@@ -38,26 +40,6 @@ void SetScale(VorelPressEffectButton* button, float scale) {
 }
 }  // namespace
 
-const engine::AnimationCurve& ExtraWordsPopup::RewardImageScaleDownCurve() {
-    static const engine::AnimationCurve curve{Keyframe(0.0f, 0.0f, 0.0f, 0.0f), Keyframe(0.253148f, -0.098855f, 0.46463f, 0.46463f),
-                                              Keyframe(1.0f, 1.0f, 2.0f, 2.0f)};
-    return curve;
-}
-
-const engine::AnimationCurve& ExtraWordsPopup::RewardImageScaleUpCurve() {
-    static const engine::AnimationCurve curve{Keyframe(0.0f, 0.0f, 2.0f, 2.0f), Keyframe(0.737710f, 1.051478f, 0.607913f, 0.607913f),
-                                              Keyframe(1.0f, 1.0f, 0.0f, 0.0f)};
-    return curve;
-}
-
-const engine::AnimationCurve& ExtraWordsPopup::ScaleUpAnimationCurve() {
-    static const engine::AnimationCurve curve{
-        Keyframe(0.0f, 0.001587f, 2.82467f, 2.82467f, 0.0f, 0.357372f, WeightedMode::Both),
-        Keyframe(0.668783f, 1.123138f, 0.0000012f, 0.0000012f, 0.35136f, 0.511716f, WeightedMode::Both),
-        Keyframe(1.0f, 1.0f, -0.016923f, -0.016923f, 0.488284f, 0.0f, WeightedMode::Both)};
-    return curve;
-}
-
 const engine::AnimationCurve& ExtraWordsPopup::ResizeCurve() {
     static const engine::AnimationCurve curve{
         Keyframe(0.0f, 0.0f, -0.140548f, -0.140548f, 0.0f, 0.403335f, WeightedMode::Both),
@@ -78,11 +60,11 @@ engine::GameObject& ExtraWordsPopup::BuildTemplate(engine::GameObject* parent) {
     popup._mainPanelRectTransform = &box;
 
     engine::ui::RectTransform& header = UIBuilder::CreateRect("Header", base, {0.5f, 1.0f}, {0.0f, -100.0f}, {760.0f, 110.0f});
-    popup._headerText = &UIBuilder::AddLabel(header.GetGameObject(), 80.0f, UIBuilder::POPUP_TEXT_COLOR);
+    popup._headerText = &WidgetBuilder::AddLabel(header.GetGameObject(), 80.0f, UIBuilder::POPUP_TEXT_COLOR);
     popup._hideButton = &VorelPressEffectButton::Create("HideButton", base, {1.0f, 1.0f}, {-80.0f, -80.0f}, {100.0f, 100.0f},
                                                         UIBuilder::CLOSE_BUTTON_COLOR, "X", 56.0f);
     engine::ui::RectTransform& description = UIBuilder::CreateRect("Description", base, {0.5f, 1.0f}, {0.0f, -230.0f}, {900.0f, 120.0f});
-    popup._descriptionText = &UIBuilder::AddLabel(description.GetGameObject(), 48.0f, UIBuilder::POPUP_TEXT_COLOR);
+    popup._descriptionText = &WidgetBuilder::AddLabel(description.GetGameObject(), 48.0f, UIBuilder::POPUP_TEXT_COLOR);
     if (VorelText* text = popup._descriptionText.Get()) text->SetFontAutoSize(30.0f, 48.0f);
 
     // Three rows of three words; more labels are copies of the first, made when needed.
@@ -92,7 +74,7 @@ engine::GameObject& ExtraWordsPopup::BuildTemplate(engine::GameObject* parent) {
     engine::ui::RectTransform& first = UIBuilder::CreateRect("ExtraWord", words.GetGameObject(), {0.0f, 1.0f},
                                                              {WORD_WIDTH * 0.5f, -WORD_HEIGHT * 0.5f}, {WORD_WIDTH, WORD_HEIGHT});
     UIBuilder::AddImage(first.GetGameObject(), UIBuilder::PILL_SPRITE, WORD_PLATE_COLOR);
-    popup._extraWordObject = &UIBuilder::AddLabel(first.GetGameObject(), 48.0f, UIBuilder::POPUP_TEXT_COLOR);
+    popup._extraWordObject = &WidgetBuilder::AddLabel(first.GetGameObject(), 48.0f, UIBuilder::POPUP_TEXT_COLOR);
     if (VorelText* text = popup._extraWordObject.Get()) text->SetFontAutoSize(28.0f, 48.0f);
     first.GetGameObject().SetActive(false);
 
@@ -285,11 +267,11 @@ void ExtraWordsPopup::PlayCollectButtonsScaleUpAnimation(float startDelay) {
     engine::Sequence sequence = engine::Tweens::CreateSequence();
     if (VorelPressEffectButton* collect = _collectButton.Get()) {
         sequence.Insert(startDelay + COLLECT_BUTTON_SCALE_UP_DELAY,
-                        engine::Tweens::Scale(collect->GetTransform(), 1.0f, SCALE_UP_DURATION).SetEase(ScaleUpAnimationCurve()));
+                        engine::Tweens::Scale(collect->GetTransform(), 1.0f, SCALE_UP_DURATION).SetEase(RewardClaimCurves::ScaleUpAnimationCurve()));
     }
     if (VorelPressEffectButton* rewarded = _rewardedButton.Get()) {
         sequence.Insert(startDelay + REWARDED_BUTTON_SCALE_UP_DELAY,
-                        engine::Tweens::Scale(rewarded->GetTransform(), 1.0f, SCALE_UP_DURATION).SetEase(ScaleUpAnimationCurve()));
+                        engine::Tweens::Scale(rewarded->GetTransform(), 1.0f, SCALE_UP_DURATION).SetEase(RewardClaimCurves::ScaleUpAnimationCurve()));
     }
     sequence.SetLink(GetGameObject());
     sequence.OnComplete([this] {
@@ -336,7 +318,7 @@ void ExtraWordsPopup::PlayProgressBarRewardAnimation() {
     if (visuals != nullptr) {
         sequence.Insert(REWARD_IMAGE_SCALE_DOWN_START_TIME,
                         engine::Tweens::Scale(*visuals, REWARD_IMAGE_SCALE_DOWN_VALUE, REWARD_IMAGE_SCALE_DOWN_DURATION)
-                            .SetEase(RewardImageScaleDownCurve()));
+                            .SetEase(RewardClaimCurves::RewardImageScaleDownCurve()));
     }
     engine::WeakRef<ExtraWordsPopup> self = this;
     sequence.InsertCallback(COIN_COLLECT_START_TIME, [self] {
@@ -359,7 +341,7 @@ void ExtraWordsPopup::PlayProgressBarRewardAnimation() {
     if (visuals != nullptr) {
         sequence.Insert(REWARD_IMAGE_SCALE_UP_START_TIME,
                         engine::Tweens::Scale(*visuals, REWARD_IMAGE_SCALE_UP_VALUE, REWARD_IMAGE_SCALE_UP_DURATION)
-                            .SetEase(RewardImageScaleUpCurve()));
+                            .SetEase(RewardClaimCurves::RewardImageScaleUpCurve()));
     }
     InsertPanelShrink(sequence);
     sequence.SetLink(GetGameObject());
@@ -460,7 +442,7 @@ void ExtraWordsPopup::EnsureExtraWordObjectCount(int count) {
         const float y = -WORD_HEIGHT * 0.5f - static_cast<float>(index / 3) * (WORD_HEIGHT + WORD_GAP);
         engine::ui::RectTransform& plate = UIBuilder::CreateRect("ExtraWord", *container, {0.0f, 1.0f}, {x, y}, {WORD_WIDTH, WORD_HEIGHT});
         UIBuilder::AddImage(plate.GetGameObject(), UIBuilder::PILL_SPRITE, WORD_PLATE_COLOR);
-        VorelText& label = UIBuilder::AddLabel(plate.GetGameObject(), 48.0f, UIBuilder::POPUP_TEXT_COLOR);
+        VorelText& label = WidgetBuilder::AddLabel(plate.GetGameObject(), 48.0f, UIBuilder::POPUP_TEXT_COLOR);
         label.SetFontAutoSize(28.0f, 48.0f);
         _extraWordObjects.emplace_back(&label);
     }

@@ -53,10 +53,7 @@ public:
     static constexpr engine::Vector2 BUTTONS_VISIBLE_PANEL_POSITION{0.0f, -0.2177f};
     static constexpr engine::Vector2 BUTTONS_VISIBLE_PANEL_SIZE{1033.46f, 1475.037f};
 
-    // The eases shared with the other reward popups.
-    static const engine::AnimationCurve& RewardImageScaleDownCurve();
-    static const engine::AnimationCurve& RewardImageScaleUpCurve();
-    static const engine::AnimationCurve& ScaleUpAnimationCurve();
+    // The panel's shrink after a claim; the other eases are the reward popups' shared ones.
     static const engine::AnimationCurve& ResizeCurve();
 
     static void RegisterTemplate();

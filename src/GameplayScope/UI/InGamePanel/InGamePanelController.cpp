@@ -26,7 +26,7 @@
 #include "GameplayScope/Services/ObjectiveService.h"
 #include "GameplayScope/UI/ExtraWordsPopup/ExtraWordsPopupController.h"
 #include "GameplayScope/UI/ExtraWordsPopup/ExtraWordsPopupOpenData.h"
-#include "GameplayScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupOpenData.h"
+#include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupOpenData.h"
 #include "GameplayScope/UI/InGameDictionaryPopup/InGameDictionaryPopupOpenData.h"
 #include "GameplayScope/UI/InGamePanel/InGamePanel.h"
 #include "GameplayScope/UI/InGamePanel/InGamePanelOpenData.h"
@@ -198,6 +198,24 @@ bool InGamePanelController::ShouldSkipShowAnimationForTutorial() const {
 
 engine::ui::Camera* InGamePanelController::GetUiCamera() const {
     return _cameraManager != nullptr ? _cameraManager->GetMainCamera() : nullptr;
+}
+
+int InGamePanelController::GetRewardedBoxDailyWatchCount() const {
+    return _playerStatisticsService != nullptr ? _playerStatisticsService->GetRewardedBoxDailyWatchCount() : 0;
+}
+
+void InGamePanelController::RegisterRewardedBoxWatch() {
+    if (_playerStatisticsService != nullptr) _playerStatisticsService->RegisterRewardedBoxWatch();
+}
+
+void InGamePanelController::GiveCoinReward(int amount, const std::string& source) {
+    DataScope* data = GetDataScope();
+    if (data == nullptr || amount <= 0) return;
+    data->UpdateInventoryItemAmount(static_cast<int>(ItemType::Coin), amount, source);
+}
+
+void InGamePanelController::ShowRewardPopup(int amount, const std::string& source) {
+    if (_uiManager != nullptr) _uiManager->ShowRewardPopup(amount, source, true);
 }
 
 int InGamePanelController::GetRewardedBoxReward() const {

@@ -1,4 +1,4 @@
-#include "GameplayScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupController.h"
+#include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupController.h"
 
 #include <algorithm>
 #include <utility>
@@ -18,8 +18,8 @@
 #include "Core/UISystem/Managers/UIManager.h"
 #include "DataScope/DataScope.h"
 #include "GameplayScope/Board/Data/WeekendEventItemEntry.h"
-#include "GameplayScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopup.h"
-#include "GameplayScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupOpenData.h"
+#include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopup.h"
+#include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupOpenData.h"
 #include "ResourcesScope/ResourcesScope.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/scene/GameObject.h"

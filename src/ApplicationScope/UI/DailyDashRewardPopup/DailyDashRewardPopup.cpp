@@ -1,14 +1,15 @@
-#include "GameplayScope/UI/DailyDashRewardPopup/DailyDashRewardPopup.h"
+#include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopup.h"
 
 #include "ApplicationScope/UI/ProgressBar.h"
+#include "ApplicationScope/UI/RewardClaimCurves.h"
 #include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "ApplicationScope/UI/VorelText.h"
 #include "ApplicationScope/UI/VorelTimerText.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
+#include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/UISystem/Components/UIBuilder.h"
-#include "GameplayScope/UI/DailyDashRewardPopup/DailyDashRewardPopupController.h"
-#include "GameplayScope/UI/ExtraWordsPopup/ExtraWordsPopup.h"
+#include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopupController.h"
 #include "ResourcesScope/UIResourcesManager.h"
 #include "ResourcesScope/Utility/TemplateRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -35,11 +36,11 @@ engine::GameObject& DailyDashRewardPopup::BuildTemplate(engine::GameObject* pare
 
     engine::ui::RectTransform& band = UIBuilder::CreateRect("HeaderBase", base, {0.5f, 1.0f}, {0.0f, -90.0f}, {980.0f, 180.0f});
     UIBuilder::AddImage(band.GetGameObject(), UIBuilder::PANEL_SPRITE, HEADER_BAND_COLOR);
-    popup._headerText = &UIBuilder::AddLabel(band.GetGameObject(), 80.0f, Color::White());
+    popup._headerText = &WidgetBuilder::AddLabel(band.GetGameObject(), 80.0f, Color::White());
     popup._hideButton = &VorelPressEffectButton::Create("HideButton", base, {1.0f, 1.0f}, {-80.0f, -90.0f}, {100.0f, 100.0f},
                                                         UIBuilder::CLOSE_BUTTON_COLOR, "X", 56.0f);
     engine::ui::RectTransform& time = UIBuilder::CreateRect("TimeText", base, {0.5f, 1.0f}, {0.0f, -240.0f}, {600.0f, 70.0f});
-    VorelText& timeLabel = UIBuilder::AddLabel(time.GetGameObject(), 44.0f, UIBuilder::POPUP_TEXT_COLOR);
+    VorelText& timeLabel = WidgetBuilder::AddLabel(time.GetGameObject(), 44.0f, UIBuilder::POPUP_TEXT_COLOR);
     auto& timer = time.GetGameObject().AddComponent<VorelTimerText>();
     timer.SetLabel(&timeLabel);
     popup._timeText = &timer;
@@ -51,7 +52,7 @@ engine::GameObject& DailyDashRewardPopup::BuildTemplate(engine::GameObject* pare
     popup._artworkImage.Get()->SetPreserveAspect(true);
 
     engine::ui::RectTransform& description = UIBuilder::CreateRect("Description", base, {0.5f, 1.0f}, {0.0f, -730.0f}, {860.0f, 160.0f});
-    popup._descriptionText = &UIBuilder::AddLabel(description.GetGameObject(), 48.0f, UIBuilder::POPUP_TEXT_COLOR);
+    popup._descriptionText = &WidgetBuilder::AddLabel(description.GetGameObject(), 48.0f, UIBuilder::POPUP_TEXT_COLOR);
     popup._descriptionText.Get()->SetFontAutoSize(30.0f, 48.0f);
 
     engine::ui::RectTransform& barHolder = UIBuilder::CreateRect("ProgressBarHolder", base, {0.5f, 1.0f}, {-40.0f, -910.0f}, {700.0f, 80.0f});
@@ -202,7 +203,7 @@ void DailyDashRewardPopup::UpdateCollectButton(bool canClaim, bool shouldAnimate
     collect->SetInteractable(false);
     engine::Sequence sequence = engine::Tweens::CreateSequence();
     sequence.Insert(COLLECT_BUTTON_SCALE_UP_START_DELAY + COLLECT_BUTTON_SCALE_UP_DELAY,
-                    engine::Tweens::Scale(collect->GetTransform(), 1.0f, SCALE_UP_DURATION).SetEase(ExtraWordsPopup::ScaleUpAnimationCurve()));
+                    engine::Tweens::Scale(collect->GetTransform(), 1.0f, SCALE_UP_DURATION).SetEase(RewardClaimCurves::ScaleUpAnimationCurve()));
     engine::WeakRef<VorelPressEffectButton> button = collect;
     sequence.OnComplete([button] {
         if (VorelPressEffectButton* done = button.Get()) done->SetInteractable(true);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Core/UISystem/Popup/BasePopupController.h"
-#include "GameplayScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupFlow.h"
+#include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupFlow.h"
 
 class CoinHolderView;
 class SoundManager;

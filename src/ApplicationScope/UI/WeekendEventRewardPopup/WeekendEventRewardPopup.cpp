@@ -1,15 +1,16 @@
-#include "GameplayScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopup.h"
+#include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopup.h"
 
 #include "ApplicationScope/UI/ProgressBar.h"
+#include "ApplicationScope/UI/RewardClaimCurves.h"
 #include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "ApplicationScope/UI/VorelText.h"
 #include "ApplicationScope/UI/VorelTimerText.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
+#include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "GameplayScope/Board/Data/WeekendEventItemEntry.h"
-#include "GameplayScope/UI/ExtraWordsPopup/ExtraWordsPopup.h"
-#include "GameplayScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupController.h"
+#include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupController.h"
 #include "ResourcesScope/UIResourcesManager.h"
 #include "ResourcesScope/Utility/TemplateRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -53,7 +54,7 @@ engine::GameObject& WeekendEventRewardPopup::BuildTemplate(engine::GameObject* p
     popup._headerBottomLineImage = &UIBuilder::AddImage(line.GetGameObject(), UIBuilder::PILL_SPRITE, HEADER_LINE_COLOR);
     engine::ui::RectTransform& line2 = UIBuilder::CreateRect("HeaderBottomLine2", base, {0.5f, 1.0f}, {0.0f, -200.0f}, {800.0f, 6.0f});
     popup._headerBottomLineImage2 = &UIBuilder::AddImage(line2.GetGameObject(), UIBuilder::PILL_SPRITE, HEADER_LINE_COLOR);
-    popup._headerText = &UIBuilder::AddLabel(band.GetGameObject(), 72.0f, Color::White());
+    popup._headerText = &WidgetBuilder::AddLabel(band.GetGameObject(), 72.0f, Color::White());
     engine::ui::RectTransform& left = UIBuilder::CreateRect("HeaderIconLeft", band.GetGameObject(), {0.0f, 0.5f}, {90.0f, 0.0f}, {96.0f, 96.0f});
     popup._headerIconLeftImage = &UIBuilder::AddImage(left.GetGameObject(), UIBuilder::CIRCLE_SPRITE, Color::White());
     engine::ui::RectTransform& right = UIBuilder::CreateRect("HeaderIconRight", band.GetGameObject(), {1.0f, 0.5f}, {-200.0f, 0.0f}, {96.0f, 96.0f});
@@ -62,7 +63,7 @@ engine::GameObject& WeekendEventRewardPopup::BuildTemplate(engine::GameObject* p
                                                         UIBuilder::CLOSE_BUTTON_COLOR, "X", 56.0f);
 
     engine::ui::RectTransform& time = UIBuilder::CreateRect("TimeText", base, {0.5f, 1.0f}, {0.0f, -260.0f}, {600.0f, 70.0f});
-    VorelText& timeLabel = UIBuilder::AddLabel(time.GetGameObject(), 44.0f, UIBuilder::POPUP_TEXT_COLOR);
+    VorelText& timeLabel = WidgetBuilder::AddLabel(time.GetGameObject(), 44.0f, UIBuilder::POPUP_TEXT_COLOR);
     auto& timer = time.GetGameObject().AddComponent<VorelTimerText>();
     timer.SetLabel(&timeLabel);
     popup._timeText = &timer;
@@ -74,7 +75,7 @@ engine::GameObject& WeekendEventRewardPopup::BuildTemplate(engine::GameObject* p
     popup._artworkImage.Get()->SetPreserveAspect(true);
 
     engine::ui::RectTransform& description = UIBuilder::CreateRect("Description", base, {0.5f, 1.0f}, {0.0f, -740.0f}, {860.0f, 160.0f});
-    popup._descriptionText = &UIBuilder::AddLabel(description.GetGameObject(), 48.0f, UIBuilder::POPUP_TEXT_COLOR);
+    popup._descriptionText = &WidgetBuilder::AddLabel(description.GetGameObject(), 48.0f, UIBuilder::POPUP_TEXT_COLOR);
     popup._descriptionText.Get()->SetFontAutoSize(30.0f, 48.0f);
 
     engine::ui::RectTransform& barHolder = UIBuilder::CreateRect("ProgressBarHolder", base, {0.5f, 1.0f}, {-20.0f, -920.0f}, {680.0f, 80.0f});
@@ -237,7 +238,7 @@ void WeekendEventRewardPopup::UpdateCollectButtons(bool canClaim, bool shouldAni
     collect->SetInteractable(false);
     engine::Sequence sequence = engine::Tweens::CreateSequence();
     sequence.Insert(COLLECT_BUTTON_SCALE_UP_START_DELAY + COLLECT_BUTTON_SCALE_UP_DELAY,
-                    engine::Tweens::Scale(collect->GetTransform(), 1.0f, SCALE_UP_DURATION).SetEase(ExtraWordsPopup::ScaleUpAnimationCurve()));
+                    engine::Tweens::Scale(collect->GetTransform(), 1.0f, SCALE_UP_DURATION).SetEase(RewardClaimCurves::ScaleUpAnimationCurve()));
     engine::WeakRef<VorelPressEffectButton> button = collect;
     sequence.OnComplete([button] {
         if (VorelPressEffectButton* done = button.Get()) done->SetInteractable(true);
@@ -280,7 +281,7 @@ void WeekendEventRewardPopup::PlayRewardClaimAnimation(int nextStageProgress, in
     if (visuals != nullptr) {
         sequence.Insert(REWARD_IMAGE_SCALE_DOWN_START_TIME,
                         engine::Tweens::Scale(*visuals, REWARD_IMAGE_SCALE_DOWN_VALUE, REWARD_IMAGE_SCALE_DOWN_DURATION)
-                            .SetEase(ExtraWordsPopup::RewardImageScaleDownCurve()));
+                            .SetEase(RewardClaimCurves::RewardImageScaleDownCurve()));
     }
     sequence.InsertCallback(COIN_COLLECT_START_TIME, [self] {
         if (WeekendEventRewardPopup* view = self.Get()) view->OnCoinCollectStarted();
@@ -296,7 +297,7 @@ void WeekendEventRewardPopup::PlayRewardClaimAnimation(int nextStageProgress, in
     if (visuals != nullptr) {
         sequence.Insert(REWARD_IMAGE_SCALE_UP_START_TIME,
                         engine::Tweens::Scale(*visuals, REWARD_IMAGE_SCALE_UP_VALUE, REWARD_IMAGE_SCALE_UP_DURATION)
-                            .SetEase(ExtraWordsPopup::RewardImageScaleUpCurve()));
+                            .SetEase(RewardClaimCurves::RewardImageScaleUpCurve()));
     }
     if (nextStageProgress > 0) {
         sequence.InsertCallback(PROGRESS_REFILL_START_TIME, [self, nextStageProgress] {

@@ -1,6 +1,6 @@
 #pragma once
 #include "Core/UISystem/Popup/PopupOpenData.h"
-#include "GameplayScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupFlow.h"
+#include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupFlow.h"
 
 class WeekendEventService;
 

@@ -5,7 +5,7 @@
 
 #include "ApplicationScope/Data/ItemType.h"
 #include "Core/UISystem/Popup/BasePopupController.h"
-#include "GameplayScope/UI/DailyDashRewardPopup/DailyDashRewardPopupFlow.h"
+#include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopupFlow.h"
 #include "engine/scene/Vector3.h"
 
 class CoinHolderView;

@@ -1,4 +1,4 @@
-#include "GameplayScope/UI/DailyDashRewardPopup/DailyDashRewardPopupController.h"
+#include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopupController.h"
 
 #include <utility>
 
@@ -16,8 +16,8 @@
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "Core/UISystem/Managers/UIManager.h"
 #include "DataScope/DataScope.h"
-#include "GameplayScope/UI/DailyDashRewardPopup/DailyDashRewardPopup.h"
-#include "GameplayScope/UI/DailyDashRewardPopup/DailyDashRewardPopupOpenData.h"
+#include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopup.h"
+#include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopupOpenData.h"
 #include "ResourcesScope/ResourcesScope.h"
 #include "engine/scene/GameObject.h"
 
