@@ -74,7 +74,8 @@ void VorelPressEffectButton::RestoreRestPose() {
     if (engine::ui::RectTransform* rect = _rectTransform.Get(); rect != nullptr && _isInitialized) {
         rect->SetAnchoredPositionY(_transformStartingYPosition);
     }
-    if (engine::ui::Image* face = _baseImage.Get()) face->SetColor(_baseRestColor);
+    // Before the first initialisation the rest colour is not known yet: the face keeps its own.
+    if (engine::ui::Image* face = _baseImage.Get(); face != nullptr && _isInitialized) face->SetColor(_baseRestColor);
     if (engine::ui::RectTransform* faceRect = _baseImageRectTransform.Get()) faceRect->SetLocalScale(engine::Vector3::One());
 }
 
