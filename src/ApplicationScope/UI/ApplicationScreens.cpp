@@ -2,11 +2,17 @@
 
 #include <memory>
 
+#include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopup.h"
+#include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopupController.h"
+#include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopupOpenData.h"
 #include "ApplicationScope/UI/RemoveAdsPopup/RemoveAdsPopupController.h"
 #include "ApplicationScope/UI/RemoveAdsPopup/RemoveAdsPopupOpenData.h"
 #include "ApplicationScope/UI/ShopPopup/ShopPopupController.h"
 #include "ApplicationScope/UI/ShopPopup/ShopPopupOpenData.h"
 #include "ApplicationScope/UI/ShopResultPopup/ShopResultPopupController.h"
+#include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopup.h"
+#include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupController.h"
+#include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupOpenData.h"
 #include "Core/UISystem/Data/PopupQueueConstants.h"
 #include "Core/UISystem/Managers/UIManager.h"
 
@@ -15,6 +21,9 @@ void ApplicationScreens::Install(UIManager& uiManager) {
     screens.AddPopup<ShopPopupController>(ShopPopupController::VIEW_NAME);
     screens.AddPopup<ShopResultPopupController>(ShopResultPopupController::VIEW_NAME);
     screens.AddPopup<RemoveAdsPopupController>(RemoveAdsPopupController::VIEW_NAME);
+    screens.AddPopup<WeekendEventRewardPopupController>(WeekendEventRewardPopupController::VIEW_NAME,
+                                                        &WeekendEventRewardPopup::RegisterTemplate);
+    screens.AddPopup<DailyDashRewardPopupController>(DailyDashRewardPopupController::VIEW_NAME, &DailyDashRewardPopup::RegisterTemplate);
 }
 
 void UIManager::ShowShopPopup(bool openedFromGameplay) {
@@ -30,4 +39,19 @@ bool UIManager::IsFreePackAvailable() const { return false; }
 void UIManager::ShowRemoveAdsPopup(const RemoveAdsPopupOpenData& openData) {
     AddPopupQueue(RemoveAdsPopupController::VIEW_NAME, std::make_shared<RemoveAdsPopupOpenData>(openData),
                   PopupQueueConstants::REMOVE_ADS_POPUP_PRIORITY);
+}
+
+void UIManager::ShowDailyDashRewardPopup(const DailyDashRewardPopupOpenData& openData) {
+    AddPopupQueue(DailyDashRewardPopupController::VIEW_NAME, std::make_shared<DailyDashRewardPopupOpenData>(openData),
+                  PopupQueueConstants::DAILY_DASH_REWARD_POPUP_PRIORITY);
+}
+
+void UIManager::ShowWeekendEventRewardPopup(const WeekendEventRewardPopupOpenData& openData) {
+    AddPopupQueue(WeekendEventRewardPopupController::VIEW_NAME, std::make_shared<WeekendEventRewardPopupOpenData>(openData),
+                  PopupQueueConstants::WEEKEND_EVENT_REWARD_POPUP_PRIORITY);
+}
+
+DailyDashRewardPopupController* UIManager::GetDailyDashRewardPopupController() const { return GetScreen<DailyDashRewardPopupController>(); }
+WeekendEventRewardPopupController* UIManager::GetWeekendEventRewardPopupController() const {
+    return GetScreen<WeekendEventRewardPopupController>();
 }

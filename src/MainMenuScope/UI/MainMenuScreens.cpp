@@ -1,5 +1,8 @@
 
+#include "ApplicationScope/ApplicationScope.h"
+#include "ApplicationScope/UI/CoinHolderView.h"
 #include "Core/UISystem/Data/PopupQueueConstants.h"
+#include "Core/ScopeSystem/Data/GameplayTransferData.h"
 #include "Core/UISystem/Managers/UIManager.h"
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupController.h"
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupOpenData.h"
@@ -108,6 +111,23 @@ engine::Transform* UIManager::GetMainPanelCoinHolderImageTransform() const {
     return panel != nullptr ? panel->GetCoinImageTransform() : nullptr;
 }
 
+void UIManager::UpdateMainPanelCoinAmount(int amount) {
+    if (CoinHolderView* holder = GetMainPanelCoinHolder()) holder->SetCoinAmount(amount);
+}
+
+// The main panel has no daily dash tile, weekend indicator or booster display yet; the rewards
+// behind these calls are booked before they are made, so there is nothing to lose meanwhile.
+void UIManager::RefreshDailyDashMenuView() {}
+void UIManager::RefreshMainPanelWeekendEventIndicatorView(bool) {}
+void UIManager::PlayMainPanelBoosterCollectAnimation(const std::string&, engine::Vector3, float, float) {}
+
+void UIManager::PlayNextLevel(bool) {
+    // The caller may hold the main-menu input lock for the switch, so this does not ask it.
+    ApplicationScope* application = ApplicationScope::Instance();
+    if (application == nullptr || application->IsSceneOpening()) return;
+    application->OpenScene(SceneType::Gameplay, std::make_shared<GameplayTransferData>(GameMode::Campaign));
+}
+
 engine::ui::RectTransform* UIManager::GetSagaJourneyInfoButtonRectTransform() const {
     const auto* panel = GetScreen<SagaJourneyPanelController>();
     return panel != nullptr ? panel->GetInfoButtonRectTransform() : nullptr;
@@ -146,6 +166,14 @@ void UIManager::ShowLeaderboardRewardFullScreenPopup(const LeaderboardRewardFull
 
 void UIManager::ShowRewardPopup(const RewardPopupOpenData& openData) {
     AddPopupQueue(RewardPopupController::VIEW_NAME, std::make_shared<RewardPopupOpenData>(openData), PopupQueueConstants::DEFAULT_POPUP_PRIORITY);
+}
+
+void UIManager::ShowRewardPopup(int rewardAmount, const std::string& source, bool useInGameCoinHolder) {
+    RewardPopupOpenData openData;
+    openData.Source = source;
+    openData.RewardAmount = rewardAmount;
+    openData.UseInGameCoinHolder = useInGameCoinHolder;
+    ShowRewardPopup(openData);
 }
 
 void UIManager::ShowRateUsPopup(const RateUsPopupOpenData& openData) {

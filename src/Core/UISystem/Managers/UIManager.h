@@ -24,6 +24,8 @@ class BackgroundTransitionFullScreenPopupController;
 class BonusLevelIntroPopupController;
 class CameraManager;
 class CoinHolderView;
+class DailyDashRewardPopupController;
+class ExtraWordsPopupController;
 class IQueueableController;
 class IQueueableOpenData;
 class ISagaJourneyPanel;
@@ -37,8 +39,10 @@ class SagaJourneyWinFullScreenPopupController;
 class SagaWordsCollectedPopupController;
 class TutorialPopupController;
 class UILayerManager;
+class WeekendEventRewardPopupController;
 struct BackgroundTransitionFullScreenPopupOpenData;
 struct BonusLevelIntroPopupOpenData;
+struct DailyDashRewardPopupOpenData;
 struct HelpCenterFullScreenPopupOpenData;
 struct InGameDictionaryPopupOpenData;
 struct InGamePanelOpenData;
@@ -60,6 +64,7 @@ struct SagaJourneyWinFullScreenPopupOpenData;
 struct SagaWordsCollectedPopupOpenData;
 struct ShareFeedbackPopupOpenData;
 struct TutorialPopupOpenData;
+struct WeekendEventRewardPopupOpenData;
 namespace engine {
 class Transform;
 }
@@ -147,6 +152,9 @@ public:
     void HideTutorialPopup(Action onHideComplete);
     void UpdateTutorialPopupTargetWord(const std::u16string& targetWord, int forcedWordIndex, bool isDailyPuzzleSwipe);
     void ShowTutorialUsageCountStep();
+    // The reward popups of the timed events, at their own priorities (daily dash 40, weekend 30).
+    void ShowDailyDashRewardPopup(const DailyDashRewardPopupOpenData& openData);
+    void ShowWeekendEventRewardPopup(const WeekendEventRewardPopupOpenData& openData);
     // Queues "ShopPopup" with OpenedFromGameplay set as given.
     void ShowShopPopup(bool openedFromGameplay);
     bool IsFreePackAvailable() const;
@@ -159,6 +167,8 @@ public:
     void ShowLeaderboardInfoFullScreenPopup(const LeaderboardInfoFullScreenPopupOpenData& openData);
     void ShowLeaderboardRewardFullScreenPopup(const LeaderboardRewardFullScreenPopupOpenData& openData);
     void ShowRewardPopup(const RewardPopupOpenData& openData);
+    // The coin reward popup for coins already granted; in a level they fly to the in-game counter.
+    void ShowRewardPopup(int rewardAmount, const std::string& source, bool useInGameCoinHolder);
     void ShowRateUsPopup(const RateUsPopupOpenData& openData);
     void ShowBackgroundTransitionFullScreenPopup(const BackgroundTransitionFullScreenPopupOpenData& openData);
     void ShowShareFeedbackPopup(const ShareFeedbackPopupOpenData& openData);
@@ -182,6 +192,14 @@ public:
     bool IsMainOrInGamePanelShowHideAnimating() const;
     CoinHolderView* GetMainPanelCoinHolder() const;
     engine::Transform* GetMainPanelCoinHolderImageTransform() const;
+    void UpdateMainPanelCoinAmount(int amount);
+    void RefreshDailyDashMenuView();
+    void RefreshMainPanelWeekendEventIndicatorView(bool isInstant);
+    // A booster reward flies from startWorldPosition to the main panel's booster display.
+    void PlayMainPanelBoosterCollectAnimation(const std::string& sprite, engine::Vector3 startWorldPosition, float startDelay,
+                                              float sourceWorldWidth);
+    // From the main menu into the next level; with startHideAnimation the main panel slides out first.
+    void PlayNextLevel(bool startHideAnimation);
     engine::ui::RectTransform* GetSagaJourneyInfoButtonRectTransform() const;
     engine::ui::RectTransform* GetLeaderboardInfoButtonRectTransform() const;
 
@@ -239,6 +257,9 @@ public:
     InterstitialRewardPopupController* GetInterstitialRewardPopupController() const;
     SagaJourneyWinFullScreenPopupController* GetSagaJourneyWinFullScreenPopupController() const;
     TutorialPopupController* GetTutorialPopupController() const;
+    ExtraWordsPopupController* GetExtraWordsPopupController() const;
+    DailyDashRewardPopupController* GetDailyDashRewardPopupController() const;
+    WeekendEventRewardPopupController* GetWeekendEventRewardPopupController() const;
 
 private:
     void RegisterViewTemplates();

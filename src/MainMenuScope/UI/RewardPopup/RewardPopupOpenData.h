@@ -2,4 +2,6 @@
 #include "Core/UISystem/Popup/PopupOpenData.h"
 
 struct RewardPopupOpenData : PopupOpenData {
+    int RewardAmount = 0;
+    bool UseInGameCoinHolder = false;
 };
