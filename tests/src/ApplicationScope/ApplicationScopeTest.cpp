@@ -30,6 +30,7 @@
 #include "GameplayScope/Board/Obstacles/CurtainObstacleVisualController.h"
 #include "GameplayScope/SagaBoard/TargetWordSaga.h"
 #include "engine/loop/Clock.h"
+#include "engine/platform/Device.h"
 #include "services/ObjectStorage/LocalObjectStorage.h"
 #include "Core/AdvertisementSystem/AdvertisementManager.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
@@ -302,24 +303,26 @@ TEST_F(ApplicationScopeTest, AFailedRemoteFetchStillAppliesShadowsAndAdFloorsOnc
     ApplicationScope& app = Start();
     ASSERT_TRUE(StepUntil([&] { return FirstSceneShown(); }));
     const LODManager& lod = app.Get<LODManager>();
-    const int savedScore = LODManager::LodScore;
     struct Case {
         const char* name;
         bool shadowsOn;
-        int lodScore;
+        int processorMHz;
         int qualityLevel;
         LODManager::QualityType quality;
         int frameRate;
     };
     // The values already held decide: shadows on a strong device, none on a weak one or when
     // switched off, and the slowest devices drop to 30 frames.
-    for (const Case& c : {Case{"shadows on", true, 100, 0, LODManager::QualityType::High, 60},
-                          Case{"shadows off", false, 100, 1, LODManager::QualityType::Low, 60},
-                          Case{"slowest device", true, 20, 2, LODManager::QualityType::VeryLow, 30}}) {
+    for (const Case& c : {Case{"shadows on", true, 4000, 0, LODManager::QualityType::High, 60},
+                          Case{"shadows off", false, 4000, 1, LODManager::QualityType::Low, 60},
+                          Case{"slowest device", true, 1200, 2, LODManager::QualityType::VeryLow, 30}}) {
         SCOPED_TRACE(c.name);
+        engine::DeviceRecord device = engine::Device::Current();
+        device.processorFrequencyMHz = c.processorMHz;
+        device.systemMemoryMB = 4096;
+        engine::Device::Override(device);
         RemoteValues::ShadowActive = c.shadowsOn;
-        RemoteValues::LODLimitScore = 50;
-        LODManager::LodScore = c.lodScore;
+        RemoteValues::LODLimitScore = 30;
         const int applied = AdvertisementManager::AppliedCount();
         engine::Application::SetTargetFrameRate(12);
         app.OnRemoteConfigFetchFailed();
@@ -328,7 +331,7 @@ TEST_F(ApplicationScopeTest, AFailedRemoteFetchStillAppliesShadowsAndAdFloorsOnc
         EXPECT_EQ(lod.GetQualityType(), c.quality);
         EXPECT_EQ(engine::Application::TargetFrameRate(), c.frameRate);
     }
-    LODManager::LodScore = savedScore;
+    LODManager::LodScore = 0;
 }
 
 TEST_F(ApplicationScopeTest, AFrameRateSampleIsStoppedByAPauseAndRequestedAgainOnTheNextShow) {
