@@ -158,11 +158,9 @@ TEST_F(NotificationManagerTest, ARefusedPermissionSchedulesNothingAndKeepsWhatWa
 
 TEST_F(NotificationManagerTest, RemindersKeepTheirLocalTimeAcrossADaylightSavingChange) {
     // Wednesday 24 March 2027 at UTC+1; clocks go forward to UTC+2 on Sunday 28 March at 01:00 UTC.
-    engine::ManualClock dst;
-    engine::ScopedClock useDst(dst);
-    dst.SetUtcOffsetSeconds(3600);
-    dst.SetLocal({2027, 3, 24, 12, 0, 0, 0});
-    dst.SetOffsetChange(engine::UnixSecondsFromDateTime({2027, 3, 28, 1, 0, 0, 0}), 7200);
+    clock.SetUtcOffsetSeconds(3600);
+    clock.SetLocal({2027, 3, 24, 12, 0, 0, 0});
+    clock.SetOffsetChange(engine::UnixSecondsFromDateTime({2027, 3, 28, 1, 0, 0, 0}), 7200);
     Launch();
     // The week's table: every morning, midday and evening at its local time, before and after.
     struct Row {
