@@ -416,8 +416,8 @@ engine::Routine ApplicationScope::OpenSceneTask(SceneType scene, std::shared_ptr
                 TavrixLog::Log(fmt::format("Waiting for consent. {0}", RealTime()), LOADING_TIME_TAG);
                 const double deadline = RealTime() + CONSENT_TIMEOUT_SECONDS;
                 co_await engine::WaitUntil(
-                    [this, deadline] { return _maxSdkManager->IsConsentFlowCompleted() || RealTime() >= deadline; });
-                if (!_maxSdkManager->IsConsentFlowCompleted()) {
+                    [this, deadline] { return _maxSdkManager->IsCmpCompleted() || RealTime() >= deadline; });
+                if (!_maxSdkManager->IsCmpCompleted()) {
                     TavrixLog::WarningLog("Consent flow did not complete in time; going on.", LOADING_TIME_TAG);
                 }
             } else {
