@@ -540,8 +540,7 @@ engine::Routine ApplicationScope::UploadLogFile(std::string filePath) {
     }
     ApplicationScope* scope = Instance();
     if (scope == nullptr) co_return;
-    const std::string fileName = std::filesystem::path(filePath).filename().string();
-    const std::shared_ptr<VorelTask> upload = scope->_s3Manager->UploadLogs(stream, fileName);
+    const std::shared_ptr<VorelTask> upload = scope->_s3Manager->UploadLogs(stream);
     // The frame keeps the task alive; the predicate only borrows it.
     const VorelTask* task = upload.get();
     co_await engine::WaitUntil([task] { return task->IsDone(); });

@@ -31,7 +31,10 @@
 #include "GameplayScope/SagaBoard/TargetWordSaga.h"
 #include "engine/loop/Clock.h"
 #include "engine/platform/Device.h"
-#include "services/ObjectStorage/LocalObjectStorage.h"
+#include "Core/AWSConnectionSystem/S3Manager.h"
+#include "engine/io/Settings.h"
+#include "engine/net/Http.h"
+#include "support/TestHttpServer.h"
 #include "Core/AdvertisementSystem/AdvertisementManager.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "GameplayScope/GameplayScope.h"
@@ -363,7 +366,13 @@ TEST_F(ApplicationScopeTest, LivesMissedWhileAwayAreAddedAtStartUpPastTheYear203
     EXPECT_EQ(lives.GetNextLifeRegenTime(), now + LifeManager::LIFE_REGEN_SECONDS - 5);
 }
 
-TEST_F(ApplicationScopeTest, TheLogUploadHandlerPutsTheFileIntoObjectStorage) {
+TEST_F(ApplicationScopeTest, TheLogUploadHandlerSendsTheFileToTheLogEndpoint) {
+    testsupport::TestHttpServer server;
+    server.Route(S3Manager::DEVELOPMENT_LOG_UPLOAD_PATH, testsupport::TestHttpResponse(201));
+    const std::pair<const char*, std::string> settings[] = {{S3Manager::ACCESS_KEY_SETTING, "test-key"},
+                                                            {S3Manager::SECRET_KEY_SETTING, "test-secret"},
+                                                            {S3Manager::DEVELOPMENT_LOG_HOST_SETTING, server.BaseUrl()}};
+    for (const auto& [key, value] : settings) ::setenv(engine::io::Settings::EnvironmentName(key).c_str(), value.c_str(), 1);
     ApplicationScope& app = Start();
     ASSERT_TRUE(StepUntil([&] { return FirstSceneShown(); }));
     (void)app;
@@ -374,10 +383,14 @@ TEST_F(ApplicationScopeTest, TheLogUploadHandlerPutsTheFileIntoObjectStorage) {
         co_await ApplicationScope::UploadLogFile(file);
         done = true;
     }(path.string(), ended));
-    ASSERT_TRUE(StepUntil([&] { return ended; }, 60));
-    const auto keys = services::IObjectStorage::Current().ListObjects("logs/");
-    ASSERT_EQ(keys.size(), 1u);
-    EXPECT_TRUE(keys[0].ends_with("/Log_test.log"));
+    ASSERT_TRUE(StepUntil([&] {
+        engine::net::Http::WaitAndStep(5);
+        return ended;
+    }, 600));
+    for (const auto& [key, value] : settings) ::unsetenv(engine::io::Settings::EnvironmentName(key).c_str());
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(server.Requests()[0].body, "a log line\n");
+    EXPECT_TRUE(Logged("Logs successfully uploaded."));
 }
 
 }  // namespace
