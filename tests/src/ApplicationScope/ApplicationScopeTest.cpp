@@ -34,6 +34,11 @@
 #include "Core/AWSConnectionSystem/S3Manager.h"
 #include "engine/io/Settings.h"
 #include "engine/net/Http.h"
+#include "services/Analytics/LocalAnalyticsService.h"
+#include "services/Attribution/LocalAttributionService.h"
+#include "services/Notifications/LocalNotificationService.h"
+#include "TavrixSDK/Analytics/TavrixAnalytics.h"
+#include <algorithm>
 #include "support/TestHttpServer.h"
 #include "Core/AdvertisementSystem/AdvertisementManager.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
@@ -272,6 +277,81 @@ TEST_F(ApplicationScopeTest, AnAnsweredConsentFormRestoresGameTimeAndOpensTheMai
     EXPECT_EQ(Ads().ConsentFormsShown(), 1);
     EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
     EXPECT_FALSE(Logged("Consent form not answered within"));
+}
+
+struct ConsentCase {
+    const char* name;
+    bool gdpr;
+    services::LocalAdsMediation::ConsentFormAnswer answer;
+    bool measurementConsent;
+};
+
+class ConsentOutcomeTest : public ApplicationScopeTest, public ::testing::WithParamInterface<ConsentCase> {};
+
+TEST_P(ConsentOutcomeTest, AFormThatFailsOrIsDeclinedIsNoConsentAndTheCompletionStartsEverythingOnce) {
+    const ConsentCase& c = GetParam();
+    services::LocalAttributionService attribution;
+    services::IAttributionService::SetCurrent(&attribution);
+    services::LocalNotificationService notifications;
+    services::ILocalNotificationService::SetCurrent(&notifications);
+    Ads().ScriptConsent(c.gdpr, true, false);
+    Ads().SetConsentFormAnswer(c.answer);
+    Start();
+    ASSERT_TRUE(StepUntil([&] { return FirstSceneShown() && notifications.PermissionRequests() > 0; }));
+    EXPECT_EQ(Ads().ConsentFormsShown(), c.gdpr ? 1 : 0);
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    EXPECT_TRUE(AdvertisementManager::IsInitialized());
+    std::vector<std::string> calls;
+    bool consent = !c.measurementConsent;
+    for (const auto& record : attribution.Received()) {
+        calls.push_back(record["call"]);
+        if (record["call"] == "track_measurement_consent") consent = record["consent"];
+    }
+    const std::vector<std::string> order = {"init_sdk", "add_global_callback_parameter", "end_first_session_delay",
+                                            "track_measurement_consent", "get_attribution", "get_adid"};
+    EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + std::min(calls.size(), order.size())), order);
+    EXPECT_EQ(consent, c.measurementConsent);
+    EXPECT_EQ(notifications.PermissionRequests(), 1);
+    // The attribution id reaches the analytics service, and the log only in part.
+    EXPECT_TRUE(Logged("[Adjust]: adjust_id: 0123... (32 characters)"));
+    EXPECT_FALSE(Logged("0123456789abcdef0123456789abcdef"));
+    _app.reset();
+    services::IAttributionService::SetCurrent(nullptr);
+    services::ILocalNotificationService::SetCurrent(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ConsentOutcomeTest,
+    ::testing::Values(ConsentCase{"Accepted", true, services::LocalAdsMediation::ConsentFormAnswer::Accept, true},
+                      ConsentCase{"Declined", true, services::LocalAdsMediation::ConsentFormAnswer::Decline, false},
+                      ConsentCase{"FormFailed", true, services::LocalAdsMediation::ConsentFormAnswer::Fail, false},
+                      ConsentCase{"OutsideTheRegion", false, services::LocalAdsMediation::ConsentFormAnswer::Accept, true}),
+    [](const ::testing::TestParamInfo<ConsentCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ApplicationScopeTest, AnAnalyticsServiceThatAnswersLateHoldsStartUpFiveSecondsAndIsServedInFullWhenItComes) {
+    services::LocalAnalyticsService analytics;
+    analytics.ScriptDependencyCheck(services::DependencyStatus::Available, services::LocalAnalyticsService::CheckDelivery::Held);
+    services::IAnalyticsService::SetCurrent(&analytics);
+    Start();
+    ASSERT_TRUE(StepUntil([&] { return FirstSceneShown(); }, 60 * 30));
+    EXPECT_GE(engine::Time::RealtimeSinceStartup(), FirebaseManager::INITIALIZE_TIMEOUT_SECONDS);
+    EXPECT_FALSE(FirebaseManager::FirebaseInitialized());
+    EXPECT_GT(TavrixAnalytics::CachedEventCount(), 0u);
+    analytics.ClearReceived();
+    analytics.CompleteHeldCheck();
+    StepUntil([] { return false; }, 5);
+    EXPECT_TRUE(FirebaseManager::FirebaseInitialized());
+    EXPECT_EQ(TavrixAnalytics::CachedEventCount(), 0u);
+    std::vector<std::string> names;
+    bool osVersionSet = false;
+    for (const auto& record : analytics.Received()) {
+        if (record.contains("name") && record["name"].is_string()) names.push_back(record["name"]);
+        if (record["call"] == "set_user_property" && record["name"] == "os_version") osVersionSet = true;
+    }
+    EXPECT_NE(std::find(names.begin(), names.end(), "fbase_sdk_initialized"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "app_open"), names.end());
+    EXPECT_TRUE(osVersionSet);
+    services::IAnalyticsService::SetCurrent(nullptr);
 }
 
 TEST_F(ApplicationScopeTest, ALanguageChangeWaitsForTheRunningOpeningAndKeepsTheLoadingScreenHalfASecond) {
