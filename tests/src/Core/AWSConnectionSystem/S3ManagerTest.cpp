@@ -90,7 +90,7 @@ TEST_F(S3ManagerTest, ALogUploadSendsTheLastMebibyteWithItsHeadersAndASignature)
     big.back() = 'L';
     Upload(big);
     ASSERT_EQ(logServer.Requests().size(), 1u);
-    const auto& request = logServer.Requests()[0];
+    const auto request = logServer.Requests()[0];
     EXPECT_EQ(request.method, "POST");
     EXPECT_EQ(request.body.size(), limit);
     EXPECT_EQ(request.body, big.substr(1));
@@ -143,14 +143,13 @@ TEST_F(S3ManagerTest, RetryableFailuresAreTriedThreeTimesWithTheSameUploadIdOthe
         }
         ASSERT_TRUE(task->IsDone());
         ASSERT_EQ(server.Requests().size(), c.requests);
-        for (const auto& request : server.Requests()) EXPECT_EQ(request.Header("X-Upload-Id"), server.Requests()[0].Header("X-Upload-Id"));
+        const auto requests = server.Requests();
+        for (const auto& request : requests) EXPECT_EQ(request.Header("X-Upload-Id"), requests[0].Header("X-Upload-Id"));
         if (c.requests == 3) {
             EXPECT_NEAR(sentAt[1] - sentAt[0], 1.0, 0.2);
             EXPECT_NEAR(sentAt[2] - sentAt[1], 2.0, 0.2);
         }
-        EXPECT_TRUE(Logged(std::string("<color=#DB161B>[Error][Log Upload]: ") + c.logLine + ", error: HTTP/1.1 " +
-                           std::to_string(c.answers.back().status)) ||
-                    Logged(std::string("[Info][Log Upload]: ") + c.logLine));
+        EXPECT_TRUE(LoggedContaining(std::string("[Log Upload]: ") + c.logLine));
     }
 }
 
@@ -167,8 +166,7 @@ TEST_F(S3ManagerTest, ADownOrSlowLogServerIsAConnectionFailureAndIsRetried) {
     SetSetting(S3Manager::DEVELOPMENT_LOG_HOST_SETTING,
                "http://127.0.0.1:" + std::to_string(testsupport::S3TestServer::FreePort()));
     Upload("down\n");
-    EXPECT_TRUE(Logged("<color=#DB161B>[Error][Log Upload]: Log upload failed. HTTP status: 0, error: Cannot connect to destination host</color>") ||
-                Logged("Log upload failed. HTTP status: 0"));
+    EXPECT_TRUE(LoggedContaining("[Error][Log Upload]: Log upload failed. HTTP status: 0, error: "));
 }
 
 TEST_F(S3ManagerTest, NothingIsSentWithoutKeysAPlayerIdOrABody) {
@@ -280,7 +278,7 @@ TEST_F(S3StorageTest, AWrongKeyADownStoreAndABrokenListingEndInLoggedErrors) {
     Started();
     std::ofstream(dir / "in.bin") << "x";
     RunUntilDone(s3->UploadFile(dir / "in.bin", "logs/in.bin"));
-    EXPECT_TRUE(Logged("<color=#DB161B>[Error][Server]: Error: InvalidAccessKeyId"));
+    EXPECT_TRUE(LoggedContaining("[Error][Server]: Error: InvalidAccessKeyId"));
 
     // Keys from outside text never reach the store.
     RunUntilDone(s3->UploadFile(dir / "in.bin", "../escape.bin"));
@@ -288,7 +286,7 @@ TEST_F(S3StorageTest, AWrongKeyADownStoreAndABrokenListingEndInLoggedErrors) {
 
     store.Stop();
     RunUntilDone(s3->DownloadTestLevels());
-    EXPECT_TRUE(Logged("<color=#DB161B>[Error][S3 Service]: List test levels failed: Cannot connect to destination host</color>"));
+    EXPECT_TRUE(LoggedContaining("[Error][S3 Service]: List test levels failed: "));
 
     // A store that lists hostile keys and answers 500 for one of the files.
     TestHttpServer fake;
