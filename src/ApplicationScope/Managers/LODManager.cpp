@@ -50,7 +50,10 @@ void LODManager::SetShadows() {
         engine::Application::SetTargetFrameRate(TARGET_FRAME_RATE);
         return;
     }
-    if (RemoteValues::ShadowActive && IsDevicePerformanceSufficient()) {
+    // The score is computed even with shadows switched off: every reader of a score left at 0
+    // would take the device for the weakest and drop it to 30 frames a second.
+    const bool isSufficient = IsDevicePerformanceSufficient();
+    if (RemoteValues::ShadowActive && isSufficient) {
         _isLowDevice = false;
         _qualityLevel = DEFAULT_QUALITY_SETTINGS;
         _isLowShadowResolution = false;

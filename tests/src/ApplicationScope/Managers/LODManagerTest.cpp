@@ -65,7 +65,7 @@ TEST_F(LODManagerTest, TheScoreFromClockAndMemoryPicksPresetShadowsAndFrameRate)
         {1900, 2048, true, 23, 1, Q::Low, true, 60},       // one above it
         {2800, 8192, true, 44, 0, Q::High, false, 60},     // above the limit
         {2400, 4096, true, 32, 1, Q::Low, true, 60},       // equal to the limit is not enough
-        {2800, 8192, false, 0, 1, Q::Low, true, 60},       // shadows off: the score is never computed
+        {2800, 8192, false, 44, 1, Q::Low, true, 60},      // shadows off: still scored, so not taken for the weakest
         {2800, 8191, true, 43, 0, Q::High, false, 60},     // divisions truncate
     };
     for (const Case& c : cases) {
