@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "Core/ScopeSystem/Utility/DeviceQuality.h"
 #include "Core/ScopeSystem/VorelManager.h"
 
 // Quality preset, shadow resolution and target frame rate, from the device's score and remote
@@ -19,9 +20,9 @@ public:
     static constexpr int VERY_LOW_TARGET_FRAME_RATE = 30;
     static constexpr const char* TAG = "LOD";
 
-    // The device's score; 0 until the performance check has run, and every reader then treats
-    // the device as the weakest.
-    static inline int LodScore = 0;
+    // The device's score (kept where the framework reads it); 0 until the performance check has
+    // run, and every reader then treats the device as the weakest.
+    static inline int& LodScore = DeviceQuality::LodScore;
     static inline QualityType CurrentQualityType = QualityType::High;
 
     void CreateMembers(BaseScope& scope) override;  // finds the main light
