@@ -258,6 +258,8 @@ TEST_F(ApplicationScopeTest, AnAdsServiceThatNeverStartsHoldsTheFirstSceneOnlyUn
 TEST_F(ApplicationScopeTest, TheConsentFormStopsGameTimeAndTheFirstSceneWaitsForItsAnswer) {
     Ads().ScriptConsent(/*gdprRegion=*/true, /*consentPlatform=*/true, /*consentSet=*/false);
     Ads().SetFormNeverCompletes(true);
+    services::LocalAttributionService attribution;
+    services::IAttributionService::SetCurrent(&attribution);
     Start();
     // Game time stands still behind the form, so the warm-up behind the loading screen waits too.
     StepUntil([] { return false; }, 60 * 5);
@@ -268,6 +270,14 @@ TEST_F(ApplicationScopeTest, TheConsentFormStopsGameTimeAndTheFirstSceneWaitsFor
     ASSERT_TRUE(StepUntil([&] { return FirstSceneShown(); }, 60 * 150));
     EXPECT_TRUE(Logged("Consent form not answered within"));
     EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    // Going on without an answer is no consent.
+    std::optional<bool> measurementConsent;
+    for (const auto& record : attribution.Received()) {
+        if (record["call"] == "track_measurement_consent") measurementConsent = record["consent"].get<bool>();
+    }
+    EXPECT_EQ(measurementConsent, false);
+    _app.reset();
+    services::IAttributionService::SetCurrent(nullptr);
 }
 
 TEST_F(ApplicationScopeTest, AnAnsweredConsentFormRestoresGameTimeAndOpensTheMainMenu) {
