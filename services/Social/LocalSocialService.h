@@ -11,12 +11,12 @@ class LocalSocialService final : public ISocialService {
 public:
     LocalSocialService();
     bool IsInitialized() const override { return _initialized; }
-    void Init(std::function<void()> onInitialized, std::function<void(bool isGameShown)> onHideUnity = {}) override;
+    void Init(std::function<void()> onInitialized, std::function<void(bool isGameShown)> onGameVisibilityChanged = {}) override;
     // A service that fails to start: Init calls back, still not initialised.
     void SetInitFails(bool fails) { _initFails = fails; }
     // The service's own interface covers (false) or leaves (true) the game.
-    void SimulateHideUnity(bool isGameShown) {
-        if (_onHideUnity) _onHideUnity(isGameShown);
+    void SimulateGameVisibility(bool isGameShown) {
+        if (_onGameVisibilityChanged) _onGameVisibilityChanged(isGameShown);
     }
     void ActivateApp() override;
 
@@ -26,14 +26,14 @@ public:
         _initialized = false;
         _initFails = false;
         _activations = 0;
-        _onHideUnity = nullptr;
+        _onGameVisibilityChanged = nullptr;
     }
 
 private:
     JsonLinesFile _file;
     bool _initialized = false;
     bool _initFails = false;
-    std::function<void(bool)> _onHideUnity;
+    std::function<void(bool)> _onGameVisibilityChanged;
     int _activations = 0;
 };
 
