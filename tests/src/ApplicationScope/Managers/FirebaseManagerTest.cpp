@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ApplicationScope/Managers/FirebaseManager.h"
+#include "engine/core/MainThreadDispatcher.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "services/Analytics/LocalAnalyticsService.h"
 #include "src/ApplicationScope/Services/ServicesTestSupport.h"
@@ -26,6 +27,7 @@ protected:
         ServicesTest::TearDown();
     }
     void Frame() {
+        engine::MainThreadDispatcher::RunPending();
         engine::Time::BeginFrame(1.0 / 60.0);
         engine::RoutineScheduler::RunFrame();
         engine::RoutineScheduler::RunEndOfFrame();
