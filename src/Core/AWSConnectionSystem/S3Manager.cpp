@@ -73,7 +73,8 @@ std::optional<S3Config> S3Manager::ReadCredentials() {
     fromSettings.S3SecretKey = engine::io::Settings::Get(SECRET_KEY_SETTING);
     if (fromSettings.HasKeys()) return fromSettings;
     if (!engine::io::Files::IsFile(engine::io::Files::AssetsDir() / AMZ_CONFIG_FILE)) {
-        TavrixLog::ErrorLog("Object storage credentials are not configured.", TAG);
+        // A build without object storage is normal; what needs the keys refuses with an error.
+        TavrixLog::WarningLog("Object storage credentials are not configured.", TAG);
         return std::nullopt;
     }
     std::optional<S3Config> decrypted = ReadAndDecryptConfig();

@@ -185,7 +185,7 @@ TEST_F(S3ManagerTest, NothingIsSentWithoutKeysAPlayerIdOrABody) {
     Frame();
     EXPECT_FALSE(s3->HasClient());
     Upload("line\n");
-    EXPECT_TRUE(Logged("<color=#DB161B>[Error][S3 Service]: Object storage credentials are not configured.</color>"));
+    EXPECT_TRUE(Logged("<color=#D4D223>[Warning][S3 Service]: Object storage credentials are not configured.</color>"));
     EXPECT_TRUE(Logged("<color=#DB161B>[Error][Log Upload]: Log upload refused: no access key is configured.</color>"));
     EXPECT_TRUE(logServer.Requests().empty());
 }
