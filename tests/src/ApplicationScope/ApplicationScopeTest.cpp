@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <mutex>
 #include <stdexcept>
@@ -67,6 +68,12 @@
 namespace {
 
 class RoutineHost final : public engine::Component {};
+
+// Runs its action when the test body ends, however it ends (a failed ASSERT included).
+struct AtExit {
+    std::function<void()> action;
+    ~AtExit() { action(); }
+};
 
 class ApplicationScopeTest : public ::testing::Test {
 protected:
@@ -261,6 +268,10 @@ TEST_F(ApplicationScopeTest, TheConsentFormStopsGameTimeAndTheFirstSceneWaitsFor
     Ads().SetFormNeverCompletes(true);
     services::LocalAttributionService attribution;
     services::IAttributionService::SetCurrent(&attribution);
+    AtExit restore{[this] {
+        _app.reset();
+        services::IAttributionService::SetCurrent(nullptr);
+    }};
     Start();
     // Game time stands still behind the form, so the warm-up behind the loading screen waits too.
     StepUntil([] { return false; }, 60 * 5);
@@ -277,8 +288,6 @@ TEST_F(ApplicationScopeTest, TheConsentFormStopsGameTimeAndTheFirstSceneWaitsFor
         if (record["call"] == "track_measurement_consent") measurementConsent = record["consent"].get<bool>();
     }
     EXPECT_EQ(measurementConsent, false);
-    _app.reset();
-    services::IAttributionService::SetCurrent(nullptr);
 }
 
 TEST_F(ApplicationScopeTest, AnAnsweredConsentFormRestoresGameTimeAndOpensTheMainMenu) {
@@ -305,6 +314,11 @@ TEST_P(ConsentOutcomeTest, AFormThatFailsOrIsDeclinedIsNoConsentAndTheCompletion
     services::IAttributionService::SetCurrent(&attribution);
     services::LocalNotificationService notifications;
     services::ILocalNotificationService::SetCurrent(&notifications);
+    AtExit restore{[this] {
+        _app.reset();
+        services::IAttributionService::SetCurrent(nullptr);
+        services::ILocalNotificationService::SetCurrent(nullptr);
+    }};
     Ads().ScriptConsent(c.gdpr, true, false);
     Ads().SetConsentFormAnswer(c.answer);
     Start();
@@ -326,9 +340,6 @@ TEST_P(ConsentOutcomeTest, AFormThatFailsOrIsDeclinedIsNoConsentAndTheCompletion
     // The attribution id reaches the analytics service, and the log only in part.
     EXPECT_TRUE(Logged("[Adjust]: adjust_id: 0123... (32 characters)"));
     EXPECT_FALSE(Logged("0123456789abcdef0123456789abcdef"));
-    _app.reset();
-    services::IAttributionService::SetCurrent(nullptr);
-    services::ILocalNotificationService::SetCurrent(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -343,6 +354,10 @@ TEST_F(ApplicationScopeTest, AnAnalyticsServiceThatAnswersLateHoldsStartUpFiveSe
     services::LocalAnalyticsService analytics;
     analytics.ScriptDependencyCheck(services::DependencyStatus::Available, services::LocalAnalyticsService::CheckDelivery::Held);
     services::IAnalyticsService::SetCurrent(&analytics);
+    AtExit restore{[this] {
+        _app.reset();
+        services::IAnalyticsService::SetCurrent(nullptr);
+    }};
     Start();
     ASSERT_TRUE(StepUntil([&] { return FirstSceneShown(); }, 60 * 30));
     EXPECT_GE(engine::Time::RealtimeSinceStartup(), FirebaseManager::INITIALIZE_TIMEOUT_SECONDS);
@@ -362,7 +377,6 @@ TEST_F(ApplicationScopeTest, AnAnalyticsServiceThatAnswersLateHoldsStartUpFiveSe
     EXPECT_NE(std::find(names.begin(), names.end(), "fbase_sdk_initialized"), names.end());
     EXPECT_NE(std::find(names.begin(), names.end(), "app_open"), names.end());
     EXPECT_TRUE(osVersionSet);
-    services::IAnalyticsService::SetCurrent(nullptr);
 }
 
 TEST_F(ApplicationScopeTest, ALanguageChangeWaitsForTheRunningOpeningAndKeepsTheLoadingScreenHalfASecond) {
@@ -466,6 +480,9 @@ TEST_F(ApplicationScopeTest, TheLogUploadHandlerSendsTheFileToTheLogEndpoint) {
                                                             {S3Manager::SECRET_KEY_SETTING, "test-secret"},
                                                             {S3Manager::DEVELOPMENT_LOG_HOST_SETTING, server.BaseUrl()}};
     for (const auto& [key, value] : settings) ::setenv(engine::io::Settings::EnvironmentName(key).c_str(), value.c_str(), 1);
+    AtExit restore{[&settings] {
+        for (const auto& [key, value] : settings) ::unsetenv(engine::io::Settings::EnvironmentName(key).c_str());
+    }};
     ApplicationScope& app = Start();
     ASSERT_TRUE(StepUntil([&] { return FirstSceneShown(); }));
     (void)app;
@@ -480,7 +497,6 @@ TEST_F(ApplicationScopeTest, TheLogUploadHandlerSendsTheFileToTheLogEndpoint) {
         engine::net::Http::WaitAndStep(5);
         return ended;
     }, 600));
-    for (const auto& [key, value] : settings) ::unsetenv(engine::io::Settings::EnvironmentName(key).c_str());
     ASSERT_EQ(server.Requests().size(), 1u);
     EXPECT_EQ(server.Requests()[0].body, "a log line\n");
     EXPECT_TRUE(Logged("Logs successfully uploaded."));
