@@ -38,7 +38,7 @@
 #include "GameplayScope/SagaBoard/SagaHintView.h"
 #include "GameplayScope/SagaBoard/TargetWordSaga.h"
 #include "GameplayScope/SagaBoard/TargetWordSagaBackground.h"
-#include "GameplayScope/UI/InGameDictionaryPopup/InGameDictionaryWordPage.h"
+#include "ApplicationScope/Dictionary/InGameDictionaryWordPage.h"
 
 namespace {
 

@@ -35,7 +35,7 @@
 #include "GameplayScope/Services/ExtraWordService.h"
 #include "GameplayScope/Services/ObjectiveService.h"
 #include "GameplayScope/UI/GameplayScreens.h"
-#include "GameplayScope/UI/InGameDictionaryPopup/InGameDictionaryWordPage.h"
+#include "ApplicationScope/Dictionary/InGameDictionaryWordPage.h"
 #include "GameplayScope/UI/InGamePanel/InGamePanelOpenData.h"
 #include "MainMenuScope/UI/MainMenuScreens.h"
 #include "ResourcesScope/ResourcesScope.h"

@@ -5,11 +5,12 @@
 #include "ApplicationScope/Extensions/WordDisplayExtensions.h"
 #include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelText.h"
+#include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "GameplayScope/UI/InGameDictionaryPopup/InGameDictionaryPopupController.h"
-#include "GameplayScope/UI/InGameDictionaryPopup/InGameDictionaryWordPage.h"
+#include "ApplicationScope/Dictionary/InGameDictionaryWordPage.h"
 #include "ResourcesScope/UIResourcesManager.h"
 #include "ResourcesScope/Utility/TemplateRegistry.h"
 #include "engine/io/TextUtf.h"
@@ -51,8 +52,8 @@ engine::GameObject& InGameDictionaryPopup::BuildTemplate(engine::GameObject* par
     popup.SetTransformBase(&box);
 
     engine::ui::RectTransform& header = UIBuilder::CreateRect("Header", base, {0.5f, 1.0f}, {0.0f, -90.0f}, {700.0f, 110.0f});
-    popup._headerText = &UIBuilder::AddLabel(header.GetGameObject(), 76.0f, UIBuilder::POPUP_TEXT_COLOR, "Dictionary");
-    popup._hideButton = &UIBuilder::CreateButton("HideButton", base, {1.0f, 1.0f}, {-70.0f, -70.0f}, {100.0f, 100.0f},
+    popup._headerText = &WidgetBuilder::AddLabel(header.GetGameObject(), 76.0f, UIBuilder::POPUP_TEXT_COLOR, "Dictionary");
+    popup._hideButton = &WidgetBuilder::CreateButton("HideButton", base, {1.0f, 1.0f}, {-70.0f, -70.0f}, {100.0f, 100.0f},
                                                  UIBuilder::CLOSE_BUTTON_COLOR, "X", 56.0f);
 
     // The pages fill this panel; its width is the distance a page slides. It clips the page
@@ -63,16 +64,16 @@ engine::GameObject& InGameDictionaryPopup::BuildTemplate(engine::GameObject* par
     popup._definitionsPanel = &panel;
 
     engine::ui::RectTransform& empty = UIBuilder::CreateRect("EmptyState", base, {0.5f, 0.5f}, {0.0f, 20.0f}, {PANEL_WIDTH, 400.0f});
-    popup._emptyStateText = &UIBuilder::AddLabel(empty.GetGameObject(), 56.0f, UIBuilder::POPUP_TEXT_COLOR);
+    popup._emptyStateText = &WidgetBuilder::AddLabel(empty.GetGameObject(), 56.0f, UIBuilder::POPUP_TEXT_COLOR);
     popup._emptyStatePanel = &empty.GetGameObject();
     empty.GetGameObject().SetActive(false);
 
-    popup._previousWordButton = &UIBuilder::CreateButton("PreviousWordButton", base, {0.5f, 0.0f}, {-300.0f, 110.0f}, {140.0f, 120.0f},
+    popup._previousWordButton = &WidgetBuilder::CreateButton("PreviousWordButton", base, {0.5f, 0.0f}, {-300.0f, 110.0f}, {140.0f, 120.0f},
                                                          UIBuilder::SECONDARY_BUTTON_COLOR, "<", 70.0f);
-    popup._nextWordButton = &UIBuilder::CreateButton("NextWordButton", base, {0.5f, 0.0f}, {300.0f, 110.0f}, {140.0f, 120.0f},
+    popup._nextWordButton = &WidgetBuilder::CreateButton("NextWordButton", base, {0.5f, 0.0f}, {300.0f, 110.0f}, {140.0f, 120.0f},
                                                      UIBuilder::SECONDARY_BUTTON_COLOR, ">", 70.0f);
     engine::ui::RectTransform& index = UIBuilder::CreateRect("WordIndex", base, {0.5f, 0.0f}, {0.0f, 110.0f}, {300.0f, 100.0f});
-    popup._wordIndexText = &UIBuilder::AddLabel(index.GetGameObject(), 60.0f, UIBuilder::POPUP_TEXT_COLOR);
+    popup._wordIndexText = &WidgetBuilder::AddLabel(index.GetGameObject(), 60.0f, UIBuilder::POPUP_TEXT_COLOR);
     return *root;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "ApplicationScope/UI/VorelButton.h"
-#include "GameplayScope/UI/InGameDictionaryPopup/InGameDictionaryWordPage.h"
+#include "ApplicationScope/Dictionary/InGameDictionaryWordPage.h"
 #include <optional>
 #include <string>
 

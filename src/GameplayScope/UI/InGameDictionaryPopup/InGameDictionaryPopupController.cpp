@@ -8,12 +8,12 @@
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "GameplayScope/UI/InGameDictionaryPopup/InGameDictionaryPopup.h"
 #include "GameplayScope/UI/InGameDictionaryPopup/InGameDictionaryPopupOpenData.h"
-#include "GameplayScope/UI/InGameDictionaryPopup/InGameDictionaryWordPage.h"
+#include "ApplicationScope/Dictionary/InGameDictionaryWordPage.h"
 #include "ResourcesScope/ResourcesScope.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 
 void InGameDictionaryPopupController::DeclareMembers(InjectionMembers& members) {
-    members.Of<InGameDictionaryPopupController, BasePopupController>().Inject(_wordDefinitionService).Inject(_soundManager);
+    members.Of<InGameDictionaryPopupController, BasePopupController>().Inject(_wordDefinitionService).InjectOptional(_soundManager);
 }
 
 // ---- lifecycle ----

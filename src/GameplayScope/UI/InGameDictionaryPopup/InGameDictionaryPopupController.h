@@ -1,5 +1,5 @@
 #pragma once
-#include "GameplayScope/UI/InGameDictionaryPopup/InGameDictionaryWordPage.h"
+#include "ApplicationScope/Dictionary/InGameDictionaryWordPage.h"
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,7 +64,7 @@ private:
     int FindWordIndex(const std::u16string& word) const;
 
     WordDefinitionService* _wordDefinitionService = nullptr;  // injected
-    SoundManager* _soundManager = nullptr;                    // injected
+    SoundManager* _soundManager = nullptr;                    // injected, optional
     InGameDictionaryPopup* _dictionaryPopup = nullptr;
     engine::WeakRef<InGameDictionaryWordPage> _currentWordPage;
     engine::WeakRef<InGameDictionaryWordPage> _incomingWordPage;

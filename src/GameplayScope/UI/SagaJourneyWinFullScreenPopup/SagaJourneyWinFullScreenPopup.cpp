@@ -6,6 +6,7 @@
 
 #include "ApplicationScope/UI/Ribbon/RibbonView.h"
 #include "ApplicationScope/UI/VorelText.h"
+#include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "GameplayScope/UI/SagaJourneyWinFullScreenPopup/SagaJourneyWinFullScreenPopupController.h"
 #include "ResourcesScope/UIResourcesManager.h"
@@ -156,7 +157,7 @@ engine::GameObject& SagaJourneyWinFullScreenPopup::BuildTemplate(engine::GameObj
     if (auto* ribbonRect = dynamic_cast<RectTransform*>(&ribbon.GetTransform())) ribbonRect->SetAnchoredPosition({0.0f, RIBBON_Y});
     popup._ribbonView = &ribbon;
     RectTransform& text = UIBuilder::CreateRect("WinText", root, {0.5f, 0.5f}, {0.0f, RIBBON_Y + 10.0f}, {860.0f, 150.0f});
-    popup._winText = &UIBuilder::AddLabel(text.GetGameObject(), 110.0f);
+    popup._winText = &WidgetBuilder::AddLabel(text.GetGameObject(), 110.0f);
 
     // The effect bursts a few sparks around the ribbon; its two children are the side cannons.
     RectTransform& effect = UIBuilder::CreateRect("ScreenOpenEffect", root, {0.5f, 0.5f}, {0.0f, RIBBON_Y}, {10.0f, 10.0f});

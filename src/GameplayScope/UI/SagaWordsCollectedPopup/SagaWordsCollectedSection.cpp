@@ -5,6 +5,7 @@
 
 #include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelText.h"
+#include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "GameplayScope/UI/SagaWordsCollectedPopup/SagaWordsCollectedSectionEntry.h"
@@ -24,7 +25,7 @@ constexpr Color HEADER_COLOR = Color::FromBytes(255, 176, 46);
 constexpr Color SEPARATOR_COLOR = Color::FromBytes(236, 224, 204);
 
 VorelButton& CreateWord(engine::GameObject& grid) {
-    return UIBuilder::CreateButton("Word", grid, {0.0f, 1.0f}, {0.0f, 0.0f}, {100.0f, SagaWordsCollectedSection::CELL_HEIGHT}, WORD_COLOR,
+    return WidgetBuilder::CreateButton("Word", grid, {0.0f, 1.0f}, {0.0f, 0.0f}, {100.0f, SagaWordsCollectedSection::CELL_HEIGHT}, WORD_COLOR,
                                    " ", WORD_FONT_SIZE);
 }
 
@@ -46,7 +47,7 @@ SagaWordsCollectedSection& SagaWordsCollectedSection::CreateInstance(engine::Gam
     RectTransform& header = UIBuilder::CreateRect("Header", root, {0.5f, 1.0f}, {0.0f, -HEADER_BLOCK_HEIGHT * 0.45f},
                                                   {MIN_HEADER_WIDTH, HEADER_HEIGHT});
     UIBuilder::AddImage(header.GetGameObject(), UIBuilder::PILL_SPRITE, HEADER_COLOR);
-    VorelText& headerText = UIBuilder::AddLabel(header.GetGameObject(), 40.0f, Color::White());
+    VorelText& headerText = WidgetBuilder::AddLabel(header.GetGameObject(), 40.0f, Color::White());
     section._headerText = &headerText;
     section._headerRectTransform = &header;
 

@@ -1,4 +1,4 @@
-#include "GameplayScope/UI/InGameDictionaryPopup/InGameDictionaryWordPage.h"
+#include "ApplicationScope/Dictionary/InGameDictionaryWordPage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,6 +6,7 @@
 
 #include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelText.h"
+#include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "engine/scene/GameObject.h"
@@ -45,7 +46,7 @@ engine::GameObject& CreateLookHolder(engine::GameObject& button, const std::stri
                                      const std::string& sign) {
     RectTransform& holder = UIBuilder::CreateStretched(name, button);
     UIBuilder::AddImage(holder.GetGameObject(), UIBuilder::CIRCLE_SPRITE, color);
-    UIBuilder::AddLabel(holder.GetGameObject(), 64.0f, textColor, sign);
+    WidgetBuilder::AddLabel(holder.GetGameObject(), 64.0f, textColor, sign);
     return holder.GetGameObject();
 }
 
@@ -102,7 +103,7 @@ InGameDictionaryWordPage& InGameDictionaryWordPage::CreateInstance(engine::GameO
     RectTransform& word = UIBuilder::CreateRect("Word", contentObject, {0.0f, 1.0f}, {WORD_LEFT, WORD_Y}, {DEFAULT_WORD_WIDTH, 120.0f});
     word.SetPivot({0.0f, 0.5f});
     word.SetAnchoredPosition({WORD_LEFT, WORD_Y});
-    VorelText& wordText = UIBuilder::AddLabel(word.GetGameObject(), WORD_FONT_SIZE, UIBuilder::POPUP_TEXT_COLOR);
+    VorelText& wordText = WidgetBuilder::AddLabel(word.GetGameObject(), WORD_FONT_SIZE, UIBuilder::POPUP_TEXT_COLOR);
     wordText.SetAlignment(engine::ui::TextAlignment::Left);
     page._wordText = &wordText;
 
@@ -131,7 +132,7 @@ InGameDictionaryWordPage& InGameDictionaryWordPage::CreateInstance(engine::GameO
                                                       {DEFINITION_WIDTH, DEFINITION_FONT_SIZE});
     definition.SetPivot({0.5f, 1.0f});
     definition.SetAnchoredPosition({0.0f, DEFINITION_TOP});
-    VorelText& definitionText = UIBuilder::AddLabel(definition.GetGameObject(), DEFINITION_FONT_SIZE, UIBuilder::POPUP_TEXT_COLOR);
+    VorelText& definitionText = WidgetBuilder::AddLabel(definition.GetGameObject(), DEFINITION_FONT_SIZE, UIBuilder::POPUP_TEXT_COLOR);
     definitionText.ToggleAutoSize(false);
     definitionText.SetFontSize(DEFINITION_FONT_SIZE);
     definitionText.SetAlignment(engine::ui::TextAlignment::TopLeft);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Core/PoolingSystem/IPoolable.h"
-#include "GameplayScope/UI/InGameDictionaryPopup/InGameDictionaryDragAxis.h"
+#include "ApplicationScope/Dictionary/InGameDictionaryDragAxis.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Vector2.h"
 #include "engine/scene/WeakRef.h"
