@@ -79,7 +79,7 @@ protected:
         _end = _start + engine::Vector2{unitsOffset.x * k, unitsOffset.y * k};
         _backend.PointerDown(_start);
         Frames(1);
-        _backend.PointerMove(_start);
+        _backend.PointerMove(_start + (_end - _start) * 0.0001f);  // the drag begins here
         Frames(1);
         for (int i = 1; i <= steps; ++i) {
             const float t = static_cast<float>(i) / static_cast<float>(steps);

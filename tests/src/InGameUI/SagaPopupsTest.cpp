@@ -21,7 +21,7 @@ namespace ingameuitest {
 namespace {
 
 // `count` words of `length` letters, all different.
-std::vector<std::u16string> Words(int length, int count) {
+std::vector<std::u16string> MakeWords(int length, int count) {
     std::vector<std::u16string> words;
     for (int i = 0; i < count; ++i) {
         std::u16string word(static_cast<size_t>(length), u'A');
@@ -50,7 +50,7 @@ protected:
     }
 
     SagaJourneyWinFullScreenPopup& WinView() {
-        return *dynamic_cast<SagaJourneyWinFullScreenPopup*>(UI().GetSagaJourneyWinFullScreenPopupController()->GetPopup());
+        return *dynamic_cast<SagaJourneyWinFullScreenPopup*>(UI().GetSagaJourneyWinFullScreenPopupController()->GetFullScreenPopup());
     }
     static float ScreenX(const engine::Transform& transform) {
         return engine::ui::RectTransformUtility::WorldToScreenPoint(engine::ui::Camera::Main(), transform.Position()).x;
@@ -87,11 +87,11 @@ TEST_F(SagaPopupsTest, SectionsRunShortestFirstWithFourColumnsFromSixLetters) {
 TEST_F(SagaPopupsTest, TheBodyFitsItsWordsBetween700And1244UnitsAndScrollsPastThat) {
     std::vector<std::u16string> middle;
     for (int length : {3, 4, 5}) {
-        for (const std::u16string& word : Words(length, 10)) middle.push_back(word);
+        for (const std::u16string& word : MakeWords(length, 10)) middle.push_back(word);
     }
     std::vector<std::u16string> many;
     for (int length : {3, 4, 5, 6, 7, 8}) {
-        for (const std::u16string& word : Words(length, 20)) many.push_back(word);
+        for (const std::u16string& word : MakeWords(length, 20)) many.push_back(word);
     }
 
     OpenWords({u"CAT"});

@@ -16,6 +16,7 @@
 #include "engine/io/TextUtf.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
@@ -28,6 +29,18 @@ constexpr float BOX_HEIGHT = 1300.0f;
 constexpr float PANEL_WIDTH = 880.0f;
 constexpr float PANEL_HEIGHT = 900.0f;
 constexpr Color PANEL_COLOR = Color::FromBytes(255, 251, 243);
+
+constexpr float UNAVAILABLE_ARROW_ALPHA = 0.35f;
+
+// An arrow without a word on its side is faded, so that it does not look tappable. An arrow only
+// locked while a page slides keeps its look.
+void SetArrowAvailable(VorelButton* button, bool isAvailable) {
+    if (button == nullptr) return;
+    const float alpha = isAvailable ? 1.0f : UNAVAILABLE_ARROW_ALPHA;
+    for (engine::ui::Graphic* graphic : button->GetGameObject().GetComponentsInChildren<engine::ui::Graphic>(true)) {
+        graphic->SetAlpha(alpha);
+    }
+}
 
 // A tween of a page's slide offset that dies with the page.
 engine::Tween SlideTween(InGameDictionaryWordPage& page, float endOffset) {
@@ -155,8 +168,9 @@ void InGameDictionaryPopup::ClearWordContent() {
     if (InGameDictionaryWordPage* page = _currentWordPage.Get()) page->Clear();
     if (InGameDictionaryWordPage* page = _incomingWordPage.Get()) page->Clear();
     if (VorelText* text = _wordIndexText.Get()) text->SetText({});
-    if (VorelButton* previous = _previousWordButton.Get()) previous->SetInteractable(false);
-    if (VorelButton* next = _nextWordButton.Get()) next->SetInteractable(false);
+    _canGoPrevious = false;
+    _canGoNext = false;
+    ApplyNavigationButtons();
 }
 
 void InGameDictionaryPopup::ShowEmptyState() {
@@ -165,8 +179,7 @@ void InGameDictionaryPopup::ShowEmptyState() {
     if (VorelText* text = _wordIndexText.Get()) text->SetText("0/0");
     _canGoPrevious = false;
     _canGoNext = false;
-    if (VorelButton* previous = _previousWordButton.Get()) previous->SetInteractable(false);
-    if (VorelButton* next = _nextWordButton.Get()) next->SetInteractable(false);
+    ApplyNavigationButtons();
 }
 
 void InGameDictionaryPopup::RestoreContentState() { SetEmptyStateVisible(false); }
@@ -309,6 +322,8 @@ void InGameDictionaryPopup::StoreNavigationState(int index, int count) {
     _canGoPrevious = index > 0;
     _canGoNext = index < count - 1;
     if (VorelText* text = _wordIndexText.Get()) text->SetText(fmt::format("{0}/{1}", index + 1, count));
+    SetArrowAvailable(_previousWordButton.Get(), _canGoPrevious);
+    SetArrowAvailable(_nextWordButton.Get(), _canGoNext);
 }
 
 void InGameDictionaryPopup::LockWordSlideInput() {
@@ -329,6 +344,8 @@ void InGameDictionaryPopup::UnlockWordSlideInput() {
 void InGameDictionaryPopup::ApplyNavigationButtons() {
     if (VorelButton* previous = _previousWordButton.Get()) previous->SetInteractable(_canGoPrevious);
     if (VorelButton* next = _nextWordButton.Get()) next->SetInteractable(_canGoNext);
+    SetArrowAvailable(_previousWordButton.Get(), _canGoPrevious);
+    SetArrowAvailable(_nextWordButton.Get(), _canGoNext);
 }
 
 void InGameDictionaryPopup::BindPage(InGameDictionaryWordPage& page, const std::u16string& word, const std::string& definition,

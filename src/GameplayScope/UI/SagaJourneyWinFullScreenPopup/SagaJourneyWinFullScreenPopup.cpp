@@ -81,7 +81,7 @@ engine::GameObject& CreateConfetti(engine::GameObject& parent, const char* name,
         particles.SetStartRotation(0.0f, 360.0f);
         particles.SetAngularVelocity(side * 240.0f);
         particles.SetEmitDirection(side > 0.0f ? 60.0f : 120.0f);
-        particles.SetEmitAngle(40.0f);
+        particles.SetEmitAngle(50.0f);
         particles.SetParticleSprite(UIBuilder::WHITE_SPRITE);
         particles.SetRandomSeed(static_cast<uint32_t>(17 + index * 7 + (side > 0.0f ? 0 : 3)));
         ++index;
@@ -93,11 +93,11 @@ engine::GameObject& CreateConfetti(engine::GameObject& parent, const char* name,
 // canvas scale is only known once the view sits on its layer.
 void ScaleConfetti(engine::GameObject& emitter, float worldPerCanvasUnit) {
     for (engine::ui::ParticleSystem* particles : emitter.GetComponentsInChildren<engine::ui::ParticleSystem>(true)) {
-        particles->SetStartLifetime(1.4f, 2.2f);
-        particles->SetStartSpeed(1500.0f * worldPerCanvasUnit, 2300.0f * worldPerCanvasUnit);
+        particles->SetStartLifetime(1.8f, 2.8f);
+        particles->SetStartSpeed(900.0f * worldPerCanvasUnit, 1600.0f * worldPerCanvasUnit);
         particles->SetStartSize(22.0f * worldPerCanvasUnit, 36.0f * worldPerCanvasUnit);
-        particles->SetGravity({0.0f, -2600.0f * worldPerCanvasUnit});
-        particles->SetDrag(1.2f);
+        particles->SetGravity({0.0f, -1100.0f * worldPerCanvasUnit});
+        particles->SetDrag(0.9f);
     }
 }
 }  // namespace
@@ -151,15 +151,8 @@ engine::GameObject& SagaJourneyWinFullScreenPopup::BuildTemplate(engine::GameObj
     });
     popup._winAnimator = &animator;
 
-    RibbonView& ribbon = RibbonView::Create(root, 1040.0f, 230.0f);
-    ribbon.SetColor(RibbonColor::Red);
-    ribbon.ApplyColor();
-    if (auto* ribbonRect = dynamic_cast<RectTransform*>(&ribbon.GetTransform())) ribbonRect->SetAnchoredPosition({0.0f, RIBBON_Y});
-    popup._ribbonView = &ribbon;
-    RectTransform& text = UIBuilder::CreateRect("WinText", root, {0.5f, 0.5f}, {0.0f, RIBBON_Y + 10.0f}, {860.0f, 150.0f});
-    popup._winText = &WidgetBuilder::AddLabel(text.GetGameObject(), 110.0f);
-
-    // The effect bursts a few sparks around the ribbon; its two children are the side cannons.
+    // Behind the ribbon and its text, so that no piece covers the praise. The effect bursts a few
+    // sparks around the ribbon; its two children are the side cannons.
     RectTransform& effect = UIBuilder::CreateRect("ScreenOpenEffect", root, {0.5f, 0.5f}, {0.0f, RIBBON_Y}, {10.0f, 10.0f});
     auto& sparks = effect.GetGameObject().AddComponent<engine::ui::ParticleSystem>();
     sparks.SetPlayOnAwake(false);
@@ -174,10 +167,17 @@ engine::GameObject& SagaJourneyWinFullScreenPopup::BuildTemplate(engine::GameObj
     popup._screenOpenEffect = &sparks;
     popup._confettiLeftTransform = &CreateConfetti(root, "ConfettiLeft", -585.0f, 1.0f);
     popup._confettiRightTransform = &CreateConfetti(root, "ConfettiRight", 585.0f, -1.0f);
-    // The cannons play with the effect: they are its children in the transform tree only, so
-    // that aligning them to the screen edges does not move the sparks.
+    // The cannons are the effect's children, so that playing the effect plays them too.
     popup._confettiLeftTransform.Get()->SetParent(&effect.GetGameObject(), true);
     popup._confettiRightTransform.Get()->SetParent(&effect.GetGameObject(), true);
+    RibbonView& ribbon = RibbonView::Create(root, 1040.0f, 230.0f);
+    ribbon.SetColor(RibbonColor::Red);
+    ribbon.ApplyColor();
+    if (auto* ribbonRect = dynamic_cast<RectTransform*>(&ribbon.GetTransform())) ribbonRect->SetAnchoredPosition({0.0f, RIBBON_Y});
+    popup._ribbonView = &ribbon;
+    RectTransform& text = UIBuilder::CreateRect("WinText", root, {0.5f, 0.5f}, {0.0f, RIBBON_Y + 10.0f}, {860.0f, 150.0f});
+    popup._winText = &WidgetBuilder::AddLabel(text.GetGameObject(), 110.0f);
+
     return root;
 }
 
