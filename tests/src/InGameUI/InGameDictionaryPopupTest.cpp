@@ -236,6 +236,20 @@ TEST_F(InGameDictionaryPopupTest, TheTwoPagesComeFromThePoolWhileOpenAndGoBackWh
     }
     EXPECT_FALSE(InputLock::GameplayInputLock().IsLocked());
     EXPECT_FALSE(InputLock::MainMenuInputLock().IsLocked());
+
+    // Queued twice: the queue shows the second before the first's hide has finished; the second
+    // keeps the pages it shows.
+    Open({u"CAT"}, 0);
+    InGameDictionaryPopupOpenData again;
+    again.Source = "InputManager";
+    again.FoundTargetWords = {u"DOG"};
+    UI().ShowInGameDictionaryPopup(again);
+    Controller().Hide(nullptr, nullptr);
+    Frames(2);
+    ASSERT_TRUE(Controller().IsOpen());
+    ASSERT_TRUE(Controller().HoldsWordPages());
+    EXPECT_EQ(View().GetWordText(), "Dog");
+    EXPECT_TRUE(View().GetCurrentWordPage()->GetGameObject().ActiveInHierarchy());
 }
 
 TEST_F(InGameDictionaryPopupTest, TheFeedbackButtonsSitTenUnitsRightOfTheWordHoweverLongItIs) {

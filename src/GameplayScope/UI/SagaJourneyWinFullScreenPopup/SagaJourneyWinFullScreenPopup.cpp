@@ -30,7 +30,7 @@ constexpr const char* VIEW_NAME = "SagaJourneyWinFullScreenPopup";
 constexpr float RIBBON_Y = 560.0f;
 constexpr float EARTH_Y = -40.0f;
 constexpr float EARTH_SIZE = 560.0f;
-constexpr float CONFETTI_Y = 260.0f;
+constexpr float CONFETTI_Y = 120.0f;  // low enough that no piece rises to the praise
 constexpr float EARTH_ENTRANCE_LENGTH = 3.0f;  // one slow sway, looped
 constexpr float EARTH_EXIT_LENGTH = 0.9f;
 
@@ -65,7 +65,7 @@ engine::GameObject& CreateLeaves(engine::GameObject& parent, const char* name, f
 
 // One side's confetti: three colours, each its own emitter, shot up and toward the middle.
 engine::GameObject& CreateConfetti(engine::GameObject& parent, const char* name, float x, float side) {
-    RectTransform& rect = UIBuilder::CreateRect(name, parent, {0.5f, 0.5f}, {x, CONFETTI_Y}, {10.0f, 10.0f});
+    RectTransform& rect = UIBuilder::CreateRect(name, parent, {0.5f, 0.5f}, {x, 0.0f}, {10.0f, 10.0f});
     engine::GameObject& emitter = rect.GetGameObject();
     int index = 0;
     for (Color color : CONFETTI_COLORS) {
@@ -80,8 +80,8 @@ engine::GameObject& CreateConfetti(engine::GameObject& parent, const char* name,
         particles.SetEndColor(color.WithAlpha(0.0f));
         particles.SetStartRotation(0.0f, 360.0f);
         particles.SetAngularVelocity(side * 240.0f);
-        particles.SetEmitDirection(side > 0.0f ? 60.0f : 120.0f);
-        particles.SetEmitAngle(50.0f);
+        particles.SetEmitDirection(side > 0.0f ? 40.0f : 140.0f);
+        particles.SetEmitAngle(36.0f);
         particles.SetParticleSprite(UIBuilder::WHITE_SPRITE);
         particles.SetRandomSeed(static_cast<uint32_t>(17 + index * 7 + (side > 0.0f ? 0 : 3)));
         ++index;
@@ -151,25 +151,18 @@ engine::GameObject& SagaJourneyWinFullScreenPopup::BuildTemplate(engine::GameObj
     });
     popup._winAnimator = &animator;
 
-    // Behind the ribbon and its text, so that no piece covers the praise. The effect bursts a few
-    // sparks around the ribbon; its two children are the side cannons.
-    RectTransform& effect = UIBuilder::CreateRect("ScreenOpenEffect", root, {0.5f, 0.5f}, {0.0f, RIBBON_Y}, {10.0f, 10.0f});
-    auto& sparks = effect.GetGameObject().AddComponent<engine::ui::ParticleSystem>();
-    sparks.SetPlayOnAwake(false);
-    sparks.SetLoop(false);
-    sparks.SetDuration(0.2f);
-    sparks.SetBursts({{0.0f, 18}});
-    sparks.SetRateOverTime(0.0f);
-    sparks.SetStartColor(Color::FromBytes(255, 226, 120));
-    sparks.SetEmitAngle(360.0f);
-    sparks.SetEndSizeFactor(0.3f);
-    sparks.SetParticleSprite(UIBuilder::CIRCLE_SPRITE);
-    popup._screenOpenEffect = &sparks;
-    popup._confettiLeftTransform = &CreateConfetti(root, "ConfettiLeft", -585.0f, 1.0f);
-    popup._confettiRightTransform = &CreateConfetti(root, "ConfettiRight", 585.0f, -1.0f);
-    // The cannons are the effect's children, so that playing the effect plays them too.
-    popup._confettiLeftTransform.Get()->SetParent(&effect.GetGameObject(), true);
-    popup._confettiRightTransform.Get()->SetParent(&effect.GetGameObject(), true);
+    // The screen-open effect is the pair of side cannons: playing it plays both. It emits nothing
+    // itself; particles draw above the whole canvas, so none is shot near the ribbon's text.
+    RectTransform& effect = UIBuilder::CreateRect("ScreenOpenEffect", root, {0.5f, 0.5f}, {0.0f, CONFETTI_Y}, {10.0f, 10.0f});
+    auto& effectParticles = effect.GetGameObject().AddComponent<engine::ui::ParticleSystem>();
+    effectParticles.SetPlayOnAwake(false);
+    effectParticles.SetLoop(false);
+    effectParticles.SetDuration(0.3f);
+    effectParticles.SetBursts({});
+    effectParticles.SetRateOverTime(0.0f);
+    popup._screenOpenEffect = &effectParticles;
+    popup._confettiLeftTransform = &CreateConfetti(effect.GetGameObject(), "ConfettiLeft", -585.0f, 1.0f);
+    popup._confettiRightTransform = &CreateConfetti(effect.GetGameObject(), "ConfettiRight", 585.0f, -1.0f);
     RibbonView& ribbon = RibbonView::Create(root, 1040.0f, 230.0f);
     ribbon.SetColor(RibbonColor::Red);
     ribbon.ApplyColor();
@@ -265,10 +258,6 @@ void SagaJourneyWinFullScreenPopup::PlayScreenOpenEffect() {
     effect->Stop(true, true);
     AlignConfettiToPhysicalScreenEdges();
     const float worldPerCanvasUnit = std::max(1e-6f, effect->GetTransform().LossyScale().x);
-    effect->SetStartLifetime(0.5f, 0.9f);
-    effect->SetStartSpeed(500.0f * worldPerCanvasUnit, 900.0f * worldPerCanvasUnit);
-    effect->SetStartSize(18.0f * worldPerCanvasUnit, 30.0f * worldPerCanvasUnit);
-    effect->SetShapeRadius(360.0f * worldPerCanvasUnit);
     for (engine::WeakRef<engine::GameObject>* confetti : {&_confettiLeftTransform, &_confettiRightTransform}) {
         if (engine::GameObject* emitter = confetti->Get()) ScaleConfetti(*emitter, worldPerCanvasUnit);
     }
