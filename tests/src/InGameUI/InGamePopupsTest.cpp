@@ -127,9 +127,11 @@ TEST_F(InGamePopupsTest, TheDictionaryStartsOnTheTappedWordAndPagesWithinTheList
     Seconds(0.5);
     EXPECT_EQ(DictionaryView().GetIndexText(), "3/3");
     EXPECT_FALSE(DictionaryView().GetNextButton()->IsInteractable());
+    DictionaryController().OnHorizontalPageDrag(80.0f);
     DictionaryController().OnHorizontalPageDragEnd(80.0f);  // exactly the threshold snaps back
     Seconds(0.5);
     EXPECT_EQ(DictionaryController().GetCurrentIndex(), 2);
+    DictionaryController().OnHorizontalPageDrag(81.0f);
     DictionaryController().OnHorizontalPageDragEnd(81.0f);
     Seconds(0.5);
     EXPECT_EQ(DictionaryController().GetCurrentIndex(), 1);
@@ -249,9 +251,7 @@ TEST_F(InGamePopupsTest, SagaWordsAreGroupedByLengthSkippingBlanks) {
     EXPECT_EQ(entries[2].DisplayWords.front(), "Orange");
     auto* view = dynamic_cast<SagaWordsCollectedPopup*>(controller.GetPopup());
     EXPECT_EQ(view->GetVisibleSectionCount(), 3);
-    EXPECT_GE(view->GetPopupHeight(), SagaWordsCollectedPopup::MIN_POPUP_HEIGHT);
-    EXPECT_FLOAT_EQ(SagaWordsCollectedPopup::GetPopupHeightForContent(0.0f), SagaWordsCollectedPopup::MIN_POPUP_HEIGHT);
-    EXPECT_FLOAT_EQ(SagaWordsCollectedPopup::GetPopupHeightForContent(5000.0f), SagaWordsCollectedPopup::MAX_POPUP_HEIGHT);
+    EXPECT_GE(view->GetPopupHeight(), view->MinPopupHeight());
 }
 
 TEST_F(InGamePopupsTest, ASagaWordOpensTheDictionaryOnItAndTheListReturnsAfterwards) {

@@ -37,6 +37,7 @@
 #include "GameplayScope/Services/ExtraWordService.h"
 #include "GameplayScope/Services/ObjectiveService.h"
 #include "GameplayScope/UI/GameplayScreens.h"
+#include "ApplicationScope/Dictionary/InGameDictionaryWordPage.h"
 #include "GameplayScope/UI/InGamePanel/InGamePanelOpenData.h"
 #include "MainMenuScope/UI/MainMenuScreens.h"
 #include "ResourcesScope/ResourcesScope.h"
@@ -87,6 +88,10 @@ public:
         _data->SetSelectedLanguageProvider([this] { return language; });
         GetDependencyInjector().InjectDependencies(this);
         _pools->Initialize();
+        _pools->CreateUIPool<InGameDictionaryWordPage>(ObjectPoolManager::INITIAL_DICTIONARY_WORD_PAGE_POOL_SIZE,
+                                                       [](engine::GameObject& parent) -> InGameDictionaryWordPage& {
+                                                           return InGameDictionaryWordPage::CreateInstance(parent);
+                                                       });
         _resources->GetUIResourcesManager().Initialize();
         _layers->Initialize();
         _sound->Initialize();  // its sources, so what is played reaches the mixer
