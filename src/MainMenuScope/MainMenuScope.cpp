@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "ApplicationScope/ApplicationScope.h"
+#include "ApplicationScope/Managers/BackgroundManager.h"
 #include "ApplicationScope/Managers/MusicManager.h"
 #include "ApplicationScope/Managers/TutorialManager.h"
 #include "ApplicationScope/UI/VorelText.h"
@@ -17,6 +18,8 @@
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/UISystem/Data/UISortingLayer.h"
 #include "DataScope/DataScope.h"
+#include "Core/UISystem/Managers/UIManager.h"
+#include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupOpenData.h"
 #include "MainMenuScope/UI/PlayButton.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/Prefs.h"
@@ -63,11 +66,24 @@ engine::Routine MainMenuScope::Initialize(std::shared_ptr<ScopeTransferData> dat
         _dailyPuzzleCompletedPanelOpenData = transfer->DailyPuzzleCompletedPanelOpenData();
     }
     BuildMenuCanvas();
-    co_return;
+    // After a win the chapter is opened from the menu; on every other entry an earned chapter
+    // is counted at once.
+    if (_source != LEVEL_COMPLETED_SOURCE) {
+        if (BackgroundManager* backgrounds = FindBackgroundManager()) co_await backgrounds->ResolvePendingNextChapterIfNeeded();
+    }
+}
+
+BackgroundManager* MainMenuScope::FindBackgroundManager() const {
+    const auto& injector = GetDependencyInjector();
+    return injector.HasDependency(typeid(BackgroundManager)) ? injector.GetDependency<BackgroundManager>() : nullptr;
 }
 
 engine::Routine MainMenuScope::Reset() {
     _isShown = false;
+    // A menu tutorial still starting or shown ends with the menu.
+    if (GetDependencyInjector().HasDependency(typeid(TutorialManager))) {
+        GetDependencyInjector().GetDependency<TutorialManager>()->CleanupMenuTutorialRuntime();
+    }
     _playClickedConnection.Disconnect();
     if (HasContainer()) engine::GameObject::Destroy(Container());
     co_return;
@@ -79,6 +95,10 @@ void MainMenuScope::OnApplicationPause(bool pauseStatus) {
 
 void MainMenuScope::Show() {
     _isShown = true;
+    if (BackgroundManager* backgrounds = FindBackgroundManager()) {
+        backgrounds->ChangeBackgroundSprite();
+        if (_source != LEVEL_COMPLETED_SOURCE) backgrounds->ShowMainMenuBackground();
+    }
     if (ApplicationScope* application = ApplicationScope::Instance()) {
         application->GetFpsSample("main_menu", 5.0f, 7.0f);
         // Back from a level the menu's own loop takes over.
@@ -210,5 +230,19 @@ const std::string& MainMenuScope::GetLevelText() const {
 void MainMenuScope::PlayNextLevel() {
     ApplicationScope* application = ApplicationScope::Instance();
     if (application == nullptr || application->IsSceneOpening() || InputLock::MainMenuInputLock().IsLocked()) return;
+    // A chapter earned by the last win opens first: the chapters screen, then its first level.
+    const auto& injector = GetDependencyInjector();
+    if (GetDataScope() != nullptr && GetDataScope()->ShouldShowNextChapter() && injector.HasDependency(typeid(UIManager))) {
+        // The bar's reward is booked before anything shows, so it is paid exactly once.
+        if (GetDataScope()->CanCollectLevelEndProgressReward()) GetDataScope()->TryCollectLevelEndProgressReward();
+        InputLock::MainMenuInputLock().Increase(NEXT_CHAPTER_LOCK_KEY);
+        BackgroundTransitionFullScreenPopupOpenData openData;
+        openData.OnTransitionComplete = [application] {
+            InputLock::MainMenuInputLock().Decrease(NEXT_CHAPTER_LOCK_KEY);
+            application->OpenScene(SceneType::Gameplay, std::make_shared<GameplayTransferData>(GameMode::Campaign));
+        };
+        injector.GetDependency<UIManager>()->ShowBackgroundTransitionFullScreenPopup(openData);
+        return;
+    }
     application->OpenScene(SceneType::Gameplay, std::make_shared<GameplayTransferData>(GameMode::Campaign));
 }

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "ApplicationScope/Leaderboard/LeaderboardManager.h"
 #include "ApplicationScope/Managers/DailyPuzzleManager.h"
+#include "ApplicationScope/Managers/MenuTutorialStep.h"
+#include "ApplicationScope/SagaJourney/SagaJourneyService.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/PoolingSystem/ObjectPoolManager.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
@@ -55,7 +58,27 @@ const char* BoosterLockKey(BoosterType type) {
 
 // ---- lifecycle ----
 
-TutorialManager::TutorialManager() = default;
+TutorialManager::TutorialManager() {
+    using Config = MenuTutorialStep::Config;
+    // type, lock, key, arrow, popup step, first wait, layout settles, layout off, keeps world pose, popup first
+    const Config configs[MENU_TUTORIAL_TYPE_COUNT] = {
+        {MenuTutorialType::DailyPuzzleButton, &InputLock::MainMenuInputLock, DAILY_PUZZLE_MENU_LOCK_KEY, TutorialArrowPlacement::DailyPuzzle,
+         TutorialPopupStep::DailyPuzzleButtonInfo, MENU_TUTORIAL_START_DELAY, true, true, false, false},
+        {MenuTutorialType::SagaJourneyButton, &InputLock::MainMenuInputLock, SAGA_JOURNEY_MENU_LOCK_KEY, TutorialArrowPlacement::SagaJourney,
+         TutorialPopupStep::SagaJourneyButtonInfo, MENU_TUTORIAL_START_DELAY, true, false, false, false},
+        {MenuTutorialType::SagaJourneyInfo, &InputLock::GameplayUIInputLock, SAGA_JOURNEY_MENU_LOCK_KEY,
+         TutorialArrowPlacement::SagaJourneyInfoButton, TutorialPopupStep::SagaJourneyInfoButton, MENU_TUTORIAL_START_DELAY, false, false,
+         true, true},
+        {MenuTutorialType::LeaderboardIcon, &InputLock::MainMenuInputLock, LEADERBOARD_MENU_LOCK_KEY, TutorialArrowPlacement::LeaderboardIcon,
+         TutorialPopupStep::LeaderboardIconInfo, MENU_TUTORIAL_START_DELAY, true, true, false, false},
+        {MenuTutorialType::LeaderboardInfo, &InputLock::MainMenuInputLock, LEADERBOARD_MENU_LOCK_KEY,
+         TutorialArrowPlacement::LeaderboardInfoButton, TutorialPopupStep::LeaderboardInfoButton, LEADERBOARD_INFO_TUTORIAL_START_DELAY,
+         false, false, true, true},
+    };
+    for (const Config& config : configs) {
+        _menuTutorialSteps[static_cast<size_t>(config.Type)] = std::make_unique<MenuTutorialStep>(*this, config);
+    }
+}
 TutorialManager::~TutorialManager() = default;
 
 void TutorialManager::DeclareMembers(InjectionMembers& members) { members.Of<TutorialManager, VorelManager>(); }
@@ -66,6 +89,11 @@ void TutorialManager::Initialize() {
     _uiManager = FindOptional<UIManager>(Scope());
     _dailyPuzzleManager = FindOptional<DailyPuzzleManager>(Scope());
     _popupQueueService = FindOptional<PopupQueueService>(Scope());
+    _sagaJourneyService = FindOptional<SagaJourneyService>(Scope());
+    _leaderboardManager = FindOptional<LeaderboardManager>(Scope());
+    for (int type = 0; type < MENU_TUTORIAL_TYPE_COUNT; ++type) {
+        MenuStep(static_cast<MenuTutorialType>(type)).SetButton(DefaultMenuTutorialButton(static_cast<MenuTutorialType>(type)));
+    }
     if (_popupQueueService == nullptr) return;
     _popupShownConnection = _popupQueueService->OnPopupShownInitially.Subscribe([this](const std::string&) {
         _isWrongMoveHintHiddenByPopup = true;
@@ -89,8 +117,8 @@ void TutorialManager::Reset() {
 
 bool TutorialManager::IsAnyTutorialActive() const {
     return _isForcedCollectionActive || _isUsageCountStepActive || _isExtraWordTutorialActive ||
-           _isBoosterTutorialActive || _isDailyPuzzleButtonTutorialActive || _isSagaJourneyButtonTutorialActive ||
-           _isSagaJourneyInfoTutorialActive || _isLeaderboardIconTutorialActive || _isLeaderboardInfoTutorialActive ||
+           _isBoosterTutorialActive || IsDailyPuzzleButtonTutorialActive() || IsSagaJourneyButtonTutorialActive() ||
+           IsSagaJourneyInfoTutorialActive() || IsLeaderboardIconTutorialActive() || IsLeaderboardInfoTutorialActive() ||
            _isDailyPuzzleGemInfoStepActive || _isCurtainObstacleStep || _isCurtainCountStepActive;
 }
 
@@ -1109,6 +1137,7 @@ void TutorialManager::ClearGameplayRuntime() {
     _isDailyPuzzleGemInfoStepActive = false;
     _isCurtainCountStepActive = false;
     _isCurtainWordAfterCount = false;
+    ClearMenuTutorials();
 }
 
 // ---- helpers ----

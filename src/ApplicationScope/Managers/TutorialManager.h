@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -7,6 +8,8 @@
 
 #include "ApplicationScope/Managers/DailyPuzzleTutorialStep.h"
 #include "ApplicationScope/Managers/GameplayTutorialStep.h"
+#include "ApplicationScope/Managers/MenuTutorialButton.h"
+#include "ApplicationScope/Managers/MenuTutorialType.h"
 #include "ApplicationScope/Managers/TutorialBoardSpotlight.h"
 #include "ApplicationScope/Managers/TutorialPhaseEnum.h"
 #include "ApplicationScope/Managers/TutorialTypeEnum.h"
@@ -22,6 +25,9 @@
 class CurtainObstacle;
 class DailyPuzzleManager;
 class GridManager;
+class LeaderboardManager;
+class MenuTutorialStep;
+class SagaJourneyService;
 class PopupQueueService;
 class TutorialArrow;
 class TutorialHand;
@@ -60,6 +66,10 @@ public:
     static constexpr float DAILY_PUZZLE_GEM_INFO_START_DELAY = 0.6f;  // seconds
     static constexpr float TUTORIAL_HAND_START_DELAY = 0.4f;          // seconds
     static constexpr float LEADERBOARD_INFO_TUTORIAL_START_DELAY = 0.5f;
+    static constexpr float MENU_TUTORIAL_START_DELAY = 0.2f;          // seconds
+    static constexpr const char* DAILY_PUZZLE_MENU_LOCK_KEY = "TutorialManagerDailyPuzzleTutorial";
+    static constexpr const char* SAGA_JOURNEY_MENU_LOCK_KEY = "TutorialManagerSagaJourneyTutorial";
+    static constexpr const char* LEADERBOARD_MENU_LOCK_KEY = "TutorialManagerLeaderboardTutorial";
     static constexpr float THIRD_WORD_HAND_START_DELAY = 5.0f;        // seconds
     static constexpr const char* LOCK_KEY = "TutorialManager";
     static constexpr const char* EXTRA_WORD_LOCK_KEY = "TutorialManagerExtraWordTutorial";
@@ -150,6 +160,33 @@ public:
     // onComplete fires the booster; otherwise onComplete runs at once.
     void CompleteBoosterTutorialInteraction(BoosterType boosterType, Action onComplete);
 
+    // ---- menu tutorials (the menu and the feature panels call these; see MenuTutorialStep) ----
+    // Each starts only when its stored progress and its feature allow it and nothing else runs.
+    void TryStartDailyPuzzleButtonTutorial();
+    void TryStartSagaJourneyButtonTutorial();
+    void TryStartSagaJourneyInfoTutorial();
+    void TryStartLeaderboardIconTutorial();
+    void TryStartLeaderboardInfoTutorial();
+    // The spotlighted button was tapped: the tutorial ends, its progress is stored and
+    // onComplete (the button's own action) runs once the popup has hidden; at once when the
+    // tutorial is not running.
+    void CompleteDailyPuzzleButtonTutorialInteraction(Action onComplete);
+    void CompleteSagaJourneyButtonTutorialInteraction(Action onComplete);
+    void CompleteSagaJourneyInfoTutorialInteraction(Action onComplete);
+    void CompleteLeaderboardIconTutorialInteraction(Action onComplete);
+    void CompleteLeaderboardInfoTutorialInteraction(Action onComplete);
+    bool IsDailyPuzzleButtonTutorialActive() const { return IsMenuTutorialActive(MenuTutorialType::DailyPuzzleButton); }
+    bool IsSagaJourneyButtonTutorialActive() const { return IsMenuTutorialActive(MenuTutorialType::SagaJourneyButton); }
+    bool IsSagaJourneyInfoTutorialActive() const { return IsMenuTutorialActive(MenuTutorialType::SagaJourneyInfo); }
+    bool IsLeaderboardIconTutorialActive() const { return IsMenuTutorialActive(MenuTutorialType::LeaderboardIcon); }
+    bool IsLeaderboardInfoTutorialActive() const { return IsMenuTutorialActive(MenuTutorialType::LeaderboardInfo); }
+    bool IsMenuTutorialActive(MenuTutorialType type) const;
+    bool IsMenuTutorialSpotlightShown(MenuTutorialType type) const;
+    // Replaces how a menu tutorial reaches its button (by default through the UI manager).
+    void SetMenuTutorialButton(MenuTutorialType type, MenuTutorialButton button);
+    // The menu is left: every menu tutorial ends where it stands, its popup hidden.
+    void CleanupMenuTutorialRuntime();
+
     // ---- step state (for the popup, the panel and tests) ----
     bool IsUsageCountStepActive() const { return _isUsageCountStepActive; }
     bool IsCurtainObstacleStepActive() const { return _isCurtainObstacleStep; }
@@ -176,6 +213,14 @@ public:
     engine::Event<float, const std::string&> OnGridTopNotificationRequested;
 
 private:
+    friend class MenuTutorialStep;
+
+    // ---- menu tutorials ----
+    MenuTutorialStep& MenuStep(MenuTutorialType type) const;
+    MenuTutorialButton DefaultMenuTutorialButton(MenuTutorialType type);
+    bool CanStartMenuTutorial(MenuTutorialType type) const;
+    void ClearMenuTutorials();
+
     // ---- forced words ----
     void BuildGameplayForcedWords(GridManager& gridManager);
     void BeginForcedWordStep(bool delayTutorialHandForLevelOpen);
@@ -273,12 +318,10 @@ private:
     bool _isExtraWordTutorialActive = false;
     bool _isBoosterTutorialActive = false;
     std::optional<BoosterType> _activeBoosterTutorialType;
-    // Menu steps: set by the menu tutorials, counted by IsAnyTutorialActive.
-    bool _isDailyPuzzleButtonTutorialActive = false;
-    bool _isSagaJourneyButtonTutorialActive = false;
-    bool _isSagaJourneyInfoTutorialActive = false;
-    bool _isLeaderboardIconTutorialActive = false;
-    bool _isLeaderboardInfoTutorialActive = false;
+    // The five menu tutorials, by MenuTutorialType; counted by IsAnyTutorialActive.
+    std::array<std::unique_ptr<MenuTutorialStep>, MENU_TUTORIAL_TYPE_COUNT> _menuTutorialSteps;
+    SagaJourneyService* _sagaJourneyService = nullptr;
+    LeaderboardManager* _leaderboardManager = nullptr;
 
     int _wrongMoveCount = 0;
     bool _isWrongMoveHintActive = false;
