@@ -1,7 +1,7 @@
 #include "MainMenuScope/MainMenuScope.h"
 
 #include "Core/AdvertisementSystem/AdvertisementManager.h"
-#include "LoadingManager.h"
+#include "LoadingScope/LoadingManager.h"
 
 #include <fmt/format.h>
 
@@ -24,6 +24,8 @@
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/Prefs.h"
 #include "engine/scene/GameObject.h"
+#include "Core/UISystem/Components/ParentCanvas.h"
+#include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Color.h"
@@ -37,7 +39,7 @@ constexpr engine::ui::Color PLAY_BUTTON_COLOR = engine::ui::Color::FromBytes(86,
 
 engine::ui::RectTransform& CreateRect(const char* name, engine::GameObject& parent, engine::Vector2 position, engine::Vector2 size) {
     engine::GameObject& object = engine::GameObject::CreateWith<engine::ui::RectTransform>(name, &parent);
-    auto& rect = dynamic_cast<engine::ui::RectTransform&>(object.GetTransform());
+    auto& rect = *engine::ui::RectTransform::Of(object);
     rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     rect.SetSizeDelta(size);
     rect.SetAnchoredPosition(position);
@@ -79,6 +81,7 @@ BackgroundManager* MainMenuScope::FindBackgroundManager() const {
 }
 
 engine::Routine MainMenuScope::Reset() {
+    BeginReset();
     _isShown = false;
     // A menu tutorial still starting or shown ends with the menu.
     if (GetDependencyInjector().HasDependency(typeid(TutorialManager))) {
@@ -155,10 +158,16 @@ void MainMenuScope::BuildMenuCanvas() {
     engine::GameObject& canvasObject = engine::GameObject::CreateWith<engine::ui::RectTransform>(MENU_CANVAS_NAME, &Container());
     auto& canvas = canvasObject.AddComponent<engine::ui::Canvas>();
     canvas.SetSortingLayerName(ToLayerName(UISortingLayer::Panel));
+    // Drawn among the interface layers, so the full-screen popups (the chapters screen) lie above it.
+    if (engine::ui::Camera* camera = engine::ui::Camera::Main()) {
+        canvas.SetRenderMode(engine::ui::RenderMode::ScreenSpaceCamera);
+        canvas.SetWorldCamera(camera);
+        canvas.SetPlaneDistance(ParentCanvas::DEFAULT_PLANE_DISTANCE);
+    }
     canvasObject.AddComponent<engine::ui::CanvasScaler>();
 
     engine::GameObject& background = engine::GameObject::CreateWith<engine::ui::RectTransform>("Background", &canvasObject);
-    dynamic_cast<engine::ui::RectTransform&>(background.GetTransform()).Stretch();
+    engine::ui::RectTransform::Of(background)->Stretch();
     background.AddComponent<engine::ui::Image>().SetColor(BACKGROUND_COLOR);
 
     engine::ui::RectTransform& levelRect = CreateRect("LevelText", canvasObject, {0.0f, 360.0f}, {1000.0f, 220.0f});

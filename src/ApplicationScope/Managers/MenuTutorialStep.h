@@ -1,16 +1,17 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 
 #include "ApplicationScope/Managers/MenuTutorialButton.h"
 #include "ApplicationScope/Managers/MenuTutorialType.h"
 #include "GameplayScope/Animations/TutorialArrowPlacement.h"
-#include "GameplayScope/UI/TutorialPopup/TutorialPopupStep.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Vector2.h"
 #include "engine/scene/WeakRef.h"
 
 class TutorialManager;
+enum class TutorialPopupStep : int32_t;
 class VorelLock;
 class VorelTask;
 namespace engine {

@@ -4,8 +4,9 @@
 #include <string>
 
 #include "ApplicationScope/Managers/SoundManager.h"
-#include "ApplicationScope/Managers/SoundType.h"
+#include "Core/UISystem/Data/SoundType.h"
 #include "ApplicationScope/UI/VorelText.h"
+#include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/UISystem/Components/UIBuilder.h"
@@ -70,7 +71,7 @@ engine::GameObject& BackgroundTransitionFullScreenPopup::BuildTemplate(engine::G
     popup._previousBackgroundTransform = popup._cards[PREVIOUS].Get();
 
     engine::ui::RectTransform& header = UIBuilder::CreateRect("HeaderText", root, {0.5f, 1.0f}, {0.0f, -260.0f}, {1000.0f, 180.0f});
-    popup._headerText = &UIBuilder::AddLabel(header.GetGameObject(), 110.0f);
+    popup._headerText = &WidgetBuilder::AddLabel(header.GetGameObject(), 110.0f);
 
     auto& animator = root.AddComponent<engine::ui::Animator>();
     animator.AddState(EMPTY_STATE, 0.0f);

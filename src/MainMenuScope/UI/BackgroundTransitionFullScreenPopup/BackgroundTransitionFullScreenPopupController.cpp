@@ -7,24 +7,19 @@
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/ScopeSystem/VorelTask.h"
 #include "Core/UISystem/Managers/UIManager.h"
-#include "GameplayScope/Managers/ScopeLookup.h"
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopup.h"
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupOpenData.h"
 #include "ResourcesScope/ResourcesScope.h"
 #include "engine/scene/GameObject.h"
 
+// Optional: a scope with the menu's screens but no chapter backgrounds (tools, tests) still starts.
 void BackgroundTransitionFullScreenPopupController::DeclareMembers(InjectionMembers& members) {
-    members.Of<BackgroundTransitionFullScreenPopupController, BaseFullScreenPopupController>();
+    members.Of<BackgroundTransitionFullScreenPopupController, BaseFullScreenPopupController>()
+        .InjectOptional(_backgroundManager)
+        .InjectOptional(_soundManager);
 }
 
-void BackgroundTransitionFullScreenPopupController::Initialize() {
-    // Looked up: a scope with the menu's screens but no chapter backgrounds (tools, tests) still starts.
-    if (_uiManager != nullptr) {
-        _backgroundManager = FindOptional<BackgroundManager>(_uiManager->Scope());
-        _soundManager = FindOptional<SoundManager>(_uiManager->Scope());
-    }
-    BaseFullScreenPopupController::Initialize();
-}
+void BackgroundTransitionFullScreenPopupController::Initialize() { BaseFullScreenPopupController::Initialize(); }
 
 BackgroundTransitionFullScreenPopup* BackgroundTransitionFullScreenPopupController::GetView() const {
     return dynamic_cast<BackgroundTransitionFullScreenPopup*>(_baseFullPopup);

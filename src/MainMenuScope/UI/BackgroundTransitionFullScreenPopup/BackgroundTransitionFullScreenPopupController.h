@@ -40,8 +40,8 @@ private:
     engine::Routine PrepareAndPlayTransition();
     engine::Routine LoadSprite(int backgroundIndex, engine::ui::Sprite& sprite);
 
-    BackgroundManager* _backgroundManager = nullptr;  // found in the UI manager's scope; may be missing
-    SoundManager* _soundManager = nullptr;
+    BackgroundManager* _backgroundManager = nullptr;  // injected when the scope has one
+    SoundManager* _soundManager = nullptr;            // injected when the scope has one
     std::shared_ptr<BackgroundTransitionFullScreenPopupOpenData> _transitionOpenData;
     std::shared_ptr<IQueueableOpenData> _queuedOpenData;
     BackgroundAdvanceData _advanceData;
