@@ -26,6 +26,7 @@ class FirebaseManager;
 class HapticManager;
 class IUIFeedback;
 class IAdAudio;
+class ITutorialStepFactory;
 class IAPManager;
 class LODManager;
 class LeaderboardBotService;
@@ -133,6 +134,8 @@ public:
     static void SetInstanceForTests(ApplicationScope* scope) { _instance = scope; }
     // Off: the start-up ends without opening a scene (tests that build their own scenes).
     static void SetOpensFirstSceneForTests(bool opens) { _opensFirstScene = opens; }
+    // Tests: another scene on its way until the task ends.
+    void HoldSceneOpeningForTests(std::shared_ptr<VorelTask> task) { _openSceneTask = std::move(task); }
 
 private:
     void CreateServices();
@@ -170,6 +173,7 @@ private:
     LeaderboardRewardService* _leaderboardRewardService = nullptr;
     IUIFeedback* _uiFeedback = nullptr;  // the UI framework's sounds and haptics
     IAdAudio* _adAudio = nullptr;        // the advertisements' hold on sound and music
+    ITutorialStepFactory* _tutorialSteps = nullptr;  // the gameplay's tutorial steps
 
     // managers, in the order of creation
     ConnectivityManager* _connectivityManager = nullptr;

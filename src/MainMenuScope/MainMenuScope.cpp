@@ -85,7 +85,7 @@ engine::Routine MainMenuScope::Reset() {
     _isShown = false;
     // A menu tutorial still starting or shown ends with the menu.
     if (GetDependencyInjector().HasDependency(typeid(TutorialManager))) {
-        GetDependencyInjector().GetDependency<TutorialManager>()->CleanupMenuTutorialRuntime();
+        GetDependencyInjector().GetDependency<TutorialManager>()->EndMenuStep();
     }
     _playClickedConnection.Disconnect();
     if (HasContainer()) engine::GameObject::Destroy(Container());
