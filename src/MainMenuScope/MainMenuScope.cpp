@@ -83,6 +83,9 @@ BackgroundManager* MainMenuScope::FindBackgroundManager() const {
 engine::Routine MainMenuScope::Reset() {
     BeginReset();
     _isShown = false;
+    // A chapters screen cut short never ends: its lock goes with the menu.
+    if (_nextChapterLockHeld != nullptr && *_nextChapterLockHeld) InputLock::MainMenuInputLock().Decrease(NEXT_CHAPTER_LOCK_KEY);
+    if (_nextChapterLockHeld != nullptr) *_nextChapterLockHeld = false;
     // A menu tutorial still starting or shown ends with the menu.
     if (GetDependencyInjector().HasDependency(typeid(TutorialManager))) {
         GetDependencyInjector().GetDependency<TutorialManager>()->EndMenuStep();
@@ -245,9 +248,11 @@ void MainMenuScope::PlayNextLevel() {
         // The bar's reward is booked before anything shows, so it is paid exactly once.
         if (GetDataScope()->CanCollectLevelEndProgressReward()) GetDataScope()->TryCollectLevelEndProgressReward();
         InputLock::MainMenuInputLock().Increase(NEXT_CHAPTER_LOCK_KEY);
+        _nextChapterLockHeld = std::make_shared<bool>(true);
         BackgroundTransitionFullScreenPopupOpenData openData;
-        openData.OnTransitionComplete = [application] {
-            InputLock::MainMenuInputLock().Decrease(NEXT_CHAPTER_LOCK_KEY);
+        openData.OnTransitionComplete = [application, held = _nextChapterLockHeld] {
+            if (*held) InputLock::MainMenuInputLock().Decrease(NEXT_CHAPTER_LOCK_KEY);
+            *held = false;
             application->OpenScene(SceneType::Gameplay, std::make_shared<GameplayTransferData>(GameMode::Campaign));
         };
         injector.GetDependency<UIManager>()->ShowBackgroundTransitionFullScreenPopup(openData);

@@ -65,4 +65,5 @@ private:
     engine::WeakRef<VorelText> _levelText;
     engine::WeakRef<VorelText> _noticeText;
     engine::Event<>::Connection _playClickedConnection;
+    std::shared_ptr<bool> _nextChapterLockHeld;  // the chapters screen's menu lock is still ours
 };
