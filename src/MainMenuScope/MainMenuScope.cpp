@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "ApplicationScope/ApplicationScope.h"
+#include "ApplicationScope/Managers/BackgroundManager.h"
 #include "ApplicationScope/Managers/MusicManager.h"
 #include "ApplicationScope/Managers/TutorialManager.h"
 #include "ApplicationScope/UI/VorelText.h"
@@ -17,10 +18,14 @@
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/UISystem/Data/UISortingLayer.h"
 #include "DataScope/DataScope.h"
+#include "Core/UISystem/Managers/UIManager.h"
+#include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupOpenData.h"
 #include "MainMenuScope/UI/PlayButton.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/Prefs.h"
 #include "engine/scene/GameObject.h"
+#include "Core/UISystem/Components/ParentCanvas.h"
+#include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Color.h"
@@ -63,12 +68,28 @@ engine::Routine MainMenuScope::Initialize(std::shared_ptr<ScopeTransferData> dat
         _dailyPuzzleCompletedPanelOpenData = transfer->DailyPuzzleCompletedPanelOpenData();
     }
     BuildMenuCanvas();
-    co_return;
+    // After a win the chapter is opened from the menu; on every other entry an earned chapter
+    // is counted at once.
+    if (_source != LEVEL_COMPLETED_SOURCE) {
+        if (BackgroundManager* backgrounds = FindBackgroundManager()) co_await backgrounds->ResolvePendingNextChapterIfNeeded();
+    }
+}
+
+BackgroundManager* MainMenuScope::FindBackgroundManager() const {
+    const auto& injector = GetDependencyInjector();
+    return injector.HasDependency(typeid(BackgroundManager)) ? injector.GetDependency<BackgroundManager>() : nullptr;
 }
 
 engine::Routine MainMenuScope::Reset() {
     BeginReset();
     _isShown = false;
+    // A chapters screen cut short never ends: its lock goes with the menu.
+    if (_nextChapterLockHeld != nullptr && *_nextChapterLockHeld) InputLock::MainMenuInputLock().Decrease(NEXT_CHAPTER_LOCK_KEY);
+    if (_nextChapterLockHeld != nullptr) *_nextChapterLockHeld = false;
+    // A menu tutorial still starting or shown ends with the menu.
+    if (GetDependencyInjector().HasDependency(typeid(TutorialManager))) {
+        GetDependencyInjector().GetDependency<TutorialManager>()->EndMenuStep();
+    }
     _playClickedConnection.Disconnect();
     if (HasContainer()) engine::GameObject::Destroy(Container());
     co_return;
@@ -80,6 +101,10 @@ void MainMenuScope::OnApplicationPause(bool pauseStatus) {
 
 void MainMenuScope::Show() {
     _isShown = true;
+    if (BackgroundManager* backgrounds = FindBackgroundManager()) {
+        backgrounds->ChangeBackgroundSprite();
+        if (_source != LEVEL_COMPLETED_SOURCE) backgrounds->ShowMainMenuBackground();
+    }
     if (ApplicationScope* application = ApplicationScope::Instance()) {
         application->GetFpsSample("main_menu", 5.0f, 7.0f);
         // Back from a level the menu's own loop takes over.
@@ -136,6 +161,12 @@ void MainMenuScope::BuildMenuCanvas() {
     engine::GameObject& canvasObject = engine::GameObject::CreateWith<engine::ui::RectTransform>(MENU_CANVAS_NAME, &Container());
     auto& canvas = canvasObject.AddComponent<engine::ui::Canvas>();
     canvas.SetSortingLayerName(ToLayerName(UISortingLayer::Panel));
+    // Drawn among the interface layers, so the full-screen popups (the chapters screen) lie above it.
+    if (engine::ui::Camera* camera = engine::ui::Camera::Main()) {
+        canvas.SetRenderMode(engine::ui::RenderMode::ScreenSpaceCamera);
+        canvas.SetWorldCamera(camera);
+        canvas.SetPlaneDistance(ParentCanvas::DEFAULT_PLANE_DISTANCE);
+    }
     canvasObject.AddComponent<engine::ui::CanvasScaler>();
 
     engine::GameObject& background = engine::GameObject::CreateWith<engine::ui::RectTransform>("Background", &canvasObject);
@@ -211,5 +242,21 @@ const std::string& MainMenuScope::GetLevelText() const {
 void MainMenuScope::PlayNextLevel() {
     ApplicationScope* application = ApplicationScope::Instance();
     if (application == nullptr || application->IsSceneOpening() || InputLock::MainMenuInputLock().IsLocked()) return;
+    // A chapter earned by the last win opens first: the chapters screen, then its first level.
+    const auto& injector = GetDependencyInjector();
+    if (GetDataScope() != nullptr && GetDataScope()->ShouldShowNextChapter() && injector.HasDependency(typeid(UIManager))) {
+        // The bar's reward is booked before anything shows, so it is paid exactly once.
+        if (GetDataScope()->CanCollectLevelEndProgressReward()) GetDataScope()->TryCollectLevelEndProgressReward();
+        InputLock::MainMenuInputLock().Increase(NEXT_CHAPTER_LOCK_KEY);
+        _nextChapterLockHeld = std::make_shared<bool>(true);
+        BackgroundTransitionFullScreenPopupOpenData openData;
+        openData.OnTransitionComplete = [application, held = _nextChapterLockHeld] {
+            if (*held) InputLock::MainMenuInputLock().Decrease(NEXT_CHAPTER_LOCK_KEY);
+            *held = false;
+            application->OpenScene(SceneType::Gameplay, std::make_shared<GameplayTransferData>(GameMode::Campaign));
+        };
+        injector.GetDependency<UIManager>()->ShowBackgroundTransitionFullScreenPopup(openData);
+        return;
+    }
     application->OpenScene(SceneType::Gameplay, std::make_shared<GameplayTransferData>(GameMode::Campaign));
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Event.h"
 #include "engine/scene/WeakRef.h"
 
+class BackgroundManager;
 class DailyPuzzleCompletedPanelOpenData;
 class PlayButton;
 class VorelText;
@@ -21,6 +22,8 @@ public:
     static constexpr const char* PLAY_BUTTON_NAME = "PlayButton";
     static constexpr const char* NOTICE_TEXT_NAME = "NoticeText";
     static constexpr const char* PROGRESS_NOT_SAVED_KEY = "id_progress_not_saved";
+    static constexpr const char* LEVEL_COMPLETED_SOURCE = "level_completed";
+    static constexpr const char* NEXT_CHAPTER_LOCK_KEY = "NextChapterMenuViewInputLock";
 
     explicit MainMenuScope(BaseScope* parentScope);
 
@@ -39,10 +42,12 @@ public:
     // asked to show; empty when there is none.
     const std::string& GetNoticeText() const;
 
-    // Opens the current campaign level unless the menu is locked or a scene opening runs.
+    // Opens the current campaign level unless the menu is locked or a scene opening runs; a
+    // chapter earned by the last win plays the chapters screen first.
     void PlayNextLevel();
 
 private:
+    BackgroundManager* FindBackgroundManager() const;
     void RunFirstLaunchLanguageChoice();
     void RunLevelActions();
     engine::Routine StartFirstLevelRoutine();
@@ -60,4 +65,5 @@ private:
     engine::WeakRef<VorelText> _levelText;
     engine::WeakRef<VorelText> _noticeText;
     engine::Event<>::Connection _playClickedConnection;
+    std::shared_ptr<bool> _nextChapterLockHeld;  // the chapters screen's menu lock is still ours
 };

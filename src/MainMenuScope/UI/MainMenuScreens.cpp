@@ -4,6 +4,7 @@
 #include "Core/UISystem/Data/PopupQueueConstants.h"
 #include "Core/ScopeSystem/Data/GameplayTransferData.h"
 #include "Core/UISystem/Managers/UIManager.h"
+#include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopup.h"
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupController.h"
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupOpenData.h"
 #include "MainMenuScope/UI/DailyPuzzleCompletedPanel/DailyPuzzleCompletedPanelController.h"
@@ -54,7 +55,8 @@ void MainMenuScreens::Install(UIManager& uiManager) {
     screens.AddPanel<LeaderboardPanelController>(LeaderboardPanelController::VIEW_NAME).CreateMembers(uiManager);
     screens.AddPopup<RateUsPopupController>(RateUsPopupController::VIEW_NAME);
     screens.AddPopup<RewardPopupController>(RewardPopupController::VIEW_NAME);
-    screens.AddFullScreenPopup<BackgroundTransitionFullScreenPopupController>(BackgroundTransitionFullScreenPopupController::VIEW_NAME);
+    screens.AddFullScreenPopup<BackgroundTransitionFullScreenPopupController>(BackgroundTransitionFullScreenPopupController::VIEW_NAME,
+                                                                              &BackgroundTransitionFullScreenPopup::RegisterTemplate);
     screens.AddFullScreenPopup<HelpCenterFullScreenPopupController>(HelpCenterFullScreenPopupController::VIEW_NAME);
     screens.AddFullScreenPopup<SagaJourneyCollectionFullScreenPopupController>(SagaJourneyCollectionFullScreenPopupController::VIEW_NAME);
     screens.AddFullScreenPopup<SagaJourneyInfoFullScreenPopupController>(SagaJourneyInfoFullScreenPopupController::VIEW_NAME);
@@ -136,6 +138,49 @@ engine::ui::RectTransform* UIManager::GetSagaJourneyInfoButtonRectTransform() co
 engine::ui::RectTransform* UIManager::GetLeaderboardInfoButtonRectTransform() const {
     const auto* panel = GetScreen<LeaderboardPanelController>();
     return panel != nullptr ? panel->GetInfoButtonRectTransform() : nullptr;
+}
+
+engine::ui::RectTransform* UIManager::GetDailyPuzzleButtonRectTransform() const {
+    const auto* panel = GetScreen<MainPanelController>();
+    return panel != nullptr ? panel->GetDailyPuzzleButtonRectTransform() : nullptr;
+}
+
+void UIManager::SetDailyPuzzleButtonTutorialClickMode(bool enabled) {
+    if (auto* panel = GetScreen<MainPanelController>()) panel->SetDailyPuzzleButtonTutorialClickMode(enabled);
+}
+
+void UIManager::SetDailyPuzzleButtonParentLayoutGroupEnabled(bool enabled) {
+    if (auto* panel = GetScreen<MainPanelController>()) panel->SetDailyPuzzleButtonParentLayoutGroupEnabled(enabled);
+}
+
+engine::ui::RectTransform* UIManager::GetSagaJourneyButtonRectTransform() const {
+    const auto* panel = GetScreen<MainPanelController>();
+    return panel != nullptr ? panel->GetSagaJourneyButtonRectTransform() : nullptr;
+}
+
+void UIManager::SetSagaJourneyButtonTutorialClickMode(bool isTutorialActive) {
+    if (auto* panel = GetScreen<MainPanelController>()) panel->SetSagaJourneyMenuViewTutorialClickMode(isTutorialActive);
+}
+
+engine::ui::RectTransform* UIManager::GetLeaderboardMenuViewRectTransform() const {
+    const auto* panel = GetScreen<MainPanelController>();
+    return panel != nullptr ? panel->GetLeaderboardMenuViewRectTransform() : nullptr;
+}
+
+void UIManager::SetLeaderboardMenuViewTutorialClickMode(bool enabled) {
+    if (auto* panel = GetScreen<MainPanelController>()) panel->SetLeaderboardMenuViewTutorialClickMode(enabled);
+}
+
+void UIManager::SetEventsLeftPanelLayoutGroupEnabled(bool enabled) {
+    if (auto* panel = GetScreen<MainPanelController>()) panel->SetEventsLeftPanelLayoutGroupEnabled(enabled);
+}
+
+void UIManager::SetSagaJourneyInfoButtonTutorialClickMode(bool isTutorialActive) {
+    if (auto* panel = GetScreen<SagaJourneyPanelController>()) panel->SetInfoButtonTutorialClickMode(isTutorialActive);
+}
+
+void UIManager::SetLeaderboardInfoButtonTutorialClickMode(bool enabled) {
+    if (auto* panel = GetScreen<LeaderboardPanelController>()) panel->SetInfoButtonTutorialClickMode(enabled);
 }
 
 // ---- queued popups ----

@@ -453,12 +453,21 @@ TEST_F(InGamePopupsTest, TheMenuFacadesQueueTheirScreensAtTheirPriorities) {
     UI().ShowShopPopup(true);
     UI().ReleasePopupQueue();
     TavrixLog::Flush();
-    TavrixLog::SetConsoleSinkForTests(nullptr);
-    TavrixLog::ResetForTests();
-    const std::vector<std::string> expected = {
+    std::vector<std::string> expected = {
         "LeaderboardRewardFullScreenPopup", "RateUsPopup", "RemoveAdsPopup",  // 20, 50, 60
         "HelpCenterFullScreenPopup", "QuitGamePopup", "ProfilePopup", "LeaderboardJoinPopup", "LeaderboardInfoFullScreenPopup",
-        "RewardPopup", "BackgroundTransitionFullScreenPopup", "ShareFeedbackPopup", "ShopPopup"};
+        "RewardPopup"};
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(skipped, expected);
+    }
+    // The chapters screen is built: the queue waits for its cards, then moves on.
+    EXPECT_TRUE(UI().IsNextChapterTransitioning());
+    Seconds(3.5);
+    TavrixLog::Flush();
+    TavrixLog::SetConsoleSinkForTests(nullptr);
+    TavrixLog::ResetForTests();
+    expected.insert(expected.end(), {"ShareFeedbackPopup", "ShopPopup"});
     EXPECT_EQ(skipped, expected);
     EXPECT_FALSE(UI().IsAnyPopupOpen());
     EXPECT_FALSE(UI().TryHideSagaJourneyOverlayPopup());

@@ -202,6 +202,17 @@ public:
     void PlayNextLevel(bool startHideAnimation);
     engine::ui::RectTransform* GetSagaJourneyInfoButtonRectTransform() const;
     engine::ui::RectTransform* GetLeaderboardInfoButtonRectTransform() const;
+    // The buttons the menu tutorials spotlight, on the main panel and the feature panels.
+    engine::ui::RectTransform* GetDailyPuzzleButtonRectTransform() const;
+    void SetDailyPuzzleButtonTutorialClickMode(bool enabled);
+    void SetDailyPuzzleButtonParentLayoutGroupEnabled(bool enabled);
+    engine::ui::RectTransform* GetSagaJourneyButtonRectTransform() const;
+    void SetSagaJourneyButtonTutorialClickMode(bool isTutorialActive);
+    engine::ui::RectTransform* GetLeaderboardMenuViewRectTransform() const;
+    void SetLeaderboardMenuViewTutorialClickMode(bool enabled);
+    void SetEventsLeftPanelLayoutGroupEnabled(bool enabled);
+    void SetSagaJourneyInfoButtonTutorialClickMode(bool isTutorialActive);
+    void SetLeaderboardInfoButtonTutorialClickMode(bool enabled);
 
     // ---- the in-game panel ----
     void ShowInGamePanel(const InGamePanelOpenData& openData);
