@@ -183,7 +183,6 @@ void ExtraWordView::PlayHitAnimation(float fill, int current, int total, bool pl
         ApplyFullState(isFull, total, !popBadge);
     });
     if (playParticles) {
-        ++_hitEffectPlayCount;
         _extraWordHitSequence.InsertCallback(0.0f, [this] {
             if (engine::ui::ParticleSystem* effect = _extraWordHitEffect.Get()) {
                 effect->Stop(true, true);
@@ -279,3 +278,5 @@ const std::string& ExtraWordView::GetTooltipText() const {
     const VorelText* text = _tooltipText.Get();
     return text != nullptr ? text->GetText() : empty;
 }
+
+const engine::ui::ParticleSystem* ExtraWordView::GetHitEffect() const { return _extraWordHitEffect.Get(); }
