@@ -236,10 +236,10 @@ public:
     bool TryGetTutorialWordPathLetters(const std::u16string& word, std::vector<WordLetter*>& letters) const override;
     bool TryGetTutorialWordPathTransforms(const std::u16string& word, std::vector<engine::Transform*>& transforms) const;
     void ClearTutorialWordHighlight() override;
-    bool TryGetClosedCurtainObstacle(CurtainObstacle*& curtain) const;
-    bool HasHorizontalTutorialPath(const std::u16string& word) const;
-    bool HasRightToLeftTutorialPath(const std::u16string& word) const;
-    bool HasRightToLeftTutorialPathOnRow(const std::u16string& word, int rowY) const;
+    bool TryGetClosedCurtainObstacle(CurtainObstacle*& curtain) const override;
+    bool HasHorizontalTutorialPath(const std::u16string& word) const override;
+    bool HasRightToLeftTutorialPath(const std::u16string& word) const override;
+    bool HasRightToLeftTutorialPathOnRow(const std::u16string& word, int rowY) const override;
     void HighlightTutorialWord(const std::u16string& word) { (void)word; }
 
     // Raised after the board was built (tests and tools wait for it).
