@@ -14,7 +14,11 @@ endif()
 if(LETTERBREAK_RELEASE)
   target_compile_definitions(lb_options INTERFACE LETTERBREAK_RELEASE=1)
 endif()
-target_compile_definitions(lb_options INTERFACE
+# The checkout's and build's own folders, for programs that find assets beside their build
+# (tests, tools, benchmarks, the desktop app). Kept off the libraries so their compile lines
+# are the same in every checkout and the compiler cache serves them all.
+add_library(lb_paths INTERFACE)
+target_compile_definitions(lb_paths INTERFACE
   LETTERBREAK_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
   LETTERBREAK_BUILD_DIR="${CMAKE_BINARY_DIR}")
 
