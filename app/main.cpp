@@ -28,6 +28,7 @@
 #ifdef LETTERBREAK_HAS_SDL
 #include "engine/platform/sdl/SdlBackend.h"
 #endif
+#include "LetterbreakPaths.h"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/core/Random.h"
 #include "tests/src/GameplayScope/Support/ReferenceWordPathService.h"
+#include "LetterbreakPaths.h"
 
 namespace {
 

@@ -48,6 +48,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "support/TestHttpServer.h"
+#include "LetterbreakPaths.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "engine/io/Bundle.h"
 #include "engine/io/Files.h"
 #include "engine/ui/SpriteRegistry.h"
+#include "LetterbreakPaths.h"
 
 namespace fs = std::filesystem;
 

@@ -23,6 +23,7 @@
 #include "engine/io/TextUtf.h"
 #include "engine/net/Http.h"
 #include "support/TestHttpServer.h"
+#include "LetterbreakPaths.h"
 
 namespace fs = std::filesystem;
 
