@@ -3,11 +3,13 @@
 // the scripted stand-in network, closed as a person would close them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ApplicationScope/UI/CoinHolderView.h"
+#include "engine/ui/Text.h"
 #include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "Core/AdvertisementSystem/AdvertisementManager.h"
 #include "Core/AdvertisementSystem/RewardedService.h"
@@ -425,6 +427,15 @@ TEST_F(RewardPopupsTest, TheInGameIndicatorOpensTheStageWithItsDataAndCarriedIte
     Wait(1.0);
     EXPECT_EQ(view.GetProgressBar()->CurrentProgress(), 3) << "the carried items refill the next stage";
     EXPECT_NE(view.GetDescription().find("7</color>"), std::string::npos) << view.GetDescription();
+    // The description's icon is the event's item, not an entry of the shared icon set.
+    const engine::ui::Text* label = view.GetDescriptionMainText();
+    ASSERT_NE(label, nullptr);
+    const auto& characters = label->GetTextInfo().characters;
+    const auto icon = std::find_if(characters.begin(), characters.end(), [](const auto& c) { return c.isSprite; });
+    ASSERT_NE(icon, characters.end());
+    ASSERT_LT(static_cast<size_t>(icon->spriteIndex), label->SpriteNames().size());
+    EXPECT_EQ(label->SpriteNames()[static_cast<size_t>(icon->spriteIndex)],
+              "WeekendEventItem" + std::to_string(weekend.CurrentItemId()));
     EXPECT_EQ(view.GetCollectButtonText(), LocalizationSystem::Localize("id_continue"));
     EXPECT_EQ(UI().GetInGameCoinHolder()->GetDisplayedCoinAmount(), Coins());
     view.GetHideButton()->Click();
