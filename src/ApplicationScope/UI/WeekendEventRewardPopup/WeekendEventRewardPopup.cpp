@@ -86,8 +86,8 @@ engine::GameObject& WeekendEventRewardPopup::BuildTemplate(engine::GameObject* p
     popup._progressBarItemIconImage = &UIBuilder::AddImage(item.GetGameObject(), UIBuilder::CIRCLE_SPRITE, Color::White());
     popup._progressBarResetCurve = engine::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
 
-    popup._collectButton = &VorelPressEffectButton::Create("CollectButton", base, {0.5f, 0.0f}, {0.0f, 140.0f}, {540.0f, 140.0f},
-                                                           UIBuilder::PRIMARY_BUTTON_COLOR, "", 60.0f);
+    popup._collectButton.Bind(VorelPressEffectButton::Create("CollectButton", base, {0.5f, 0.0f}, {0.0f, 140.0f}, {540.0f, 140.0f},
+                                                           UIBuilder::PRIMARY_BUTTON_COLOR, "", 60.0f));
     if (VorelText* text = popup._collectButton.Get()->GetButtonText()) text->SetFontAutoSize(32.0f, 60.0f);
     return *root;
 }
@@ -125,7 +125,7 @@ void WeekendEventRewardPopup::Reset() {
 
 void WeekendEventRewardPopup::OnDestroy() {
     KillProgressBarRewardSequence();
-    KillButtonsScaleUpSequence();
+    _collectButton.KillScaleUp();
     if (_isLocked) {
         InputLock::GameplayInputLock().Decrease(INPUT_LOCK_SOURCE);
         _isLocked = false;
@@ -178,6 +178,17 @@ void WeekendEventRewardPopup::ApplyItemVisuals(const WeekendEventItemEntry& entr
     _descriptionCountColor = entry.HeaderBottomLineColor;
 }
 
+void WeekendEventRewardPopup::SetDescriptionSpriteAsset(std::vector<std::string> spriteNames) {
+    const VorelText* description = _descriptionText.Get();
+    engine::ui::Text* text = description != nullptr ? description->GetMainText() : nullptr;
+    if (text != nullptr) text->SetSpriteAsset(std::move(spriteNames));
+}
+
+const engine::ui::Text* WeekendEventRewardPopup::GetDescriptionMainText() const {
+    const VorelText* description = _descriptionText.Get();
+    return description != nullptr ? description->GetMainText() : nullptr;
+}
+
 void WeekendEventRewardPopup::SetDescriptionText(const std::string& text) {
     if (VorelText* description = _descriptionText.Get()) description->SetText(text);
 }
@@ -215,59 +226,18 @@ void WeekendEventRewardPopup::AnimateRewardProgress(int fromProgress, int curren
 
 // ---- the button ----
 
-void WeekendEventRewardPopup::SetCollectButtonText(const std::string& text) {
-    if (VorelPressEffectButton* collect = _collectButton.Get()) collect->SetButtonText(text);
-}
+void WeekendEventRewardPopup::SetCollectButtonText(const std::string& text) { _collectButton.SetText(text); }
 
-std::string WeekendEventRewardPopup::GetCollectButtonText() const {
-    const VorelPressEffectButton* collect = _collectButton.Get();
-    const VorelText* text = collect != nullptr ? collect->GetButtonText() : nullptr;
-    return text != nullptr ? text->GetText() : std::string();
-}
+std::string WeekendEventRewardPopup::GetCollectButtonText() const { return _collectButton.GetText(); }
 
 void WeekendEventRewardPopup::UpdateCollectButtons(bool canClaim, bool shouldAnimateScaleUp) {
-    SetCollectButtonText(LocalizationSystem::Localize(canClaim ? "id_claim" : "id_continue"));
-    VorelPressEffectButton* collect = _collectButton.Get();
-    if (collect == nullptr) return;
-    if (!canClaim || !shouldAnimateScaleUp) {
-        ResetCollectButtonsScale();
-        return;
-    }
-    KillButtonsScaleUpSequence();
-    SetCollectButtonScale(0.0f);
-    collect->SetInteractable(false);
-    engine::Sequence sequence = engine::Tweens::CreateSequence();
-    sequence.Insert(COLLECT_BUTTON_SCALE_UP_START_DELAY + COLLECT_BUTTON_SCALE_UP_DELAY,
-                    engine::Tweens::Scale(collect->GetTransform(), 1.0f, SCALE_UP_DURATION).SetEase(RewardClaimCurves::ScaleUpAnimationCurve()));
-    engine::WeakRef<VorelPressEffectButton> button = collect;
-    sequence.OnComplete([button] {
-        if (VorelPressEffectButton* done = button.Get()) done->SetInteractable(true);
-    });
-    sequence.SetLink(GetGameObject());
-    _buttonsScaleUpSequence = sequence;
+    _collectButton.Update(canClaim, shouldAnimateScaleUp, COLLECT_BUTTON_SCALE_UP_START_DELAY + COLLECT_BUTTON_SCALE_UP_DELAY,
+                          SCALE_UP_DURATION, GetGameObject());
 }
 
-void WeekendEventRewardPopup::SetCollectButtonScale(float scale) {
-    if (VorelPressEffectButton* collect = _collectButton.Get()) collect->GetTransform().SetLocalScale({scale, scale, 1.0f});
-}
+void WeekendEventRewardPopup::ResetCollectButtonsScale() { _collectButton.ResetScale(); }
 
-void WeekendEventRewardPopup::ResetCollectButtonsScale() {
-    KillButtonsScaleUpSequence();
-    SetCollectButtonScale(1.0f);
-    if (VorelPressEffectButton* collect = _collectButton.Get()) collect->SetInteractable(true);
-}
-
-void WeekendEventRewardPopup::LockCollectButton() {
-    KillButtonsScaleUpSequence();
-    SetCollectButtonScale(1.0f);
-    if (VorelPressEffectButton* collect = _collectButton.Get()) collect->SetInteractable(false);
-}
-
-void WeekendEventRewardPopup::KillButtonsScaleUpSequence() {
-    engine::Sequence running = _buttonsScaleUpSequence;
-    _buttonsScaleUpSequence = {};
-    running.Kill(false);
-}
+void WeekendEventRewardPopup::LockCollectButton() { _collectButton.Lock(); }
 
 // ---- the claim ----
 
