@@ -419,6 +419,10 @@ TEST_F(RewardPopupsTest, TheInGameIndicatorOpensTheStageWithItsDataAndCarriedIte
     EXPECT_EQ(view.GetProgressBar()->TotalProgress(), 3);
     EXPECT_EQ(view.GetDescription(), "Claim your reward!");
     EXPECT_EQ(UI().GetInGameCoinHolder()->AnimationDetachCount(), 1);
+    // The shipped items name no popup pictures or header colours: the item's own picture and
+    // the template's header show rather than blank discs and a clear header.
+    EXPECT_EQ(view.GetArtworkImage()->GetSprite().Name(), "WeekendEventItem" + std::to_string(weekend.CurrentItemId()));
+    EXPECT_GT(view.GetHeaderBaseImage()->GetColor().a, 0.0f);
 
     view.GetCollectButton()->Click();
     Wait(1.3);

@@ -30,8 +30,9 @@ void SetSpriteIfAny(engine::ui::Image* image, const std::string& sprite) {
     if (image != nullptr && !sprite.empty()) image->SetSprite(engine::ui::Sprite(sprite));
 }
 
+// An entry that leaves a colour out (clear) keeps the template's: a clear header is no header.
 void SetColorIfAny(engine::ui::Image* image, Color color) {
-    if (image != nullptr) image->SetColor(color);
+    if (image != nullptr && color.a > 0.0f) image->SetColor(color);
 }
 }  // namespace
 
@@ -167,15 +168,17 @@ void WeekendEventRewardPopup::RestoreVisualState() {
 // ---- looks and texts ----
 
 void WeekendEventRewardPopup::ApplyItemVisuals(const WeekendEventItemEntry& entry) {
-    SetSpriteIfAny(_artworkImage.Get(), entry.PopupArtworkSprite);
-    SetSpriteIfAny(_headerIconLeftImage.Get(), entry.PopupHeaderSprite);
-    SetSpriteIfAny(_headerIconRightImage.Get(), entry.PopupHeaderSprite);
-    SetSpriteIfAny(_progressBarItemIconImage.Get(), entry.PopupSliderSprite);
+    // Without popup pictures of its own the item shows its board picture, not blank discs.
+    auto orItem = [&entry](const std::string& sprite) { return sprite.empty() ? entry.ItemSprite : sprite; };
+    SetSpriteIfAny(_artworkImage.Get(), orItem(entry.PopupArtworkSprite));
+    SetSpriteIfAny(_headerIconLeftImage.Get(), orItem(entry.PopupHeaderSprite));
+    SetSpriteIfAny(_headerIconRightImage.Get(), orItem(entry.PopupHeaderSprite));
+    SetSpriteIfAny(_progressBarItemIconImage.Get(), orItem(entry.PopupSliderSprite));
     SetColorIfAny(_headerBaseImage.Get(), entry.HeaderBaseColor);
     SetColorIfAny(_headerInnerShadowImage.Get(), entry.HeaderInnerShadowColor);
     SetColorIfAny(_headerBottomLineImage.Get(), entry.HeaderBottomLineColor);
     SetColorIfAny(_headerBottomLineImage2.Get(), entry.HeaderBottomLineColor1);
-    _descriptionCountColor = entry.HeaderBottomLineColor;
+    if (entry.HeaderBottomLineColor.a > 0.0f) _descriptionCountColor = entry.HeaderBottomLineColor;
 }
 
 void WeekendEventRewardPopup::SetDescriptionSpriteAsset(std::vector<std::string> spriteNames) {

@@ -75,6 +75,8 @@ public:
     void ResetCollectButtonsScale();
     void PlayRewardClaimAnimation(int nextStageProgress, int nextStageTarget, int nextStageReward);
     engine::Transform* GetProgressBarRewardImageTransform() const;
+    const engine::ui::Image* GetArtworkImage() const { return _artworkImage.Get(); }
+    const engine::ui::Image* GetHeaderBaseImage() const { return _headerBaseImage.Get(); }
     VorelTimerText* GetTimeText() const { return _timeText.Get(); }
 
     // ---- queries (tests and the window checks) ----
