@@ -36,6 +36,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Camera.h"
 #include "tests/support/HeadlessDevice.h"
+#include "tests/support/SdkTestState.h"
 
 namespace testsupport {
 
@@ -66,6 +67,7 @@ public:
         std::filesystem::create_directories(dir);
         // A finger left down by an earlier test in the process would swallow the first touch.
         engine::Input::Reset();
+        ResetSdkState();
         PrepareHeadlessDevice(dir);
         if (finishedTutorials) StoreFinishedTutorials();
         if (captureLog) {
@@ -107,6 +109,7 @@ public:
         _loop.reset();
         _backend.reset();
         engine::Scene::Clear();
+        ResetSdkState();
         TavrixLog::SetConsoleSinkForTests(nullptr);
         TavrixLog::ResetForTests();
         engine::Device::Reset();
