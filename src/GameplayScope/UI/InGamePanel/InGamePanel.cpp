@@ -140,7 +140,7 @@ void InGamePanel::Initialize(BasePanelController& panelController) {
         firework->Initialize(*controller, BoosterType::Firework, controller->GetBoosterAmount(BoosterType::Firework));
     }
     if (DailyPuzzleProgressView* daily = _dailyPuzzleProgressView.Get()) {
-        daily->Initialize();
+        daily->Initialize(controller->GetSoundManager());
         daily->SetVisible(false);
     }
     if (RewardedBoxView* box = _rewardedBoxView.Get()) box->Initialize(*controller);
