@@ -564,7 +564,7 @@ engine::Routine ApplicationScope::UploadLogFile(std::string filePath) {
     // Opened for reading only: the log writer keeps writing to it meanwhile.
     std::ifstream stream(filePath, std::ios::binary);
     if (!stream.is_open()) {
-        TavrixLog::ErrorLog(fmt::format("Log file could not be opened: {0}", filePath), "ApplicationScope");
+        TavrixLog::ErrorLog(fmt::format("Log file {0} could not be opened; nothing is uploaded.", filePath), "ApplicationScope");
         co_return;
     }
     ApplicationScope* scope = Instance();
