@@ -216,6 +216,7 @@ public:
 private:
     static void StoreFinishedTutorials() {
         namespace Keys = PlayerConfigKeyConstants;
+        // clang-format off
         const std::pair<int, int> steps[] = {
             {Keys::GAMEPLAY_TUTORIAL_STEP_KEY, 3},
             {Keys::EXTRA_WORD_TUTORIAL_PHASE_KEY, 2},
@@ -225,6 +226,7 @@ private:
             {Keys::BACKWARD_WORD_TUTORIAL_PHASE_KEY, 2},
             {Keys::CURTAIN_OBSTACLE_TUTORIAL_PHASE_KEY, 2},
         };
+        // clang-format on
         for (const auto& [key, value] : steps) engine::io::Prefs::SetInt("c_" + std::to_string(key), value);
         engine::io::Prefs::Save();
     }
