@@ -84,6 +84,7 @@ struct NamedEase {
     const char* name;
 };
 
+// clang-format off
 constexpr NamedEase NAMES[] = {
     {Ease::Linear, "Linear"},         {Ease::InSine, "InSine"},           {Ease::OutSine, "OutSine"},
     {Ease::InOutSine, "InOutSine"},   {Ease::InQuad, "InQuad"},           {Ease::OutQuad, "OutQuad"},
@@ -98,6 +99,7 @@ constexpr NamedEase NAMES[] = {
     {Ease::InOutBounce, "InOutBounce"}, {Ease::Flash, "Flash"},           {Ease::InFlash, "InFlash"},
     {Ease::OutFlash, "OutFlash"},     {Ease::InOutFlash, "InOutFlash"},
 };
+// clang-format on
 
 }  // namespace
 

@@ -6,6 +6,7 @@ namespace engine {
 // The standard easing shapes. Each maps progress t in 0..1 to an eased 0..1 (Back and Elastic
 // overshoot). The Flash family blinks back and forth between start and end: the overshoot
 // parameter is the number of flashes and the period the decay (0: no decay).
+// clang-format off
 enum class Ease : uint8_t {
     Linear = 0,
     InSine, OutSine, InOutSine,
@@ -20,6 +21,7 @@ enum class Ease : uint8_t {
     InBounce, OutBounce, InOutBounce,
     Flash, InFlash, OutFlash, InOutFlash,
 };
+// clang-format on
 
 // Evaluates eases. Pure functions; any thread.
 class Easing {

@@ -22,11 +22,13 @@ struct RectOffset {
 
 // Where children sit when they do not fill the group: rows Upper/Middle/Lower, columns
 // Left/Center/Right.
+// clang-format off
 enum class TextAnchor : uint8_t {
     UpperLeft = 0, UpperCenter = 1, UpperRight = 2,
     MiddleLeft = 3, MiddleCenter = 4, MiddleRight = 5,
     LowerLeft = 6, LowerCenter = 7, LowerRight = 8,
 };
+// clang-format on
 
 // The base of the layout groups: positions (and optionally sizes) the active children of its
 // object that are not ignored. Layout runs once a frame before drawing, and at once through

@@ -16,11 +16,13 @@ enum class TextHorizontalAlignment : uint8_t { Left = 0, Center = 1, Right = 2, 
 enum class TextVerticalAlignment : uint8_t { Top = 0, Middle = 1, Bottom = 2 };
 
 // The common combinations, for one-call setting.
+// clang-format off
 enum class TextAlignment : uint8_t {
     TopLeft = 0, Top = 1, TopRight = 2, TopJustified = 3,
     Left = 4, Center = 5, Right = 6, Justified = 7,
     BottomLeft = 8, Bottom = 9, BottomRight = 10, BottomJustified = 11,
 };
+// clang-format on
 
 enum class TextOverflow : uint8_t {
     Overflow = 0,  // draw past the rectangle

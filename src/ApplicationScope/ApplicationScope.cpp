@@ -64,6 +64,7 @@
 #include "Core/UISystem/Interfaces/IMainCameraProvider.h"
 #include "Core/UISystem/Interfaces/IUIFeedback.h"
 #include "Core/AdvertisementSystem/IAdAudio.h"
+#include "Core/ScopeSystem/ISceneOpener.h"
 #include "Core/UISystem/Managers/UILayerManager.h"
 #include "Core/UISystem/Managers/UIManager.h"
 #include "Core/UISystem/Services/PopupQueueService.h"
@@ -88,6 +89,19 @@
 #include "services/Audio/PlatformAudioConfiguration.h"
 
 // ---- construction ----
+
+namespace {
+// Not the scope itself: an injection pass walks into what it hands out, and must not walk the
+// whole application from a popup.
+class SceneOpener final : public ISceneOpener {
+public:
+    explicit SceneOpener(ApplicationScope& application) : _application(application) {}
+    void OpenScene(SceneType scene, std::shared_ptr<ScopeTransferData> data) override { _application.OpenScene(scene, std::move(data)); }
+
+private:
+    ApplicationScope& _application;
+};
+}  // namespace
 
 ApplicationScope::ApplicationScope() : BaseScope(nullptr, "ApplicationScope") {
     _instance = this;
@@ -170,6 +184,8 @@ void ApplicationScope::CreateManagers() {
     CreateManager(_backgroundManager, managers);
     CreateManager(_bakeManager, managers);
     GetDependencyInjector().Register<IMainCameraProvider>(_cameraManager);
+    _sceneOpener = std::make_unique<SceneOpener>(*this);
+    GetDependencyInjector().Register<ISceneOpener>(_sceneOpener.get());
 }
 
 void ApplicationScope::CreateScopes() {
@@ -548,7 +564,7 @@ engine::Routine ApplicationScope::UploadLogFile(std::string filePath) {
     // Opened for reading only: the log writer keeps writing to it meanwhile.
     std::ifstream stream(filePath, std::ios::binary);
     if (!stream.is_open()) {
-        TavrixLog::ErrorLog(fmt::format("Log file could not be opened: {0}", filePath), "ApplicationScope");
+        TavrixLog::ErrorLog(fmt::format("Log file {0} could not be opened; nothing is uploaded.", filePath), "ApplicationScope");
         co_return;
     }
     ApplicationScope* scope = Instance();

@@ -26,6 +26,7 @@ class FirebaseManager;
 class HapticManager;
 class IUIFeedback;
 class IAdAudio;
+class ISceneOpener;
 class ITutorialStepFactory;
 class IAPManager;
 class LODManager;
@@ -174,6 +175,7 @@ private:
     IUIFeedback* _uiFeedback = nullptr;  // the UI framework's sounds and haptics
     IAdAudio* _adAudio = nullptr;        // the advertisements' hold on sound and music
     ITutorialStepFactory* _tutorialSteps = nullptr;  // the gameplay's tutorial steps
+    std::unique_ptr<ISceneOpener> _sceneOpener;      // OpenScene for screens, registered
 
     // managers, in the order of creation
     ConnectivityManager* _connectivityManager = nullptr;

@@ -47,7 +47,6 @@
 #include "GameplayScope/Managers/GameManager.h"
 #include "GameplayScope/Managers/GridManager.h"
 #include "GameplayScope/Managers/InputManager.h"
-#include "Core/ScopeSystem/ScopeLookup.h"
 #include "GameplayScope/Services/BonusLevelService.h"
 #include "GameplayScope/Services/ExtraWordService.h"
 #include "GameplayScope/Services/ObjectiveService.h"
@@ -93,8 +92,8 @@ GameplayScope::GameplayScope(BaseScope* parentScope, GameMode mode) : BaseScope(
     CreateManager(_inGameBoosterManager, container);
     CreateManager(_expressionManager, container);
     CreateManager(_comboManager, container);
-    EnsureBoardPools();
     GetDependencyInjector().InjectDependencies(this);
+    EnsureBoardPools();
 }
 
 GameplayScope::~GameplayScope() { BeginResetOnce(); }
@@ -114,6 +113,9 @@ void GameplayScope::DeclareMembers(InjectionMembers& members) {
         .Inject(_tutorialManager)
         .Inject(_wordDefinitionService)
         .Inject(_dailyDashService)
+        .InjectOptional(_objectPoolManager)
+        .InjectOptional(_soundManager)
+        .InjectOptional(_hapticManager)
         .Walk(_gameManager)
         .Walk(_gridManager)
         .Walk(_inputManager)
@@ -134,7 +136,7 @@ void GameplayScope::DeclareMembers(InjectionMembers& members) {
 }
 
 void GameplayScope::EnsureBoardPools() {
-    ObjectPoolManager* pools = FindOptional<ObjectPoolManager>(this);
+    ObjectPoolManager* pools = _objectPoolManager;
     BoardObjectPools::EnsurePool<WordCellVisualController>(pools, INITIAL_TILE_POOL_SIZE);
     BoardObjectPools::EnsurePool<WordLetterVisualController>(pools, INITIAL_TILE_POOL_SIZE);
     BoardObjectPools::EnsurePool<TargetWordLetter>(pools, INITIAL_TARGET_LETTER_POOL_SIZE);
@@ -154,13 +156,12 @@ engine::Routine GameplayScope::Initialize(std::shared_ptr<ScopeTransferData> dat
     _wordPathService->Initialize();
     _extraWordService->Initialize();
     _obstacleService->Initialize();
-    _obstacleService->UseCurtainVisuals(_gridManager, _visualFXManager, FindOptional<ObjectPoolManager>(this),
-                                        FindOptional<SoundManager>(this));
+    _obstacleService->UseCurtainVisuals(_gridManager, _visualFXManager, _objectPoolManager, _soundManager);
     // The bridge only keeps the managers, so it can serve the hint bubble before they start.
     _extrasBridge = std::make_unique<GameplayExtrasBridge>(_gridManager, _gameManager, _cameraManager, GetDataScope(),
                                                            _inGameBoosterManager);
     _extrasBridge->SetTutorialQuery([tutorial = _tutorialManager] { return tutorial->IsAnyTutorialActive(); });
-    _extrasBridge->SetEffects(_visualFXManager, FindOptional<ObjectPoolManager>(this));
+    _extrasBridge->SetEffects(_visualFXManager, _objectPoolManager);
     InGameBoosterManager::Collaborators boosters;
     boosters.board = _extrasBridge.get();
     boosters.game = _extrasBridge.get();
@@ -170,8 +171,8 @@ engine::Routine GameplayScope::Initialize(std::shared_ptr<ScopeTransferData> dat
     boosters.wordPathService = _wordPathService;
     boosters.rewardedHintService = _rewardedHintService;
     boosters.dataScope = GetDataScope();
-    boosters.playHaptic = [this](engine::HapticPattern pattern) {
-        if (auto* haptics = FindOptional<HapticManager>(this)) haptics->PlayHaptic(pattern);
+    boosters.playHaptic = [haptics = _hapticManager](engine::HapticPattern pattern) {
+        if (haptics != nullptr) haptics->PlayHaptic(pattern);
     };
     _inGameBoosterManager->Bind(boosters);
     _rewardedHintService->SetLevel(_extrasBridge.get());

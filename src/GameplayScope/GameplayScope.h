@@ -17,7 +17,10 @@ class DailyPuzzleBoardService;
 class DailyPuzzleManager;
 class ExpressionManager;
 class GameplayTutorialBoardService;
+class HapticManager;
 class MusicManager;
+class ObjectPoolManager;
+class SoundManager;
 class SagaJourneyManager;
 class SagaJourneyService;
 class TutorialManager;
@@ -111,6 +114,9 @@ private:
     TutorialManager* _tutorialManager = nullptr;              // injected
     WordDefinitionService* _wordDefinitionService = nullptr;  // injected
     DailyDashService* _dailyDashService = nullptr;            // injected
+    ObjectPoolManager* _objectPoolManager = nullptr;          // injected when the scope has pools
+    SoundManager* _soundManager = nullptr;                    // injected when the scope has sound
+    HapticManager* _hapticManager = nullptr;                  // injected when the scope has haptics
 
     GameManager* _gameManager = nullptr;
     GridManager* _gridManager = nullptr;

@@ -226,7 +226,7 @@ void MainMenuScope::RefreshLevelText() {
         label->SetText(fmt::format(fmt::runtime(pattern), level));
     } catch (const fmt::format_error&) {
         // A damaged translation must not take the menu down; the number still shows.
-        TavrixLog::ErrorLog(fmt::format("Bad level text pattern: {0}", pattern), "MainMenuScope");
+        TavrixLog::ErrorLog(fmt::format("Level text '{0}' cannot be formatted; the bare number is shown.", pattern), "MainMenuScope");
         label->SetText(std::to_string(level));
     }
 }

@@ -36,6 +36,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Camera.h"
 #include "tests/support/HeadlessDevice.h"
+#include "tests/support/SdkTestState.h"
 
 namespace testsupport {
 
@@ -66,6 +67,7 @@ public:
         std::filesystem::create_directories(dir);
         // A finger left down by an earlier test in the process would swallow the first touch.
         engine::Input::Reset();
+        ResetSdkState();
         PrepareHeadlessDevice(dir);
         if (finishedTutorials) StoreFinishedTutorials();
         if (captureLog) {
@@ -107,6 +109,7 @@ public:
         _loop.reset();
         _backend.reset();
         engine::Scene::Clear();
+        ResetSdkState();
         TavrixLog::SetConsoleSinkForTests(nullptr);
         TavrixLog::ResetForTests();
         engine::Device::Reset();
@@ -213,6 +216,7 @@ public:
 private:
     static void StoreFinishedTutorials() {
         namespace Keys = PlayerConfigKeyConstants;
+        // clang-format off
         const std::pair<int, int> steps[] = {
             {Keys::GAMEPLAY_TUTORIAL_STEP_KEY, 3},
             {Keys::EXTRA_WORD_TUTORIAL_PHASE_KEY, 2},
@@ -222,6 +226,7 @@ private:
             {Keys::BACKWARD_WORD_TUTORIAL_PHASE_KEY, 2},
             {Keys::CURTAIN_OBSTACLE_TUTORIAL_PHASE_KEY, 2},
         };
+        // clang-format on
         for (const auto& [key, value] : steps) engine::io::Prefs::SetInt("c_" + std::to_string(key), value);
         engine::io::Prefs::Save();
     }

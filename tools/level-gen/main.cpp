@@ -202,11 +202,13 @@ int main(int argc, char** argv) {
     WordList words(*language);
     // Names and blocked words first: the dictionary leaves them out as it is read.
     using Loader = int (WordList::*)(const fs::path&);
+    // clang-format off
     const std::pair<const std::vector<fs::path>*, Loader> loads[] = {
         {&options.Excluded, &WordList::LoadExcluded}, {&options.Blocked, &WordList::LoadBlocked},
         {&options.Dictionaries, &WordList::LoadDictionary}, {&options.Common, &WordList::LoadCommon},
         {&options.Ranked, &WordList::LoadRanks},
     };
+    // clang-format on
     for (const auto& [files, load] : loads) {
         for (const fs::path& file : *files) {
             if ((words.*load)(file) < 0) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "ApplicationScope/Animations/WordCellDisappearEffect.h"
+#include "engine/scene/GameObject.h"
 
 // The tile break of one tile material: the plain effect with the material's colours, in a pool
 // of its own. The manager gives instances back to that pool itself.

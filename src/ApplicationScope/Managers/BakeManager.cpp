@@ -25,7 +25,7 @@ engine::Routine BakeManager::BakeVFXMaterials() {
     engine::GameObject* object = bakerTemplate.Instantiate(&Scope()->Container());
     MaterialBaker* baker = object != nullptr ? object->GetComponent<MaterialBaker>() : nullptr;
     if (baker == nullptr) {
-        TavrixLog::WarningLog("No warm-up object to bake.", "BakeManager");
+        TavrixLog::WarningLog("No warm-up object to bake; start-up goes on without the warm-up.", "BakeManager");
         if (object != nullptr) engine::GameObject::Destroy(*object);
         co_return;
     }

@@ -1,7 +1,5 @@
 #include "ApplicationScope/Managers/StartupObjectPools.h"
 
-#include "engine/scene/GameObject.h"  // before the effect headers, which use it
-
 #include "ApplicationScope/Animations/BoosterCurrencyCollect.h"
 #include "ApplicationScope/Animations/CoinCurrencyCollect.h"
 #include "ApplicationScope/Animations/ComboScreenEffect.h"
@@ -39,6 +37,7 @@
 #include "GameplayScope/SagaBoard/TargetWordSaga.h"
 #include "GameplayScope/SagaBoard/TargetWordSagaBackground.h"
 #include "ApplicationScope/Dictionary/InGameDictionaryWordPage.h"
+#include "engine/scene/GameObject.h"
 
 namespace {
 

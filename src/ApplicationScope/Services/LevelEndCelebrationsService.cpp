@@ -90,7 +90,7 @@ void LevelEndCelebrationsService::OnCelebrationTextDataLoaded(std::string_view j
     const nlohmann::json parsed = engine::io::ParseJson(json, false);
     if (parsed.is_discarded()) {
         // A damaged file must not take away the texts we already have.
-        TavrixLog::ErrorLog("Celebration text data JSON could not be parsed.", LOG_TAG);
+        TavrixLog::ErrorLog("Celebration text data JSON could not be parsed; the current texts stay.", LOG_TAG);
         return;
     }
     std::vector<CelebrationTextData> list;

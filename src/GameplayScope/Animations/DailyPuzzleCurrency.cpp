@@ -22,7 +22,7 @@ void DailyPuzzleCurrency::CompletePressSequence() {
     if (_pressSequence.IsActive()) _pressSequence.Kill(true);
 }
 
-void DailyPuzzleCurrency::AttachTo(engine::Transform* wordCellTransform, bool playSpawnAnimation) {
+void DailyPuzzleCurrency::AttachTo(engine::Transform* wordCellTransform, bool playSpawnAnimation, SoundManager* sounds) {
     CompletePressSequence();
     engine::Transform& own = GetGameObject().GetTransform();
     own.SetParent(wordCellTransform, false);
@@ -32,7 +32,7 @@ void DailyPuzzleCurrency::AttachTo(engine::Transform* wordCellTransform, bool pl
     _isPressed = false;
     if (auto* visual = _visualController.Get()) {
         if (playSpawnAnimation) {
-            visual->PlaySpawnAnimation();
+            visual->PlaySpawnAnimation(sounds);
         } else {
             visual->ShowWithoutSpawnAnimation();
         }

@@ -7,6 +7,7 @@
 #include "engine/tween/Sequence.h"
 
 class DailyPuzzleCurrencyVisualController;
+class SoundManager;
 namespace engine {
 class Transform;
 }
@@ -25,7 +26,7 @@ public:
     static DailyPuzzleCurrency& CreateInstance(engine::GameObject& parent);
 
     // Parents the gem to the cell (local pose reset), unpressed, with or without its pop-in.
-    void AttachTo(engine::Transform* wordCellTransform, bool playSpawnAnimation);
+    void AttachTo(engine::Transform* wordCellTransform, bool playSpawnAnimation, SoundManager* sounds = nullptr);
     // Once while unpressed: moves down OFFSET_AMOUNT in PRESS_DURATION.
     void PlayPressAnimation();
     // While pressed: unpressed at once, moves back up in RELEASE_DURATION and lands exactly on

@@ -1,6 +1,5 @@
 #include "GameplayScope/Animations/DailyPuzzleCurrencyVisualController.h"
 
-#include "ApplicationScope/ApplicationScope.h"
 #include "ApplicationScope/Managers/SoundManager.h"
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
@@ -28,14 +27,12 @@ DailyPuzzleCurrencyVisualController& DailyPuzzleCurrencyVisualController::Create
     return controller;
 }
 
-void DailyPuzzleCurrencyVisualController::PlaySpawnAnimation() {
+void DailyPuzzleCurrencyVisualController::PlaySpawnAnimation(SoundManager* sounds) {
     if (_spawnSequence.IsActive()) _spawnSequence.Kill(true);
     StopIdle();
     engine::Transform& transform = GetGameObject().GetTransform();
     transform.SetLocalScale(engine::Vector3::Zero());
-    if (ApplicationScope* app = ApplicationScope::Instance()) {
-        if (SoundManager* sound = app->GetSoundManager()) sound->PlaySound(SoundType::CharacterAppear);
-    }
+    if (sounds != nullptr) sounds->PlaySound(SoundType::CharacterAppear);
     engine::WeakRef<DailyPuzzleCurrencyVisualController> self = this;
     _spawnSequence = engine::Tweens::CreateSequence();
     _spawnSequence

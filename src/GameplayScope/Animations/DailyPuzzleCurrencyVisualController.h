@@ -8,6 +8,8 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/SpriteRenderer.h"
 
+class SoundManager;
+
 // The gem's drawing: pop-in, an idle wiggle every 7 to 11 s, and the board fades. Main thread only.
 class DailyPuzzleCurrencyVisualController final : public engine::Component {
 public:
@@ -25,7 +27,8 @@ public:
     // Adds the gem sprite and its animator to `object`.
     static DailyPuzzleCurrencyVisualController& CreateOn(engine::GameObject& object);
 
-    void PlaySpawnAnimation();
+    // sounds: the pop-in's sound, none when null.
+    void PlaySpawnAnimation(SoundManager* sounds = nullptr);
     void ShowWithoutSpawnAnimation();
     // Fading out stops the idle wiggle; fading in does not bring it back.
     void PlayFadeAnimation(bool isFadeOut);

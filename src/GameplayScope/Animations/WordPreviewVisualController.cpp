@@ -8,7 +8,6 @@
 #include "GameplayScope/Animations/WordPreview.h"
 #include "GameplayScope/Board/Data/WordLetterColors.h"
 #include "GameplayScope/Managers/GridManager.h"
-#include "Core/ScopeSystem/ScopeLookup.h"
 #include "engine/io/TextUtf.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -297,7 +296,7 @@ void WordPreviewVisualController::PlayResult(WordLetterState state, std::functio
         }
         if (state == WordLetterState::Fail) {
             const GridManager* grid = _wordPreview != nullptr ? _wordPreview->GetGridManager() : nullptr;
-            if (auto* sound = grid != nullptr ? FindOptional<SoundManager>(grid->Scope()) : nullptr) sound->PlaySound(SoundType::FalseWord);
+            if (SoundManager* sound = grid != nullptr ? grid->GetSoundManager() : nullptr) sound->PlaySound(SoundType::FalseWord);
         }
         const float step = SHAKE_DURATION / static_cast<float>(SHAKE_STEP_COUNT + 1);
         const float restX = _defaultLocalPosition.x;

@@ -8,6 +8,7 @@
 
 #include "ApplicationScope/Managers/CameraManager.h"
 #include "ApplicationScope/Managers/DailyPuzzleManager.h"
+#include "ApplicationScope/Managers/SoundManager.h"
 #include "ApplicationScope/Managers/VisualFXManager.h"
 #include "ApplicationScope/Services/LetterMaterialService.h"
 #include "Core/DependencyInjectionSystem/DependencyInjector.h"
@@ -102,7 +103,8 @@ void GridManager::DeclareMembers(InjectionMembers& members) {
         .InjectOptional(_letterMaterialService)
         .InjectOptional(_weekendEventBoardService)
         .InjectOptional(_dailyPuzzleBoardService)
-        .InjectOptional(_gameplayTutorialBoardService);
+        .InjectOptional(_gameplayTutorialBoardService)
+        .InjectOptional(_soundManager);
 }
 
 void GridManager::CreateMembers(BaseScope& scope) {

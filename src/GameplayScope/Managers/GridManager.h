@@ -35,6 +35,7 @@ class ObjectiveService;
 class ObstacleService;
 class SafeAreaService;
 class SagaBoardVisualController;
+class SoundManager;
 class TargetWord;
 class TargetWordLetter;
 class VisualFXManager;
@@ -161,6 +162,7 @@ public:
     engine::Transform* GetWordPreviewTransform() const override;
     float GetBackgroundTopWorldY() const;
     engine::ui::Camera* MainCamera() const;
+    SoundManager* GetSoundManager() const { return _soundManager; }  // null without sound
 
     // ---- effects ----
     // Tiles, target words, the daily gem and the curtains fade together.
@@ -301,4 +303,5 @@ private:
     WeekendEventBoardService* _weekendEventBoardService = nullptr;
     DailyPuzzleBoardService* _dailyPuzzleBoardService = nullptr;
     GameplayTutorialBoardService* _gameplayTutorialBoardService = nullptr;
+    SoundManager* _soundManager = nullptr;
 };

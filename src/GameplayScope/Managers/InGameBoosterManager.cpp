@@ -9,7 +9,7 @@
 #include "GameplayScope/Board/Booster/FireworkBooster.h"
 #include "GameplayScope/Board/Booster/HintBooster.h"
 #include "ApplicationScope/Managers/HapticConstants.h"
-#include "Core/ScopeSystem/ScopeLookup.h"
+#include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "GameplayScope/Services/DailyPuzzleBoardService.h"
 #include "GameplayScope/Services/ObjectiveService.h"
 #include "GameplayScope/Services/RewardedHintService.h"
@@ -51,13 +51,17 @@ void InGameBoosterManager::CreateBoosters() {
     if (_fireworkBooster == nullptr) _fireworkBooster = &GetGameObject().AddComponent<FireworkBooster>();
 }
 
+void InGameBoosterManager::DeclareMembers(InjectionMembers& members) {
+    members.Of<InGameBoosterManager, VorelManager>().InjectOptional(_dailyPuzzleManager).InjectOptional(_dailyPuzzleBoardService);
+}
+
 void InGameBoosterManager::Bind(const Collaborators& collaborators) { _c = collaborators; }
 
 void InGameBoosterManager::Initialize() {
     VorelManager::Initialize();
     if (_c.dailyGem == nullptr) {
-        if (auto* daily = FindOptional<DailyPuzzleManager>(Scope())) {
-            _scopeDailyGem = std::make_unique<ScopeDailyGem>(daily, FindOptional<DailyPuzzleBoardService>(Scope()));
+        if (_dailyPuzzleManager != nullptr) {
+            _scopeDailyGem = std::make_unique<ScopeDailyGem>(_dailyPuzzleManager, _dailyPuzzleBoardService);
             _c.dailyGem = _scopeDailyGem.get();
         }
     }

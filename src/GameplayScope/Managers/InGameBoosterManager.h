@@ -12,6 +12,8 @@
 #include "TavrixSDK/Analytics/AnalyticsParameters.h"
 #include "engine/audio/Haptics.h"
 
+class DailyPuzzleBoardService;
+class DailyPuzzleManager;
 class DataScope;
 class FireworkBooster;
 class HintBooster;
@@ -94,6 +96,7 @@ public:
 
     // ---- lifecycle ----
     void CreateMembers(BaseScope& scope) override;  // the two booster components
+    void DeclareMembers(InjectionMembers& members) override;
     // Adds the booster components when CreateMembers did not run (tests, tools).
     void CreateBoosters();
     void Bind(const Collaborators& collaborators);
@@ -137,6 +140,8 @@ private:
 
     Collaborators _c;
     std::unique_ptr<ScopeDailyGem> _scopeDailyGem;
+    DailyPuzzleManager* _dailyPuzzleManager = nullptr;            // injected when the scope has daily puzzles
+    DailyPuzzleBoardService* _dailyPuzzleBoardService = nullptr;  // injected when the scope has daily puzzles
     EventSink _eventSink;
     HintBooster* _hintBooster = nullptr;
     FireworkBooster* _fireworkBooster = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ApplicationScope/Managers/DailyPuzzleManager.h"
+#include "ApplicationScope/Managers/SoundManager.h"
 #include "ApplicationScope/Services/RandomService.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/PoolingSystem/ObjectPoolManager.h"
@@ -22,7 +23,8 @@ void DailyPuzzleBoardService::DeclareMembers(InjectionMembers& members) {
         .Inject(_dailyPuzzleManager)
         .Inject(_wordPathService)
         .Inject(_randomService)
-        .Inject(_gridManager);
+        .Inject(_gridManager)
+        .InjectOptional(_soundManager);
 }
 
 void DailyPuzzleBoardService::Reset() {
@@ -56,7 +58,7 @@ void DailyPuzzleBoardService::RefreshCurrency() {
     DailyPuzzleCurrency& currency = BoardObjectPools::Take<DailyPuzzleCurrency>(Pools(), cellTransform->GetGameObject());
     _dailyPuzzleCurrency.Reset(&currency);
     _dailyPuzzleCurrencyCell = gemCell;
-    currency.AttachTo(cellTransform, playSpawn);
+    currency.AttachTo(cellTransform, playSpawn, _soundManager);
 }
 
 bool DailyPuzzleBoardService::TryResolveGemWordLetter(WordLetter*& letter) {

@@ -13,6 +13,7 @@ class DailyPuzzleManager;
 class GridManager;
 class ObjectPoolManager;
 class RandomService;
+class SoundManager;
 class WordCell;
 class WordLetter;
 class WordPathService;
@@ -79,6 +80,7 @@ private:
     WordPathService* _wordPathService = nullptr;        // injected
     RandomService* _randomService = nullptr;            // injected
     GridManager* _gridManager = nullptr;                // injected
+    SoundManager* _soundManager = nullptr;              // injected when the scope has sound
 
     std::vector<std::u16string> _pendingGemWordsBuffer;
     std::vector<Vorel2Int> _eligibleGemCellsBuffer;

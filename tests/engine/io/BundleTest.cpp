@@ -142,6 +142,7 @@ TEST(Bundle, EntriesPastTheSizeOfTheirKindRefuseTheBundle) {
         const char* name;
         uint64_t size;
         bool opens;
+    // clang-format off
     } cases[] = {
         {"bg.png", Bundle::MAX_PICTURE_ASSET_SIZE, true},
         {"bg.PNG", Bundle::MAX_PICTURE_ASSET_SIZE + 1, false},
@@ -150,6 +151,7 @@ TEST(Bundle, EntriesPastTheSizeOfTheirKindRefuseTheBundle) {
         {"english.txt", Bundle::MAX_TEXT_ASSET_SIZE + 1, false},
         {"sound.bin", Bundle::MAX_OTHER_ASSET_SIZE + 1, false},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto bytes = *Bundle::Pack({{c.name, std::vector<uint8_t>(c.size)}});

@@ -128,6 +128,7 @@ TEST_F(PrefsTest, GettersFollowTheTypeOfTheStoredValue) {
         const char* asString;
     };
     // A key read as another type gives the default (-1, -1, "def").
+    // clang-format off
     const Case cases[] = {
         {"i", 42, -1.0f, "def"},
         {"f", -1, 2.5f, "def"},
@@ -135,6 +136,7 @@ TEST_F(PrefsTest, GettersFollowTheTypeOfTheStoredValue) {
         {"empty", -1, -1.0f, ""},
         {"absent", -1, -1.0f, "def"},
     };
+    // clang-format on
     for (int pass = 0; pass < 2; ++pass) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.key) + (pass ? " after reopen" : " in memory"));

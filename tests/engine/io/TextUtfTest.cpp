@@ -14,6 +14,7 @@ TEST(TextUtf, CasingFollowsTheLanguage) {
         std::u16string lower;
         std::u16string upper;
     };
+    // clang-format off
     const Case upperCases[] = {
         {"tr", u"istanbul", u"İSTANBUL"},
         {"tr", u"ılık", u"ILIK"},
@@ -26,6 +27,7 @@ TEST(TextUtf, CasingFollowsTheLanguage) {
         {"fr", u"élève", u"ÉLÈVE"},
         {"pt", u"ação", u"AÇÃO"},
     };
+    // clang-format on
     for (const auto& c : upperCases) {
         SCOPED_TRACE(c.locale + std::string(" ") + text::Utf16ToUtf8(c.lower));
         EXPECT_EQ(text::ToUpper(c.lower, c.locale), c.upper);
@@ -63,6 +65,7 @@ TEST(TextUtf, BrokenInputIsReplacedNotFatal) {
         std::string utf8;
         std::u16string expected;
     };
+    // clang-format off
     const Case cases[] = {
         {"lone continuation", "a\x80" "b", u"a\uFFFDb"},
         {"cut sequence at end", "ab\xE2\x82", u"ab\uFFFD"},
@@ -70,6 +73,7 @@ TEST(TextUtf, BrokenInputIsReplacedNotFatal) {
         {"encoded surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
         {"embedded nul", std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(text::Utf8ToUtf16(c.utf8), c.expected);

@@ -51,10 +51,12 @@ protected:
 
 TEST_F(FrameLoopTest, RunsEveryPhaseInTheDocumentedOrder) {
     std::vector<Event<>::Connection> hooks;
+    // clang-format off
     const std::pair<FramePhase, const char*> phases[] = {
         {FramePhase::Input, "input"},   {FramePhase::Tweens, "tweens"},   {FramePhase::Render, "render"},
         {FramePhase::Destroy, "flush"},
     };
+    // clang-format on
     for (const auto& [phase, name] : phases) hooks.push_back(FrameLoop::AddSystem(phase, [n = name] { Note(n); }));
 
     auto& object = GameObject::Create("Worker");

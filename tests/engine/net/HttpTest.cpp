@@ -63,6 +63,7 @@ TEST_F(HttpTest, OutcomesMapToResultKinds) {
         std::string body;   // expected body, when checked
         const char* error;  // substring of the error text; "" = must be empty
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"text", [&] { return Http::GetText(server.Url("/text")); }, HttpResult::Success, 200, "h\xC3\xA9llo", ""},
         {"bytes", [&] { return Http::Get(server.Url("/binary")); }, HttpResult::Success, 200, binary, ""},
@@ -96,6 +97,7 @@ TEST_F(HttpTest, OutcomesMapToResultKinds) {
         {"empty URL", [&] { return Http::Get(""); }, HttpResult::ConnectionError, 0, "", "Malformed URL"},
         {"garbage URL", [&] { return Http::Get("http://[::1"); }, HttpResult::ConnectionError, 0, "", ""},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto request = c.make();

@@ -20,6 +20,7 @@ TEST_F(PlatformTest, AScriptedDragGoesThroughEveryTouchPhase) {
         TouchPhase phase;
         float x;
         bool down, held, up;
+    // clang-format off
     } expected[] = {
         {1, TouchPhase::Began, 100, true, true, false},
         {1, TouchPhase::Moved, 200, false, true, false},
@@ -27,6 +28,7 @@ TEST_F(PlatformTest, AScriptedDragGoesThroughEveryTouchPhase) {
         {1, TouchPhase::Ended, 300, false, false, true},
         {0, TouchPhase::Began, 300, false, false, false},
     };
+    // clang-format on
     for (const auto& f : expected) {
         loop.Step();
         SCOPED_TRACE(Time::FrameCount());

@@ -132,6 +132,7 @@ TEST_P(RoutineSemantics, FollowsTheWaitsAndLifetimeRules) {
 
 RoutineHandle StartOn(Context& ctx, Routine routine) { return ctx.probe->StartRoutine(std::move(routine)); }
 
+// clang-format off
 const RoutineCase CASES[] = {
     {"first step runs inside Start",
      [](Context& ctx) {
@@ -287,6 +288,7 @@ const RoutineCase CASES[] = {
      {},
      {{0, "invalid"}, {2, "invalid"}}},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Cases, RoutineSemantics, ::testing::ValuesIn(CASES),
                          [](const ::testing::TestParamInfo<RoutineCase>& info) {

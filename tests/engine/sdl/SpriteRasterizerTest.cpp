@@ -49,6 +49,7 @@ TEST(SpriteRasterizerTest, ShapesPutTheirColoursWhereTheRecipeSays) {
     SpriteRecipe gradient = Recipe(SpriteShape::Gradient);
     SpriteRecipe sideways = Recipe(SpriteShape::Gradient);
     sideways.angle = 90;  // anticlockwise: fill on the right, secondary on the left
+    // clang-format off
     const std::vector<ShapeCase> cases = {
         {"solid", Recipe(SpriteShape::Solid), {{0.0f, 0.0f, RED}, {0.99f, 0.99f, RED}}},
         {"rounded", Recipe(SpriteShape::RoundedRect, 30), {{0.0f, 0.0f, CLEAR}, {0.5f, 0.5f, RED}, {0.5f, 0.0f, RED}}},
@@ -63,6 +64,7 @@ TEST(SpriteRasterizerTest, ShapesPutTheirColoursWhereTheRecipeSays) {
         {"arrow", Recipe(SpriteShape::Arrow), {{0.85f, 0.5f, RED}, {0.3f, 0.5f, RED}, {0.85f, 0.15f, CLEAR}, {0.3f, 0.2f, CLEAR}}},
         {"glyph left to the fonts", Recipe(SpriteShape::Glyph), {{0.5f, 0.5f, CLEAR}}},
     };
+    // clang-format on
     for (const ShapeCase& c : cases) {
         const RgbaImage image = SpriteRasterizer::Rasterize(c.recipe, 100, 100);
         ASSERT_EQ(image.pixels.size(), 100u * 100u * 4u) << c.name;

@@ -110,12 +110,14 @@ TEST_F(TweenTest, KillAndCompleteSemantics) {
         float value;
         std::vector<std::string> log;
     };
+    // clang-format off
     const Case cases[] = {
         {"kill", [](Tween& t) { t.Kill(); }, 0.5f, {"kill"}},
         {"kill completing", [](Tween& t) { t.Kill(true); }, 1.0f, {"complete", "kill"}},
         {"complete", [](Tween& t) { t.Complete(); }, 1.0f, {"complete", "kill"}},
         {"kill twice", [](Tween& t) { t.Kill(); t.Kill(true); t.Complete(); }, 0.5f, {"kill"}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         log.clear();
         Box box;

@@ -19,6 +19,7 @@ struct RectCase {
 };
 
 // Parent: 400 x 200 centred on the origin, so its rect spans (-200,-100)..(200,100).
+// clang-format off
 const RectCase CASES[] = {
     {"centred fixed size", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {-50, -25, 100, 50}, {-50, -25}, {50, 25}},
     {"bottom-left anchor, bottom-left pivot", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {0, 0, 100, 50}, {-190, -80}, {-90, -30}},
@@ -27,6 +28,7 @@ const RectCase CASES[] = {
     {"stretch width, fixed height at top", {0, 1}, {1, 1}, {0.5f, 1}, {0, -5}, {0, 30}, {-200, -30, 400, 30}, {-200, 65}, {200, 95}},
     {"offset pivot moves the rect, not the point", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 1}, {0, 0}, {100, 50}, {0, -50, 100, 50}, {0, -50}, {100, 0}},
 };
+// clang-format on
 
 class RectTransformMath : public UiFixture, public ::testing::WithParamInterface<RectCase> {};
 

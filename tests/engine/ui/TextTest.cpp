@@ -29,6 +29,7 @@ struct WrapCase {
     float preferredHeight;
 };
 
+// clang-format off
 const WrapCase WRAPS[] = {
     {"abcd", 100, true, 1, 10},
     {"abcd abcd", 50, true, 2, 22},      // breaks after the space
@@ -39,6 +40,7 @@ const WrapCase WRAPS[] = {
     {"", 100, true, 0, 0},
     {"abcd   ", 24, true, 1, 10},        // trailing spaces hang past the edge
 };
+// clang-format on
 
 class TextWrapping : public TextTest, public ::testing::WithParamInterface<WrapCase> {};
 

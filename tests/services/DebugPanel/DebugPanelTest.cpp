@@ -29,12 +29,14 @@ TEST_F(DebugPanelTest, CommandsReachTheSwitchesTheOptionsName) {
     struct Case {
         const char* command;
         bool accepted;
+    // clang-format off
     } cases[] = {
         {"AddDebugDaysToCurrentDate=3", true}, {"SaveLevelActive=false", true}, {"ShowFirstLetter = 1", true},
         {"AddDebugDaysToCurrentDate=x", false}, {"AddDebugDaysToCurrentDate=3x", false},
         {"NoSuchOption=1", false}, {"SendLogs=1", false}, {"SaveLevelActive", false},
         {"WinLevel", true},  // no level in play: nothing happens
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(DebugPanel::Apply(c.command), c.accepted) << c.command;
     EXPECT_EQ(TimeManager::AddDebugDaysToCurrentDate, 3);
     EXPECT_FALSE(GameManager::SaveLevelActive);

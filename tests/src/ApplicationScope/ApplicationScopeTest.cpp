@@ -64,6 +64,7 @@
 #include "engine/ui/Camera.h"
 #include "services/Ads/LocalAdsMediation.h"
 #include "support/ScopedOverride.h"
+#include "support/SdkTestState.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ protected:
         engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::GAMEPLAY_TUTORIAL_STEP_KEY), 3);
         engine::Device::Override(device);
         LocalizationSystem::ResetForTests();
-        FirebaseManager::ResetForTests();
+        testsupport::ResetSdkState();
         Ads().ResetForTests();
     }
 
@@ -112,6 +113,7 @@ protected:
         _app.reset();
         _loop.Shutdown();
         Ads().ResetForTests();
+        testsupport::ResetSdkState();
         TavrixLog::SetConsoleSinkForTests(nullptr);
         TavrixLog::ResetForTests();
         engine::io::Prefs::Close();

@@ -22,6 +22,7 @@ TEST_F(DailyPuzzleManagerTest, DaysCountFromTheEpochAndTheListRepeats) {
         int listIndex;
         int puzzleNumber;
     };
+    // clang-format off
     const Case cases[] = {
         {20260801, 0, 0},    // the epoch
         {20260731, 0, -1},   // before it: the first entry, a negative number
@@ -33,6 +34,7 @@ TEST_F(DailyPuzzleManagerTest, DaysCountFromTheEpochAndTheListRepeats) {
         {20380119, 4, 4189},  // past the 32-bit seconds rollover
         {21060208, 0, 29045},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SetToday(c.today);
         EXPECT_EQ(daily.GetTodayDateKey(), c.today);
@@ -205,6 +207,7 @@ TEST_F(DailyPuzzleManagerTest, RestoreRebuildsMissingFlagsAndRepairsTheGemWordAn
     DailyLevelProgressSaveData saved;
     saved.DateKey = 20260802;
     saved.LevelProgress = Progress(1);
+    // clang-format off
     saved.GemWordProgress = std::vector<DailyPuzzleGemWordProgress>{
         {"TO", DailyPuzzleGemResult::Missed},
         {"CAT", DailyPuzzleGemResult::Earned},
@@ -212,6 +215,7 @@ TEST_F(DailyPuzzleManagerTest, RestoreRebuildsMissingFlagsAndRepairsTheGemWordAn
         {"", DailyPuzzleGemResult::Earned},
         {"DOG", static_cast<DailyPuzzleGemResult>(9)},      // damaged: stays in play
     };
+    // clang-format on
     saved.CurrentGemWord = "CAT";  // already earned: the next pending word takes the gem
     saved.CurrentGemCell = {-1, 4};
     daily.RestoreSession(saved, WORDS);
@@ -345,11 +349,13 @@ TEST_F(DailyPuzzleManagerTest, TodayTurnsAtLocalMidnightAcrossADaylightSavingCha
         engine::DateTime changeUtc, wonLocal, nextLocal;
         int wonKey, nextKey;
     };
+    // clang-format off
     const Case cases[] = {
         {"clocks forward", 3600, 7200, {2027, 3, 28, 1, 0, 0}, {2027, 3, 27, 23, 30, 0}, {2027, 3, 28, 0, 30, 0}, 20270327, 20270328},
         {"clocks back", 7200, 3600, {2027, 10, 31, 1, 0, 0}, {2027, 10, 30, 23, 30, 0}, {2027, 10, 31, 0, 30, 0}, 20271030, 20271031},
         {"after the change", 3600, 7200, {2027, 3, 28, 1, 0, 0}, {2027, 3, 28, 23, 30, 0}, {2027, 3, 29, 0, 30, 0}, 20270328, 20270329},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         _clock.SetUtcOffsetSeconds(c.offsetBefore);

@@ -124,6 +124,7 @@ TEST(RecordJsonTest, MissingNullAndUnknownMembersKeepConstructorValues) {
 }
 
 TEST(RecordJsonTest, MembersOfTheWrongKindMakeTheRecordUnreadable) {
+    // clang-format off
     const char* bad[] = {
         R"({"Level":"7"})",           R"({"Level":7.5})",         R"({"Level":3000000000})",
         R"({"CellX":5})",             R"({"CellX":[1,"2"]})",     R"({"Letters":["AB"]})",
@@ -132,6 +133,7 @@ TEST(RecordJsonTest, MembersOfTheWrongKindMakeTheRecordUnreadable) {
         R"([])",                      R"("text")",                R"({"Level":1)",
         "",
     };
+    // clang-format on
     for (const char* json : bad) {
         std::string error;
         EXPECT_FALSE(TryParse<LevelProgressSaveData>(json, &error)) << json;

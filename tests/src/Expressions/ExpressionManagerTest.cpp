@@ -85,6 +85,7 @@ TEST_F(ExpressionManagerTest, ACorrectWordEarnsThePraiseOfTheFirstRuleThatHolds)
         bool withHands;
         std::set<SoundType> sounds;
     };
+    // clang-format off
     const Case cases[] = {
         {"winning word with its key", 0, u"CAT", true, "id_perfect_level", true, {Type::WellDone}, {"id_perfect_level"},
          false, {SoundType::WordSuccessPerfect}},
@@ -104,6 +105,7 @@ TEST_F(ExpressionManagerTest, ACorrectWordEarnsThePraiseOfTheFirstRuleThatHolds)
          {SoundType::RareHardWord}},
         {"a plain word", 0, u"CAT", false, "", false, {}, {}, false, {}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         manager->Reset();
         manager->Initialize();

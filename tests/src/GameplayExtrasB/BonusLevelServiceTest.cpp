@@ -103,11 +103,13 @@ TEST_F(BonusLevelServiceTest, OnlyListedCampaignLevelsWithTheRemoteSwitchOnAreBo
         bool active;
         bool expected;
     };
+    // clang-format off
     const Case cases[] = {
         {BONUS_INDEX, GameMode::Campaign, true, true},   {9, GameMode::Campaign, true, true},
         {6, GameMode::Campaign, true, false},            {BONUS_INDEX, GameMode::Campaign, false, false},
         {BONUS_INDEX, GameMode::DailyPuzzle, true, false}, {BONUS_INDEX, GameMode::SagaJourney, true, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         RemoteValues::BonusLevelData.IsActive = c.active;
         EXPECT_EQ(Bonus().IsBonusLevelIndex(c.index, c.mode), c.expected) << c.index << " mode " << static_cast<int>(c.mode);

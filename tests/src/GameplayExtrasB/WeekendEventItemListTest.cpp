@@ -23,6 +23,7 @@ TEST(WeekendEventItemListTest, LooksUpTheFirstEntryOfAnIdAndAnswersEmptyOtherwis
         bool found;
         std::optional<std::string> sprite;
     };
+    // clang-format off
     const Case cases[] = {
         {3, true, "Gem3"},        // the first of two entries
         {5, true, std::nullopt},  // listed, but without a picture
@@ -30,6 +31,7 @@ TEST(WeekendEventItemListTest, LooksUpTheFirstEntryOfAnIdAndAnswersEmptyOtherwis
         {4, false, std::nullopt},
         {-1, false, std::nullopt},
     };
+    // clang-format on
     for (const Case& c : cases) {
         WeekendEventItemEntry entry;
         entry.ItemSprite = "stale";

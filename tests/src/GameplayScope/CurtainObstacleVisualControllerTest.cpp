@@ -104,6 +104,7 @@ struct ShapeCase {
 };
 
 TEST_F(CurtainVisualTest, ShapesGetTheirPiecesCoverTheirCellsAndPlaceTheCounter) {
+    // clang-format off
     const std::vector<ShapeCase> cases = {
         {"single cell", {{2, 2}}, {"CurtainTile_2_2_Bottom", "CurtainTile_2_2_Top", "CurtainVerticalStraight_2_2_2"}, 1, 0},
         {"row of three", {{1, 1}, {2, 1}, {3, 1}}, {"CurtainTile_1_1", "CurtainTile_3_1", "CurtainHorizontalStraight_1_3_1"}, 1, 0},
@@ -119,6 +120,7 @@ TEST_F(CurtainVisualTest, ShapesGetTheirPiecesCoverTheirCellsAndPlaceTheCounter)
          4,
          4},
     };
+    // clang-format on
     for (const ShapeCase& c : cases) {
         SCOPED_TRACE(c.name);
         Build(c.cells);

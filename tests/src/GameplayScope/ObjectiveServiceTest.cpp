@@ -30,6 +30,7 @@ TEST(ObjectiveService, JudgesWordsAndKeepsThePendingList) {
     struct Step {
         std::u16string word;
         CollectResult result;
+    // clang-format off
     } steps[] = {
         {u"DOG", CollectResult::Invalid},
         {u"cat", CollectResult::Invalid},  // exact comparison
@@ -40,6 +41,7 @@ TEST(ObjectiveService, JudgesWordsAndKeepsThePendingList) {
         {u"TA", CollectResult::ExtraWordCollected},  // listed as both: the extra word wins
         {u"TA", CollectResult::AlreadyFound},
     };
+    // clang-format on
     for (const auto& s : steps) EXPECT_EQ(objectives.TryCollect(s.word), s.result) << std::string(s.word.begin(), s.word.end());
 
     EXPECT_EQ(raised, (std::vector<std::u16string>{u"ACT"}));

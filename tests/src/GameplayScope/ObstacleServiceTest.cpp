@@ -164,6 +164,7 @@ TEST(ObstacleService, InvalidObstacleEntriesStopTheSetUpWithTheirMessage) {
     struct Case {
         const char* message;
         std::function<void(std::vector<std::unique_ptr<ObstacleData>>&)> fill;
+    // clang-format off
     } cases[] = {
         {"Level contains null obstacle data.", [](auto& list) { list.push_back(nullptr); }},
         {"Obstacle id 4 is not unique in the level.",
@@ -177,6 +178,7 @@ TEST(ObstacleService, InvalidObstacleEntriesStopTheSetUpWithTheirMessage) {
         {"Curtain obstacle 8 contains an unsupported cell shape at (1, 0).",
          [](auto& list) { list.push_back(Curtain(8, 1, {{0, 0}, {1, 0}, {2, 0}, {1, 1}})); }},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         LogCapture log;

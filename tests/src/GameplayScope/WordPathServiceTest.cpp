@@ -35,6 +35,7 @@ TEST(WordPathService, FindsEveryPathInDiscoveryOrderAndCountsWordsPerCell) {
         std::u16string word;
         Paths paths;
         std::map<V, int> counts;  // cells not listed have no count
+    // clang-format off
     } cases[] = {
         {"the 2 x 2 AB/BA board", MakeLevel({u"AB", u"BA"}, {u"AB"}), u"AB",
          {{{0, 0}, {1, 0}}, {{0, 0}, {0, 1}}, {{1, 1}, {0, 1}}, {{1, 1}, {1, 0}}},
@@ -52,6 +53,7 @@ TEST(WordPathService, FindsEveryPathInDiscoveryOrderAndCountsWordsPerCell) {
         {"a word with no path adds nothing", MakeLevel({u"AB"}, {u"AB", u"XY"}), u"XY", {}, {{{0, 0}, 1}, {{1, 0}, 1}}},
         {"a word cannot reuse a cell", MakeLevel({u"AB"}, {u"ABA"}), u"ABA", {}, {}},
     };
+    // clang-format on
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         WordPathService service;
@@ -85,6 +87,7 @@ TEST(WordPathService, ConsumingAWordLowersItsPathsAndBreaksWhatNoRemainingWordNe
         std::vector<std::u16string> remaining;
         std::map<V, int> expected;
         std::set<V> affected;
+    // clang-format off
     } cases[] = {
         {"a shared cell keeps the other word's count", MakeLevel({u"CAT"}, {u"CA", u"AT"}), {}, {}, u"CA", {u"AT"},
          {{{0, 0}, 0}, {{1, 0}, 1}, {{2, 0}, 1}}, {{0, 0}, {1, 0}}},
@@ -106,6 +109,7 @@ TEST(WordPathService, ConsumingAWordLowersItsPathsAndBreaksWhatNoRemainingWordNe
         {"a remaining word without any path breaks every tile", MakeLevel({u"ABC"}, {u"AB", u"XY"}), {}, {}, u"AB", {u"XY"},
          {{{0, 0}, 0}, {{1, 0}, 0}}, {{0, 0}, {1, 0}}},
     };
+    // clang-format on
     for (uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
         for (auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + " seed " + std::to_string(seed));

@@ -103,6 +103,7 @@ TEST_F(InGameDictionaryPopupTest, APageDragCommitsPastEightyUnitsTowardAnExistin
         float dx;
         int expected;
     };
+    // clang-format off
     const Case cases[] = {
         {"left turns to the next word", 1, -120.0f, 2},
         {"right turns to the previous word", 1, 120.0f, 0},
@@ -111,6 +112,7 @@ TEST_F(InGameDictionaryPopupTest, APageDragCommitsPastEightyUnitsTowardAnExistin
         {"left on the last word stays", 2, -200.0f, 2},
         {"right on the first word stays", 0, 200.0f, 0},
     };
+    // clang-format on
     const std::vector<std::u16string> words = {u"CAT", u"DOG", u"BIRD"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

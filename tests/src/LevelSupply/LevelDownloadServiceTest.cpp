@@ -91,6 +91,7 @@ TEST_F(LevelDownloadTest, TheFallbackHostServesWhenThePrimaryOneFails) {
         TestHttpResponse primary;
         int primaryWarnings;
     };
+    // clang-format off
     const Case cases[] = {
         {"not found", TestHttpResponse(404), 1},
         {"unavailable", TestHttpResponse(503, "busy"), 1},
@@ -107,6 +108,7 @@ TEST_F(LevelDownloadTest, TheFallbackHostServesWhenThePrimaryOneFails) {
          TestHttpResponse(200, Gz(R"({"width":3,"height":1,"letters":"CAT","target_words":[{"word":"CAT"}],)"
                                   R"("obstacles":[{"id":1,"type":0,"cells":[{"x":0,"y":0}],"required_words":0}]})")), 1},
     };
+    // clang-format on
     Build();
     int levelId = 300;
     for (const Case& c : cases) {

@@ -41,6 +41,7 @@ TEST(LevelListSplitting, KeepsEntriesAsWrittenAndDropsEmptyOnes) {
         std::string text;
         std::vector<std::string> expected;
     };
+    // clang-format off
     const Case cases[] = {
         {"5,9,12", {"5", "9", "12"}},
         {",,3,,7,", {"3", "7"}},
@@ -49,6 +50,7 @@ TEST(LevelListSplitting, KeepsEntriesAsWrittenAndDropsEmptyOnes) {
         {"1, ,\r\n,2", {"1", "2"}},
         {"", {}},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(LevelConstants::SplitLevelList(c.text), c.expected) << c.text;
 }
 
@@ -80,6 +82,7 @@ TEST_F(BonusListTest, ParsesIndexColonSecondsEntriesAndWarnsOnBadOnes) {
         std::map<int, int> expected;
         int warnings;
     };
+    // clang-format off
     const Case cases[] = {
         {"12:90\n30:120\r\nbad", {{12, 90}, {30, 120}}, 1},
         {"12:90,12:45", {{12, 45}}, 0},                      // a later entry wins
@@ -87,6 +90,7 @@ TEST_F(BonusListTest, ParsesIndexColonSecondsEntriesAndWarnsOnBadOnes) {
         {"1:2:3,:5,6:,x:1,99999999999:1", {}, 5},
         {"\n\r,\n", {}, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const int before = LogCount("Invalid bonus level list entry: ");
         EXPECT_EQ(LevelResourcesManager::ParseBonusLevelDurations(c.text), c.expected) << c.text;

@@ -117,6 +117,7 @@ TEST(LevelManagerSaveValidity, ChecksShapeLettersAndWordsAgainstTheLevel) {
         bool structural;  // without level data
         bool withLevel;
     };
+    // clang-format off
     const Case cases[] = {
         {"untouched save", [](LevelProgressSaveData&) {}, true, true},
         {"another level index", [](LevelProgressSaveData& s) { s.Level = 4; }, false, false},
@@ -136,6 +137,7 @@ TEST(LevelManagerSaveValidity, ChecksShapeLettersAndWordsAgainstTheLevel) {
         {"target word collected as extra", [](LevelProgressSaveData& s) { s.CollectedExtraWords = {{"CAT"}}; }, true, false},
         {"case differs", [](LevelProgressSaveData& s) { s.CollectedExtraWords = {{"at"}}; }, true, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LevelProgressSaveData save = SaveOfSmallLevel(3);

@@ -73,11 +73,13 @@ TEST_F(BackgroundResourcesServiceTest, MapsChapterIndexesToBackgroundIdsNeverBel
         std::vector<int> list;
         int index;
         int id;
+    // clang-format off
     } cases[] = {
         {DEFAULT_LIST, 0, 1},   {DEFAULT_LIST, 14, 15}, {DEFAULT_LIST, 15, 1}, {DEFAULT_LIST, 31, 2},
         {DEFAULT_LIST, -3, 1},  {{}, 4, 5},             {{}, 0, 1},            {{}, -3, 1},
         {{0, 7, -2}, 0, 1},     {{0, 7, -2}, 2, 1},     {{0, 7, -2}, 4, 7},    {{9}, 100, 9},
     };
+    // clang-format on
     for (const auto& c : cases) {
         RemoteValues::BackgroundList = c.list;
         EXPECT_EQ(_service.GetBackgroundIdForIndex(c.index), c.id) << "list of " << c.list.size() << ", index " << c.index;
@@ -127,6 +129,7 @@ TEST_F(BackgroundResourcesServiceTest, ABundleWithoutADefinitionOrPictureIsRefus
         std::vector<std::pair<std::string, std::string>> assets;
         const char* sprite;   // expected, "" for none
         const char* warning;  // expected, "" for none
+    // clang-format off
     } cases[] = {
         {6, {{"readme.txt", "x"}}, "", "No BackgroundDefinitionData found in bundle for id: 6"},
         {7, {{"BackgroundDefinitionData.json", "{broken"}}, "", "No BackgroundDefinitionData found in bundle for id: 7"},
@@ -135,6 +138,7 @@ TEST_F(BackgroundResourcesServiceTest, ABundleWithoutADefinitionOrPictureIsRefus
          "forest", ""},
         {10, {{"Chapter10.BackgroundDefinitionData.json", R"({"BackgroundSprite":"dunes","SelectionColorId":"2"})"}}, "dunes", ""},
     };
+    // clang-format on
     for (const auto& c : cases) {
         WritePackagedBundle("backgrounds/" + std::to_string(c.id) + ".abundle", PackBundle(c.assets));
         EXPECT_EQ(LoadSprite(c.id).Name(), c.sprite) << c.id;

@@ -89,11 +89,13 @@ TEST_F(SagaJourneyManagerTest, ARecordOfAnotherRoadStepOrLevelIsRejectedAndClear
         int roadId, stepIndex, levelId;
         bool accepted;
     };
+    // clang-format off
     const Case cases[] = {
         {"current", 1, 1, 2002, true},      {"another road", 2, 1, 2002, false},
         {"an older step", 1, 0, 2002, false}, {"another level", 1, 1, 2005, false},
         {"unknown level id in the record", 1, 1, -1, false},
     };
+    // clang-format on
     Build();
     SetCompletedSteps(1);
     for (const Case& c : cases) {

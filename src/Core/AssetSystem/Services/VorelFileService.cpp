@@ -222,7 +222,7 @@ engine::Routine VorelFileService::WriteFileIOS(std::string filePath, std::vector
                                                DoneCallback onWriteComplete) {
     // A failed write is logged and not called back, so the caller never takes it for done.
     if (!Files::WriteAllBytes(filePath, bytes)) {
-        TavrixLog::ErrorLog("Failed to write file: " + filePath, LOG_TAG);
+        TavrixLog::ErrorLog("File could not be written: " + filePath + "; the write is not reported as done.", LOG_TAG);
         co_return;
     }
     if (onWriteComplete) onWriteComplete();

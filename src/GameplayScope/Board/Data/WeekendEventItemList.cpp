@@ -29,7 +29,7 @@ WeekendEventItemList WeekendEventItemList::FromJson(const nlohmann::json& json) 
     WeekendEventItemList list;
     const auto items = json.is_object() ? json.find("Items") : json.end();
     if (!json.is_object() || items == json.end() || !items->is_array()) {
-        TavrixLog::ErrorLog("Weekend event item list has no Items array.", LOG_TAG);
+        TavrixLog::ErrorLog("Weekend event item list has no Items array; the event has no items.", LOG_TAG);
         return list;
     }
     for (const nlohmann::json& entry : *items) {

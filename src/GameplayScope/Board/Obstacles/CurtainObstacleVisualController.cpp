@@ -158,8 +158,7 @@ CurtainPieceView& CurtainObstacleVisualController::GetTemplate(CurtainTileType t
         case CurtainTileType::VerticalStraight: view = _verticalStraightPieceView; break;
         case CurtainTileType::VerticalEndTop: view = _verticalEndTopPieceView; break;
         default:
-            throw std::out_of_range(fmt::format("Specified argument was out of the range of valid values. (Parameter 'tileType')\n"
-                                                "Actual value was {0}.",
+            throw std::out_of_range(fmt::format("Unknown curtain piece type {0} (parameter 'tileType'); no piece is built.",
                                                 static_cast<int>(tileType)));
     }
     if (view == nullptr) throw std::logic_error("Curtain piece template is missing.");

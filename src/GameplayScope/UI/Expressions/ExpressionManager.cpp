@@ -8,7 +8,6 @@
 
 #include <fmt/format.h>
 
-#include "ApplicationScope/ApplicationScope.h"
 #include "ApplicationScope/Managers/SoundManager.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/UISystem/Managers/UIManager.h"
@@ -47,7 +46,7 @@ void StopRoutineOf(engine::Component& owner, std::optional<engine::RoutineHandle
 // ---- lifecycle ----
 
 void ExpressionManager::DeclareMembers(InjectionMembers& members) {
-    members.Of<ExpressionManager, VorelManager>().Inject(_uiManager).Inject(_gridManager).Inject(_objectiveService);
+    members.Of<ExpressionManager, VorelManager>().Inject(_uiManager).Inject(_gridManager).Inject(_objectiveService).InjectOptional(_soundManager);
 }
 
 void ExpressionManager::SetCollaborators(UIManager* uiManager, GridManager* gridManager, ObjectiveService* objectiveService) {
@@ -323,11 +322,7 @@ bool ExpressionManager::PlaceExpressionAboveBoard(bool withHands) {
 void ExpressionManager::RevealExpression(const ExpressionViewOpenData& data) {
     ExpressionView* view = _expressionView.Get();
     if (view == nullptr) return;
-    if (data.SoundType != SoundType::Undefined) {
-        if (ApplicationScope* application = ApplicationScope::Instance()) {
-            if (SoundManager* sound = application->GetSoundManager()) sound->PlaySound(data.SoundType);
-        }
-    }
+    if (data.SoundType != SoundType::Undefined && _soundManager != nullptr) _soundManager->PlaySound(data.SoundType);
     view->Show();
     const float duration = view->GetDisplayDuration();
     _activeExpressionHideTime = Now() + duration;

@@ -14,6 +14,7 @@ class ExpressionView;
 class GridManager;
 class HandGesturesView;
 class ObjectiveService;
+class SoundManager;
 class UIManager;
 namespace engine {
 class GameObject;
@@ -102,6 +103,7 @@ private:
     UIManager* _uiManager = nullptr;                // injected
     GridManager* _gridManager = nullptr;            // injected
     ObjectiveService* _objectiveService = nullptr;  // injected
+    SoundManager* _soundManager = nullptr;          // injected when the scope has sound
 
     // The random choices; uniform.
     const std::array<const char*, 4> _comebackLocalizationKeys{"id_unstoppable", "id_you_made_it", "id_nailed_it",

@@ -76,7 +76,7 @@ void InGameDictionaryPopupController::AcquireWordPages() {
     InGameDictionaryWordPage* current = resources != nullptr ? resources->GetObject<InGameDictionaryWordPage>() : nullptr;
     InGameDictionaryWordPage* incoming = resources != nullptr ? resources->GetObject<InGameDictionaryWordPage>() : nullptr;
     if (current == nullptr || incoming == nullptr || _dictionaryPopup == nullptr) {
-        TavrixLog::ErrorLog("Dictionary word pages are not available.", "InGameDictionaryPopupController");
+        TavrixLog::ErrorLog("Dictionary word pages are not available; the popup shows no word page.", "InGameDictionaryPopupController");
         if (resources != nullptr && current != nullptr) resources->ReturnObject(*current);
         if (resources != nullptr && incoming != nullptr) resources->ReturnObject(*incoming);
         return;

@@ -141,7 +141,7 @@ void InGamePanel::Initialize(BasePanelController& panelController) {
         firework->Initialize(*controller, BoosterType::Firework, controller->GetBoosterAmount(BoosterType::Firework));
     }
     if (DailyPuzzleProgressView* daily = _dailyPuzzleProgressView.Get()) {
-        daily->Initialize();
+        daily->Initialize(controller->GetSoundManager());
         daily->SetVisible(false);
     }
     if (RewardedBoxView* box = _rewardedBoxView.Get()) box->Initialize(*controller);
@@ -205,7 +205,7 @@ void InGamePanel::OnShown(const PanelOpenData& panelOpenData) {
             level->SetText(fmt::format(fmt::runtime(pattern), _panelController->GetLevel()));
         } catch (const fmt::format_error&) {
             // A damaged translation must not take the panel down; the number still shows.
-            TavrixLog::ErrorLog(fmt::format("Bad level text pattern: {0}", pattern), "InGamePanel");
+            TavrixLog::ErrorLog(fmt::format("Level text '{0}' cannot be formatted; the bare number is shown.", pattern), "InGamePanel");
             level->SetText(std::to_string(_panelController->GetLevel()));
         }
     }

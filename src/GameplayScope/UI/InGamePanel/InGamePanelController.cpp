@@ -14,6 +14,7 @@
 #include "ApplicationScope/Services/PlayerStatisticsService.h"
 #include "ApplicationScope/Services/WeekendEventService.h"
 #include "ApplicationScope/UI/CoinHolderView.h"
+#include "ApplicationScope/Managers/SoundManager.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "Core/UISystem/Services/SafeAreaService.h"
@@ -63,7 +64,8 @@ void InGamePanelController::DeclareMembers(InjectionMembers& members) {
         .Inject(_tutorialManager)
         .Inject(_dailyPuzzleManager)
         .Inject(_wordDefinitionService)
-        .Inject(_safeAreaService);
+        .Inject(_safeAreaService)
+        .InjectOptional(_soundManager);
 }
 
 void InGamePanelController::Initialize(BasePanel* panel) {

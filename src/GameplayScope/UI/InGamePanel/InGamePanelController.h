@@ -17,6 +17,7 @@ class InGamePanel;
 class ObjectiveService;
 class PlayerStatisticsService;
 class SafeAreaService;
+class SoundManager;
 class TutorialManager;
 class WeekendEventService;
 class WordDefinitionService;
@@ -65,6 +66,7 @@ public:
     bool ShouldSkipShowAnimationForTutorial() const;
     engine::ui::Camera* GetUiCamera() const;
     SafeAreaService* GetSafeAreaService() const { return _safeAreaService; }
+    SoundManager* GetSoundManager() const { return _soundManager; }  // null without sound
     // The booster's button may act at the current level.
     bool IsBoosterUnlocked(BoosterType boosterType) const;
     // Coins the rewarded box grants: a multiple of 5 between the remote limits.
@@ -128,6 +130,7 @@ private:
     DailyPuzzleManager* _dailyPuzzleManager = nullptr;            // injected
     WordDefinitionService* _wordDefinitionService = nullptr;      // injected
     SafeAreaService* _safeAreaService = nullptr;                  // injected
+    SoundManager* _soundManager = nullptr;                        // injected when the scope has sound
 
     // The level's services, set from Show to Hide; null while closed and once their scope resets.
     ScopeHandle<ExtraWordService> _extraWordService;

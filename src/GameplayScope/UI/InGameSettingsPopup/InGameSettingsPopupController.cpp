@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "ApplicationScope/ApplicationScope.h"
 #include "ApplicationScope/Managers/MusicManager.h"
 #include "ApplicationScope/Managers/SoundManager.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/ScopeSystem/Data/MainMenuTransferData.h"
+#include "Core/ScopeSystem/ISceneOpener.h"
 #include "Core/UISystem/Data/PopupQueueConstants.h"
 #include "Core/UISystem/Managers/UIManager.h"
 #include "Core/UISystem/Popup/PopupOpenData.h"
@@ -14,7 +14,7 @@
 #include "DataScope/PlayerConfigKeyConstants.h"
 
 void InGameSettingsPopupController::DeclareMembers(InjectionMembers& members) {
-    members.Of<InGameSettingsPopupController, BasePopupController>().Inject(_soundManager).Inject(_musicManager);
+    members.Of<InGameSettingsPopupController, BasePopupController>().Inject(_soundManager).Inject(_musicManager).InjectOptional(_sceneOpener);
 }
 
 void InGameSettingsPopupController::ToggleSetting(int settingsButtonIndex, bool isOn) {
@@ -32,10 +32,9 @@ bool InGameSettingsPopupController::IsSettingEnabled(int settingsButtonIndex) co
 }
 
 void InGameSettingsPopupController::OnBackToMenuButtonClicked() {
-    Hide(nullptr, [] {
-        if (ApplicationScope* application = ApplicationScope::Instance()) {
-            application->OpenScene(SceneType::MainMenu, std::make_shared<MainMenuTransferData>(false, BACK_TO_MENU_SOURCE));
-        }
+    ISceneOpener* opener = _sceneOpener;
+    Hide(nullptr, [opener] {
+        if (opener != nullptr) opener->OpenScene(SceneType::MainMenu, std::make_shared<MainMenuTransferData>(false, BACK_TO_MENU_SOURCE));
     });
 }
 

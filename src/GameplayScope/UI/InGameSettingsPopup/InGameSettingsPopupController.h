@@ -1,6 +1,7 @@
 #pragma once
 #include "Core/UISystem/Popup/BasePopupController.h"
 
+class ISceneOpener;
 class MusicManager;
 class SoundManager;
 
@@ -27,4 +28,5 @@ protected:
 private:
     SoundManager* _soundManager = nullptr;  // injected
     MusicManager* _musicManager = nullptr;  // injected
+    ISceneOpener* _sceneOpener = nullptr;   // injected when the scope changes scenes
 };

@@ -34,7 +34,7 @@ std::vector<AdUnit> AdUnitService::ReadAdUnits() const {
     const auto text = engine::io::Files::IsFile(path) ? engine::io::Files::ReadAllText(path) : std::nullopt;
     if (!text) {
         // Without the table no ad unit exists: every kind stays without ads.
-        TavrixLog::ErrorLog("Ad unit configuration not found: " + path.string(), TAG);
+        TavrixLog::ErrorLog("Ad unit configuration not found: " + path.string() + "; no ads are shown.", TAG);
         return {};
     }
     return ParseAdUnits(*text);
@@ -44,7 +44,7 @@ std::vector<AdUnit> AdUnitService::ParseAdUnits(const std::string& text) {
     const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
     std::vector<AdUnit> units;
     if (!json.is_array()) {
-        TavrixLog::ErrorLog("Ad unit configuration is not a JSON array", TAG);
+        TavrixLog::ErrorLog("Ad unit configuration is not a JSON array; no ads are shown.", TAG);
         return units;
     }
     for (const auto& item : json) {

@@ -201,11 +201,13 @@ TEST_F(NotificationManagerTest, APastFireTimeIsRefusedAndTheInertServiceNeverGra
 }
 
 TEST_F(NotificationManagerTest, UnescapeFollowsTheBackslashRules) {
+    // clang-format off
     const std::pair<const char*, const char*> cases[] = {
         {"a\\nb", "a\nb"},         {"tab\\there", "tab\there"}, {"\\u00fc\\u011f", "\xC3\xBC\xC4\x9F"},
         {"\\x41", "A"},            {"back\\\\slash", "back\\slash"}, {"\\\"quoted\\\"", "\"quoted\""},
         {"trailing\\", "trailing\\"}, {"\\uZZZZ", "uZZZZ"},      {"plain", "plain"},
     };
+    // clang-format on
     for (const auto& [in, out] : cases) EXPECT_EQ(NotificationManager::Unescape(in), out) << in;
 }
 

@@ -369,6 +369,7 @@ std::pair<std::set<std::string>, std::set<std::string>> DefaultAndWrittenNames(c
 
 TEST(RemoteDefaultsTest, EveryDefaultListsEveryMemberUnderItsJsonName) {
     using Check = std::function<std::pair<std::set<std::string>, std::set<std::string>>()>;
+    // clang-format off
     const std::pair<const char*, Check> records[] = {
         {"game_economy_data", [] { return DefaultAndWrittenNames<GameEconomyData>("game_economy_data"); }},
         {"starter_pack_data", [] { return DefaultAndWrittenNames<StarterPackData>("starter_pack_data"); }},
@@ -394,6 +395,7 @@ TEST(RemoteDefaultsTest, EveryDefaultListsEveryMemberUnderItsJsonName) {
         {"saga_journey_data", [] { return DefaultAndWrittenNames<SagaJourneyData>("saga_journey_data"); }},
         {"leaderboard_data", [] { return DefaultAndWrittenNames<LeaderboardData>("leaderboard_data"); }},
     };
+    // clang-format on
     for (const auto& [key, check] : records) {
         auto [defaults, written] = check();
         EXPECT_FALSE(defaults.empty()) << key;

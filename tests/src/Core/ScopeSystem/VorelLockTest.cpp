@@ -27,6 +27,7 @@ struct LockScript {
 };
 
 TEST_F(VorelLockTest, CountsFollowIncreasesDecreasesAndResets) {
+    // clang-format off
     const LockScript scripts[] = {
         {"", 0, false, 0},
         {"+", 1, true, 0},
@@ -37,6 +38,7 @@ TEST_F(VorelLockTest, CountsFollowIncreasesDecreasesAndResets) {
         {"+++r", 0, false, 0},
         {"r-", 0, false, 1},
     };
+    // clang-format on
     for (const LockScript& script : scripts) {
         SCOPED_TRACE(script.steps);
         TavrixCrashlytics::ResetForTests();

@@ -53,6 +53,7 @@ struct Device {
 };
 
 TEST_F(SafeAreaServiceTest, DevicesAreMeasuredInReferenceUnitsWithTheirPaddings) {
+    // clang-format off
     const Device devices[] = {
         {"phone without insets", 1080, 2400, 460.0f, {0, 0, 1080, 2400}, VorelDeviceType::Phone, 1080.0f * 2532.0f / 2400.0f,
          1170.0f, 139.26f, 101.28f, 2291.46f},
@@ -72,6 +73,7 @@ TEST_F(SafeAreaServiceTest, DevicesAreMeasuredInReferenceUnitsWithTheirPaddings)
         {"narrow tablet", 800, 1280, 160.0f, {0, 0, 800, 1280}, VorelDeviceType::Tablet, 1170.0f, 1170.0f, 101.28f, 111.408f,
          2319.312f},
     };
+    // clang-format on
     for (const Device& d : devices) {
         SCOPED_TRACE(d.name);
         Measure(d.width, d.height, d.dpi, d.safeArea);

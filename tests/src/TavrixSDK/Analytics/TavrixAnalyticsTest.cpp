@@ -105,6 +105,7 @@ TEST_F(TavrixAnalyticsTest, TheMediationTrackerGetsItsMappedSubset) {
         AnalyticsParameters parameters;
         std::string expected;  // tracker calls as JSON; "[]" for none
     };
+    // clang-format off
     const Case cases[] = {
         {"level_started", {}, R"([["level_start",[["value","12"]]]])"},
         {"level_started", {{"level", 7}}, R"([["level_start",[["value","7"]]]])"},
@@ -127,6 +128,7 @@ TEST_F(TavrixAnalyticsTest, TheMediationTrackerGetsItsMappedSubset) {
         {"tutorial_complete", {}, R"([["tutorial_complete",null]])"},
         {"booster_used", {{"type", std::string("hint")}}, "[]"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         _tracker.ClearReceived();
         TavrixAnalytics::SendEvent(c.event, c.parameters);

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "ApplicationScope/ApplicationScope.h"
 #include "ApplicationScope/Managers/SoundManager.h"
 #include "ApplicationScope/UI/VorelText.h"
 #include "ApplicationScope/UI/WidgetBuilder.h"
@@ -51,9 +50,7 @@ void DailyPuzzleProgressView::StopHit() {
 
 void DailyPuzzleProgressView::PlayHitAnimation() {
     StopHit();
-    if (ApplicationScope* application = ApplicationScope::Instance()) {
-        if (SoundManager* sound = application->GetSoundManager()) sound->PlaySound(SoundType::DiamondHit);
-    }
+    if (_sounds != nullptr) _sounds->PlaySound(SoundType::DiamondHit);
     _hitSequence = engine::Tweens::CreateSequence();
     _hitSequence.Insert(0.0f, engine::Tweens::Scale(GetTransform(), 0.85f, 0.1f).SetEase(engine::Ease::OutSine));
     _hitSequence.Insert(0.1f, engine::Tweens::Scale(GetTransform(), 1.0f, 0.15f).SetEase(engine::Ease::InOutSine));

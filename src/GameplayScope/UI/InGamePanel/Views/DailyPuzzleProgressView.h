@@ -5,6 +5,7 @@
 #include "engine/scene/WeakRef.h"
 #include "engine/tween/Sequence.h"
 
+class SoundManager;
 class VorelText;
 namespace engine {
 class GameObject;
@@ -20,7 +21,7 @@ class DailyPuzzleProgressView final : public engine::Component {
 public:
     static DailyPuzzleProgressView& Create(engine::GameObject& parent);
 
-    void Initialize() {}
+    void Initialize(SoundManager* sounds) { _sounds = sounds; }  // sounds: the hit's sound, none when null
     void SetVisible(bool isVisible);
     bool IsVisible() const;
     void SetPendingProgress(int current, int total);
@@ -39,6 +40,7 @@ private:
     engine::WeakRef<VorelText> _progressText;
     engine::WeakRef<engine::ui::ParticleSystem> _hitEffect;
     engine::Sequence _hitSequence;
+    SoundManager* _sounds = nullptr;  // an application manager: outlives the panel
     int _pendingCurrentProgress = 0;
     int _pendingTotalProgress = 0;
 };

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "ApplicationScope/ApplicationScope.h"
 #include "ApplicationScope/Managers/SoundManager.h"
 #include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelText.h"
@@ -66,9 +65,7 @@ void InGameBoosterView::BindButton(bool withInputLock) {
 void InGameBoosterView::OnClicked() {
     if (_panelController == nullptr || !IsUnlockedForCurrentLevel()) return;
     if (_panelController->GetBoosterAmount(_boosterType) <= 0) {
-        if (ApplicationScope* application = ApplicationScope::Instance()) {
-            if (SoundManager* sound = application->GetSoundManager()) sound->PlaySound(SoundType::UIClickInstantOpen);
-        }
+        if (SoundManager* sound = _panelController->GetSoundManager()) sound->PlaySound(SoundType::UIClickInstantOpen);
     }
     _panelController->OnBoosterButtonClicked(_boosterType, &GetTransform());
 }
