@@ -554,7 +554,7 @@ void WordPathService::BreakRedundantAlternatives(const std::vector<std::u16strin
     _cellsToBreakList.clear();
     const int64_t trialCost = static_cast<int64_t>(_remainingRecords.size());
     auto spend = [this](int64_t cost) {
-        if (_breakTrialVisits + cost > MAX_BREAK_TRIAL_VISITS_PER_COLLECT) {
+        if (_breakTrialVisits + cost > _breakTrialBudget) {
             _breakBudgetHit = true;
             return false;
         }

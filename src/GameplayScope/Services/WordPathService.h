@@ -51,6 +51,10 @@ public:
     static constexpr int64_t MAX_BREAK_TRIAL_VISITS_PER_COLLECT = 250'000;
     static constexpr const char* LOG_TAG = "WordPathService";
 
+    // The breaking budget is the constant above; tests give a small one to reach it on small boards.
+    explicit WordPathService(int64_t breakTrialBudget = MAX_BREAK_TRIAL_VISITS_PER_COLLECT)
+        : _breakTrialBudget(breakTrialBudget) {}
+
     // ---- lifecycle ----
     // Starts a level: clears everything (the blocked cells too), builds the board letters and
     // searches every target word in level order. The result lives until the next search or Reset.
@@ -192,6 +196,7 @@ private:
     std::vector<uint8_t> _recordInQ;  // must keep an unblocked path
     std::vector<int32_t> _newlyDeadCells;  // lowered to 0 by the collected word
     int64_t _collectWork = 0;
+    int64_t _breakTrialBudget;
     int _failingWords = 0;
     int64_t _breakTrialVisits = 0;
     bool _breakBudgetHit = false;
