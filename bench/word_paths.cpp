@@ -138,20 +138,20 @@ const LevelData& WorstTwoLetterBoard() {
                    8, 8, 606, u"AB");
     return level;
 }
-// ...the same with the longest words a walk on it gives...
+// ...the same with words up to the longest a word may be...
 const LevelData& WorstLongWordBoard() {
     static const LevelData level =
         BuildBoard(LevelDataExtensions::MAX_BOARD_SIDE, LevelDataExtensions::MAX_BOARD_SIDE, LevelDataExtensions::MAX_TARGET_WORDS,
-                   12, 24, 707, u"AB");
+                   12, LevelDataExtensions::MAX_TARGET_WORD_LENGTH, 707, u"AB");
     return level;
 }
-// ...and one letter everywhere with every word a different length, each at the path limit.
+// ...and one letter everywhere with a word of every length up to that, the long ones at the path limit.
 const LevelData& WorstOneLetterBoard() {
     static const LevelData level = [] {
         LevelData l = BuildBoard(LevelDataExtensions::MAX_BOARD_SIDE, LevelDataExtensions::MAX_BOARD_SIDE, 0, 3, 3, 808, u"A");
         l.TargetWords->clear();
-        for (int i = 0; i < LevelDataExtensions::MAX_TARGET_WORDS; ++i) {
-            l.TargetWords->push_back({std::u16string(static_cast<size_t>(6 + i), u'A'), WordType::Normal});
+        for (int length = LevelDataExtensions::MAX_TARGET_WORD_LENGTH; length >= 1; --length) {
+            l.TargetWords->push_back({std::u16string(static_cast<size_t>(length), u'A'), WordType::Normal});
         }
         return l;
     }();

@@ -423,8 +423,8 @@ TEST(WordPathService, BreakTrialsOnAHostileBoardStayWithinTheirBudgetAndKeepTheB
     LevelData oneLetter = MakeLevel(std::vector<std::u16string>(LevelDataExtensions::MAX_BOARD_SIDE,
                                                                 std::u16string(LevelDataExtensions::MAX_BOARD_SIDE, u'A')),
                                     {});
-    for (int i = 0; i < LevelDataExtensions::MAX_TARGET_WORDS; ++i) {
-        oneLetter.TargetWords->push_back({std::u16string(static_cast<size_t>(6 + i), u'A'), WordType::Normal});
+    for (int length = LevelDataExtensions::MAX_TARGET_WORD_LENGTH; length >= 1; --length) {
+        oneLetter.TargetWords->push_back({std::u16string(static_cast<size_t>(length), u'A'), WordType::Normal});
     }
     const struct Case {
         const char* name;
@@ -433,7 +433,10 @@ TEST(WordPathService, BreakTrialsOnAHostileBoardStayWithinTheirBudgetAndKeepTheB
         {"two letters, 128 words of 6-8 letters on 10 x 10", HostileLevel(10, u"AB", 128, 6, 3, 7)},
         {"two letters, as many words of 8 letters as a level may list on the largest board",
          HostileLevel(LevelDataExtensions::MAX_BOARD_SIDE, u"AB", LevelDataExtensions::MAX_TARGET_WORDS, 8, 1, 11)},
-        {"one letter, words of every length from 6 on the largest board", oneLetter},
+        {"two letters, as many words of 12 letters up to the longest as a level may list on the largest board",
+         HostileLevel(LevelDataExtensions::MAX_BOARD_SIDE, u"AB", LevelDataExtensions::MAX_TARGET_WORDS, 12,
+                      LevelDataExtensions::MAX_TARGET_WORD_LENGTH - 11, 13)},
+        {"one letter, a word of every length up to the longest on the largest board", oneLetter},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
