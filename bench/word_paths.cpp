@@ -228,7 +228,7 @@ int64_t CollectWork(const Service& service) {
 void ProfileCollects(benchmark::State& state, const LevelData& level) {
     QuietLog();
     const std::vector<std::u16string> words = Words(level);
-    std::vector<double> wall, cpu;
+    std::vector<double> wall, cpu, allocations;
     int64_t mostWork = 0, mostAllocations = 0, budgetHits = 0;
     size_t paths = 0;
     WordPathService service;
@@ -250,6 +250,7 @@ void ProfileCollects(benchmark::State& state, const LevelData& level) {
             const double cpuEnd = ThreadCpuSeconds();
             benchmark::DoNotOptimize(affected);
             mostAllocations = std::max(mostAllocations, g_allocations - allocationsBefore);
+            allocations.push_back(static_cast<double>(g_allocations - allocationsBefore));
             mostWork = std::max(mostWork, CollectWork(service));
             budgetHits += service.WasLastCollectBreakBudgetHit() ? 1 : 0;
             wall.push_back(std::chrono::duration<double>(end - start).count());
@@ -264,6 +265,7 @@ void ProfileCollects(benchmark::State& state, const LevelData& level) {
     state.counters["wall_max_us"] = *std::max_element(wall.begin(), wall.end()) * 1e6;
     state.counters["work_max"] = static_cast<double>(mostWork);
     state.counters["allocs_max"] = static_cast<double>(mostAllocations);
+    state.counters["allocs_median"] = Median(allocations);
     state.counters["budget_hits"] = static_cast<double>(budgetHits);
     state.counters["paths"] = static_cast<double>(paths);
     state.counters["words"] = static_cast<double>(words.size());

@@ -321,6 +321,13 @@ void WordPathService::BuildCellPathIndex() {
     _liveThrough.assign(_records.size() * cellCount, 0);
     _blockedLiveThrough.assign(_records.size() * cellCount, 0);
     for (uint32_t r = 0; r < _records.size(); ++r) TrackRecord(r);
+    // A collect's work lists hold each cell or word at most once: sized here, a collect
+    // allocates only its result.
+    _remainingRecords.reserve(_records.size());
+    _newlyDeadCells.reserve(cellCount);
+    _alternativeCellsBuffer.reserve(cellCount);
+    _cellsToBreakList.reserve(cellCount);
+    _affectedCells.reserve(cellCount);
 }
 
 // Live paths of the word, their counts per cell, from the counts and blocked cells as they are.
