@@ -48,7 +48,7 @@ public:
     // frame. When it runs out, the cells not yet tried keep their counts (left unbroken, never
     // breaking a needed cell) and later collects go on breaking: the board stays solvable, only
     // fewer tiles break early. Shipped levels stay far below it.
-    static constexpr int64_t MAX_BREAK_TRIAL_VISITS_PER_COLLECT = 250'000;
+    static constexpr int64_t MAX_BREAK_TRIAL_VISITS_PER_COLLECT = 150'000;
     static constexpr const char* LOG_TAG = "WordPathService";
 
     // The breaking budget is the constant above; tests give a small one to reach it on small boards.
