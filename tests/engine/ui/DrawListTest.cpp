@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
@@ -266,6 +271,120 @@ TEST_F(DrawListTest, ParticleBurstsEmitQuadsUntilTheyDie) {
     EXPECT_EQ(particles.ParticleCount(), 0);
     EXPECT_FALSE(particles.IsAlive());
     EXPECT_TRUE(RenderSystem::CurrentDrawList().Empty());  // the frame loop rebuilt the list
+}
+
+// Every change between two frames, made to a scene whose collection, sprite lookups and world
+// poses were cached by the frame before: the list must match one built with every cache off.
+TEST_F(DrawListTest, CachedBuildsFollowEveryChangeBetweenFrames) {
+    MakeCamera();
+    engine::ui::SpriteRegistry::Register("tile", {100, 100}, {});
+    auto& board = engine::GameObject::Create("board");
+    std::vector<engine::ui::SpriteRenderer*> tiles;
+    for (int i = 0; i < 4; ++i) {
+        auto& object = engine::GameObject::Create("tile " + std::to_string(i), &board);
+        object.GetTransform().SetLocalPosition({static_cast<float>(i), 0, 0});
+        auto& tile = object.AddComponent<engine::ui::SpriteRenderer>();
+        tile.SetSprite("tile");
+        tile.SetSortingLayerName("Board");
+        tiles.push_back(&tile);
+    }
+    auto& popup = MakeOverlayCanvas("popup", "Popup");
+    MakeImage("back", &popup.GetGameObject(), {50, 50});
+    auto& nestedObject = MakeRect("nested", &popup.GetGameObject()).GetGameObject();
+    auto& nested = nestedObject.AddComponent<engine::ui::Canvas>();
+    MakeImage("front", &nestedObject, {20, 20});
+
+    auto describe = [](const DrawList& list) {
+        std::string out;
+        for (const auto& c : list.commands) out += std::to_string(c.sourceId) + ":" + c.sprite + " ";
+        for (const auto& v : list.vertices) out += std::to_string(v.position.x) + "," + std::to_string(v.position.y) + " ";
+        return out;
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"tile hidden", [&] { tiles[1]->GetGameObject().SetActive(false); }},
+        {"tile shown again", [&] { tiles[1]->GetGameObject().SetActive(true); }},
+        {"board hidden and shown", [&] { board.SetActive(false), Build(), board.SetActive(true); }},
+        {"renderer disabled", [&] { tiles[2]->SetEnabled(false); }},
+        {"sibling order", [&] { tiles[0]->GetGameObject().SetAsLastSibling(); }},
+        {"sorting order", [&] { tiles[3]->SetSortingOrder(-4); }},
+        {"moved nearer the camera", [&] { tiles[0]->GetTransform().SetLocalPosition({0, 0, -2}); }},
+        {"board moved", [&] { board.GetTransform().SetLocalPosition({1, 2, 0}); }},
+        {"tile reparented", [&] { tiles[3]->GetGameObject().SetParent(nullptr); }},
+        {"sprite re-registered larger", [&] { engine::ui::SpriteRegistry::Register("tile", {300, 100}, {}); }},
+        {"sprite gone", [&] { engine::ui::SpriteRegistry::Unregister("tile"); }},
+        {"tile added", [&] {
+             engine::ui::SpriteRegistry::Register("tile", {100, 100}, {});
+             auto& tile = engine::GameObject::Create("extra", &board).AddComponent<engine::ui::SpriteRenderer>();
+             tile.SetSprite("tile");
+             tile.SetSortingLayerName("Board");
+         }},
+        {"tile destroyed", [&] { engine::GameObject::DestroyImmediate(tiles[1]->GetGameObject()); }},
+        {"nested canvas sorts on its own", [&] { nested.SetOverrideSorting(true), nested.SetSortingOrder(-1); }},
+        {"nested canvas disabled", [&] { nested.SetEnabled(false); }},
+    };
+    Build();
+    for (const auto& [name, change] : changes) {
+        change();
+        const std::string cached = describe(Build());
+        engine::GameObject::SetCachesEnabled(false);
+        const std::string plain = describe(Build());
+        engine::GameObject::SetCachesEnabled(true);
+        EXPECT_EQ(cached, plain) << name;
+        EXPECT_FALSE(cached.empty()) << name;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DrawListTest, InlineSpritesDrawFromTheTextSpriteAssetInTheirOwnRoom) {
+    engine::ui::SpriteRegistry::Register("ad", {64, 64}, {});
+    engine::ui::SpriteRegistry::Register("clock", {64, 64}, {});
+    engine::ui::SpriteRegistry::SetTextSpriteAsset({"ad", "clock", "never registered"});
+    auto& canvas = MakeOverlayCanvas("canvas");
+    RectTransform& rect = MakeRect("label", &canvas.GetGameObject(), {200, 100});
+    auto& text = rect.GetGameObject().AddComponent<engine::ui::Text>();
+    text.SetFontSize(10);
+    // An index past the asset, an unregistered picture and a fully transparent tint draw
+    // nothing but keep their room.
+    text.SetText("a<sprite=1>b<sprite=7><sprite=2><sprite=0 color=#FFFFFF00><sprite=0 color=#FF000080>");
+
+    auto meshes = [](const DrawList& list) {
+        std::vector<const engine::ui::DrawCommand*> found;
+        for (const auto& c : list.commands) {
+            if (c.kind == DrawKind::Mesh) found.push_back(&c);
+        }
+        return found;
+    };
+    const DrawList& list = Build();
+    const auto drawn = meshes(list);
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0]->sprite, "clock");
+    EXPECT_EQ(drawn[1]->sprite, "ad");
+    EXPECT_EQ(list.vertices[drawn[0]->firstVertex].color, (engine::ui::DrawColor{255, 255, 255, 255}));
+    EXPECT_EQ(list.vertices[drawn[1]->firstVertex].color, (engine::ui::DrawColor{255, 0, 0, 128}));
+
+    // Each quad covers its character's box (pixels: rectangle centre at 585, 1266, y down).
+    const auto& info = text.GetTextInfo();
+    ASSERT_EQ(info.CharacterCount(), 7);
+    for (auto [command, index] : {std::pair{drawn[0], 1}, std::pair{drawn[1], 6}}) {
+        const auto& ch = info.characters[static_cast<size_t>(index)];
+        EXPECT_TRUE(ch.isSprite);
+        EXPECT_FLOAT_EQ(ch.topRight.x - ch.bottomLeft.x, 10.0f);  // a sprite is one em wide
+        const Vector2 topLeft = list.vertices[command->firstVertex].position;
+        EXPECT_FLOAT_EQ(topLeft.x, 585.0f + ch.bottomLeft.x);
+        EXPECT_FLOAT_EQ(topLeft.y, 1266.0f - ch.topRight.y);
+        const Vector2 bottomRight = list.vertices[command->firstVertex + 2].position;
+        EXPECT_FLOAT_EQ(bottomRight.x, 585.0f + ch.topRight.x);
+    }
+    EXPECT_FLOAT_EQ(info.characters[6].bottomLeft.x, info.characters[2].bottomLeft.x + 6 + 10 + 10 + 10);
+
+    // The label's fade reaches the sprites too.
+    text.SetAlpha(0.5f);
+    const DrawList& faded = Build();
+    EXPECT_EQ(faded.vertices[meshes(faded)[0]->firstVertex].color.a, 128);
+    engine::ui::SpriteRegistry::SetTextSpriteAsset({});
 }
 
 }  // namespace
