@@ -4,11 +4,17 @@
 //
 // Collect benchmarks time one play-through (every target word collected in level order) with
 // manual timing and report the median single collect as "collect_median_us".
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <new>
 #include <filesystem>
 #include <random>
 #include <set>
@@ -24,6 +30,22 @@
 #include "engine/core/Random.h"
 #include "tests/src/GameplayScope/Support/ReferenceWordPathService.h"
 #include "LetterbreakPaths.h"
+
+// Every allocation counted, so a collect's allocations show beside its time. GCC sees the
+// replaced delete inlined into free() and takes it for a mismatch.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+namespace {
+int64_t g_allocations = 0;
+}  // namespace
+void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -108,6 +130,40 @@ const LevelData& HostileTwoLetterBoard() {
     return level;
 }
 
+// The worst shapes the level limits let in: the largest board, target words up to the limit and
+// paths up to the per-word and per-level limits. Two letters at random with words of 8 letters...
+const LevelData& WorstTwoLetterBoard() {
+    static const LevelData level =
+        BuildBoard(LevelDataExtensions::MAX_BOARD_SIDE, LevelDataExtensions::MAX_BOARD_SIDE, LevelDataExtensions::MAX_TARGET_WORDS,
+                   8, 8, 606, u"AB");
+    return level;
+}
+// ...the same with words up to the longest a word may be...
+const LevelData& WorstLongWordBoard() {
+    static const LevelData level =
+        BuildBoard(LevelDataExtensions::MAX_BOARD_SIDE, LevelDataExtensions::MAX_BOARD_SIDE, LevelDataExtensions::MAX_TARGET_WORDS,
+                   12, LevelDataExtensions::MAX_TARGET_WORD_LENGTH, 707, u"AB");
+    return level;
+}
+// ...and one letter everywhere with a word of every length up to that, the long ones at the path limit.
+const LevelData& WorstOneLetterBoard() {
+    static const LevelData level = [] {
+        LevelData l = BuildBoard(LevelDataExtensions::MAX_BOARD_SIDE, LevelDataExtensions::MAX_BOARD_SIDE, 0, 3, 3, 808, u"A");
+        l.TargetWords->clear();
+        for (int length = LevelDataExtensions::MAX_TARGET_WORD_LENGTH; length >= 1; --length) {
+            l.TargetWords->push_back({std::u16string(static_cast<size_t>(length), u'A'), WordType::Normal});
+        }
+        return l;
+    }();
+    return level;
+}
+
+double ThreadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 // The levels the game ships (all languages), decoded through the game's own path.
 const std::vector<LevelData>& ShippedLevels() {
     static const std::vector<LevelData> levels = [] {
@@ -148,6 +204,72 @@ std::vector<std::u16string> Words(const LevelData& level) {
     std::vector<std::u16string> words;
     for (const auto& e : *level.TargetWords) words.push_back(e.Word);
     return words;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+}
+
+// Work the service counts in a collect: every path visit where it says, else its break trials.
+template <class Service>
+int64_t CollectWork(const Service& service) {
+    if constexpr (requires { service.LastCollectWork(); }) {
+        return service.LastCollectWork();
+    } else {
+        return service.LastCollectBreakTrialVisits();
+    }
+}
+
+// Plays the level through once per iteration (a new draw seed each time) and reports each
+// collect's thread CPU time beside its wall time, so preemption on a loaded machine (wall far
+// above CPU) tells apart from real work, with the work and allocations of the costliest one.
+void ProfileCollects(benchmark::State& state, const LevelData& level) {
+    QuietLog();
+    const std::vector<std::u16string> words = Words(level);
+    std::vector<double> wall, cpu, allocations;
+    int64_t mostWork = 0, mostAllocations = 0, budgetHits = 0;
+    size_t paths = 0;
+    WordPathService service;
+    uint32_t seed = 1;
+    for (auto _ : state) {
+        const auto& result = service.FindWordPaths(level);
+        paths = 0;
+        for (const auto& [word, list] : result.PathsByWord()) paths += list->size();
+        engine::Random::InitState(seed++);
+        std::vector<std::u16string> pending = words;
+        double total = 0;
+        for (const auto& word : words) {
+            pending.erase(pending.begin());
+            const int64_t allocationsBefore = g_allocations;
+            const double cpuStart = ThreadCpuSeconds();
+            const auto start = std::chrono::steady_clock::now();
+            auto affected = service.ConsumeTargetWordUsage(word, pending);
+            const auto end = std::chrono::steady_clock::now();
+            const double cpuEnd = ThreadCpuSeconds();
+            benchmark::DoNotOptimize(affected);
+            mostAllocations = std::max(mostAllocations, g_allocations - allocationsBefore);
+            allocations.push_back(static_cast<double>(g_allocations - allocationsBefore));
+            mostWork = std::max(mostWork, CollectWork(service));
+            budgetHits += service.WasLastCollectBreakBudgetHit() ? 1 : 0;
+            wall.push_back(std::chrono::duration<double>(end - start).count());
+            cpu.push_back(cpuEnd - cpuStart);
+            total += wall.back();
+        }
+        state.SetIterationTime(total);
+    }
+    state.counters["cpu_median_us"] = Median(cpu) * 1e6;
+    state.counters["cpu_max_us"] = *std::max_element(cpu.begin(), cpu.end()) * 1e6;
+    state.counters["wall_median_us"] = Median(wall) * 1e6;
+    state.counters["wall_max_us"] = *std::max_element(wall.begin(), wall.end()) * 1e6;
+    state.counters["work_max"] = static_cast<double>(mostWork);
+    state.counters["allocs_max"] = static_cast<double>(mostAllocations);
+    state.counters["allocs_median"] = Median(allocations);
+    state.counters["budget_hits"] = static_cast<double>(budgetHits);
+    state.counters["paths"] = static_cast<double>(paths);
+    state.counters["words"] = static_cast<double>(words.size());
+    state.counters["goal_us"] = 2000;
 }
 
 template <class Service>
@@ -247,6 +369,40 @@ void BM_Collect_HostileTwoLetter(benchmark::State& s) {
     s.counters["goal_ms"] = 2.0;
 }
 
+// How far the shipped levels stay inside the limits: the longest target word, the most paths
+// and the most path cells (letters over all paths) of one level.
+void BM_ShippedLevelShape(benchmark::State& state) {
+    const auto& levels = ShippedLevels();
+    size_t longestWord = 0, mostPaths = 0, mostPathCells = 0, mostWords = 0;
+    WordPathService service;
+    for (auto _ : state) {
+        for (const LevelData& level : levels) {
+            const auto& result = service.FindWordPaths(level);
+            size_t paths = 0, cells = 0;
+            for (const auto& [word, list] : result.PathsByWord()) {
+                longestWord = std::max(longestWord, word.size());
+                paths += list->size();
+                cells += list->size() * word.size();
+            }
+            mostPaths = std::max(mostPaths, paths);
+            mostPathCells = std::max(mostPathCells, cells);
+            mostWords = std::max(mostWords, level.TargetWords ? level.TargetWords->size() : 0);
+        }
+    }
+    state.counters["longest_word"] = static_cast<double>(longestWord);
+    state.counters["most_words"] = static_cast<double>(mostWords);
+    state.counters["most_paths"] = static_cast<double>(mostPaths);
+    state.counters["most_path_cells"] = static_cast<double>(mostPathCells);
+}
+
+// Goal: every collect under 2 ms of CPU on any level the reader accepts.
+void BM_CollectCpu_HostileTwoLetter(benchmark::State& s) { ProfileCollects(s, HostileTwoLetterBoard()); }
+void BM_CollectCpu_WorstTwoLetter(benchmark::State& s) { ProfileCollects(s, WorstTwoLetterBoard()); }
+void BM_CollectCpu_WorstLongWords(benchmark::State& s) { ProfileCollects(s, WorstLongWordBoard()); }
+void BM_CollectCpu_WorstOneLetter(benchmark::State& s) { ProfileCollects(s, WorstOneLetterBoard()); }
+void BM_CollectCpu_RepeatedLetter(benchmark::State& s) { ProfileCollects(s, RepeatedLetterBoard()); }
+void BM_CollectCpu_LargestShipped(benchmark::State& s) { ProfileCollects(s, LargestShippedLevel()); }
+
 }  // namespace
 
 BENCHMARK(BM_FindWordPaths_Normal10x10)->Unit(benchmark::kMicrosecond);
@@ -265,5 +421,12 @@ BENCHMARK(BM_Collect_LargestShipped_Reference)->UseManualTime()->Unit(benchmark:
 BENCHMARK(BM_Collect_AllShippedLevels)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Collect_RepeatedLetter)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Collect_HostileTwoLetter)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShippedLevelShape)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CollectCpu_LargestShipped)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CollectCpu_RepeatedLetter)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_CollectCpu_HostileTwoLetter)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_CollectCpu_WorstTwoLetter)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_CollectCpu_WorstLongWords)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_CollectCpu_WorstOneLetter)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 BENCHMARK_MAIN();

@@ -57,10 +57,17 @@ void WordPathService::Reset() {
     _recordEpoch.clear();
     _remainingRecords.clear();
     _recordActive.clear();
-    _recordActiveUnblocked.clear();
     _recordInQ.clear();
+    _recordActiveBlocked.clear();
+    _recordTracked.clear();
+    _liveThrough.clear();
+    _blockedLiveThrough.clear();
+    _newlyDeadCells.clear();
+    _collectWork = 0;
+    _breakTrialVisits = 0;
+    _breakBudgetHit = false;
     _pathDead.clear();
-    _pathBlocked.clear();
+    _pathBlockedCells.clear();
     _cellsToBreak.clear();
     _cellsToBreakList.clear();
     _cellMark.clear();
@@ -305,11 +312,53 @@ void WordPathService::BuildCellPathIndex() {
     }
     const size_t pathCount = _pathCellStart.size();
     _pathDead.assign(pathCount, 0);
-    _pathBlocked.assign(pathCount, 0);
+    _pathBlockedCells.assign(pathCount, 0);  // the blocked set is empty after Reset
     _recordEpoch.assign(_records.size(), 0);
     _recordActive.assign(_records.size(), 0);
-    _recordActiveUnblocked.assign(_records.size(), 0);
+    _recordActiveBlocked.assign(_records.size(), 0);
     _recordInQ.assign(_records.size(), 0);
+    _recordTracked.assign(_records.size(), 0);
+    _liveThrough.assign(_records.size() * cellCount, 0);
+    _blockedLiveThrough.assign(_records.size() * cellCount, 0);
+    for (uint32_t r = 0; r < _records.size(); ++r) TrackRecord(r);
+    // A collect's work lists hold each cell or word at most once: sized here, a collect
+    // allocates only its result.
+    _remainingRecords.reserve(_records.size());
+    _newlyDeadCells.reserve(cellCount);
+    _alternativeCellsBuffer.reserve(cellCount);
+    _cellsToBreakList.reserve(cellCount);
+    _affectedCells.reserve(cellCount);
+}
+
+// Live paths of the word, their counts per cell, from the counts and blocked cells as they are.
+void WordPathService::TrackRecord(uint32_t r) {
+    WordRecord& record = _records[r];
+    const size_t cellCount = _cellPositions.size();
+    int32_t* through = _liveThrough.data() + r * cellCount;
+    int32_t* blockedThrough = _blockedLiveThrough.data() + r * cellCount;
+    std::fill(through, through + cellCount, 0);
+    std::fill(blockedThrough, blockedThrough + cellCount, 0);
+    record.livePaths.clear();
+    int32_t active = 0;
+    int32_t activeBlocked = 0;
+    for (uint32_t p = record.firstPath; p < record.firstPath + record.pathCount; ++p) {
+        const int32_t* cells = PathCells(p);
+        bool dead = false;
+        for (uint32_t i = 0; i < record.length && !dead; ++i) dead = !IsLive(cells[i]);
+        _pathDead[p] = dead ? 1 : 0;
+        if (dead) continue;
+        record.livePaths.push_back(p);
+        ++active;
+        for (uint32_t i = 0; i < record.length; ++i) ++through[cells[i]];
+        if (_pathBlockedCells[p] != 0) {
+            ++activeBlocked;
+            for (uint32_t i = 0; i < record.length; ++i) ++blockedThrough[cells[i]];
+        }
+    }
+    _collectWork += static_cast<int64_t>(record.pathCount) * record.length;
+    _recordActive[r] = active;
+    _recordActiveBlocked[r] = activeBlocked;
+    _recordTracked[r] = 1;
 }
 
 void WordPathService::RestoreUsageCounts(const CountMap& usageCounts) {
@@ -325,15 +374,35 @@ void WordPathService::RestoreUsageCounts(const CountMap& usageCounts) {
             _offBoardCounts[cell] = count;
         }
     }
+    // Counts may rise again, so the live paths start over (at load time, not in a collect).
+    for (uint32_t r = 0; r < _records.size(); ++r) TrackRecord(r);
     if (_currentResult) _currentResult->UsageCountsMutable() = usageCounts;
 }
 
 void WordPathService::SetBlockedCells(const std::unordered_set<Vorel2Int>& blockedCells) {
     _blockedCells = blockedCells;
-    std::fill(_cellBlocked.begin(), _cellBlocked.end(), 0);
-    for (const Vorel2Int& cell : _blockedCells) {
-        const int32_t dense = DenseCell(cell);
-        if (dense >= 0) _cellBlocked[dense] = 1;
+    for (size_t cell = 0; cell < _cellBlocked.size(); ++cell) {
+        const uint8_t blocked = _blockedCells.count(_cellPositions[cell]) != 0 ? 1 : 0;
+        if (blocked != _cellBlocked[cell]) SetCellBlocked(static_cast<int32_t>(cell), blocked);
+    }
+}
+
+// Only the paths through a cell whose curtain changed change their blocked state.
+void WordPathService::SetCellBlocked(int32_t cell, uint8_t blocked) {
+    _cellBlocked[cell] = blocked;
+    const size_t cellCount = _cellPositions.size();
+    for (uint32_t k = _cellPathStart[cell]; k < _cellPathStart[cell + 1]; ++k) {
+        const uint32_t p = _cellPaths[k];
+        const uint32_t before = _pathBlockedCells[p];
+        _pathBlockedCells[p] = blocked ? before + 1 : before - 1;
+        if ((before == 0) == (_pathBlockedCells[p] == 0)) continue;
+        const uint32_t r = _pathRecord[p];
+        if (!_recordTracked[r] || _pathDead[p]) continue;
+        const int32_t delta = blocked ? 1 : -1;
+        _recordActiveBlocked[r] += delta;
+        int32_t* blockedThrough = _blockedLiveThrough.data() + r * cellCount;
+        const int32_t* cells = PathCells(p);
+        for (uint32_t i = 0; i < _records[r].length; ++i) blockedThrough[cells[i]] += delta;
     }
 }
 
@@ -367,20 +436,24 @@ void WordPathService::MarkAffected(int32_t cell) {
 std::vector<Vorel2Int> WordPathService::ConsumeTargetWordUsage(const std::u16string& word,
                                                                const std::vector<std::u16string>& remainingTargetWords) {
     ++_affectedToken;
+    _collectWork = 0;
+    _breakTrialVisits = 0;
+    _breakBudgetHit = false;
     _affectedCells.clear();
     _affectedOffBoard.clear();
     const WordRecord* record = FindRecord(word);
     if (record == nullptr) return {};
 
     // Lower every cell of the word's path union; a broken cell goes on below 0.
+    _newlyDeadCells.clear();
     for (int32_t cell : record->unionCells) {
         if (!_hasCount[cell]) continue;
-        --_counts[cell];
+        if (--_counts[cell] == 0) _newlyDeadCells.push_back(cell);
         MarkAffected(cell);
     }
 
+    PrepareRemainingWords(remainingTargetWords);
     if (!remainingTargetWords.empty()) {
-        PrepareRemainingWords(remainingTargetWords);
         BreakRedundantAlternatives(remainingTargetWords);
         BreakUnreachableCells();
     }
@@ -397,13 +470,14 @@ std::vector<Vorel2Int> WordPathService::ConsumeTargetWordUsage(const std::u16str
     return affected;
 }
 
-// Dead-cell counters of every path of the remaining words, and which of them must keep an
-// unblocked path. Fixed here, before any tentative break.
+// The live paths of the remaining words are kept from collect to collect: a word is tracked while
+// it stays in the remaining list, and each cell that dies kills the tracked paths through it once.
+// A word that comes back after leaving the list is counted afresh. Then which words must keep an
+// unblocked path, fixed here before any tentative break.
 void WordPathService::PrepareRemainingWords(const std::vector<std::u16string>& remainingTargetWords) {
     ++_epoch;
     _remainingRecords.clear();
     _failingWords = 0;
-    const bool hasBlockedCells = !_blockedCells.empty();
     for (const auto& word : remainingTargetWords) {
         auto it = _pathsByWord.find(word);
         if (it == _pathsByWord.end()) continue;
@@ -411,85 +485,111 @@ void WordPathService::PrepareRemainingWords(const std::vector<std::u16string>& r
         if (_records[r].pathCount == 0 || _recordEpoch[r] == _epoch) continue;
         _recordEpoch[r] = _epoch;
         _remainingRecords.push_back(r);
+    }
+    for (uint32_t r = 0; r < _records.size(); ++r) {
+        if (_recordEpoch[r] != _epoch) _recordTracked[r] = 0;
+    }
+    for (uint32_t r : _remainingRecords) {
+        if (!_recordTracked[r]) TrackRecord(r);  // already sees this collect's dead cells
+    }
+    for (int32_t cell : _newlyDeadCells) _collectWork += KillPathsThrough(cell);
 
-        const WordRecord& record = _records[r];
-        int32_t active = 0;
-        int32_t activeUnblocked = 0;
-        for (uint32_t p = record.firstPath; p < record.firstPath + record.pathCount; ++p) {
-            const int32_t* cells = PathCells(p);
-            int32_t dead = 0;
-            uint8_t blocked = 0;
-            for (uint32_t i = 0; i < record.length; ++i) {
-                dead += IsLive(cells[i]) ? 0 : 1;
-                blocked |= _cellBlocked[cells[i]];
-            }
-            _pathDead[p] = dead;
-            _pathBlocked[p] = blocked;
-            if (dead == 0) {
-                ++active;
-                if (!blocked) ++activeUnblocked;
-            }
-        }
-        _recordActive[r] = active;
-        _recordActiveUnblocked[r] = activeUnblocked;
-        _recordInQ[r] = hasBlockedCells && activeUnblocked > 0 ? 1 : 0;
+    const bool hasBlockedCells = !_blockedCells.empty();
+    for (uint32_t r : _remainingRecords) {
+        _recordInQ[r] = hasBlockedCells && _recordActive[r] - _recordActiveBlocked[r] > 0 ? 1 : 0;
         if (IsFailing(r)) ++_failingWords;
     }
 }
 
-void WordPathService::AddTentativeBreak(int32_t cell) {
-    _cellsToBreak[cell] = 1;
-    _cellsToBreakList.push_back(cell);
-    _breakTrialVisits += _cellPathStart[cell + 1] - _cellPathStart[cell];
-    for (uint32_t k = _cellPathStart[cell]; k < _cellPathStart[cell + 1]; ++k) {
-        const uint32_t p = _cellPaths[k];
-        const uint32_t r = _pathRecord[p];
-        if (_recordEpoch[r] != _epoch) continue;
-        if (_pathDead[p]++ != 0) continue;
-        const bool wasFailing = IsFailing(r);
-        --_recordActive[r];
-        if (!_pathBlocked[p]) --_recordActiveUnblocked[r];
-        if (!wasFailing && IsFailing(r)) ++_failingWords;
+// Whether breaking the cell would leave some remaining word without an active path (or a word
+// that must keep one without an unblocked path): one look per remaining word at the counts of its
+// active paths through the cell, whatever the number of paths.
+bool WordPathService::WouldBreakFail(int32_t cell) const {
+    const size_t cellCount = _cellPositions.size();
+    for (uint32_t r : _remainingRecords) {
+        const size_t at = r * cellCount + static_cast<size_t>(cell);
+        const int32_t through = _liveThrough[at];
+        if (through == _recordActive[r]) return true;
+        if (_recordInQ[r] != 0 && through - _blockedLiveThrough[at] == _recordActive[r] - _recordActiveBlocked[r]) return true;
     }
+    return false;
 }
 
-void WordPathService::RemoveTentativeBreak(int32_t cell) {
-    _cellsToBreak[cell] = 0;
-    _cellsToBreakList.pop_back();  // always the cell just added
-    _breakTrialVisits += _cellPathStart[cell + 1] - _cellPathStart[cell];
+// What killing the paths through the cell would cost: the walk over its path entries and the
+// cells of each live path of a remaining word among them.
+int64_t WordPathService::KillCost(int32_t cell) const {
+    const size_t cellCount = _cellPositions.size();
+    int64_t cost = _cellPathStart[cell + 1] - _cellPathStart[cell] + static_cast<int64_t>(_remainingRecords.size());
+    for (uint32_t r : _remainingRecords) {
+        cost += static_cast<int64_t>(_liveThrough[r * cellCount + static_cast<size_t>(cell)]) * _records[r].length;
+    }
+    return cost;
+}
+
+// The cell died: each live path of a tracked word through it dies with it, and the cells of that
+// path stop counting it. A path dies once, so a level pays one walk over its paths at most.
+int64_t WordPathService::KillPathsThrough(int32_t cell) {
+    const size_t cellCount = _cellPositions.size();
+    // Tracked words are the remaining ones; most dying cells carry none of their live paths (a
+    // count falls to 0 once no remaining word needs the cell), so their path entries stay unread.
+    int64_t work = static_cast<int64_t>(_remainingRecords.size());
+    bool any = false;
+    for (uint32_t r : _remainingRecords) any = any || _liveThrough[r * cellCount + static_cast<size_t>(cell)] > 0;
+    if (!any) return work;
+    work += _cellPathStart[cell + 1] - _cellPathStart[cell];
     for (uint32_t k = _cellPathStart[cell]; k < _cellPathStart[cell + 1]; ++k) {
         const uint32_t p = _cellPaths[k];
         const uint32_t r = _pathRecord[p];
-        if (_recordEpoch[r] != _epoch) continue;
-        if (--_pathDead[p] != 0) continue;
-        const bool wasFailing = IsFailing(r);
-        ++_recordActive[r];
-        if (!_pathBlocked[p]) ++_recordActiveUnblocked[r];
-        if (wasFailing && !IsFailing(r)) --_failingWords;
+        if (!_recordTracked[r] || _pathDead[p] != 0) continue;
+        _pathDead[p] = 1;
+        const uint32_t length = _records[r].length;
+        const int32_t* cells = PathCells(p);
+        work += length;
+        --_recordActive[r];
+        int32_t* through = _liveThrough.data() + r * cellCount;
+        for (uint32_t i = 0; i < length; ++i) --through[cells[i]];
+        if (_pathBlockedCells[p] != 0) {
+            --_recordActiveBlocked[r];
+            int32_t* blockedThrough = _blockedLiveThrough.data() + r * cellCount;
+            for (uint32_t i = 0; i < length; ++i) --blockedThrough[cells[i]];
+        }
     }
+    return work;
 }
 
 void WordPathService::BreakRedundantAlternatives(const std::vector<std::u16string>& remainingTargetWords) {
     _cellsToBreakList.clear();
-    _breakTrialVisits = 0;
-    _breakBudgetHit = false;
+    const int64_t trialCost = static_cast<int64_t>(_remainingRecords.size());
+    auto spend = [this](int64_t cost) {
+        if (_breakTrialVisits + cost > _breakTrialBudget) {
+            _breakBudgetHit = true;
+            return false;
+        }
+        _breakTrialVisits += cost;
+        return true;
+    };
     for (const auto& word : remainingTargetWords) {
         if (_breakBudgetHit) break;
         auto it = _pathsByWord.find(word);
         if (it == _pathsByWord.end()) continue;
-        const WordRecord& record = _records[it->second];
+        WordRecord& record = _records[it->second];
         if (record.pathCount == 0) continue;
         for (uint32_t i = 0; i < record.length; ++i) {
-            // The cells at letter i of the word's still active paths, first seen first.
+            // The cells at letter i of the word's still active paths, first seen first. A path
+            // broken meanwhile leaves the live list: its break is kept to the end of the collect.
+            if (!spend(static_cast<int64_t>(record.livePaths.size()))) break;
             _alternativeCellsBuffer.clear();
             ++_cellMarkToken;
-            for (uint32_t p = record.firstPath; p < record.firstPath + record.pathCount; ++p) {
+            size_t kept = 0;
+            for (uint32_t p : record.livePaths) {
                 if (_pathDead[p] != 0) continue;
+                record.livePaths[kept++] = p;
                 const int32_t cell = PathCells(p)[i];
                 if (_cellMark[cell] == _cellMarkToken || _cellsToBreak[cell] || !IsLive(cell)) continue;
                 _cellMark[cell] = _cellMarkToken;
                 _alternativeCellsBuffer.push_back(cell);
             }
+            record.livePaths.resize(kept);
             const size_t n = _alternativeCellsBuffer.size();
             if (n <= 1) continue;
             for (size_t k = 0; k + 1 < n; ++k) {
@@ -497,24 +597,24 @@ void WordPathService::BreakRedundantAlternatives(const std::vector<std::u16strin
                 std::swap(_alternativeCellsBuffer[k], _alternativeCellsBuffer[k + static_cast<size_t>(r)]);
             }
             for (int32_t cell : _alternativeCellsBuffer) {
-                if (_cellsToBreak[cell]) continue;
-                // A try and its undo each walk the cell's paths.
-                const int64_t cost = 2 * static_cast<int64_t>(_cellPathStart[cell + 1] - _cellPathStart[cell]);
-                if (_breakTrialVisits + cost > MAX_BREAK_TRIAL_VISITS_PER_COLLECT) {
-                    _breakBudgetHit = true;
-                    break;
-                }
-                AddTentativeBreak(cell);
-                if (_failingWords > 0) RemoveTentativeBreak(cell);
+                // With a word already failing no break can be kept; the draws above still happen.
+                if (_cellsToBreak[cell] || _failingWords > 0) continue;
+                if (!spend(trialCost)) break;
+                if (WouldBreakFail(cell)) continue;
+                if (!spend(trialCost + KillCost(cell))) break;
+                _cellsToBreak[cell] = 1;
+                _cellsToBreakList.push_back(cell);
+                KillPathsThrough(cell);
             }
             if (_breakBudgetHit) break;
         }
     }
+    _collectWork += _breakTrialVisits;
     if (_breakBudgetHit) {
-        TavrixLog::WarningLog(fmt::format("A collect ran out of break trials after {0} path visits; the cells not "
+        TavrixLog::WarningLog(fmt::format("A collect ran out of break trials after {0} visits; the cells not "
                                           "tried keep their counts.", _breakTrialVisits), LOG_TAG);
     }
-    // The path counters stay right: a broken cell is dead whether tentative or at 0.
+    // The kept breaks become 0 counts; their paths are dead already.
     for (int32_t cell : _cellsToBreakList) {
         _cellsToBreak[cell] = 0;
         if (!_hasCount[cell]) continue;
@@ -524,18 +624,22 @@ void WordPathService::BreakRedundantAlternatives(const std::vector<std::u16strin
     _cellsToBreakList.clear();
 }
 
+// A cell is reachable while some remaining word has a live path through it; the per-cell counts
+// answer that without walking the paths. No live path of a tracked word runs through a cell
+// broken here, so nothing else changes.
 void WordPathService::BreakUnreachableCells() {
-    ++_cellMarkToken;
-    for (uint32_t r : _remainingRecords) {
-        const WordRecord& record = _records[r];
-        for (uint32_t p = record.firstPath; p < record.firstPath + record.pathCount; ++p) {
-            if (_pathDead[p] != 0) continue;
-            const int32_t* cells = PathCells(p);
-            for (uint32_t i = 0; i < record.length; ++i) _cellMark[cells[i]] = _cellMarkToken;
+    const size_t cellCount = _cellPositions.size();
+    _collectWork += static_cast<int64_t>(cellCount * _remainingRecords.size());
+    for (size_t cell = 0; cell < cellCount; ++cell) {
+        if (!_hasCount[cell] || _counts[cell] <= 0) continue;
+        bool reachable = false;
+        for (uint32_t r : _remainingRecords) {
+            if (_liveThrough[r * cellCount + cell] > 0) {
+                reachable = true;
+                break;
+            }
         }
-    }
-    for (size_t cell = 0; cell < _cellPositions.size(); ++cell) {
-        if (!_hasCount[cell] || _counts[cell] <= 0 || _cellMark[cell] == _cellMarkToken) continue;
+        if (reachable) continue;
         _counts[cell] = 0;
         MarkAffected(static_cast<int32_t>(cell));
     }

@@ -22,9 +22,10 @@ struct LevelData;
 //
 // Cells are Vorel2Int (X column, Y row of the letter rows). Main thread only; no scene access.
 //
-// Work is done on dense cell numbers with per-path dead-cell counters and a cell -> paths
-// index, so trying an alternative costs the paths through that one cell instead of a walk
-// over every path of every remaining word. The outcome (counts, draws) is the plain rules'.
+// Work is done on dense cell numbers with a cell -> paths index and, for the remaining words,
+// live paths and live-path counts per cell kept up to date as cells die, so trying an
+// alternative costs one look per remaining word instead of a walk over their paths. The
+// outcome (counts, draws) is the plain rules'.
 class WordPathService final : public VorelService {
 public:
     using CountMap = WordPathSearchResult::CountMap;
@@ -37,14 +38,22 @@ public:
     // A whole level stops at these totals.
     static constexpr int64_t MAX_SEARCH_STEPS_PER_LEVEL = 16'000'000;
     static constexpr size_t MAX_PATHS_PER_LEVEL = LevelDataExtensions::MAX_PATHS_PER_LEVEL;
-    // A collect tries breaking each redundant alternative cell and undoes the break when a
-    // remaining word would lose its last path; each try walks the paths through the cell. On a
-    // hostile board (thousands of paths through every cell) that walk is bounded per collect by
-    // this many path visits, which keeps a collect to about a millisecond. When it runs out, the
-    // cells not yet tried keep their counts (left unbroken, never breaking a needed cell): the
-    // board stays solvable, only fewer tiles break early. Shipped levels stay far below it.
-    static constexpr int64_t MAX_BREAK_TRIAL_VISITS_PER_COLLECT = 250'000;
+    // A collect tries breaking each redundant alternative cell and keeps the break only when
+    // every remaining word keeps a live path. The live paths of the remaining words and their
+    // counts per cell are kept from collect to collect, so a try is one look per remaining word
+    // and a kept break walks the paths through its cell once (a path dies once per level). The
+    // breaking of one collect is bounded by this many visits (path entries of the live lists
+    // scanned, one per remaining word per try, the paths and path cells a kept break walks),
+    // checked before each step, so the worst board the level limits let in stays well inside a
+    // frame. When it runs out, the cells not yet tried keep their counts (left unbroken, never
+    // breaking a needed cell) and later collects go on breaking: the board stays solvable, only
+    // fewer tiles break early. Shipped levels stay far below it.
+    static constexpr int64_t MAX_BREAK_TRIAL_VISITS_PER_COLLECT = 150'000;
     static constexpr const char* LOG_TAG = "WordPathService";
+
+    // The breaking budget is the constant above; tests give a small one to reach it on small boards.
+    explicit WordPathService(int64_t breakTrialBudget = MAX_BREAK_TRIAL_VISITS_PER_COLLECT)
+        : _breakTrialBudget(breakTrialBudget) {}
 
     // ---- lifecycle ----
     // Starts a level: clears everything (the blocked cells too), builds the board letters and
@@ -65,8 +74,11 @@ public:
     bool WasSearchTruncated(const std::u16string& word) const;
     // True when the last collect ran out of break trials (see MAX_BREAK_TRIAL_VISITS_PER_COLLECT).
     bool WasLastCollectBreakBudgetHit() const { return _breakBudgetHit; }
-    // Path visits of the last collect's break trials.
+    // Visits the last collect's breaking spent against MAX_BREAK_TRIAL_VISITS_PER_COLLECT.
     int64_t LastCollectBreakTrialVisits() const { return _breakTrialVisits; }
+    // Everything the last collect looked at: those visits and the bookkeeping beside them (cells
+    // that died, words counted afresh, the reachability pass).
+    int64_t LastCollectWork() const { return _collectWork; }
 
     // ---- moves ----
     // Applies a collected target word. remainingTargetWords is the pending list, without the
@@ -110,6 +122,7 @@ private:
         uint32_t firstPath = 0;    // global number of its first path
         uint32_t pathCount = 0;
         std::vector<int32_t> unionCells;  // dense cells of all its paths, each once
+        std::vector<uint32_t> livePaths;  // its paths not yet found dead, in discovery order
         bool truncated = false;
     };
 
@@ -125,10 +138,14 @@ private:
     void PrepareRemainingWords(const std::vector<std::u16string>& remainingTargetWords);
     void BreakRedundantAlternatives(const std::vector<std::u16string>& remainingTargetWords);
     void BreakUnreachableCells();
-    void AddTentativeBreak(int32_t cell);
-    void RemoveTentativeBreak(int32_t cell);
+    void TrackRecord(uint32_t record);
+    void SetCellBlocked(int32_t cell, uint8_t blocked);
+    bool WouldBreakFail(int32_t cell) const;
+    int64_t KillCost(int32_t cell) const;
+    int64_t KillPathsThrough(int32_t cell);
     bool IsFailing(uint32_t record) const {
-        return _recordActive[record] == 0 || (_recordInQ[record] != 0 && _recordActiveUnblocked[record] == 0);
+        return _recordActive[record] == 0 ||
+               (_recordInQ[record] != 0 && _recordActive[record] == _recordActiveBlocked[record]);
     }
     void MarkAffected(int32_t cell);
 
@@ -169,14 +186,22 @@ private:
     uint32_t _epoch = 0;
     std::vector<uint32_t> _recordEpoch;  // == _epoch: a remaining word with paths
     std::vector<uint32_t> _remainingRecords;
+    // Live paths per word, kept from collect to collect for the words still remaining
+    // (tracked), and per [word][cell] the live paths through the cell, all and blocked ones.
     std::vector<int32_t> _recordActive;
-    std::vector<int32_t> _recordActiveUnblocked;
+    std::vector<int32_t> _recordActiveBlocked;
+    std::vector<uint8_t> _recordTracked;
+    std::vector<int32_t> _liveThrough;
+    std::vector<int32_t> _blockedLiveThrough;
     std::vector<uint8_t> _recordInQ;  // must keep an unblocked path
+    std::vector<int32_t> _newlyDeadCells;  // lowered to 0 by the collected word
+    int64_t _collectWork = 0;
+    int64_t _breakTrialBudget;
     int _failingWords = 0;
     int64_t _breakTrialVisits = 0;
     bool _breakBudgetHit = false;
-    std::vector<int32_t> _pathDead;  // dead cells (broken or tentatively broken) per path
-    std::vector<uint8_t> _pathBlocked;
+    std::vector<uint8_t> _pathDead;  // 1: a cell of it is broken or tentatively broken (tracked words)
+    std::vector<uint32_t> _pathBlockedCells;  // its cells under closed curtains
     std::vector<uint8_t> _cellsToBreak;
     std::vector<int32_t> _cellsToBreakList;
     std::vector<uint32_t> _cellMark;  // dedupe token for alternatives and reachability

@@ -21,6 +21,10 @@ std::optional<std::string> LevelDataExtensions::FindUnplayableReason(const Level
     }
     for (const auto& entry : *level.TargetWords) {
         if (entry.Word.empty()) return std::string("The level has an empty target word.");
+        if (entry.Word.size() > static_cast<size_t>(MAX_TARGET_WORD_LENGTH)) {
+            return fmt::format("The level has a target word of {0} letters, more than the {1} a word may have.",
+                               entry.Word.size(), MAX_TARGET_WORD_LENGTH);
+        }
     }
     if (level.Obstacles) return CurtainObstacleData::FindObstacleListError(*level.Obstacles);
     return std::nullopt;

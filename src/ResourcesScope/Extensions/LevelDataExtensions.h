@@ -20,6 +20,10 @@ public:
     // Target words a level may list. Each collect walks the remaining words' paths, so this
     // and the path bounds together bound a collect. Checked on reading.
     static constexpr int32_t MAX_TARGET_WORDS = 64;
+    // Letters a target word may have: a row of the largest board. Every path the search keeps
+    // is stored, so this with the path limits below bounds a level's paths in memory (at most
+    // a few megabytes, where words of hundreds of letters would take hundreds). Checked on reading.
+    static constexpr int32_t MAX_TARGET_WORD_LENGTH = MAX_BOARD_SIDE;
     // Ways one target word, and all target words together, may be spelled on the board. Only
     // the path search can count them, so the reader does not check them: the level checker
     // refuses a level past them, and the game, meeting one anyway, keeps a word's first paths
@@ -28,8 +32,9 @@ public:
     static constexpr int32_t MAX_PATHS_PER_LEVEL = 65'536;
 
     // Why a decoded level can never be played or won, or lies past the limits above (a size
-    // outside 1 .. MAX_BOARD_SIDE, no tile, no target word, an empty one or more than
-    // MAX_TARGET_WORDS, an obstacle list that cannot be set up), or none.
+    // outside 1 .. MAX_BOARD_SIDE, no tile, no target word, an empty one, one longer than
+    // MAX_TARGET_WORD_LENGTH or more than MAX_TARGET_WORDS, an obstacle list that cannot be set
+    // up), or none.
     static std::optional<std::string> FindUnplayableReason(const LevelData& level);
 
     // True with the tile's letter when (x, y) holds one. On a '-' position the letter is '-' and

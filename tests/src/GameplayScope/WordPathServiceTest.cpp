@@ -373,29 +373,28 @@ TEST(WordPathService, MatchesThePlainRulesOnRandomBoards) {
     }
 }
 
-// Two letters on a 10 x 10 board with 128 long words: thousands of paths run through every
-// cell, so trying breaks is where a collect's time goes. Each collect stays within its trial
-// budget, the budget does run out, and no remaining word ever loses its last live path.
-TEST(WordPathService, BreakTrialsOnAHostileBoardStayWithinTheirBudgetAndKeepTheBoardSolvable) {
-    LogCapture log;
-    std::mt19937 rng(7);
-    const std::u16string alphabet = u"AB";
-    std::vector<std::u16string> rows(10);
+namespace {
+
+// Random letters from the alphabet and distinct words drawn as random walks, so each can be spelled.
+LevelData HostileLevel(int side, const std::u16string& alphabet, size_t wordCount, int minLength, int lengthSpread,
+                       uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::vector<std::u16string> rows(static_cast<size_t>(side));
     for (auto& row : rows) {
-        for (int x = 0; x < 10; ++x) row.push_back(alphabet[rng() % 2]);
+        for (int x = 0; x < side; ++x) row.push_back(alphabet[rng() % alphabet.size()]);
     }
     std::vector<std::u16string> words;
     std::set<std::u16string> seen;
-    while (words.size() < 128) {
-        int x = static_cast<int>(rng() % 10), y = static_cast<int>(rng() % 10);
-        const int length = 6 + static_cast<int>(rng() % 3);
+    for (int attempt = 0; words.size() < wordCount && attempt < 100000; ++attempt) {
+        int x = static_cast<int>(rng() % side), y = static_cast<int>(rng() % side);
+        const int length = minLength + static_cast<int>(rng() % lengthSpread);
         std::set<std::pair<int, int>> used{{x, y}};
         std::u16string word(1, rows[y][x]);
         while (static_cast<int>(word.size()) < length) {
             std::vector<std::pair<int, int>> next;
             for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
                 const int nx = x + dx, ny = y + dy;
-                if (nx >= 0 && ny >= 0 && nx < 10 && ny < 10 && !used.count({nx, ny})) next.push_back({nx, ny});
+                if (nx >= 0 && ny >= 0 && nx < side && ny < side && !used.count({nx, ny})) next.push_back({nx, ny});
             }
             if (next.empty()) break;
             std::tie(x, y) = next[rng() % next.size()];
@@ -404,32 +403,160 @@ TEST(WordPathService, BreakTrialsOnAHostileBoardStayWithinTheirBudgetAndKeepTheB
         }
         if (static_cast<int>(word.size()) == length && seen.insert(word).second) words.push_back(word);
     }
-    engine::Random::InitState(5);
-    WordPathService service;
-    service.FindWordPaths(MakeLevel(rows, words));
-    bool budgetHit = false;
-    std::vector<std::u16string> remaining = words;
-    while (!remaining.empty()) {
-        const std::u16string word = remaining.front();
-        remaining.erase(remaining.begin());
-        service.ConsumeTargetWordUsage(word, remaining);
-        EXPECT_LE(service.LastCollectBreakTrialVisits(), WordPathService::MAX_BREAK_TRIAL_VISITS_PER_COLLECT);
-        budgetHit = budgetHit || service.WasLastCollectBreakBudgetHit();
-        for (const auto& left : remaining) {
-            bool live = false;
-            for (const auto& path : PathsOf(service, left)) {
-                bool all = true;
-                for (const V& cell : path) all = all && service.GetUsageCount(cell) > 0;
-                if (all) {
-                    live = true;
-                    break;
+    return MakeLevel(rows, words);
+}
+
+// True when every remaining word that has paths still has one with every tile unbroken.
+bool EveryRemainingWordHasALivePath(const WordPathService& service, const std::vector<std::u16string>& remaining) {
+    for (const auto& left : remaining) {
+        const auto& paths = PathsOf(service, left);
+        const bool live = std::any_of(paths.begin(), paths.end(), [&](const std::vector<V>& path) {
+            return std::all_of(path.begin(), path.end(), [&](V cell) { return service.GetUsageCount(cell) > 0; });
+        });
+        if (!live && !paths.empty()) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// Boards where thousands of paths run through every cell, up to the level limits: each collect
+// stays within its breaking budget, the budget does run out, no remaining word ever loses its
+// last live path, and the level still ends with every tile broken.
+TEST(WordPathService, BreakTrialsOnAHostileBoardStayWithinTheirBudgetAndKeepTheBoardSolvable) {
+    LevelData oneLetter = MakeLevel(std::vector<std::u16string>(LevelDataExtensions::MAX_BOARD_SIDE,
+                                                                std::u16string(LevelDataExtensions::MAX_BOARD_SIDE, u'A')),
+                                    {});
+    for (int length = LevelDataExtensions::MAX_TARGET_WORD_LENGTH; length >= 1; --length) {
+        oneLetter.TargetWords->push_back({std::u16string(static_cast<size_t>(length), u'A'), WordType::Normal});
+    }
+    const struct Case {
+        const char* name;
+        LevelData level;
+    } cases[] = {
+        {"two letters, 128 words of 6-8 letters on 10 x 10", HostileLevel(10, u"AB", 128, 6, 3, 7)},
+        {"two letters, as many words of 8 letters as a level may list on the largest board",
+         HostileLevel(LevelDataExtensions::MAX_BOARD_SIDE, u"AB", LevelDataExtensions::MAX_TARGET_WORDS, 8, 1, 11)},
+        {"two letters, as many words of 12 letters up to the longest as a level may list on the largest board",
+         HostileLevel(LevelDataExtensions::MAX_BOARD_SIDE, u"AB", LevelDataExtensions::MAX_TARGET_WORDS, 12,
+                      LevelDataExtensions::MAX_TARGET_WORD_LENGTH - 11, 13)},
+        {"one letter, a word of every length up to the longest on the largest board", oneLetter},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        engine::Random::InitState(5);
+        WordPathService service;
+        service.FindWordPaths(c.level);
+        bool budgetHit = false;
+        std::vector<std::u16string> remaining;
+        for (const auto& e : *c.level.TargetWords) remaining.push_back(e.Word);
+        while (!remaining.empty()) {
+            const std::u16string word = remaining.front();
+            remaining.erase(remaining.begin());
+            service.ConsumeTargetWordUsage(word, remaining);
+            ASSERT_LE(service.LastCollectBreakTrialVisits(), WordPathService::MAX_BREAK_TRIAL_VISITS_PER_COLLECT);
+            budgetHit = budgetHit || service.WasLastCollectBreakBudgetHit();
+            ASSERT_TRUE(EveryRemainingWordHasALivePath(service, remaining)) << "a remaining word lost every path";
+        }
+        for (const auto& [cell, count] : service.CurrentResult()->UsageCounts()) EXPECT_LE(count, 0) << cell.ToString();
+        EXPECT_TRUE(budgetHit) << "the board should be hostile enough to run out of trials";
+        EXPECT_TRUE(log.Contains("ran out of break trials"));
+    }
+}
+
+// The fallback when the budget runs out, against the plain rules from the same counts and draws:
+// a collect that runs out breaks only cells the full rules break (the cells not tried keep their
+// counts), one that does not breaks exactly theirs, and every remaining word keeps a live path.
+TEST(WordPathService, ACollectOutOfBudgetBreaksOnlyWhatThePlainRulesBreak) {
+    LogCapture log;
+    std::mt19937 rng(424242);
+    int outOfBudget = 0, withinBudget = 0;
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const LevelData level = HostileLevel(4 + round % 3, u"AB", 6, 3, 3, static_cast<uint32_t>(rng()));
+        WordPathService service(40 + 10 * (round % 5));
+        ReferenceWordPathService reference;
+        service.FindWordPaths(level);
+        reference.FindWordPaths(level);
+        std::unordered_set<V> blocked;
+        if (round % 3 == 0) blocked = {{0, 0}, {1, 1}};
+        service.SetBlockedCells(blocked);
+        reference.SetBlockedCells(blocked);
+        std::vector<std::u16string> pending;
+        for (const auto& e : *level.TargetWords) pending.push_back(e.Word);
+        while (!pending.empty()) {
+            const std::u16string word = pending.front();
+            pending.erase(pending.begin());
+            reference.RestoreUsageCounts(service.CurrentResult()->UsageCounts());
+            const uint32_t seed = static_cast<uint32_t>(rng());
+            engine::Random::InitState(seed);
+            service.ConsumeTargetWordUsage(word, pending);
+            engine::Random::InitState(seed);
+            reference.ConsumeTargetWordUsage(word, pending);
+            const bool hit = service.WasLastCollectBreakBudgetHit();
+            (hit ? outOfBudget : withinBudget)++;
+            for (const auto& [cell, count] : reference.Counts()) {
+                const int mine = service.GetUsageCount(cell);
+                if (hit) {
+                    ASSERT_TRUE(mine == count || (mine > 0 && count == 0)) << cell.ToString() << " " << mine << " vs " << count;
+                } else {
+                    ASSERT_EQ(mine, count) << cell.ToString();
                 }
             }
-            ASSERT_TRUE(live || PathsOf(service, left).empty()) << "a remaining word lost every path";
+            ASSERT_TRUE(EveryRemainingWordHasALivePath(service, pending));
         }
     }
-    EXPECT_TRUE(budgetHit) << "the board should be hostile enough to run out of trials";
-    EXPECT_TRUE(log.Contains("ran out of break trials"));
+    EXPECT_GT(outOfBudget, 0);
+    EXPECT_GT(withinBudget, 0);
+}
+
+// The live paths the service keeps between collects stay right when the remaining list is not
+// the shrinking pending list (a word leaves it and comes back), curtains close as well as open,
+// and a restore raises counts again: collect after collect it matches the plain rules.
+TEST(WordPathService, KeepsMatchingThePlainRulesWhenRemainingWordsAndCurtainsChangeFreely) {
+    std::mt19937 rng(99);
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const int side = 3 + round % 4;
+        const LevelData level = HostileLevel(side, round % 2 ? u"AB" : u"ABC", 6, 2, 3, static_cast<uint32_t>(rng()));
+        std::vector<std::u16string> words;
+        for (const auto& e : *level.TargetWords) words.push_back(e.Word);
+        WordPathService service;
+        ReferenceWordPathService reference;
+        service.FindWordPaths(level);
+        reference.FindWordPaths(level);
+        for (int step = 0; step < 8; ++step) {
+            std::unordered_set<V> blocked;
+            for (int i = 0; i < static_cast<int>(rng() % 4); ++i) {
+                blocked.insert({static_cast<int>(rng() % side), static_cast<int>(rng() % side)});
+            }
+            service.SetBlockedCells(blocked);
+            reference.SetBlockedCells(blocked);
+            if (step == 4) {
+                std::unordered_map<V, int> restored(reference.Counts().begin(), reference.Counts().end());
+                for (auto& [cell, count] : restored) count = 1 + static_cast<int>(rng() % 3);
+                service.RestoreUsageCounts(restored);
+                reference.RestoreUsageCounts(restored);
+            }
+            const std::u16string word = words[rng() % words.size()];
+            std::vector<std::u16string> remaining;
+            for (const auto& w : words) {
+                if (w != word && rng() % 3 != 0) remaining.push_back(w);
+            }
+            const uint32_t seed = static_cast<uint32_t>(rng());
+            engine::Random::InitState(seed);
+            const auto affected = service.ConsumeTargetWordUsage(word, remaining);
+            const uint32_t drawAfter = engine::Random::NextUInt();
+            engine::Random::InitState(seed);
+            const auto expected = reference.ConsumeTargetWordUsage(word, remaining);
+            ASSERT_EQ(engine::Random::NextUInt(), drawAfter) << "same number of draws, step " << step;
+            ASSERT_EQ(AsSet(affected), AsSet(expected)) << "step " << step;
+            for (const auto& [cell, count] : reference.Counts()) {
+                ASSERT_EQ(service.GetUsageCount(cell), count) << cell.ToString() << " step " << step;
+            }
+        }
+    }
 }
 
 // The trial budget is for hostile boards only: every shipped level, played through in level

@@ -90,6 +90,12 @@ std::vector<DecodeCase> DecodeCases() {
              return Gz("{" + kBoard + R"(,"target_words":[)" + words + "]}");
          },
          nullptr, [](const LevelData& l) { EXPECT_EQ(l.TargetWords->size(), 64u); }},
+        {"a target word longer than a word may be",
+         [] { return Gz("{" + kBoard + R"(,"target_words":[{"word":"CAT"},{"word":")" + std::string(21, 'A') + R"("}]})"); },
+         "Failed to decompress level data: The level has a target word of 21 letters, more than the 20 a word may have.", nullptr},
+        {"a target word as long as a word may be",
+         [] { return Gz("{" + kBoard + R"(,"target_words":[{"word":")" + std::string(20, 'A') + R"("}]})"); }, nullptr,
+         [](const LevelData& l) { EXPECT_EQ((*l.TargetWords)[0].Word.size(), 20u); }},
         {"no letters", [] { return Gz(R"({"width":3,"height":2,"letters":"---,---","target_words":[{"word":"CAT"}]})"); },
          "Failed to decompress level data: The level has no letter tiles.", nullptr},
         // One rule for every obstacle entry that cannot be set up: the level is refused.

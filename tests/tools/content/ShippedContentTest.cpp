@@ -263,6 +263,23 @@ TEST_F(LevelCheckTest, ReportsEachFault) {
         return fmt::format(R"({{"id":{0},"width":7,"height":7,"target_words":[{1}],"extra_words":[],"letters":"{2}","obstacles":null}})",
                            id, targets, fmt::format("{0},{0},{0},{0},{0},{0},{0}", row));
     };
+    // Rows of A and rows of B by turns on the largest board, and words of twelve letters that
+    // change letter at different steps (a change is a step up or down): each word has more paths
+    // than a word may have, and together they pass the paths a level may have.
+    auto stripedLevel = [](int id, int words) {
+        std::string targets, letters;
+        for (int i = 0; i < words; ++i) {
+            const unsigned changes = (static_cast<unsigned>(i) * 0x5A5u + 0x2AAu) & 0x7FFu;  // distinct for each i
+            std::string word(1, 'A');
+            for (int k = 0; k < 11; ++k) word += (changes >> k & 1u) ? (word.back() == 'A' ? 'B' : 'A') : word.back();
+            targets += fmt::format("{0}{{\"word\":\"{1}\",\"type\":0}}", i == 0 ? "" : ",", word);
+        }
+        for (int y = 0; y < LevelDataExtensions::MAX_BOARD_SIDE; ++y) {
+            letters += (y > 0 ? "," : "") + std::string(LevelDataExtensions::MAX_BOARD_SIDE, y % 2 ? 'B' : 'A');
+        }
+        return fmt::format(R"({{"id":{0},"width":{1},"height":{1},"target_words":[{2}],"extra_words":[],"letters":"{3}","obstacles":null}})",
+                           id, LevelDataExtensions::MAX_BOARD_SIDE, targets, letters);
+    };
     // Two-letter words side by side, five to a row of ten.
     auto manyWordsLevel = [](int id, int words) {
         std::string targets, letters;
@@ -325,7 +342,7 @@ TEST_F(LevelCheckTest, ReportsEachFault) {
         {"15.level", manyWordsLevel(15, LevelDataExtensions::MAX_TARGET_WORDS + 1),
          "target words, more than the 64 a level may have"},
         {"16.level", oneLetterLevel(16, 6), "target word \"AAAAAAA\" has more than 2048 paths, the most a word may have"},
-        {"17.level", oneLetterLevel(17, 40), "paths together, the most a level may have"},
+        {"17.level", stripedLevel(17, 40), "paths together, the most a level may have"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
