@@ -24,6 +24,7 @@
 #include "MainMenuScope/UI/QuitGamePopup/QuitGamePopupOpenData.h"
 #include "MainMenuScope/UI/RateUsPopup/RateUsPopupController.h"
 #include "MainMenuScope/UI/RateUsPopup/RateUsPopupOpenData.h"
+#include "MainMenuScope/UI/RewardPopup/RewardPopup.h"
 #include "MainMenuScope/UI/RewardPopup/RewardPopupController.h"
 #include "MainMenuScope/UI/RewardPopup/RewardPopupOpenData.h"
 #include "MainMenuScope/UI/SagaJourneyCollectionFullScreenPopup/SagaJourneyCollectionFullScreenPopupController.h"
@@ -50,7 +51,7 @@ void MainMenuScreens::Install(UIManager& uiManager) {
     screens.AddPanel<SagaJourneyPanelController>(SagaJourneyPanelController::VIEW_NAME).CreateMembers(uiManager);
     screens.AddPanel<LeaderboardPanelController>(LeaderboardPanelController::VIEW_NAME).CreateMembers(uiManager);
     screens.AddPopup<RateUsPopupController>(RateUsPopupController::VIEW_NAME);
-    screens.AddPopup<RewardPopupController>(RewardPopupController::VIEW_NAME);
+    screens.AddPopup<RewardPopupController>(RewardPopupController::VIEW_NAME, &RewardPopup::RegisterTemplate);
     screens.AddFullScreenPopup<BackgroundTransitionFullScreenPopupController>(BackgroundTransitionFullScreenPopupController::VIEW_NAME);
     screens.AddFullScreenPopup<HelpCenterFullScreenPopupController>(HelpCenterFullScreenPopupController::VIEW_NAME);
     screens.AddFullScreenPopup<SagaJourneyCollectionFullScreenPopupController>(SagaJourneyCollectionFullScreenPopupController::VIEW_NAME);
