@@ -241,8 +241,12 @@ void LevelWinFlow::InsertProgressAnimation(int currentProgress) {
             _isProgressFillComplete = true;
             return;
         }
-        bar->AnimateProgress(currentProgress, PROGRESS_FILL_DURATION, engine::Ease::OutCubic, [this, controller] {
-            _isProgressFillComplete = true;
+        // The bar's own sequence may outlive this flow: the callback checks it is still there.
+        engine::WeakRef<LevelWinFlow> self = this;
+        bar->AnimateProgress(currentProgress, PROGRESS_FILL_DURATION, engine::Ease::OutCubic, [self, controller] {
+            LevelWinFlow* flow = self.Get();
+            if (flow == nullptr) return;
+            flow->_isProgressFillComplete = true;
             if (controller->CanCollectLevelEndProgressReward()) controller->PlaySound(SoundType::WellDoneSequenceCoinMusical);
         });
     });
@@ -274,8 +278,10 @@ void LevelWinFlow::PlayLevelWinProgressBarRewardAnimation() {
         // Booked before the coins fly: the flight is only the picture.
         CollectPendingRewardNow();
         ProgressBar* current = _panel->GetLevelEndProgressBar();
-        _controller->PlayCoinCollectAnimation(current != nullptr ? current->GetRewardImageTransform() : nullptr,
-                                              [this] { _isCoinCollectComplete = true; });
+        engine::WeakRef<LevelWinFlow> self = this;
+        _controller->PlayCoinCollectAnimation(current != nullptr ? current->GetRewardImageTransform() : nullptr, [self] {
+            if (LevelWinFlow* flow = self.Get()) flow->_isCoinCollectComplete = true;
+        });
     });
     _levelWinRewardSequence.InsertCallback(PROGRESS_RESET_START_TIME, [this] {
         if (ProgressBar* current = _panel->GetLevelEndProgressBar()) {
