@@ -1,7 +1,7 @@
 #include "MainMenuScope/MainMenuScope.h"
 
 #include "Core/AdvertisementSystem/AdvertisementManager.h"
-#include "LoadingManager.h"
+#include "LoadingScope/LoadingManager.h"
 
 #include <fmt/format.h>
 
@@ -34,7 +34,7 @@ constexpr engine::ui::Color PLAY_BUTTON_COLOR = engine::ui::Color::FromBytes(86,
 
 engine::ui::RectTransform& CreateRect(const char* name, engine::GameObject& parent, engine::Vector2 position, engine::Vector2 size) {
     engine::GameObject& object = engine::GameObject::CreateWith<engine::ui::RectTransform>(name, &parent);
-    auto& rect = dynamic_cast<engine::ui::RectTransform&>(object.GetTransform());
+    auto& rect = *engine::ui::RectTransform::Of(object);
     rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     rect.SetSizeDelta(size);
     rect.SetAnchoredPosition(position);
@@ -67,6 +67,7 @@ engine::Routine MainMenuScope::Initialize(std::shared_ptr<ScopeTransferData> dat
 }
 
 engine::Routine MainMenuScope::Reset() {
+    BeginReset();
     _isShown = false;
     _playClickedConnection.Disconnect();
     if (HasContainer()) engine::GameObject::Destroy(Container());
@@ -138,7 +139,7 @@ void MainMenuScope::BuildMenuCanvas() {
     canvasObject.AddComponent<engine::ui::CanvasScaler>();
 
     engine::GameObject& background = engine::GameObject::CreateWith<engine::ui::RectTransform>("Background", &canvasObject);
-    dynamic_cast<engine::ui::RectTransform&>(background.GetTransform()).Stretch();
+    engine::ui::RectTransform::Of(background)->Stretch();
     background.AddComponent<engine::ui::Image>().SetColor(BACKGROUND_COLOR);
 
     engine::ui::RectTransform& levelRect = CreateRect("LevelText", canvasObject, {0.0f, 360.0f}, {1000.0f, 220.0f});
