@@ -3,8 +3,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Core/ScopeSystem/VorelManager.h"
 #include "Core/UISystem/Data/UISortingLayer.h"
@@ -23,6 +25,7 @@ enum class SoundType : int32_t;
 class BackgroundTransitionFullScreenPopupController;
 class BonusLevelIntroPopupController;
 class CameraManager;
+class DailyDashService;
 class CoinHolderView;
 class IQueueableController;
 class IQueueableOpenData;
@@ -37,6 +40,7 @@ class SagaJourneyWinFullScreenPopupController;
 class SagaWordsCollectedPopupController;
 class TutorialPopupController;
 class UILayerManager;
+class WeekendEventService;
 struct BackgroundTransitionFullScreenPopupOpenData;
 struct BonusLevelIntroPopupOpenData;
 struct HelpCenterFullScreenPopupOpenData;
@@ -141,6 +145,18 @@ public:
     void ShowSagaWordsCollectedPopup(const SagaWordsCollectedPopupOpenData& openData);
     // Nothing while the dictionary is unavailable (DataScope::IsDictionaryAvailable).
     void ShowInGameDictionaryPopup(const InGameDictionaryPopupOpenData& openData);
+    // The same dictionary from a screen that does not build the gameplay's open data (the
+    // level-completed screen): parallel lists, startIndex the word shown first.
+    void ShowInGameDictionaryPopup(const std::string& source, const std::vector<std::u16string>& words,
+                                   const std::vector<std::string>& definitions,
+                                   const std::vector<std::optional<bool>>& wordFeedbackStates, int startIndex);
+    // The reward-progress popups, filled from their services: flow is the popup's own flow number
+    // (daily dash: main menu 0, level end 1, intro 2; weekend event: in game 0, level end 1,
+    // intro 2, main menu 3).
+    void ShowDailyDashRewardPopup(DailyDashService& dailyDashService, const std::string& source, int flow, bool canClaim,
+                                  int priority);
+    void ShowWeekendEventRewardPopup(WeekendEventService& weekendEventService, const std::string& source, int flow,
+                                     bool canClaim, int priority);
     void ShowInterstitialRewardPopup(const InterstitialRewardPopupOpenData& openData);
     void ShowBonusLevelIntroPopup(const BonusLevelIntroPopupOpenData& openData);
     void ShowTutorialPopup(const TutorialPopupOpenData& openData);

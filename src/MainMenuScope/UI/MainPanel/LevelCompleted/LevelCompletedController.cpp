@@ -16,7 +16,6 @@
 #include "Core/ScopeSystem/VorelTask.h"
 #include "Core/UISystem/Managers/UIManager.h"
 #include "DataScope/DataScope.h"
-#include "GameplayScope/UI/InGameDictionaryPopup/InGameDictionaryPopupOpenData.h"
 #include "MainMenuScope/UI/MainPanel/LevelCompleted/ILevelCompletedPanel.h"
 #include "ResourcesScope/ResourcesScope.h"
 #include "TavrixSDK/Log/TavrixLog.h"
@@ -125,13 +124,11 @@ void LevelCompletedController::ShowCompletedLevelDictionaryPopup() {
     if (!ShouldShowCompletedLevelDictionaryButton() || _deps.Ui == nullptr || _deps.Definitions == nullptr) return;
     const auto& words = _deps.Definitions->GetCompletedLevelTargetWords();
     if (!words || words->empty()) return;
-    InGameDictionaryPopupOpenData data;
-    data.Source = LOG_TAG;
-    for (const std::string& word : *words) data.FoundTargetWords.push_back(engine::text::Utf8ToUtf16(word));
-    data.Definitions = _deps.Definitions->GetCompletedLevelDefinitions();
-    data.WordFeedbackStates = _deps.Definitions->GetCompletedLevelWordFeedback();
-    data.StartIndex = static_cast<int>(data.FoundTargetWords.size()) - 1;
-    _deps.Ui->ShowInGameDictionaryPopup(data);
+    std::vector<std::u16string> found;
+    for (const std::string& word : *words) found.push_back(engine::text::Utf8ToUtf16(word));
+    const int lastWord = static_cast<int>(found.size()) - 1;
+    _deps.Ui->ShowInGameDictionaryPopup(LOG_TAG, found, _deps.Definitions->GetCompletedLevelDefinitions(),
+                                        _deps.Definitions->GetCompletedLevelWordFeedback(), lastWord);
 }
 
 void LevelCompletedController::TryStartLeaderboardIconTutorial() {

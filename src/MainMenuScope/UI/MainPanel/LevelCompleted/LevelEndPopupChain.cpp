@@ -17,10 +17,6 @@
 #include "Core/UISystem/Managers/UIManager.h"
 #include "DataScope/DataScope.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
-#include "GameplayScope/UI/DailyDashRewardPopup/DailyDashRewardPopupController.h"
-#include "GameplayScope/UI/DailyDashRewardPopup/DailyDashRewardPopupOpenData.h"
-#include "GameplayScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupController.h"
-#include "GameplayScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupOpenData.h"
 #include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopupOpenData.h"
 #include "MainMenuScope/UI/MainPanel/LevelCompleted/LevelWinFlights.h"
 #include "MainMenuScope/UI/ProfilePopup/ProfilePopupOpenData.h"
@@ -66,15 +62,7 @@ void LevelEndPopupChain::ShowLevelEndPopups(bool wasBarFull) {
         ui->AddPopupQueue("LeaderboardRewardFullScreenPopup", data, PopupQueueConstants::LEADERBOARD_REWARD_POPUP_PRIORITY);
     }
     if (WeekendEventService* weekend = _deps.WeekendEvent; weekend != nullptr && weekend->HasPendingReward()) {
-        auto data = std::make_shared<WeekendEventRewardPopupOpenData>();
-        data->Source = SOURCE;
-        data->WeekendEventService = weekend;
-        data->CurrentProgress = weekend->DisplayedCollectedCount();
-        data->TotalProgress = weekend->CurrentStageTarget();
-        data->Reward = weekend->CurrentStageReward();
-        data->CanClaim = true;
-        data->Flow = WeekendEventRewardPopupFlow::LevelEnd;
-        ui->AddPopupQueue(WeekendEventRewardPopupController::VIEW_NAME, data, PopupQueueConstants::WEEKEND_EVENT_REWARD_POPUP_PRIORITY);
+        ui->ShowWeekendEventRewardPopup(*weekend, SOURCE, WEEKEND_EVENT_LEVEL_END_FLOW, true, PopupQueueConstants::WEEKEND_EVENT_REWARD_POPUP_PRIORITY);
     }
     if (_deps.Data != nullptr && ShouldForceShowRemoveAdsPopup(*_deps.Data)) {
         auto data = std::make_shared<RemoveAdsPopupOpenData>();
@@ -83,15 +71,7 @@ void LevelEndPopupChain::ShowLevelEndPopups(bool wasBarFull) {
         ui->AddPopupQueue(RemoveAdsPopupController::VIEW_NAME, data, PopupQueueConstants::REMOVE_ADS_POPUP_PRIORITY);
     }
     if (DailyDashService* dash = _deps.DailyDash; dash != nullptr && dash->HasPendingReward()) {
-        auto data = std::make_shared<DailyDashRewardPopupOpenData>();
-        data->Source = SOURCE;
-        data->DailyDashService = dash;
-        data->CurrentProgress = dash->DisplayedWinCount();
-        data->TotalProgress = dash->CurrentTarget();
-        data->RewardValue = dash->CurrentRewardValue();
-        data->CanClaim = true;
-        data->Flow = DailyDashRewardPopupFlow::LevelEnd;
-        ui->AddPopupQueue(DailyDashRewardPopupController::VIEW_NAME, data, PopupQueueConstants::DAILY_DASH_REWARD_POPUP_PRIORITY);
+        ui->ShowDailyDashRewardPopup(*dash, SOURCE, DAILY_DASH_LEVEL_END_FLOW, true, PopupQueueConstants::DAILY_DASH_REWARD_POPUP_PRIORITY);
     }
     if (!wasBarFull && ShouldShowRateUsPopup()) {
         RateUsPopupOpenData data;

@@ -19,6 +19,8 @@ class WeekendEventService;
 class LevelEndPopupChain {
 public:
     static constexpr const char* SOURCE = "MainPanelController";
+    static constexpr int DAILY_DASH_LEVEL_END_FLOW = 1;     // the dash popup's LevelEnd flow
+    static constexpr int WEEKEND_EVENT_LEVEL_END_FLOW = 1;  // the weekend popup's LevelEnd flow
 
     struct Dependencies {
         UIManager* Ui = nullptr;
