@@ -19,6 +19,7 @@ class LevelCompletedFlowTest : public LevelCompletedFixture {
 protected:
     void SetUp() override {
         LevelCompletedFixture::SetUp();
+        TavrixLog::SetDisplayLoggingActive(true);
         TavrixLog::SetConsoleSinkForTests([this](std::string_view line) {
             std::lock_guard lock(_logMutex);
             _log.emplace_back(line);
@@ -28,6 +29,7 @@ protected:
     }
     void TearDown() override {
         TavrixLog::SetConsoleSinkForTests(nullptr);
+        TavrixLog::ResetForTests();
         LevelCompletedFixture::TearDown();
     }
 
@@ -67,7 +69,7 @@ TEST_F(LevelCompletedFlowTest, AFullBarPaysItsRewardOnceAndOffersTheNextChapterW
     Data().SetCurrentLevel(14);  // a rating level: only the full bar keeps the rating away
     SetBar(10);
     const int before = Coins();
-    _flow->Start();
+    _flow->Begin();
     EXPECT_EQ(_panel->bar->CurrentProgress(), 9) << "the bar starts one short of the win";
     ASSERT_TRUE(RunToEnd());
     EXPECT_EQ(Coins(), before + 25);
@@ -89,7 +91,7 @@ TEST_F(LevelCompletedFlowTest, AFullBarPaysItsRewardOnceAndOffersTheNextChapterW
 TEST_F(LevelCompletedFlowTest, LeavingDuringTheFillBooksThePendingRewardAtOnceAndNeverAgain) {
     SetBar(10);
     const int before = Coins();
-    _flow->Start();
+    _flow->Begin();
     Seconds(2.5);  // the bar is filling
     ASSERT_EQ(Coins(), before);
     _flow->Kill();
@@ -106,7 +108,7 @@ TEST_F(LevelCompletedFlowTest, ABarNotFullEndsWithTheBackButtonTheNextLevelAndTh
     Data().SetCurrentLevel(14);
     SetBar(4);
     const int before = Coins();
-    _flow->Start();
+    _flow->Begin();
     ASSERT_TRUE(RunToEnd());
     EXPECT_EQ(Coins(), before);
     EXPECT_EQ(_panel->bar->CurrentProgress(), 4);
@@ -126,7 +128,7 @@ TEST_F(LevelCompletedFlowTest, TheBackButtonHidesThePanelSendsTheFeedbackOnceAnd
     _scope->_definitions->CaptureCompletedLevelWords({"CAT", "DOG"});
     ASSERT_TRUE(_scope->_definitions->TryRegisterWordFeedback(u"CAT", true));
     _controller->OnPanelShown(true);
-    _flow->Start();
+    _flow->Begin();
     ASSERT_TRUE(RunToEnd());
     ASSERT_TRUE(_flow->CanReturnFromLevelCompletedState());
     _panel->back->Initialize(&InputLock::MainMenuInputLock(), SoundType::UIClickInstantClose);
@@ -146,6 +148,7 @@ TEST_F(LevelCompletedFlowTest, TheChainShowsItsPopupsLowestNumberFirstWhateverTh
     RemoteValues::RemoveAdsActive = true;
     RemoteValues::RemoveAdsForceShow = true;
     Data().UpdatePlayerConfig(Keys::FIRST_INTERSTITIAL_SHOWN_KEY, 1);
+    RemoteValues::LeaderboardData.IsActive = false;  // no leaderboard intro in front of the chain
     Data().SetCurrentLevel(64);
     _controller->PopupChain().ShowLevelEndPopups(false);  // remove-ads is queued before rate-us
     Frames(2);

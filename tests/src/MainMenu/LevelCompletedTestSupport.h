@@ -36,10 +36,12 @@
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/PoolingSystem/ObjectPoolManager.h"
+#include "Core/RemoteConfigSystem/RemoteConfigService.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "Core/ScopeSystem/BaseScope.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/TimeSystem/TimeManager.h"
+#include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "Core/UISystem/Managers/UILayerManager.h"
 #include "Core/UISystem/Managers/UIManager.h"
@@ -168,14 +170,14 @@ public:
         dashIcon = &UIBuilder::CreateRect("DashIcon", *root, {0.0f, 1.0f}, {120.0f, -600.0f}, {120.0f, 120.0f}).GetGameObject();
         leaderboardIcon = &UIBuilder::CreateRect("LeaderboardIcon", *root, {1.0f, 1.0f}, {-120.0f, -600.0f}, {120.0f, 120.0f}).GetGameObject();
         spawnArea = &UIBuilder::CreateRect("SpawnArea", *root, {0.5f, 0.5f}, {0.0f, 0.0f}, {300.0f, 200.0f});
-        congrats = &UIBuilder::AddLabel(UIBuilder::CreateRect("Congrats", *root, {0.5f, 0.5f}, {0.0f, 900.0f}, {900.0f, 200.0f}).GetGameObject(), 100.0f);
+        congrats = &WidgetBuilder::AddLabel(UIBuilder::CreateRect("Congrats", *root, {0.5f, 0.5f}, {0.0f, 900.0f}, {900.0f, 200.0f}).GetGameObject(), 100.0f);
         celebrationObject = &UIBuilder::CreateRect("Celebration", *root, {0.5f, 0.5f}, {0.0f, 400.0f}, {900.0f, 600.0f}).GetGameObject();
         character = &UIBuilder::CreateRect("Character", *celebrationObject, {0.5f, 0.5f}, {0.0f, 100.0f}, {300.0f, 300.0f}).GetGameObject();
         celebrationImage = &UIBuilder::CreateRect("CelebrationImage", *celebrationObject, {0.5f, 0.5f}, {0.0f, -150.0f}, {800.0f, 140.0f});
-        celebrationText = &UIBuilder::AddLabel(UIBuilder::CreateRect("CelebrationText", *celebrationObject, {0.5f, 0.5f}, {0.0f, -150.0f}, {760.0f, 140.0f}).GetGameObject(), 48.0f);
+        celebrationText = &WidgetBuilder::AddLabel(UIBuilder::CreateRect("CelebrationText", *celebrationObject, {0.5f, 0.5f}, {0.0f, -150.0f}, {760.0f, 140.0f}).GetGameObject(), 48.0f);
         progressObject = &UIBuilder::CreateRect("Progress", *root, {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 200.0f}).GetGameObject();
         bar = &ProgressBar::Create(*progressObject, {760.0f, 80.0f}, UIBuilder::COIN_SPRITE);
-        back = &UIBuilder::CreateButton("Back", *root, {0.0f, 1.0f}, {140.0f, -300.0f}, {200.0f, 150.0f}, engine::ui::Color::White());
+        back = &WidgetBuilder::CreateButton("Back", *root, {0.0f, 1.0f}, {140.0f, -300.0f}, {200.0f, 150.0f}, engine::ui::Color::White());
         back->GetGameObject().SetActive(false);
         coins = &CoinHolderView::Create(*root);
     }
@@ -297,10 +299,11 @@ protected:
         TavrixAnalytics::Initialize();
         LeaderboardRandom::SetFixedSeedForTests(11);
         engine::net::NetworkStatus::SetSimulated(true);
-        _savedRemote = {RemoteValues::IsRateUsActive, RemoteValues::RemoveAdsActive, RemoteValues::RemoveAdsForceShow};
-        _savedObjectives = RemoteValues::LevelEndProgressBarObjectives;
-        _savedReward = RemoteValues::LevelEndProgressBarReward;
-        _savedRewarded = RemoteValues::LevelEndRewardedData;
+        // The built-in remote defaults, as a fresh install reads them.
+        RemoteValues::ResetForTests();
+        RemoteConfigService defaults;
+        defaults.Initialize();
+        RemoteValues::IsRateUsActive = false;
         RemoteValues::LevelEndProgressBarObjectives = {10};
         RemoteValues::LevelEndProgressBarReward = 25;
         LocalizationSystem::OnReadComplete("id_congrats=Congratulations!\nid_celebration_generic_no_match=Well done!\n", "english");
@@ -342,12 +345,7 @@ protected:
         TavrixAnalytics::ResetForTests();
         services::IAnalyticsService::SetCurrent(nullptr);
         engine::net::NetworkStatus::SetSimulated(std::nullopt);
-        RemoteValues::IsRateUsActive = _savedRemote[0];
-        RemoteValues::RemoveAdsActive = _savedRemote[1];
-        RemoteValues::RemoveAdsForceShow = _savedRemote[2];
-        RemoteValues::LevelEndProgressBarObjectives = _savedObjectives;
-        RemoteValues::LevelEndProgressBarReward = _savedReward;
-        RemoteValues::LevelEndRewardedData = _savedRewarded;
+        RemoteValues::ResetForTests();
         InputLock::GameplayInputLock().Reset();
         InputLock::MainMenuInputLock().Reset();
     }
@@ -384,10 +382,6 @@ protected:
     std::unique_ptr<MenuScope> _scope;
     std::unique_ptr<FakePanel> _panel;
     std::unique_ptr<LevelCompletedController> _controller = std::make_unique<LevelCompletedController>();
-    std::vector<bool> _savedRemote;
-    std::vector<int> _savedObjectives;
-    int _savedReward = 0;
-    LevelEndRewardedData _savedRewarded;
 };
 
 }  // namespace levelcompletedtest

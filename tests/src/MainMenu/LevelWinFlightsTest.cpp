@@ -18,6 +18,7 @@ protected:
     void RegisterLeaderboardWin(int points) {
         Data().SetCurrentLevel(25);
         Leaderboard().Initialize();
+        _scope->_connectivity->OnConnectionChanged.Invoke(true);
         Leaderboard().BeginLevel(false);
         Leaderboard().AddPlayerScore(points);
         Leaderboard().EndLevel();

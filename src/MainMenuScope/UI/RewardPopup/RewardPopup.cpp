@@ -2,6 +2,7 @@
 
 #include "ApplicationScope/UI/VorelText.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
+#include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "MainMenuScope/UI/RewardPopup/RewardPopupController.h"
 #include "MainMenuScope/UI/RewardPopup/RewardPopupOpenData.h"
@@ -36,7 +37,7 @@ engine::GameObject& RewardPopup::BuildTemplate(engine::GameObject* parent) {
     UIBuilder::AddImage(coin.GetGameObject(), UIBuilder::COIN_SPRITE, engine::ui::Color::White());
     popup._coinImage = &coin.GetGameObject();
     engine::ui::RectTransform& amount = UIBuilder::CreateRect("RewardText", base, {0.5f, 0.5f}, {0.0f, -150.0f}, {600.0f, 150.0f});
-    popup._rewardText = &UIBuilder::AddLabel(amount.GetGameObject(), 110.0f, UIBuilder::POPUP_TEXT_COLOR);
+    popup._rewardText = &WidgetBuilder::AddLabel(amount.GetGameObject(), 110.0f, UIBuilder::POPUP_TEXT_COLOR);
     return *root;
 }
 

@@ -2,7 +2,7 @@
 #include <functional>
 #include <string>
 
-#include "ApplicationScope/Managers/SoundType.h"
+#include "Core/UISystem/Data/SoundType.h"
 #include "MainMenuScope/UI/MainPanel/LevelCompleted/CompletedLevelWordFeedback.h"
 #include "MainMenuScope/UI/MainPanel/LevelCompleted/LevelEndPopupChain.h"
 #include "MainMenuScope/UI/MainPanel/LevelCompleted/LevelWinFlights.h"

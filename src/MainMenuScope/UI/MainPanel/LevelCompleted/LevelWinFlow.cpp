@@ -41,7 +41,7 @@ void LevelWinFlow::Initialize(LevelCompletedController& controller, ILevelComple
     _progressResetCurve = engine::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
 }
 
-void LevelWinFlow::Start() {
+void LevelWinFlow::Begin() {
     if (_controller == nullptr || _panel == nullptr) return;
     const int progress = _controller->GetLevelEndProgress();
     if (ProgressBar* bar = _panel->GetLevelEndProgressBar()) {

@@ -70,7 +70,7 @@ public:
 
     // The panel has entered the level-completed state (its parts reset): the bar one short of
     // the new progress, the start poses, then the flow.
-    void Start();
+    void Begin();
     void Kill() { KillLevelWinFlow(); }
     bool IsRunning() const { return _isLevelWinFlowActive && _hasLevelWinFlowRoutine; }
 
