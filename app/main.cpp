@@ -13,7 +13,7 @@
 #include <system_error>
 
 #include "ApplicationScope/ApplicationScope.h"
-#include "LoadingManager.h"
+#include "LoadingScope/LoadingManager.h"
 #include "engine/io/Files.h"
 #include "engine/io/FolderLock.h"
 #include "engine/io/Prefs.h"

@@ -22,7 +22,7 @@
 #include "ApplicationScope/ApplicationScope.h"
 #include "ApplicationScope/Managers/FirebaseManager.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
-#include "LoadingManager.h"
+#include "LoadingScope/LoadingManager.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/Files.h"
 #include "engine/io/Prefs.h"

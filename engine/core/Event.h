@@ -79,16 +79,23 @@ public:
         _state->slots.push_back(Slot{_state->nextId++, std::move(fn), true});
     }
 
+    // A handler that throws ends this Invoke; the exception reaches the caller and the event
+    // stays usable (the invoking count is restored on the way out).
     void Invoke(Args... args) const {
         auto state = _state;  // keeps the slots alive if the owner dies inside a handler
-        state->invoking++;
+        struct InvokingScope {
+            State& state;
+            explicit InvokingScope(State& s) : state(s) { state.invoking++; }
+            ~InvokingScope() {
+                if (--state.invoking == 0) state.Compact();
+            }
+        } scope(*state);
         const size_t count = state->slots.size();
         for (size_t i = 0; i < count; ++i) {
             if (!state->slots[i].alive) continue;
             auto fn = state->slots[i].fn;  // copy: the vector may grow during the call
             fn(args...);
         }
-        if (--state->invoking == 0) state->Compact();
     }
 
     size_t ListenerCount() const {

@@ -103,7 +103,7 @@ Canvas& Canvas::SortingCanvas() {
 }
 
 RectTransform& Canvas::GetRectTransform() {
-    if (auto* rect = dynamic_cast<RectTransform*>(&GetTransform())) return *rect;
+    if (auto* rect = RectTransform::Of(GetGameObject())) return *rect;
     return GetGameObject().ReplaceTransform<RectTransform>();
 }
 

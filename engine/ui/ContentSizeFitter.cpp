@@ -7,7 +7,7 @@ namespace engine::ui {
 
 void ContentSizeFitter::Fit(int axis) {
     if (_fit[axis] == FitMode::Unconstrained) return;
-    auto* rect = dynamic_cast<RectTransform*>(&GetTransform());
+    auto* rect = RectTransform::Of(GetGameObject());
     if (rect == nullptr) return;
     const float size = _fit[axis] == FitMode::MinSize ? LayoutUtility::GetMinSize(*rect, axis)
                                                       : LayoutUtility::GetPreferredSize(*rect, axis);

@@ -41,7 +41,7 @@ Graphic::Graphic() { RenderSystem::Install(); }
 void Graphic::Awake() { (void)GetRectTransform(); }
 
 RectTransform& Graphic::GetRectTransform() const {
-    if (auto* rect = dynamic_cast<RectTransform*>(&GetTransform())) return *rect;
+    if (auto* rect = RectTransform::Of(GetGameObject())) return *rect;
     return GetGameObject().ReplaceTransform<RectTransform>();
 }
 

@@ -12,7 +12,7 @@ void SetAxis(Vector2& v, int axis, float value) { (axis == 0 ? v.x : v.y) = valu
 }  // namespace
 
 RectTransform& LayoutGroup::Rect() const {
-    if (auto* rect = dynamic_cast<RectTransform*>(&GetTransform())) return *rect;
+    if (auto* rect = RectTransform::Of(GetGameObject())) return *rect;
     return GetGameObject().ReplaceTransform<RectTransform>();
 }
 
@@ -20,7 +20,7 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
     std::vector<RectTransform*> out;
     const GameObject& object = GetGameObject();
     for (int i = 0; i < object.ChildCount(); ++i) {
-        auto* rect = dynamic_cast<RectTransform*>(&object.GetChild(i).GetTransform());
+        auto* rect = RectTransform::Of(object.GetChild(i));
         if (rect != nullptr && !LayoutUtility::IsIgnored(*rect)) out.push_back(rect);
     }
     return out;

@@ -21,7 +21,7 @@ void Collect(RectTransform& rect, std::vector<RectTransform*>& out, bool& hasCon
         hasControllers = object.GetComponent<LayoutGroup>() != nullptr || object.GetComponent<ContentSizeFitter>() != nullptr;
     }
     for (int i = 0; i < object.ChildCount(); ++i) {
-        if (auto* child = dynamic_cast<RectTransform*>(&object.GetChild(i).GetTransform())) Collect(*child, out, hasControllers);
+        if (auto* child = RectTransform::Of(object.GetChild(i))) Collect(*child, out, hasControllers);
     }
 }
 

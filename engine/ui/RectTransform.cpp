@@ -13,6 +13,12 @@ float Get(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
 void Set(Vector2& v, int axis, float value) { (axis == 0 ? v.x : v.y) = value; }
 }  // namespace
 
+RectTransform* RectTransform::Of(GameObject& object) { return dynamic_cast<RectTransform*>(&object.GetTransform()); }
+
+const RectTransform* RectTransform::Of(const GameObject& object) {
+    return dynamic_cast<const RectTransform*>(&object.GetTransform());
+}
+
 RectTransform* RectTransform::ParentRectTransform() const {
     Transform* parent = Parent();
     return parent != nullptr ? dynamic_cast<RectTransform*>(parent) : nullptr;

@@ -24,6 +24,10 @@ public:
 
     RectTransform() = default;
 
+    // The object's transform as a rect transform; null when the object has a plain transform.
+    static RectTransform* Of(GameObject& object);
+    static const RectTransform* Of(const GameObject& object);
+
     // ---- layout fields ----------------------------------------------------------------------------
     Vector2 AnchorMin() const { return _anchorMin; }
     Vector2 AnchorMax() const { return _anchorMax; }

@@ -167,7 +167,7 @@ struct CanvasWalker {
             v.masks = &masks;
             visit(v);
         }
-        auto* rect = dynamic_cast<RectTransform*>(&object.GetTransform());
+        auto* rect = RectTransform::Of(object);
         const bool pushed = mask != nullptr && rect != nullptr;
         if (pushed) {
             clip = Intersect(clip, *rect);

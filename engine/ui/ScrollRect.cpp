@@ -50,7 +50,7 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 
 RectTransform& ScrollRect::ViewRect() const {
     if (RectTransform* viewport = _viewport.Get()) return *viewport;
-    if (auto* rect = dynamic_cast<RectTransform*>(&GetTransform())) return *rect;
+    if (auto* rect = RectTransform::Of(GetGameObject())) return *rect;
     return GetGameObject().ReplaceTransform<RectTransform>();
 }
 

@@ -89,7 +89,7 @@ void Slider::UpdateVisuals() {
 
 void Slider::FromPointer(const PointerEventData& eventData) {
     if (!_interactable) return;
-    auto* rect = dynamic_cast<RectTransform*>(&GetTransform());
+    auto* rect = RectTransform::Of(GetGameObject());
     if (rect == nullptr) return;
     Vector2 local;
     if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*rect, eventData.position, eventData.pressEventCamera, local)) {

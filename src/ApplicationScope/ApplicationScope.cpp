@@ -1,7 +1,7 @@
 #include "ApplicationScope/ApplicationScope.h"
 
 #include "GameplayScope/Animations/WeekendEventItem.h"
-#include "MainMenuScope/UI/MainMenuBackgroundView.h"
+#include "ApplicationScope/UI/MainMenuBackgroundView.h"
 
 #include <fmt/format.h>
 
@@ -42,6 +42,8 @@
 #include "ApplicationScope/Services/PlayerStatisticsService.h"
 #include "ApplicationScope/Services/RandomService.h"
 #include "ApplicationScope/Services/ToastTextService.h"
+#include "ApplicationScope/Services/AdAudioService.h"
+#include "ApplicationScope/Services/UIFeedbackService.h"
 #include "ApplicationScope/Services/WeekendEventService.h"
 #include "ApplicationScope/UI/ApplicationScreens.h"
 #include "Core/AWSConnectionSystem/S3Manager.h"
@@ -59,6 +61,9 @@
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/ScopeSystem/VorelTaskFactory.h"
 #include "Core/TimeSystem/TimeManager.h"
+#include "Core/UISystem/Interfaces/IMainCameraProvider.h"
+#include "Core/UISystem/Interfaces/IUIFeedback.h"
+#include "Core/AdvertisementSystem/IAdAudio.h"
 #include "Core/UISystem/Managers/UILayerManager.h"
 #include "Core/UISystem/Managers/UIManager.h"
 #include "Core/UISystem/Services/PopupQueueService.h"
@@ -66,7 +71,7 @@
 #include "DataScope/DataScope.h"
 #include "GameplayScope/GameplayScope.h"
 #include "GameplayScope/UI/GameplayScreens.h"
-#include "LoadingManager.h"
+#include "LoadingScope/LoadingManager.h"
 #include "LoadingScope/LoadingScope.h"
 #include "MainMenuScope/MainMenuScope.h"
 #include "MainMenuScope/UI/MainMenuScreens.h"
@@ -124,6 +129,8 @@ void ApplicationScope::CreateServices() {
     CreateService(_profileService);
     CreateService(_leaderboardBotService);
     CreateService(_leaderboardRewardService);
+    CreateService<IUIFeedback, UIFeedbackService>(_uiFeedback);
+    CreateService<IAdAudio, AdAudioService>(_adAudio);
 }
 
 void ApplicationScope::CreateManagers() {
@@ -160,6 +167,7 @@ void ApplicationScope::CreateManagers() {
     CreateManager(_visualFXManager, managers);
     CreateManager(_backgroundManager, managers);
     CreateManager(_bakeManager, managers);
+    GetDependencyInjector().Register<IMainCameraProvider>(_cameraManager);
 }
 
 void ApplicationScope::CreateScopes() {
@@ -193,6 +201,8 @@ void ApplicationScope::DeclareMembers(InjectionMembers& members) {
         .Walk(_profileService)
         .Walk(_leaderboardBotService)
         .Walk(_leaderboardRewardService)
+        .Walk(_uiFeedback)
+        .Walk(_adAudio)
         .Walk(_connectivityManager)
         .Walk(_advertisementAudioRecoveryManager)
         .Walk(_cameraManager)

@@ -24,6 +24,8 @@ class DailyPuzzleManager;
 class FacebookManager;
 class FirebaseManager;
 class HapticManager;
+class IUIFeedback;
+class IAdAudio;
 class IAPManager;
 class LODManager;
 class LeaderboardBotService;
@@ -166,6 +168,8 @@ private:
     ProfileService* _profileService = nullptr;
     LeaderboardBotService* _leaderboardBotService = nullptr;
     LeaderboardRewardService* _leaderboardRewardService = nullptr;
+    IUIFeedback* _uiFeedback = nullptr;  // the UI framework's sounds and haptics
+    IAdAudio* _adAudio = nullptr;        // the advertisements' hold on sound and music
 
     // managers, in the order of creation
     ConnectivityManager* _connectivityManager = nullptr;

@@ -9,8 +9,8 @@
 
 #include "ApplicationScope/Data/DailyLevelProgressSaveData.h"
 #include "ApplicationScope/Data/DailyPuzzleResultSaveData.h"
-#include "ApplicationScope/Data/GameMode.h"
-#include "ApplicationScope/Data/IAPGroupType.h"
+#include "Core/ScopeSystem/Data/GameMode.h"
+#include "Core/IAPSystem/IAPGroupType.h"
 #include "ApplicationScope/Data/IAPProductDataJsonObject.h"
 #include "ApplicationScope/Data/IAPReceipt.h"
 #include "ApplicationScope/Data/InProgressDictionaryWordFeedbackSaveData.h"

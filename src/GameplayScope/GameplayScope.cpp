@@ -27,7 +27,7 @@
 #include "Core/ScopeSystem/Data/MainMenuTransferData.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "DataScope/DataScope.h"
-#include "GameplayScope/Animations/BoardObjectPools.h"
+#include "Core/PoolingSystem/BoardObjectPools.h"
 #include "GameplayScope/Animations/DailyPuzzleCurrency.h"
 #include "GameplayScope/Animations/DailyPuzzleCurrencyVisualController.h"
 #include "GameplayScope/Animations/RewardedHintView.h"
@@ -47,7 +47,7 @@
 #include "GameplayScope/Managers/GameManager.h"
 #include "GameplayScope/Managers/GridManager.h"
 #include "GameplayScope/Managers/InputManager.h"
-#include "GameplayScope/Managers/ScopeLookup.h"
+#include "Core/ScopeSystem/ScopeLookup.h"
 #include "GameplayScope/Services/BonusLevelService.h"
 #include "GameplayScope/Services/ExtraWordService.h"
 #include "GameplayScope/Services/ObjectiveService.h"
@@ -97,7 +97,7 @@ GameplayScope::GameplayScope(BaseScope* parentScope, GameMode mode) : BaseScope(
     GetDependencyInjector().InjectDependencies(this);
 }
 
-GameplayScope::~GameplayScope() = default;
+GameplayScope::~GameplayScope() { BeginResetOnce(); }
 
 void GameplayScope::DeclareMembers(InjectionMembers& members) {
     members.Of<GameplayScope, BaseScope>()
@@ -290,6 +290,7 @@ void GameplayScope::SendLevelStartedReport() {
 }
 
 engine::Routine GameplayScope::Reset() {
+    BeginReset();
     _gameManager->HandleLevelExit();
     _rewardedHintService->CancelPendingAd();
     InputLock::GameplayInputLock().Reset();

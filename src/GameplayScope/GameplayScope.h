@@ -2,7 +2,7 @@
 #include <memory>
 #include <optional>
 
-#include "ApplicationScope/Data/GameMode.h"
+#include "Core/ScopeSystem/Data/GameMode.h"
 #include "ApplicationScope/Data/LevelProgressSaveData.h"
 #include "Core/ScopeSystem/BaseScope.h"
 #include "Core/ScopeSystem/ISceneScope.h"

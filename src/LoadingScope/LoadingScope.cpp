@@ -37,7 +37,7 @@ void LoadingScope::BuildBackgroundCanvas() {
     if (canvas == nullptr) canvas = &canvasObject->AddComponent<engine::ui::Canvas>();
     canvas->SetWorldCamera(_cameraManager != nullptr ? _cameraManager->GetMainCamera() : nullptr);
     canvas->SetPlaneDistance(PLANE_DISTANCE);
-    auto* rect = dynamic_cast<engine::ui::RectTransform*>(&canvasObject->GetTransform());
+    auto* rect = engine::ui::RectTransform::Of(*canvasObject);
     if (rect != nullptr && _safeAreaService != nullptr) _safeAreaService->ConfigureForScreenSize(*rect);
     _backgroundCanvas = canvasObject;
 

@@ -2,21 +2,22 @@
 
 #include <fmt/format.h>
 
-#include <typeinfo>
-
 #include "ApplicationScope/ApplicationScope.h"
 #include "ApplicationScope/Managers/BackgroundManager.h"
 #include "ApplicationScope/Managers/MusicManager.h"
 #include "ApplicationScope/Managers/TutorialManager.h"
 #include "ApplicationScope/UI/VorelText.h"
+#include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Data/MainMenuTransferData.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
+#include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "Core/UISystem/Data/UISortingLayer.h"
 #include "Core/UISystem/Managers/UIManager.h"
-#include "LoadingManager.h"
+#include "LoadingScope/LoadingManager.h"
 #include "MainMenuScope/Managers/LevelActionsManager.h"
+#include "MainMenuScope/UI/DailyPuzzleCompletedPanel/DailyPuzzleCompletedPanelController.h"
 #include "MainMenuScope/UI/LanguagePanel/LanguagePanelOpenData.h"
 #include "MainMenuScope/UI/MainPanel/MainPanel.h"
 #include "MainMenuScope/UI/MainPanel/MainPanelController.h"
@@ -35,19 +36,19 @@ namespace {
 constexpr const char* MANAGERS_OBJECT_NAME = "Managers";
 }  // namespace
 
-template <class T>
-T* MainMenuScope::Find() const {
-    const DependencyInjector& injector = GetDependencyInjector();
-    return injector.HasDependency(typeid(T)) ? injector.GetDependency<T>() : nullptr;
-}
-
 MainMenuScope::MainMenuScope(BaseScope* parentScope) : BaseScope(parentScope, "MainMenuScope") {
     engine::GameObject& managers = engine::GameObject::CreateWith<engine::Transform>(MANAGERS_OBJECT_NAME, &Container());
     CreateManager(_levelActionsManager, managers);
     GetDependencyInjector().InjectDependencies(this);
-    _uiManager = Find<UIManager>();
-    _backgroundManager = Find<BackgroundManager>();
-    _musicManager = Find<MusicManager>();
+}
+
+void MainMenuScope::DeclareMembers(InjectionMembers& members) {
+    members.Of<MainMenuScope, BaseScope>()
+        .InjectOptional(_uiManager)
+        .InjectOptional(_backgroundManager)
+        .InjectOptional(_musicManager)
+        .InjectOptional(_tutorialManager)
+        .Walk(_levelActionsManager);
 }
 
 // ---- lifecycle ----
@@ -69,6 +70,7 @@ void MainMenuScope::InitializeManagers() {
 }
 
 engine::Routine MainMenuScope::Reset() {
+    BeginReset();
     _isShown = false;
     InputLock::MainMenuInputLock().Reset();
     if (_uiManager != nullptr) {
@@ -100,6 +102,12 @@ void MainMenuScope::Show() {
         // The level-completed screen keeps the chapter artwork instead.
         if (_mainPanelSource != MainPanel::LEVEL_COMPLETED_SOURCE_NAME && _backgroundManager != nullptr) {
             _backgroundManager->ShowMainMenuBackground();
+        }
+        if (_dailyPuzzleCompletedPanelOpenData != nullptr && _uiManager != nullptr &&
+            !_uiManager->HasPanelView(DailyPuzzleCompletedPanelController::VIEW_NAME)) {
+            // No result screen on this build: the menu opens instead of an empty screen.
+            TavrixLog::WarningLog("The daily puzzle result panel has no view; the menu opens instead.", LOG_TAG);
+            _dailyPuzzleCompletedPanelOpenData.reset();
         }
         if (_dailyPuzzleCompletedPanelOpenData != nullptr && _uiManager != nullptr) {
             // The main panel opens when the result panel closes (source "").
@@ -139,9 +147,8 @@ void MainMenuScope::ShowFirstLaunch() {
     // A player whose progress cannot be saved reads so in the menu before the first level, which
     // would otherwise cover the notice; a player who already played the first level before a
     // language was ever stored stays in the menu too.
-    const auto* tutorial = Find<TutorialManager>();
     const bool opensFirstLevel =
-        engine::io::Prefs::IsWritable() && (tutorial == nullptr || tutorial->IsGameplayTutorialPendingForCurrentLevel());
+        engine::io::Prefs::IsWritable() && (_tutorialManager == nullptr || _tutorialManager->IsGameplayTutorialPendingForCurrentLevel());
     if (!opensFirstLevel) {
         if (_uiManager != nullptr) _uiManager->ShowMainPanel(_mainPanelSource);
         if (_backgroundManager != nullptr) _backgroundManager->ShowMainMenuBackground();
@@ -199,7 +206,7 @@ void MainMenuScope::BuildNoticeCanvas() {
     canvas.SetSortingLayerName(ToLayerName(UISortingLayer::UIEffects));
     canvasObject.AddComponent<engine::ui::CanvasScaler>();
     engine::ui::RectTransform& rect = UIBuilder::CreateRect(NOTICE_TEXT_NAME, canvasObject, {0.5f, 0.5f}, {0.0f, -780.0f}, {960.0f, 220.0f});
-    VorelText& notice = UIBuilder::AddLabel(rect.GetGameObject(), 56.0f);
+    VorelText& notice = WidgetBuilder::AddLabel(rect.GetGameObject(), 56.0f);
     if (engine::ui::Text* text = notice.GetMainText()) text->SetWordWrapping(true);  // whole words per line in every language
     _noticeText = &notice;
     RefreshNoticeText();

@@ -10,6 +10,7 @@ class BackgroundManager;
 class DailyPuzzleCompletedPanelOpenData;
 class LevelActionsManager;
 class MusicManager;
+class TutorialManager;
 class UIManager;
 class VorelText;
 namespace engine {
@@ -31,6 +32,7 @@ public:
     explicit MainMenuScope(BaseScope* parentScope);
 
     // ---- lifecycle ----
+    void DeclareMembers(InjectionMembers& members) override;
     engine::Routine Initialize(std::shared_ptr<ScopeTransferData> data) override;
     // Releases the menu lock, clears the popup queue, closes the main panel at once and destroys
     // the container and with it every task.
@@ -61,12 +63,11 @@ private:
     engine::Routine StartFirstLevelRoutine();
     void BuildNoticeCanvas();
     void RefreshNoticeText();
-    template <class T>
-    T* Find() const;
 
     UIManager* _uiManager = nullptr;
     BackgroundManager* _backgroundManager = nullptr;
     MusicManager* _musicManager = nullptr;
+    TutorialManager* _tutorialManager = nullptr;
     LevelActionsManager* _levelActionsManager = nullptr;
     std::string _mainPanelSource = DEFAULT_SOURCE;
     std::shared_ptr<DailyPuzzleCompletedPanelOpenData> _dailyPuzzleCompletedPanelOpenData;

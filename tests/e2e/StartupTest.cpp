@@ -17,7 +17,7 @@
 #include "DataScope/DataScope.h"
 #include "GameplayScope/GameplayScope.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
-#include "LoadingManager.h"
+#include "LoadingScope/LoadingManager.h"
 #include "MainMenuScope/MainMenuScope.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/Files.h"

@@ -198,6 +198,8 @@ public:
         if (_scope != nullptr && _scope->HasContainer()) RunRoutine(_scope->Reset());
         _scope.reset();
     }
+    // The scope goes without its Reset, as when its owner is torn down mid-level.
+    void DestroyGameplayScope() { _scope.reset(); }
 
     bool Logged(std::string_view part) {
         TavrixLog::Flush();

@@ -8,7 +8,7 @@
 #include "ApplicationScope/Animations/EffectSpace.h"
 #include "ApplicationScope/Animations/ItemFlightCurves.h"
 #include "Core/UISystem/Data/UISortingLayer.h"
-#include "GameplayScope/Animations/BoardObjectPools.h"
+#include "Core/PoolingSystem/BoardObjectPools.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/ParticleSystem.h"

@@ -6,7 +6,7 @@
 
 #include "ApplicationScope/Animations/EffectBuilder.h"
 #include "ApplicationScope/Animations/EffectSpace.h"
-#include "GameplayScope/Animations/BoardObjectPools.h"
+#include "Core/PoolingSystem/BoardObjectPools.h"
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
@@ -24,9 +24,9 @@ CoinCurrencyCollect& CoinCurrencyCollect::CreateInstance(engine::GameObject& par
     auto& effect = object.AddComponent<CoinCurrencyCollect>();
     for (int i = 0; i < COIN_VIEW_COUNT; ++i) {
         engine::GameObject& coin = engine::GameObject::CreateWith<engine::ui::RectTransform>("Coin", &object);
-        if (auto* rect = dynamic_cast<engine::ui::RectTransform*>(&coin.GetTransform())) rect->SetSizeDelta({COIN_SIZE, COIN_SIZE});
+        if (auto* rect = engine::ui::RectTransform::Of(coin)) rect->SetSizeDelta({COIN_SIZE, COIN_SIZE});
         engine::ui::Image& shadow = EffectBuilder::AddImageChild(coin, "Shadow", EffectBuilder::UI_COIN_SPRITE, {COIN_SIZE, COIN_SIZE});
-        if (auto* rect = dynamic_cast<engine::ui::RectTransform*>(&shadow.GetTransform())) rect->SetAnchoredPosition(SHADOW_OFFSET);
+        if (auto* rect = engine::ui::RectTransform::Of(shadow.GetGameObject())) rect->SetAnchoredPosition(SHADOW_OFFSET);
         engine::ui::Image& image = EffectBuilder::AddImageChild(coin, "Image", EffectBuilder::UI_COIN_SPRITE, {COIN_SIZE, COIN_SIZE});
         coin.SetActive(false);
         effect._coinAnimationItemViews[static_cast<size_t>(i)] = CoinView{&coin, &image, &shadow};

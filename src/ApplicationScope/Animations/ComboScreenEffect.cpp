@@ -1,7 +1,7 @@
 #include "ApplicationScope/Animations/ComboScreenEffect.h"
 
 #include "ApplicationScope/Animations/EffectBuilder.h"
-#include "GameplayScope/Animations/BoardObjectPools.h"
+#include "Core/PoolingSystem/BoardObjectPools.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 

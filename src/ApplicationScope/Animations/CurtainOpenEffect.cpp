@@ -1,7 +1,7 @@
 #include "ApplicationScope/Animations/CurtainOpenEffect.h"
 
 #include "ApplicationScope/Animations/EffectBuilder.h"
-#include "GameplayScope/Animations/BoardObjectPools.h"
+#include "Core/PoolingSystem/BoardObjectPools.h"
 #include "engine/scene/GameObject.h"
 
 CurtainOpenEffect& CurtainOpenEffect::CreateInstance(engine::GameObject& parent) {

@@ -5,7 +5,7 @@
 
 #include "ApplicationScope/Animations/EffectBuilder.h"
 #include "ApplicationScope/Animations/EffectSpace.h"
-#include "GameplayScope/Animations/BoardObjectPools.h"
+#include "Core/PoolingSystem/BoardObjectPools.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/AnimationCurve.h"
 #include "engine/tween/Tweens.h"
@@ -33,7 +33,7 @@ DailyPuzzleCurrencyCollect& DailyPuzzleCurrencyCollect::CreateInstance(engine::G
     auto& effect = object.AddComponent<DailyPuzzleCurrencyCollect>();
     engine::ui::Image& shadow = EffectBuilder::AddImageChild(object, "Shadow", EffectBuilder::UI_GEM_SPRITE, {GEM_SIZE, GEM_SIZE});
     shadow.SetColor({0.0f, 0.0f, 0.0f, 0.2f});
-    if (auto* rect = dynamic_cast<engine::ui::RectTransform*>(&shadow.GetTransform())) rect->SetAnchoredPosition({6.0f, -10.0f});
+    if (auto* rect = engine::ui::RectTransform::Of(shadow.GetGameObject())) rect->SetAnchoredPosition({6.0f, -10.0f});
     engine::ui::Image& image = EffectBuilder::AddImageChild(object, "Image", EffectBuilder::UI_GEM_SPRITE, {GEM_SIZE, GEM_SIZE});
     engine::GameObject& trail = engine::GameObject::Create("Trail", &object);
     EffectBuilder::Particles sparks;

@@ -63,7 +63,7 @@ engine::ui::SpriteRenderer& EffectBuilder::AddSprite(engine::GameObject& object,
 engine::ui::Image& EffectBuilder::AddImageChild(engine::GameObject& parent, const std::string& name, const std::string& sprite,
                                                 engine::Vector2 size) {
     engine::GameObject& object = engine::GameObject::CreateWith<engine::ui::RectTransform>(name, &parent);
-    if (auto* rect = dynamic_cast<engine::ui::RectTransform*>(&object.GetTransform())) rect->SetSizeDelta(size);
+    if (auto* rect = engine::ui::RectTransform::Of(object)) rect->SetSizeDelta(size);
     auto& image = object.AddComponent<engine::ui::Image>();
     image.SetSprite(sprite);
     image.SetRaycastTarget(false);

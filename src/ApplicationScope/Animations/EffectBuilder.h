@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "ApplicationScope/Managers/SoundType.h"
+#include "Core/UISystem/Data/SoundType.h"
 #include "GameplayScope/Board/Data/LetterVisualType.h"
 
 #include "engine/scene/Vector2.h"

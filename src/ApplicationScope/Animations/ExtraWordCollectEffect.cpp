@@ -4,7 +4,7 @@
 
 #include "ApplicationScope/Animations/EffectBuilder.h"
 #include "ApplicationScope/Animations/EffectSpace.h"
-#include "GameplayScope/Animations/BoardObjectPools.h"
+#include "Core/PoolingSystem/BoardObjectPools.h"
 #include "engine/io/TextUtf.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
@@ -26,7 +26,7 @@ ExtraWordCollectEffect& ExtraWordCollectEffect::CreateInstance(engine::GameObjec
     engine::GameObject& object = engine::GameObject::CreateWith<engine::ui::RectTransform>("ExtraWordCollectEffect", &parent);
     auto& effect = object.AddComponent<ExtraWordCollectEffect>();
     engine::GameObject& textObject = engine::GameObject::CreateWith<engine::ui::RectTransform>("Text", &object);
-    if (auto* rect = dynamic_cast<engine::ui::RectTransform*>(&textObject.GetTransform())) rect->SetSizeDelta({900.0f, 120.0f});
+    if (auto* rect = engine::ui::RectTransform::Of(textObject)) rect->SetSizeDelta({900.0f, 120.0f});
     auto& text = textObject.AddComponent<engine::ui::Text>();
     text.SetFontSize(FONT_SIZE);
     text.SetAlignment(engine::ui::TextAlignment::Center);

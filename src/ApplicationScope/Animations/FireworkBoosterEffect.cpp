@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "ApplicationScope/Animations/EffectBuilder.h"
-#include "GameplayScope/Animations/BoardObjectPools.h"
+#include "Core/PoolingSystem/BoardObjectPools.h"
 #include "GameplayScope/Animations/TargetWordLetter.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"

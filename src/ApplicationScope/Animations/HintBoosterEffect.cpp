@@ -1,7 +1,7 @@
 #include "ApplicationScope/Animations/HintBoosterEffect.h"
 
 #include "ApplicationScope/Animations/EffectBuilder.h"
-#include "GameplayScope/Animations/BoardObjectPools.h"
+#include "Core/PoolingSystem/BoardObjectPools.h"
 #include "GameplayScope/Animations/TargetWordLetter.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"

@@ -2,7 +2,7 @@
 
 #include "ApplicationScope/Animations/EffectBuilder.h"
 #include "Core/UISystem/Components/UIBuilder.h"
-#include "GameplayScope/Animations/BoardObjectPools.h"
+#include "Core/PoolingSystem/BoardObjectPools.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"

@@ -3,8 +3,9 @@
 #include <string>
 
 #include "ApplicationScope/UI/VorelText.h"
+#include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/UISystem/Components/UIBuilder.h"
-#include "GameplayScope/Animations/BoardObjectPools.h"
+#include "Core/PoolingSystem/BoardObjectPools.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
@@ -20,7 +21,7 @@ LeaderboardScoreGainEffect& LeaderboardScoreGainEffect::CreateInstance(engine::G
     engine::ui::RectTransform& rect = UIBuilder::CreateRect("ScoreGain", object, {0.5f, 0.5f}, {0.0f, 0.0f}, {260.0f, 90.0f});
     effect._scoreGainRectTransform = &rect;
     effect._canvasGroup = &rect.GetGameObject().AddComponent<engine::ui::CanvasGroup>();
-    effect._scoreGainText = &UIBuilder::AddLabel(rect.GetGameObject(), 64.0f, SCORE_COLOR, "+0");
+    effect._scoreGainText = &WidgetBuilder::AddLabel(rect.GetGameObject(), 64.0f, SCORE_COLOR, "+0");
     return effect;
 }
 

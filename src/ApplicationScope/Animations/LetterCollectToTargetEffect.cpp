@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "ApplicationScope/Animations/EffectBuilder.h"
-#include "GameplayScope/Animations/BoardObjectPools.h"
+#include "Core/PoolingSystem/BoardObjectPools.h"
 #include "engine/io/TextUtf.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"

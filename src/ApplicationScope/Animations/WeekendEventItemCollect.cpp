@@ -5,7 +5,7 @@
 
 #include "ApplicationScope/Animations/EffectBuilder.h"
 #include "ApplicationScope/Animations/EffectSpace.h"
-#include "GameplayScope/Animations/BoardObjectPools.h"
+#include "Core/PoolingSystem/BoardObjectPools.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
@@ -22,9 +22,9 @@ WeekendEventItemCollect& WeekendEventItemCollect::CreateInstance(engine::GameObj
     engine::GameObject& object = engine::GameObject::CreateWith<engine::ui::RectTransform>("WeekendEventItemCollect", &parent);
     auto& effect = object.AddComponent<WeekendEventItemCollect>();
     engine::GameObject& view = engine::GameObject::CreateWith<engine::ui::RectTransform>("ItemView", &object);
-    if (auto* rect = dynamic_cast<engine::ui::RectTransform*>(&view.GetTransform())) rect->SetSizeDelta({ITEM_SIZE, ITEM_SIZE});
+    if (auto* rect = engine::ui::RectTransform::Of(view)) rect->SetSizeDelta({ITEM_SIZE, ITEM_SIZE});
     engine::ui::Image& shadow = EffectBuilder::AddImageChild(view, "Shadow", "", {ITEM_SIZE, ITEM_SIZE});
-    if (auto* rect = dynamic_cast<engine::ui::RectTransform*>(&shadow.GetTransform())) rect->SetAnchoredPosition(SHADOW_OFFSET);
+    if (auto* rect = engine::ui::RectTransform::Of(shadow.GetGameObject())) rect->SetAnchoredPosition(SHADOW_OFFSET);
     engine::ui::Image& image = EffectBuilder::AddImageChild(view, "Image", "", {ITEM_SIZE, ITEM_SIZE});
     effect._itemView = &view;
     effect._itemImage = &image;
@@ -46,7 +46,7 @@ float WeekendEventItemCollect::GetItemWorldWidthAtUnitViewScale() const {
 void WeekendEventItemCollect::PrepareForSpawn(float startScale) {
     if (auto* view = _itemView.Get()) {
         view->GetTransform().SetLocalScale(engine::Vector3::One() * startScale);
-        if (auto* rect = dynamic_cast<engine::ui::RectTransform*>(&view->GetTransform())) rect->SetAnchoredPosition({0.0f, 0.0f});
+        if (auto* rect = engine::ui::RectTransform::Of(*view)) rect->SetAnchoredPosition({0.0f, 0.0f});
     }
     if (auto* image = _itemImage.Get()) image->SetColor(INITIAL_ITEM_COLOR);
     if (auto* shadow = _itemShadowImage.Get()) shadow->SetColor(INITIAL_SHADOW_COLOR);

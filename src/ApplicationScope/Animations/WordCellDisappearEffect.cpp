@@ -1,7 +1,7 @@
 #include "ApplicationScope/Animations/WordCellDisappearEffect.h"
 
 #include "ApplicationScope/Animations/EffectBuilder.h"
-#include "GameplayScope/Animations/BoardObjectPools.h"
+#include "Core/PoolingSystem/BoardObjectPools.h"
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
 

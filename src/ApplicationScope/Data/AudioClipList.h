@@ -5,7 +5,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "ApplicationScope/Managers/MusicType.h"
-#include "ApplicationScope/Managers/SoundType.h"
+#include "Core/UISystem/Data/SoundType.h"
 #include "GameplayScope/Board/Data/LetterVisualType.h"
 #include "engine/audio/AudioClip.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ApplicationScope/Data/DailyPuzzleGemWordProgress.h"
-#include "ApplicationScope/Data/JsonRecordUtility.h"
+#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 #include "ApplicationScope/Data/LevelProgressSaveData.h"
 #include "Core/ScopeSystem/Utility/Vorel2Int.h"
 

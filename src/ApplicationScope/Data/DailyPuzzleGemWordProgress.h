@@ -3,7 +3,7 @@
 #include <string>
 
 #include "ApplicationScope/Data/DailyPuzzleGemResult.h"
-#include "ApplicationScope/Data/JsonRecordUtility.h"
+#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 
 // The gem result of one target word of the daily puzzle.
 struct DailyPuzzleGemWordProgress {

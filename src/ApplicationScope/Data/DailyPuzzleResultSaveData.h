@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "ApplicationScope/Data/JsonRecordUtility.h"
+#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 
 // The result of the last completed daily puzzle: one flag per target word, in collect order.
 struct DailyPuzzleResultSaveData {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ApplicationScope/Data/JsonRecordUtility.h"
+#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 
 // Hint reveals of one target word not yet collected.
 struct HintTargetWordProgress {

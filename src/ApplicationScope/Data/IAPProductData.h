@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ApplicationScope/Data/JsonRecordUtility.h"
+#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 #include "ApplicationScope/Data/ProductType.h"
 #include "ApplicationScope/Data/RewardItemData.h"
 

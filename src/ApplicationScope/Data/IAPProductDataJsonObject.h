@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ApplicationScope/Data/IAPProductData.h"
-#include "ApplicationScope/Data/JsonRecordUtility.h"
+#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 
 // The product catalogue file "iap_product_data.json".
 struct IAPProductDataJsonObject {

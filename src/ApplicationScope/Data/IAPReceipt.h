@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ApplicationScope/Data/JsonRecordUtility.h"
+#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 
 // The record of one completed purchase, stored under "c_receipt_" + its sequence number.
 // PurchaseDate is "yyyy-MM-dd HH:mm:ss" on the time system's clock; Id is never assigned.

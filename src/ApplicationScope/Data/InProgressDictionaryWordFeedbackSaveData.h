@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "ApplicationScope/Data/GameMode.h"
-#include "ApplicationScope/Data/JsonRecordUtility.h"
+#include "Core/ScopeSystem/Data/GameMode.h"
+#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 
 // Likes and dislikes given in the dictionary during the level in play.
 struct InProgressDictionaryWordFeedbackSaveData {

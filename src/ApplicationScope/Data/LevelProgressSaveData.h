@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ApplicationScope/Data/HintTargetWordProgress.h"
-#include "ApplicationScope/Data/JsonRecordUtility.h"
+#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 #include "ApplicationScope/Data/WeekendEventItemSaveData.h"
 #include "GameplayScope/Board/Data/CellType.h"
 

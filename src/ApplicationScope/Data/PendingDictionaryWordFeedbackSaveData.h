@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ApplicationScope/Data/JsonRecordUtility.h"
+#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 
 // Word feedback of a finished level waiting to be sent; IsLiked is parallel to Words.
 struct PendingDictionaryWordFeedbackSaveData {

@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "ApplicationScope/Data/ItemType.h"
-#include "ApplicationScope/Data/JsonRecordUtility.h"
+#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 
 // One amount of one item. IsUnlimited travels with catalogue products; grants add Value as an
 // amount whatever it says.

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "ApplicationScope/Data/JsonRecordUtility.h"
+#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 #include "ApplicationScope/Data/LevelProgressSaveData.h"
 
 // The saga level in play, accepted only for the current road, step and level.

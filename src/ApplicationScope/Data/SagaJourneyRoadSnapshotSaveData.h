@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "ApplicationScope/Data/JsonRecordUtility.h"
+#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 #include "Core/RemoteConfigSystem/Data/SagaJourneyStepRewardData.h"
 
 // The committed saga road. A snapshot with RoadId 0 or StepCount 0 or less counts as none.

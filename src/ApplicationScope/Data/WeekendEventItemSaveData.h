@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ApplicationScope/Data/JsonRecordUtility.h"
+#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 
 // A weekend-event item placed on the board: the target word carrying it and the position of
 // its letter within that word.

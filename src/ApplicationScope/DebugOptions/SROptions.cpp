@@ -4,14 +4,13 @@
 
 #include "ApplicationScope/ApplicationScope.h"
 #include "ApplicationScope/Data/ItemType.h"
+#include "ApplicationScope/DebugOptions/DebugLevelFlags.h"
 #include "Core/AdvertisementSystem/AdvertisementManager.h"
 #include "Core/AdvertisementSystem/BannerService.h"
 #include "Core/TimeSystem/TimeManager.h"
 #include "TavrixSDK/Ads/Managers/TavrixAds.h"
 #include "TavrixSDK/Ads/Utility/AdUnitStateDebugger.h"
 #include "DataScope/DataScope.h"
-#include "GameplayScope/Managers/GameManager.h"
-#include "GameplayScope/Managers/GridManager.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/scene/Scene.h"
 
@@ -51,7 +50,7 @@ DataScope* Data() {
 }
 
 // Only a level in play has a game manager; outside one the level actions do nothing.
-GameManager* RunningGame() { return engine::Scene::FindObjectOfType<GameManager>(); }
+IDebugLevel* RunningGame() { return engine::Scene::FindObjectOfType<IDebugLevel>(); }
 
 DebugOption Inventory(std::string name, ItemType item) {
     const int id = static_cast<int>(item);
@@ -70,9 +69,9 @@ std::vector<services::DebugOption> SROptions::Build() {
         "AddDebugDaysToCurrentDate", [] { return TimeManager::AddDebugDaysToCurrentDate; },
         [](int days) { TimeManager::AddDebugDaysToCurrentDate = days; }));
     options.push_back(Switch(
-        "SaveLevelActive", [] { return GameManager::SaveLevelActive; }, [](bool on) { GameManager::SaveLevelActive = on; }));
+        "SaveLevelActive", [] { return DebugLevelFlags::SaveLevelActive; }, [](bool on) { DebugLevelFlags::SaveLevelActive = on; }));
     options.push_back(Switch(
-        "ShowFirstLetter", [] { return GridManager::ShowFirstLetter; }, [](bool on) { GridManager::ShowFirstLetter = on; }));
+        "ShowFirstLetter", [] { return DebugLevelFlags::ShowFirstLetter; }, [](bool on) { DebugLevelFlags::ShowFirstLetter = on; }));
     options.push_back(Switch("DisplayLoggingActive", [] { return TavrixLog::DisplayLoggingActive(); },
                              [](bool on) { TavrixLog::SetDisplayLoggingActive(on); }));
     options.push_back(Switch("FileLoggingActive", [] { return TavrixLog::FileLoggingActive(); },
@@ -81,10 +80,10 @@ std::vector<services::DebugOption> SROptions::Build() {
                              [](bool on) { TavrixLog::SetIncludeStackTrace(on); }));
     options.push_back(Action("SendLogs", [] { TavrixLog::SendLogs(); }));
     options.push_back(Action("WinLevel", [] {
-        if (GameManager* game = RunningGame()) game->DebugWinLevel();
+        if (IDebugLevel* game = RunningGame()) game->DebugWinLevel();
     }));
     options.push_back(Action("CollectAllExtraWords", [] {
-        if (GameManager* game = RunningGame()) game->DebugCollectAllExtraWords();
+        if (IDebugLevel* game = RunningGame()) game->DebugCollectAllExtraWords();
     }));
     options.push_back(Number(
         "CurrentLevel", [] { return Data() != nullptr ? Data()->GetCurrentLevel() : 0; },

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ApplicationScope/Data/GameMode.h"
+#include "Core/ScopeSystem/Data/GameMode.h"
 #include "Core/ScopeSystem/VorelService.h"
 #include "engine/routine/Routine.h"
 

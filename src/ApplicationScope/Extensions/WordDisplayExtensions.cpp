@@ -5,14 +5,10 @@
 
 #include <utility>
 
+#include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "engine/io/TextUtf.h"
 
 namespace {
-
-WordDisplayExtensions::TurkishSelectedQuery& TurkishQuery() {
-    static WordDisplayExtensions::TurkishSelectedQuery query;
-    return query;
-}
 
 bool IsTurkish(std::string_view culture) { return culture.substr(0, 2) == "tr"; }
 
@@ -44,11 +40,8 @@ void Append(std::u16string& out, UChar32 c) {
 
 }  // namespace
 
-void WordDisplayExtensions::SetTurkishSelectedQuery(TurkishSelectedQuery query) { TurkishQuery() = std::move(query); }
-
 std::string WordDisplayExtensions::GetWordDisplayCulture() {
-    const auto& query = TurkishQuery();
-    return query && query() ? "tr-TR" : "";
+    return LocalizationSystem::GetSelectedLanguage() == SystemLanguage::Turkish ? "tr-TR" : "";
 }
 
 std::string WordDisplayExtensions::ToDisplayWord(std::string_view word) { return ToDisplayWord(word, GetWordDisplayCulture()); }

@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -14,8 +13,4 @@ public:
     static std::string GetWordDisplayCulture();
     // The same casing in an explicit culture ("tr-TR", "tr" or "" for invariant).
     static std::string ToDisplayWord(std::string_view word, std::string_view culture);
-
-    // Until the localisation system answers itself: tells whether Turkish is selected.
-    using TurkishSelectedQuery = std::function<bool()>;
-    static void SetTurkishSelectedQuery(TurkishSelectedQuery query);
 };

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "ApplicationScope/Data/JsonRecordUtility.h"
+#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 #include "ApplicationScope/Leaderboard/LeaderboardBotScoreEntry.h"
 
 // One simulated player of a season. Its live score never falls during the season.

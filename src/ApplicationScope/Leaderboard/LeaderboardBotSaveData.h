@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "ApplicationScope/Data/JsonRecordUtility.h"
+#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 #include "ApplicationScope/Leaderboard/LeaderboardBotData.h"
 
 // The saved season under c_2872. Season times are seconds of the time manager's clock.

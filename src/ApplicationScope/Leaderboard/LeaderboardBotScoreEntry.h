@@ -1,5 +1,5 @@
 #pragma once
-#include "ApplicationScope/Data/JsonRecordUtility.h"
+#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 
 // One increase of a bot's timeline: points added at a minute of the season (0..1440).
 struct LeaderboardBotScoreEntry {

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "ApplicationScope/Data/JsonRecordUtility.h"
+#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 #include "ApplicationScope/Leaderboard/LeaderboardConstants.h"
 #include "ApplicationScope/Leaderboard/ProfileService.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"

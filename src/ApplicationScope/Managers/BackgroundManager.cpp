@@ -8,7 +8,7 @@
 #include "Core/UISystem/Managers/UILayerManager.h"
 #include "DataScope/DataScope.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
-#include "MainMenuScope/UI/MainMenuBackgroundView.h"
+#include "ApplicationScope/UI/MainMenuBackgroundView.h"
 #include "ResourcesScope/ResourcesScope.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"

@@ -4,6 +4,7 @@
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/ScopeSystem/BaseScope.h"
 #include "Core/ScopeSystem/Utility/MaterialBaker.h"
+#include "Core/UISystem/Interfaces/IUIFeedback.h"
 #include "ResourcesScope/ResourcesScope.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/scene/GameObject.h"
@@ -14,7 +15,7 @@ void BakeManager::CreateMembers(BaseScope& scope) {
 }
 
 void BakeManager::DeclareMembers(InjectionMembers& members) {
-    members.Of<BakeManager, VorelManager>().Inject(_cameraManager);
+    members.Of<BakeManager, VorelManager>().Inject(_cameraManager).InjectOptional(_uiFeedback);
 }
 
 engine::Routine BakeManager::BakeVFXMaterials() {
@@ -30,6 +31,7 @@ engine::Routine BakeManager::BakeVFXMaterials() {
     }
     object->GetTransform().SetLocalScale({WARM_UP_OBJECT_SCALE, WARM_UP_OBJECT_SCALE, WARM_UP_OBJECT_SCALE});
     engine::WeakRef<engine::GameObject> kept(object);
+    baker->SetSoundWarmUp(_uiFeedback);
     co_await baker->Bake(_cameraManager != nullptr ? _cameraManager->GetMainCamera() : nullptr);
     ++_bakeCount;
     if (engine::GameObject* alive = kept.Get()) engine::GameObject::Destroy(*alive);

@@ -3,6 +3,7 @@
 #include "engine/routine/Routine.h"
 
 class CameraManager;
+class IUIFeedback;
 
 // Runs the warm-up object once behind the loading screen. Its start-up step does nothing.
 class BakeManager final : public VorelManager {
@@ -19,5 +20,6 @@ public:
 
 private:
     CameraManager* _cameraManager = nullptr;  // injected
+    IUIFeedback* _uiFeedback = nullptr;       // injected when the scope has sound
     int _bakeCount = 0;
 };

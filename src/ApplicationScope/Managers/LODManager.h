@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "Core/ScopeSystem/Utility/DeviceQuality.h"
 #include "Core/ScopeSystem/VorelManager.h"
 
 // Quality level, shadows and target frame rate, from the device's score and remote values.
@@ -12,7 +13,7 @@ public:
     static constexpr int LOW_DEVICE_LOD_SCORE = 22;
     static constexpr const char* TAG = "LOD";
 
-    static inline int LodScore = 100;  // the device's score; low devices are at most 22
+    static inline int& LodScore = DeviceQuality::LodScore;  // the device's score
 
     void CreateMembers(BaseScope& scope) override;  // finds the main light
     void Initialize() override;                     // High quality at 60 frames a second

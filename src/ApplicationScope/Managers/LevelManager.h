@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "ApplicationScope/Data/GameMode.h"
+#include "Core/ScopeSystem/Data/GameMode.h"
 #include "ApplicationScope/Data/LevelProgressSaveData.h"
 #include "Core/ScopeSystem/VorelManager.h"
 #include "Core/ScopeSystem/VorelTask.h"

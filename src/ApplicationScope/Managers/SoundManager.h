@@ -1,6 +1,6 @@
 #pragma once
 #include "ApplicationScope/Data/AudioClipList.h"
-#include "ApplicationScope/Managers/SoundType.h"
+#include "Core/UISystem/Data/SoundType.h"
 #include "Core/ScopeSystem/VorelManager.h"
 #include "GameplayScope/Board/Data/LetterVisualType.h"
 #include "engine/audio/AudioSource.h"

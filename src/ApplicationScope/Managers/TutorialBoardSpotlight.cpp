@@ -3,31 +3,36 @@
 #include <algorithm>
 
 #include "Core/PoolingSystem/ObjectPoolManager.h"
-#include "GameplayScope/Animations/BoardObjectPools.h"
+#include "Core/PoolingSystem/BoardObjectPools.h"
 #include "GameplayScope/Animations/TutorialHand.h"
 #include "GameplayScope/Board/Obstacles/CurtainObstacle.h"
 #include "GameplayScope/Board/Elements/WordCell.h"
 #include "GameplayScope/Board/Elements/WordLetter.h"
-#include "GameplayScope/Managers/GridManager.h"
-#include "GameplayScope/Managers/ScopeLookup.h"
+#include "ApplicationScope/Managers/ITutorialBoard.h"
+#include "Core/ScopeSystem/ScopeLookup.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
 // ---- tiles of a forced word ----
 
+void TutorialBoardSpotlight::SetBoard(ITutorialBoard* board) {
+    BaseScope* scope = board != nullptr ? board->TutorialBoardScope() : nullptr;
+    _board = scope != nullptr ? ScopeHandle<ITutorialBoard>(*scope, board) : ScopeHandle<ITutorialBoard>();
+}
+
 void TutorialBoardSpotlight::RaiseLetters(const std::vector<WordLetter*>& letters) {
     RestoreLetters();
-    if (_board == nullptr || letters.empty()) return;
+    if (Board() == nullptr || letters.empty()) return;
     _raisedTutorialLetters = letters;
-    for (WordLetter* letter : _raisedTutorialLetters) _board->SetTutorialLetterSortingLayer(letter, RAISED_SORTING_LAYER);
-    _board->SetTutorialWordPreviewSortingLayer(RAISED_SORTING_LAYER);
+    for (WordLetter* letter : _raisedTutorialLetters) Board()->SetTutorialLetterSortingLayer(letter, RAISED_SORTING_LAYER);
+    Board()->SetTutorialWordPreviewSortingLayer(RAISED_SORTING_LAYER);
     _areForcedWordLettersRaised = true;
 }
 
 void TutorialBoardSpotlight::RestoreLetters() {
-    if (_board != nullptr && _areForcedWordLettersRaised) {
-        for (WordLetter* letter : _raisedTutorialLetters) _board->SetTutorialLetterSortingLayer(letter, BOARD_SORTING_LAYER);
-        _board->SetTutorialWordPreviewSortingLayer(BOARD_SORTING_LAYER);
+    if (Board() != nullptr && _areForcedWordLettersRaised) {
+        for (WordLetter* letter : _raisedTutorialLetters) Board()->SetTutorialLetterSortingLayer(letter, BOARD_SORTING_LAYER);
+        Board()->SetTutorialWordPreviewSortingLayer(BOARD_SORTING_LAYER);
     }
     _raisedTutorialLetters.clear();
     _areForcedWordLettersRaised = false;
@@ -42,31 +47,31 @@ bool TutorialBoardSpotlight::CanSelect(const WordLetter* letter) const {
 // ---- other raised elements ----
 
 void TutorialBoardSpotlight::RaisePlayArea() {
-    if (_board == nullptr || _areDailyPuzzlePlayAreaElementsRaised) return;
-    _board->SetTutorialPlayAreaSortingLayer(RAISED_SORTING_LAYER);
+    if (Board() == nullptr || _areDailyPuzzlePlayAreaElementsRaised) return;
+    Board()->SetTutorialPlayAreaSortingLayer(RAISED_SORTING_LAYER);
     _areDailyPuzzlePlayAreaElementsRaised = true;
 }
 
 void TutorialBoardSpotlight::RestorePlayArea() {
     if (!_areDailyPuzzlePlayAreaElementsRaised) return;
-    if (_board != nullptr) _board->SetTutorialPlayAreaSortingLayer(BOARD_SORTING_LAYER);
+    if (Board() != nullptr) Board()->SetTutorialPlayAreaSortingLayer(BOARD_SORTING_LAYER);
     _areDailyPuzzlePlayAreaElementsRaised = false;
 }
 
 void TutorialBoardSpotlight::RaiseUsageCountLetter() {
     RestoreUsageCountLetter();
-    if (_board == nullptr) return;
+    if (Board() == nullptr) return;
     WordLetter* letter = nullptr;
-    if (!_board->TryGetHighestUsageWordLetter(letter) || letter == nullptr) return;
+    if (!Board()->TryGetHighestUsageWordLetter(letter) || letter == nullptr) return;
     _raisedUsageCountLetter = letter;
-    _board->SetTutorialLetterSortingLayer(letter, RAISED_SORTING_LAYER);
+    Board()->SetTutorialLetterSortingLayer(letter, RAISED_SORTING_LAYER);
     letter->SetTutorialCircleVisible(true);
 }
 
 void TutorialBoardSpotlight::RestoreUsageCountLetter() {
     if (_raisedUsageCountLetter == nullptr) return;
     _raisedUsageCountLetter->SetTutorialCircleVisible(false);
-    if (_board != nullptr) _board->SetTutorialLetterSortingLayer(_raisedUsageCountLetter, BOARD_SORTING_LAYER);
+    if (Board() != nullptr) Board()->SetTutorialLetterSortingLayer(_raisedUsageCountLetter, BOARD_SORTING_LAYER);
     _raisedUsageCountLetter = nullptr;
 }
 
@@ -86,16 +91,16 @@ void TutorialBoardSpotlight::RestoreCurtain() {
 
 void TutorialBoardSpotlight::RaiseGemCell() {
     RestoreGemCell();
-    if (_board == nullptr) return;
+    if (Board() == nullptr) return;
     WordCell* cell = nullptr;
-    if (!_board->TryGetDailyPuzzleGemWordCell(cell) || cell == nullptr) return;
+    if (!Board()->TryGetDailyPuzzleGemWordCell(cell) || cell == nullptr) return;
     _raisedDailyPuzzleGemCell = cell;
-    _board->SetTutorialWordCellSortingLayer(cell, RAISED_SORTING_LAYER);
+    Board()->SetTutorialWordCellSortingLayer(cell, RAISED_SORTING_LAYER);
 }
 
 void TutorialBoardSpotlight::RestoreGemCell() {
     if (_raisedDailyPuzzleGemCell == nullptr) return;
-    if (_board != nullptr) _board->SetTutorialWordCellSortingLayer(_raisedDailyPuzzleGemCell, BOARD_SORTING_LAYER);
+    if (Board() != nullptr) Board()->SetTutorialWordCellSortingLayer(_raisedDailyPuzzleGemCell, BOARD_SORTING_LAYER);
     _raisedDailyPuzzleGemCell = nullptr;
 }
 
@@ -110,12 +115,12 @@ void TutorialBoardSpotlight::RestoreAll() {
 // ---- the hand ----
 
 void TutorialBoardSpotlight::PlayHand(const std::vector<WordLetter*>& letters) {
-    if (_board == nullptr || letters.empty()) return;
-    engine::Transform* context = _board->BoardContext();
+    if (Board() == nullptr || letters.empty()) return;
+    engine::Transform* context = Board()->BoardContext();
     if (context == nullptr) return;
     TutorialHand* hand = Hand();
     if (hand == nullptr) {
-        hand = &BoardObjectPools::Take<TutorialHand>(FindOptional<ObjectPoolManager>(_board->Scope()), context->GetGameObject());
+        hand = &BoardObjectPools::Take<TutorialHand>(FindOptional<ObjectPoolManager>(Board()->TutorialBoardScope()), context->GetGameObject());
         _tutorialHand = hand;
     }
     hand->GetGameObject().SetActive(true);
@@ -126,12 +131,12 @@ void TutorialBoardSpotlight::ReturnHand() {
     TutorialHand* hand = Hand();
     _tutorialHand.Reset();
     if (hand == nullptr) return;
-    ObjectPoolManager* pools = _board != nullptr ? FindOptional<ObjectPoolManager>(_board->Scope()) : nullptr;
+    ObjectPoolManager* pools = Board() != nullptr ? FindOptional<ObjectPoolManager>(Board()->TutorialBoardScope()) : nullptr;
     BoardObjectPools::Return(pools, *hand);
 }
 
 void TutorialBoardSpotlight::ClearHighlight() {
-    if (_board != nullptr) _board->ClearTutorialWordHighlight();
+    if (Board() != nullptr) Board()->ClearTutorialWordHighlight();
 }
 
 TutorialHand* TutorialBoardSpotlight::Hand() const { return _tutorialHand.Get(); }

@@ -2,10 +2,11 @@
 #include <string>
 #include <vector>
 
+#include "Core/ScopeSystem/ScopeHandle.h"
 #include "engine/scene/WeakRef.h"
 
 class CurtainObstacle;
-class GridManager;
+class ITutorialBoard;
 class TutorialHand;
 class WordCell;
 class WordLetter;
@@ -19,8 +20,9 @@ public:
     static constexpr const char* BOARD_SORTING_LAYER = "Board";
     static constexpr const char* RAISED_SORTING_LAYER = "UpperOverlay";
 
-    void SetBoard(GridManager* board) { _board = board; }
-    GridManager* Board() const { return _board; }
+    // The board is borrowed from its scope: it reads null once that scope resets.
+    void SetBoard(ITutorialBoard* board);
+    ITutorialBoard* Board() const { return _board.Get(); }
 
     // ---- tiles of a forced word (with the word preview) ----
     // Restores any raised tiles first; an empty path raises nothing.
@@ -56,7 +58,7 @@ public:
     void ClearHighlight();
 
 private:
-    GridManager* _board = nullptr;  // the gameplay scope's; dropped before it ends
+    ScopeHandle<ITutorialBoard> _board;
     std::vector<WordLetter*> _raisedTutorialLetters;
     bool _areForcedWordLettersRaised = false;
     bool _areDailyPuzzlePlayAreaElementsRaised = false;

@@ -15,16 +15,14 @@
 #include "Core/UISystem/Services/PopupQueueService.h"
 #include "DataScope/DataScope.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
-#include "GameplayScope/Animations/BoardObjectPools.h"
+#include "Core/PoolingSystem/BoardObjectPools.h"
 #include "GameplayScope/Animations/TargetWord.h"
 #include "GameplayScope/Animations/TutorialArrow.h"
 #include "GameplayScope/Animations/TutorialHand.h"
 #include "GameplayScope/Board/Elements/WordCell.h"
 #include "GameplayScope/Board/Elements/WordLetter.h"
 #include "GameplayScope/Board/Obstacles/CurtainObstacle.h"
-#include "GameplayScope/Managers/GridManager.h"
-#include "GameplayScope/Managers/ScopeLookup.h"
-#include "GameplayScope/Services/ITargetWordService.h"
+#include "ApplicationScope/Managers/ITutorialBoard.h"
 #include "GameplayScope/UI/TutorialPopup/TutorialPopupController.h"
 #include "ResourcesScope/Data/LevelData.h"
 #include "TavrixSDK/Analytics/TavrixAnalytics.h"
@@ -58,14 +56,16 @@ const char* BoosterLockKey(BoosterType type) {
 TutorialManager::TutorialManager() = default;
 TutorialManager::~TutorialManager() = default;
 
-void TutorialManager::DeclareMembers(InjectionMembers& members) { members.Of<TutorialManager, VorelManager>(); }
+// Optional: a scope without an interface (tools, board tests) still runs the tutorials' rules.
+void TutorialManager::DeclareMembers(InjectionMembers& members) {
+    members.Of<TutorialManager, VorelManager>()
+        .InjectOptional(_uiManager)
+        .InjectOptional(_dailyPuzzleManager)
+        .InjectOptional(_popupQueueService)
+        .InjectOptional(_pools);
+}
 
 void TutorialManager::Initialize() {
-    // Looked up rather than injected: a scope without an interface (tools, board tests) still
-    // runs the tutorials' rules.
-    _uiManager = FindOptional<UIManager>(Scope());
-    _dailyPuzzleManager = FindOptional<DailyPuzzleManager>(Scope());
-    _popupQueueService = FindOptional<PopupQueueService>(Scope());
     if (_popupQueueService == nullptr) return;
     _popupShownConnection = _popupQueueService->OnPopupShownInitially.Subscribe([this](const std::string&) {
         _isWrongMoveHintHiddenByPopup = true;
@@ -80,6 +80,8 @@ void TutorialManager::Initialize() {
 void TutorialManager::Reset() {
     _popupShownConnection.Disconnect();
     _queueEmptiedConnection.Disconnect();
+    _boardScopeResetting.Disconnect();
+    _boardScope = nullptr;
     _isWrongMoveHintHiddenByPopup = false;
     ClearGameplayRuntime();
     _shownPopupOpenData.reset();
@@ -193,7 +195,7 @@ void TutorialManager::SetWordTutorialPathVisualsActive(bool active) {
 // ---- gameplay triggers ----
 
 void TutorialManager::TryStartGameplayTutorial(const LevelData& levelData, const LevelProgressSaveData* saveData,
-                                               GridManager& gridManager) {
+                                               ITutorialBoard& gridManager) {
     const int step = StoredValue(Keys::GAMEPLAY_TUTORIAL_STEP_KEY);
     if (step == static_cast<int>(GameplayTutorialStep::Completed)) return;
     // The first-play tutorial belongs to the campaign levels; a daily level never runs it.
@@ -201,7 +203,7 @@ void TutorialManager::TryStartGameplayTutorial(const LevelData& levelData, const
     const int level = CurrentLevel();
     if (level == GAMEPLAY_WORD_TUTORIAL_LEVEL) {
         if (!levelData.TargetWords.has_value() || levelData.TargetWords->empty()) return;
-        _spotlight.SetBoard(&gridManager);
+        HoldBoard(gridManager);
         BuildGameplayForcedWords(gridManager);
         if (_forcedWords.empty()) return;
         std::vector<std::u16string> collected;
@@ -221,12 +223,12 @@ void TutorialManager::TryStartGameplayTutorial(const LevelData& levelData, const
         return;
     }
     if (level == GAMEPLAY_USAGE_COUNT_TUTORIAL_LEVEL && step == static_cast<int>(GameplayTutorialStep::UsageCount)) {
-        _spotlight.SetBoard(&gridManager);
+        HoldBoard(gridManager);
         BeginUsageCountStep();
     }
 }
 
-void TutorialManager::BuildGameplayForcedWords(GridManager& gridManager) {
+void TutorialManager::BuildGameplayForcedWords(ITutorialBoard& gridManager) {
     _forcedWords.clear();
     _currentForcedWordIndex = 0;
     const std::vector<std::u16string> order = gridManager.GetTargetWordsInDisplayOrder();
@@ -276,14 +278,14 @@ int TutorialManager::FirstUncollectedForcedWordIndex(const std::vector<std::u16s
     return static_cast<int>(_forcedWords.size());
 }
 
-void TutorialManager::TryStartDailyPuzzleLevelTutorial(GridManager& gridManager) {
+void TutorialManager::TryStartDailyPuzzleLevelTutorial(ITutorialBoard& gridManager) {
     const int step = StoredValue(Keys::DAILY_PUZZLE_TUTORIAL_STEP_KEY);
     const bool atFirstWord = step == static_cast<int>(DailyPuzzleTutorialStep::FirstWord);
     const bool atGemInfo = step == static_cast<int>(DailyPuzzleTutorialStep::GemInfo);
     if (!atFirstWord && !atGemInfo) return;
     if (IsAnyOtherTutorialBlocking()) return;
     if (gridManager.GetTargetWordsInDisplayOrder().size() < 2) return;
-    _spotlight.SetBoard(&gridManager);
+    HoldBoard(gridManager);
     if (atGemInfo) {
         BeginDailyPuzzleGemInfoStep();
         return;
@@ -296,7 +298,7 @@ void TutorialManager::TryStartDailyPuzzleLevelTutorial(GridManager& gridManager)
     BeginForcedWordStep(false);
 }
 
-void TutorialManager::TryStartCurtainObstacleTutorial(GridManager& gridManager) {
+void TutorialManager::TryStartCurtainObstacleTutorial(ITutorialBoard& gridManager) {
     const auto phase = GetTutorialTypeAvailability(TutorialTypeEnum::CurtainObstacleTutorial);
     if (phase == TutorialPhaseEnum::Completed || _isCurtainObstacleStep || _isCurtainCountStepActive) return;
     if (IsDailyPuzzleLevelInPlay()) return;
@@ -304,7 +306,7 @@ void TutorialManager::TryStartCurtainObstacleTutorial(GridManager& gridManager) 
     if (phase != TutorialPhaseEnum::InProgress && IsAnyOtherTutorialBlocking()) return;
     CurtainObstacle* curtain = nullptr;
     if (!gridManager.TryGetClosedCurtainObstacle(curtain) || curtain == nullptr) return;
-    _spotlight.SetBoard(&gridManager);
+    HoldBoard(gridManager);
     if (phase != TutorialPhaseEnum::InProgress) {
         std::u16string word;
         if (gridManager.TryGetNearestCollectableTutorialWord(curtain, word) && !word.empty()) {
@@ -324,7 +326,7 @@ void TutorialManager::TryStartCurtainObstacleTutorial(GridManager& gridManager) 
     BeginCurtainCountStep(curtain);
 }
 
-void TutorialManager::TryStartBackwardWordTutorial(GridManager& gridManager) {
+void TutorialManager::TryStartBackwardWordTutorial(ITutorialBoard& gridManager) {
     if (IsBackwardWordTutorialCompleted() || IsAnyOtherTutorialBlocking() || IsDailyPuzzleLevelInPlay()) return;
     const std::vector<std::u16string> order = gridManager.GetTargetWordsInDisplayOrder();
     if (order.empty()) return;
@@ -341,7 +343,7 @@ void TutorialManager::TryStartBackwardWordTutorial(GridManager& gridManager) {
     }
     if (chosen.empty()) chosen = firstCandidate;
     if (chosen.empty()) return;
-    _spotlight.SetBoard(&gridManager);
+    HoldBoard(gridManager);
     _forcedWords = {chosen};
     _currentForcedWordIndex = 0;
     _isBackwardWordStep = true;
@@ -480,13 +482,11 @@ void TutorialManager::CompleteUsageCountStep() {
     UnlockGameplayInputForTransition();
     _spotlight.ClearHighlight();
     Store(Keys::GAMEPLAY_TUTORIAL_STEP_KEY, static_cast<int>(GameplayTutorialStep::Completed));
-    const int version = _runtimeVersion;
-    HideTutorialPopup([this, version] {
-        if (version != _runtimeVersion) return;
+    HideTutorialPopup(_runtime.Guard([this] {
         _spotlight.RestoreLetters();
         _spotlight.RestoreUsageCountLetter();
         _spotlight.SetBoard(nullptr);
-    });
+    }));
 }
 
 // ---- backward word ----
@@ -546,12 +546,10 @@ void TutorialManager::CompleteDailyPuzzleGemInfoStep() {
     _spotlight.RestoreGemCell();
     if (Board() != nullptr) Board()->SetDailyPuzzleGemPlacementRule(DailyPuzzleGemPlacementRule::Random);
     Store(Keys::DAILY_PUZZLE_TUTORIAL_STEP_KEY, static_cast<int>(DailyPuzzleTutorialStep::Completed));
-    const int version = _runtimeVersion;
-    HideTutorialPopup([this, version] {
-        if (version != _runtimeVersion) return;
+    HideTutorialPopup(_runtime.Guard([this] {
         _spotlight.SetBoard(nullptr);
         TryStartBoosterTutorials();
-    });
+    }));
 }
 
 // ---- curtain ----
@@ -601,24 +599,21 @@ void TutorialManager::CompleteCurtainCountStep() {
         !_spotlight.RaisedCurtain()->IsOpen()) {
         // The number is explained; now the word that opens the curtain.
         CurtainObstacle* curtain = _spotlight.RaisedCurtain();
-        const int version = _runtimeVersion;
-        HideTutorialPopup([this, version, curtain] {
-            if (version != _runtimeVersion || !_isCurtainWordAfterCount) return;
+        HideTutorialPopup(_runtime.Guard([this, curtain] {
+            if (!_isCurtainWordAfterCount) return;
             curtain->SetTutorialCircleVisible(false, engine::ui::Color::White());
             BeginCurtainObstacleWordStep(*curtain);
-        });
+        }));
         return;
     }
     _isCurtainWordAfterCount = false;
     _spotlight.RestoreCurtain();
     Store(Keys::CURTAIN_OBSTACLE_TUTORIAL_PHASE_KEY, static_cast<int>(TutorialPhaseEnum::Completed));
-    const int version = _runtimeVersion;
-    HideTutorialPopup([this, version] {
-        if (version != _runtimeVersion) return;
+    HideTutorialPopup(_runtime.Guard([this] {
         if (Board() != nullptr) TryStartBackwardWordTutorial(*Board());
         if (!IsAnyTutorialActive()) TryStartBoosterTutorials();
         if (!IsAnyTutorialActive()) _spotlight.SetBoard(nullptr);
-    });
+    }));
 }
 
 void TutorialManager::CompleteCurtainWordAfterCount() {
@@ -627,13 +622,11 @@ void TutorialManager::CompleteCurtainWordAfterCount() {
     Store(Keys::CURTAIN_OBSTACLE_TUTORIAL_PHASE_KEY, static_cast<int>(TutorialPhaseEnum::Completed));
     FinishForcedWords();
     _spotlight.RestoreCurtain();
-    const int version = _runtimeVersion;
-    HideTutorialPopup([this, version] {
-        if (version != _runtimeVersion) return;
+    HideTutorialPopup(_runtime.Guard([this] {
         if (Board() != nullptr) TryStartBackwardWordTutorial(*Board());
         if (!IsAnyTutorialActive()) TryStartBoosterTutorials();
         if (!IsAnyTutorialActive()) _spotlight.SetBoard(nullptr);
-    });
+    }));
 }
 
 // ---- extra word ----
@@ -722,12 +715,10 @@ void TutorialManager::EndBoosterTutorial(Action afterHide) {
         }
         _uiManager->SetBoosterViewTutorialClickMode(*type, false);
     }
-    const int version = _runtimeVersion;
-    HideTutorialPopup([this, version, afterHide = std::move(afterHide)] {
-        if (version != _runtimeVersion) return;
+    HideTutorialPopup(_runtime.Guard([this, afterHide = std::move(afterHide)] {
         if (afterHide) afterHide();
         TryStartBoosterTutorials();
-    });
+    }));
 }
 
 void TutorialManager::CompleteBoosterTutorialInteraction(BoosterType boosterType, Action onComplete) {
@@ -777,9 +768,9 @@ bool TutorialManager::IsWrongMoveHintEligible() const {
     return !IsAnyTutorialActive() && !IsDailyPuzzleLevelInPlay() && CurrentLevel() <= WRONG_MOVE_HINT_MAX_LEVEL;
 }
 
-void TutorialManager::RegisterWrongMove(GridManager& gridManager) {
+void TutorialManager::RegisterWrongMove(ITutorialBoard& gridManager) {
     if (_isWrongMoveHintActive || !IsWrongMoveHintEligible()) return;
-    _spotlight.SetBoard(&gridManager);
+    HoldBoard(gridManager);
     ++_wrongMoveCount;
 }
 
@@ -821,11 +812,9 @@ void TutorialManager::RefreshForcedWordHighlight() {
 
 void TutorialManager::TryShowWrongMoveHint() {
     if (_wrongMoveCount < WRONG_MOVE_HINT_REQUIRED_COUNT || !IsWrongMoveHintEligible() || Board() == nullptr) return;
-    ITargetWordService* board = Board()->TargetWordBoard();
-    if (board == nullptr) return;
     TargetWordLetter* letter = nullptr;
     TargetWord* targetWord = nullptr;
-    if (!board->TryGetTopmostUnrevealedTargetWordFirstLetter(letter, targetWord) || targetWord == nullptr) return;
+    if (!Board()->TryGetTopmostUnrevealedTargetWordLetter(letter, targetWord) || targetWord == nullptr) return;
     _wrongMoveHintWord = targetWord->Word();
     if (Board()->TryGetTutorialWordPathLetters(_wrongMoveHintWord, _tutorialHandLettersBuffer)) {
         _spotlight.ReturnHand();
@@ -930,7 +919,7 @@ void TutorialManager::RestoreInterfaceElement(engine::ui::RectTransform& element
 void TutorialManager::ShowTutorialArrow(engine::Transform* target, TutorialArrowPlacement placement) {
     if (target == nullptr) return;
     HideTutorialArrow();
-    TutorialArrow& arrow = BoardObjectPools::Take<TutorialArrow>(FindOptional<ObjectPoolManager>(Scope()), target->GetGameObject());
+    TutorialArrow& arrow = BoardObjectPools::Take<TutorialArrow>(_pools, target->GetGameObject());
     _tutorialArrow = &arrow;
     arrow.PointAt(target, placement);
 }
@@ -938,7 +927,7 @@ void TutorialManager::ShowTutorialArrow(engine::Transform* target, TutorialArrow
 void TutorialManager::HideTutorialArrow() {
     TutorialArrow* arrow = GetTutorialArrow();
     _tutorialArrow.Reset();
-    if (arrow != nullptr) BoardObjectPools::Return(FindOptional<ObjectPoolManager>(Scope()), *arrow);
+    if (arrow != nullptr) BoardObjectPools::Return(_pools, *arrow);
 }
 
 TutorialArrow* TutorialManager::GetTutorialArrow() const { return _tutorialArrow.Get(); }
@@ -1057,6 +1046,19 @@ void TutorialManager::PersistTutorialStateForSave(const std::vector<std::u16stri
     }
 }
 
+void TutorialManager::HoldBoard(ITutorialBoard& gridManager) {
+    _spotlight.SetBoard(&gridManager);
+    // The level may end without its scope calling back (a destroyed scope): clean up then too.
+    BaseScope* scope = gridManager.TutorialBoardScope();
+    if (scope == nullptr || scope == _boardScope) return;
+    _boardScope = scope;
+    _boardScopeResetting = scope->OnResetting.Subscribe([this] {
+        _boardScope = nullptr;
+        _boardScopeResetting.Disconnect();
+        CleanupGameplayTutorialRuntime();
+    });
+}
+
 void TutorialManager::CleanupGameplayTutorialRuntime() {
     const bool wasActive = IsAnyTutorialActive();
     ClearGameplayRuntime();
@@ -1085,7 +1087,7 @@ void TutorialManager::ClearForcedCollectionState() {
 }
 
 void TutorialManager::ClearGameplayRuntime() {
-    ++_runtimeVersion;
+    _runtime.Renew();
     ClearForcedCollectionState();
     if (_isExtraWordTutorialActive || _isExtraWordInputLockHeld) EndExtraWordTutorial();
     if (_isBoosterTutorialActive || _isBoosterInputLockHeld) {

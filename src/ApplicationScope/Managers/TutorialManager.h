@@ -12,16 +12,18 @@
 #include "ApplicationScope/Managers/TutorialTypeEnum.h"
 #include "Core/ScopeSystem/VorelManager.h"
 #include "GameplayScope/Animations/TutorialArrowPlacement.h"
-#include "GameplayScope/UI/InGamePanel/BoosterType.h"
+#include "GameplayScope/Board/Booster/BoosterType.h"
 #include "GameplayScope/UI/TutorialPopup/TutorialPopupOpenData.h"
 #include "engine/core/Event.h"
+#include "engine/core/LifetimeToken.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/Vector3.h"
 #include "engine/scene/WeakRef.h"
 
 class CurtainObstacle;
 class DailyPuzzleManager;
-class GridManager;
+class ITutorialBoard;
+class ObjectPoolManager;
 class PopupQueueService;
 class TutorialArrow;
 class TutorialHand;
@@ -110,10 +112,10 @@ public:
 
     // ---- gameplay triggers (level start, in this order) ----
     void TryStartGameplayTutorial(const LevelData& levelData, const LevelProgressSaveData* saveData,
-                                  GridManager& gridManager);
-    void TryStartDailyPuzzleLevelTutorial(GridManager& gridManager);
-    void TryStartCurtainObstacleTutorial(GridManager& gridManager);
-    void TryStartBackwardWordTutorial(GridManager& gridManager);
+                                  ITutorialBoard& gridManager);
+    void TryStartDailyPuzzleLevelTutorial(ITutorialBoard& gridManager);
+    void TryStartCurtainObstacleTutorial(ITutorialBoard& gridManager);
+    void TryStartBackwardWordTutorial(ITutorialBoard& gridManager);
     void TryStartBoosterTutorials();
 
     // ---- gameplay events ----
@@ -123,7 +125,7 @@ public:
     // The accepted word's letters arrived on the target-word board.
     void OnForcedTargetWordCollected(const std::u16string& word);
     void HideWrongMoveHint();
-    void RegisterWrongMove(GridManager& gridManager);  // an invalid word while no tutorial runs
+    void RegisterWrongMove(ITutorialBoard& gridManager);  // an invalid word while no tutorial runs
     // After a selection that collected no target word, once its letters were reset.
     void RefreshForcedWordHighlight();
     // A one-tile release: the fifth in a row (below level 11, outside daily levels and tutorials)
@@ -177,7 +179,7 @@ public:
 
 private:
     // ---- forced words ----
-    void BuildGameplayForcedWords(GridManager& gridManager);
+    void BuildGameplayForcedWords(ITutorialBoard& gridManager);
     void BeginForcedWordStep(bool delayTutorialHandForLevelOpen);
     void FinishForcedWords();
     void BeginUsageCountStep();
@@ -220,7 +222,7 @@ private:
     void HideTutorialArrow();
 
     // ---- spotlights ----
-    GridManager* Board() const { return _spotlight.Board(); }
+    ITutorialBoard* Board() const { return _spotlight.Board(); }
     void RaiseForcedWordLetters();
 
     // ---- locks ----
@@ -233,6 +235,7 @@ private:
     void ShowTutorialPopup(TutorialPopupStep step, const std::u16string& targetWord = {}, int forcedWordIndex = 0,
                            bool isDailyPuzzleSwipe = false);
     void HideTutorialPopup(Action onHideComplete);
+    void HoldBoard(ITutorialBoard& gridManager);  // for the steps that need the level's board
     TutorialPopupController* GetTutorialPopupController();
 
     // ---- clearing ----
@@ -250,6 +253,7 @@ private:
     UIManager* _uiManager = nullptr;
     DailyPuzzleManager* _dailyPuzzleManager = nullptr;
     PopupQueueService* _popupQueueService = nullptr;
+    ObjectPoolManager* _pools = nullptr;
     engine::Event<const std::string&>::Connection _popupShownConnection;
     engine::Event<>::Connection _queueEmptiedConnection;
     bool _isWrongMoveHintHiddenByPopup = false;
@@ -297,7 +301,9 @@ private:
     std::shared_ptr<VorelTask> _tutorialHandStartTask;
     std::shared_ptr<VorelTask> _dailyPuzzleGemInfoStartTask;
     std::optional<TutorialPopupOpenData> _shownPopupOpenData;
-    // Bumped when the gameplay runtime is cleared: a hide callback of a popup from before the
+    // Renewed when the gameplay runtime is cleared: a hide callback of a popup from before the
     // clearing continues nothing.
-    int _runtimeVersion = 0;
+    engine::LifetimeToken _runtime;
+    BaseScope* _boardScope = nullptr;  // the scope of the board last held, until it resets
+    engine::Event<>::Connection _boardScopeResetting;
 };

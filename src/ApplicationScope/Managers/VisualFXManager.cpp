@@ -31,9 +31,9 @@
 #include "Core/ScopeSystem/BaseScope.h"
 #include "Core/UISystem/Managers/UILayerManager.h"
 #include "Core/UISystem/Services/PopupQueueService.h"
-#include "GameplayScope/Animations/BoardObjectPools.h"
+#include "Core/PoolingSystem/BoardObjectPools.h"
 #include "GameplayScope/Animations/TargetWordLetter.h"
-#include "GameplayScope/Managers/HapticConstants.h"
+#include "ApplicationScope/Managers/HapticConstants.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Camera.h"
@@ -285,7 +285,7 @@ void VisualFXManager::PlayComboScreenEffect(Action onComplete) {
     effect->GetGameObject().SetAsLastSibling();
     auto data = std::make_shared<ComboScreenEffectData>();
     const engine::Vector2 size =
-        GetCameraBoundsSizeInParent(MainCamera(), dynamic_cast<engine::ui::RectTransform*>(&parent.GetTransform()));
+        GetCameraBoundsSizeInParent(MainCamera(), engine::ui::RectTransform::Of(parent));
     data->Width = size.x;
     data->Height = size.y;
     engine::WeakRef<ComboScreenEffect> ref = effect;

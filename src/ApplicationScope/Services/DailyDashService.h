@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "ApplicationScope/Data/GameMode.h"
+#include "Core/ScopeSystem/Data/GameMode.h"
 #include "ApplicationScope/Data/ItemType.h"
 #include "Core/RemoteConfigSystem/Data/DailyDashRewardData.h"
 #include "Core/ScopeSystem/VorelService.h"

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ApplicationScope/Data/GameMode.h"
+#include "Core/ScopeSystem/Data/GameMode.h"
 #include "Core/ScopeSystem/VorelService.h"
 #include "GameplayScope/Board/Data/LetterMaterialSet.h"
 #include "engine/routine/Routine.h"

@@ -16,6 +16,7 @@
 #include "ApplicationScope/Services/RandomService.h"
 #include "Core/AssetSystem/Services/VorelFileService.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
+#include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "DataScope/DataScope.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/Files.h"
@@ -27,16 +28,6 @@ const std::array<CelebrationType, 7> LevelEndCelebrationsService::_celebrationPr
     CelebrationType::Generic};
 
 namespace {
-
-LevelEndCelebrationsService::Localizer& LocalizerSlot() {
-    static LevelEndCelebrationsService::Localizer localizer;
-    return localizer;
-}
-
-std::string Localize(const std::string& key) {
-    const auto& localizer = LocalizerSlot();
-    return localizer ? localizer(key) : key;
-}
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -79,7 +70,6 @@ CelebrationTextData ParseEntry(const nlohmann::json& object) {
 
 }  // namespace
 
-void LevelEndCelebrationsService::SetLocalizer(Localizer localizer) { LocalizerSlot() = std::move(localizer); }
 
 void LevelEndCelebrationsService::DeclareMembers(InjectionMembers& members) {
     members.Of<LevelEndCelebrationsService, VorelService>().Inject(_randomService).Inject(_playerStatisticsService);
@@ -239,7 +229,7 @@ std::optional<std::string> SubstitutePlaceholders(const std::string& text, const
 LevelEndCelebrationResult LevelEndCelebrationsService::BuildResult(const CelebrationTextData& entry,
                                                                    const std::vector<int>& arguments) {
     const std::string key = GetLocalizationKey(entry.LocalizationId);
-    std::string message = Localize(key);
+    std::string message = _localizerForTests ? _localizerForTests(key) : LocalizationSystem::Localize(key);
     if (!arguments.empty()) {
         std::string error;
         if (auto formatted = SubstitutePlaceholders(message, arguments, error)) {

@@ -25,10 +25,7 @@ public:
     static constexpr int FAST_PLAY_MAX_PERCENTILE = 99;
     static constexpr const char* LOG_TAG = "LevelEndCelebrationsService";
 
-    // The localisation lookup; a missing text gives the key. Until one is installed every key
-    // reads as itself.
-    using Localizer = std::function<std::string(std::string_view key)>;
-    static void SetLocalizer(Localizer localizer);
+    // Texts come from the localisation; a missing text (or no language loaded) gives the key.
 
     void DeclareMembers(InjectionMembers& members) override;
     void Reset() override;
@@ -52,6 +49,8 @@ public:
         _randomService = randomService;
         _playerStatisticsService = playerStatisticsService;
     }
+    // Texts from this lookup instead of the localisation; null goes back to the localisation.
+    void SetLocalizerForTests(std::function<std::string(std::string_view key)> localizer) { _localizerForTests = std::move(localizer); }
 
 private:
     static const std::array<CelebrationType, 7> _celebrationPriorityOrder;
@@ -60,5 +59,6 @@ private:
 
     RandomService* _randomService = nullptr;                     // injected
     PlayerStatisticsService* _playerStatisticsService = nullptr;  // injected
+    std::function<std::string(std::string_view key)> _localizerForTests;
     std::vector<CelebrationTextData> _celebrationTextDataList;
 };

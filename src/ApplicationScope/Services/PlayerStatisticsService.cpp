@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ApplicationScope/Extensions/DateTimeExtensions.h"
+#include "Core/TimeSystem/DateTimeExtensions.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/TimeSystem/TimeManager.h"
 #include "DataScope/DataScope.h"

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ApplicationScope/Data/GameMode.h"
+#include "Core/ScopeSystem/Data/GameMode.h"
 #include "Core/RemoteConfigSystem/Data/WeekendEventStageData.h"
 #include "Core/ScopeSystem/VorelService.h"
 #include "engine/loop/Clock.h"

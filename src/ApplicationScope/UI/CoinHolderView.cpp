@@ -6,6 +6,7 @@
 #include "ApplicationScope/Animations/EffectBuilder.h"
 #include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelText.h"
+#include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
@@ -44,13 +45,13 @@ CoinHolderView& CoinHolderView::Create(engine::GameObject& parent) {
     view._hitEffect = &EffectBuilder::AddParticles(sparkle, settings);
 
     engine::ui::RectTransform& amount = UIBuilder::CreateRect("Amount", root, {0.5f, 0.5f}, {0.0f, 0.0f}, {150.0f, 80.0f});
-    view._coinText = &UIBuilder::AddLabel(amount.GetGameObject(), 54.0f, engine::ui::Color::White(), "0");
+    view._coinText = &WidgetBuilder::AddLabel(amount.GetGameObject(), 54.0f, engine::ui::Color::White(), "0");
 
     // The plus button's parent is what shows and hides, with the button's shadow.
     engine::ui::RectTransform& plusRoot = UIBuilder::CreateRect("PlusButtonRoot", root, {1.0f, 0.5f}, {-44.0f, 0.0f}, {76.0f, 76.0f});
     engine::ui::RectTransform& shadow = UIBuilder::CreateRect("PlusShadow", plusRoot.GetGameObject(), {0.5f, 0.5f}, {0.0f, -8.0f}, {76.0f, 76.0f});
     view._plusButtonShadowImage = &UIBuilder::AddImage(shadow.GetGameObject(), UIBuilder::CIRCLE_SPRITE, PLUS_SHADOW_COLOR);
-    view._plusButton = &UIBuilder::CreateButton("PlusButton", plusRoot.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {76.0f, 76.0f},
+    view._plusButton = &WidgetBuilder::CreateButton("PlusButton", plusRoot.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {76.0f, 76.0f},
                                                 PLUS_COLOR, "+", 60.0f);
 
     engine::ui::RectTransform& badge = UIBuilder::CreateRect("Notification", root, {1.0f, 1.0f}, {-12.0f, -8.0f}, {34.0f, 34.0f});
@@ -192,7 +193,7 @@ void CoinHolderView::UpdateLayer(UISortingLayer sortingLayer) {
 }
 
 engine::ui::RectTransform* CoinHolderView::GetRectTransform() const {
-    return dynamic_cast<engine::ui::RectTransform*>(&GetTransform());
+    return engine::ui::RectTransform::Of(GetGameObject());
 }
 
 VorelButton* CoinHolderView::GetPlusButton() const { return _plusButton.Get(); }

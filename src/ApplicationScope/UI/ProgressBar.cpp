@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ApplicationScope/UI/VorelText.h"
+#include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
@@ -45,7 +46,7 @@ ProgressBar& ProgressBar::Create(engine::GameObject& parent, engine::Vector2 siz
     bar._hightlightEndPositionX = size.x * 0.5f;
 
     engine::ui::RectTransform& progress = UIBuilder::CreateStretched("ProgressText", root);
-    bar._progressText = &UIBuilder::AddLabel(progress.GetGameObject(), std::min(48.0f, size.y * 0.6f), EMPTY_TEXT_COLOR, "0/0");
+    bar._progressText = &WidgetBuilder::AddLabel(progress.GetGameObject(), std::min(48.0f, size.y * 0.6f), EMPTY_TEXT_COLOR, "0/0");
     if (engine::ui::Text* text = bar._progressText->GetMainText()) bar._blendingTexts.emplace_back(text);
     bar._outlineGradient = {{0.0f, EMPTY_TEXT_COLOR}, {0.6f, EMPTY_TEXT_COLOR}, {1.0f, FULL_TEXT_COLOR}};
 
@@ -58,7 +59,7 @@ ProgressBar& ProgressBar::Create(engine::GameObject& parent, engine::Vector2 siz
     bar._rewardImage->SetPreserveAspect(true);
     engine::ui::RectTransform& rewardText =
         UIBuilder::CreateRect("RewardText", reward.GetGameObject(), {0.5f, 0.0f}, {0.0f, 6.0f}, {icon * 1.4f, icon * 0.45f});
-    bar._rewardText = &UIBuilder::AddLabel(rewardText.GetGameObject(), icon * 0.34f, engine::ui::Color::White(), "0");
+    bar._rewardText = &WidgetBuilder::AddLabel(rewardText.GetGameObject(), icon * 0.34f, engine::ui::Color::White(), "0");
     return bar;
 }
 

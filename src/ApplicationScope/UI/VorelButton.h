@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ApplicationScope/Managers/SoundType.h"
+#include "Core/UISystem/Data/SoundType.h"
 #include "engine/scene/WeakRef.h"
 #include "engine/ui/Button.h"
 

@@ -2,8 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "ApplicationScope/Managers/MusicManager.h"
-#include "ApplicationScope/Managers/SoundManager.h"
+#include "Core/AdvertisementSystem/IAdAudio.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "TavrixSDK/Core/DefineSymbolUtility.h"
 #include "TavrixSDK/Log/TavrixLog.h"
@@ -15,7 +14,7 @@ bool HasFocus() { return engine::Application::IsFocused(); }
 }  // namespace
 
 void AdvertisementAudioRecoveryManager::DeclareMembers(InjectionMembers& members) {
-    members.Of<AdvertisementAudioRecoveryManager, VorelManager>().Inject(_musicManager).Inject(_soundManager);
+    members.Of<AdvertisementAudioRecoveryManager, VorelManager>().InjectOptional(_audio);
 }
 
 void AdvertisementAudioRecoveryManager::Reset() {
@@ -47,7 +46,7 @@ void AdvertisementAudioRecoveryManager::CancelRecovery(bool invokeCompletion) {
 void AdvertisementAudioRecoveryManager::CompleteRecovery() {
     std::function<void()> callback = std::exchange(_onRecoveryCompleted, {});
     _recoveryTask = nullptr;
-    if (_musicManager != nullptr) _musicManager->ResumeCurrentMusic();
+    if (_audio != nullptr) _audio->ResumeCurrentMusic();
     if (callback) callback();
 }
 

@@ -5,8 +5,7 @@
 #include "Core/ScopeSystem/VorelManager.h"
 #include "Core/ScopeSystem/VorelTask.h"
 
-class MusicManager;
-class SoundManager;
+class IAdAudio;
 
 // Brings the audio back after a full-screen advertisement. On iOS the output is reset once the
 // application has focus again (three attempts, then a plain restart); elsewhere the recovery
@@ -24,20 +23,13 @@ public:
     void CancelRecovery(bool invokeCompletion);
     bool IsRecovering() const { return _recoveryTask != nullptr || static_cast<bool>(_onRecoveryCompleted); }
 
-    MusicManager* GetMusicManager() const { return _musicManager; }
-    SoundManager* GetSoundManager() const { return _soundManager; }
-    // Tests without a scope.
-    void SetManagersForTests(MusicManager* music, SoundManager* sound) {
-        _musicManager = music;
-        _soundManager = sound;
-    }
+    IAdAudio* GetAudio() const { return _audio; }
 
 private:
     engine::Routine RecoverAudioRoutine();
     void CompleteRecovery();
 
-    MusicManager* _musicManager = nullptr;  // injected
-    SoundManager* _soundManager = nullptr;  // injected
+    IAdAudio* _audio = nullptr;  // injected when the scope has one
     std::shared_ptr<VorelTask> _recoveryTask;
     std::function<void()> _onRecoveryCompleted;
 };

@@ -5,17 +5,16 @@
 #include <ctime>
 #include <memory>
 
-#include "ApplicationScope/ApplicationScope.h"
-#include "ApplicationScope/Managers/LODManager.h"
 #include "Core/AdvertisementSystem/AdvertisementAudioRecoveryManager.h"
 #include "Core/AdvertisementSystem/BannerService.h"
+#include "Core/AdvertisementSystem/IAdAudio.h"
 #include "Core/AdvertisementSystem/InterstitialService.h"
 #include "Core/AdvertisementSystem/RewardedService.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
+#include "Core/ScopeSystem/Utility/DeviceQuality.h"
 #include "Core/TimeSystem/TimeManager.h"
 #include "DataScope/DataScope.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
-#include "ApplicationScope/Managers/MusicManager.h"
 #include "TavrixSDK/Ads/Managers/TavrixAds.h"
 #include "TavrixSDK/Ads/Utility/TavrixAdsConstants.h"
 #include "TavrixSDK/Core/DefineSymbolUtility.h"
@@ -47,11 +46,11 @@ AdFloorLogicData ApplyFloor(const AdFloorLogicData& record, const char* kind) {
     const bool isAndroid = engine::Application::Platform() == engine::RuntimePlatform::Android;
     Info(fmt::format("OnRemoteConfigFetched {0} input: LodScore={1}, LodLimit={2}, IsAndroid={3}, RemoteAdFloorLogicType={4}, "
                      "IncrementalStartFloor={5}, RetryCount={6}",
-                     kind, LODManager::LodScore, record.LodLimit, TrueFalse(isAndroid), record.AdFloorLogicType,
+                     kind, DeviceQuality::LodScore, record.LodLimit, TrueFalse(isAndroid), record.AdFloorLogicType,
                      record.IncrementalStartFloor, record.RetryCount));
     AdFloorLogicData applied = record;
     // Weak Android devices stay on one floor and keep retrying it rather than walking floors.
-    if (isAndroid && record.LodLimit >= LODManager::LodScore) {
+    if (isAndroid && record.LodLimit >= DeviceQuality::LodScore) {
         applied.AdFloorLogicType = static_cast<int32_t>(AdFloorLogicType::Single);
         applied.RetryCount = LOW_DEVICE_RETRY_COUNT;
         Info(fmt::format("OnRemoteConfigFetched {0}: low LOD Android path. FloorLogicType=Single, RetryCount=1000", kind));
@@ -73,7 +72,7 @@ void AdvertisementManager::Initialize(DataScope* dataScope, UILayerManager* uiLa
     _dataScope = dataScope;
     _uiLayerManager = uiLayerManager;
     _audioRecoveryManager = advertisementAudioRecoveryManager;
-    BaseScope* scope = servicesScope != nullptr ? servicesScope : ApplicationScope::Instance();
+    BaseScope* scope = servicesScope;
     Services& services = ServicesOf();
     if (scope != nullptr) {
         services.interstitial.CreateMembers(*scope);
@@ -282,7 +281,7 @@ void AdvertisementManager::UpdateAdRevenueValue(int key, double revenue) {
 void AdvertisementManager::RecoverAudioAfterAd(std::function<void()> onCompleted) {
     if (DefineSymbolUtility::IsIOS() && !DefineSymbolUtility::IsEditor()) engine::AudioMixer::RestartOutput();
     if (_audioRecoveryManager != nullptr) {
-        if (MusicManager* music = _audioRecoveryManager->GetMusicManager()) music->ResumeCurrentMusic();
+        if (IAdAudio* audio = _audioRecoveryManager->GetAudio()) audio->ResumeCurrentMusic();
     }
     if (onCompleted) onCompleted();
 }

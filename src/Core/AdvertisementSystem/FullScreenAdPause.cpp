@@ -1,9 +1,8 @@
 #include "Core/AdvertisementSystem/FullScreenAdPause.h"
 
-#include "ApplicationScope/Managers/MusicManager.h"
-#include "ApplicationScope/Managers/SoundManager.h"
 #include "Core/AdvertisementSystem/AdvertisementAudioRecoveryManager.h"
 #include "Core/AdvertisementSystem/AdvertisementManager.h"
+#include "Core/AdvertisementSystem/IAdAudio.h"
 #include "Core/TimeSystem/TimeManager.h"
 #include "DataScope/DataScope.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
@@ -15,8 +14,10 @@ void FullScreenAdPause::Begin() {
     const bool muted = data != nullptr && data->GetPlayerConfig(PlayerConfigKeyConstants::MUSIC_ENABLED_KEY) == 0 &&
                        data->GetPlayerConfig(PlayerConfigKeyConstants::SOUND_ENABLED_KEY) == 0;
     if (AdvertisementAudioRecoveryManager* audio = AdvertisementManager::GetAudioRecoveryManager()) {
-        if (SoundManager* sound = audio->GetSoundManager()) sound->StopSound();
-        if (MusicManager* music = audio->GetMusicManager()) music->StopMusic();
+        if (IAdAudio* sounds = audio->GetAudio()) {
+            sounds->StopSound();
+            sounds->StopMusic();
+        }
     }
     TavrixAds::SetMuted(muted);
     engine::Time::SetTimeScale(0.0f);

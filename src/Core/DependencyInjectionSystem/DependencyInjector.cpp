@@ -33,6 +33,10 @@ void DependencyInjector::Visit(IInjectionTarget* target, std::unordered_set<std:
 
     for (const InjectionMembers::Member& member : members.Members()) {
         if (member.inject) {
+            if (member.optional && !HasDependency(member.type)) {
+                member.assign(nullptr);
+                continue;
+            }
             void* object = GetDependency(member.type);
             member.assign(object);
             Visit(_dependencies.at(member.type).target, visited);

@@ -78,6 +78,7 @@ public:
     struct Member {
         std::type_index type;
         bool inject;
+        bool optional;                              // inject: null when T is not registered
         std::function<void(void*)> assign;          // inject: stores the registered object
         std::function<IInjectionTarget*()> read;    // plain: the current value, maybe null
     };
@@ -99,7 +100,19 @@ public:
         if constexpr (!injection_detail::IsSkipped<T>()) {
             RequireClass();
             T** slot = &member;
-            _members.push_back(Member{typeid(T), true, [slot](void* object) { *slot = static_cast<T*>(object); }, {}});
+            _members.push_back(Member{typeid(T), true, false, [slot](void* object) { *slot = static_cast<T*>(object); }, {}});
+        }
+        return *this;
+    }
+
+    // An optional collaborator: like Inject, but an unregistered T leaves the member null (a
+    // scope without sound or pools still works) instead of failing the pass.
+    template <class T>
+    InjectionMembers& InjectOptional(T*& member) {
+        if constexpr (!injection_detail::IsSkipped<T>()) {
+            RequireClass();
+            T** slot = &member;
+            _members.push_back(Member{typeid(T), true, true, [slot](void* object) { *slot = static_cast<T*>(object); }, {}});
         }
         return *this;
     }
@@ -110,7 +123,7 @@ public:
         if constexpr (!injection_detail::IsSkipped<T>()) {
             RequireClass();
             T* const* slot = &member;
-            _members.push_back(Member{typeid(T), false, {}, [slot] { return injection_detail::AsTarget(*slot); }});
+            _members.push_back(Member{typeid(T), false, false, {}, [slot] { return injection_detail::AsTarget(*slot); }});
         }
         return *this;
     }
@@ -119,7 +132,7 @@ public:
         if constexpr (!injection_detail::IsSkipped<T>()) {
             RequireClass();
             const std::unique_ptr<T>* slot = &member;
-            _members.push_back(Member{typeid(T), false, {}, [slot] { return injection_detail::AsTarget(slot->get()); }});
+            _members.push_back(Member{typeid(T), false, false, {}, [slot] { return injection_detail::AsTarget(slot->get()); }});
         }
         return *this;
     }
@@ -129,7 +142,7 @@ public:
         if constexpr (!injection_detail::IsSkipped<T>()) {
             RequireClass();
             const engine::WeakRef<T>* slot = &member;
-            _members.push_back(Member{typeid(T), false, {}, [slot] { return injection_detail::AsTarget(slot->Get()); }});
+            _members.push_back(Member{typeid(T), false, false, {}, [slot] { return injection_detail::AsTarget(slot->Get()); }});
         }
         return *this;
     }

@@ -1,6 +1,6 @@
 #include "Core/IAPSystem/IAPManager.h"
 
-#include "ApplicationScope/Data/IAPGroupType.h"
+#include "Core/IAPSystem/IAPGroupType.h"
 #include "DataScope/DataScope.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 

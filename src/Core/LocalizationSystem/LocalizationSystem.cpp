@@ -6,8 +6,6 @@
 
 #include <fmt/format.h>
 
-#include "ApplicationScope/Extensions/WordDisplayExtensions.h"
-#include "ApplicationScope/Services/LevelEndCelebrationsService.h"
 #include "Core/AssetSystem/Managers/AssetBundleManager.h"
 #include "Core/LocalizationSystem/DeviceCountryCodeProvider.h"
 #include "Core/LocalizationSystem/IpApiCountryCodeProvider.h"
@@ -83,7 +81,6 @@ engine::Routine LocalizationSystem::Reload() { co_await Load(false); }
 engine::Routine LocalizationSystem::Load(bool logStart) {
     if (logStart) {
         TavrixLog::Log("Initializing Localization System", TAG);
-        InstallHooks();
     }
     _isInitialized = false;
     _localizationData.clear();
@@ -251,14 +248,6 @@ SystemLanguage LocalizationSystem::GetLanguageFromCountry(std::string_view count
         }
     }
     return ResolveSupportedLanguage(language);
-}
-
-// ---- hooks ----
-
-void LocalizationSystem::InstallHooks() {
-    TimeManager::SetLocalizer([](std::string_view key) { return Localize(key); });
-    LevelEndCelebrationsService::SetLocalizer([](std::string_view key) { return Localize(key); });
-    WordDisplayExtensions::SetTurkishSelectedQuery([] { return GetSelectedLanguage() == SystemLanguage::Turkish; });
 }
 
 void LocalizationSystem::ResetForTests() {

@@ -26,7 +26,7 @@ public:
     static const std::vector<SystemLanguage>& SupportedLanguages();  // seven, in panel order
 
     // ---- loading (routines) ----
-    // Installs the hooks, then loads the selected language's file. When it cannot be had, English
+    // Loads the selected language's file. When it cannot be had, English
     // is tried; when that fails too the table stays empty but counts as loaded, so start-up goes
     // on showing keys.
     static engine::Routine Initialize();
@@ -61,10 +61,6 @@ public:
     static std::string GetCountryCode();
     static SystemLanguage GetLanguageFromCountry();
     static SystemLanguage GetLanguageFromCountry(std::string_view countryCode);
-
-    // ---- hooks ----
-    // Points the time texts, celebrations and word display at this system (Initialize does it).
-    static void InstallHooks();
 
     // ---- test hooks ----
     static void ResetForTests();  // empty table, not initialised, no kept country

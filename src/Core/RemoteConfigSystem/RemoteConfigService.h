@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ApplicationScope/Data/JsonRecordUtility.h"
+#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 #include "Core/RemoteConfigSystem/Data/InterstitialLevelInterval.h"
 #include "Core/ScopeSystem/VorelService.h"
 #include "engine/io/JsonText.h"

@@ -1,6 +1,6 @@
 #include "Core/ScopeSystem/ApplicationPauseUtility.h"
 
-#include "ApplicationScope/ApplicationScope.h"
+#include "Core/ScopeSystem/BaseScope.h"
 
 void ApplicationPauseUtility::OnApplicationPause(bool paused) {
     if (_applicationScope == nullptr) return;

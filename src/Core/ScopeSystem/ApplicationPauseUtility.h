@@ -1,18 +1,18 @@
 #pragma once
 #include "engine/scene/Component.h"
 
-class ApplicationScope;
+class BaseScope;
 
 // Relays the platform's pause and quit to the application scope; a quit arrives as a pause.
 // Notifications before Initialize are ignored. (The frame loop saves the preference store on
 // both itself.)
 class ApplicationPauseUtility final : public engine::Component {
 public:
-    void Initialize(ApplicationScope* scope) { _applicationScope = scope; }
+    void Initialize(BaseScope* scope) { _applicationScope = scope; }
 
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 
 private:
-    ApplicationScope* _applicationScope = nullptr;
+    BaseScope* _applicationScope = nullptr;
 };

@@ -17,8 +17,20 @@ BaseScope::BaseScope(BaseScope* parentScope, std::string scopeName)
 }
 
 BaseScope::~BaseScope() {
+    BeginResetOnce();
     engine::GameObject* container = _container.Get();
     if (container != nullptr && !container->IsMarkedForDestroy()) engine::GameObject::Destroy(*container);
+}
+
+void BaseScope::BeginReset() {
+    _resetBegun = true;
+    // Listeners still reach the scope's members through their handles; afterwards none does.
+    OnResetting.Invoke();
+    _lifetime.Renew();
+}
+
+void BaseScope::BeginResetOnce() {
+    if (!_resetBegun) BeginReset();
 }
 
 void BaseScope::SetDependencies(DataScope* dataScope, ResourcesScope* resourcesScope) {

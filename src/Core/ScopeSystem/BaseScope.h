@@ -9,6 +9,8 @@
 #include "Core/DependencyInjectionSystem/InjectableAttribute.h"
 #include "Core/ScopeSystem/VorelService.h"
 #include "Core/ScopeSystem/VorelTask.h"
+#include "engine/core/Event.h"
+#include "engine/core/LifetimeToken.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/WeakRef.h"
@@ -28,6 +30,7 @@ public:
     // constructor); parentScope may be null for the root.
     explicit BaseScope(BaseScope* parentScope, std::string scopeName = "BaseScope");
     // Destroys the container when it still exists, so no routine outlives the members it uses.
+    // Concrete scopes call BeginReset in their own destructor while their members still live.
     ~BaseScope() override;
     BaseScope(const BaseScope&) = delete;
     BaseScope& operator=(const BaseScope&) = delete;
@@ -38,6 +41,12 @@ public:
     virtual engine::Routine Reset() = 0;
     virtual void OnApplicationPause(bool pauseStatus) = 0;
     virtual void SetDependencies(DataScope* dataScope, ResourcesScope* resourcesScope);  // either may be null
+
+    // Raised first when the scope resets and when it is destroyed, before any member is cleared;
+    // handles of the scope still read their objects inside the handlers.
+    engine::Event<> OnResetting;
+    // Ends right after OnResetting: scope handles and guarded callbacks of the scope go quiet.
+    const engine::LifetimeToken& Lifetime() const { return _lifetime; }
 
     // ---- queries ----
     // Valid until the container is destroyed (scene scopes do so in Reset).
@@ -85,8 +94,16 @@ public:
         return created;
     }
 
+protected:
+    // Every Reset calls this first: raises OnResetting and ends the lifetime. The destructor
+    // does the same unless a Reset already did.
+    void BeginReset();
+    void BeginResetOnce();  // for destructors
+
 private:
     std::string _scopeName;
+    engine::LifetimeToken _lifetime;
+    bool _resetBegun = false;
     engine::WeakRef<engine::GameObject> _container;
     BaseScope* _parentScope = nullptr;
     DataScope* _dataScope = nullptr;

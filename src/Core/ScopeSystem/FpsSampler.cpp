@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "ApplicationScope/Managers/LODManager.h"
+#include "Core/ScopeSystem/Utility/DeviceQuality.h"
 #include "TavrixSDK/Analytics/TavrixAnalytics.h"
 #include "TavrixSDK/Crashlytics/TavrixCrashlytics.h"
 #include "engine/loop/Time.h"
@@ -106,7 +106,7 @@ void FpsSampler::SendEvent(double average, float effectiveSeconds, const std::st
             {"processor_cores", static_cast<int>(std::thread::hardware_concurrency())},
             {"processor_mhz", processor.mhz},
             {"source", source},
-            {"lod_score", LODManager::LodScore},
+            {"lod_score", DeviceQuality::LodScore},
         };
         TavrixAnalytics::SendEvent("fps_sample", std::move(parameters));
         _sentSources.insert(source);

@@ -6,7 +6,8 @@
 
 #include <fmt/format.h>
 
-#include "ApplicationScope/Extensions/DateTimeExtensions.h"
+#include "Core/LocalizationSystem/LocalizationSystem.h"
+#include "Core/TimeSystem/DateTimeExtensions.h"
 #include "engine/loop/Time.h"
 
 namespace {
@@ -17,13 +18,9 @@ constexpr int64_t MS_PER_HOUR = 60 * MS_PER_MINUTE;
 constexpr int64_t MS_PER_DAY = 24 * MS_PER_HOUR;
 constexpr double SEA_PERIOD = 333.0;
 
-TimeManager::Localizer& CurrentLocalizer() {
-    static TimeManager::Localizer localizer;
-    return localizer;
-}
-
+// Until a language is loaded the units are the built-in English ones.
 std::string Localize(std::string_view key) {
-    if (const auto& localizer = CurrentLocalizer()) return localizer(key);
+    if (LocalizationSystem::IsInitialized()) return LocalizationSystem::Localize(key);
     if (key == "id_day_short") return "d";
     if (key == "id_hour_short") return "h";
     if (key == "id_minute_short") return "m";
@@ -58,8 +55,6 @@ engine::DateTime AddDays(const engine::DateTime& dateTime, int days) {
 }
 
 }  // namespace
-
-void TimeManager::SetLocalizer(Localizer localizer) { CurrentLocalizer() = std::move(localizer); }
 
 // ---- lifecycle -----------------------------------------------------------------------------------
 

@@ -29,9 +29,7 @@ public:
     static constexpr double CHECK_INTERVAL_SECONDS = 0.25;
 
     // Unit texts ("id_day_short", "id_hour_short", "id_minute_short", "id_second_short") come
-    // from the localisation; until one is installed they read "d", "h", "m" and "s".
-    using Localizer = std::function<std::string(std::string_view key)>;
-    static void SetLocalizer(Localizer localizer);
+    // from the localisation; until a language is loaded they read "d", "h", "m" and "s".
 
     // ---- lifecycle ----
     void CreateMembers(BaseScope& scope) override;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "GameplayScope/Animations/BoardObjectPools.h"
+#include "Core/PoolingSystem/BoardObjectPools.h"
 #include "GameplayScope/Animations/TargetWordLetter.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"

@@ -1,6 +1,6 @@
 #include "GameplayScope/Animations/TargetWordCoinCurrency.h"
 
-#include "GameplayScope/Animations/BoardObjectPools.h"
+#include "Core/PoolingSystem/BoardObjectPools.h"
 
 TargetWordCoinCurrency& TargetWordCoinCurrency::CreateInstance(engine::GameObject& parent) {
     engine::GameObject& object = engine::GameObject::Create("TargetWordCoinCurrency", &parent);

@@ -7,7 +7,7 @@
 
 #include "Core/PoolingSystem/ObjectPoolManager.h"
 #include "Core/ScopeSystem/BaseScope.h"
-#include "GameplayScope/Animations/BoardObjectPools.h"
+#include "Core/PoolingSystem/BoardObjectPools.h"
 #include "GameplayScope/Animations/TargetWordCoinCurrency.h"
 #include "GameplayScope/Animations/WeekendEventItem.h"
 #include "GameplayScope/Managers/GridManager.h"

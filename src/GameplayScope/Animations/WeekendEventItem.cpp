@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "GameplayScope/Animations/BoardObjectPools.h"
+#include "Core/PoolingSystem/BoardObjectPools.h"
 #include "engine/ui/SpriteRegistry.h"
 
 WeekendEventItem& WeekendEventItem::CreateInstance(engine::GameObject& parent) {

@@ -8,7 +8,7 @@
 #include "GameplayScope/Animations/WordPreview.h"
 #include "GameplayScope/Board/Data/WordLetterColors.h"
 #include "GameplayScope/Managers/GridManager.h"
-#include "GameplayScope/Managers/ScopeLookup.h"
+#include "Core/ScopeSystem/ScopeLookup.h"
 #include "engine/io/TextUtf.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"

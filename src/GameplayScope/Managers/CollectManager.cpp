@@ -17,7 +17,7 @@
 #include "GameplayScope/Managers/ComboManager.h"
 #include "GameplayScope/Managers/GameManager.h"
 #include "GameplayScope/Managers/GridManager.h"
-#include "GameplayScope/Managers/ScopeLookup.h"
+#include "Core/ScopeSystem/ScopeLookup.h"
 #include "GameplayScope/Services/ObjectiveService.h"
 #include "GameplayScope/Services/RewardedHintService.h"
 #include "GameplayScope/Services/WordPathService.h"
@@ -45,7 +45,8 @@ void CollectManager::DeclareMembers(InjectionMembers& members) {
         .Inject(_tutorialManager)
         .Inject(_dailyPuzzleManager)
         .Inject(_sagaJourneyManager)
-        .Inject(_rewardedHintService);
+        .Inject(_rewardedHintService)
+        .InjectOptional(_soundManager);
 }
 
 void CollectManager::CreateMembers(BaseScope& scope) {
@@ -154,7 +155,7 @@ void CollectManager::SelectionComplete(const std::vector<WordLetter*>& selectedL
             break;
         case CollectResult::Collected:
             _playerStatisticsService->RegisterTargetWordCollected();
-            if (auto* sound = FindOptional<SoundManager>(Scope())) sound->PlaySound(SoundType::WordSuccess);
+            if (auto* sound = _soundManager) sound->PlaySound(SoundType::WordSuccess);
             CollectTargetWord(word, selectedLetters, earnedGem);
             state = WordLetterState::Correct;
             break;
@@ -163,7 +164,7 @@ void CollectManager::SelectionComplete(const std::vector<WordLetter*>& selectedL
             state = WordLetterState::Correct;
             break;
         case CollectResult::AlreadyFound:
-            if (auto* sound = FindOptional<SoundManager>(Scope())) sound->PlaySound(SoundType::WordRepeat);
+            if (auto* sound = _soundManager) sound->PlaySound(SoundType::WordRepeat);
             state = WordLetterState::Found;
             break;
     }

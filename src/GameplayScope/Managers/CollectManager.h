@@ -9,6 +9,7 @@
 #include "GameplayScope/Services/CollectResult.h"
 #include "engine/routine/Routine.h"
 
+class SoundManager;
 class ComboManager;
 class DailyPuzzleManager;
 class ExpressionManager;
@@ -91,4 +92,6 @@ private:
     bool _isEndingGame = false;
     int _heldCollectLocks = 0;
     bool _holdsBoardLock = false;
+    // Optional collaborators, injected when the scope has them (null otherwise).
+    SoundManager* _soundManager = nullptr;
 };

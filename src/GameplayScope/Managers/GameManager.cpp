@@ -21,7 +21,7 @@
 #include "GameplayScope/Services/DailyPuzzleBoardService.h"
 #include "GameplayScope/Services/WeekendEventBoardService.h"
 #include "GameplayScope/UI/BonusLevelIntroPopup/BonusLevelIntroPopupOpenData.h"
-#include "MainMenuScope/UI/DailyPuzzleCompletedPanel/DailyPuzzleCompletedPanelOpenData.h"
+#include "Core/ScopeSystem/Data/DailyPuzzleCompletedPanelOpenData.h"
 #include "DataScope/Data/DailyPuzzleStatistics.h"
 #include "GameplayScope/UI/Expressions/ExpressionManager.h"
 #include "GameplayScope/UI/InGamePanel/InGamePanelOpenData.h"
@@ -39,7 +39,7 @@
 #include "GameplayScope/Managers/GridManager.h"
 #include "GameplayScope/Managers/InGameBoosterManager.h"
 #include "GameplayScope/Managers/InputManager.h"
-#include "GameplayScope/Managers/ScopeLookup.h"
+#include "Core/ScopeSystem/ScopeLookup.h"
 #include "GameplayScope/Services/BonusLevelService.h"
 #include "GameplayScope/Services/ExtraWordService.h"
 #include "GameplayScope/Services/ITargetWordService.h"
@@ -93,7 +93,8 @@ void GameManager::DeclareMembers(InjectionMembers& members) {
         .Inject(_weekendEventBoardService)
         .Inject(_dailyPuzzleBoardService)
         .Inject(_leaderboardManager)
-        .Inject(_timeManager);
+        .Inject(_timeManager)
+        .InjectOptional(_soundManager);
 }
 
 void GameManager::Initialize() {
@@ -105,7 +106,7 @@ void GameManager::Initialize() {
 
 void GameManager::Reset() {
     VorelManager::Reset();
-    _aliveToken = std::make_shared<bool>(true);
+    _lifetime.Renew();
     _targetWordCollectedConnection.Disconnect();
     _bonusTimerExpiredConnection.Disconnect();
     _levelWon = false;
@@ -115,7 +116,7 @@ void GameManager::Reset() {
     _currentLevelIndex = 0;
     _mode = GameMode::Campaign;
     _pendingDailyPuzzleGemCollectCount = 0;
-    ++_dailyPuzzleCurrencyRespawnVersion;
+    _dailyPuzzleCurrencyRespawn.Renew();
     _pendingLevelWinAfterGemCollect = false;
     _wordDefinitionService->onWordFeedbackChanged = nullptr;
 }
@@ -143,10 +144,10 @@ void GameManager::StartGame(int currentLevelIndex, const LevelData& currentLevel
     _leaderboardManager->BeginLevel(mode != GameMode::Campaign);
     _pendingLevelWinAfterGemCollect = false;
     _pendingDailyPuzzleGemCollectCount = 0;
-    ++_dailyPuzzleCurrencyRespawnVersion;
+    _dailyPuzzleCurrencyRespawn.Renew();
 
     _wordDefinitionService->SetSession(currentLevelIndex, mode);
-    _wordDefinitionService->onWordFeedbackChanged = [this] { SaveProgress(); };
+    _wordDefinitionService->onWordFeedbackChanged = _lifetime.Guard([this] { SaveProgress(); });
 
     const bool valid = LevelManager::IsSaveDataValid(saveData, currentLevelIndex, &currentLevelData);
 
@@ -249,12 +250,11 @@ void GameManager::TryStartBonusLevelFlow() {
     BonusLevelIntroPopupOpenData intro;
     // The intro may finish after the level was left or won; a left level is gone, a won one keeps
     // its timer stopped.
-    intro.OnIntroAnimationCompleted = [this, alive = std::weak_ptr<bool>(_aliveToken)] {
-        if (alive.expired()) return;
+    intro.OnIntroAnimationCompleted = _lifetime.Guard([this] {
         _bonusLevelService->MarkCurrencyIntroPlayed();
         _gridManager->PlayCoinCurrencyRevealAnimations();
         if (!_levelWon) _bonusLevelService->StartTimer();
-    };
+    });
     _uiManager->ShowBonusLevelIntroPopup(intro);
 }
 
@@ -399,9 +399,9 @@ void GameManager::ScheduleDailyPuzzleCurrencyRefresh() {
 }
 
 engine::Routine GameManager::RefreshDailyPuzzleCurrencyAfterDelay() {
-    const int32_t version = _dailyPuzzleCurrencyRespawnVersion;
+    const engine::LifetimeToken::Watch pending = _dailyPuzzleCurrencyRespawn.GetWatch();
     co_await engine::WaitForSeconds(DAILY_PUZZLE_CURRENCY_RESPAWN_DELAY);
-    if (version == _dailyPuzzleCurrencyRespawnVersion) _dailyPuzzleBoardService->RefreshCurrency();
+    if (pending.IsAlive()) _dailyPuzzleBoardService->RefreshCurrency();
 }
 
 void GameManager::OnDailyPuzzleGemCollectAnimationComplete() {
@@ -415,7 +415,7 @@ void GameManager::OnDailyPuzzleGemCollectAnimationComplete() {
 void GameManager::ClearPendingDailyPuzzleGemCollect() {
     _pendingLevelWinAfterGemCollect = false;
     _pendingDailyPuzzleGemCollectCount = 0;
-    ++_dailyPuzzleCurrencyRespawnVersion;
+    _dailyPuzzleCurrencyRespawn.Renew();
 }
 
 void GameManager::RefreshDailyPuzzleProgressView(bool shouldDelayProgressTextUpdate) {
@@ -558,7 +558,7 @@ engine::Routine GameManager::StartBoardAnimationAfterDelay(float delay, std::sha
     co_await engine::WaitForSeconds(LEVEL_WIN_FALL_ANIMATION_DELAY);
     const float fade = _gridManager->GetLevelWinFadeDelay();
     if (fade > 0.0f) co_await engine::WaitForSeconds(fade);
-    if (auto* sound = FindOptional<SoundManager>(Scope())) sound->PlaySound(SoundType::WellDoneSequenceFallingLetters);
+    if (auto* sound = _soundManager) sound->PlaySound(SoundType::WellDoneSequenceFallingLetters);
     if (IsSagaStepOnCurrentRoad()) {
         ShowSagaJourneyWinScreen(openData);
         co_return;

@@ -5,15 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "ApplicationScope/Data/GameMode.h"
+#include "Core/ScopeSystem/Data/GameMode.h"
 #include "ApplicationScope/Data/LevelProgressSaveData.h"
+#include "ApplicationScope/DebugOptions/DebugLevelFlags.h"
 #include "Core/ScopeSystem/VorelManager.h"
 #include "ResourcesScope/Data/LevelData.h"
 #include "TavrixSDK/Analytics/AnalyticsParameters.h"
 #include "engine/core/Event.h"
+#include "engine/core/LifetimeToken.h"
 #include "engine/loop/Clock.h"
 #include "engine/routine/Routine.h"
 
+class SoundManager;
 class BonusLevelService;
 class DailyDashService;
 class DailyPuzzleBoardService;
@@ -45,7 +48,7 @@ struct DailyLevelProgressSaveData;
 // progress, saves on every trigger and on pause, relays extra words, and decides and plays out
 // the win down to the switch to the main menu. Its frame step is the scene's only per-frame
 // work: it steps the input manager. Main thread only.
-class GameManager final : public VorelManager {
+class GameManager final : public VorelManager, public IDebugLevel {
 public:
     static constexpr float BOARD_ANIMATION_START_OFFSET = 0.3f;
     static constexpr float LEVEL_WIN_FALL_ANIMATION_DELAY = 0.1f;
@@ -64,7 +67,7 @@ public:
     static constexpr float WIN_ANIMATION_MAX_WAIT_SECONDS = 5.0f;
 
     // Off only through the debug options: nothing is saved while it is off.
-    static inline bool SaveLevelActive = true;
+    static inline bool& SaveLevelActive = DebugLevelFlags::SaveLevelActive;
 
     // ---- lifecycle ----
     void DeclareMembers(InjectionMembers& members) override;
@@ -118,8 +121,8 @@ public:
     void FadeGameplayWithWinScreen();
 
     // ---- debug ----
-    void DebugWinLevel();
-    std::vector<std::u16string> DebugCollectAllExtraWords();
+    void DebugWinLevel() override;
+    std::vector<std::u16string> DebugCollectAllExtraWords() override;
 
     const LevelData* CurrentLevelData() const { return _currentLevelData ? &*_currentLevelData : nullptr; }
     bool IsLevelWon() const { return _levelWon; }
@@ -169,15 +172,17 @@ private:
     engine::DateTime _levelStartTime{};
     GameMode _mode = GameMode::Campaign;
     int32_t _pendingDailyPuzzleGemCollectCount = 0;
-    int32_t _dailyPuzzleCurrencyRespawnVersion = 0;
+    engine::LifetimeToken _dailyPuzzleCurrencyRespawn;  // renewed: a pending respawn is dropped
     bool _levelWon = false;
     bool _gameStarted = false;
     bool _pendingLevelWinAfterGemCollect = false;
     bool _transitionStarted = false;  // the main menu was asked for, or the saga win screen shown
     bool _mainMenuRequested = false;
-    // Popups of the application-wide queue can outlive this manager; their callbacks hold a
-    // weak reference to this and skip once it expired (replaced on reset, gone on destruction).
-    std::shared_ptr<bool> _aliveToken = std::make_shared<bool>(true);
+    // Popups of the application-wide queue and application services can outlive this manager;
+    // their callbacks are guarded by it (renewed on reset, gone on destruction).
+    engine::LifetimeToken _lifetime;
     engine::Event<const std::u16string&>::Connection _targetWordCollectedConnection;
     engine::Event<>::Connection _bonusTimerExpiredConnection;
+    // Optional collaborators, injected when the scope has them (null otherwise).
+    SoundManager* _soundManager = nullptr;
 };

@@ -17,14 +17,14 @@
 #include "Core/UISystem/Services/SafeAreaService.h"
 #include "DataScope/DataScope.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
-#include "GameplayScope/Animations/BoardObjectPools.h"
+#include "Core/PoolingSystem/BoardObjectPools.h"
 #include "GameplayScope/Animations/TargetWord.h"
 #include "GameplayScope/Animations/WordPreview.h"
 #include "GameplayScope/Board/Data/TargetWordTileLayoutSolver.h"
 #include "GameplayScope/Board/Elements/WordCellVisualController.h"
 #include "GameplayScope/Board/Elements/WordGridVisualController.h"
 #include "GameplayScope/Board/Elements/WordLetterVisualController.h"
-#include "GameplayScope/Managers/ScopeLookup.h"
+#include "Core/ScopeSystem/ScopeLookup.h"
 #include "GameplayScope/SagaBoard/SagaBoardVisualController.h"
 #include "GameplayScope/Services/DailyPuzzleBoardService.h"
 #include "GameplayScope/Services/GameplayTutorialBoardService.h"
@@ -95,7 +95,14 @@ void GridManager::DeclareMembers(InjectionMembers& members) {
         .Inject(_safeAreaService)
         .Inject(_obstacleService)
         .Inject(_objectiveService)
-        .Inject(_targetWordBoardService);
+        .Inject(_targetWordBoardService)
+        .InjectOptional(_pools)
+        .InjectOptional(_visualFXManager)
+        .InjectOptional(_dailyPuzzleManager)
+        .InjectOptional(_letterMaterialService)
+        .InjectOptional(_weekendEventBoardService)
+        .InjectOptional(_dailyPuzzleBoardService)
+        .InjectOptional(_gameplayTutorialBoardService);
 }
 
 void GridManager::CreateMembers(BaseScope& scope) {
@@ -122,15 +129,17 @@ void GridManager::Reset() {
     _currentMode = GameMode::Campaign;
 }
 
-ObjectPoolManager* GridManager::Pools() const { return FindOptional<ObjectPoolManager>(Scope()); }
-VisualFXManager* GridManager::VisualFX() const { return FindOptional<VisualFXManager>(Scope()); }
-DailyPuzzleManager* GridManager::DailyPuzzle() const { return FindOptional<DailyPuzzleManager>(Scope()); }
-LetterMaterialService* GridManager::LetterMaterials() const { return FindOptional<LetterMaterialService>(Scope()); }
-WeekendEventBoardService* GridManager::WeekendEventBoard() const { return FindOptional<WeekendEventBoardService>(Scope()); }
-DailyPuzzleBoardService* GridManager::DailyPuzzleBoard() const { return FindOptional<DailyPuzzleBoardService>(Scope()); }
-GameplayTutorialBoardService* GridManager::TutorialBoard() const {
-    return FindOptional<GameplayTutorialBoardService>(Scope());
+bool GridManager::TryGetTopmostUnrevealedTargetWordLetter(TargetWordLetter*& letter, TargetWord*& targetWord) const {
+    return _targetWordBoardService != nullptr && _targetWordBoardService->TryGetTopmostUnrevealedTargetWordFirstLetter(letter, targetWord);
 }
+
+ObjectPoolManager* GridManager::Pools() const { return _pools; }
+VisualFXManager* GridManager::VisualFX() const { return _visualFXManager; }
+DailyPuzzleManager* GridManager::DailyPuzzle() const { return _dailyPuzzleManager; }
+LetterMaterialService* GridManager::LetterMaterials() const { return _letterMaterialService; }
+WeekendEventBoardService* GridManager::WeekendEventBoard() const { return _weekendEventBoardService; }
+DailyPuzzleBoardService* GridManager::DailyPuzzleBoard() const { return _dailyPuzzleBoardService; }
+GameplayTutorialBoardService* GridManager::TutorialBoard() const { return _gameplayTutorialBoardService; }
 
 engine::Transform* GridManager::BoardContext() const {
     engine::GameObject* board = _boardContext.Get();

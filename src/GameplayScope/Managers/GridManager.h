@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "ApplicationScope/Data/GameMode.h"
+#include "Core/ScopeSystem/Data/GameMode.h"
 #include "ApplicationScope/Data/HintTargetWordProgress.h"
 #include "ApplicationScope/Data/LevelProgressSaveData.h"
+#include "ApplicationScope/DebugOptions/DebugLevelFlags.h"
+#include "ApplicationScope/Managers/ITutorialBoard.h"
 #include "Core/ScopeSystem/Utility/Vorel2Int.h"
 #include "Core/ScopeSystem/VorelManager.h"
 #include "GameplayScope/Board/Data/GridLayoutRuleset.h"
@@ -15,7 +17,7 @@
 #include "GameplayScope/Board/Data/WordLetterColors.h"
 #include "GameplayScope/Board/Data/WordLetterState.h"
 #include "GameplayScope/Board/Elements/WordGrid.h"
-#include "GameplayScope/Services/DailyPuzzleGemPlacementRule.h"
+#include "GameplayScope/Board/Data/DailyPuzzleGemPlacementRule.h"
 #include "ResourcesScope/Data/LevelData.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Vector3.h"
@@ -58,7 +60,9 @@ class Camera;
 // tiles in step with the usage counts; captures and restores the board part of a save; forwards
 // the gem, item and tutorial questions to their board services.
 // Lengths are world units of the orthographic camera. Main thread only.
-class GridManager final : public VorelManager {
+// The level's board for the tutorials too: the tutorial board methods are declared below among
+// the others, under their own names.
+class GridManager final : public VorelManager, public ITutorialBoard {
 public:
     static constexpr float GRID_Y_OFFSET = 0.15f;
     static constexpr float TARGET_WORDS_AREA_HEIGHT = 5.5f;
@@ -86,7 +90,7 @@ public:
     static constexpr const char* LOG_TAG = "GridManager";
 
     // First letter of every classic target word starts revealed (debug options only).
-    static inline bool ShowFirstLetter = false;
+    static inline bool& ShowFirstLetter = DebugLevelFlags::ShowFirstLetter;
 
     // Every sprite, text and particle renderer under root, inactive ones included; nothing for
     // a missing root.
@@ -207,6 +211,9 @@ public:
     bool RevealTargetWordLetterOnly(TargetWordLetter* letter, bool isCurrencyCollectSoundEnabled);
     bool IsTargetWordCollected(const std::u16string& word) const;
     ITargetWordService* TargetWordBoard() const { return _targetWordBoardService; }
+    BaseScope* TutorialBoardScope() const override { return Scope(); }
+    // The first letter of the topmost target word not yet revealed, through the target-word board.
+    bool TryGetTopmostUnrevealedTargetWordLetter(TargetWordLetter*& letter, TargetWord*& targetWord) const override;
 
     // ---- forwards to the daily-puzzle board service ----
     void SetDailyPuzzleGemPlacementRule(DailyPuzzleGemPlacementRule rule);
@@ -286,4 +293,12 @@ private:
     float _layoutGridCenterY = 0.0f;
     GameMode _currentMode = GameMode::Campaign;
     engine::Event<>::Connection _safeAreaConnection;
+    // Optional collaborators, injected when the scope has them (null otherwise).
+    ObjectPoolManager* _pools = nullptr;
+    VisualFXManager* _visualFXManager = nullptr;
+    DailyPuzzleManager* _dailyPuzzleManager = nullptr;
+    LetterMaterialService* _letterMaterialService = nullptr;
+    WeekendEventBoardService* _weekendEventBoardService = nullptr;
+    DailyPuzzleBoardService* _dailyPuzzleBoardService = nullptr;
+    GameplayTutorialBoardService* _gameplayTutorialBoardService = nullptr;
 };

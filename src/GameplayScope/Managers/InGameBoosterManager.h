@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ApplicationScope/Data/GameMode.h"
+#include "Core/ScopeSystem/Data/GameMode.h"
 #include "Core/ScopeSystem/Utility/Vorel2Int.h"
 #include "Core/ScopeSystem/VorelManager.h"
 #include "GameplayScope/Board/Booster/Booster.h"

@@ -22,8 +22,8 @@
 #include "GameplayScope/Managers/CollectManager.h"
 #include "GameplayScope/Managers/GameManager.h"
 #include "GameplayScope/Managers/GridManager.h"
-#include "GameplayScope/Managers/HapticConstants.h"
-#include "GameplayScope/Managers/ScopeLookup.h"
+#include "ApplicationScope/Managers/HapticConstants.h"
+#include "Core/ScopeSystem/ScopeLookup.h"
 #include "GameplayScope/Services/ObjectiveService.h"
 #include "GameplayScope/Services/ObstacleService.h"
 #include "GameplayScope/Services/RewardedHintService.h"
@@ -41,7 +41,9 @@ void InputManager::DeclareMembers(InjectionMembers& members) {
         .Inject(_rewardedHintService)
         .Inject(_uiManager)
         .Inject(_objectiveService)
-        .Inject(_wordDefinitionService);
+        .Inject(_wordDefinitionService)
+        .InjectOptional(_soundManager)
+        .InjectOptional(_hapticManager);
 }
 
 void InputManager::Initialize() {
@@ -139,8 +141,8 @@ void InputManager::HandleInputBegin() {
 
 void InputManager::SelectLetter(WordLetter& letter) {
     _selectedLetters.push_back(&letter);
-    if (auto* haptics = FindOptional<HapticManager>(Scope())) haptics->PlayHaptic(HapticConstants::LetterSelectHaptic());
-    if (auto* sound = FindOptional<SoundManager>(Scope())) sound->PlayLetterTap(static_cast<int>(_selectedLetters.size()));
+    if (auto* haptics = _hapticManager) haptics->PlayHaptic(HapticConstants::LetterSelectHaptic());
+    if (auto* sound = _soundManager) sound->PlayLetterTap(static_cast<int>(_selectedLetters.size()));
     _collectManager->SelectLetter(letter, _selectedLetters);
 }
 
@@ -151,8 +153,8 @@ void InputManager::HandleInputDrag() {
     if (count > 1 && _selectedLetters[count - 2] == letter) {
         WordLetter* removed = _selectedLetters.back();
         _selectedLetters.pop_back();
-        if (auto* sound = FindOptional<SoundManager>(Scope())) sound->PlayLetterTap(static_cast<int>(_selectedLetters.size()));
-        if (auto* haptics = FindOptional<HapticManager>(Scope())) haptics->PlayHaptic(HapticConstants::LetterSelectHaptic());
+        if (auto* sound = _soundManager) sound->PlayLetterTap(static_cast<int>(_selectedLetters.size()));
+        if (auto* haptics = _hapticManager) haptics->PlayHaptic(HapticConstants::LetterSelectHaptic());
         _collectManager->DeselectLetter(*removed, _selectedLetters);
         return;
     }
@@ -165,15 +167,15 @@ void InputManager::HandleInputDrag() {
 void InputManager::HandleInputEnd() {
     _isDragging = false;
     if (_selectedLetters.size() > 1) {
-        if (auto* haptics = FindOptional<HapticManager>(Scope())) haptics->PlayHaptic(HapticConstants::LetterReleaseHaptic());
+        if (auto* haptics = _hapticManager) haptics->PlayHaptic(HapticConstants::LetterReleaseHaptic());
     }
     _collectManager->SelectionComplete(_selectedLetters);
     _selectedLetters.clear();
 }
 
 void InputManager::PlayOpenFeedback() {
-    if (auto* sound = FindOptional<SoundManager>(Scope())) sound->PlaySound(SoundType::UIClickNoSlide);
-    if (auto* haptics = FindOptional<HapticManager>(Scope())) haptics->PlayHaptic(engine::HapticPattern::Selection);
+    if (auto* sound = _soundManager) sound->PlaySound(SoundType::UIClickNoSlide);
+    if (auto* haptics = _hapticManager) haptics->PlayHaptic(engine::HapticPattern::Selection);
 }
 
 bool InputManager::TryOpenSagaWordsCollectedPopup(engine::Vector3 point) {

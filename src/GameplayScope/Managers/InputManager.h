@@ -4,6 +4,8 @@
 #include "Core/ScopeSystem/VorelManager.h"
 #include "engine/scene/Vector3.h"
 
+class HapticManager;
+class SoundManager;
 class CameraManager;
 class CollectManager;
 class GameManager;
@@ -65,4 +67,7 @@ private:
     engine::ui::Camera* _camera = nullptr;
     std::vector<WordLetter*> _selectedLetters;      // cleared, never replaced
     bool _isDragging = false;
+    // Optional collaborators, injected when the scope has them (null otherwise).
+    SoundManager* _soundManager = nullptr;
+    HapticManager* _hapticManager = nullptr;
 };

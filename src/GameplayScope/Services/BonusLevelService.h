@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "ApplicationScope/Data/GameMode.h"
+#include "Core/ScopeSystem/Data/GameMode.h"
 #include "Core/ScopeSystem/VorelService.h"
 #include "engine/core/Event.h"
 #include "engine/loop/Clock.h"

@@ -7,7 +7,7 @@
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/PoolingSystem/ObjectPoolManager.h"
 #include "Core/ScopeSystem/BaseScope.h"
-#include "GameplayScope/Animations/BoardObjectPools.h"
+#include "Core/PoolingSystem/BoardObjectPools.h"
 #include "GameplayScope/Animations/DailyPuzzleCurrency.h"
 #include "GameplayScope/Animations/DailyPuzzleCurrencyVisualController.h"  // DailyPuzzleCurrency's inline accessor needs it
 #include "GameplayScope/Board/Elements/WordCell.h"

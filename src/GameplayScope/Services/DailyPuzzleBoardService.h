@@ -5,7 +5,7 @@
 
 #include "Core/ScopeSystem/Utility/Vorel2Int.h"
 #include "Core/ScopeSystem/VorelService.h"
-#include "GameplayScope/Services/DailyPuzzleGemPlacementRule.h"
+#include "GameplayScope/Board/Data/DailyPuzzleGemPlacementRule.h"
 #include "engine/scene/WeakRef.h"
 
 class DailyPuzzleCurrency;

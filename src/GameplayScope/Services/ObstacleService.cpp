@@ -6,7 +6,7 @@
 #include "ApplicationScope/Managers/VisualFXManager.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/PoolingSystem/ObjectPoolManager.h"
-#include "GameplayScope/Animations/BoardObjectPools.h"
+#include "Core/PoolingSystem/BoardObjectPools.h"
 #include "GameplayScope/Board/Obstacles/CurtainObstacleData.h"
 #include "GameplayScope/Board/Obstacles/CurtainObstacleVisualController.h"
 #include "GameplayScope/Board/Elements/WordGrid.h"

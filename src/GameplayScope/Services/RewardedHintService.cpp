@@ -91,7 +91,7 @@ void RewardedHintService::ShowOnLetter(TargetWordLetter* letter, TargetWord* tar
 
 void RewardedHintService::HideView() {
     if (_view != nullptr) {
-        ++_viewGeneration;
+        _viewLifetime.Renew();
         if (_level != nullptr) _level->ReturnBubble(_view);
         _view = nullptr;
     }
@@ -102,21 +102,19 @@ void RewardedHintService::HideView() {
 
 void RewardedHintService::HideAndReappearOnNextTarget() {
     if (_view == nullptr) return;
-    const int generation = ++_viewGeneration;
+    _viewLifetime.Renew();
     TargetWordLetter* letter = nullptr;
     TargetWord* targetWord = nullptr;
     if (ShouldShow() && TryGetPlacementTarget(letter, targetWord)) {
         _attachedLetter = letter;
         _attachedTargetWord = targetWord;
-        _view->PlayDisappearAnimation([this, generation] {
-            if (generation != _viewGeneration || _view == nullptr || _attachedLetter == nullptr) return;
+        _view->PlayDisappearAnimation(_viewLifetime.Guard([this] {
+            if (_view == nullptr || _attachedLetter == nullptr) return;
             _view->AttachTo(_attachedLetter, true);
-        });
+        }));
         return;
     }
-    _view->PlayDisappearAnimation([this, generation] {
-        if (generation == _viewGeneration) HideView();
-    });
+    _view->PlayDisappearAnimation(_viewLifetime.Guard([this] { HideView(); }));
 }
 
 bool RewardedHintService::IsAttachedTo(const std::u16string& word) const {
@@ -152,15 +150,10 @@ bool RewardedHintService::TryHandleClick(engine::Vector3 worldPoint) {
     if (!IsFeatureAvailable() || !IsRewardedReadyOrSkipped()) return true;
     _isShowingAd = true;
     IncreaseInputLocks();
-    const int request = ++_adRequest;
-    const std::weak_ptr<RewardedHintService*> lifetime = _lifetime;
-    auto ifCurrent = [lifetime, request](void (RewardedHintService::*handler)()) {
-        const auto alive = lifetime.lock();
-        if (alive != nullptr && (*alive)->_adRequest == request) ((*alive)->*handler)();
-    };
-    AdvertisementManager::ShowRewardedAd(
-        REWARDED_SOURCE, [ifCurrent] { ifCurrent(&RewardedHintService::OnRewardedAdCompleted); },
-        [ifCurrent] { ifCurrent(&RewardedHintService::OnRewardedAdFailed); });
+    _adRequest.Renew();
+    std::function<void()> onCompleted = _adRequest.Guard([this] { OnRewardedAdCompleted(); });
+    std::function<void()> onFailed = _adRequest.Guard([this] { OnRewardedAdFailed(); });
+    AdvertisementManager::ShowRewardedAd(REWARDED_SOURCE, std::move(onCompleted), std::move(onFailed));
     return true;
 }
 
@@ -185,7 +178,7 @@ void RewardedHintService::OnRewardedAdFailed() {
 
 void RewardedHintService::CancelPendingAd() {
     _isShowingAd = false;
-    ++_adRequest;  // whatever that advertisement reports later is ignored
+    _adRequest.Renew();  // whatever that advertisement reports later is ignored
 }
 
 void RewardedHintService::PlayFadeAnimation(bool isFadeOut) {

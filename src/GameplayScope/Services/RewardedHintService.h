@@ -5,6 +5,7 @@
 
 #include "Core/ScopeSystem/VorelService.h"
 #include "engine/core/Event.h"
+#include "engine/core/LifetimeToken.h"
 #include "engine/scene/Vector3.h"
 
 class TargetWord;
@@ -110,10 +111,9 @@ private:
     bool _isShowingAd = false;
     bool _isWaitingForFirstLetterHit = false;
     bool _isSubscribedToRewardedLoaded = false;
-    // Bumped whenever the bubble goes, so a disappear callback of an older bubble does nothing.
-    int _viewGeneration = 0;
+    // Renewed whenever the bubble goes, so a disappear callback of an older bubble does nothing.
+    engine::LifetimeToken _viewLifetime;
     // The ads layer may call back after this service is gone or for an advertisement the scene's
-    // end cancelled: its callbacks hold a weak token and the number of their request.
-    std::shared_ptr<RewardedHintService*> _lifetime = std::make_shared<RewardedHintService*>(this);
-    int _adRequest = 0;
+    // end cancelled: renewed per request and on cancel.
+    engine::LifetimeToken _adRequest;
 };

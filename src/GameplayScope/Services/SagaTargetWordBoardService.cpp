@@ -8,10 +8,10 @@
 #include "ApplicationScope/Services/RandomService.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/PoolingSystem/ObjectPoolManager.h"
-#include "GameplayScope/Animations/BoardObjectPools.h"
+#include "Core/PoolingSystem/BoardObjectPools.h"
 #include "GameplayScope/Animations/WordPreview.h"
 #include "GameplayScope/Managers/GridManager.h"
-#include "GameplayScope/Managers/ScopeLookup.h"
+#include "Core/ScopeSystem/ScopeLookup.h"
 #include "GameplayScope/SagaBoard/SagaHintView.h"
 #include "GameplayScope/SagaBoard/SagaTargetWordRowLayout.h"
 #include "GameplayScope/SagaBoard/TargetWordSaga.h"
@@ -36,11 +36,13 @@ void SagaTargetWordBoardService::DeclareMembers(InjectionMembers& members) {
         .Inject(_objectiveService)
         .Inject(_gridManager)
         .Inject(_cameraManager)
-        .Inject(_randomService);
+        .Inject(_randomService)
+        .InjectOptional(_pools)
+        .InjectOptional(_visualFXManager);
 }
 
-ObjectPoolManager* SagaTargetWordBoardService::Pools() const { return FindOptional<ObjectPoolManager>(Scope()); }
-VisualFXManager* SagaTargetWordBoardService::VisualFX() const { return FindOptional<VisualFXManager>(Scope()); }
+ObjectPoolManager* SagaTargetWordBoardService::Pools() const { return _pools; }
+VisualFXManager* SagaTargetWordBoardService::VisualFX() const { return _visualFXManager; }
 
 void SagaTargetWordBoardService::Initialize() {
     VorelService::Initialize();
@@ -289,7 +291,7 @@ void SagaTargetWordBoardService::PlayTargetWordLetterCollectEffects(const std::u
     const engine::Vector3 start = preview->GetTransform().Position();
     const engine::WeakRef<WordPreview> previewRef = preview;
     const engine::WeakRef<TargetWordSaga> viewRef = view;
-    const std::weak_ptr<bool> alive = _lifetime;
+    const engine::LifetimeToken::Watch alive = _lifetime.GetWatch();
     auto spawnScale = [previewRef] {
         const WordPreview* shown = previewRef.Get();
         return shown != nullptr ? shown->GetVisualLossyScale() : 1.0f;
@@ -303,16 +305,16 @@ void SagaTargetWordBoardService::PlayTargetWordLetterCollectEffects(const std::u
         return group != nullptr ? group->GetContentWorldHeight() : 0.0f;
     };
     auto onSpawn = [this, alive, previewRef, word] {
-        if (alive.expired()) return;
+        if (!alive.IsAlive()) return;
         if (WordPreview* shown = previewRef.Get()) shown->Hide();
         if (!_hintWord.empty() && word == _hintWord) OnHintWordFound();
     };
     auto onHit = [this, alive, word, onLetterHit = std::move(onLetterHit)] {
-        if (alive.expired()) return;
+        if (!alive.IsAlive()) return;
         OnFlightHit(word, onLetterHit);
     };
     auto onDone = [alive, onComplete = std::move(onComplete)] {
-        if (!alive.expired() && onComplete) onComplete();
+        if (alive.IsAlive() && onComplete) onComplete();
     };
     const std::string layer = _gridManager->BoardSortingLayerName();
     fx->PlayWordPreviewFlightEffect(word, [start] { return start; }, view->GetFlightTargetPosition(), spawnScale, spawnFontSize,
@@ -339,16 +341,16 @@ void SagaTargetWordBoardService::OnFlightHit(const std::u16string& word, const s
         _completedTickEndTime = std::max(_completedTickEndTime, end);
     }
     const engine::WeakRef<TargetWordSaga> viewRef = view;
-    const std::weak_ptr<bool> alive = _lifetime;
+    const engine::LifetimeToken::Watch alive = _lifetime.GetWatch();
     auto onBounceComplete = [this, alive, viewRef, word] {
-        if (alive.expired()) return;
+        if (!alive.IsAlive()) return;
         int counted = 0;
         int remaining = 0;
         if (!TryConsumeWord(word, counted, remaining)) return;
         if (TargetWordSaga* group = viewRef.Get()) group->PlayCountDecreaseAnimation(remaining);
     };
     auto onLettersHidden = [alive, viewRef] {
-        if (alive.expired()) return;
+        if (!alive.IsAlive()) return;
         TargetWordSaga* group = viewRef.Get();
         if (group != nullptr && group->RemainingWordCount() <= 0) group->PlayCompletedAnimation();
     };
@@ -431,10 +433,10 @@ void SagaTargetWordBoardService::OnHintWordFound() {
     SagaHintView* closing = _hintView;
     _closingHintView = closing;
     _hintView = nullptr;
-    const std::weak_ptr<bool> alive = _lifetime;
+    const engine::LifetimeToken::Watch alive = _lifetime.GetWatch();
     closing->PlayFoundAnimation([this, alive, closing] {
         // A newer closing view took its place meanwhile and sent this one back already.
-        if (alive.expired() || _closingHintView != closing) return;
+        if (!alive.IsAlive() || _closingHintView != closing) return;
         _closingHintView = nullptr;
         BoardObjectPools::Return<SagaHintView>(Pools(), *closing);
     });
@@ -450,8 +452,8 @@ bool SagaTargetWordBoardService::TryRevealNextHintLetter(std::function<void(cons
     std::function<void()> onRevealed;
     if (isLast && onWordCompleted) {
         // The callback may collect the word and end the hint: it gets its own copy.
-        onRevealed = [alive = std::weak_ptr<bool>(_lifetime), word = _hintWord, onWordCompleted = std::move(onWordCompleted)] {
-            if (!alive.expired()) onWordCompleted(word);
+        onRevealed = [alive = _lifetime.GetWatch(), word = _hintWord, onWordCompleted = std::move(onWordCompleted)] {
+            if (alive.IsAlive()) onWordCompleted(word);
         };
     }
     if (_hintView != nullptr) {

@@ -8,6 +8,7 @@
 
 #include "Core/ScopeSystem/VorelService.h"
 #include "GameplayScope/Services/ITargetWordService.h"
+#include "engine/core/LifetimeToken.h"
 #include "engine/scene/WeakRef.h"
 #include "engine/tween/Easing.h"
 
@@ -168,5 +169,8 @@ private:
     int _hintRevealedLetterCount = 0;
     double _completedTickEndTime = 0.0;
     // Flights outlive a scene; their callbacks check this before touching the board.
-    std::shared_ptr<bool> _lifetime = std::make_shared<bool>(true);
+    engine::LifetimeToken _lifetime;
+    // Optional collaborators, injected when the scope has them (null otherwise).
+    ObjectPoolManager* _pools = nullptr;
+    VisualFXManager* _visualFXManager = nullptr;
 };

@@ -17,13 +17,13 @@
 #include "Core/UISystem/Managers/UIManager.h"
 #include "Core/UISystem/Services/SafeAreaService.h"
 #include "DataScope/DataScope.h"
-#include "GameplayScope/Animations/BoardObjectPools.h"
+#include "Core/PoolingSystem/BoardObjectPools.h"
 #include "GameplayScope/Animations/TargetWord.h"
 #include "GameplayScope/Animations/TargetWordLetter.h"
 #include "GameplayScope/Animations/WordPreview.h"
 #include "GameplayScope/Board/Data/TargetWordTileLayoutSolver.h"
 #include "GameplayScope/Managers/GridManager.h"
-#include "GameplayScope/Managers/ScopeLookup.h"
+#include "Core/ScopeSystem/ScopeLookup.h"
 #include "GameplayScope/Services/BonusLevelService.h"
 #include "GameplayScope/Services/ObjectiveService.h"
 #include "GameplayScope/Services/WeekendEventBoardService.h"
@@ -62,7 +62,12 @@ void TargetWordBoardService::DeclareMembers(InjectionMembers& members) {
         .Inject(_randomService)
         .Inject(_objectiveService)
         .Inject(_gridManager)
-        .Inject(_bonusLevelService);
+        .Inject(_bonusLevelService)
+        .InjectOptional(_pools)
+        .InjectOptional(_visualFXManager)
+        .InjectOptional(_uiManager)
+        .InjectOptional(_dailyPuzzleManager)
+        .InjectOptional(_weekendEventBoardService);
 }
 
 void TargetWordBoardService::Reset() {
@@ -78,13 +83,11 @@ void TargetWordBoardService::PrepareForLevel() {
     _isHardWordCurrencyEventActive = RemoteValues::HardWordCurrencyEventActive;
 }
 
-ObjectPoolManager* TargetWordBoardService::Pools() const { return FindOptional<ObjectPoolManager>(Scope()); }
-VisualFXManager* TargetWordBoardService::VisualFX() const { return FindOptional<VisualFXManager>(Scope()); }
-UIManager* TargetWordBoardService::UI() const { return FindOptional<UIManager>(Scope()); }
-DailyPuzzleManager* TargetWordBoardService::DailyPuzzle() const { return FindOptional<DailyPuzzleManager>(Scope()); }
-WeekendEventBoardService* TargetWordBoardService::WeekendEventBoard() const {
-    return FindOptional<WeekendEventBoardService>(Scope());
-}
+ObjectPoolManager* TargetWordBoardService::Pools() const { return _pools; }
+VisualFXManager* TargetWordBoardService::VisualFX() const { return _visualFXManager; }
+UIManager* TargetWordBoardService::UI() const { return _uiManager; }
+DailyPuzzleManager* TargetWordBoardService::DailyPuzzle() const { return _dailyPuzzleManager; }
+WeekendEventBoardService* TargetWordBoardService::WeekendEventBoard() const { return _weekendEventBoardService; }
 
 engine::Transform* TargetWordBoardService::TargetWordsContext() const {
     engine::GameObject* context = _targetWordsContext.Get();

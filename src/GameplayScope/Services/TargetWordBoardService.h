@@ -160,4 +160,10 @@ private:
     engine::WeakRef<engine::GameObject> _targetWordsContext;
     bool _isHardWordCurrencyEventActive = false;
     int _remainingCoinCount = 0;
+    // Optional collaborators, injected when the scope has them (null otherwise).
+    ObjectPoolManager* _pools = nullptr;
+    VisualFXManager* _visualFXManager = nullptr;
+    UIManager* _uiManager = nullptr;
+    DailyPuzzleManager* _dailyPuzzleManager = nullptr;
+    WeekendEventBoardService* _weekendEventBoardService = nullptr;
 };

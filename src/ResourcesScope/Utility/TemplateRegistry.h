@@ -33,6 +33,15 @@ public:
 
     // A later registration of a path replaces the earlier one.
     static void Register(std::string path, Factory factory);
+    // The usual factories: T::BuildTemplate(parent), or T::CreateInstance(parent)'s object.
+    template <class T>
+    static void RegisterBuilder(std::string path) {
+        Register(std::move(path), [](engine::GameObject* parent) -> engine::GameObject& { return T::BuildTemplate(parent); });
+    }
+    template <class T>
+    static void RegisterInstance(std::string path) {
+        Register(std::move(path), [](engine::GameObject* parent) -> engine::GameObject& { return T::CreateInstance(parent).GetGameObject(); });
+    }
     // A screen view's template at folder + viewName, built by build (the view's own builder).
     using Builder = engine::GameObject& (*)(engine::GameObject* parent);
     static void RegisterView(std::string_view folder, std::string_view viewName, Builder build);

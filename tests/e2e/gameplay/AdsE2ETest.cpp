@@ -27,7 +27,7 @@
 #include "GameplayScope/Managers/GridManager.h"
 #include "GameplayScope/Services/ObjectiveService.h"
 #include "GameplayScope/Services/WordPathService.h"
-#include "LoadingManager.h"
+#include "LoadingScope/LoadingManager.h"
 #include "MainMenuScope/MainMenuScope.h"
 #include "TavrixSDK/Ads/Managers/TavrixAds.h"
 #include "engine/audio/AudioLibrary.h"

@@ -31,7 +31,7 @@
 #include "GameplayScope/Managers/GridManager.h"
 #include "GameplayScope/Services/ObjectiveService.h"
 #include "GameplayScope/Services/WordPathService.h"
-#include "LoadingManager.h"
+#include "LoadingScope/LoadingManager.h"
 #include "MainMenuScope/MainMenuScope.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/Files.h"
@@ -215,7 +215,7 @@ protected:
 
     // The middle of an interface object on the screen.
     static engine::Vector2 ScreenPointOf(engine::GameObject& object) {
-        auto& rect = dynamic_cast<engine::ui::RectTransform&>(object.GetTransform());
+        auto& rect = *engine::ui::RectTransform::Of(object);
         engine::ui::Canvas::ForceUpdateCanvases();
         const auto corners = rect.GetWorldCorners();
         const engine::Vector3 middle{(corners[0].x + corners[2].x) / 2.0f, (corners[0].y + corners[2].y) / 2.0f,

@@ -43,7 +43,7 @@
 #include "GameplayScope/UI/Expressions/HandGesturesView.h"
 #include "GameplayScope/UI/TutorialPopup/TutorialPopup.h"
 #include "GameplayScope/UI/TutorialPopup/TutorialPopupController.h"
-#include "LoadingManager.h"
+#include "LoadingScope/LoadingManager.h"
 #include "MainMenuScope/MainMenuScope.h"
 #include "MainMenuScope/UI/MainPanel/MainPanel.h"
 #include "TavrixSDK/Log/TavrixLog.h"

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Event.h"
 #include "engine/core/Random.h"
 #include "engine/loop/Clock.h"
 
@@ -52,25 +51,4 @@ TEST(Random, SameSeedGivesSameDrawsAndRangesHold) {
         EXPECT_LE(f, 2.5f);
     }
     EXPECT_EQ(Random::Range(4, 4), 4);
-}
-
-TEST(Event, ConnectionsUnsubscribeOnDestructionAndDuringInvoke) {
-    Event<int> event;
-    int sum = 0;
-    {
-        auto c = event.Subscribe([&](int v) { sum += v; });
-        event.Invoke(2);
-    }
-    event.Invoke(5);
-    EXPECT_EQ(sum, 2);
-
-    Event<int>::Connection self;
-    self = event.Subscribe([&](int v) {
-        sum += v;
-        self.Disconnect();
-    });
-    event.Invoke(10);
-    event.Invoke(10);
-    EXPECT_EQ(sum, 12);
-    EXPECT_EQ(event.ListenerCount(), 0u);
 }

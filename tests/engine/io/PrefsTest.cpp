@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "engine/core/EngineLog.h"
 #include "engine/io/Files.h"
 

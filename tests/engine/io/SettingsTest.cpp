@@ -5,7 +5,7 @@
 #include "tests/support/ShippedAssets.h"
 #include <cstdlib>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "engine/io/Files.h"
 
 using engine::io::Files;

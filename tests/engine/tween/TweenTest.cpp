@@ -272,7 +272,7 @@ TEST_F(TweenTest, DelayedCallAndVirtual) {
 
 TEST_F(TweenTest, UiHelpersDriveTheWidgets) {
     auto& object = engine::GameObject::CreateWith<engine::ui::RectTransform>("panel", nullptr);
-    auto& rect = *dynamic_cast<engine::ui::RectTransform*>(&object.GetTransform());
+    auto& rect = *engine::ui::RectTransform::Of(object);
     auto& group = object.AddComponent<engine::ui::CanvasGroup>();
     auto& image = object.AddComponent<engine::ui::Image>();
     image.SetFillAmount(0.0f);

@@ -2,6 +2,7 @@
 // the booking and reports of a win, and the way back to the main menu.
 #include <gtest/gtest.h>
 
+#include "support/ScopedOverride.h"
 #include "tests/support/GameplayTestApp.h"
 
 #include <algorithm>
@@ -37,7 +38,7 @@
 #include "GameplayScope/Services/BonusLevelService.h"
 #include "GameplayScope/UI/Expressions/ExpressionManager.h"
 #include "GameplayScope/Services/ObjectiveService.h"
-#include "MainMenuScope/UI/DailyPuzzleCompletedPanel/DailyPuzzleCompletedPanelOpenData.h"
+#include "Core/ScopeSystem/Data/DailyPuzzleCompletedPanelOpenData.h"
 #include "ResourcesScope/ResourcesScope.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioLibrary.h"
@@ -103,7 +104,6 @@ protected:
     void TearDown() override {
         _menuRequests.Disconnect();
         AdvertisementManager::SetInterstitialAdapter({});
-        GameManager::SaveLevelActive = true;
         _app.reset();
         RemoteValues::BonusLevelData = {};
         std::filesystem::remove_all(_dir);
@@ -339,7 +339,7 @@ TEST_F(GameManagerTest, ASaveHoldsTheWholeLevelStateAndNothingIsWrittenWhileSavi
     EXPECT_GE(save->TimeToFirstHardWordSeconds, 0) << "the Hard word's time was not kept";
     EXPECT_GT(save->ElapsedSeconds, 0.0f);
 
-    GameManager::SaveLevelActive = false;
+    const ScopedOverride<bool> saveOff(GameManager::SaveLevelActive, false);
     engine::io::Prefs::DeleteKey(DataScope::LEVEL_SAVE_KEY);
     _scope->OnApplicationPause(true);
     Get<WordDefinitionService>()->TryRegisterWordFeedback(u"AB", false);

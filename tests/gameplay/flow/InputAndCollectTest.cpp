@@ -27,7 +27,7 @@
 #include "GameplayScope/Managers/ComboManager.h"
 #include "GameplayScope/Managers/GameManager.h"
 #include "GameplayScope/Managers/GridManager.h"
-#include "GameplayScope/Managers/HapticConstants.h"
+#include "ApplicationScope/Managers/HapticConstants.h"
 #include "GameplayScope/Managers/InputManager.h"
 #include "GameplayScope/Services/ITargetWordService.h"
 #include "GameplayScope/Services/ObjectiveService.h"

@@ -7,6 +7,7 @@
 #include "GameplayScope/Managers/GameManager.h"
 #include "GameplayScope/Managers/GridManager.h"
 #include "services/DebugPanel/DebugPanel.h"
+#include "support/ScopedOverride.h"
 
 using services::DebugPanel;
 
@@ -15,12 +16,12 @@ namespace {
 class DebugPanelTest : public ::testing::Test {
 protected:
     void SetUp() override { DebugPanel::Initialize(SROptions::Build()); }
-    void TearDown() override {
-        DebugPanel::Shutdown();
-        TimeManager::AddDebugDaysToCurrentDate = 0;
-        GameManager::SaveLevelActive = true;
-        GridManager::ShowFirstLetter = false;
-    }
+    void TearDown() override { DebugPanel::Shutdown(); }
+
+    // The switches the commands change, back as they were after each test.
+    ScopedOverride<int> _debugDays{TimeManager::AddDebugDaysToCurrentDate, 0};
+    ScopedOverride<bool> _saveLevel{GameManager::SaveLevelActive, true};
+    ScopedOverride<bool> _firstLetter{GridManager::ShowFirstLetter, false};
 };
 
 TEST_F(DebugPanelTest, CommandsReachTheSwitchesTheOptionsName) {

@@ -13,7 +13,7 @@
 #include "Core/UISystem/Services/SafeAreaService.h"
 #include "DataScope/DataScope.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
-#include "MainMenuScope/UI/MainMenuBackgroundView.h"
+#include "ApplicationScope/UI/MainMenuBackgroundView.h"
 #include "ResourcesScope/ResourcesScope.h"
 #include "ResourcesScope/Utility/TemplateRegistry.h"
 #include "engine/io/Prefs.h"

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "ApplicationScope/Extensions/DateTimeExtensions.h"
+#include "Core/TimeSystem/DateTimeExtensions.h"
 #include "ApplicationScope/Extensions/WordDisplayExtensions.h"
+#include "Core/LocalizationSystem/LocalizationSystem.h"
+#include "engine/io/Prefs.h"
 
 namespace {
 
@@ -62,14 +64,13 @@ TEST(WordDisplayExtensionsTest, CapitalisesByTheCultureOfTheSelectedLanguage) {
 }
 
 TEST(WordDisplayExtensionsTest, UsesTurkishOnlyWhileTurkishIsSelected) {
-    bool turkish = true;
-    WordDisplayExtensions::SetTurkishSelectedQuery([&] { return turkish; });
+    LocalizationSystem::SetSelectedLanguage(SystemLanguage::Turkish);
     EXPECT_EQ(WordDisplayExtensions::GetWordDisplayCulture(), "tr-TR");
     EXPECT_EQ(WordDisplayExtensions::ToDisplayWord("istanbul"), "İstanbul");
-    turkish = false;
+    LocalizationSystem::SetSelectedLanguage(SystemLanguage::English);
     EXPECT_EQ(WordDisplayExtensions::GetWordDisplayCulture(), "");
     EXPECT_EQ(WordDisplayExtensions::ToDisplayWord("istanbul"), "Istanbul");
-    WordDisplayExtensions::SetTurkishSelectedQuery(nullptr);
+    engine::io::Prefs::DeleteKey(LocalizationSystem::SELECTED_LANGUAGE_PREFS_KEY);
     EXPECT_EQ(WordDisplayExtensions::ToDisplayWord("ISIK"), "Isik");
 }
 

@@ -13,6 +13,7 @@
 #include "ApplicationScope/Extensions/ListExtensions.h"
 #include "ApplicationScope/Extensions/StringExtensions.h"
 #include "ApplicationScope/Extensions/TransformExtensions.h"
+#include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/TimeSystem/TimeManager.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -97,7 +98,7 @@ TEST(StringExtensionsTest, ComparesNumbersAndVersions) {
 }
 
 TEST(ItemTypeExtensionsTest, FormatsOnlyCoinAndLifeAmountsAsTime) {
-    TimeManager::SetLocalizer(nullptr);
+    LocalizationSystem::ResetForTests();  // the built-in units
     EXPECT_EQ(ItemTypeExtensions::GetFormattedAmount(ItemType::Life, 5400), "1h 30m");
     EXPECT_EQ(ItemTypeExtensions::GetFormattedAmount(ItemType::Coin, 65), "1m 05s");
     EXPECT_EQ(ItemTypeExtensions::GetFormattedAmount(ItemType::Hint, 5400), "");

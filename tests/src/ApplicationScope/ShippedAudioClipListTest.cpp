@@ -9,7 +9,7 @@
 #include "ApplicationScope/Data/AudioClipList.h"
 #include "ApplicationScope/Managers/MusicType.h"
 #include "ApplicationScope/Managers/SoundManager.h"
-#include "ApplicationScope/Managers/SoundType.h"
+#include "Core/UISystem/Data/SoundType.h"
 #include "ResourcesScope/ResourcesScope.h"
 #include "tests/support/GameplayTestApp.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "GameplayScope/Animations/BoardObjectPools.h"
+#include "Core/PoolingSystem/BoardObjectPools.h"
 #include "GameplayScope/Animations/DailyPuzzleCurrency.h"
 #include "GameplayScope/Animations/DailyPuzzleCurrencyVisualController.h"
 #include "GameplayScope/Animations/RewardedHintView.h"

@@ -211,7 +211,7 @@ TEST_F(VisualFXManagerTest, ResetStopsEverythingReleasesHoldsAndRunsNoCallback) 
 
 TEST_F(VisualFXManagerTest, CameraBoundsNeedBothACameraAndAParent) {
     engine::GameObject& object = engine::GameObject::CreateWith<engine::ui::RectTransform>("Parent", _board);
-    auto* rect = dynamic_cast<engine::ui::RectTransform*>(&object.GetTransform());
+    auto* rect = engine::ui::RectTransform::Of(object);
     engine::GameObject& cameraObject = engine::GameObject::Create("Camera");
     auto& camera = cameraObject.AddComponent<engine::ui::Camera>();
     EXPECT_EQ(VisualFXManager::GetCameraBoundsSizeInParent(nullptr, rect), (engine::Vector2{0.0f, 0.0f}));

@@ -5,7 +5,7 @@
 
 #include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "GameplayScope/Managers/ComboManager.h"
-#include "GameplayScope/Managers/HapticConstants.h"
+#include "ApplicationScope/Managers/HapticConstants.h"
 #include "engine/EngineFixture.h"
 #include "engine/scene/GameObject.h"
 

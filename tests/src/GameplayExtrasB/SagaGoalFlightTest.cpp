@@ -14,7 +14,7 @@
 #include "Core/UISystem/Managers/UILayerManager.h"
 #include "Core/UISystem/Services/PopupQueueService.h"
 #include "Core/UISystem/Services/SafeAreaService.h"
-#include "GameplayScope/Animations/BoardObjectPools.h"
+#include "Core/PoolingSystem/BoardObjectPools.h"
 #include "GameplayScope/Animations/WordPreview.h"
 #include "GameplayScope/Managers/GridManager.h"
 #include "GameplayScope/SagaBoard/SagaHintView.h"

@@ -15,6 +15,7 @@
 #include "engine/ui/SpriteRenderer.h"
 #include "src/GameplayScope/Support/BoardFixtures.h"
 #include "src/Grid/GridTestScope.h"
+#include "support/ScopedOverride.h"
 
 namespace {
 
@@ -28,7 +29,6 @@ class TargetWordBoardServiceTest : public gridtest::GridFixture {
 protected:
     void TearDown() override {
         RemoteValues::HardWordCurrencyEventActive = false;
-        GridManager::ShowFirstLetter = false;
         GridFixture::TearDown();
     }
     TargetWordBoardService& Board() { return static_cast<TargetWordBoardService&>(*_scope->_targetWords); }
@@ -348,7 +348,7 @@ TEST_F(TargetWordBoardServiceTest, HintProgressComesBackAsTheSameLettersOrAsTheF
 }
 
 TEST_F(TargetWordBoardServiceTest, WithTheFirstLetterShownOnlyFurtherRevealsAreSaved) {
-    GridManager::ShowFirstLetter = true;
+    const ScopedOverride<bool> showFirstLetter(GridManager::ShowFirstLetter, true);
     _scope->Build(MakeLevel({u"ABCD"}, {u"ABC", u"DE"}));
     EXPECT_TRUE(Slot(u"ABC", 0)->IsRevealed());
     EXPECT_TRUE(Grid().CaptureHintTargetWordProgress({}).empty());

@@ -39,8 +39,6 @@ protected:
         DeviceCountryCodeProvider::SetAndroidPluginSource({});
         DeviceCountryCodeProvider::SetRegionSource({});
         engine::Device::Reset();
-        TimeManager::SetLocalizer({});
-        WordDisplayExtensions::SetTurkishSelectedQuery({});
         ContentFixture::TearDown();
     }
     static void SetDeviceLanguage(const std::string& language) {
@@ -199,7 +197,6 @@ TEST_F(LocalizationSystemTest, TurkishAndRussianTextsLoadFromTheShippedBundle) {
 
 TEST_F(LocalizationSystemTest, TheHooksFollowTheSelectedLanguage) {
     UseShippedTexts();
-    LocalizationSystem::InstallHooks();
     LocalizationSystem::SetSelectedLanguage(SystemLanguage::Turkish);
     Run(LocalizationSystem::Initialize());
     EXPECT_EQ(WordDisplayExtensions::GetWordDisplayCulture(), "tr-TR");

@@ -104,6 +104,26 @@ TEST_F(TutorialInGameTest, LevelOneIsPlayedThroughItsForcedWordsWithTheirPopup) 
     EXPECT_FALSE(Popup()->IsOpen());
 }
 
+TEST_F(TutorialInGameTest, ALevelDestroyedWithoutItsResetTakesTheRunningStepAndItsBoardWithIt) {
+    Open(1);
+    TutorialManager& tutorial = Tutorial();
+    ASSERT_TRUE(tutorial.IsForcedCollectionActive());
+    ASSERT_TRUE(tutorial.AreForcedWordLettersRaised());
+
+    _app->DestroyGameplayScope();
+    _scope = nullptr;
+    EXPECT_FALSE(tutorial.IsAnyTutorialActive());
+    EXPECT_FALSE(tutorial.AreForcedWordLettersRaised());
+    EXPECT_FALSE(InputLock::GameplayUIInputLock().IsLocked());
+    // Later calls from the next level find no board of the old one.
+    tutorial.RefreshForcedWordHighlight();
+    tutorial.SetWordTutorialPathVisualsActive(true);
+    _app->Steps(30);
+
+    Open(1);
+    EXPECT_TRUE(Tutorial().IsForcedCollectionActive()) << "the stored step was kept";
+}
+
 TEST_F(TutorialInGameTest, LevelTwoWaitsForGotItBeforeTheBoardPlays) {
     Data().UpdatePlayerConfig(Keys::GAMEPLAY_TUTORIAL_STEP_KEY, static_cast<int>(GameplayTutorialStep::UsageCount));
     Open(2);

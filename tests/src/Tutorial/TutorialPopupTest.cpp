@@ -5,6 +5,7 @@
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "GameplayScope/UI/TutorialPopup/TutorialPopup.h"
 #include "GameplayScope/UI/TutorialPopup/TutorialPopupController.h"
+#include "engine/io/Prefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
@@ -63,14 +64,12 @@ TEST_F(TutorialPopupTest, TheWordIsUpperCasedByTheRulesOfTheLevelsLanguage) {
         const size_t open = text.find('"');
         return text.substr(open + 1, text.rfind('"') - open - 1);
     };
-    WordDisplayExtensions::SetTurkishSelectedQuery([] { return true; });
+    LocalizationSystem::SetSelectedLanguage(SystemLanguage::Turkish);
     EXPECT_EQ(highlighted(u"kriz"), "KRİZ");
     EXPECT_EQ(highlighted(u"ılık"), "ILIK");
-    WordDisplayExtensions::SetTurkishSelectedQuery([] { return false; });
+    LocalizationSystem::SetSelectedLanguage(SystemLanguage::English);
     EXPECT_EQ(highlighted(u"kriz"), "KRIZ");
-    // Back to the localisation system's own answer.
-    WordDisplayExtensions::SetTurkishSelectedQuery(
-        [] { return LocalizationSystem::GetSelectedLanguage() == SystemLanguage::Turkish; });
+    engine::io::Prefs::DeleteKey(LocalizationSystem::SELECTED_LANGUAGE_PREFS_KEY);
 }
 
 TEST_F(TutorialPopupTest, EachStepShowsItsKeyAndOnlyTheInformationStepsHaveGotIt) {

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "ApplicationScope/Data/JsonRecordUtility.h"
+#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 
 // Floor-price strategy settings of the ads layer.
 struct AdFloorLogicData {

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "ApplicationScope/Data/JsonRecordUtility.h"
+#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 
 // Banner rules; the search time-out is in seconds.
 struct BannerAdData {

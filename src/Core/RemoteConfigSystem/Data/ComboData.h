@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "ApplicationScope/Data/JsonRecordUtility.h"
+#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 
 // Combo rules: the banner shows every ShowInterval words of a streak.
 struct ComboData {

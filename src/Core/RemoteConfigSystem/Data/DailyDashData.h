@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "ApplicationScope/Data/JsonRecordUtility.h"
+#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 #include "Core/RemoteConfigSystem/Data/DailyDashRewardData.h"
 
 // The daily dash and its reward rows.

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "ApplicationScope/Data/JsonRecordUtility.h"
+#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 
 // The daily puzzle and its gem bar (coins per full bar, gems per fill).
 struct DailyPuzzleData {

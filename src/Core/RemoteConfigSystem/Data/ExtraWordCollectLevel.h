@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "ApplicationScope/Data/JsonRecordUtility.h"
+#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 
 // One fill of the extra-word meter: words needed and coins paid.
 struct ExtraWordCollectLevel {

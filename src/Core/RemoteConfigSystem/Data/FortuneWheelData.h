@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ApplicationScope/Data/JsonRecordUtility.h"
+#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 
 // The fortune wheel. Slices, Weights and Divider are texts the wheel parses itself.
 struct FortuneWheelData {

@@ -1,16 +1,7 @@
 #pragma once
-#include <cstdint>
-#include <string>
+#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
+#include "TavrixSDK/Ads/Data/IncrementalAdUnitData.h"
 
-#include "ApplicationScope/Data/JsonRecordUtility.h"
-
-// An ad unit of the incremental floor ladder and the CPM it stands for.
-struct IncrementalAdUnitData {
-    std::string AdUnitId;
-    double CpmThreshold = 0.0;
-
-    bool operator==(const IncrementalAdUnitData&) const = default;
-};
-
+// The ladder's units as the remote configuration writes them.
 void to_json(RecordJson& json, const IncrementalAdUnitData& record);
 void from_json(const RecordJson& json, IncrementalAdUnitData& record);

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "ApplicationScope/Data/JsonRecordUtility.h"
+#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 
 // Interstitial rules; BackgroundInterstitialEnabled may arrive as 0 or 1.
 struct InterstitialAdData {

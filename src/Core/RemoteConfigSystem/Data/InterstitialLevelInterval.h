@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "ApplicationScope/Data/JsonRecordUtility.h"
+#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 
 // Interstitial spacing for the levels StartLevel to LevelLimit. Parsed from the interval text
 // ("1-22=3"); the JSON names are declared for completeness.

@@ -3,8 +3,8 @@
 #include <optional>
 #include <vector>
 
-#include "ApplicationScope/Data/JsonRecordUtility.h"
-#include "ApplicationScope/Data/LeaderboardRankRewardData.h"
+#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
+#include "Core/RemoteConfigSystem/Data/LeaderboardRankRewardData.h"
 #include "Core/RemoteConfigSystem/Data/LeaderboardBotIncreaseInfo.h"
 #include "Core/RemoteConfigSystem/Data/LeaderboardTimelineWeightInfo.h"
 

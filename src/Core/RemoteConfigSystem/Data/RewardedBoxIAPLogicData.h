@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "ApplicationScope/Data/JsonRecordUtility.h"
+#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 #include "Core/RemoteConfigSystem/Data/RewardedBoxRewardStepData.h"
 
 // The rewarded box rules for purchasers.

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "ApplicationScope/Data/JsonRecordUtility.h"
+#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 
 // A coin range of the rewarded box for purchasers, by ads watched.
 struct RewardedBoxRewardStepData {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ApplicationScope/Data/JsonRecordUtility.h"
+#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 #include "Core/RemoteConfigSystem/Data/SagaJourneyStepRewardData.h"
 
 // The saga journey: start, level lists, praise and combo switches and the road.

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "ApplicationScope/Data/JsonRecordUtility.h"
+#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 #include "Core/RemoteConfigSystem/Data/WeekendEventStageData.h"
 
 // The weekend event window (day 0 is Sunday), its items and stages.

@@ -1,5 +1,5 @@
 #pragma once
-#include "ApplicationScope/Data/GameMode.h"
+#include "Core/ScopeSystem/Data/GameMode.h"
 #include "Core/ScopeSystem/Data/ScopeTransferData.h"
 
 // Opens the gameplay scene in a mode; a gameplay scene opened with no record plays the campaign.

@@ -1,7 +1,6 @@
 #include "Core/ScopeSystem/Utility/MaterialBaker.h"
 
-#include "ApplicationScope/ApplicationScope.h"
-#include "ApplicationScope/Managers/SoundManager.h"
+#include "Core/UISystem/Interfaces/IUIFeedback.h"
 #include "ResourcesScope/ResourcesScope.h"
 #include "ResourcesScope/Utility/TemplateRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -22,11 +21,8 @@ void MaterialBaker::SetParts(std::vector<engine::ui::ParticleSystem*> particleSy
 }
 
 engine::Routine MaterialBaker::Bake(engine::ui::Camera* mainCamera) {
-    SoundManager* soundManager = ApplicationScope::Instance() != nullptr ? ApplicationScope::Instance()->GetSoundManager() : nullptr;
-    if (soundManager != nullptr) {
-        soundManager->ToggleVolume(false);
-        soundManager->BakeSounds();
-    }
+    IUIFeedback* sounds = _sounds;
+    if (sounds != nullptr) sounds->BeginSilentSoundWarmUp();
     if (engine::ui::Canvas* canvas = _canvas.Get()) {
         canvas->SetWorldCamera(mainCamera);
         canvas->SetSortingLayerName("Default");
@@ -41,10 +37,7 @@ engine::Routine MaterialBaker::Bake(engine::ui::Camera* mainCamera) {
     if (engine::ui::Animator* animator = _animator.Get()) animator->Play(OPEN_STATE);
     co_await engine::WaitForSeconds(WARM_UP_SECONDS);
     co_await engine::WaitForEndOfFrame();
-    if (soundManager != nullptr) {
-        soundManager->StopSound();
-        soundManager->ToggleVolume(true);
-    }
+    if (sounds != nullptr) sounds->EndSilentSoundWarmUp();
     _hasBaked = true;
 }
 
@@ -67,6 +60,5 @@ engine::GameObject& MaterialBaker::BuildTemplate(engine::GameObject* parent) {
 
 void MaterialBaker::RegisterTemplate() {
     if (TemplateRegistry::Has(ResourcesScope::MATERIAL_BAKER_TEMPLATE_PATH)) return;
-    TemplateRegistry::Register(ResourcesScope::MATERIAL_BAKER_TEMPLATE_PATH,
-                               [](engine::GameObject* parent) -> engine::GameObject& { return BuildTemplate(parent); });
+    TemplateRegistry::RegisterBuilder<MaterialBaker>(ResourcesScope::MATERIAL_BAKER_TEMPLATE_PATH);
 }

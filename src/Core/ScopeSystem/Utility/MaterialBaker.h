@@ -7,6 +7,7 @@
 #include "engine/scene/WeakRef.h"
 #include "engine/tween/Tween.h"
 
+class IUIFeedback;
 namespace engine::ui {
 class Animator;
 class Camera;
@@ -26,6 +27,9 @@ public:
     // The warm-up: ends one frame end after 0.25 s of game time.
     engine::Routine Bake(engine::ui::Camera* mainCamera);
 
+    // Plays the sounds' silent warm-up; without it the warm-up plays no sound.
+    void SetSoundWarmUp(IUIFeedback* sounds) { _sounds = sounds; }
+
     // Set where the object is built (its template).
     void SetParts(std::vector<engine::ui::ParticleSystem*> particleSystems, engine::ui::Animator* animator,
                   engine::ui::Canvas* canvas, engine::ui::CanvasGroup* canvasGroup);
@@ -44,5 +48,6 @@ private:
     engine::WeakRef<engine::ui::Canvas> _canvas;
     engine::WeakRef<engine::ui::CanvasGroup> _canvasGroup;
     engine::Tween _fadeSequence;
+    IUIFeedback* _sounds = nullptr;  // outlives the warm-up (an application service)
     bool _hasBaked = false;
 };

@@ -2,10 +2,8 @@
 
 #include <utility>
 
-#include "ApplicationScope/ApplicationScope.h"
-#include "ApplicationScope/Managers/HapticManager.h"
-#include "ApplicationScope/Managers/SoundManager.h"
 #include "Core/UISystem/Components/UIBuilder.h"
+#include "Core/UISystem/Interfaces/IUIFeedback.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
@@ -123,13 +121,9 @@ void PopupOverlay::OnPointerDown(engine::ui::PointerEventData& eventData) {
 void PopupOverlay::OnPointerUp(engine::ui::PointerEventData& eventData) {
     (void)eventData;
     if (!_isActive) return;
-    if (ApplicationScope* application = ApplicationScope::Instance()) {
-        if (_clickSoundType != SoundType::Undefined) {
-            if (SoundManager* sound = application->GetSoundManager()) sound->PlaySound(_clickSoundType);
-        }
-        if (_isHapticEnabled) {
-            if (HapticManager* haptics = application->GetHapticManager()) haptics->PlayHaptic(engine::HapticPattern::Selection);
-        }
+    if (_feedback != nullptr) {
+        _feedback->PlayClickSound(_clickSoundType);
+        if (_isHapticEnabled) _feedback->PlaySelectionHaptic();
     }
     const Action handler = _onPointerUp;
     if (handler) handler();

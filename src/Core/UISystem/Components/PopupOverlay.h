@@ -2,12 +2,13 @@
 #include <functional>
 #include <string>
 
-#include "ApplicationScope/Managers/SoundType.h"
+#include "Core/UISystem/Data/SoundType.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Color.h"
 #include "engine/ui/PointerEvents.h"
 
+class IUIFeedback;
 namespace engine::ui {
 class Image;
 }
@@ -37,6 +38,9 @@ public:
     void FadeOut(float fadeDuration);
     void ClearHandlers();
 
+    // Plays the click sound and vibration of a tap; null keeps taps silent.
+    void SetFeedback(IUIFeedback* feedback) { _feedback = feedback; }
+
     bool IsShown() const;  // active and not fading out
     float CurrentAlpha() const;
     engine::ui::Image* GetImage() const { return _image; }
@@ -53,6 +57,7 @@ private:
 
     engine::ui::Image* _image = nullptr;
     engine::GameObject* _homeLayer = nullptr;
+    IUIFeedback* _feedback = nullptr;  // outlives the overlay (an application service)
     engine::Tween _fade;
     Action _onPointerUp;
     Action _onPointerDown;

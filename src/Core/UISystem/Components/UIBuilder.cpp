@@ -1,12 +1,9 @@
 #include "Core/UISystem/Components/UIBuilder.h"
 
-#include "ApplicationScope/UI/VorelButton.h"
-#include "ApplicationScope/UI/VorelText.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteRegistry.h"
-#include "engine/ui/Text.h"
 
 namespace {
 using engine::ui::Color;
@@ -45,7 +42,7 @@ void UIBuilder::EnsureSprites() {
 engine::ui::RectTransform& UIBuilder::CreateRect(const std::string& name, engine::GameObject& parent, engine::Vector2 anchor,
                                                  engine::Vector2 position, engine::Vector2 size) {
     engine::GameObject& object = engine::GameObject::CreateWith<engine::ui::RectTransform>(name, &parent);
-    auto& rect = dynamic_cast<engine::ui::RectTransform&>(object.GetTransform());
+    auto& rect = *engine::ui::RectTransform::Of(object);
     rect.SetAnchors(anchor, anchor);
     rect.SetSizeDelta(size);
     rect.SetAnchoredPosition(position);
@@ -54,7 +51,7 @@ engine::ui::RectTransform& UIBuilder::CreateRect(const std::string& name, engine
 
 engine::ui::RectTransform& UIBuilder::CreateStretched(const std::string& name, engine::GameObject& parent) {
     engine::GameObject& object = engine::GameObject::CreateWith<engine::ui::RectTransform>(name, &parent);
-    auto& rect = dynamic_cast<engine::ui::RectTransform&>(object.GetTransform());
+    auto& rect = *engine::ui::RectTransform::Of(object);
     rect.Stretch();
     return rect;
 }
@@ -72,38 +69,11 @@ engine::ui::Image& UIBuilder::AddImage(engine::GameObject& object, const std::st
     return image;
 }
 
-VorelText& UIBuilder::AddLabel(engine::GameObject& object, float fontSize, engine::ui::Color color, const std::string& text) {
-    engine::ui::RectTransform& textRect = CreateStretched("Text", object);
-    auto& label = textRect.GetGameObject().AddComponent<engine::ui::Text>();
-    label.SetFontSize(fontSize);
-    label.SetAutoSize(true);
-    label.SetFontSizeMin(fontSize * 0.4f);
-    label.SetFontSizeMax(fontSize);
-    label.SetAlignment(engine::ui::TextAlignment::Center);
-    label.SetColor(color);
-    label.SetRaycastTarget(false);
-    auto& vorelText = object.AddComponent<VorelText>();
-    vorelText.AddText(label);
-    vorelText.SetText(text);
-    return vorelText;
-}
-
-VorelButton& UIBuilder::CreateButton(const std::string& name, engine::GameObject& parent, engine::Vector2 anchor,
-                                     engine::Vector2 position, engine::Vector2 size, engine::ui::Color color,
-                                     const std::string& caption, float fontSize) {
-    engine::ui::RectTransform& rect = CreateRect(name, parent, anchor, position, size);
-    AddImage(rect.GetGameObject(), BUTTON_SPRITE, color, true);
-    VorelText* label = caption.empty() ? nullptr : &AddLabel(rect.GetGameObject(), fontSize, engine::ui::Color::White(), caption);
-    VorelButton& button = rect.GetGameObject().AddComponent<VorelButton>();
-    button.SetButtonTextComponent(label);
-    return button;
-}
-
 engine::ui::RectTransform& UIBuilder::CreatePopupRoot(const std::string& name, engine::GameObject* parent, engine::Vector2 boxSize,
                                                       engine::GameObject*& root) {
     EnsureSprites();
     root = &engine::GameObject::CreateWith<engine::ui::RectTransform>(name, parent);
-    dynamic_cast<engine::ui::RectTransform&>(root->GetTransform()).Stretch();
+    engine::ui::RectTransform::Of(*root)->Stretch();
     engine::ui::RectTransform& box = CreateRect("Base", *root, {0.5f, 0.5f}, {0.0f, 0.0f}, boxSize);
     // The box catches taps so they do not fall through to the overlay behind it.
     AddImage(box.GetGameObject(), PANEL_SPRITE, POPUP_BOX_COLOR, true);

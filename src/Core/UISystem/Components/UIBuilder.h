@@ -1,12 +1,9 @@
 #pragma once
 #include <string>
 
-#include "ApplicationScope/Managers/SoundType.h"
 #include "engine/scene/Vector2.h"
 #include "engine/ui/Color.h"
 
-class VorelButton;
-class VorelText;
 namespace engine {
 class GameObject;
 }
@@ -15,8 +12,8 @@ class Image;
 class RectTransform;
 }  // namespace engine::ui
 
-// Small helpers the screens use to build their views in code, and the named procedural sprites
-// they draw with (an artist can drop "Sprites/<name>.png" in to replace any of them).
+// Small helpers the screens use to build their views in code (rectangles and images; the shared
+// widgets have WidgetBuilder), and the named procedural sprites they draw with (an artist can drop "Sprites/<name>.png" in to replace any of them).
 class UIBuilder {
 public:
     UIBuilder() = delete;
@@ -39,13 +36,6 @@ public:
     static engine::ui::RectTransform& CreateStretched(const std::string& name, engine::GameObject& parent);
     static engine::ui::Image& AddImage(engine::GameObject& object, const std::string& sprite, engine::ui::Color color,
                                        bool raycastTarget = false);
-    // A centred label on a stretched child "Text" of object.
-    static VorelText& AddLabel(engine::GameObject& object, float fontSize, engine::ui::Color color = engine::ui::Color::White(),
-                               const std::string& text = {});
-    // A rounded button with an optional caption; initialise it before use.
-    static VorelButton& CreateButton(const std::string& name, engine::GameObject& parent, engine::Vector2 anchor,
-                                     engine::Vector2 position, engine::Vector2 size, engine::ui::Color color,
-                                     const std::string& caption = {}, float fontSize = 56.0f);
     // A popup root filling its layer with the centred dialog box ("Base") that scales in; returns
     // the box.
     static engine::ui::RectTransform& CreatePopupRoot(const std::string& name, engine::GameObject* parent, engine::Vector2 boxSize,

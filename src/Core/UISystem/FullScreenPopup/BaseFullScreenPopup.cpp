@@ -3,7 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
-void BaseFullScreenPopup::CreateMembers() { _rectTransform = dynamic_cast<engine::ui::RectTransform*>(&GetTransform()); }
+void BaseFullScreenPopup::CreateMembers() { _rectTransform = engine::ui::RectTransform::Of(GetGameObject()); }
 
 void BaseFullScreenPopup::OnShown(const PopupOpenData* openData) {
     (void)openData;

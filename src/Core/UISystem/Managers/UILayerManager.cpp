@@ -4,12 +4,13 @@
 #include <string>
 #include <utility>
 
-#include "ApplicationScope/Managers/CameraManager.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/ScopeSystem/BaseScope.h"
 #include "Core/UISystem/Components/BannerBackground.h"
 #include "Core/UISystem/Components/ParentCanvas.h"
 #include "Core/UISystem/Components/PopupOverlay.h"
+#include "Core/UISystem/Interfaces/IMainCameraProvider.h"
+#include "Core/UISystem/Interfaces/IUIFeedback.h"
 #include "Core/UISystem/Services/SafeAreaService.h"
 #include "ResourcesScope/ResourcesScope.h"
 #include "engine/scene/GameObject.h"
@@ -25,7 +26,10 @@ engine::ui::RectTransform* RectOf(engine::GameObject* object) {
 }  // namespace
 
 void UILayerManager::DeclareMembers(InjectionMembers& members) {
-    members.Of<UILayerManager, VorelManager>().Inject(_safeAreaService);
+    members.Of<UILayerManager, VorelManager>()
+        .Inject(_safeAreaService)
+        .InjectOptional(_mainCameraProvider)
+        .InjectOptional(_uiFeedback);
 }
 
 void UILayerManager::Initialize() {
@@ -106,15 +110,15 @@ PopupOverlay* UILayerManager::BuildOverlay(engine::GameObject* fromResources, UI
     if (engine::ui::RectTransform* rect = RectOf(&overlay->GetGameObject())) SetLayer(*rect, layer, true);
     if (auto* rect = RectOf(&overlay->GetGameObject())) rect->Stretch();
     overlay->SetHomeLayer(content);
+    overlay->SetFeedback(_uiFeedback);
     (layer == UISortingLayer::Overlay ? _overlay : _panelOverlay) = &overlay->GetGameObject();
     GetParentCanvas(layer)->ActivateParent(false);
     return overlay;
 }
 
 engine::ui::Camera* UILayerManager::MainCamera() const {
-    if (Scope() == nullptr || !Scope()->GetDependencyInjector().HasDependency(typeid(CameraManager))) return engine::ui::Camera::Main();
-    auto* cameras = Scope()->GetDependencyInjector().GetDependency<CameraManager>();
-    return cameras->GetMainCamera() != nullptr ? cameras->GetMainCamera() : engine::ui::Camera::Main();
+    engine::ui::Camera* camera = _mainCameraProvider != nullptr ? _mainCameraProvider->GetMainCamera() : nullptr;
+    return camera != nullptr ? camera : engine::ui::Camera::Main();
 }
 
 void UILayerManager::Reset() {

@@ -12,6 +12,8 @@
 
 enum class SoundType : int32_t;
 class BannerBackground;
+class IMainCameraProvider;
+class IUIFeedback;
 class ParentCanvas;
 class PopupOverlay;
 class SafeAreaService;
@@ -81,6 +83,8 @@ private:
                                const char* fadeWarning);
 
     SafeAreaService* _safeAreaService = nullptr;  // injected
+    IMainCameraProvider* _mainCameraProvider = nullptr;  // injected when the scope has a camera
+    IUIFeedback* _uiFeedback = nullptr;                  // injected when the scope has sound
     engine::WeakRef<engine::GameObject> _root;
     std::array<engine::WeakRef<engine::GameObject>, UI_SORTING_LAYER_NAMES.size()> _layers{};  // the ParentCanvas objects
     engine::WeakRef<engine::GameObject> _backgroundParent;

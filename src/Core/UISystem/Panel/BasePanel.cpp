@@ -6,7 +6,7 @@
 
 void BasePanel::Initialize(BasePanelController& panelController) {
     (void)panelController;
-    _rectTransform = dynamic_cast<engine::ui::RectTransform*>(&GetTransform());
+    _rectTransform = engine::ui::RectTransform::Of(GetGameObject());
 }
 
 void BasePanel::Reset() { _rectTransform = nullptr; }

@@ -14,7 +14,7 @@ engine::AnimationCurve DefaultUIOpenCurve() {
 
 void BasePopup::Initialize(BasePopupController& popupController) {
     (void)popupController;
-    _panelRectTransform = dynamic_cast<engine::ui::RectTransform*>(&GetTransform());
+    _panelRectTransform = engine::ui::RectTransform::Of(GetGameObject());
     _openAnimationCurve = DefaultUIOpenCurve();
 }
 

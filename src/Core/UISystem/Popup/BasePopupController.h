@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "ApplicationScope/Managers/SoundType.h"
+#include "Core/UISystem/Data/SoundType.h"
 #include "Core/DependencyInjectionSystem/IInjectionTarget.h"
 #include "Core/DependencyInjectionSystem/InjectableAttribute.h"
 #include "Core/UISystem/Data/UISortingLayer.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "ApplicationScope/Data/GameMode.h"
+#include "Core/ScopeSystem/Data/GameMode.h"
 #include "Core/ScopeSystem/Utility/Vorel2Int.h"
 #include "GameplayScope/Board/Data/GridLayoutRuleset.h"
 #include "GameplayScope/Board/Data/WordCellData.h"

@@ -1,6 +1,7 @@
 #include "GameplayScope/UI/BonusLevelIntroPopup/BonusLevelIntroPopup.h"
 
 #include "ApplicationScope/UI/VorelText.h"
+#include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/UISystem/Components/UIBuilder.h"
@@ -25,7 +26,7 @@ engine::GameObject& BonusLevelIntroPopup::BuildTemplate(engine::GameObject* pare
     engine::ui::RectTransform& box = UIBuilder::CreatePopupRoot(VIEW_NAME, parent, {900.0f, 320.0f}, root);
     if (auto* image = box.GetGameObject().GetComponent<engine::ui::Image>()) image->SetColor(engine::ui::Color::FromBytes(232, 82, 120));
     auto& popup = root->AddComponent<BonusLevelIntroPopup>();
-    popup._nameText = &UIBuilder::AddLabel(box.GetGameObject(), 110.0f);
+    popup._nameText = &WidgetBuilder::AddLabel(box.GetGameObject(), 110.0f);
     popup.SetTransformBase(&box);
     auto& animator = root->AddComponent<engine::ui::Animator>();
     animator.AddState(EMPTY_STATE_NAME, 0.0f);

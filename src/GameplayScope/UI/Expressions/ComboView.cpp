@@ -97,9 +97,7 @@ const engine::AnimationCurve& ComboView::SlideInCurve() {
 void ComboView::RegisterTemplate() {
     RegisterBadgeSprites();
     if (TemplateRegistry::Has(TEMPLATE_PATH)) return;
-    TemplateRegistry::Register(TEMPLATE_PATH, [](engine::GameObject* parent) -> engine::GameObject& {
-        return CreateInstance(parent).GetGameObject();
-    });
+    TemplateRegistry::RegisterInstance<ComboView>(TEMPLATE_PATH);
 }
 
 ComboView& ComboView::CreateInstance(engine::GameObject* parent) {
@@ -143,7 +141,7 @@ void ComboView::OnDestroy() { _animationTween.Kill(); }
 // ---- commands ----
 
 void ComboView::Initialize() {
-    _rectTransform = dynamic_cast<engine::ui::RectTransform*>(&GetTransform());
+    _rectTransform = engine::ui::RectTransform::Of(GetGameObject());
     _parentRectTransform = _rectTransform != nullptr ? _rectTransform->ParentRectTransform() : nullptr;
     HideInstant();
 }

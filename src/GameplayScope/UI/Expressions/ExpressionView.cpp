@@ -125,9 +125,7 @@ float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f,
 void ExpressionView::RegisterTemplate() {
     RegisterRibbonSprites();
     if (TemplateRegistry::Has(TEMPLATE_PATH)) return;
-    TemplateRegistry::Register(TEMPLATE_PATH, [](engine::GameObject* parent) -> engine::GameObject& {
-        return CreateInstance(parent).GetGameObject();
-    });
+    TemplateRegistry::RegisterInstance<ExpressionView>(TEMPLATE_PATH);
 }
 
 ExpressionView& ExpressionView::CreateInstance(engine::GameObject* parent) {
@@ -182,7 +180,7 @@ void ExpressionView::SetParts(engine::ui::Animator& animator, VorelText& headerT
 // ---- lifecycle ----
 
 void ExpressionView::Initialize(const ExpressionVisualData& expressionVisualData) {
-    _rectTransform = dynamic_cast<engine::ui::RectTransform*>(&GetTransform());
+    _rectTransform = engine::ui::RectTransform::Of(GetGameObject());
     _expressionVisualData = expressionVisualData;
     _cachedDisplayDuration = ReadClipLength(PLAY_STATE_NAME);
     _cachedExitDuration = ReadClipLength(EXIT_STATE_NAME);

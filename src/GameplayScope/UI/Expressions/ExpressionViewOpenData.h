@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "ApplicationScope/Managers/SoundType.h"
+#include "Core/UISystem/Data/SoundType.h"
 #include "GameplayScope/UI/Expressions/ExpressionType.h"
 
 // One praise request. The default record shows nothing.

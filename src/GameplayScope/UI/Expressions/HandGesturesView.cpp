@@ -104,9 +104,7 @@ engine::GameObject& AddPicture(engine::GameObject& root, const char* name) {
 void HandGesturesView::RegisterTemplate() {
     RegisterHandSprites();
     if (TemplateRegistry::Has(TEMPLATE_PATH)) return;
-    TemplateRegistry::Register(TEMPLATE_PATH, [](engine::GameObject* parent) -> engine::GameObject& {
-        return CreateInstance(parent).GetGameObject();
-    });
+    TemplateRegistry::RegisterInstance<HandGesturesView>(TEMPLATE_PATH);
 }
 
 HandGesturesView& HandGesturesView::CreateInstance(engine::GameObject* parent) {
@@ -172,7 +170,7 @@ void HandGesturesView::OnDestroy() { _popTween.Kill(); }
 // ---- commands ----
 
 void HandGesturesView::Initialize() {
-    _rectTransform = dynamic_cast<engine::ui::RectTransform*>(&GetTransform());
+    _rectTransform = engine::ui::RectTransform::Of(GetGameObject());
     HideAll();
 }
 

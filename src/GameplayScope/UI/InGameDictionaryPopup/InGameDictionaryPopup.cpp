@@ -5,6 +5,7 @@
 #include "ApplicationScope/Extensions/WordDisplayExtensions.h"
 #include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelText.h"
+#include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/UISystem/Components/UIBuilder.h"
@@ -45,8 +46,8 @@ engine::GameObject& InGameDictionaryPopup::BuildTemplate(engine::GameObject* par
     popup.SetTransformBase(&box);
 
     engine::ui::RectTransform& header = UIBuilder::CreateRect("Header", base, {0.5f, 1.0f}, {0.0f, -90.0f}, {700.0f, 110.0f});
-    popup._headerText = &UIBuilder::AddLabel(header.GetGameObject(), 76.0f, UIBuilder::POPUP_TEXT_COLOR, "Dictionary");
-    popup._hideButton = &UIBuilder::CreateButton("HideButton", base, {1.0f, 1.0f}, {-70.0f, -70.0f}, {100.0f, 100.0f},
+    popup._headerText = &WidgetBuilder::AddLabel(header.GetGameObject(), 76.0f, UIBuilder::POPUP_TEXT_COLOR, "Dictionary");
+    popup._hideButton = &WidgetBuilder::CreateButton("HideButton", base, {1.0f, 1.0f}, {-70.0f, -70.0f}, {100.0f, 100.0f},
                                                  UIBuilder::CLOSE_BUTTON_COLOR, "X", 56.0f);
 
     engine::ui::RectTransform& panel = UIBuilder::CreateRect("DefinitionsPanel", base, {0.5f, 0.5f}, {0.0f, 20.0f}, {PAGE_WIDTH, 900.0f});
@@ -56,14 +57,14 @@ engine::GameObject& InGameDictionaryPopup::BuildTemplate(engine::GameObject* par
     engine::ui::RectTransform& page = UIBuilder::CreateRect("Page", panel.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {PAGE_WIDTH, 900.0f});
     popup._page = &page.GetGameObject();
     engine::ui::RectTransform& word = UIBuilder::CreateRect("Word", page.GetGameObject(), {0.5f, 1.0f}, {-110.0f, -70.0f}, {600.0f, 120.0f});
-    popup._wordText = &UIBuilder::AddLabel(word.GetGameObject(), 90.0f, UIBuilder::POPUP_TEXT_COLOR);
-    popup._likeButton = &UIBuilder::CreateButton("LikeButton", page.GetGameObject(), {0.5f, 1.0f}, {270.0f, -70.0f}, {100.0f, 100.0f},
+    popup._wordText = &WidgetBuilder::AddLabel(word.GetGameObject(), 90.0f, UIBuilder::POPUP_TEXT_COLOR);
+    popup._likeButton = &WidgetBuilder::CreateButton("LikeButton", page.GetGameObject(), {0.5f, 1.0f}, {270.0f, -70.0f}, {100.0f, 100.0f},
                                                  FEEDBACK_DEFAULT_COLOR, "\u2191", 60.0f);
-    popup._dislikeButton = &UIBuilder::CreateButton("DislikeButton", page.GetGameObject(), {0.5f, 1.0f}, {385.0f, -70.0f},
+    popup._dislikeButton = &WidgetBuilder::CreateButton("DislikeButton", page.GetGameObject(), {0.5f, 1.0f}, {385.0f, -70.0f},
                                                     {100.0f, 100.0f}, FEEDBACK_DEFAULT_COLOR, "\u2193", 60.0f);
     engine::ui::RectTransform& definition = UIBuilder::CreateRect("Definition", page.GetGameObject(), {0.5f, 1.0f}, {0.0f, -480.0f},
                                                                   {PAGE_WIDTH - 40.0f, 640.0f});
-    VorelText& definitionText = UIBuilder::AddLabel(definition.GetGameObject(), 48.0f, UIBuilder::POPUP_TEXT_COLOR);
+    VorelText& definitionText = WidgetBuilder::AddLabel(definition.GetGameObject(), 48.0f, UIBuilder::POPUP_TEXT_COLOR);
     if (engine::ui::Text* text = definitionText.GetMainText()) {
         text->SetAlignment(engine::ui::TextAlignment::TopLeft);
         text->SetWordWrapping(true);
@@ -71,16 +72,16 @@ engine::GameObject& InGameDictionaryPopup::BuildTemplate(engine::GameObject* par
     popup._definitionText = &definitionText;
 
     engine::ui::RectTransform& empty = UIBuilder::CreateRect("EmptyState", base, {0.5f, 0.5f}, {0.0f, 20.0f}, {PAGE_WIDTH, 400.0f});
-    popup._emptyStateText = &UIBuilder::AddLabel(empty.GetGameObject(), 56.0f, UIBuilder::POPUP_TEXT_COLOR);
+    popup._emptyStateText = &WidgetBuilder::AddLabel(empty.GetGameObject(), 56.0f, UIBuilder::POPUP_TEXT_COLOR);
     popup._emptyStatePanel = &empty.GetGameObject();
     empty.GetGameObject().SetActive(false);
 
-    popup._previousWordButton = &UIBuilder::CreateButton("PreviousWordButton", base, {0.5f, 0.0f}, {-300.0f, 110.0f}, {140.0f, 120.0f},
+    popup._previousWordButton = &WidgetBuilder::CreateButton("PreviousWordButton", base, {0.5f, 0.0f}, {-300.0f, 110.0f}, {140.0f, 120.0f},
                                                          UIBuilder::SECONDARY_BUTTON_COLOR, "<", 70.0f);
-    popup._nextWordButton = &UIBuilder::CreateButton("NextWordButton", base, {0.5f, 0.0f}, {300.0f, 110.0f}, {140.0f, 120.0f},
+    popup._nextWordButton = &WidgetBuilder::CreateButton("NextWordButton", base, {0.5f, 0.0f}, {300.0f, 110.0f}, {140.0f, 120.0f},
                                                      UIBuilder::SECONDARY_BUTTON_COLOR, ">", 70.0f);
     engine::ui::RectTransform& index = UIBuilder::CreateRect("WordIndex", base, {0.5f, 0.0f}, {0.0f, 110.0f}, {300.0f, 100.0f});
-    popup._wordIndexText = &UIBuilder::AddLabel(index.GetGameObject(), 60.0f, UIBuilder::POPUP_TEXT_COLOR);
+    popup._wordIndexText = &WidgetBuilder::AddLabel(index.GetGameObject(), 60.0f, UIBuilder::POPUP_TEXT_COLOR);
     return *root;
 }
 

@@ -7,6 +7,7 @@
 #include "ApplicationScope/UI/CoinHolderView.h"
 #include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelText.h"
+#include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/AdvertisementSystem/AdvertisementManager.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
@@ -18,7 +19,7 @@
 #include "GameplayScope/UI/InGamePanel/Views/DailyPuzzleProgressView.h"
 #include "GameplayScope/UI/InGamePanel/Views/ExtraWordView.h"
 #include "GameplayScope/UI/InGamePanel/Views/InGameBoosterView.h"
-#include "GameplayScope/UI/InGamePanel/Views/WeekendEventIndicatorView.h"
+#include "ApplicationScope/UI/WeekendEventIndicatorView.h"
 #include "ResourcesScope/UIResourcesManager.h"
 #include "ResourcesScope/Utility/TemplateRegistry.h"
 #include "TavrixSDK/Log/TavrixLog.h"
@@ -67,14 +68,14 @@ engine::GameObject& InGamePanel::BuildTemplate(engine::GameObject* parent) {
     // Top bar: settings and dictionary on the left, the level in the middle, coins on the right.
     engine::ui::RectTransform& top = CreateBar("TopPanel", area, {0.5f, 1.0f}, {0.0f, -80.0f}, {1120.0f, 130.0f}, true);
     panel._topPanelRectTransform = &top;
-    VorelButton& settings = UIBuilder::CreateButton("SettingsButton", top.GetGameObject(), {0.0f, 0.5f}, {70.0f, 0.0f},
+    VorelButton& settings = WidgetBuilder::CreateButton("SettingsButton", top.GetGameObject(), {0.0f, 0.5f}, {70.0f, 0.0f},
                                                     {100.0f, 100.0f}, ROUND_BUTTON_COLOR, "\u2699", 64.0f);
     panel._settingsButton = &settings;
-    VorelButton& dictionary = UIBuilder::CreateButton("DictionaryButton", top.GetGameObject(), {0.0f, 0.5f}, {185.0f, 0.0f},
+    VorelButton& dictionary = WidgetBuilder::CreateButton("DictionaryButton", top.GetGameObject(), {0.0f, 0.5f}, {185.0f, 0.0f},
                                                       {100.0f, 100.0f}, ROUND_BUTTON_COLOR, "Aa", 52.0f);
     panel._dictionaryButton = &dictionary;
     engine::ui::RectTransform& level = UIBuilder::CreateRect("LevelText", top.GetGameObject(), {0.5f, 0.5f}, {-20.0f, 0.0f}, {420.0f, 100.0f});
-    panel._levelText = &UIBuilder::AddLabel(level.GetGameObject(), 64.0f);
+    panel._levelText = &WidgetBuilder::AddLabel(level.GetGameObject(), 64.0f);
     CoinHolderView& coins = CoinHolderView::Create(top.GetGameObject());
     if (auto* coinRect = coins.GetRectTransform()) {
         coinRect->SetAnchors({1.0f, 0.5f}, {1.0f, 0.5f});
@@ -103,7 +104,7 @@ engine::GameObject& InGamePanel::BuildTemplate(engine::GameObject* parent) {
     // The notice above the grid, placed on demand in the panel's own space.
     engine::ui::RectTransform& notice = UIBuilder::CreateRect("NoThreeLetterNotification", root, {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 110.0f});
     UIBuilder::AddImage(notice.GetGameObject(), UIBuilder::PILL_SPRITE, NOTICE_COLOR);
-    panel._noThreeLetterNotificationText = &UIBuilder::AddLabel(notice.GetGameObject(), 52.0f);
+    panel._noThreeLetterNotificationText = &WidgetBuilder::AddLabel(notice.GetGameObject(), 52.0f);
     panel._noThreeLetterNotificationCanvasGroup = &notice.GetGameObject().AddComponent<engine::ui::CanvasGroup>();
     panel._noThreeLetterNotificationObject = &notice.GetGameObject();
 

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "Core/UISystem/Panel/BasePanel.h"
-#include "GameplayScope/UI/InGamePanel/BoosterType.h"
+#include "GameplayScope/Board/Booster/BoosterType.h"
 #include "engine/scene/Vector2.h"
 #include "engine/scene/Vector3.h"
 #include "engine/scene/WeakRef.h"

@@ -80,10 +80,10 @@ void InGamePanelController::Show(const PanelOpenData& openData) {
     BasePanelController::Show(openData);
     ClearServices();
     if (const auto* data = dynamic_cast<const InGamePanelOpenData*>(&openData)) {
-        _extraWordService = data->ExtraWordService;
+        _extraWordService = ScopeHandle<ExtraWordService>::Of(data->ExtraWordService);
         _weekendEventService = data->WeekendEventService;
-        _inGameBoosterManager = data->InGameBoosterManager;
-        _objectiveService = data->ObjectiveService;
+        _inGameBoosterManager = ScopeHandle<InGameBoosterManager>::Of(data->InGameBoosterManager);
+        _objectiveService = ScopeHandle<ObjectiveService>::Of(data->ObjectiveService);
     }
     if (_extraWordService != nullptr) {
         _extraWordProgressConnection = _extraWordService->OnProgressChanged.Subscribe([this] { RefreshExtraWordView(); });
@@ -287,7 +287,7 @@ void InGamePanelController::ShowExtraWordsPopup() {
         if (_extraWordService == nullptr || _uiManager == nullptr) return;
         auto openData = std::make_shared<ExtraWordsPopupOpenData>();
         openData->Source = SOURCE;
-        openData->ExtraWordService = _extraWordService;
+        openData->ExtraWordService = _extraWordService.Get();
         openData->ExtraWords = _extraWordService->GetCollectedExtraWords();
         openData->CurrentProgress = GetExtraWordCurrentProgress();
         openData->TotalProgress = GetExtraWordTotalProgress();

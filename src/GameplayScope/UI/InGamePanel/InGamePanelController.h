@@ -2,8 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "Core/ScopeSystem/ScopeHandle.h"
 #include "Core/UISystem/Panel/BasePanelController.h"
-#include "GameplayScope/UI/InGamePanel/BoosterType.h"
+#include "GameplayScope/Board/Booster/BoosterType.h"
 #include "engine/core/Event.h"
 
 class CameraManager;
@@ -70,8 +71,8 @@ public:
     int GetRewardedBoxReward() const;
     bool IsAnyPopupOpen() const;
     InGamePanel* GetInGamePanel() const { return _inGamePanel; }
-    ExtraWordService* GetExtraWordService() const { return _extraWordService; }
-    InGameBoosterManager* GetInGameBoosterManager() const { return _inGameBoosterManager; }
+    ExtraWordService* GetExtraWordService() const { return _extraWordService.Get(); }
+    InGameBoosterManager* GetInGameBoosterManager() const { return _inGameBoosterManager.Get(); }
 
     // ---- actions from the view ----
     // A booster button press: fires with stock, buys and fires without.
@@ -122,11 +123,11 @@ private:
     WordDefinitionService* _wordDefinitionService = nullptr;      // injected
     SafeAreaService* _safeAreaService = nullptr;                  // injected
 
-    // The level's services, set from Show to Hide; null while closed.
-    ExtraWordService* _extraWordService = nullptr;
-    ObjectiveService* _objectiveService = nullptr;
-    WeekendEventService* _weekendEventService = nullptr;
-    InGameBoosterManager* _inGameBoosterManager = nullptr;
+    // The level's services, set from Show to Hide; null while closed and once their scope resets.
+    ScopeHandle<ExtraWordService> _extraWordService;
+    ScopeHandle<ObjectiveService> _objectiveService;
+    WeekendEventService* _weekendEventService = nullptr;  // the application's
+    ScopeHandle<InGameBoosterManager> _inGameBoosterManager;
     engine::Event<>::Connection _extraWordProgressConnection;
 
     InGamePanel* _inGamePanel = nullptr;

@@ -2,6 +2,7 @@
 
 #include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelText.h"
+#include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/UISystem/Components/UIBuilder.h"
@@ -36,29 +37,29 @@ engine::GameObject& InGameSettingsPopup::BuildTemplate(engine::GameObject* paren
     popup.SetTransformBase(&box);
 
     engine::ui::RectTransform& header = UIBuilder::CreateRect("Header", base, {0.5f, 1.0f}, {0.0f, -90.0f}, {700.0f, 110.0f});
-    popup._headerText = &UIBuilder::AddLabel(header.GetGameObject(), 80.0f, UIBuilder::POPUP_TEXT_COLOR);
-    popup._hideButton = &UIBuilder::CreateButton("HideButton", base, {1.0f, 1.0f}, {-70.0f, -70.0f}, {100.0f, 100.0f},
+    popup._headerText = &WidgetBuilder::AddLabel(header.GetGameObject(), 80.0f, UIBuilder::POPUP_TEXT_COLOR);
+    popup._hideButton = &WidgetBuilder::CreateButton("HideButton", base, {1.0f, 1.0f}, {-70.0f, -70.0f}, {100.0f, 100.0f},
                                                  UIBuilder::CLOSE_BUTTON_COLOR, "X", 56.0f);
     for (int i = 0; i < 3; ++i) {
         const float y = 290.0f - 170.0f * static_cast<float>(i);
         engine::ui::RectTransform& label = UIBuilder::CreateRect("ToggleLabel", base, {0.5f, 0.5f}, {-160.0f, y}, {460.0f, 100.0f});
-        popup._toggleLabels[static_cast<size_t>(i)] = &UIBuilder::AddLabel(label.GetGameObject(), 64.0f, UIBuilder::POPUP_TEXT_COLOR);
-        VorelButton& toggle = UIBuilder::CreateButton("Toggle", base, {0.5f, 0.5f}, {250.0f, y}, {200.0f, 96.0f}, TOGGLE_ON_COLOR);
+        popup._toggleLabels[static_cast<size_t>(i)] = &WidgetBuilder::AddLabel(label.GetGameObject(), 64.0f, UIBuilder::POPUP_TEXT_COLOR);
+        VorelButton& toggle = WidgetBuilder::CreateButton("Toggle", base, {0.5f, 0.5f}, {250.0f, y}, {200.0f, 96.0f}, TOGGLE_ON_COLOR);
         engine::ui::RectTransform& knob = UIBuilder::CreateRect("Knob", toggle.GetGameObject(), {0.5f, 0.5f}, {50.0f, 0.0f}, {80.0f, 80.0f});
         UIBuilder::AddImage(knob.GetGameObject(), UIBuilder::CIRCLE_SPRITE, Color::White());
         popup._toggleButtons[static_cast<size_t>(i)] = &toggle;
         popup._toggleKnobs[static_cast<size_t>(i)] = &knob.GetGameObject();
     }
-    VorelButton& home = UIBuilder::CreateButton("BackToMenuButton", base, {0.5f, 0.0f}, {0.0f, 330.0f}, {620.0f, 130.0f},
+    VorelButton& home = WidgetBuilder::CreateButton("BackToMenuButton", base, {0.5f, 0.0f}, {0.0f, 330.0f}, {620.0f, 130.0f},
                                                 UIBuilder::SECONDARY_BUTTON_COLOR);
-    popup._backToMenuText = &UIBuilder::AddLabel(home.GetGameObject(), 60.0f);
+    popup._backToMenuText = &WidgetBuilder::AddLabel(home.GetGameObject(), 60.0f);
     popup._backToMenuButton = &home;
-    VorelButton& support = UIBuilder::CreateButton("SupportButton", base, {0.5f, 0.0f}, {0.0f, 170.0f}, {620.0f, 120.0f},
+    VorelButton& support = WidgetBuilder::CreateButton("SupportButton", base, {0.5f, 0.0f}, {0.0f, 170.0f}, {620.0f, 120.0f},
                                                    UIBuilder::PRIMARY_BUTTON_COLOR);
-    popup._helpSupportText = &UIBuilder::AddLabel(support.GetGameObject(), 56.0f);
+    popup._helpSupportText = &WidgetBuilder::AddLabel(support.GetGameObject(), 56.0f);
     popup._supportButton = &support;
     engine::ui::RectTransform& version = UIBuilder::CreateRect("BuildVersion", base, {0.5f, 0.0f}, {0.0f, 60.0f}, {500.0f, 60.0f});
-    popup._buildVersionText = &UIBuilder::AddLabel(version.GetGameObject(), 36.0f, UIBuilder::POPUP_TEXT_COLOR);
+    popup._buildVersionText = &WidgetBuilder::AddLabel(version.GetGameObject(), 36.0f, UIBuilder::POPUP_TEXT_COLOR);
     return *root;
 }
 

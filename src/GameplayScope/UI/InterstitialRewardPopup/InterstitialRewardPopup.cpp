@@ -1,6 +1,7 @@
 #include "GameplayScope/UI/InterstitialRewardPopup/InterstitialRewardPopup.h"
 
 #include "ApplicationScope/UI/VorelText.h"
+#include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/UISystem/Components/UIBuilder.h"
@@ -28,16 +29,16 @@ engine::GameObject& InterstitialRewardPopup::BuildTemplate(engine::GameObject* p
     auto& popup = root->AddComponent<InterstitialRewardPopup>();
     popup.SetTransformBase(&box);
     engine::ui::RectTransform& thanks = UIBuilder::CreateRect("Thanks", base, {0.5f, 1.0f}, {0.0f, -100.0f}, {800.0f, 110.0f});
-    popup._thanksText = &UIBuilder::AddLabel(thanks.GetGameObject(), 80.0f, UIBuilder::POPUP_TEXT_COLOR);
+    popup._thanksText = &WidgetBuilder::AddLabel(thanks.GetGameObject(), 80.0f, UIBuilder::POPUP_TEXT_COLOR);
     engine::ui::RectTransform& description = UIBuilder::CreateRect("Description", base, {0.5f, 1.0f}, {0.0f, -230.0f}, {780.0f, 120.0f});
-    popup._thanksDescriptionText = &UIBuilder::AddLabel(description.GetGameObject(), 48.0f, UIBuilder::POPUP_TEXT_COLOR);
+    popup._thanksDescriptionText = &WidgetBuilder::AddLabel(description.GetGameObject(), 48.0f, UIBuilder::POPUP_TEXT_COLOR);
     engine::ui::RectTransform& content = UIBuilder::CreateRect("RewardContent", base, {0.5f, 0.0f}, {0.0f, 200.0f}, {500.0f, 200.0f});
     popup._rewardContent = &content.GetGameObject();
     engine::ui::RectTransform& coin = UIBuilder::CreateRect("RewardImage", content.GetGameObject(), {0.5f, 0.5f}, {-90.0f, 0.0f}, {160.0f, 160.0f});
     UIBuilder::AddImage(coin.GetGameObject(), UIBuilder::COIN_SPRITE, engine::ui::Color::White());
     popup._rewardImage = &coin.GetGameObject();
     engine::ui::RectTransform& amount = UIBuilder::CreateRect("RewardAmount", content.GetGameObject(), {0.5f, 0.5f}, {90.0f, 0.0f}, {200.0f, 120.0f});
-    popup._progressRewardText = &UIBuilder::AddLabel(amount.GetGameObject(), 90.0f, UIBuilder::POPUP_TEXT_COLOR);
+    popup._progressRewardText = &WidgetBuilder::AddLabel(amount.GetGameObject(), 90.0f, UIBuilder::POPUP_TEXT_COLOR);
     return *root;
 }
 

@@ -1,6 +1,7 @@
 #include "GameplayScope/UI/SagaJourneyWinFullScreenPopup/SagaJourneyWinFullScreenPopup.h"
 
 #include "ApplicationScope/UI/VorelText.h"
+#include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "GameplayScope/UI/SagaJourneyWinFullScreenPopup/SagaJourneyWinFullScreenPopupController.h"
 #include "ResourcesScope/UIResourcesManager.h"
@@ -42,7 +43,7 @@ engine::GameObject& SagaJourneyWinFullScreenPopup::BuildTemplate(engine::GameObj
     UIBuilder::AddImage(ribbon.GetGameObject(), UIBuilder::PANEL_SPRITE, RIBBON_COLOR);
     popup._ribbon = &ribbon.GetGameObject();
     engine::ui::RectTransform& text = UIBuilder::CreateRect("WinText", ribbon.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 160.0f});
-    popup._winText = &UIBuilder::AddLabel(text.GetGameObject(), 110.0f);
+    popup._winText = &WidgetBuilder::AddLabel(text.GetGameObject(), 110.0f);
     return root;
 }
 

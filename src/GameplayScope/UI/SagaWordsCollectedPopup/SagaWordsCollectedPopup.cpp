@@ -4,6 +4,7 @@
 
 #include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelText.h"
+#include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/UISystem/Components/UIBuilder.h"
@@ -37,8 +38,8 @@ engine::GameObject& SagaWordsCollectedPopup::BuildTemplate(engine::GameObject* p
     popup.SetTransformBase(&box);
     popup._baseRect = &box;
     engine::ui::RectTransform& header = UIBuilder::CreateRect("Header", base, {0.5f, 1.0f}, {0.0f, -80.0f}, {700.0f, 100.0f});
-    popup._headerText = &UIBuilder::AddLabel(header.GetGameObject(), 70.0f, UIBuilder::POPUP_TEXT_COLOR);
-    popup._hideButton = &UIBuilder::CreateButton("HideButton", base, {1.0f, 1.0f}, {-70.0f, -70.0f}, {100.0f, 100.0f},
+    popup._headerText = &WidgetBuilder::AddLabel(header.GetGameObject(), 70.0f, UIBuilder::POPUP_TEXT_COLOR);
+    popup._hideButton = &WidgetBuilder::CreateButton("HideButton", base, {1.0f, 1.0f}, {-70.0f, -70.0f}, {100.0f, 100.0f},
                                                  UIBuilder::CLOSE_BUTTON_COLOR, "X", 56.0f);
 
     engine::ui::RectTransform& viewport = UIBuilder::CreateRect("Viewport", base, {0.5f, 0.0f}, {0.0f, 40.0f}, {GRID_WIDTH + 20.0f, 400.0f});
@@ -119,7 +120,7 @@ void SagaWordsCollectedPopup::ShowSections(const std::vector<SagaWordsCollectedS
         engine::ui::RectTransform& header = UIBuilder::CreateRect("Header", section.GetGameObject(), {0.5f, 1.0f}, {0.0f, -HEADER_HEIGHT / 2.0f},
                                                                   {420.0f, HEADER_HEIGHT - 12.0f});
         UIBuilder::AddImage(header.GetGameObject(), UIBuilder::PILL_SPRITE, SECTION_HEADER_COLOR);
-        UIBuilder::AddLabel(header.GetGameObject(), 44.0f, Color::White(), entry.Header);
+        WidgetBuilder::AddLabel(header.GetGameObject(), 44.0f, Color::White(), entry.Header);
         const float cellWidth = (GRID_WIDTH - GRID_SPACING_X * static_cast<float>(columns - 1)) / static_cast<float>(columns);
         for (size_t i = 0; i < entry.Words.size(); ++i) {
             const int column = static_cast<int>(i) % columns;
@@ -127,7 +128,7 @@ void SagaWordsCollectedPopup::ShowSections(const std::vector<SagaWordsCollectedS
             const float x = -GRID_WIDTH / 2.0f + cellWidth / 2.0f + static_cast<float>(column) * (cellWidth + GRID_SPACING_X);
             const float wordY = -HEADER_HEIGHT - CELL_HEIGHT / 2.0f - static_cast<float>(row) * (CELL_HEIGHT + GRID_SPACING_Y);
             const std::string& display = i < entry.DisplayWords.size() ? entry.DisplayWords[i] : std::string();
-            VorelButton& word = UIBuilder::CreateButton("Word", section.GetGameObject(), {0.5f, 1.0f}, {x, wordY}, {cellWidth, CELL_HEIGHT},
+            VorelButton& word = WidgetBuilder::CreateButton("Word", section.GetGameObject(), {0.5f, 1.0f}, {x, wordY}, {cellWidth, CELL_HEIGHT},
                                                         WORD_COLOR, display, 40.0f);
             word.Initialize(&InputLock::GameplayUIInputLock(), SoundType::Undefined, {}, false);
             const std::u16string gameWord = entry.Words[i];

@@ -73,7 +73,7 @@ std::string Flatten(const std::string& text) {
 void TutorialPopup::RegisterTemplate() {
     const std::string path = std::string(UIResourcesManager::POPUPS_FOLDER) + TutorialPopupController::VIEW_NAME;
     if (TemplateRegistry::Has(path)) return;
-    TemplateRegistry::Register(path, [](engine::GameObject* parent) -> engine::GameObject& { return BuildTemplate(parent); });
+    TemplateRegistry::RegisterBuilder<TutorialPopup>(path);
 }
 
 engine::GameObject& TutorialPopup::BuildTemplate(engine::GameObject* parent) {

@@ -10,9 +10,10 @@
 #include "Core/AdvertisementSystem/AdvertisementManager.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
+#include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "Core/UISystem/Panel/PanelOpenData.h"
-#include "GameplayScope/UI/InGamePanel/Views/WeekendEventIndicatorView.h"
+#include "ApplicationScope/UI/WeekendEventIndicatorView.h"
 #include "MainMenuScope/UI/MainPanel/ILevelCompletedFlow.h"
 #include "MainMenuScope/UI/MainPanel/MainPanelController.h"
 #include "MainMenuScope/UI/MainPanel/Views/DailyDashMenuView.h"
@@ -79,15 +80,15 @@ engine::GameObject& MainPanel::BuildTemplate(engine::GameObject* parent) {
     // Top bar: settings (or back) and the dictionary on the left, coins on the right.
     engine::ui::RectTransform& top = UIBuilder::CreateRect("TopPanel", area, {0.5f, 1.0f}, {0.0f, -90.0f}, {1120.0f, 140.0f});
     panel._topPanel = &top;
-    panel._settingsButton = &UIBuilder::CreateButton("SettingsButton", top.GetGameObject(), {0.0f, 0.5f}, {75.0f, 0.0f}, {116.0f, 116.0f},
+    panel._settingsButton = &WidgetBuilder::CreateButton("SettingsButton", top.GetGameObject(), {0.0f, 0.5f}, {75.0f, 0.0f}, {116.0f, 116.0f},
                                                      ROUND_BUTTON_COLOR, "\u2699", 72.0f);
-    panel._backToMainMenuButton = &UIBuilder::CreateButton("BackToMainMenuButton", top.GetGameObject(), {0.0f, 0.5f}, {75.0f, 0.0f},
+    panel._backToMainMenuButton = &WidgetBuilder::CreateButton("BackToMainMenuButton", top.GetGameObject(), {0.0f, 0.5f}, {75.0f, 0.0f},
                                                            {116.0f, 116.0f}, ROUND_BUTTON_COLOR, "\u2302", 72.0f);
     panel._backToMainMenuButton.Get()->GetGameObject().AddComponent<engine::ui::CanvasGroup>();
     engine::ui::RectTransform& dictionaryParent =
         UIBuilder::CreateRect("DictionaryButtonParent", top.GetGameObject(), {0.0f, 0.5f}, {205.0f, 0.0f}, {116.0f, 116.0f});
     panel._dictionaryButtonParent = &dictionaryParent.GetGameObject();
-    panel._dictionaryButton = &UIBuilder::CreateButton("DictionaryButton", dictionaryParent.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f},
+    panel._dictionaryButton = &WidgetBuilder::CreateButton("DictionaryButton", dictionaryParent.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f},
                                                        {116.0f, 116.0f}, ROUND_BUTTON_COLOR, "Aa", 56.0f);
     CoinHolderView& coins = CoinHolderView::Create(top.GetGameObject());
     if (auto* coinRect = coins.GetRectTransform()) {

@@ -22,6 +22,7 @@
 #include "ApplicationScope/Services/WeekendEventService.h"
 #include "ApplicationScope/UI/CoinHolderView.h"
 #include "ApplicationScope/UI/RemoveAdsPopup/RemoveAdsPopupOpenData.h"
+#include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "Core/ScopeSystem/BaseScope.h"
@@ -37,12 +38,10 @@
 #include "Core/UISystem/Services/SafeAreaService.h"
 #include "DataScope/DataScope.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
-#include "GameplayScope/UI/DailyDashRewardPopup/DailyDashRewardPopupOpenData.h"
-#include "GameplayScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupOpenData.h"
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupController.h"
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupOpenData.h"
 #include "MainMenuScope/UI/DailyPuzzleCompletedPanel/DailyPuzzleCompletedPanelController.h"
-#include "MainMenuScope/UI/DailyPuzzleCompletedPanel/DailyPuzzleCompletedPanelOpenData.h"
+#include "Core/ScopeSystem/Data/DailyPuzzleCompletedPanelOpenData.h"
 #include "MainMenuScope/UI/FortuneWheelPanel/FortuneWheelPanelController.h"
 #include "MainMenuScope/UI/LeaderboardJoinPopup/LeaderboardJoinPopupOpenData.h"
 #include "MainMenuScope/UI/LeaderboardPanel/LeaderboardPanelController.h"
@@ -72,7 +71,6 @@ namespace {
 constexpr const char* LEADERBOARD_SEASON_TIMER_ID = "LeaderboardSeasonTimer";
 constexpr const char* WEEKEND_EVENT_REWARD_POPUP = "WeekendEventRewardPopup";
 constexpr const char* DAILY_DASH_REWARD_POPUP = "DailyDashRewardPopup";
-constexpr const char* LEADERBOARD_REWARD_POPUP = "LeaderboardRewardFullScreenPopup";
 
 std::string FormatLocalized(std::string_view key, int value) {
     const std::string pattern = LocalizationSystem::Localize(key);
@@ -85,34 +83,33 @@ std::string FormatLocalized(std::string_view key, int value) {
 }
 }  // namespace
 
-template <class T>
-T* MainPanelController::Find() const {
-    if (_uiManager == nullptr || _uiManager->Scope() == nullptr) return nullptr;
-    const DependencyInjector& injector = _uiManager->Scope()->GetDependencyInjector();
-    return injector.HasDependency(typeid(T)) ? injector.GetDependency<T>() : nullptr;
-}
-
 // ---- lifecycle ----
+
+void MainPanelController::DeclareMembers(InjectionMembers& members) {
+    // Every collaborator is optional: a scope without one (a test's) leaves its tile hidden.
+    members.Of<MainPanelController, BasePanelController>()
+        .InjectOptional(_backgroundManager)
+        .InjectOptional(_sagaJourneyManager)
+        .InjectOptional(_dailyPuzzleManager)
+        .InjectOptional(_tutorialManager)
+        .InjectOptional(_timeManager)
+        .InjectOptional(_toastTextService)
+        .InjectOptional(_weekendEventService)
+        .InjectOptional(_sagaJourneyService)
+        .InjectOptional(_dailyDashService)
+        .InjectOptional(_leaderboardManager)
+        .InjectOptional(_profileService)
+        .InjectOptional(_connectivityManager)
+        .InjectOptional(_levelEndCelebrationsService)
+        .InjectOptional(_safeAreaService)
+        .InjectOptional(_popupQueueService);
+}
 
 void MainPanelController::Initialize(BasePanel* panel) {
     BasePanelController::Initialize(panel);
-    _backgroundManager = Find<BackgroundManager>();
-    _sagaJourneyManager = Find<SagaJourneyManager>();
-    _dailyPuzzleManager = Find<DailyPuzzleManager>();
-    _tutorialManager = Find<TutorialManager>();
-    _timeManager = Find<TimeManager>();
-    _toastTextService = Find<ToastTextService>();
-    _weekendEventService = Find<WeekendEventService>();
-    _sagaJourneyService = Find<SagaJourneyService>();
-    _dailyDashService = Find<DailyDashService>();
-    _leaderboardManager = Find<LeaderboardManager>();
-    _profileService = Find<ProfileService>();
-    _connectivityManager = Find<ConnectivityManager>();
-    _levelEndCelebrationsService = Find<LevelEndCelebrationsService>();
-    _safeAreaService = Find<SafeAreaService>();
     _mainPanel = dynamic_cast<MainPanel*>(panel);
     if (_mainPanel != nullptr) _mainPanel->Initialize(*this);
-    if (auto* queue = Find<PopupQueueService>()) {
+    if (PopupQueueService* queue = _popupQueueService) {
         _popupQueueEmptiedConnection = queue->OnPopupQueueEmptied.Subscribe([this] { OnPopupQueueEmptied(); });
     }
     if (_connectivityManager != nullptr) {
@@ -146,8 +143,13 @@ void MainPanelController::Show(const PanelOpenData& panelOpenData) {
     const bool returnsFromChild = _isHiddenForChildPanel && source.empty();
     _isHiddenForChildPanel = false;
     if (source == MainPanel::SAGA_JOURNEY_COMPLETED_SOURCE_NAME) {
-        RunSagaReturn();
-        return;
+        if (_uiManager != nullptr && _uiManager->HasPanelView(SagaJourneyPanelController::VIEW_NAME)) {
+            RunSagaReturn();
+            return;
+        }
+        // No saga road screen on this build: the player lands on the plain menu, not on nothing.
+        TavrixLog::WarningLog("The saga journey panel has no view; the saga return opens the menu.", LOG_TAG);
+        source.clear();
     }
     BasePanelController::Show(panelOpenData);
     if (_mainPanel != nullptr) _mainPanel->SetSkipShowAnimation(returnsFromChild);
@@ -391,45 +393,29 @@ void MainPanelController::ShowNextChapterTransition() {
     _uiManager->ShowBackgroundTransitionFullScreenPopup(data);
 }
 
-void MainPanelController::QueueDailyDashRewardPopup(int flow, bool canClaim) {
+// The reward popups of the daily dash and the weekend event are gameplay screens the menu opens
+// by name; their open data (progress, flow) belongs to them and is filled once they are built.
+void MainPanelController::QueueDailyDashRewardPopup() {
     if (_uiManager == nullptr) return;
-    auto data = std::make_shared<DailyDashRewardPopupOpenData>();
+    auto data = std::make_shared<PopupOpenData>();
     data->Source = SOURCE;
-    data->DailyDashService = _dailyDashService;
-    if (_dailyDashService != nullptr) {
-        data->CurrentProgress = _dailyDashService->DisplayedWinCount();
-        data->TotalProgress = _dailyDashService->CurrentTarget();
-        data->RewardValue = _dailyDashService->CurrentRewardValue();
-    }
-    data->CanClaim = canClaim;
-    data->Flow = static_cast<DailyDashRewardPopupFlow>(flow);
     _uiManager->AddPopupQueue(DAILY_DASH_REWARD_POPUP, std::move(data), PopupQueueConstants::DAILY_DASH_REWARD_POPUP_PRIORITY);
 }
 
-void MainPanelController::QueueWeekendEventRewardPopup(int flow, bool canClaim) {
+void MainPanelController::QueueWeekendEventRewardPopup() {
     if (_uiManager == nullptr) return;
-    auto data = std::make_shared<WeekendEventRewardPopupOpenData>();
+    auto data = std::make_shared<PopupOpenData>();
     data->Source = SOURCE;
-    data->WeekendEventService = _weekendEventService;
-    if (_weekendEventService != nullptr) {
-        data->CurrentProgress = _weekendEventService->DisplayedCollectedCount();
-        data->TotalProgress = _weekendEventService->CurrentStageTarget();
-        data->Reward = _weekendEventService->CurrentStageReward();
-    }
-    data->CanClaim = canClaim;
-    data->Flow = static_cast<WeekendEventRewardPopupFlow>(flow);
     _uiManager->AddPopupQueue(WEEKEND_EVENT_REWARD_POPUP, std::move(data), PopupQueueConstants::WEEKEND_EVENT_REWARD_POPUP_PRIORITY);
 }
 
 void MainPanelController::ShowDailyDashRewardPopup() {
-    QueueDailyDashRewardPopup(static_cast<int>(DailyDashRewardPopupFlow::MainMenu),
-                              _dailyDashService != nullptr && _dailyDashService->HasPendingReward());
+    QueueDailyDashRewardPopup();
 }
 
 void MainPanelController::ShowWeekendEventRewardPopup() {
     TavrixAnalytics::SendEvent("weekend_event_button_clicked");
-    QueueWeekendEventRewardPopup(static_cast<int>(WeekendEventRewardPopupFlow::MainMenu),
-                                 _weekendEventService != nullptr && _weekendEventService->HasPendingReward());
+    QueueWeekendEventRewardPopup();
 }
 
 void MainPanelController::GiveLevelEndRewardedAdReward(const std::string& source) {
@@ -564,9 +550,9 @@ void MainPanelController::TryForceShowRemoveAdsPopup() {
     _uiManager->ShowRemoveAdsPopup(data);
 }
 
-void MainPanelController::ShowWeekendEventIntroPopup() { QueueWeekendEventRewardPopup(static_cast<int>(WeekendEventRewardPopupFlow::Intro), false); }
+void MainPanelController::ShowWeekendEventIntroPopup() { QueueWeekendEventRewardPopup(); }
 
-void MainPanelController::ShowDailyDashIntroPopup() { QueueDailyDashRewardPopup(static_cast<int>(DailyDashRewardPopupFlow::Intro), false); }
+void MainPanelController::ShowDailyDashIntroPopup() { QueueDailyDashRewardPopup(); }
 
 void MainPanelController::TryShowLeaderboardRewardPopup() {
     if (!ShouldShowLeaderboardRewardPopup() || _uiManager == nullptr) return;

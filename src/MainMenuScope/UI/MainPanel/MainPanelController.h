@@ -15,6 +15,7 @@ class ITimerText;
 class LeaderboardManager;
 class MainPanel;
 class LevelEndCelebrationsService;
+class PopupQueueService;
 class ProfileService;
 class SafeAreaService;
 class SagaJourneyManager;
@@ -54,6 +55,7 @@ public:
     static constexpr int LEVEL_WIN_DASH_SEED_OFFSET = 1;
 
     // ---- lifecycle ----
+    void DeclareMembers(InjectionMembers& members) override;
     void Initialize(BasePanel* panel) override;
     engine::Routine Reset() override;
     void Show(const PanelOpenData& panelOpenData) override;
@@ -191,8 +193,6 @@ public:
     void SetEventsLeftPanelLayoutGroupEnabled(bool enabled);
 
 private:
-    template <class T>
-    T* Find() const;
     engine::Routine RunMainMenuForceShowFlow();
     void StartWaitingForForceShowFlow();
     void StopWaitingForForceShowFlow();
@@ -208,11 +208,11 @@ private:
     void ShowDailyDashIntroPopup();
     void TryForceShowRemoveAdsPopup();
     void TryShowLeaderboardRewardPopup();
-    void QueueDailyDashRewardPopup(int flow, bool canClaim);
-    void QueueWeekendEventRewardPopup(int flow, bool canClaim);
+    void QueueDailyDashRewardPopup();
+    void QueueWeekendEventRewardPopup();
     bool CanOpenChildPanel(const char* viewName) const;  // a screen without a view says so in a toast
 
-    // Collaborators, found in the UI manager's scope at Initialize; a test scope may lack any.
+    // Injected, each optional.
     BackgroundManager* _backgroundManager = nullptr;
     SagaJourneyManager* _sagaJourneyManager = nullptr;
     DailyPuzzleManager* _dailyPuzzleManager = nullptr;
@@ -227,6 +227,7 @@ private:
     ConnectivityManager* _connectivityManager = nullptr;
     LevelEndCelebrationsService* _levelEndCelebrationsService = nullptr;
     SafeAreaService* _safeAreaService = nullptr;
+    PopupQueueService* _popupQueueService = nullptr;
     MainPanel* _mainPanel = nullptr;
 
     engine::Event<>::Connection _popupQueueEmptiedConnection;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Core/RemoteConfigSystem/Data/IncrementalAdUnitData.h"
+#include "TavrixSDK/Ads/Data/IncrementalAdUnitData.h"
 #include "TavrixSDK/Ads/Utility/AdUnit.h"
 #include "TavrixSDK/Ads/Utility/AdsCallbacks.h"
 #include "services/Ads/IAdsMediation.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Core/RemoteConfigSystem/Data/IncrementalAdUnitData.h"
+#include "TavrixSDK/Ads/Data/IncrementalAdUnitData.h"
 #include "TavrixSDK/Ads/Utility/AdUnit.h"
 
 class TavrixAdsPrefs;

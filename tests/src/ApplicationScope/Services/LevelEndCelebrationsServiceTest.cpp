@@ -26,13 +26,12 @@ protected:
         scope->CreateService(random);
         scope->CreateService(celebrations);
         celebrations->SetDependenciesForTests(random, statistics);
-        LevelEndCelebrationsService::SetLocalizer([this](std::string_view key) {
+        celebrations->SetLocalizerForTests([this](std::string_view key) {
             auto it = texts.find(std::string(key));
             return it != texts.end() ? it->second : std::string(key);
         });
     }
     void TearDown() override {
-        LevelEndCelebrationsService::SetLocalizer(nullptr);
         ServicesTest::TearDown();
     }
 

@@ -22,6 +22,15 @@ public:
     InjProbeAlpha* alpha = nullptr;
 };
 
+class InjProbeOptionalLeaf final : public VorelService {
+public:
+    void DeclareMembers(InjectionMembers& members) override {
+        members.Of<InjProbeOptionalLeaf, VorelService>().InjectOptional(alpha).InjectOptional(missing);
+    }
+    InjProbeAlpha* alpha = nullptr;
+    InjProbeUnregistered* missing = nullptr;
+};
+
 class InjProbeManagerLeaf final : public VorelManager {
 public:
     void DeclareMembers(InjectionMembers& members) override { members.Of<InjProbeManagerLeaf, VorelManager>().Inject(alpha); }
@@ -143,6 +152,18 @@ TEST(DependencyInjectorTest, RegistrationIsKeyedByTheStaticType) {
     injector.Register<IInjProbeBoard>(&board);
     EXPECT_EQ(injector.GetDependency<IInjProbeBoard>(), static_cast<IInjProbeBoard*>(&board));
     EXPECT_FALSE(injector.HasDependency(typeid(InjProbeBoard)));
+}
+
+TEST(DependencyInjectorTest, AnOptionalMemberIsFilledWhenRegisteredAndClearedWhenNot) {
+    DependencyInjector injector;
+    InjProbeAlpha alpha;
+    injector.Register(&alpha);
+    InjProbeOptionalLeaf leaf;
+    InjProbeUnregistered stale;
+    leaf.missing = &stale;
+    EXPECT_NO_THROW(injector.InjectDependencies(&leaf));
+    EXPECT_EQ(leaf.alpha, &alpha);
+    EXPECT_EQ(leaf.missing, nullptr);
 }
 
 TEST(DependencyInjectorTest, MissingDependencyThrowsWithTheTypeName) {

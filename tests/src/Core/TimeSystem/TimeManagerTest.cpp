@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ApplicationScope/Extensions/DateTimeExtensions.h"
+#include "Core/LocalizationSystem/LocalizationSystem.h"
+#include "Core/TimeSystem/DateTimeExtensions.h"
 #include "Core/TimeSystem/TimeManager.h"
 #include "engine/loop/Clock.h"
 #include "src/Core/CoreTestSupport.h"
@@ -36,7 +37,7 @@ struct FormatCase {
 };
 
 TEST(TimeFormatTest, EveryFormatWritesItsEdgeValues) {
-    TimeManager::SetLocalizer(nullptr);  // units "d", "h", "m", "s"
+    LocalizationSystem::ResetForTests();  // units "d", "h", "m", "s"
     const FormatCase cases[] = {
         {seconds(0), "00:00", "00:00:00", "0s", "0m", "0m"},
         {milliseconds(200), "00:00", "00:00:00", "1s", "0m", "0m"},
@@ -60,9 +61,9 @@ TEST(TimeFormatTest, EveryFormatWritesItsEdgeValues) {
 }
 
 TEST(TimeFormatTest, UnitsComeFromTheLocalizer) {
-    TimeManager::SetLocalizer([](std::string_view key) { return key == "id_day_short" ? std::string("g") : std::string("sa"); });
+    LocalizationSystem::OnReadComplete("id_day_short=g\nid_hour_short=sa\n", "test");
     EXPECT_EQ(TimeManager::GetFormattedDayHourMinuteTimeString(seconds(86400 + 5 * 3600)), "1g 05sa");
-    TimeManager::SetLocalizer(nullptr);
+    LocalizationSystem::ResetForTests();
 }
 
 // 2030-06-15 12:00:00 local, three hours ahead of universal time.
@@ -72,7 +73,7 @@ class TimeManagerTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        TimeManager::SetLocalizer(nullptr);
+        LocalizationSystem::ResetForTests();
         TimeManager::AddDebugDaysToCurrentDate = 0;
         clock.SetLocal(START);
         scope = std::make_unique<TestScope>();

@@ -1,6 +1,7 @@
 #include "GameplayScope/UI/InGamePanel/Views/BonusLevelTimerView.h"
 
 #include "ApplicationScope/UI/VorelText.h"
+#include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
@@ -10,7 +11,7 @@ BonusLevelTimerView& BonusLevelTimerView::Create(engine::GameObject& parent) {
     engine::ui::RectTransform& rect = UIBuilder::CreateRect("BonusLevelTimer", parent, {0.5f, 1.0f}, {0.0f, -200.0f}, {300.0f, 84.0f});
     UIBuilder::AddImage(rect.GetGameObject(), UIBuilder::PILL_SPRITE, engine::ui::Color::FromBytes(232, 82, 120, 235));
     auto& view = rect.GetGameObject().AddComponent<BonusLevelTimerView>();
-    view._timeText = &UIBuilder::AddLabel(rect.GetGameObject(), 52.0f, engine::ui::Color::White(), "0");
+    view._timeText = &WidgetBuilder::AddLabel(rect.GetGameObject(), 52.0f, engine::ui::Color::White(), "0");
     rect.GetGameObject().SetActive(false);
     return view;
 }

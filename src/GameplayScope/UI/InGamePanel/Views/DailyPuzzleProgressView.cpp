@@ -5,6 +5,7 @@
 #include "ApplicationScope/ApplicationScope.h"
 #include "ApplicationScope/Managers/SoundManager.h"
 #include "ApplicationScope/UI/VorelText.h"
+#include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
@@ -19,7 +20,7 @@ DailyPuzzleProgressView& DailyPuzzleProgressView::Create(engine::GameObject& par
     UIBuilder::AddImage(gem.GetGameObject(), UIBuilder::GEM_SPRITE, engine::ui::Color::White());
     view._currencyImage = &gem.GetGameObject();
     engine::ui::RectTransform& text = UIBuilder::CreateRect("ProgressText", rect.GetGameObject(), {0.5f, 0.0f}, {0.0f, 34.0f}, {150.0f, 56.0f});
-    view._progressText = &UIBuilder::AddLabel(text.GetGameObject(), 44.0f, engine::ui::Color::White(), "0/0");
+    view._progressText = &WidgetBuilder::AddLabel(text.GetGameObject(), 44.0f, engine::ui::Color::White(), "0/0");
     return view;
 }
 

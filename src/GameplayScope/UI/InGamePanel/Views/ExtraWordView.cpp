@@ -5,6 +5,7 @@
 
 #include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelText.h"
+#include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "GameplayScope/UI/InGamePanel/InGamePanelController.h"
@@ -24,7 +25,7 @@ constexpr Color TOOLTIP_COLOR = Color::FromBytes(255, 255, 255, 240);
 constexpr Color TOOLTIP_TEXT_COLOR = Color::FromBytes(30, 40, 70);
 
 engine::ui::RectTransform* RectOf(engine::GameObject* object) {
-    return object != nullptr ? dynamic_cast<engine::ui::RectTransform*>(&object->GetTransform()) : nullptr;
+    return object != nullptr ? engine::ui::RectTransform::Of(*object) : nullptr;
 }
 }  // namespace
 
@@ -33,7 +34,7 @@ ExtraWordView& ExtraWordView::Create(engine::GameObject& parent) {
     engine::GameObject& root = rect.GetGameObject();
     auto& view = root.AddComponent<ExtraWordView>();
 
-    VorelButton& button = UIBuilder::CreateButton("ShowExtraWordPopupButton", root, {0.5f, 0.5f}, {0.0f, 0.0f}, {150.0f, 150.0f},
+    VorelButton& button = WidgetBuilder::CreateButton("ShowExtraWordPopupButton", root, {0.5f, 0.5f}, {0.0f, 0.0f}, {150.0f, 150.0f},
                                                   METER_BACK_COLOR);
     view._showExtraWordPopupButton = &button;
     engine::ui::RectTransform& fill = UIBuilder::CreateRect("Fill", button.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {128.0f, 128.0f});
@@ -43,23 +44,23 @@ ExtraWordView& ExtraWordView::Create(engine::GameObject& parent) {
     fillImage.SetFillAmount(0.0f);
     view._fillImage = &fillImage;
     engine::ui::RectTransform& amount = UIBuilder::CreateRect("Amount", button.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {120.0f, 80.0f});
-    view._amountText = &UIBuilder::AddLabel(amount.GetGameObject(), 56.0f, Color::White(), "0");
+    view._amountText = &WidgetBuilder::AddLabel(amount.GetGameObject(), 56.0f, Color::White(), "0");
 
     engine::ui::RectTransform& full = UIBuilder::CreateRect("FullParent", root, {0.5f, 0.5f}, {0.0f, 0.0f}, {150.0f, 150.0f});
     engine::ui::RectTransform& fullAmount = UIBuilder::CreateRect("FullAmount", full.GetGameObject(), {0.5f, 0.0f}, {0.0f, -20.0f}, {150.0f, 44.0f});
-    view._fullAmountText = &UIBuilder::AddLabel(fullAmount.GetGameObject(), 36.0f);
+    view._fullAmountText = &WidgetBuilder::AddLabel(fullAmount.GetGameObject(), 36.0f);
     view._fullParent = &full.GetGameObject();
     full.GetGameObject().SetActive(false);
 
     engine::ui::RectTransform& badge = UIBuilder::CreateRect("Notification", root, {1.0f, 1.0f}, {-16.0f, -16.0f}, {44.0f, 44.0f});
     UIBuilder::AddImage(badge.GetGameObject(), UIBuilder::CIRCLE_SPRITE, BADGE_COLOR);
-    UIBuilder::AddLabel(badge.GetGameObject(), 34.0f, Color::White(), "!");
+    WidgetBuilder::AddLabel(badge.GetGameObject(), 34.0f, Color::White(), "!");
     view._notificationTransform = &badge.GetGameObject();
     badge.GetGameObject().SetActive(false);
 
     engine::ui::RectTransform& no3 = UIBuilder::CreateRect("No3LetterLevel", root, {0.0f, 1.0f}, {16.0f, -16.0f}, {56.0f, 40.0f});
     UIBuilder::AddImage(no3.GetGameObject(), UIBuilder::PILL_SPRITE, Color::FromBytes(255, 176, 46));
-    UIBuilder::AddLabel(no3.GetGameObject(), 28.0f, Color::White(), "3+");
+    WidgetBuilder::AddLabel(no3.GetGameObject(), 28.0f, Color::White(), "3+");
     view._no3LetterLevelObject = &no3.GetGameObject();
     no3.GetGameObject().SetActive(false);
 
@@ -71,7 +72,7 @@ ExtraWordView& ExtraWordView::Create(engine::GameObject& parent) {
     right.SetPivot({1.0f, 0.5f});
     view._tooltipLeftPiece = &left.GetGameObject();
     view._tooltipRightPiece = &right.GetGameObject();
-    view._tooltipText = &UIBuilder::AddLabel(tooltip.GetGameObject(), 46.0f, TOOLTIP_TEXT_COLOR);
+    view._tooltipText = &WidgetBuilder::AddLabel(tooltip.GetGameObject(), 46.0f, TOOLTIP_TEXT_COLOR);
     view._tooltipObject = &tooltip.GetGameObject();
     tooltip.GetGameObject().SetActive(false);
     return view;
@@ -223,7 +224,7 @@ void ExtraWordView::HideTooltip() {
     if (engine::GameObject* tooltip = _tooltipObject.Get()) tooltip->SetActive(false);
 }
 
-engine::ui::RectTransform* ExtraWordView::GetRectTransform() const { return dynamic_cast<engine::ui::RectTransform*>(&GetTransform()); }
+engine::ui::RectTransform* ExtraWordView::GetRectTransform() const { return engine::ui::RectTransform::Of(GetGameObject()); }
 
 engine::Transform* ExtraWordView::GetHitTargetTransform() const {
     VorelButton* button = _showExtraWordPopupButton.Get();

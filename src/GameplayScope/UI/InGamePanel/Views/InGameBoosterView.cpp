@@ -6,6 +6,7 @@
 #include "ApplicationScope/Managers/SoundManager.h"
 #include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelText.h"
+#include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "GameplayScope/UI/InGamePanel/InGamePanelController.h"
@@ -23,7 +24,7 @@ constexpr Color PRICE_COLOR = Color::FromBytes(20, 34, 66, 230);
 
 InGameBoosterView& InGameBoosterView::Create(engine::GameObject& parent, BoosterType boosterType, engine::Vector2 anchoredPosition) {
     const bool isHint = boosterType == BoosterType::Hint;
-    VorelButton& button = UIBuilder::CreateButton(isHint ? "HintBoosterView" : "FireworkBoosterView", parent, {0.5f, 0.5f},
+    VorelButton& button = WidgetBuilder::CreateButton(isHint ? "HintBoosterView" : "FireworkBoosterView", parent, {0.5f, 0.5f},
                                                   anchoredPosition, {150.0f, 150.0f}, isHint ? HINT_COLOR : FIREWORK_COLOR,
                                                   isHint ? "?" : "\u2739", 80.0f);
     engine::GameObject& root = button.GetGameObject();
@@ -32,12 +33,12 @@ InGameBoosterView& InGameBoosterView::Create(engine::GameObject& parent, Booster
 
     engine::ui::RectTransform& amount = UIBuilder::CreateRect("AmountContainer", root, {1.0f, 1.0f}, {-14.0f, -14.0f}, {62.0f, 62.0f});
     UIBuilder::AddImage(amount.GetGameObject(), UIBuilder::CIRCLE_SPRITE, BADGE_COLOR);
-    view._boosterAmountText = &UIBuilder::AddLabel(amount.GetGameObject(), 40.0f);
+    view._boosterAmountText = &WidgetBuilder::AddLabel(amount.GetGameObject(), 40.0f);
     view._boosterAmountContainer = &amount.GetGameObject();
 
     engine::ui::RectTransform& price = UIBuilder::CreateRect("PriceContainer", root, {0.5f, 0.0f}, {0.0f, 4.0f}, {REGULAR_WIDTH, 54.0f});
     UIBuilder::AddImage(price.GetGameObject(), UIBuilder::PILL_SPRITE, PRICE_COLOR);
-    view._boosterPriceText = &UIBuilder::AddLabel(price.GetGameObject(), REGULAR_FONT_SIZE);
+    view._boosterPriceText = &WidgetBuilder::AddLabel(price.GetGameObject(), REGULAR_FONT_SIZE);
     view._priceContainer = &price.GetGameObject();
     return view;
 }
@@ -45,7 +46,7 @@ InGameBoosterView& InGameBoosterView::Create(engine::GameObject& parent, Booster
 void InGameBoosterView::Initialize(InGamePanelController& controller, BoosterType boosterType, int amount) {
     _panelController = &controller;
     _boosterType = boosterType;
-    _rectTransform = dynamic_cast<engine::ui::RectTransform*>(&GetTransform());
+    _rectTransform = engine::ui::RectTransform::Of(GetGameObject());
     if (!_hasCachedOriginalPosition && _rectTransform != nullptr) {
         _originalAnchoredPosition = _rectTransform->AnchoredPosition();
         _hasCachedOriginalPosition = true;
@@ -103,7 +104,7 @@ void InGameBoosterView::RefreshUI() {
     priceContainer->SetActive(true);
     const int price = _panelController->GetBoosterPrice(_boosterType);
     const bool isNarrow = price < 100;
-    if (auto* rect = dynamic_cast<engine::ui::RectTransform*>(&priceContainer->GetTransform())) {
+    if (auto* rect = engine::ui::RectTransform::Of(*priceContainer)) {
         rect->SetSizeDelta({isNarrow ? REGULAR_WIDTH : WIDE_WIDTH, rect->SizeDelta().y});
     }
     if (VorelText* text = _boosterPriceText.Get()) {

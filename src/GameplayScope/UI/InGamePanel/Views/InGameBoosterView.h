@@ -1,6 +1,6 @@
 #pragma once
 #include "ApplicationScope/UI/VorelButton.h"
-#include "GameplayScope/UI/InGamePanel/BoosterType.h"
+#include "GameplayScope/Board/Booster/BoosterType.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Vector2.h"
 #include "engine/scene/WeakRef.h"

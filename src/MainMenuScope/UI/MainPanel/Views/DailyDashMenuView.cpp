@@ -5,6 +5,7 @@
 #include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelText.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
+#include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "MainMenuScope/UI/MainPanel/MainPanelController.h"
 #include "MainMenuScope/UI/MainPanel/Views/MenuViewBuilder.h"
@@ -29,7 +30,7 @@ DailyDashMenuView& DailyDashMenuView::Create(engine::GameObject& parent, engine:
     engine::ui::RectTransform& rect = UIBuilder::CreateRect("DailyDashMenuView", parent, {0.5f, 0.5f}, position, {200.0f, 220.0f});
     engine::GameObject& root = rect.GetGameObject();
     auto& view = root.AddComponent<DailyDashMenuView>();
-    VorelButton& button = UIBuilder::CreateButton("Button", root, {0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 220.0f}, MenuViewBuilder::TILE_COLOR);
+    VorelButton& button = WidgetBuilder::CreateButton("Button", root, {0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 220.0f}, MenuViewBuilder::TILE_COLOR);
     view._button = &button;
     engine::ui::RectTransform& icon = UIBuilder::CreateRect("Icon", button.GetGameObject(), {0.5f, 0.5f}, {0.0f, 24.0f}, {110.0f, 110.0f});
     view._icon = &icon.GetGameObject();

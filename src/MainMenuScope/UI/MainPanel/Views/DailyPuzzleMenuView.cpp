@@ -6,6 +6,7 @@
 #include "ApplicationScope/UI/VorelText.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
+#include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "MainMenuScope/UI/MainPanel/MainPanelController.h"
 #include "MainMenuScope/UI/MainPanel/Views/MenuViewBuilder.h"
@@ -43,7 +44,7 @@ DailyPuzzleMenuView& DailyPuzzleMenuView::Create(engine::GameObject& parent, eng
     view._stateImage = &UIBuilder::AddImage(state.GetGameObject(), UIBuilder::CIRCLE_SPRITE, PENDING_COLOR);
     engine::ui::RectTransform& streak = UIBuilder::CreateRect("Streak", root, {0.0f, 1.0f}, {50.0f, -40.0f}, {96.0f, 84.0f});
     UIBuilder::AddImage(streak.GetGameObject(), UIBuilder::PILL_SPRITE, MenuViewBuilder::GOLD_COLOR);
-    view._streakText = &UIBuilder::AddLabel(streak.GetGameObject(), 48.0f, LEAF_TEXT_COLOR);
+    view._streakText = &WidgetBuilder::AddLabel(streak.GetGameObject(), 48.0f, LEAF_TEXT_COLOR);
     root.SetActive(false);
     return view;
 }

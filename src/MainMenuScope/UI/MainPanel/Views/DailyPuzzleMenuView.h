@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "ApplicationScope/Managers/SoundType.h"
+#include "Core/UISystem/Data/SoundType.h"
 
 #include "MainMenuScope/UI/MainPanel/Views/IMenuView.h"
 #include "engine/scene/Component.h"

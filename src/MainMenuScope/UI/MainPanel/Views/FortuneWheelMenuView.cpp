@@ -3,6 +3,7 @@
 #include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelText.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
+#include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "MainMenuScope/UI/MainPanel/MainPanelController.h"
 #include "MainMenuScope/UI/MainPanel/Views/MenuTimerText.h"
@@ -29,7 +30,7 @@ FortuneWheelMenuView& FortuneWheelMenuView::Create(engine::GameObject& parent, e
     engine::ui::RectTransform& rect = UIBuilder::CreateRect("FortuneWheelMenuView", parent, {0.5f, 0.5f}, position, {200.0f, 220.0f});
     engine::GameObject& root = rect.GetGameObject();
     auto& view = root.AddComponent<FortuneWheelMenuView>();
-    VorelButton& button = UIBuilder::CreateButton("Button", root, {0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 220.0f}, MenuViewBuilder::TILE_COLOR);
+    VorelButton& button = WidgetBuilder::CreateButton("Button", root, {0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 220.0f}, MenuViewBuilder::TILE_COLOR);
     view._button = &button;
     engine::GameObject& active = AddDisc(button.GetGameObject(), "ActiveParent", ACTIVE_COLOR);
     engine::GameObject& inactive = AddDisc(button.GetGameObject(), "InactiveParent", INACTIVE_COLOR);
@@ -39,8 +40,8 @@ FortuneWheelMenuView& FortuneWheelMenuView::Create(engine::GameObject& parent, e
     engine::ui::RectTransform& inactiveState = UIBuilder::CreateRect("InactiveState", button.GetGameObject(), {0.5f, 0.0f}, {0.0f, 34.0f}, {190.0f, 56.0f});
     view._activeState = &activeState.GetGameObject();
     view._inactiveState = &inactiveState.GetGameObject();
-    view._activeText = &UIBuilder::AddLabel(activeState.GetGameObject(), 44.0f);
-    view._inactiveText = &UIBuilder::AddLabel(inactiveState.GetGameObject(), 40.0f);
+    view._activeText = &WidgetBuilder::AddLabel(activeState.GetGameObject(), 44.0f);
+    view._inactiveText = &WidgetBuilder::AddLabel(inactiveState.GetGameObject(), 40.0f);
     auto& activeTimer = activeState.GetGameObject().AddComponent<MenuTimerText>();
     activeTimer.SetLabel(view._activeText.Get());
     auto& inactiveTimer = inactiveState.GetGameObject().AddComponent<MenuTimerText>();

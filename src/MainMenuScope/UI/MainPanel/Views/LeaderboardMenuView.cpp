@@ -6,6 +6,7 @@
 #include "ApplicationScope/UI/VorelText.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
+#include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "MainMenuScope/UI/MainPanel/MainPanelController.h"
 #include "MainMenuScope/UI/MainPanel/Views/MenuTimerText.h"
@@ -30,7 +31,7 @@ LeaderboardMenuView& LeaderboardMenuView::Create(engine::GameObject& parent, eng
     engine::ui::RectTransform& rect = UIBuilder::CreateRect("LeaderboardMenuView", parent, {0.5f, 0.5f}, position, {200.0f, 220.0f});
     engine::GameObject& root = rect.GetGameObject();
     auto& view = root.AddComponent<LeaderboardMenuView>();
-    VorelButton& button = UIBuilder::CreateButton("Button", root, {0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 220.0f}, MenuViewBuilder::TILE_COLOR);
+    VorelButton& button = WidgetBuilder::CreateButton("Button", root, {0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 220.0f}, MenuViewBuilder::TILE_COLOR);
     view._button = &button;
     engine::ui::RectTransform& icon = UIBuilder::CreateRect("Icon", button.GetGameObject(), {0.5f, 0.5f}, {0.0f, 24.0f}, {120.0f, 120.0f});
     view._icon = &icon.GetGameObject();
@@ -38,11 +39,11 @@ LeaderboardMenuView& LeaderboardMenuView::Create(engine::GameObject& parent, eng
     view._medalImage = &UIBuilder::AddImage(medal.GetGameObject(), UIBuilder::CIRCLE_SPRITE, MEDAL_COLORS[0]);
     engine::ui::RectTransform& regular = UIBuilder::CreateStretched("Regular", icon.GetGameObject());
     view._rankTileImage = &UIBuilder::AddImage(regular.GetGameObject(), UIBuilder::PANEL_SPRITE, RANK_TILE_COLOR);
-    view._rankText = &UIBuilder::AddLabel(regular.GetGameObject(), 56.0f);
+    view._rankText = &WidgetBuilder::AddLabel(regular.GetGameObject(), 56.0f);
     view._regularGroup = &regular.GetGameObject();
     engine::ui::RectTransform& empty = UIBuilder::CreateStretched("EmptyRank", icon.GetGameObject());
     UIBuilder::AddImage(empty.GetGameObject(), UIBuilder::CIRCLE_SPRITE, Color::White().WithAlpha(0.25f));
-    UIBuilder::AddLabel(empty.GetGameObject(), 56.0f, Color::White(), "-");
+    WidgetBuilder::AddLabel(empty.GetGameObject(), 56.0f, Color::White(), "-");
     view._emptyRank = &empty.GetGameObject();
     view._timerLabel = &MenuViewBuilder::AddCaption(button.GetGameObject(), "Timer", {0.0f, -72.0f}, {190.0f, 56.0f}, 40.0f);
     auto& timer = view._timerLabel.Get()->GetGameObject().AddComponent<MenuTimerText>();

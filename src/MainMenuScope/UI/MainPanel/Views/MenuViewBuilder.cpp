@@ -2,6 +2,7 @@
 
 #include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "ApplicationScope/UI/VorelText.h"
+#include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
@@ -25,7 +26,7 @@ VorelPressEffectButton& MenuViewBuilder::CreatePressButton(const std::string& na
 VorelText& MenuViewBuilder::AddCaption(engine::GameObject& parent, const std::string& name, engine::Vector2 position, engine::Vector2 size,
                                        float fontSize, engine::ui::Color color) {
     engine::ui::RectTransform& rect = UIBuilder::CreateRect(name, parent, {0.5f, 0.5f}, position, size);
-    VorelText& label = UIBuilder::AddLabel(rect.GetGameObject(), fontSize, color);
+    VorelText& label = WidgetBuilder::AddLabel(rect.GetGameObject(), fontSize, color);
     label.SetFontAutoSize(fontSize * 0.6f, fontSize);
     if (engine::ui::Text* text = label.GetMainText()) text->SetWordWrapping(true);
     return label;
@@ -34,7 +35,7 @@ VorelText& MenuViewBuilder::AddCaption(engine::GameObject& parent, const std::st
 engine::GameObject& MenuViewBuilder::AddBadge(engine::GameObject& parent, VorelText** countText) {
     engine::ui::RectTransform& badge = UIBuilder::CreateRect("Notification", parent, {1.0f, 1.0f}, {-14.0f, -14.0f}, {64.0f, 64.0f});
     UIBuilder::AddImage(badge.GetGameObject(), UIBuilder::CIRCLE_SPRITE, BADGE_COLOR);
-    VorelText& count = UIBuilder::AddLabel(badge.GetGameObject(), 40.0f);
+    VorelText& count = WidgetBuilder::AddLabel(badge.GetGameObject(), 40.0f);
     if (countText != nullptr) *countText = &count;
     badge.GetGameObject().SetActive(false);
     return badge.GetGameObject();

@@ -3,6 +3,7 @@
 #include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelText.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
+#include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "MainMenuScope/UI/MainPanel/MainPanelController.h"
 #include "MainMenuScope/UI/MainPanel/Views/MenuTimerText.h"
@@ -21,7 +22,7 @@ const std::string EMPTY;
 
 SagaJourneyMenuView& SagaJourneyMenuView::Create(engine::GameObject& parent, engine::Vector2 position) {
     UIBuilder::EnsureSprites();
-    VorelButton& button = UIBuilder::CreateButton("SagaJourneyMenuView", parent, {0.5f, 0.5f}, position, SIZE, TILE_COLOR);
+    VorelButton& button = WidgetBuilder::CreateButton("SagaJourneyMenuView", parent, {0.5f, 0.5f}, position, SIZE, TILE_COLOR);
     engine::GameObject& root = button.GetGameObject();
     auto& view = root.AddComponent<SagaJourneyMenuView>();
     view._button = &button;

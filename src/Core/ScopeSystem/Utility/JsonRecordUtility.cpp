@@ -1,4 +1,4 @@
-#include "ApplicationScope/Data/JsonRecordUtility.h"
+#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 
 #include <cmath>
 #include <limits>

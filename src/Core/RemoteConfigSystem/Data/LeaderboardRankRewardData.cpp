@@ -1,4 +1,4 @@
-#include "ApplicationScope/Data/LeaderboardRankRewardData.h"
+#include "Core/RemoteConfigSystem/Data/LeaderboardRankRewardData.h"
 
 void to_json(RecordJson& json, const LeaderboardRankRewardData& record) {
     json = RecordJson::object();

@@ -1,9 +1,10 @@
-#include "GameplayScope/UI/InGamePanel/Views/WeekendEventIndicatorView.h"
+#include "ApplicationScope/UI/WeekendEventIndicatorView.h"
 
 #include <algorithm>
 #include <utility>
 
 #include "ApplicationScope/UI/VorelButton.h"
+#include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
@@ -19,7 +20,7 @@ constexpr Color BADGE_COLOR = Color::FromBytes(230, 60, 60);
 }  // namespace
 
 WeekendEventIndicatorView& WeekendEventIndicatorView::Create(engine::GameObject& parent) {
-    VorelButton& button = UIBuilder::CreateButton("WeekendEventIndicator", parent, {0.5f, 1.0f}, {0.0f, -75.0f}, {150.0f, 150.0f},
+    VorelButton& button = WidgetBuilder::CreateButton("WeekendEventIndicator", parent, {0.5f, 1.0f}, {0.0f, -75.0f}, {150.0f, 150.0f},
                                                   BACK_COLOR);
     engine::GameObject& root = button.GetGameObject();
     auto& view = root.AddComponent<WeekendEventIndicatorView>();
@@ -40,7 +41,7 @@ WeekendEventIndicatorView& WeekendEventIndicatorView::Create(engine::GameObject&
 
     engine::ui::RectTransform& badge = UIBuilder::CreateRect("Notification", root, {1.0f, 1.0f}, {-16.0f, -16.0f}, {44.0f, 44.0f});
     UIBuilder::AddImage(badge.GetGameObject(), UIBuilder::CIRCLE_SPRITE, BADGE_COLOR);
-    UIBuilder::AddLabel(badge.GetGameObject(), 34.0f, Color::White(), "!");
+    WidgetBuilder::AddLabel(badge.GetGameObject(), 34.0f, Color::White(), "!");
     view._notificationTransform = &badge.GetGameObject();
     badge.GetGameObject().SetActive(false);
     root.SetActive(false);

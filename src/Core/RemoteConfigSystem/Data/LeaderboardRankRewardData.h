@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "ApplicationScope/Data/JsonRecordUtility.h"
+#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 
 // The remotely configured reward of one leaderboard rank (1 is the winner).
 struct LeaderboardRankRewardData {

@@ -1,4 +1,4 @@
-#include "LoadingManager.h"
+#include "LoadingScope/LoadingManager.h"
 
 #include "ApplicationScope/DebugOptions/SROptions.h"
 #include "TavrixSDK/Core/DefineSymbolUtility.h"

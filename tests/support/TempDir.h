@@ -4,11 +4,12 @@
 #include <string>
 #include <system_error>
 
-// A fresh folder under the system temp folder, removed with everything in it.
+// A fresh folder under the system temp folder, removed with everything in it. Every test that
+// needs a scratch folder takes one of these.
 class TempDir {
 public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lb-io-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "lb-test-XXXXXX").string();
         if (char* made = ::mkdtemp(pattern.data())) _path = made;
     }
     ~TempDir() {

@@ -1,4 +1,4 @@
-#include "ApplicationScope/Extensions/DateTimeExtensions.h"
+#include "Core/TimeSystem/DateTimeExtensions.h"
 
 int64_t DateTimeExtensions::GetUnixTime(const engine::DateTime& dateTime) {
     const int64_t milliseconds = engine::UnixMillisecondsFromDateTime(dateTime);

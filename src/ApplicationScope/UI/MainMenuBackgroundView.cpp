@@ -1,4 +1,4 @@
-#include "MainMenuScope/UI/MainMenuBackgroundView.h"
+#include "ApplicationScope/UI/MainMenuBackgroundView.h"
 
 #include <cmath>
 
@@ -15,7 +15,7 @@ constexpr float IDLE_SWAY_PERIOD_SECONDS = 6.0f;
 constexpr float IDLE_SWAY_SCALE = 0.015f;
 
 engine::ui::Image& AddFullScreenImage(engine::GameObject& object, const char* sprite) {
-    auto& rect = dynamic_cast<engine::ui::RectTransform&>(object.GetTransform());
+    auto& rect = *engine::ui::RectTransform::Of(object);
     rect.Stretch();
     auto& image = object.AddComponent<engine::ui::Image>();
     image.SetSprite(sprite);

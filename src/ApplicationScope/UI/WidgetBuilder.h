@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+
+#include "engine/scene/Vector2.h"
+#include "engine/ui/Color.h"
+
+class VorelButton;
+class VorelText;
+namespace engine {
+class GameObject;
+}
+
+// Builds the shared widgets in code, on top of UIBuilder's rectangles and sprites.
+class WidgetBuilder {
+public:
+    WidgetBuilder() = delete;
+
+    // A centred label on a stretched child "Text" of object.
+    static VorelText& AddLabel(engine::GameObject& object, float fontSize, engine::ui::Color color = engine::ui::Color::White(),
+                               const std::string& text = {});
+    // A rounded button with an optional caption; initialise it before use.
+    static VorelButton& CreateButton(const std::string& name, engine::GameObject& parent, engine::Vector2 anchor,
+                                     engine::Vector2 position, engine::Vector2 size, engine::ui::Color color,
+                                     const std::string& caption = {}, float fontSize = 56.0f);
+};
