@@ -1,9 +1,16 @@
 
+#include "ApplicationScope/ApplicationScope.h"
+#include "Core/ScopeSystem/Data/GameplayTransferData.h"
 #include "Core/UISystem/Data/PopupQueueConstants.h"
 #include "Core/UISystem/Managers/UIManager.h"
+#include "MainMenuScope/UI/LanguagePanel/LanguagePanelOpenData.h"
+#include "MainMenuScope/UI/MainPanel/MainPanel.h"
+#include "MainMenuScope/UI/MainPanel/MainPanelOpenData.h"
+#include "TavrixSDK/Log/TavrixLog.h"
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupController.h"
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupOpenData.h"
 #include "MainMenuScope/UI/DailyPuzzleCompletedPanel/DailyPuzzleCompletedPanelController.h"
+#include "Core/ScopeSystem/Data/DailyPuzzleCompletedPanelOpenData.h"
 #include "MainMenuScope/UI/DeleteAccountPopup/DeleteAccountPopupController.h"
 #include "MainMenuScope/UI/FortuneWheelPanel/FortuneWheelPanelController.h"
 #include "MainMenuScope/UI/HelpCenterFullScreenPopup/HelpCenterFullScreenPopupController.h"
@@ -40,10 +47,16 @@
 #include "MainMenuScope/UI/ShareFeedbackPopup/ShareFeedbackPopupController.h"
 #include "MainMenuScope/UI/ShareFeedbackPopup/ShareFeedbackPopupOpenData.h"
 #include <memory>
+#include <utility>
+
+namespace {
+// Scene switches belong to the application scope, the UI manager's own scope.
+ApplicationScope* ApplicationOf(const UIManager& uiManager) { return dynamic_cast<ApplicationScope*>(uiManager.Scope()); }
+}  // namespace
 
 void MainMenuScreens::Install(UIManager& uiManager) {
     ScreenRegistry& screens = uiManager.Screens();
-    screens.AddPanel<MainPanelController>(MainPanelController::VIEW_NAME).CreateMembers(uiManager);
+    screens.AddPanel<MainPanelController>(MainPanelController::VIEW_NAME, &MainPanel::RegisterTemplate).CreateMembers(uiManager);
     screens.AddPanel<SettingsPanelController>(SettingsPanelController::VIEW_NAME).CreateMembers(uiManager);
     screens.AddPanel<LanguagePanelController>(LanguagePanelController::VIEW_NAME).CreateMembers(uiManager);
     screens.AddPanel<DailyPuzzleCompletedPanelController>(DailyPuzzleCompletedPanelController::VIEW_NAME).CreateMembers(uiManager);
@@ -68,6 +81,90 @@ void MainMenuScreens::Install(UIManager& uiManager) {
 }
 
 // ---- menu panels ----
+
+MainPanelController* UIManager::GetMainPanelController() const { return GetScreen<MainPanelController>(); }
+
+void UIManager::ShowMainPanel(const std::string& source) {
+    MainPanelController* panel = GetMainPanelController();
+    if (panel == nullptr) return;
+    MainPanelOpenData openData;
+    openData.Source = source;
+    panel->Show(openData);
+}
+
+void UIManager::HideMainPanel(Action onHidden) {
+    MainPanelController* panel = GetMainPanelController();
+    if (panel == nullptr || !panel->IsOpen()) {
+        if (onHidden) onHidden();
+        return;
+    }
+    GetNewTask([panel, onHidden = std::move(onHidden)]() mutable { return panel->Hide(std::move(onHidden)); })->Start();
+}
+
+bool UIManager::IsMainPanelOpen() const {
+    const MainPanelController* panel = GetMainPanelController();
+    return panel != nullptr && panel->IsOpen();
+}
+
+void UIManager::PlayNextLevel(bool withHideAnimation) {
+    ApplicationScope* application = ApplicationOf(*this);
+    if (application == nullptr) return;
+    if (application->IsSceneOpening()) {
+        TavrixLog::WarningLog("A scene is opening; the next level waits for the next tap.", "UIManager");
+        return;
+    }
+    auto open = [application] {
+        application->OpenScene(SceneType::Gameplay, std::make_shared<GameplayTransferData>(GameMode::Campaign));
+    };
+    if (withHideAnimation) {
+        HideMainPanel(open);
+    } else {
+        open();
+    }
+}
+
+void UIManager::PlayDailyPuzzleLevel() {
+    ApplicationScope* application = ApplicationOf(*this);
+    if (application == nullptr || application->IsSceneOpening()) return;
+    HideMainPanel([application] {
+        application->OpenScene(SceneType::Gameplay, std::make_shared<GameplayTransferData>(GameMode::DailyPuzzle));
+    });
+}
+
+bool UIManager::ShowLanguagePanel(const LanguagePanelOpenData& openData) {
+    if (!HasPanelView(LanguagePanelController::VIEW_NAME)) return false;
+    GetScreen<LanguagePanelController>()->Show(openData);
+    return true;
+}
+
+void UIManager::ShowDailyPuzzleCompletedPanel(const DailyPuzzleCompletedPanelOpenData& openData) {
+    if (auto* panel = GetScreen<DailyPuzzleCompletedPanelController>()) panel->Show(openData);
+}
+
+void UIManager::ShowSettingsPanel() {
+    PanelOpenData openData;
+    openData.Source = MainPanelController::SOURCE;
+    if (auto* panel = GetScreen<SettingsPanelController>()) panel->Show(openData);
+}
+
+void UIManager::ShowFortuneWheelPanel(bool keepPanelOverlayOnHide) {
+    (void)keepPanelOverlayOnHide;  // read by the wheel panel once it is built
+    PanelOpenData openData;
+    openData.Source = MainPanelController::SOURCE;
+    if (auto* panel = GetScreen<FortuneWheelPanelController>()) panel->Show(openData);
+}
+
+void UIManager::ShowLeaderboardPanel() {
+    PanelOpenData openData;
+    openData.Source = MainPanelController::SOURCE;
+    if (auto* panel = GetScreen<LeaderboardPanelController>()) panel->Show(openData);
+}
+
+void UIManager::ShowSagaJourneyPanel(const std::string& source) {
+    PanelOpenData openData;
+    openData.Source = source;
+    if (auto* panel = GetScreen<SagaJourneyPanelController>()) panel->Show(openData);
+}
 
 bool UIManager::IsSettingsPanelOpen() const {
     const auto* panel = GetScreen<SettingsPanelController>();

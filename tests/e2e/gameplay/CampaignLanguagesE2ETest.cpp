@@ -33,7 +33,6 @@
 #include "GameplayScope/Services/WordPathService.h"
 #include "LoadingScope/LoadingManager.h"
 #include "MainMenuScope/MainMenuScope.h"
-#include "MainMenuScope/UI/PlayButton.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/Files.h"
 #include "engine/io/Prefs.h"
@@ -227,9 +226,9 @@ protected:
 
     // The middle of the menu's Play button on the screen.
     engine::Vector2 PlayButtonScreenPoint() const {
-        PlayButton* button = Menu() != nullptr ? Menu()->GetPlayButton() : nullptr;
+        engine::GameObject* button = Menu() != nullptr ? Menu()->GetPlayOnButtonObject() : nullptr;
         if (button == nullptr) return {-1.0f, -1.0f};
-        return ScreenPointOf(button->GetGameObject());
+        return ScreenPointOf(*button);
     }
 
     // A tutorial step that waits for its "Got it" is read and dismissed, as a player would.
@@ -259,7 +258,7 @@ protected:
     void TapPlay() {
         ASSERT_TRUE(StepUntil([&] { return MenuReady() && !InputLock::MainMenuInputLock().IsLocked(); }))
             << "the main menu stayed locked";
-        ASSERT_NE(Menu()->GetPlayButton(), nullptr);
+        ASSERT_TRUE(StepUntil([&] { return Menu()->GetPlayOnButtonObject() != nullptr; })) << "the menu shows no play button";
         ASSERT_NO_FATAL_FAILURE(Tap(PlayButtonScreenPoint()));
     }
 

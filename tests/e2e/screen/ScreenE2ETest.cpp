@@ -45,7 +45,7 @@
 #include "GameplayScope/UI/TutorialPopup/TutorialPopupController.h"
 #include "LoadingScope/LoadingManager.h"
 #include "MainMenuScope/MainMenuScope.h"
-#include "MainMenuScope/UI/PlayButton.h"
+#include "MainMenuScope/UI/MainPanel/MainPanel.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/Prefs.h"
 #include "engine/io/TextUtf.h"
@@ -451,9 +451,9 @@ protected:
 
     void TapPlay() {
         ASSERT_TRUE(StepUntil([&] { return MenuReady() && !InputLock::MainMenuInputLock().IsLocked(); }));
-        PlayButton* button = Menu()->GetPlayButton();
-        ASSERT_NE(button, nullptr);
-        Tap(ScreenPointOf(button->GetGameObject()));
+        engine::GameObject* button = nullptr;
+        ASSERT_TRUE(StepUntil([&] { return (button = Menu()->GetPlayOnButtonObject()) != nullptr; }));
+        Tap(ScreenPointOf(*button));
     }
 
     std::filesystem::path _dir;
@@ -474,7 +474,7 @@ TEST_P(ScreenE2ETest, TheLoadingScreenHasItsBackgroundBarAndWholeWordsAndNoMenuS
         _loop->Step();
         const ScreenCheck screen = ScreenCheck::Capture();
         const auto loading = screen.UnderName("LoadingScreen");
-        const auto menu = screen.Under([](const engine::GameObject& object) { return object.Name() == MainMenuScope::MENU_CANVAS_NAME; });
+        const auto menu = screen.Under([](const engine::GameObject& object) { return object.Name() == MainPanel::VIEW_NAME; });
         if (!loading.empty()) {
             sawLoading = true;
             CheckCommon(fmt::format("loading frame {}", frame), screen);

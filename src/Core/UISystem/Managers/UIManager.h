@@ -30,6 +30,8 @@ class CoinHolderView;
 class IQueueableController;
 class IQueueableOpenData;
 class ISagaJourneyPanel;
+class MainPanelController;
+class DailyPuzzleCompletedPanelOpenData;
 class ITimerText;
 class InGameDictionaryPopupController;
 class InGamePanelController;
@@ -47,6 +49,7 @@ struct HelpCenterFullScreenPopupOpenData;
 struct InGameDictionaryPopupOpenData;
 struct InGamePanelOpenData;
 struct InterstitialRewardPopupOpenData;
+struct LanguagePanelOpenData;
 struct LeaderboardInfoFullScreenPopupOpenData;
 struct LeaderboardJoinPopupOpenData;
 struct LeaderboardRewardFullScreenPopupOpenData;
@@ -190,6 +193,23 @@ public:
     bool IsNextChapterTransitioning() const;
 
     // ---- menu panels ----
+    // A panel can open only once its view is built.
+    bool HasPanelView(std::string_view viewName) const;
+    MainPanelController* GetMainPanelController() const;
+    void ShowMainPanel(const std::string& source);
+    // Hides the main panel (its hide animation unless it was told to skip it), then onHidden.
+    void HideMainPanel(Action onHidden);
+    bool IsMainPanelOpen() const;
+    // Opens the next campaign level; withHideAnimation lets the main panel slide out first.
+    void PlayNextLevel(bool withHideAnimation);
+    void PlayDailyPuzzleLevel();
+    // False when the panel cannot open (no view): the caller goes on without it.
+    bool ShowLanguagePanel(const LanguagePanelOpenData& openData);
+    void ShowDailyPuzzleCompletedPanel(const DailyPuzzleCompletedPanelOpenData& openData);
+    void ShowSettingsPanel();
+    void ShowFortuneWheelPanel(bool keepPanelOverlayOnHide);
+    void ShowLeaderboardPanel();
+    void ShowSagaJourneyPanel(const std::string& source);
     bool IsSettingsPanelOpen() const;
     void HideSettingsPanel();
     void HideFortuneWheelPanel();
