@@ -547,6 +547,16 @@ void MainPanel::ReturnToMainMenuState() {
     if (_panelController != nullptr) _panelController->TryStartMainMenuForceShowFlow();
 }
 
+engine::ui::RectTransform* MainPanel::GetLevelEndCelebrationTextImage() const { return _levelEndCelebrationTextImage.Get(); }
+
+void MainPanel::EnterMenuStateFromLevelCompleted() {
+    KillLevelWinFlow();
+    _animateMenuButtonsOnShow = true;
+    ShowMenuState(true);
+    DeactivateMenuButtonsUntilShowAnimation();
+    StartShowAnimation();
+}
+
 void MainPanel::KillLevelWinFlow() {
     if (_levelCompletedFlow != nullptr) _levelCompletedFlow->Kill();
 }

@@ -76,6 +76,9 @@ public:
     void ShowLevelCompletedEndState();  // back from a child panel opened on the level-completed screen
     void ResetLevelCompletedUI();
     void ReturnToMainMenuState();  // the back button, or the controller once the win flow is over
+    // The level-completed screen's way back, once the panel has played its hide animation: the
+    // menu state with the logo, the menu buttons popping in with the show animation.
+    void EnterMenuStateFromLevelCompleted();
     bool IsMenuState() const { return !_isLevelCompletedState; }
     bool IsLevelCompletedState() const { return _isLevelCompletedState; }
     bool IsNextChapterLevelCompleted() const { return _isNextChapterLevelCompleted; }
@@ -156,6 +159,7 @@ public:
     VorelText* GetCongratsText() const;
     VorelText* GetLevelEndCelebrationText() const;
     engine::GameObject* GetLevelEndCelebrationObject() const;
+    engine::ui::RectTransform* GetLevelEndCelebrationTextImage() const;
     engine::GameObject* GetLevelEndArtwork() const;
     engine::GameObject* GetProgressObject() const;
     engine::GameObject* GetGameLogo() const;

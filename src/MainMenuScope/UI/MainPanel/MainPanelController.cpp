@@ -12,8 +12,11 @@
 #include "ApplicationScope/Leaderboard/ProfileService.h"
 #include "ApplicationScope/Managers/BackgroundManager.h"
 #include "ApplicationScope/Managers/ConnectivityManager.h"
+#include "ApplicationScope/Dictionary/WordDefinitionService.h"
 #include "ApplicationScope/Managers/DailyPuzzleManager.h"
+#include "ApplicationScope/Managers/SoundManager.h"
 #include "ApplicationScope/Managers/TutorialManager.h"
+#include "ApplicationScope/Managers/VisualFXManager.h"
 #include "ApplicationScope/SagaJourney/SagaJourneyManager.h"
 #include "ApplicationScope/SagaJourney/SagaJourneyService.h"
 #include "ApplicationScope/Services/DailyDashService.h"
@@ -49,6 +52,7 @@
 #include "MainMenuScope/UI/SettingsPanel/SettingsPanelController.h"
 #include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopupOpenData.h"
 #include "MainMenuScope/UI/MainPanel/ILevelCompletedFlow.h"
+#include "MainMenuScope/UI/MainPanel/LevelCompleted/LevelWinFlow.h"
 #include "MainMenuScope/UI/MainPanel/MainPanel.h"
 #include "MainMenuScope/UI/MainPanel/MainPanelOpenData.h"
 #include "MainMenuScope/UI/MainPanel/Views/DailyDashMenuView.h"
@@ -102,13 +106,37 @@ void MainPanelController::DeclareMembers(InjectionMembers& members) {
         .InjectOptional(_connectivityManager)
         .InjectOptional(_levelEndCelebrationsService)
         .InjectOptional(_safeAreaService)
-        .InjectOptional(_popupQueueService);
+        .InjectOptional(_popupQueueService)
+        .InjectOptional(_visualFXManager)
+        .InjectOptional(_soundManager)
+        .InjectOptional(_wordDefinitionService);
 }
 
 void MainPanelController::Initialize(BasePanel* panel) {
     BasePanelController::Initialize(panel);
     _mainPanel = dynamic_cast<MainPanel*>(panel);
-    if (_mainPanel != nullptr) _mainPanel->Initialize(*this);
+    if (_mainPanel != nullptr) {
+        _mainPanel->Initialize(*this);
+        LevelCompletedController::Dependencies deps;
+        deps.Ui = _uiManager;
+        deps.Data = GetDataScope();
+        deps.Resources = _uiManager != nullptr ? _uiManager->GetResourcesScope() : nullptr;
+        deps.VisualFX = _visualFXManager;
+        deps.Sound = _soundManager;
+        deps.Tutorial = _tutorialManager;
+        deps.Definitions = _wordDefinitionService;
+        deps.WeekendEvent = _weekendEventService;
+        deps.DailyDash = _dailyDashService;
+        deps.Leaderboard = _leaderboardManager;
+        deps.Connectivity = _connectivityManager;
+        deps.Background = _backgroundManager;
+        LevelCompletedController::Rules rules;
+        rules.IsForcedFortuneWheelDue = [this] { return ShouldForceShowFortuneWheel(); };
+        rules.IsLeaderboardIntroDue = [this] { return ShouldShowLeaderboardIntro(); };
+        rules.ShowLeaderboardIntro = [this] { TryShowLeaderboardIntro(); };
+        rules.TryStartMainMenuForceShowFlow = [this] { TryStartMainMenuForceShowFlow(); };
+        _levelCompleted.Initialize(*_mainPanel, deps, std::move(rules));
+    }
     if (PopupQueueService* queue = _popupQueueService) {
         _popupQueueEmptiedConnection = queue->OnPopupQueueEmptied.Subscribe([this] { OnPopupQueueEmptied(); });
     }
@@ -155,14 +183,12 @@ void MainPanelController::Show(const PanelOpenData& panelOpenData) {
     if (_mainPanel != nullptr) _mainPanel->SetSkipShowAnimation(returnsFromChild);
     _isForceShowFlowSuppressed = false;
     _isNextChapterTransitioning = false;
-    _isDailyDashCollectLocked = false;
-    _isLeaderboardCollectLocked = false;
-    _boosterCollectLockCount = 0;
     if (_shouldReturnToLevelCompletedState && source.empty()) source = MainPanel::RETURN_TO_LEVEL_COMPLETED_SOURCE_NAME;
     _shouldReturnToLevelCompletedState = false;
     const bool isLevelCompletedEntry =
         source == MainPanel::LEVEL_COMPLETED_SOURCE_NAME || source == MainPanel::RETURN_TO_LEVEL_COMPLETED_SOURCE_NAME;
     _hasPendingCompletedLevelDictionaryFeedback = isLevelCompletedEntry;
+    _levelCompleted.Controller().OnPanelShown(isLevelCompletedEntry);
     if (_sagaJourneyService != nullptr) _sagaJourneyService->RefreshActiveRoad();
     if (_sagaJourneyManager != nullptr) _sagaJourneyManager->StartCityVisualsPrefetch();
     if (!isLevelCompletedEntry) SettleExpiredRewards();
@@ -172,13 +198,16 @@ void MainPanelController::Show(const PanelOpenData& panelOpenData) {
         routed.OnHideAction = panelOpenData.OnHideAction;
         _mainPanel->OnShown(routed);
     }
-    if (!isLevelCompletedEntry) TryStartMainMenuForceShowFlow();
+    if (!isLevelCompletedEntry) {
+        _levelCompleted.Controller().WordFeedback().SendPersistedDictionaryWordFeedback();
+        TryStartMainMenuForceShowFlow();
+    }
 }
 
 engine::Routine MainPanelController::Hide(Action onComplete) {
     _hasPendingCompletedLevelDictionaryFeedback = false;
     SuppressForceShowFlow();
-    ReleaseCollectLocks();
+    _levelCompleted.Controller().OnPanelHidden();  // the completed level's feedback, every flight lock
     if (_timeManager != nullptr) _timeManager->RemoveTimer(SAGA_MENU_REFRESH_TIMER_ID);
     co_await BasePanelController::Hide(std::move(onComplete));
 }
@@ -188,10 +217,9 @@ void MainPanelController::RunSagaReturn() {
     _isForceShowFlowSuppressed = false;
     _hasPendingCompletedLevelDictionaryFeedback = false;
     _isNextChapterTransitioning = false;
-    _isDailyDashCollectLocked = false;
-    _isLeaderboardCollectLocked = false;
-    _boosterCollectLockCount = 0;
+    _levelCompleted.Controller().Flights().ReleaseAll();
     SettleExpiredRewards();
+    _levelCompleted.Controller().WordFeedback().SendPersistedDictionaryWordFeedback();
     if (_uiManager != nullptr && !_uiManager->IsSagaJourneyPanelOpen()) _uiManager->ShowSagaJourneyPanelAfterLevel();
 }
 
@@ -203,15 +231,6 @@ void MainPanelController::SettleExpiredRewards() {
 }
 
 void MainPanelController::RefreshCoinsFromInventory() { UpdateCoinAmount(GetCoinAmount()); }
-
-void MainPanelController::ReleaseCollectLocks() {
-    VorelLock& lock = InputLock::MainMenuInputLock();
-    for (; _boosterCollectLockCount > 0; --_boosterCollectLockCount) lock.Decrease(BOOSTER_COLLECT_INPUT_LOCK_KEY);
-    if (_isDailyDashCollectLocked) lock.Decrease(DAILY_DASH_COLLECT_INPUT_LOCK_KEY);
-    if (_isLeaderboardCollectLocked) lock.Decrease(LEADERBOARD_COLLECT_INPUT_LOCK_KEY);
-    _isDailyDashCollectLocked = false;
-    _isLeaderboardCollectLocked = false;
-}
 
 // ---- state ----
 
@@ -225,7 +244,12 @@ bool MainPanelController::CanReturnFromLevelCompletedState() const {
 }
 
 void MainPanelController::ReturnToMainMenuState() {
-    if (_mainPanel != nullptr) _mainPanel->ReturnToMainMenuState();
+    // Through the panel's hide animation, the feedback and the menu background (the flow's way back).
+    if (LevelWinFlow* flow = _levelCompleted.GetFlow()) {
+        flow->ReturnToMainMenuState();
+    } else if (_mainPanel != nullptr) {
+        _mainPanel->ReturnToMainMenuState();
+    }
 }
 
 bool MainPanelController::ShouldContinueIntoNextChapter() const {
@@ -592,7 +616,7 @@ void MainPanelController::OnPopupQueueEmptied() {
 
 void MainPanelController::OnConnectionUpdated(bool isConnected) {
     if (isConnected) TryShowLeaderboardRewardPopupInMenu();
-    if (_isLeaderboardCollectLocked || _mainPanel == nullptr) return;
+    if (_levelCompleted.Controller().Flights().IsLeaderboardCollectInFlight() || _mainPanel == nullptr) return;
     const LeaderboardMenuView* tile = _mainPanel->GetLeaderboardMenuView();
     if (tile == nullptr || !tile->IsVisible()) return;
     ShowLeaderboardMenuView();

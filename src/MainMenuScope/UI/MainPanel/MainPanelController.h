@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Core/UISystem/Panel/BasePanelController.h"
+#include "MainMenuScope/UI/MainPanel/LevelCompleted/MainPanelLevelCompletedBridge.h"
 #include "engine/core/Event.h"
 
 class BackgroundManager;
@@ -23,7 +24,10 @@ class SagaJourneyService;
 class TimeManager;
 class ToastTextService;
 class TutorialManager;
+class SoundManager;
+class VisualFXManager;
 class WeekendEventService;
+class WordDefinitionService;
 class DailyPuzzleCompletedPanelOpenData;
 namespace engine {
 class Transform;
@@ -175,6 +179,9 @@ public:
     std::string GetLevelEndCelebrationMessage() const;  // empty: the text stays hidden
     void SetLevelCompletedOverlayActive(bool isActive);
     void ShowCompletedLevelDictionary();
+    // The level-completed screen's share: flights and their locks, the popup chain, word feedback.
+    LevelCompletedController& GetLevelCompletedController() { return _levelCompleted.Controller(); }
+    LevelWinFlow* GetLevelWinFlow() const { return _levelCompleted.GetFlow(); }
     void ConfigureForSafeArea(engine::ui::RectTransform& rectTransform) const;
     void RefreshDailyPuzzleMenuView();
 
@@ -198,7 +205,6 @@ private:
     void StopWaitingForForceShowFlow();
     void RunSagaReturn();
     void SettleExpiredRewards();
-    void ReleaseCollectLocks();
     void RefreshCoinsFromInventory();
     void OnPopupQueueEmptied();
     void OnConnectionUpdated(bool isConnected);
@@ -228,6 +234,10 @@ private:
     LevelEndCelebrationsService* _levelEndCelebrationsService = nullptr;
     SafeAreaService* _safeAreaService = nullptr;
     PopupQueueService* _popupQueueService = nullptr;
+    VisualFXManager* _visualFXManager = nullptr;
+    SoundManager* _soundManager = nullptr;
+    WordDefinitionService* _wordDefinitionService = nullptr;
+    MainPanelLevelCompletedBridge _levelCompleted;
     MainPanel* _mainPanel = nullptr;
 
     engine::Event<>::Connection _popupQueueEmptiedConnection;
@@ -242,10 +252,6 @@ private:
     bool _isForceShowFlowSuppressed = false;
     bool _hasPendingCompletedLevelDictionaryFeedback = false;
     bool _isNextChapterTransitioning = false;
-    int _boosterCollectLockCount = 0;
-    bool _isDailyDashCollectLocked = false;
-    bool _isLeaderboardCollectLocked = false;
     bool _hasOpenedLeaderboardProfileIntro = false;
-    int _leaderboardPendingHitCount = 0;
     int _menuTutorialOfferCount = 0;
 };
