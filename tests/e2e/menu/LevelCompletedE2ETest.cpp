@@ -22,7 +22,7 @@
 
 namespace {
 
-class LevelCompletedE2ETest : public MenuTestApp {
+class LevelCompletedE2ETest : public menutest::MenuTestApp {
 protected:
     static engine::Vector2 Screen(GameplayScope& scope, const WordLetter& letter) {
         const engine::Vector3 world = scope.GetGridManager().GetLetterWorldPosition(letter);
