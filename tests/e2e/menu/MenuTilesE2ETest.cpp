@@ -100,8 +100,10 @@ TEST_F(MenuTilesE2ETest, EachTileShowsByItsRule) {
         EXPECT_TRUE(wheel.IsVisible()) << c.name;
         EXPECT_EQ(wheel.GetLook(), c.wheelLook) << c.name;
         const std::string badge = c.wheelBadge;
-        EXPECT_EQ(wheel.IsBadgeShown(), !badge.empty()) << c.name;
-        if (!badge.empty() && badge != "-") EXPECT_EQ(wheel.GetBadgeText(), badge) << c.name;
+        EXPECT_EQ(wheel.IsBadgeShown(), !badge.empty()) << c.name << " badge " << wheel.GetBadgeText() << " look " << static_cast<int>(wheel.GetLook());
+        if (!badge.empty() && badge != "-") {
+            EXPECT_EQ(wheel.GetBadgeText(), badge) << c.name;
+        }
         const std::string key = c.wheelText;
         if (key == "id_level_number") {
             EXPECT_EQ(wheel.GetStateText(), "Level 5") << c.name;
@@ -119,8 +121,9 @@ TEST_F(MenuTilesE2ETest, EachTileShowsByItsRule) {
 TEST_F(MenuTilesE2ETest, ASingleMiddleTileIsCentredAndTwoKeepTheirPlaces) {
     ASSERT_NO_FATAL_FAILURE(BootToMenu());
     DailyPuzzleMenuView& daily = *View().GetDailyPuzzleMenuView();
-    const float initialX = engine::ui::RectTransform::Of(daily.GetGameObject())->AnchoredPosition().x;
     View().SetDailyPuzzleMenuViewVisible(true);
+    View().SetSagaJourneyMenuViewVisible(true);
+    const float initialX = engine::ui::RectTransform::Of(daily.GetGameObject())->AnchoredPosition().x;
     View().SetSagaJourneyMenuViewVisible(false);
     EXPECT_FLOAT_EQ(engine::ui::RectTransform::Of(daily.GetGameObject())->AnchoredPosition().x, 0.0f);
     View().SetSagaJourneyMenuViewVisible(true);
@@ -167,7 +170,9 @@ TEST_F(MenuTilesE2ETest, TheLeaderboardTileShowsMedalsNumbersAndAnEmptyPlace) {
         tile.UpdateRank(c.rank, true);
         EXPECT_EQ(tile.GetRankLook(), c.look) << c.rank;
         EXPECT_EQ(tile.GetMedalRank(), c.medal) << c.rank;
-        if (c.look == LeaderboardMenuView::RankLook::Number) EXPECT_EQ(tile.GetRankText(), c.text);
+        if (c.look == LeaderboardMenuView::RankLook::Number) {
+            EXPECT_EQ(tile.GetRankText(), c.text);
+        }
     }
     tile.ShowOffline();
     EXPECT_EQ(tile.GetRankLook(), LeaderboardMenuView::RankLook::Offline);
