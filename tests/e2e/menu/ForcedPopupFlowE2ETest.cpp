@@ -21,6 +21,8 @@ protected:
     }
 
     void MakeRemoveAdsOfferDue() {
+        RemoteValues::FortuneWheelData.ForceShow = false;
+        RemoteValues::LeaderboardData.IsActive = false;
         RemoteValues::RemoveAdsActive = true;
         RemoteValues::RemoveAdsForceShow = true;
         Data().UpdatePlayerConfig(PlayerConfigKeyConstants::FIRST_INTERSTITIAL_SHOWN_KEY, 1);

@@ -59,6 +59,7 @@ protected:
         std::filesystem::remove_all(_dir);
         std::filesystem::create_directories(_dir);
         ASSERT_TRUE(testsupport::PrepareHeadlessDevice(_dir));
+        TavrixLog::SetDisplayLoggingActive(true);
         TavrixLog::SetConsoleSinkForTests([this](std::string_view line) {
             std::lock_guard lock(_mutex);
             _lines.emplace_back(line);

@@ -519,7 +519,11 @@ bool MainPanelController::IsFortuneWheelForceEligible() const {
            data->GetPlayerConfig(PlayerConfigKeyConstants::FORTUNE_WHEEL_DATE_KEY) != GetFortuneWheelDateKey();
 }
 
-bool MainPanelController::ShouldForceShowFortuneWheel() const { return IsFortuneWheelForceEligible() && !IsTutorialBlockingMainMenuForceShow(); }
+bool MainPanelController::ShouldForceShowFortuneWheel() const {
+    // A wheel that cannot open must not hold back the offers behind it.
+    const bool canOpen = _uiManager != nullptr && _uiManager->HasPanelView(FortuneWheelPanelController::VIEW_NAME);
+    return canOpen && IsFortuneWheelForceEligible() && !IsTutorialBlockingMainMenuForceShow();
+}
 
 void MainPanelController::TryDeferFortuneWheelForceShowIfBlockedByTutorial() {
     if (!IsFortuneWheelForceEligible() || !IsTutorialBlockingMainMenuForceShow()) return;

@@ -10,6 +10,7 @@
 #include "MainMenuScope/UI/MainPanel/Views/MenuViewBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace {
 using engine::ui::Color;
@@ -91,9 +92,15 @@ void FortuneWheelMenuView::Hide() {
 void FortuneWheelMenuView::RestoreLook() {
     ToggleActiveVisuals(true);
     if (engine::GameObject* badge = _badge.Get()) badge->SetActive(true);
-    if (VorelText* text = _badgeText.Get()) text->GetGameObject().SetActive(true);
+    SetBadgeCountVisible(true);
     if (engine::GameObject* lock = _lockImage.Get()) lock->SetActive(false);
     _look = Look::Active;
+}
+
+void FortuneWheelMenuView::SetBadgeCountVisible(bool isVisible) {
+    // The label sits on the badge's own object; only its text goes.
+    VorelText* text = _badgeText.Get();
+    if (engine::ui::Text* label = text != nullptr ? text->GetMainText() : nullptr) label->GetGameObject().SetActive(isVisible);
 }
 
 void FortuneWheelMenuView::ToggleActiveVisuals(bool isActive) {
@@ -105,10 +112,8 @@ void FortuneWheelMenuView::ToggleActiveVisuals(bool isActive) {
 
 void FortuneWheelMenuView::ShowNotification(int count) {
     if (engine::GameObject* badge = _badge.Get()) badge->SetActive(count > 0);
-    if (VorelText* text = _badgeText.Get()) {
-        text->GetGameObject().SetActive(true);
-        text->SetText(std::to_string(count));
-    }
+    SetBadgeCountVisible(true);
+    if (VorelText* text = _badgeText.Get()) text->SetText(std::to_string(count));
     if (engine::GameObject* lock = _lockImage.Get()) lock->SetActive(false);
 }
 
@@ -117,7 +122,7 @@ void FortuneWheelMenuView::ShowLockedLook(const std::string& levelText) {
     ToggleActiveVisuals(false);
     if (VorelText* text = _inactiveText.Get()) text->SetText(levelText);
     if (engine::GameObject* badge = _badge.Get()) badge->SetActive(true);
-    if (VorelText* text = _badgeText.Get()) text->GetGameObject().SetActive(false);
+    SetBadgeCountVisible(false);
     if (engine::GameObject* lock = _lockImage.Get()) lock->SetActive(true);
 }
 

@@ -48,6 +48,7 @@ public:
 
 private:
     void RestoreLook();
+    void SetBadgeCountVisible(bool isVisible);
 
     MainPanelController* _controller = nullptr;
     int _siblingIndex = 0;
