@@ -121,6 +121,7 @@ TEST_F(LevelCompletedFlowTest, ABarNotFullEndsWithTheBackButtonTheNextLevelAndTh
     EXPECT_GE(_panel->characterOpens, 1);
     EXPECT_EQ(_panel->congrats->GetTransform().LocalScale().x, 1.0f);
     EXPECT_FLOAT_EQ(_panel->celebrationImage->SizeDelta().x, LevelWinFlow::CELEBRATION_IMAGE_END_WIDTH);
+    EXPECT_FLOAT_EQ(_panel->celebrationImage->AnchoredPosition().x, -400.0f) << "the plate moved when it grew from its left edge";
 }
 
 TEST_F(LevelCompletedFlowTest, TheBackButtonHidesThePanelSendsTheFeedbackOnceAndEntersTheMenu) {

@@ -183,6 +183,7 @@ public:
     }
 
     engine::GameObject* GetBottomButton(LevelEndBottomButton button) const override { return buttons[static_cast<size_t>(button)]; }
+    void SetBottomButtonVisible(LevelEndBottomButton button, bool isVisible) override { GetBottomButton(button)->SetActive(isVisible); }
     void PlayBottomButtonParticle(LevelEndBottomButton button) override { ++particles[static_cast<int>(button)]; }
     engine::Transform* GetActiveBottomMenuViewTransform() const override {
         return &GetBottomButton(buttons[2]->ActiveSelf() ? LevelEndBottomButton::NextChapter : LevelEndBottomButton::StartLevel)->GetTransform();

@@ -30,6 +30,8 @@ public:
     // ---- bottom buttons ----
     // The button's object (shown or hidden, scaled by the screen); null when it has none.
     virtual engine::GameObject* GetBottomButton(LevelEndBottomButton button) const = 0;
+    // Shown as the button's own view shows itself (its caption refreshed), or hidden.
+    virtual void SetBottomButtonVisible(LevelEndBottomButton button, bool isVisible) = 0;
     virtual void PlayBottomButtonParticle(LevelEndBottomButton button) = 0;
     // The next-chapter button while it is active, else the start-level button.
     virtual engine::Transform* GetActiveBottomMenuViewTransform() const = 0;

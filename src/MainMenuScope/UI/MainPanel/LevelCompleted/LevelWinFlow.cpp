@@ -58,7 +58,13 @@ void LevelWinFlow::SetInitialAnimationStates() {
     SetScale(ObjectOf(congrats), CONGRATS_START_SCALE);
     SetScale(_panel->GetProgressObject(), 0.0f);
     if (engine::ui::RectTransform* plate = _panel->GetLevelEndCelebrationTextImage()) {
-        plate->SetPivot({0.0f, 0.5f});
+        // The plate grows from its left edge; moving its pivot there must not move the plate.
+        const engine::Vector2 pivot = plate->Pivot();
+        if (pivot.x != 0.0f) {
+            const engine::Vector2 at = plate->AnchoredPosition();
+            plate->SetPivot({0.0f, pivot.y});
+            plate->SetAnchoredPosition({at.x - pivot.x * plate->SizeDelta().x, at.y});
+        }
         plate->SetSizeDelta({CELEBRATION_IMAGE_START_WIDTH, plate->SizeDelta().y});
     }
 }
@@ -407,5 +413,5 @@ void LevelWinFlow::SetBottomButton(LevelEndBottomButton button, bool isVisible, 
     engine::GameObject* object = _panel->GetBottomButton(button);
     if (object == nullptr) return;
     SetScale(object, scale);
-    object->SetActive(isVisible);
+    _panel->SetBottomButtonVisible(button, isVisible);
 }

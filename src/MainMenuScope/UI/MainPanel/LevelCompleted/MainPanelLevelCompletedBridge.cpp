@@ -57,6 +57,21 @@ engine::GameObject* MainPanelLevelCompletedBridge::GetBottomButton(LevelEndBotto
     return nullptr;
 }
 
+void MainPanelLevelCompletedBridge::SetBottomButtonVisible(LevelEndBottomButton button, bool isVisible) {
+    IMenuView* view = nullptr;
+    switch (button) {
+        case LevelEndBottomButton::StartLevel: view = _mainPanel->GetStartLevelMenuView(); break;
+        case LevelEndBottomButton::FreeReward: view = _mainPanel->GetFreeRewardMenuView(); break;
+        case LevelEndBottomButton::NextChapter: view = _mainPanel->GetNextChapterMenuView(); break;
+    }
+    if (view == nullptr) return;
+    if (isVisible) {
+        view->Show();
+    } else {
+        view->Hide();
+    }
+}
+
 void MainPanelLevelCompletedBridge::PlayBottomButtonParticle(LevelEndBottomButton button) {
     if (button == LevelEndBottomButton::StartLevel) {
         if (StartLevelMenuView* view = _mainPanel->GetStartLevelMenuView()) view->PlayParticle();

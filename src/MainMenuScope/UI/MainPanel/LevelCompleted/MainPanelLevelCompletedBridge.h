@@ -27,6 +27,7 @@ public:
 
     // ---- ILevelCompletedPanel ----
     engine::GameObject* GetBottomButton(LevelEndBottomButton button) const override;
+    void SetBottomButtonVisible(LevelEndBottomButton button, bool isVisible) override;
     void PlayBottomButtonParticle(LevelEndBottomButton button) override;
     engine::Transform* GetActiveBottomMenuViewTransform() const override;
     void PlayActiveBottomMenuViewParticle() override;
