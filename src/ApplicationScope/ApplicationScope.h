@@ -133,6 +133,8 @@ public:
     static void SetInstanceForTests(ApplicationScope* scope) { _instance = scope; }
     // Off: the start-up ends without opening a scene (tests that build their own scenes).
     static void SetOpensFirstSceneForTests(bool opens) { _opensFirstScene = opens; }
+    // Tests: another scene on its way until the task ends.
+    void HoldSceneOpeningForTests(std::shared_ptr<VorelTask> task) { _openSceneTask = std::move(task); }
 
 private:
     void CreateServices();

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <algorithm>
@@ -271,7 +272,39 @@ TEST_F(PrefsTest, AnUnavailableDatabaseIsLeftAloneAndSavesReportFailure) {
     EXPECT_FALSE(engine::io::Files::Exists(_dir / "taken.db.corrupt"));
 }
 
+// The default file system of the database library with its sleeps counted: a busy time-out waits
+// by sleeping, so a save that gives up at once sleeps zero times.
+class SleepCountingVfs {
+public:
+    SleepCountingVfs() {
+        _real = sqlite3_vfs_find(nullptr);
+        _vfs = *_real;
+        _vfs.zName = "sleep-counting";
+        _vfs.xSleep = &SleepCountingVfs::Sleep;
+        sleeps = 0;
+        sqlite3_vfs_register(&_vfs, 1);
+    }
+    ~SleepCountingVfs() {
+        sqlite3_vfs_register(_real, 1);
+        sqlite3_vfs_unregister(&_vfs);
+    }
+    SleepCountingVfs(const SleepCountingVfs&) = delete;
+    SleepCountingVfs& operator=(const SleepCountingVfs&) = delete;
+
+    static inline std::atomic<int> sleeps{0};
+
+private:
+    static int Sleep(sqlite3_vfs*, int microseconds) {
+        ++sleeps;
+        return _real->xSleep(_real, microseconds);
+    }
+    static inline sqlite3_vfs* _real = nullptr;
+    sqlite3_vfs _vfs{};
+};
+
 TEST_F(PrefsTest, ADatabaseHeldByAnotherProcessNeverStallsASaveAndLosesNothing) {
+    SleepCountingVfs counting;
+    Reopen();  // the store's connection on the counting file system
     Prefs::SetInt("level", 3);
     ASSERT_TRUE(Prefs::Save());
     // Another writer takes the database and keeps it.
@@ -283,12 +316,11 @@ TEST_F(PrefsTest, ADatabaseHeldByAnotherProcessNeverStallsASaveAndLosesNothing) 
 
     // One save per found word, as a level makes them: each gives up at once instead of waiting
     // out a busy time-out (seconds each), and every change stays readable.
-    const auto started = std::chrono::steady_clock::now();
     for (int word = 1; word <= 5; ++word) {
         Prefs::SetInt("level", 3 + word);
         EXPECT_FALSE(Prefs::Save());
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    EXPECT_EQ(SleepCountingVfs::sleeps.load(), 0) << "a save waited for the other writer";
     EXPECT_EQ(Prefs::GetInt("level"), 8);
     EXPECT_TRUE(Prefs::HasPendingChanges());
     EXPECT_EQ(warnings.size(), 1u) << "the busy store is reported once, not per save";

@@ -28,6 +28,7 @@
 #include "GameplayScope/Animations/TargetWord.h"
 #include "GameplayScope/Board/Elements/WordCell.h"
 #include "GameplayScope/Board/Elements/WordGrid.h"
+#include "Core/ScopeSystem/VorelTask.h"
 #include "GameplayScope/Board/Elements/WordLetter.h"
 #include "GameplayScope/GameplayScope.h"
 #include "GameplayScope/Managers/CollectManager.h"
@@ -250,12 +251,27 @@ TEST_F(GameplayFlowTest, APauseSavesTheBoardAndNothingIsSavedOnceWon) {
 
 // ---- failures ----
 
-TEST_F(GameplayFlowTest, ALevelThatFailedToLoadSendsThePlayerBackToTheMenu) {
+engine::Routine WaitForFlag(const bool* flag) {
+    engine::WaitUntil raised([flag] { return *flag; });
+    co_await raised;
+}
+
+// The way back waits for a scene already on its way, so the two openings never cross.
+TEST_F(GameplayFlowTest, ALevelThatFailedToLoadSendsThePlayerBackToTheMenuOnceTheOpeningInFlightEnds) {
     // The root's level manager never loaded a level.
     EXPECT_FALSE(_scope->HasLevel());
     EXPECT_TRUE(Logged("[GameplayScope]: Failed to load level data for index: " + std::to_string(LEVEL_INDEX)));
+    bool released = false;
+    std::shared_ptr<VorelTask> opening = _app->App().GetNewTask([&released] { return WaitForFlag(&released); });
+    opening->Start();
+    _app->App().HoldSceneOpeningForTests(opening);
+    ASSERT_TRUE(_app->App().IsSceneOpening());
+
     _scope->Show();
-    Steps(2);
+    Steps(30);
+    EXPECT_TRUE(_menuSources.empty()) << "the menu was asked for while another scene was opening";
+    released = true;
+    Steps(3);
     ASSERT_EQ(_menuSources.size(), 1u);
 }
 

@@ -33,8 +33,8 @@ std::vector<std::u16string> Words(int count) {
     return words;
 }
 
-LevelData LevelOf(int rows, int wordCount) {
-    std::vector<std::u16string> letterRows(static_cast<size_t>(rows), u"ABCD");
+LevelData LevelOf(int rows, int wordCount, const std::u16string& row = u"ABCD") {
+    std::vector<std::u16string> letterRows(static_cast<size_t>(rows), row);
     return MakeLevel(letterRows, Words(wordCount));
 }
 
@@ -55,38 +55,34 @@ protected:
 
 // The classic slots, for a board without a banner: grid area centred at -2.94, its top at
 // -0.89, the objective area filling the rest up to 0.55 below the safe-area top.
+// Expectations are worked out by hand from the two layout sets (up to two rows: cell 1.1, row step
+// 1.1, plate padding 0.145 + 0.19; taller: cell 1.0, row step 1.0, padding 0.1305 + 0.1845).
 struct ClassicCase {
     int rows;
     int words;
     float closeUp;     // the two-row lift of the grid and drop of the words
     float wordsInset;  // height the two word columns give up
+    float gridY;       // the grid's local y: its plate centred on -2.79, plus the close-up
+    float gridTop;     // the top row's upper edge
+    float areaBottom;  // where the objective area ends: -0.89, or the plate's top when higher
 };
 
 class ClassicLayoutTest : public GridManagerLayoutTest, public ::testing::WithParamInterface<ClassicCase> {};
 
 TEST_P(ClassicLayoutTest, GridPreviewAndWordsSitInTheirSlots) {
     const ClassicCase c = GetParam();
-    _scope->Build(LevelOf(c.rows, c.words));
+    _scope->Build(LevelOf(c.rows, c.words, u"ABC"));  // three columns fit the width unscaled
 
     const float top = ObjectiveTop();
-    // The area ends at the grid area's top, or at the board's own top edge when the board is
-    // taller than its area.
-    const GridLayoutRuleset& set = Grid().CurrentGridLayoutRuleset();
-    const float plateTop = -2.94f + 0.15f + set.GetPlateHeight(c.rows) / 2.0f;
-    const float height = std::max(top - std::max(-2.94f + 0.15f + 1.9f, plateTop) + 0.07f, 2.7f);
+    const float height = std::max(top - c.areaBottom + 0.07f, 2.7f);
     EXPECT_NEAR(Grid().CurrentTargetWordsAreaHeight(), height, EPS);
 
-    const engine::Vector3 centre = Grid().GetGridContentCenter();
     const engine::Vector3 grid = GridTransform().LocalPosition();
-    EXPECT_NEAR(grid.x, -centre.x, EPS);
-    EXPECT_NEAR(grid.y, c.closeUp - 2.94f + 0.15f - centre.y, EPS);
+    EXPECT_NEAR(grid.x, c.rows <= 2 ? -1.0686f : -0.96f, EPS);  // three columns centred
+    EXPECT_NEAR(grid.y, c.gridY, EPS);
     EXPECT_NEAR(Grid().BoardContext()->LocalPosition().y, Grid().GetBoardVerticalOffset(), EPS);
-
-    const float gridTop = Grid().GetGridTopY();
-    EXPECT_NEAR(gridTop, grid.y + Grid().CurrentGridLayoutRuleset().CellStep.y * static_cast<float>(c.rows - 1) +
-                             Grid().CurrentGridLayoutRuleset().CellScale * 0.5f,
-                EPS);
-    EXPECT_NEAR(Grid().GetWordPreviewTransform()->LocalPosition().y, gridTop + 0.4f, EPS);
+    EXPECT_NEAR(Grid().GetGridTopY(), c.gridTop, EPS);
+    EXPECT_NEAR(Grid().GetWordPreviewTransform()->LocalPosition().y, c.gridTop + 0.4f, EPS);
 
     const float layoutHeight = std::max(height - c.wordsInset, 2.7f);
     const float areaCentre = top + 0.1f - height / 2.0f;
@@ -94,13 +90,14 @@ TEST_P(ClassicLayoutTest, GridPreviewAndWordsSitInTheirSlots) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RowsAndWordCounts, ClassicLayoutTest,
-                         ::testing::Values(ClassicCase{2, 4, 0.3f, 0.0f},    // two rows, few words: close up
-                                           ClassicCase{2, 5, 0.15f, 0.0f},
-                                           ClassicCase{2, 6, 0.0f, 0.0f},    // six words: nothing moves
-                                           ClassicCase{3, 4, 0.0f, 0.0f},    // other row counts never move
-                                           ClassicCase{1, 2, 0.0f, 0.0f},
-                                           ClassicCase{4, 9, 0.0f, 0.0f},    // one column
-                                           ClassicCase{4, 10, 0.0f, 0.2f}),  // two columns: 0.2 lower
+                         ::testing::Values(ClassicCase{2, 4, 0.3f, 0.0f, -3.0175f, -1.3675f, -0.89f},  // two rows, few words: close up
+                                           ClassicCase{2, 5, 0.15f, 0.0f, -3.1675f, -1.5175f, -0.89f},
+                                           ClassicCase{2, 6, 0.0f, 0.0f, -3.3175f, -1.6675f, -0.89f},  // six words: nothing moves
+                                           ClassicCase{3, 4, 0.0f, 0.0f, -3.763f, -1.263f, -0.89f},  // other row counts never move
+                                           ClassicCase{1, 2, 0.0f, 0.0f, -2.7675f, -2.2175f, -0.89f},
+                                           // four rows: the plate reaches past -0.89 (top at -2.79 + 4.315 / 2)
+                                           ClassicCase{4, 5, 0.0f, 0.0f, -4.263f, -0.763f, -0.6325f},  // one column
+                                           ClassicCase{4, 10, 0.0f, 0.2f, -4.263f, -0.763f, -0.6325f}),  // two columns: 0.2 lower
                          [](const auto& info) {
                              return std::to_string(info.param.rows) + "Rows" + std::to_string(info.param.words) + "Words";
                          });

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -15,6 +16,9 @@
 #include "GameplayScope/UI/InGameDictionaryPopup/InGameDictionaryPopupController.h"
 #include "GameplayScope/UI/InGameDictionaryPopup/InGameDictionaryPopupOpenData.h"
 #include "GameplayScope/UI/InGameSettingsPopup/InGameSettingsPopupController.h"
+#include "ApplicationScope/Managers/SoundManager.h"
+#include "engine/audio/AudioMixer.h"
+#include "GameplayScope/UI/InGameSettingsPopup/InGameSettingsPopup.h"
 #include "GameplayScope/UI/InterstitialRewardPopup/InterstitialRewardPopupController.h"
 #include "GameplayScope/UI/InterstitialRewardPopup/InterstitialRewardPopupOpenData.h"
 #include "GameplayScope/UI/SagaJourneyWinFullScreenPopup/SagaJourneyWinFullScreenPopupController.h"
@@ -197,15 +201,37 @@ TEST_F(InGamePopupsTest, TheInterstitialRewardIsGrantedBeforeTheCoinsFlyAndThePo
     EXPECT_FALSE(InputLock::GameplayInputLock().IsLocked());
 }
 
-TEST_F(InGamePopupsTest, TurningSoundOffStoresZeroUnderItsKey) {
+// The sound toggle is pressed like a player presses it: afterwards the effects go quiet (nothing
+// reaches the mixer) until it is pressed again, and the choice is stored for the next launch.
+TEST_F(InGamePopupsTest, TheSoundToggleSilencesTheEffectsUntilItIsPressedAgain) {
     UI().AddPopupQueue(InGameSettingsPopupController::VIEW_NAME, std::make_shared<PopupOpenData>(), 500);
     InGameSettingsPopupController& settings = *UI().GetInGameSettingsPopupController();
     ASSERT_TRUE(settings.IsOpen());
-    settings.ToggleSetting(PlayerConfigKeyConstants::SOUND_ENABLED_KEY, false);
+    auto* view = dynamic_cast<InGameSettingsPopup*>(settings.GetPopup());
+    ASSERT_NE(view, nullptr);
+    constexpr int SOUND_TOGGLE = 1;  // music, sound, vibration
+    auto effectsPlayed = [] {
+        return std::count_if(engine::AudioMixer::History().begin(), engine::AudioMixer::History().end(),
+                             [](const engine::AudioPlayRecord& r) { return r.group == engine::AudioGroup::Sfx; });
+    };
+    auto playEffects = [this] {
+        _scope->_sound->PlaySound(SoundType::UIClickNoSlide);
+        _scope->_sound->PlayLetterTap(1);
+    };
+
+    view->GetToggleButton(SOUND_TOGGLE)->Click();
+    EXPECT_FALSE(view->IsToggleOn(SOUND_TOGGLE));
     EXPECT_EQ(Data().GetPlayerConfig(PlayerConfigKeyConstants::SOUND_ENABLED_KEY), 0);
-    EXPECT_FALSE(_scope->_sound->IsEnabled());
-    settings.ToggleSetting(PlayerConfigKeyConstants::SOUND_ENABLED_KEY, true);
+    engine::AudioMixer::ClearHistory();
+    playEffects();
+    EXPECT_EQ(effectsPlayed(), 0);
+
+    view->GetToggleButton(SOUND_TOGGLE)->Click();
+    EXPECT_TRUE(view->IsToggleOn(SOUND_TOGGLE));
     EXPECT_EQ(Data().GetPlayerConfig(PlayerConfigKeyConstants::SOUND_ENABLED_KEY), 1);
+    engine::AudioMixer::ClearHistory();
+    playEffects();
+    EXPECT_EQ(effectsPlayed(), 2);
 }
 
 TEST_F(InGamePopupsTest, SagaWordsAreGroupedByLengthSkippingBlanks) {

@@ -84,6 +84,7 @@ public:
         _pools->Initialize();
         _resources->GetUIResourcesManager().Initialize();
         _layers->Initialize();
+        _sound->Initialize();  // its sources, so what is played reaches the mixer
         _tutorial->Initialize();
         _ui->Initialize();
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "ApplicationScope/Leaderboard/LeaderboardConstants.h"
 #include "src/LiveEvents/LiveEventsTestSupport.h"
@@ -200,6 +201,67 @@ TEST_F(LeaderboardManagerTest, ASeasonWithoutItsBotsPaysNothingToAPlayerWithoutP
     EXPECT_EQ(Param(_analytics.Received().back(), "rank"), "0");
     EXPECT_FALSE(Leaderboard().HasPendingReward());
 }
+
+// A season is a day on the clock face, as the other day keys are: started the evening before the
+// clocks go forward it ends at the same clock time 23 real hours later, before they go back 25
+// hours later, and its keys hold past the 32-bit seconds rollover. Bot scores never drop while the
+// clock repeats an hour.
+struct SeasonClockCase {
+    const char* name;
+    int64_t offsetBefore, changeAtUtc, offsetAfter;
+    engine::DateTime start;
+    int64_t realSeconds;  // from the first win to the season's end
+};
+
+class LeaderboardSeasonClockTest : public LeaderboardManagerTest, public ::testing::WithParamInterface<SeasonClockCase> {};
+
+TEST_P(LeaderboardSeasonClockTest, ASeasonLastsOneClockDay) {
+    const SeasonClockCase& c = GetParam();
+    _clock.SetUtcOffsetSeconds(c.offsetBefore);
+    _clock.SetOffsetChange(c.changeAtUtc, c.offsetAfter);
+    SetLocal(c.start);
+    WinCampaignLevel(30);
+    const int64_t key = SeasonKey();
+    ASSERT_EQ(key, engine::UnixSecondsFromDateTime(c.start));
+    EXPECT_EQ(Leaderboard().GetStoredSeasonEnd(), key + 86400);
+
+    // Through the night a quarter of an hour at a time: the bots only ever climb.
+    std::vector<int> shown(_scope->_bots->GetBots().size(), 0);
+    for (int64_t elapsed = 900; elapsed < c.realSeconds - 60; elapsed += 900) {
+        _clock.AdvanceSeconds(900);
+        _scope->_bots->ApplyTimelineProgress();
+        const auto& bots = _scope->_bots->GetBots();
+        ASSERT_EQ(bots.size(), shown.size());
+        for (size_t i = 0; i < bots.size(); ++i) {
+            ASSERT_GE(bots[i].Score, shown[i]) << "bot " << i << " after " << elapsed << " s";
+            shown[i] = bots[i].Score;
+        }
+    }
+    SetLocal(c.start);
+    _clock.AdvanceSeconds(static_cast<double>(c.realSeconds - 60));
+    EXPECT_TRUE(Leaderboard().HasActiveSeason());
+    _clock.AdvanceSeconds(120);
+    EXPECT_FALSE(Leaderboard().HasActiveSeason());
+    EXPECT_TRUE(Leaderboard().GetLeaderboardList().empty());  // settled on the way: waiting now
+    ASSERT_TRUE(Leaderboard().IsWaitingForNextSeason());
+    EXPECT_EQ(Config(Keys::LEADERBOARD_LAST_SCORE_KEY), 30);
+    if (Leaderboard().HasPendingReward()) {
+        ASSERT_TRUE(Leaderboard().ClaimReward());
+    }
+    WinCampaignLevel(10);  // the next season starts at the clock time of its first win
+    EXPECT_EQ(SeasonKey(), Now());
+    EXPECT_EQ(Leaderboard().GetStoredSeasonEnd(), Now() + 86400);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clocks, LeaderboardSeasonClockTest,
+    ::testing::Values(
+        SeasonClockCase{"ClocksForward", 3600, engine::UnixSecondsFromDateTime({2027, 3, 28, 1, 0, 0}), 7200,
+                        {2027, 3, 27, 22, 0, 0}, 23 * 3600},
+        SeasonClockCase{"ClocksBack", 7200, engine::UnixSecondsFromDateTime({2027, 10, 31, 1, 0, 0}), 3600,
+                        {2027, 10, 30, 22, 0, 0}, 25 * 3600},
+        SeasonClockCase{"Past2038", 0, 0, 0, {2038, 1, 18, 22, 0, 0}, 24 * 3600}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LeaderboardManagerTest, NonCampaignLevelsDoNotMarkARegularLevel) {
     Leaderboard().BeginLevel(true);
