@@ -6,6 +6,7 @@
 #include "ApplicationScope/Managers/BackgroundManager.h"
 #include "ApplicationScope/Managers/MusicManager.h"
 #include "ApplicationScope/Managers/TutorialManager.h"
+#include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelText.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
@@ -183,7 +184,10 @@ engine::GameObject* MainMenuScope::GetPlayOnButtonObject() const {
     MainPanelController* panel = _uiManager != nullptr ? _uiManager->GetMainPanelController() : nullptr;
     if (panel == nullptr || !panel->IsOpen() || panel->GetMainPanel() == nullptr) return nullptr;
     engine::Transform* button = panel->GetMainPanel()->GetActiveBottomMenuViewTransform();
-    return button != nullptr && button->GetGameObject().ActiveInHierarchy() ? &button->GetGameObject() : nullptr;
+    if (button == nullptr || !button->GetGameObject().ActiveInHierarchy()) return nullptr;
+    // On the level-completed screen the button shows before it takes taps: at the flow's end.
+    const auto* pressable = button->GetGameObject().GetComponentInChildren<VorelButton>();
+    return pressable == nullptr || pressable->IsInteractable() ? &button->GetGameObject() : nullptr;
 }
 
 const std::string& MainMenuScope::GetLevelText() const {
