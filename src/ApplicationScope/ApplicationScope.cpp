@@ -71,6 +71,7 @@
 #include "DataScope/DataScope.h"
 #include "GameplayScope/GameplayScope.h"
 #include "GameplayScope/UI/GameplayScreens.h"
+#include "GameplayScope/Tutorial/GameplayTutorialSteps.h"
 #include "LoadingScope/LoadingManager.h"
 #include "LoadingScope/LoadingScope.h"
 #include "MainMenuScope/MainMenuScope.h"
@@ -131,6 +132,7 @@ void ApplicationScope::CreateServices() {
     CreateService(_leaderboardRewardService);
     CreateService<IUIFeedback, UIFeedbackService>(_uiFeedback);
     CreateService<IAdAudio, AdAudioService>(_adAudio);
+    CreateService<ITutorialStepFactory, GameplayTutorialSteps>(_tutorialSteps);
 }
 
 void ApplicationScope::CreateManagers() {
@@ -203,6 +205,7 @@ void ApplicationScope::DeclareMembers(InjectionMembers& members) {
         .Walk(_leaderboardRewardService)
         .Walk(_uiFeedback)
         .Walk(_adAudio)
+        .Walk(_tutorialSteps)
         .Walk(_connectivityManager)
         .Walk(_advertisementAudioRecoveryManager)
         .Walk(_cameraManager)

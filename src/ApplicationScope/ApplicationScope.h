@@ -26,6 +26,7 @@ class FirebaseManager;
 class HapticManager;
 class IUIFeedback;
 class IAdAudio;
+class ITutorialStepFactory;
 class IAPManager;
 class LODManager;
 class LeaderboardBotService;
@@ -172,6 +173,7 @@ private:
     LeaderboardRewardService* _leaderboardRewardService = nullptr;
     IUIFeedback* _uiFeedback = nullptr;  // the UI framework's sounds and haptics
     IAdAudio* _adAudio = nullptr;        // the advertisements' hold on sound and music
+    ITutorialStepFactory* _tutorialSteps = nullptr;  // the gameplay's tutorial steps
 
     // managers, in the order of creation
     ConnectivityManager* _connectivityManager = nullptr;

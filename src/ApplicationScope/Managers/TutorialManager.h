@@ -7,46 +7,47 @@
 
 #include "ApplicationScope/Managers/DailyPuzzleTutorialStep.h"
 #include "ApplicationScope/Managers/GameplayTutorialStep.h"
+#include "ApplicationScope/Managers/ITutorialStep.h"
 #include "ApplicationScope/Managers/TutorialBoardSpotlight.h"
 #include "ApplicationScope/Managers/TutorialPhaseEnum.h"
 #include "ApplicationScope/Managers/TutorialTypeEnum.h"
 #include "Core/ScopeSystem/VorelManager.h"
-#include "GameplayScope/Animations/TutorialArrowPlacement.h"
 #include "GameplayScope/Board/Booster/BoosterType.h"
 #include "GameplayScope/UI/TutorialPopup/TutorialPopupOpenData.h"
 #include "engine/core/Event.h"
 #include "engine/core/LifetimeToken.h"
-#include "engine/scene/Transform.h"
 #include "engine/scene/Vector3.h"
-#include "engine/scene/WeakRef.h"
 
-class CurtainObstacle;
 class DailyPuzzleManager;
 class ITutorialBoard;
 class ObjectPoolManager;
 class PopupQueueService;
 class TutorialArrow;
 class TutorialHand;
-class TutorialPopupController;
 class UIManager;
 class VorelTask;
-class WordCell;
 class WordLetter;
 struct LevelData;
 struct LevelProgressSaveData;
 namespace engine {
 class Transform;
 }
-namespace engine::ui {
-class RectTransform;
-}
 
 // Every first-time tutorial: their stored steps (player config, so none shows twice and each
-// resumes where it stopped) and the runtime state of the one step that runs. Lives for the
-// process; the gameplay parts hold the level's board only while a step needs it and drop it in
-// CleanupGameplayTutorialRuntime. Every lock it takes it gives back with the same key, guarded
-// by its own flag. Main thread only.
-class TutorialManager final : public VorelManager {
+// resumes where it stopped), the gates that start them and the step that runs. The steps
+// themselves live with their scope: the gameplay folder's steps come from the step factory the
+// application scope registers, the main menu builds its own and runs them with StartMenuStep.
+// At most one board step (the level's words, counts and gem) and one interface step (an
+// in-game panel element, or a menu step) run; only a curtain count shown once before starts
+// beside a running panel step. Lives for the process; the gameplay parts hold the level's board
+// only while a step needs it and drop it in CleanupGameplayTutorialRuntime. Every lock it takes
+// it gives back with the same key, guarded by its own flag. Main thread only.
+//
+// A menu step: derive from ITutorialStep with Kind Menu, take StepHost() for the popup, locks and
+// stored values, call StartMenuStep(step) (Begin runs at once; a running interface step is ended
+// first), and from the step call FinishStep(*this) when it is done. The main menu calls
+// EndMenuStep when it resets; the manager's Reset ends it too.
+class TutorialManager final : public VorelManager, public ITutorialStepHost {
 public:
     using Action = std::function<void()>;
 
@@ -81,7 +82,7 @@ public:
     // ---- status ----
     // A gameplay or menu step runs: forced collection, usage count, extra word, booster, the
     // menu buttons and infos, the daily gem information, or a curtain step.
-    bool IsAnyTutorialActive() const;
+    bool IsAnyTutorialActive() const override;
     bool IsAnyOtherTutorialBlocking() const { return IsAnyTutorialActive(); }
     TutorialPhaseEnum GetTutorialTypeAvailability(TutorialTypeEnum type) const;
     bool IsExtraWordTutorialCompleted() const;
@@ -98,9 +99,9 @@ public:
     bool IsWrongMoveHintHiddenByPopup() const { return _isWrongMoveHintHiddenByPopup; }
 
     // ---- queries of every selection ----
-    bool IsForcedCollectionActive() const { return _isForcedCollectionActive; }
+    bool IsForcedCollectionActive() const { return IsForcingStepActive(); }
     // The one word that may be collected during a forced step; empty otherwise.
-    const std::u16string& AllowedWord() const { return _allowedWord; }
+    const std::u16string& AllowedWord() const;
     // During forced collection: the word equals the allowed word (ordinal). False otherwise.
     bool IsAllowedWord(const std::u16string& word) const;
     // True for every tile unless forced-word tiles are raised above the overlay; then only them.
@@ -114,9 +115,9 @@ public:
     void TryStartGameplayTutorial(const LevelData& levelData, const LevelProgressSaveData* saveData,
                                   ITutorialBoard& gridManager);
     void TryStartDailyPuzzleLevelTutorial(ITutorialBoard& gridManager);
-    void TryStartCurtainObstacleTutorial(ITutorialBoard& gridManager);
-    void TryStartBackwardWordTutorial(ITutorialBoard& gridManager);
-    void TryStartBoosterTutorials();
+    void TryStartCurtainObstacleTutorial(ITutorialBoard& gridManager) override;
+    void TryStartBackwardWordTutorial(ITutorialBoard& gridManager) override;
+    void TryStartBoosterTutorials() override;
 
     // ---- gameplay events ----
     void TryStartExtraWordTutorial();  // after an extra word was counted
@@ -124,7 +125,7 @@ public:
     void OnForcedTargetWordCollectStarted(const std::u16string& word);
     // The accepted word's letters arrived on the target-word board.
     void OnForcedTargetWordCollected(const std::u16string& word);
-    void HideWrongMoveHint();
+    void HideWrongMoveHint() override;
     void RegisterWrongMove(ITutorialBoard& gridManager);  // an invalid word while no tutorial runs
     // After a selection that collected no target word, once its letters were reset.
     void RefreshForcedWordHighlight();
@@ -141,8 +142,8 @@ public:
     void OnTutorialGotItClicked();  // the popup's only button; ends exactly one step
     // The extra-word meter was tapped: ends its tutorial, then onComplete (at once when none runs).
     void CompleteExtraWordTutorialInteraction(Action onComplete);
-    bool IsExtraWordTutorialActive() const { return _isExtraWordTutorialActive; }
-    bool IsBoosterTutorialActive() const { return _isBoosterTutorialActive; }
+    bool IsExtraWordTutorialActive() const { return IsInterfaceStep(TutorialStepKind::ExtraWord); }
+    bool IsBoosterTutorialActive() const { return IsInterfaceStep(TutorialStepKind::Booster); }
     bool IsBoosterTutorialActiveFor(BoosterType boosterType) const;
     // The booster whose tutorial is pending at the current level (hint before firework), if any.
     std::optional<BoosterType> GetPendingBoosterTutorialType() const;
@@ -153,17 +154,17 @@ public:
     void CompleteBoosterTutorialInteraction(BoosterType boosterType, Action onComplete);
 
     // ---- step state (for the popup, the panel and tests) ----
-    bool IsUsageCountStepActive() const { return _isUsageCountStepActive; }
-    bool IsCurtainObstacleStepActive() const { return _isCurtainObstacleStep; }
-    bool IsCurtainCountStepActive() const { return _isCurtainCountStepActive; }
-    bool IsDailyPuzzleForcedWordStepActive() const { return _isDailyPuzzleForcedWordStep; }
-    bool IsDailyPuzzleGemInfoStepActive() const { return _isDailyPuzzleGemInfoStepActive; }
-    bool IsBackwardWordStepActive() const { return _isBackwardWordStep; }
+    bool IsUsageCountStepActive() const { return IsBoardStep(TutorialStepKind::UsageCount); }
+    bool IsCurtainObstacleStepActive() const { return IsBoardStep(TutorialStepKind::CurtainWord); }
+    bool IsCurtainCountStepActive() const { return IsBoardStep(TutorialStepKind::CurtainCount); }
+    bool IsDailyPuzzleForcedWordStepActive() const { return IsBoardStep(TutorialStepKind::DailyPuzzleWord); }
+    bool IsDailyPuzzleGemInfoStepActive() const { return IsBoardStep(TutorialStepKind::DailyPuzzleGemInfo); }
+    bool IsBackwardWordStepActive() const { return IsBoardStep(TutorialStepKind::BackwardWord); }
     bool IsWrongMoveHintActive() const { return _isWrongMoveHintActive; }
     const std::u16string& WrongMoveHintWord() const { return _wrongMoveHintWord; }
     int WrongMoveCount() const { return _wrongMoveCount; }
-    const std::vector<std::u16string>& ForcedWords() const { return _forcedWords; }
-    int CurrentForcedWordIndex() const { return _currentForcedWordIndex; }
+    const std::vector<std::u16string>& ForcedWords() const;
+    int CurrentForcedWordIndex() const { return _boardStep ? _boardStep->ForcedWordIndex() : 0; }
     bool AreForcedWordLettersRaised() const { return _spotlight.AreLettersRaised(); }
     const std::vector<WordLetter*>& RaisedTutorialLetters() const { return _spotlight.RaisedLetters(); }
     WordLetter* RaisedUsageCountLetter() const { return _spotlight.UsageCountLetter(); }
@@ -177,83 +178,57 @@ public:
     // Raised when the swipe notice should show above the board (top of the grid background).
     engine::Event<float, const std::string&> OnGridTopNotificationRequested;
 
+    // ---- menu steps ----
+    void StartMenuStep(std::shared_ptr<ITutorialStep> step);
+    void EndMenuStep();  // ends a running menu step; nothing otherwise
+    const ITutorialStep* MenuStep() const;
+    ITutorialStepHost& StepHost() { return *this; }
+
+    // ---- for the running step ----
+    int StoredValue(int key) const override;
+    void Store(int key, int value) override;
+    void HoldBoard(ITutorialBoard& board) override;  // for the steps that need the level's board
+    TutorialBoardSpotlight& Spotlight() override { return _spotlight; }
+    UIManager* UI() const override { return _uiManager; }
+    ObjectPoolManager* Pools() const override { return _pools; }
+    void LockGameplayUIInput() override;
+    void UnlockGameplayUIInput() override;
+    void LockGameplayInputForTransition() override;
+    void UnlockGameplayInputForTransition() override;
+    void ShowTutorialPopup(TutorialPopupStep step, const std::u16string& targetWord = {}, int forcedWordIndex = 0,
+                           bool isDailyPuzzleSwipe = false) override;
+    void HideTutorialPopup(Action afterHide) override;
+    std::shared_ptr<VorelTask> StartDelayedAction(float delaySeconds, Action action) override;
+    void FinishStep(const ITutorialStep& step) override;
+    void HandOver(const ITutorialStep& from, std::shared_ptr<ITutorialStep> next) override;
+    void ClearWrongMoveHint() override;
+    ITutorialBoard* Board() const override { return _spotlight.Board(); }
+
 private:
-    // ---- forced words ----
-    void BuildGameplayForcedWords(ITutorialBoard& gridManager);
-    void BeginForcedWordStep(bool delayTutorialHandForLevelOpen);
-    void FinishForcedWords();
-    void BeginUsageCountStep();
-    void CompleteUsageCountStep();
-    void CompleteBackwardWordTutorial();
-    void CompleteDailyPuzzleForcedWord();
-    void BeginDailyPuzzleGemInfoStep();
-    void CompleteDailyPuzzleGemInfoStep();
-    void BeginCurtainObstacleWordStep(CurtainObstacle& curtain);
-    // clearsForcedWords false keeps the curtain's word for the step that follows the count.
-    void BeginCurtainCountStep(CurtainObstacle* curtain, bool clearsForcedWords = true);
-    void CompleteCurtainCountStep();
-    void CompleteCurtainWordAfterCount();
-    void StartBoosterTutorial(BoosterType boosterType);
-    void EndBoosterTutorial(Action afterHide);
-    void EndExtraWordTutorial();
-    static GameplayTutorialStep StepForForcedWordIndex(int index);
-    int FirstUncollectedForcedWordIndex(const std::vector<std::u16string>& collected) const;
+    // The step in a slot, if it is of the kind and counts as running.
+    bool IsBoardStep(TutorialStepKind kind) const;
+    bool IsInterfaceStep(TutorialStepKind kind) const;
+    bool IsForcingStepActive() const;  // a board step that allows one word
+    void StartBoardStep(std::shared_ptr<ITutorialStep> step);
+    void StartInterfaceStep(std::shared_ptr<ITutorialStep> step);
+    void EndStep(std::shared_ptr<ITutorialStep>& slot);
 
     // ---- wrong-move hint ----
     bool IsWrongMoveHintEligible() const;
     void TryShowWrongMoveHint();
-    void ClearWrongMoveHint();
-
-    // ---- hand ----
-    void ShowTutorialPathVisualsForAllowedWord();
-    bool FillAllowedWordPath(std::vector<WordLetter*>& letters) const;
-    bool ShouldStartHandAtOnce() const;
-    void StartDelayedTutorialHand(float delaySeconds);
-    void StopPendingTutorialHandStart();
     void HideTutorialHandForPopup();
     void RestoreTutorialHandAfterPopup();
 
-    // ---- interface spotlights (above the overlay on the Animation layer, back under the parent) ----
-    void RaiseInterfaceElement(engine::ui::RectTransform& element, engine::WeakRef<engine::Transform>& formerParent);
-    void RestoreInterfaceElement(engine::ui::RectTransform& element, engine::WeakRef<engine::Transform>& formerParent);
-
-    // ---- arrow ----
-    void ShowTutorialArrow(engine::Transform* target, TutorialArrowPlacement placement);
-    void HideTutorialArrow();
-
-    // ---- spotlights ----
-    ITutorialBoard* Board() const { return _spotlight.Board(); }
-    void RaiseForcedWordLetters();
-
-    // ---- locks ----
-    void LockGameplayUIInput();
-    void UnlockGameplayUIInput();
-    void LockGameplayInputForTransition();
-    void UnlockGameplayInputForTransition();
-
-    // ---- popup ----
-    void ShowTutorialPopup(TutorialPopupStep step, const std::u16string& targetWord = {}, int forcedWordIndex = 0,
-                           bool isDailyPuzzleSwipe = false);
-    void HideTutorialPopup(Action onHideComplete);
-    void HoldBoard(ITutorialBoard& gridManager);  // for the steps that need the level's board
-    TutorialPopupController* GetTutorialPopupController();
-
-    // ---- clearing ----
-    void ClearForcedCollectionState();
     void ClearGameplayRuntime();
-
-    // ---- helpers ----
-    int StoredValue(int key) const;
-    void Store(int key, int value);
     int CurrentLevel() const;
     bool IsDailyPuzzleLevelInPlay() const;
-    std::shared_ptr<VorelTask> StartDelayedAction(float delaySeconds, Action action);
 
     // Found in the scope at Initialize; each may be missing.
     UIManager* _uiManager = nullptr;
     DailyPuzzleManager* _dailyPuzzleManager = nullptr;
     PopupQueueService* _popupQueueService = nullptr;
     ObjectPoolManager* _pools = nullptr;
+    ITutorialStepFactory* _steps = nullptr;  // without it no gameplay step starts
     engine::Event<const std::string&>::Connection _popupShownConnection;
     engine::Event<>::Connection _queueEmptiedConnection;
     bool _isWrongMoveHintHiddenByPopup = false;
@@ -261,45 +236,17 @@ private:
     // The level's board (set by the gameplay triggers, dropped when the level is left), what the
     // running step lifted on it and the hand.
     TutorialBoardSpotlight _spotlight;
-    std::vector<std::u16string> _forcedWords;
-    int _currentForcedWordIndex = 0;
-    std::u16string _allowedWord;
-    bool _isForcedCollectionActive = false;
-
-    bool _isUsageCountStepActive = false;
-    bool _isCurtainObstacleStep = false;
-    bool _isCurtainCountStepActive = false;
-    bool _isCurtainWordAfterCount = false;  // the count was explained first; the word follows
-    bool _isDailyPuzzleForcedWordStep = false;
-    bool _isBackwardWordStep = false;
-    bool _isDailyPuzzleGemInfoStepActive = false;
-    bool _delayTutorialHandForLevelOpen = false;
-    bool _isExtraWordTutorialActive = false;
-    bool _isBoosterTutorialActive = false;
-    std::optional<BoosterType> _activeBoosterTutorialType;
-    // Menu steps: set by the menu tutorials, counted by IsAnyTutorialActive.
-    bool _isDailyPuzzleButtonTutorialActive = false;
-    bool _isSagaJourneyButtonTutorialActive = false;
-    bool _isSagaJourneyInfoTutorialActive = false;
-    bool _isLeaderboardIconTutorialActive = false;
-    bool _isLeaderboardInfoTutorialActive = false;
+    std::shared_ptr<ITutorialStep> _boardStep;
+    std::shared_ptr<ITutorialStep> _interfaceStep;
 
     int _wrongMoveCount = 0;
     bool _isWrongMoveHintActive = false;
     std::u16string _wrongMoveHintWord;
-
-    engine::WeakRef<engine::Transform> _raisedExtraWordViewParent;
-    engine::WeakRef<engine::Transform> _raisedBoosterButtonParent;
-    engine::WeakRef<TutorialArrow> _tutorialArrow;  // pooled; ours while shown
     std::vector<WordLetter*> _tutorialHandLettersBuffer;
 
     bool _isGameplayInputLockedForTutorialTransition = false;
     bool _isGameplayUIInputLockedForTutorial = false;
-    bool _isExtraWordInputLockHeld = false;
-    bool _isBoosterInputLockHeld = false;
 
-    std::shared_ptr<VorelTask> _tutorialHandStartTask;
-    std::shared_ptr<VorelTask> _dailyPuzzleGemInfoStartTask;
     std::optional<TutorialPopupOpenData> _shownPopupOpenData;
     // Renewed when the gameplay runtime is cleared: a hide callback of a popup from before the
     // clearing continues nothing.

@@ -86,7 +86,11 @@ void UIManager::ShowBonusLevelIntroPopup(const BonusLevelIntroPopupOpenData& ope
                   PopupQueueConstants::DEFAULT_POPUP_PRIORITY);
 }
 
+// Queued only where the popup is installed.
 void UIManager::ShowTutorialPopup(const TutorialPopupOpenData& openData) {
+    TutorialPopupController* controller = GetTutorialPopupController();
+    if (controller == nullptr) return;
+    controller->NotifyQueued();
     AddPopupQueue(TutorialPopupController::VIEW_NAME, std::make_shared<TutorialPopupOpenData>(openData),
                   PopupQueueConstants::DEFAULT_POPUP_PRIORITY);
 }

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "ApplicationScope/Managers/DailyPuzzleManager.h"
@@ -42,6 +41,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
+#include "support/ScopedOverride.h"
 
 namespace {
 
@@ -151,10 +151,11 @@ TEST_F(InputAndCollectTest, ATileUnderAClosedCurtainNeitherStartsNorExtendsASele
 
 TEST_F(InputAndCollectTest, EachTouchEventPlaysItsHapticPreset) {
     // Tuned presets, one per event on both platforms, so the record names the event.
-    const auto saved = std::make_tuple(HapticConstants::LetterSelectHapticAndroid, HapticConstants::LetterSelectHapticIOS,
-                                       HapticConstants::LetterReleaseHapticAndroid, HapticConstants::LetterReleaseHapticIOS);
-    HapticConstants::LetterSelectHapticAndroid = HapticConstants::LetterSelectHapticIOS = engine::HapticPattern::SoftImpact;
-    HapticConstants::LetterReleaseHapticAndroid = HapticConstants::LetterReleaseHapticIOS = engine::HapticPattern::HeavyImpact;
+    using Preset = engine::HapticPattern;
+    ScopedOverride<Preset> selectAndroid(HapticConstants::LetterSelectHapticAndroid, Preset::SoftImpact);
+    ScopedOverride<Preset> selectIOS(HapticConstants::LetterSelectHapticIOS, Preset::SoftImpact);
+    ScopedOverride<Preset> releaseAndroid(HapticConstants::LetterReleaseHapticAndroid, Preset::HeavyImpact);
+    ScopedOverride<Preset> releaseIOS(HapticConstants::LetterReleaseHapticIOS, Preset::HeavyImpact);
     _app->App().GetDataScope()->UpdatePlayerConfig(PlayerConfigKeyConstants::VIBRATION_ENABLED_KEY, 1);
     Start(MakeLevel(3, 1, u"ABC", {u"AB", u"BC"}));
 
@@ -176,9 +177,6 @@ TEST_F(InputAndCollectTest, EachTouchEventPlaysItsHapticPreset) {
     EXPECT_EQ(played(), "") << "a one-tile release vibrated";
     Drag({{1, 0}, {2, 0}});
     EXPECT_EQ(played(), select + select + release);
-
-    std::tie(HapticConstants::LetterSelectHapticAndroid, HapticConstants::LetterSelectHapticIOS,
-             HapticConstants::LetterReleaseHapticAndroid, HapticConstants::LetterReleaseHapticIOS) = saved;
 }
 
 TEST_F(InputAndCollectTest, AReleaseLostToALockEndsThatSelectionOnTheNextTouch) {

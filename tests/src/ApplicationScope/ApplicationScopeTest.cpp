@@ -53,6 +53,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Camera.h"
 #include "services/Ads/LocalAdsMediation.h"
+#include "support/ScopedOverride.h"
 
 namespace {
 
@@ -302,7 +303,9 @@ TEST_F(ApplicationScopeTest, AFailedRemoteFetchStillAppliesShadowsAndAdFloorsOnc
     ApplicationScope& app = Start();
     ASSERT_TRUE(StepUntil([&] { return FirstSceneShown(); }));
     const LODManager& lod = app.Get<LODManager>();
-    const int savedScore = LODManager::LodScore;
+    ScopedOverride<int> keepLodScore(LODManager::LodScore, LODManager::LodScore);
+    ScopedOverride<int> keepLimit(RemoteValues::LODLimitScore, RemoteValues::LODLimitScore);
+    ScopedOverride<bool> keepShadows(RemoteValues::ShadowActive, RemoteValues::ShadowActive);
     struct Case {
         const char* name;
         bool shadowsOn;
@@ -328,7 +331,6 @@ TEST_F(ApplicationScopeTest, AFailedRemoteFetchStillAppliesShadowsAndAdFloorsOnc
         EXPECT_EQ(lod.GetQualityType(), c.quality);
         EXPECT_EQ(engine::Application::TargetFrameRate(), c.frameRate);
     }
-    LODManager::LodScore = savedScore;
 }
 
 TEST_F(ApplicationScopeTest, AFrameRateSampleIsStoppedByAPauseAndRequestedAgainOnTheNextShow) {

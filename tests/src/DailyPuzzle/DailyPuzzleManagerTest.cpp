@@ -5,6 +5,7 @@
 
 #include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "src/DailyPuzzle/DailyPuzzleTestSupport.h"
+#include "support/ScopedOverride.h"
 
 namespace {
 
@@ -369,7 +370,7 @@ TEST_F(DailyPuzzleManagerTest, TodayTurnsAtLocalMidnightAcrossADaylightSavingCha
 
 TEST_F(DailyPuzzleManagerTest, UnlocksFromTheRemoteStartLevelWhileActive) {
     DailyPuzzleManager& daily = Start();
-    const DailyPuzzleData saved = RemoteValues::DailyPuzzleData;
+    ScopedOverride<DailyPuzzleData> keepDaily(RemoteValues::DailyPuzzleData, RemoteValues::DailyPuzzleData);
     struct Case {
         bool active;
         int currentLevel;
@@ -381,7 +382,6 @@ TEST_F(DailyPuzzleManagerTest, UnlocksFromTheRemoteStartLevelWhileActive) {
         _data->SetCurrentLevel(c.currentLevel);
         EXPECT_EQ(daily.IsUnlocked(), c.unlocked) << c.currentLevel;
     }
-    RemoteValues::DailyPuzzleData = saved;
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "engine/io/Prefs.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Scene.h"
+#include "support/TempDir.h"
 
 // A private persistent folder, an empty in-memory preference store, captured log lines and
 // analytics events, and remote values at their built-in defaults.
@@ -33,10 +34,6 @@ protected:
     };
 
     void SetUp() override {
-        static std::atomic<int> counter{0};
-        _dir = std::filesystem::temp_directory_path() /
-               ("letterbreak-persist-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(_dir);
         engine::io::Files::SetPersistentDir(_dir);
         engine::io::Prefs::Close();
         engine::io::Prefs::DeleteAll();
@@ -72,8 +69,6 @@ protected:
         engine::Scene::Clear();
         engine::io::Prefs::DeleteAll();
         engine::io::Files::SetPersistentDir({});
-        std::error_code ignored;
-        std::filesystem::remove_all(_dir, ignored);
     }
 
     // A data scope as the application builds it, its first run done.
@@ -105,7 +100,8 @@ protected:
     std::vector<SentEvent> events;
 
 private:
-    std::filesystem::path _dir;
+    TempDir _tempDir;
+    std::filesystem::path _dir = _tempDir.Path();
     mutable std::mutex _mutex;
     std::vector<std::string> _lines;
 };

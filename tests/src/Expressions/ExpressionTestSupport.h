@@ -11,6 +11,7 @@
 #include "engine/core/Random.h"
 #include "engine/io/Files.h"
 #include "engine/tween/Tweens.h"
+#include "support/TempDir.h"
 
 // An engine fixture whose log goes to memory and whose data folder is a temp dir, with the
 // shared random source seeded so the praise picks repeat.
@@ -18,10 +19,6 @@ class ExpressionFixture : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        _dir = std::filesystem::temp_directory_path() /
-               ("lb_expressions_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(_dir);
         engine::io::Files::SetPersistentDir(_dir);
         TavrixLog::ResetForTests();
         TavrixLog::SetPersistentDirForTests(_dir);
@@ -40,8 +37,6 @@ protected:
         TavrixLog::SetConsoleSinkForTests(nullptr);
         TavrixLog::ResetForTests();
         engine::io::Files::SetPersistentDir({});
-        std::error_code ignored;
-        std::filesystem::remove_all(_dir, ignored);
     }
     // Frames of 1/60 s until `seconds` of game time have passed.
     void Seconds(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
@@ -54,7 +49,8 @@ protected:
     }
 
 private:
-    std::filesystem::path _dir;
+    TempDir _tempDir;
+    std::filesystem::path _dir = _tempDir.Path();
     std::mutex _mutex;
     std::vector<std::string> _lines;
 };

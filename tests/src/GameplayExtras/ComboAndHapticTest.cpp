@@ -8,6 +8,7 @@
 #include "ApplicationScope/Managers/HapticConstants.h"
 #include "engine/EngineFixture.h"
 #include "engine/scene/GameObject.h"
+#include "support/ScopedOverride.h"
 
 namespace {
 
@@ -42,11 +43,9 @@ TEST(HapticConstantsTest, EachEventHasItsPresetPerPlatform) {
 }
 
 TEST(HapticConstantsTest, TunedPresetsAreReadOnEveryCall) {
-    const Preset saved = HapticConstants::BoosterHitHapticAndroid;
-    HapticConstants::BoosterHitHapticAndroid = Preset::HeavyImpact;
+    ScopedOverride<Preset> booster(HapticConstants::BoosterHitHapticAndroid, Preset::HeavyImpact);
     EXPECT_EQ(HapticConstants::BoosterHitHaptic(true), Preset::HeavyImpact);
     EXPECT_EQ(HapticConstants::BoosterHitHaptic(false), Preset::LightImpact);
-    HapticConstants::BoosterHitHapticAndroid = saved;
 }
 
 // Records what the banner and the board were asked to show, as one line per word.

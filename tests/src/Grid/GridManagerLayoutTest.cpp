@@ -122,7 +122,7 @@ TEST_P(TallBoardLayoutTest, WordRowsStayClearOfTheBoard) {
     engine::Screen::SetSafeArea({0.0f, 0.0f, static_cast<float>(c.screenWidth), static_cast<float>(c.screenHeight)});
     engine::ui::Camera* camera = engine::ui::Camera::Main();
     camera->SetOrthographicSize(7.5f);  // the game's camera
-    _scope = std::make_unique<gridtest::GridScope>();
+    _scope = gridtest::MakeGridScope();
 
     std::vector<std::u16string> rows(static_cast<size_t>(c.rows), std::u16string(u"ABCDEFG").substr(0, static_cast<size_t>(c.columns)));
     std::vector<std::u16string> words;

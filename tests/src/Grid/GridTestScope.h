@@ -1,54 +1,13 @@
 #pragma once
-// A gameplay-like scope for the grid manager: the board's services, the classic target words,
-// the daily gem and weekend-event item services and the interface and effect managers they
-// call, over a throw-away preference store and a portrait orthographic camera.
+// A gameplay-like scope for the grid manager: the board's services with the interface and
+// effect managers they call, over a throw-away preference store and a portrait orthographic
+// camera.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
-#include <string>
-#include <unistd.h>
 
-#include "ApplicationScope/Managers/CameraManager.h"
-#include "ApplicationScope/Managers/DailyPuzzleManager.h"
-#include "ApplicationScope/Dictionary/WordDefinitionService.h"
-#include "ApplicationScope/Managers/LevelManager.h"
-#include "ApplicationScope/Managers/MusicManager.h"
-#include "ApplicationScope/Managers/SoundManager.h"
-#include "ApplicationScope/Managers/TutorialManager.h"
-#include "ApplicationScope/Services/PlayerStatisticsService.h"
-#include "ApplicationScope/Managers/VisualFXManager.h"
-#include "ApplicationScope/Services/RandomService.h"
-#include "ApplicationScope/Services/WeekendEventService.h"
-#include "Core/DependencyInjectionSystem/InjectionMembers.h"
-#include "Core/PoolingSystem/ObjectPoolManager.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
-#include "Core/ScopeSystem/BaseScope.h"
-#include "Core/TimeSystem/TimeManager.h"
-#include "Core/UISystem/Managers/UILayerManager.h"
-#include "Core/UISystem/Managers/UIManager.h"
-#include "ApplicationScope/UI/ApplicationScreens.h"
-#include "GameplayScope/UI/GameplayScreens.h"
-#include "MainMenuScope/UI/MainMenuScreens.h"
-#include "Core/UISystem/Services/PopupQueueService.h"
-#include "Core/UISystem/Services/SafeAreaService.h"
-#include "DataScope/DataScope.h"
 #include "engine/EngineFixture.h"
-#include "Core/PoolingSystem/BoardObjectPools.h"
-#include "GameplayScope/Animations/TargetWord.h"
-#include "GameplayScope/Animations/TargetWordLetter.h"
-#include "GameplayScope/Animations/WordPreview.h"
-#include "GameplayScope/Board/Elements/WordCellVisualController.h"
-#include "GameplayScope/Board/Elements/WordLetterVisualController.h"
-#include "GameplayScope/Managers/GridManager.h"
-#include "GameplayScope/Services/BonusLevelService.h"
-#include "GameplayScope/Services/DailyPuzzleBoardService.h"
-#include "GameplayScope/Services/GameplayTutorialBoardService.h"
-#include "GameplayScope/Services/ObjectiveService.h"
-#include "GameplayScope/Services/ObstacleService.h"
-#include "GameplayScope/Services/TargetWordBoardService.h"
-#include "GameplayScope/Services/WeekendEventBoardService.h"
-#include "GameplayScope/Services/WordPathService.h"
 #include "engine/core/Random.h"
 #include "engine/io/Files.h"
 #include "engine/io/Prefs.h"
@@ -58,116 +17,24 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Camera.h"
+#include "support/BoardTestScope.h"
+#include "support/TempDir.h"
 
 namespace gridtest {
 
-class GridScope final : public BaseScope {
-public:
-    GridScope() : BaseScope(nullptr, "GridScope") {
-        CreateManager(_pools, Container());
-        CreateManager(_time, Container());
-        CreateManager(_camera, Container());
-        CreateManager(_layers, Container());
-        CreateService(_popups);
-        CreateService(_statistics);
-        CreateService(_definitions);
-        CreateManager(_sound, Container());
-        CreateManager(_music, Container());
-        CreateManager(_tutorials, Container());
-        CreateManager(_ui, Container());
-        GameplayScreens::Install(*_ui);
-        MainMenuScreens::Install(*_ui);
-        ApplicationScreens::Install(*_ui);
-        CreateManager(_fx, Container());
-        CreateManager(_daily, Container());
-        CreateManager(_levels, Container());
-        CreateService(_safeArea);
-        CreateService(_objectives);
-        CreateService(_wordPaths);
-        CreateService(_obstacles);
-        CreateService(_random);
-        CreateService(_weekend);
-        CreateService(_bonus);
-        CreateService<ITargetWordService, TargetWordBoardService>(_targetWords);
-        CreateManager(_grid, Container());
-        CreateService(_items);
-        CreateService(_gem);
-        CreateService(_tutorial);
-        _data = std::make_unique<DataScope>(this);
-        SetDependencies(_data.get(), nullptr);
-        GetDependencyInjector().InjectDependencies(this);
-        _pools->Initialize();
-        BoardObjectPools::EnsurePool<WordCellVisualController>(_pools, 4);
-        BoardObjectPools::EnsurePool<WordLetterVisualController>(_pools, 4);
-        BoardObjectPools::EnsurePool<TargetWordLetter>(_pools, 4);
-        BoardObjectPools::EnsurePool<TargetWord>(_pools, 2);
-        BoardObjectPools::EnsurePool<WordPreview>(_pools, 1);
-        _grid->Initialize();
-    }
-    engine::Routine Initialize(std::shared_ptr<ScopeTransferData>) override { co_return; }
-    engine::Routine Reset() override { co_return; }
-    void OnApplicationPause(bool) override {}
-    void DeclareMembers(InjectionMembers& members) override {
-        members.Of<GridScope, BaseScope>()
-            .Walk(_pools).Walk(_time).Walk(_camera).Walk(_layers).Walk(_popups).Walk(_statistics)
-            .Walk(_definitions).Walk(_sound).Walk(_music).Walk(_tutorials).Walk(_ui).Walk(_fx).Walk(_daily)
-            .Walk(_levels).Walk(_bonus).Walk(_safeArea).Walk(_objectives).Walk(_wordPaths).Walk(_obstacles)
-            .Walk(_random).Walk(_weekend).Walk(_targetWords).Walk(_grid).Walk(_items).Walk(_gem).Walk(_tutorial);
-    }
-
-    // The level as the game manager sets it up: paths, objectives, then the board.
-    void Build(const LevelData& level, GameMode mode = GameMode::Campaign) {
-        _wordPaths->FindWordPaths(level);
-        _obstacles->Setup(level);
-        _objectives->SetObjectives(level.TargetWords, level.ExtraWords);
-        _grid->CreateBoard(level, 1, mode);
-    }
-    // A collected target word as the collect manager applies it to the board.
-    void Collect(const std::u16string& word) {
-        _objectives->TryCollect(word);
-        _grid->UpdateUsageCounts(_wordPaths->ConsumeTargetWordUsage(word, _objectives->PendingTargetWords()));
-    }
-
-    ObjectPoolManager* _pools = nullptr;
-    TimeManager* _time = nullptr;
-    CameraManager* _camera = nullptr;
-    UILayerManager* _layers = nullptr;
-    PopupQueueService* _popups = nullptr;
-    PlayerStatisticsService* _statistics = nullptr;
-    WordDefinitionService* _definitions = nullptr;
-    SoundManager* _sound = nullptr;
-    MusicManager* _music = nullptr;
-    TutorialManager* _tutorials = nullptr;
-    UIManager* _ui = nullptr;
-    VisualFXManager* _fx = nullptr;
-    DailyPuzzleManager* _daily = nullptr;
-    LevelManager* _levels = nullptr;
-    BonusLevelService* _bonus = nullptr;
-    SafeAreaService* _safeArea = nullptr;
-    ObjectiveService* _objectives = nullptr;
-    WordPathService* _wordPaths = nullptr;
-    ObstacleService* _obstacles = nullptr;
-    RandomService* _random = nullptr;
-    WeekendEventService* _weekend = nullptr;
-    ITargetWordService* _targetWords = nullptr;
-    GridManager* _grid = nullptr;
-    WeekendEventBoardService* _items = nullptr;
-    DailyPuzzleBoardService* _gem = nullptr;
-    GameplayTutorialBoardService* _tutorial = nullptr;
-    std::unique_ptr<DataScope> _data;
-};
+inline std::unique_ptr<BoardTestScope> MakeGridScope() {
+    return std::make_unique<BoardTestScope>(BoardTestScope::Parts::Interface);
+}
 
 class GridFixture : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        _dir = std::filesystem::temp_directory_path() / ("letterbreak_grid_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(_dir);
         engine::Tweens::Clear();
         engine::Screen::Reset();
         engine::Screen::SetSize(1170, 2532);
         engine::Screen::SetSafeArea({0.0f, 0.0f, 1170.0f, 2532.0f});
-        engine::io::Files::SetPersistentDir(_dir);
+        engine::io::Files::SetPersistentDir(_dir.Path());
         ASSERT_TRUE(engine::io::Prefs::Open(_dir / "prefs.db"));
         engine::Random::InitState(1234);
         engine::GameObject& cameraObject = engine::GameObject::Create("Main Camera");
@@ -175,14 +42,13 @@ protected:
         auto& camera = cameraObject.AddComponent<engine::ui::Camera>();
         camera.SetOrthographic(true);
         camera.SetOrthographicSize(5.0f);
-        _scope = std::make_unique<GridScope>();
+        _scope = MakeGridScope();
     }
     void TearDown() override {
         _scope.reset();
         engine::Tweens::Clear();
         engine::Screen::Reset();
         engine::io::Prefs::Close();
-        std::filesystem::remove_all(_dir);
         EngineFixture::TearDown();
     }
     GridManager& Grid() { return *_scope->_grid; }
@@ -197,8 +63,8 @@ protected:
         while (engine::Time::GameTime() < end) Frames(1);
     }
 
-    std::filesystem::path _dir;
-    std::unique_ptr<GridScope> _scope;
+    TempDir _dir;
+    std::unique_ptr<BoardTestScope> _scope;
 };
 
 }  // namespace gridtest

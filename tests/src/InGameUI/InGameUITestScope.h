@@ -15,6 +15,7 @@
 #include "ApplicationScope/Managers/MusicManager.h"
 #include "ApplicationScope/Managers/SoundManager.h"
 #include "ApplicationScope/Managers/TutorialManager.h"
+#include "GameplayScope/Tutorial/GameplayTutorialSteps.h"
 #include "ApplicationScope/Managers/VisualFXManager.h"
 #include "ApplicationScope/Services/PlayerStatisticsService.h"
 #include "ApplicationScope/Services/WeekendEventService.h"
@@ -47,6 +48,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Camera.h"
+#include "support/TempDir.h"
 
 namespace ingameuitest {
 
@@ -66,6 +68,7 @@ public:
         CreateManager(_layers, Container());
         CreateManager(_sound, Container());
         CreateManager(_music, Container());
+        CreateService<ITutorialStepFactory, GameplayTutorialSteps>(_tutorialSteps);
         CreateManager(_tutorial, Container());
         CreateManager(_daily, Container());
         CreateManager(_visualFX, Container());
@@ -94,7 +97,7 @@ public:
     void DeclareMembers(InjectionMembers& members) override {
         members.Of<UIScope, BaseScope>()
             .Walk(_safeArea).Walk(_popupQueue).Walk(_statistics).Walk(_definitions).Walk(_weekend).Walk(_objectives)
-            .Walk(_extraWords).Walk(_pools).Walk(_time).Walk(_camera).Walk(_layers).Walk(_sound).Walk(_music).Walk(_tutorial).Walk(_daily)
+            .Walk(_extraWords).Walk(_pools).Walk(_time).Walk(_camera).Walk(_layers).Walk(_sound).Walk(_music).Walk(_tutorialSteps).Walk(_tutorial).Walk(_daily)
             .Walk(_visualFX).Walk(_boosters).Walk(_ui);
     }
 
@@ -122,6 +125,7 @@ public:
     UILayerManager* _layers = nullptr;
     SoundManager* _sound = nullptr;
     MusicManager* _music = nullptr;
+    ITutorialStepFactory* _tutorialSteps = nullptr;
     TutorialManager* _tutorial = nullptr;
     DailyPuzzleManager* _daily = nullptr;
     VisualFXManager* _visualFX = nullptr;
@@ -134,8 +138,6 @@ public:
 class InGameUIFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        _dir = std::filesystem::temp_directory_path() / ("letterbreak_ingameui_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(_dir);
         engine::Scene::Clear();
         engine::RoutineScheduler::Clear();
         engine::Tweens::Clear();
@@ -167,7 +169,6 @@ protected:
         engine::RoutineScheduler::Clear();
         engine::Scene::Clear();
         engine::io::Prefs::Close();
-        std::filesystem::remove_all(_dir);
         LocalizationSystem::ResetForTests();
         RemoteValues::BoosterData = _savedBoosters;
         RemoteValues::DictionaryData = _savedDictionary;
@@ -206,7 +207,8 @@ protected:
         return config;
     }
 
-    std::filesystem::path _dir;
+    TempDir _tempDir;
+    std::filesystem::path _dir = _tempDir.Path();
     engine::platform::HeadlessBackend _backend{Config()};
     engine::FrameLoop _loop{_backend};
     std::unique_ptr<UIScope> _scope;

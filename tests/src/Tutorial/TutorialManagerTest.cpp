@@ -588,6 +588,60 @@ TEST_F(LaterTutorialsTest, AtLevelSevenTheHintTutorialComesFirstAndTheFireworkFo
     EXPECT_FALSE(Tutorial().GetPendingBoosterTutorialType().has_value());
 }
 
+// ---- menu steps ----
+
+// A menu step as the main menu builds one: it locks the board's interface while it runs and
+// finishes itself on its popup's button.
+class FakeMenuStep final : public ITutorialStep {
+public:
+    explicit FakeMenuStep(ITutorialStepHost& host) : _host(host) {}
+    TutorialStepKind Kind() const override { return TutorialStepKind::Menu; }
+    void Begin() override {
+        ++begun;
+        _host.LockGameplayUIInput();
+    }
+    void OnGotIt() override {
+        _host.UnlockGameplayUIInput();
+        _host.FinishStep(*this);
+    }
+    void End() override {
+        ++ended;
+        _host.UnlockGameplayUIInput();
+    }
+    int begun = 0;
+    int ended = 0;
+
+private:
+    ITutorialStepHost& _host;
+};
+
+TEST_F(LaterTutorialsTest, AMenuStepBlocksTheOthersUntilItFinishesAndAResetEndsOneStillRunning) {
+    SetLevel(7);
+    auto first = std::make_shared<FakeMenuStep>(Tutorial().StepHost());
+    Tutorial().StartMenuStep(first);
+    EXPECT_EQ(first->begun, 1);
+    EXPECT_TRUE(Tutorial().IsAnyTutorialActive());
+    EXPECT_EQ(Tutorial().MenuStep(), first.get());
+    Tutorial().TryStartBoosterTutorials();
+    EXPECT_FALSE(Tutorial().IsBoosterTutorialActive()) << "a menu step blocks the others";
+    // The level's clean-up leaves the menu's step alone.
+    Tutorial().CleanupGameplayTutorialRuntime();
+    EXPECT_EQ(Tutorial().MenuStep(), first.get());
+
+    Tutorial().OnTutorialGotItClicked();
+    EXPECT_EQ(Tutorial().MenuStep(), nullptr);
+    EXPECT_FALSE(Tutorial().IsAnyTutorialActive());
+    EXPECT_EQ(first->ended, 0) << "a step that finished itself is not ended again";
+    EXPECT_FALSE(InputLock::GameplayUIInputLock().IsLocked());
+
+    auto second = std::make_shared<FakeMenuStep>(Tutorial().StepHost());
+    Tutorial().StartMenuStep(second);
+    Tutorial().Reset();
+    EXPECT_EQ(second->ended, 1);
+    EXPECT_EQ(Tutorial().MenuStep(), nullptr);
+    EXPECT_FALSE(InputLock::GameplayUIInputLock().IsLocked());
+}
+
 // ---- the hand ----
 
 TEST_F(TutorialManagerTest, TheHandLightsThePathTileByTileAndClearsItWhenPaused) {

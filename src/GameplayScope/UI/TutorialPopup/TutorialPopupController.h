@@ -29,7 +29,6 @@ public:
     void Show(std::shared_ptr<IQueueableOpenData> popupOpenData) override;
 
     // The manager that shows this popup (when the controller was not injected with one).
-    void SetTutorialManager(TutorialManager* tutorialManager) { _tutorialManager = tutorialManager; }
     void SetCameraManager(CameraManager* cameraManager) { _cameraManager = cameraManager; }
     TutorialPopup* GetTutorialPopup() const { return _tutorialPopup; }
     const TutorialPopupOpenData* GetTutorialOpenData() const { return OpenDataAs<TutorialPopupOpenData>(); }
@@ -61,7 +60,7 @@ protected:
 private:
     void ShowStepInPlace(const TutorialPopupOpenData& openData);
 
-    TutorialManager* _tutorialManager = nullptr;  // injected or set by the manager
+    TutorialManager* _tutorialManager = nullptr;
     CameraManager* _cameraManager = nullptr;      // injected
     TutorialPopup* _tutorialPopup = nullptr;
     bool _isQueued = false;         // a show waits in the queue

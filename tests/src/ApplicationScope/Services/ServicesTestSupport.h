@@ -19,6 +19,7 @@
 #include "engine/loop/Clock.h"
 #include "engine/loop/Time.h"
 #include "engine/scene/Scene.h"
+#include "support/TempDir.h"
 
 // A bare scope that only hosts the services under test.
 class ServicesTestScope final : public BaseScope {
@@ -34,10 +35,6 @@ public:
 class ServicesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static std::atomic<int> counter{0};
-        _dir = std::filesystem::temp_directory_path() /
-               ("letterbreak-services-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(_dir);
         engine::io::Files::SetPersistentDir(_dir);
         engine::io::Prefs::Close();
         engine::io::Prefs::DeleteAll();
@@ -75,8 +72,6 @@ protected:
         engine::Scene::Clear();
         engine::io::Prefs::DeleteAll();
         engine::io::Files::SetPersistentDir({});
-        std::error_code ignored;
-        std::filesystem::remove_all(_dir, ignored);
     }
 
     bool Logged(const std::string& line) const {
@@ -95,7 +90,8 @@ protected:
     PlayerStatisticsService* statistics = nullptr;
 
 private:
-    std::filesystem::path _dir;
+    TempDir _tempDir;
+    std::filesystem::path _dir = _tempDir.Path();
     mutable std::mutex _mutex;
     std::vector<std::string> _lines;
 };

@@ -8,6 +8,7 @@
 
 #include "ApplicationScope/Managers/LODManager.h"
 #include "Core/TimeSystem/TimeManager.h"
+#include "support/ScopedOverride.h"
 
 namespace {
 
@@ -150,7 +151,7 @@ TEST_F(AdvertisementManagerTest, WeakAndroidDevicesRunSingleWithAThousandRetries
     RemoteValues::RewardedAdFloorLogicData = {3, 2, 2, 29};
     const Case cases[] = {{0, AdFloorLogicType::Single, 1000}, {29, AdFloorLogicType::Single, 1000},
                           {30, AdFloorLogicType::Multiple, 1}};
-    const int saved = LODManager::LodScore;
+    ScopedOverride<int> keepLodScore(LODManager::LodScore, LODManager::LodScore);
     for (const Case& c : cases) {
         LODManager::LodScore = c.lodScore;
         AdvertisementManager::OnRemoteConfigFetched();
@@ -160,7 +161,6 @@ TEST_F(AdvertisementManagerTest, WeakAndroidDevicesRunSingleWithAThousandRetries
     }
     EXPECT_EQ(TavrixAds::RewardedFloorLogicType, AdFloorLogicType::Incremental);
     EXPECT_EQ(TavrixAds::GetRewardedStartFloor(), 1);
-    LODManager::LodScore = saved;
 }
 
 TEST_F(AdvertisementManagerTest, RevenueIsBookedInCentsAndCrossesItsMilestonesOnceButUnusableRevenueIsNot) {
