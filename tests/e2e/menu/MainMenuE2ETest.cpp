@@ -122,7 +122,8 @@ TEST_F(MainMenuE2ETest, EachEntrySourceOpensItsState) {
             << c.source;
         EXPECT_EQ(View().GetSettingsButton()->GetGameObject().ActiveSelf(), !c.isLevelCompleted) << c.source;
         EXPECT_EQ(View().GetGameLogo()->ActiveSelf(), !c.isLevelCompleted) << c.source;
-        EXPECT_NE(Menu()->GetPlayOnButtonObject(), nullptr) << c.source << ": no way on";
+        // On the level-completed screen the way on takes taps once its flow has ended.
+        EXPECT_TRUE(StepUntil([&] { return Menu()->GetPlayOnButtonObject() != nullptr; }, 60 * 30)) << c.source << ": no way on";
     }
 }
 
