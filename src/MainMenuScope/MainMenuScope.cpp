@@ -73,6 +73,8 @@ void MainMenuScope::InitializeManagers() {
 engine::Routine MainMenuScope::Reset() {
     BeginReset();
     _isShown = false;
+    // A menu tutorial still starting or shown ends with the menu, its lock given back first.
+    if (_tutorialManager != nullptr) _tutorialManager->EndMenuStep();
     InputLock::MainMenuInputLock().Reset();
     if (_uiManager != nullptr) {
         _uiManager->ClearQueue();

@@ -127,6 +127,7 @@ public:
     bool IsWeekendEventIndicatorVisible() const;
     void UpdateWeekendEventProgress(int current, int total, bool isInstant);
     void SetEventsLeftPanelLayoutGroupEnabled(bool enabled) { _isEventsLeftPanelLayoutGroupEnabled = enabled; }
+    bool IsEventsLeftPanelLayoutGroupEnabled() const { return _isEventsLeftPanelLayoutGroupEnabled; }
     bool IsDailyPuzzleMenuViewActivationPending() const { return _isDailyPuzzleMenuViewActivationPending; }
     bool IsSagaJourneyMenuViewActivationPending() const { return _isSagaJourneyMenuViewActivationPending; }
     // The next-chapter button when it is active, else the start-level button.

@@ -135,8 +135,11 @@ void MainPanelController::Initialize(BasePanel* panel) {
         rules.IsLeaderboardIntroDue = [this] { return ShouldShowLeaderboardIntro(); };
         rules.ShowLeaderboardIntro = [this] { TryShowLeaderboardIntro(); };
         rules.TryStartMainMenuForceShowFlow = [this] { TryStartMainMenuForceShowFlow(); };
+        rules.TryStartLeaderboardIconTutorial = [this] { _menuTutorials.TryStartLeaderboardIconTutorial(); };
         _levelCompleted.Initialize(*_mainPanel, deps, std::move(rules));
     }
+    _menuTutorials.Bind({_tutorialManager, _dailyPuzzleManager, _sagaJourneyService, _leaderboardManager},
+                        [this](MenuTutorialType type) { return MenuTutorialButtonOf(type); });
     if (PopupQueueService* queue = _popupQueueService) {
         _popupQueueEmptiedConnection = queue->OnPopupQueueEmptied.Subscribe([this] { OnPopupQueueEmptied(); });
     }
@@ -153,6 +156,7 @@ engine::Routine MainPanelController::Reset() {
     _connectionUpdatedConnection.Disconnect();
     _seasonSettledConnection.Disconnect();
     _isNextChapterTransitioning = false;
+    _isMenuTutorialOfferPending = false;
     _shouldReturnToLevelCompletedState = false;
     _keepLevelCompletedOverlay = false;
     _isHiddenForChildPanel = false;
@@ -291,8 +295,6 @@ void MainPanelController::ShowSettingsPanel() {
 
 void MainPanelController::OpenSagaJourney() {
     if (_sagaJourneyService == nullptr || _sagaJourneyService->IsExpired()) return;
-    // The saga journey button tutorial, when it runs, is completed by the tutorial manager's own
-    // click handling before this call.
     _sagaJourneyService->SendButtonClickedAnalytics();
     ShowSagaJourneyRoute();
 }
@@ -355,8 +357,6 @@ void MainPanelController::ShowFortuneWheelPanel() {
 
 void MainPanelController::ShowLeaderboardPanel() {
     if (_uiManager == nullptr) return;
-    // The leaderboard icon tutorial, when it runs, is completed by the tutorial manager's own
-    // click handling before this call, and the panel opens.
     if (_leaderboardManager != nullptr && _leaderboardManager->ShouldShowJoinPopup()) {
         LeaderboardJoinPopupOpenData data;
         data.Source = SOURCE;
@@ -596,22 +596,83 @@ bool MainPanelController::IsMenuTutorialGuardOpen() const {
            !(_uiManager != nullptr && _uiManager->IsAnyPopupOpen());
 }
 
-// The menu tutorials themselves live with the tutorial manager; these are the moments the panel
-// offers them, each behind the same guard.
+// The moments the panel offers its tutorials, each behind the same guard; the tutorials decide
+// themselves whether they are due. A tile spotlighted while it still pops in would be raised at
+// a place it has not reached, so an offer during the show animation waits for its end.
 void MainPanelController::TryStartDailyPuzzleButtonTutorial() {
     if (!IsMenuTutorialGuardOpen()) return;
-    ++_menuTutorialOfferCount;
+    if (!IsShowHideSequenceComplete()) {
+        OfferMenuTutorialsOnceShown();
+        return;
+    }
+    _menuTutorials.TryStartDailyPuzzleButtonTutorial();
 }
 
 void MainPanelController::TryStartSagaJourneyButtonTutorial() {
     if (!IsMenuTutorialGuardOpen() || !IsSagaJourneyMenuViewVisible()) return;
-    ++_menuTutorialOfferCount;
+    if (!IsShowHideSequenceComplete()) {
+        OfferMenuTutorialsOnceShown();
+        return;
+    }
+    _menuTutorials.TryStartSagaJourneyButtonTutorial();
 }
 
 void MainPanelController::TryStartDailyPuzzleButtonTutorialAfterPopups() {
-    if (!IsMenuTutorialGuardOpen()) return;
-    ++_menuTutorialOfferCount;
-    if (IsSagaJourneyMenuViewVisible()) ++_menuTutorialOfferCount;
+    TryStartDailyPuzzleButtonTutorial();
+    TryStartSagaJourneyButtonTutorial();
+}
+
+void MainPanelController::OfferMenuTutorialsOnceShown() {
+    if (_isMenuTutorialOfferPending || _uiManager == nullptr) return;
+    _isMenuTutorialOfferPending = true;
+    _uiManager->GetNewTask([this] { return OfferMenuTutorialsOnceShownRoutine(); })->Start();
+}
+
+engine::Routine MainPanelController::OfferMenuTutorialsOnceShownRoutine() {
+    engine::WaitUntil shown([this] { return !IsOpen() || IsShowHideSequenceComplete(); });
+    co_await shown;
+    _isMenuTutorialOfferPending = false;
+    if (IsMenuState()) TryStartDailyPuzzleButtonTutorialAfterPopups();
+}
+
+void MainPanelController::OnDailyPuzzleButtonClicked() {
+    _menuTutorials.CompleteDailyPuzzleButtonTutorialInteraction([this] { PlayDailyPuzzleLevel(); });
+}
+
+void MainPanelController::OnSagaJourneyButtonClicked() {
+    _menuTutorials.CompleteSagaJourneyButtonTutorialInteraction([this] { OpenSagaJourney(); });
+}
+
+void MainPanelController::OnLeaderboardButtonClicked() {
+    _menuTutorials.CompleteLeaderboardIconTutorialInteraction([this] { ShowLeaderboardPanel(); });
+}
+
+MenuTutorialButton MainPanelController::MenuTutorialButtonOf(MenuTutorialType type) {
+    MenuTutorialButton button;
+    switch (type) {
+        case MenuTutorialType::DailyPuzzleButton:
+            button.GetRectTransform = [this] { return GetDailyPuzzleButtonRectTransform(); };
+            button.SetTutorialClickMode = [this](bool enabled) { SetDailyPuzzleButtonTutorialClickMode(enabled); };
+            button.SetLayoutGroupEnabled = [this](bool enabled) { SetDailyPuzzleButtonParentLayoutGroupEnabled(enabled); };
+            break;
+        case MenuTutorialType::SagaJourneyButton:
+            button.GetRectTransform = [this] { return GetSagaJourneyButtonRectTransform(); };
+            button.SetTutorialClickMode = [this](bool enabled) { SetSagaJourneyMenuViewTutorialClickMode(enabled); };
+            break;
+        case MenuTutorialType::LeaderboardIcon:
+            button.GetRectTransform = [this] { return GetLeaderboardMenuViewRectTransform(); };
+            button.SetTutorialClickMode = [this](bool enabled) { SetLeaderboardMenuViewTutorialClickMode(enabled); };
+            button.SetLayoutGroupEnabled = [this](bool enabled) { SetEventsLeftPanelLayoutGroupEnabled(enabled); };
+            break;
+        case MenuTutorialType::SagaJourneyInfo:
+            // The panels' info buttons; their click modes come with the panels' views.
+            button.GetRectTransform = [ui = _uiManager] { return ui != nullptr ? ui->GetSagaJourneyInfoButtonRectTransform() : nullptr; };
+            break;
+        case MenuTutorialType::LeaderboardInfo:
+            button.GetRectTransform = [ui = _uiManager] { return ui != nullptr ? ui->GetLeaderboardInfoButtonRectTransform() : nullptr; };
+            break;
+    }
+    return button;
 }
 
 void MainPanelController::OnPopupQueueEmptied() {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Core/UISystem/Panel/BasePanelController.h"
+#include "MainMenuScope/Tutorial/MenuTutorials.h"
 #include "MainMenuScope/UI/MainPanel/LevelCompleted/MainPanelLevelCompletedBridge.h"
 #include "engine/core/Event.h"
 
@@ -126,7 +127,11 @@ public:
     void TryStartSagaJourneyButtonTutorial();
     void TryStartDailyPuzzleButtonTutorialAfterPopups();
     void TryShowLeaderboardRewardPopupInMenu();
-    int MenuTutorialOfferCount() const { return _menuTutorialOfferCount; }  // times the guard let a tutorial start
+    MenuTutorials& GetMenuTutorials() { return _menuTutorials; }
+    // The tiles' taps: a tutorial spotlighting the tile ends first, then the tile's action runs.
+    void OnDailyPuzzleButtonClicked();
+    void OnSagaJourneyButtonClicked();
+    void OnLeaderboardButtonClicked();
 
     // ---- what the tiles read ----
     int GetCurrentLevel() const;
@@ -210,6 +215,9 @@ private:
     void OnConnectionUpdated(bool isConnected);
     void OnLeaderboardSeasonSettled();
     bool IsMenuTutorialGuardOpen() const;
+    MenuTutorialButton MenuTutorialButtonOf(MenuTutorialType type);
+    void OfferMenuTutorialsOnceShown();
+    engine::Routine OfferMenuTutorialsOnceShownRoutine();
     void ShowWeekendEventIntroPopup();
     void ShowDailyDashIntroPopup();
     void TryForceShowRemoveAdsPopup();
@@ -238,6 +246,7 @@ private:
     SoundManager* _soundManager = nullptr;
     WordDefinitionService* _wordDefinitionService = nullptr;
     MainPanelLevelCompletedBridge _levelCompleted;
+    MenuTutorials _menuTutorials;
     MainPanel* _mainPanel = nullptr;
 
     engine::Event<>::Connection _popupQueueEmptiedConnection;
@@ -253,5 +262,5 @@ private:
     bool _hasPendingCompletedLevelDictionaryFeedback = false;
     bool _isNextChapterTransitioning = false;
     bool _hasOpenedLeaderboardProfileIntro = false;
-    int _menuTutorialOfferCount = 0;
+    bool _isMenuTutorialOfferPending = false;
 };

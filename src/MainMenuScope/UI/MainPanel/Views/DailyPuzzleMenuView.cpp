@@ -69,7 +69,7 @@ void DailyPuzzleMenuView::BindButton(bool withInputLock) {
     button->Initialize(withInputLock ? &InputLock::MainMenuInputLock() : nullptr, ClickSound());
     MainPanelController* controller = _controller;
     button->AddClickListener([controller] {
-        if (controller != nullptr) controller->PlayDailyPuzzleLevel();
+        if (controller != nullptr) controller->OnDailyPuzzleButtonClicked();
     });
 }
 

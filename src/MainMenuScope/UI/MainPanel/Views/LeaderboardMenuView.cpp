@@ -68,7 +68,7 @@ void LeaderboardMenuView::BindButton(bool withInputLock) {
     button->Initialize(withInputLock ? &InputLock::MainMenuInputLock() : nullptr, SoundType::UIClickNoSlide);
     MainPanelController* controller = _controller;
     button->AddClickListener([controller] {
-        if (controller != nullptr) controller->ShowLeaderboardPanel();
+        if (controller != nullptr) controller->OnLeaderboardButtonClicked();
     });
 }
 

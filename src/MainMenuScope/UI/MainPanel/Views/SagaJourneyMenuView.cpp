@@ -53,7 +53,7 @@ void SagaJourneyMenuView::BindButton(bool withInputLock) {
     button->Initialize(withInputLock ? &InputLock::MainMenuInputLock() : nullptr, SoundType::UIClickNoSlide);
     MainPanelController* controller = _controller;
     button->AddClickListener([controller] {
-        if (controller != nullptr) controller->OpenSagaJourney();
+        if (controller != nullptr) controller->OnSagaJourneyButtonClicked();
     });
 }
 
