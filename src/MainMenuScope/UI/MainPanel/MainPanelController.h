@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,8 @@
 #include "engine/core/Event.h"
 
 class BackgroundManager;
+enum class DailyDashRewardPopupFlow : int32_t;
+enum class WeekendEventRewardPopupFlow : int32_t;
 class CoinHolderView;
 class ConnectivityManager;
 class DailyDashService;
@@ -214,8 +217,8 @@ private:
     void ShowDailyDashIntroPopup();
     void TryForceShowRemoveAdsPopup();
     void TryShowLeaderboardRewardPopup();
-    void QueueDailyDashRewardPopup();
-    void QueueWeekendEventRewardPopup();
+    void QueueDailyDashRewardPopup(DailyDashRewardPopupFlow flow, bool canClaim);
+    void QueueWeekendEventRewardPopup(WeekendEventRewardPopupFlow flow, bool canClaim);
     bool CanOpenChildPanel(const char* viewName) const;  // a screen without a view says so in a toast
 
     // Injected, each optional.
