@@ -22,11 +22,13 @@
 #include "engine/platform/headless/HeadlessBackend.h"
 #include "engine/scene/Scene.h"
 #include "DemoScene.h"
+#include "SagaWinScene.h"
 #include "WidgetsScene.h"
 
 #ifdef LETTERBREAK_HAS_SDL
 #include "engine/platform/sdl/SdlBackend.h"
 #endif
+#include "LetterbreakPaths.h"
 
 namespace {
 
@@ -54,7 +56,7 @@ void PrintUsage() {
         "                      else $XDG_DATA_HOME/letterbreak, else ~/.local/share/letterbreak)\n"
         "  --screenshot FILE   write a PNG of the last frame (window backend only)\n"
         "  --demo              show the renderer's demo screen instead of the game\n"
-        "  --test-scene NAME   show a fixed test screen instead of the game (widgets)\n"
+        "  --test-scene NAME   show a fixed test screen instead of the game (widgets, saga-win)\n"
         "  --quit-at-first-scene  stop as soon as the first scene is shown (start-up timing)\n"
         "  --help              this text");
 }
@@ -86,8 +88,8 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& options)
             options.frames = n;
         } else if (arg == "--test-scene") {
             auto v = value();
-            if (!v) return "--test-scene needs a name (widgets)";
-            if (*v != "widgets") return fmt::format("unknown test scene \"{0}\" (known: widgets)", *v);
+            if (!v) return "--test-scene needs a name (widgets, saga-win)";
+            if (*v != "widgets" && *v != "saga-win") return fmt::format("unknown test scene \"{0}\" (known: widgets, saga-win)", *v);
             options.testScene = std::string(*v);
         } else if (arg == "--assets-dir" || arg == "--data-dir" || arg == "--screenshot") {
             auto v = value();
@@ -185,6 +187,8 @@ int main(int argc, char** argv) {
     ApplicationScope* game = nullptr;
     if (options.testScene == "widgets") {
         WidgetsScene::Build();
+    } else if (options.testScene == "saga-win") {
+        SagaWinScene::Build();
     } else if (options.demo) {
         DemoScene::Build();
     } else {

@@ -42,6 +42,7 @@
 #include "engine/platform/headless/HeadlessBackend.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Camera.h"
+#include "LetterbreakPaths.h"
 
 namespace {
 

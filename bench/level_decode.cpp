@@ -13,6 +13,7 @@
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/Files.h"
 #include "engine/io/Gzip.h"
+#include "LetterbreakPaths.h"
 
 namespace {
 

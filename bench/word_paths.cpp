@@ -17,11 +17,13 @@
 
 #include "GameplayScope/Services/WordPathService.h"
 #include "ResourcesScope/Data/LevelData.h"
+#include "ResourcesScope/Extensions/LevelDataExtensions.h"
 #include "ResourcesScope/Utility/LevelCompressionUtility.h"
 #include "engine/io/Files.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/core/Random.h"
 #include "tests/src/GameplayScope/Support/ReferenceWordPathService.h"
+#include "LetterbreakPaths.h"
 
 namespace {
 
@@ -96,6 +98,13 @@ const LevelData& RepeatedLetterBoard() {
         for (int length : {4, 6, 8, 10, 12, 14, 16, 20}) l.TargetWords->push_back({std::u16string(length, u'A'), WordType::Normal});
         return l;
     }();
+    return level;
+}
+
+// The hostile download the level limits still let in: two letters on a 10 x 10 board and as many
+// target words of 6-8 letters as a level may list, so thousands of paths run through each cell.
+const LevelData& HostileTwoLetterBoard() {
+    static const LevelData level = BuildBoard(10, 10, LevelDataExtensions::MAX_TARGET_WORDS, 6, 8, 505, u"AB");
     return level;
 }
 
@@ -177,6 +186,7 @@ void PlayThrough(benchmark::State& state, const LevelData& level) {
     }
     std::nth_element(collects.begin(), collects.begin() + collects.size() / 2, collects.end());
     state.counters["collect_median_us"] = collects[collects.size() / 2] * 1e6;
+    state.counters["collect_max_us"] = *std::max_element(collects.begin(), collects.end()) * 1e6;
     state.counters["words"] = static_cast<double>(words.size());
 }
 
@@ -230,6 +240,12 @@ void BM_Collect_Normal10x10_Reference(benchmark::State& s) { PlayThrough<Referen
 void BM_Collect_Large(benchmark::State& s) { PlayThrough<WordPathService>(s, LargeBoard()); }
 void BM_Collect_Large_Reference(benchmark::State& s) { PlayThrough<ReferenceWordPathService>(s, LargeBoard()); }
 void BM_Collect_RepeatedLetter(benchmark::State& s) { PlayThrough<WordPathService>(s, RepeatedLetterBoard()); }
+// Goal: every collect well inside a 2 ms frame (the maximum is the slowest single collect, so a
+// loaded machine's preemption shows in it; read the median beside it).
+void BM_Collect_HostileTwoLetter(benchmark::State& s) {
+    PlayThrough<WordPathService>(s, HostileTwoLetterBoard());
+    s.counters["goal_ms"] = 2.0;
+}
 
 }  // namespace
 
@@ -248,5 +264,6 @@ BENCHMARK(BM_Collect_LargestShipped)->UseManualTime()->Unit(benchmark::kMicrosec
 BENCHMARK(BM_Collect_LargestShipped_Reference)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Collect_AllShippedLevels)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Collect_RepeatedLetter)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Collect_HostileTwoLetter)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -14,9 +14,12 @@ endif()
 if(LETTERBREAK_RELEASE)
   target_compile_definitions(lb_options INTERFACE LETTERBREAK_RELEASE=1)
 endif()
-target_compile_definitions(lb_options INTERFACE
-  LETTERBREAK_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-  LETTERBREAK_BUILD_DIR="${CMAKE_BINARY_DIR}")
+# The checkout's and build's own folders, for programs that find assets beside their build
+# (tests, tools, benchmarks, the desktop app). They live in a generated header included only
+# where used, so compile lines are the same in every checkout and the compiler cache serves them.
+add_library(lb_paths INTERFACE)
+configure_file(${CMAKE_SOURCE_DIR}/cmake/LetterbreakPaths.h.in ${CMAKE_BINARY_DIR}/generated/LetterbreakPaths.h @ONLY)
+target_include_directories(lb_paths INTERFACE ${CMAKE_BINARY_DIR}/generated)
 
 # Every .cpp below DIR, newest files picked up at build time.
 function(lb_glob_sources out dir)

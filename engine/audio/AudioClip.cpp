@@ -159,4 +159,33 @@ std::shared_ptr<const AudioClip> AudioClip::ParseWav(std::span<const uint8_t> by
     return std::make_shared<const AudioClip>(std::move(name), static_cast<int>(rate), channels, std::move(samples));
 }
 
+std::vector<uint8_t> AudioClip::ToWav() const {
+    const uint32_t dataBytes = static_cast<uint32_t>(_samples.size() * 2);
+    std::vector<uint8_t> out(44 + static_cast<size_t>(dataBytes));
+    size_t at = 0;
+    auto put = [&out, &at](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) out[at++] = static_cast<uint8_t>((v >> (8 * i)) & 0xFF);
+    };
+    auto tag = [&put](char a, char b, char c, char d) {
+        put(static_cast<uint8_t>(a) | static_cast<uint8_t>(b) << 8 | static_cast<uint8_t>(c) << 16 |
+                static_cast<uint32_t>(static_cast<uint8_t>(d)) << 24,
+            4);
+    };
+    tag('R', 'I', 'F', 'F');
+    put(36 + dataBytes, 4);
+    tag('W', 'A', 'V', 'E');
+    tag('f', 'm', 't', ' ');
+    put(16, 4);
+    put(1, 2);  // integer PCM
+    put(static_cast<uint32_t>(_channels), 2);
+    put(static_cast<uint32_t>(_sampleRate), 4);
+    put(static_cast<uint32_t>(_sampleRate * _channels * 2), 4);
+    put(static_cast<uint32_t>(_channels * 2), 2);
+    put(16, 2);
+    tag('d', 'a', 't', 'a');
+    put(dataBytes, 4);
+    for (int16_t sample : _samples) put(static_cast<uint16_t>(sample), 2);
+    return out;
+}
+
 }  // namespace engine

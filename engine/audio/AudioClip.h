@@ -39,6 +39,8 @@ public:
     // nullptr, with a logged error, when it is missing or unreadable.
     static std::shared_ptr<const AudioClip> LoadWav(const std::filesystem::path& path, std::string name);
     static std::shared_ptr<const AudioClip> ParseWav(std::span<const uint8_t> bytes, std::string name);
+    // The clip as a 16-bit PCM RIFF/WAVE file, which ParseWav reads back sample for sample.
+    std::vector<uint8_t> ToWav() const;
 
     const std::string& Name() const { return _name; }
     int SampleRate() const { return _sampleRate; }

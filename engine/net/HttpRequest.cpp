@@ -213,6 +213,13 @@ HttpResult HttpRequest::SendAndWait() {
     return _result;
 }
 
+void HttpRequest::SetAwsSigV4(std::string provider, std::string accessKeyId, std::string secretKey) {
+    if (_sent) return;
+    _awsProvider = std::move(provider);
+    _awsAccessKeyId = std::move(accessKeyId);
+    _awsSecretKey = std::move(secretKey);
+}
+
 std::function<bool()> HttpRequest::DoneCondition() const {
     return [flag = _waitFlag] { return *flag; };
 }
@@ -271,6 +278,11 @@ bool HttpRequest::StartTransfer() {
         _transfer->headers = curl_slist_append(_transfer->headers, "Expect:");
     }
     if (_transfer->headers != nullptr) set(CURLOPT_HTTPHEADER, _transfer->headers);
+    if (!_awsProvider.empty()) {
+        set(CURLOPT_AWS_SIGV4, _awsProvider.c_str());
+        set(CURLOPT_USERNAME, _awsAccessKeyId.c_str());
+        set(CURLOPT_PASSWORD, _awsSecretKey.c_str());
+    }
 
     switch (_method) {
         case HttpMethod::Get: set(CURLOPT_HTTPGET, 1L); break;

@@ -53,6 +53,10 @@ public:
     // Marks the body as text: a body that is not valid UTF-8 ends with DataProcessingError
     // (the bytes stay readable).
     void SetExpectText(bool expectText);
+    // Signs the request with AWS Signature Version 4, by libcurl itself. `provider` is curl's
+    // "aws:amz:<region>:<service>". Signed headers (x-amz-content-sha256 ...) are set as usual.
+    // The keys are never logged and never follow a redirect to another host.
+    void SetAwsSigV4(std::string provider, std::string accessKeyId, std::string secretKey);
 
     // ---- running ----
     // Starts the transfer. A request is sent once; a second call is refused. `onComplete`
@@ -114,6 +118,9 @@ private:
     double _connectTimeoutSeconds = DEFAULT_CONNECT_TIMEOUT_SECONDS;
     size_t _maxBodyBytes = DEFAULT_MAX_BODY_BYTES;
     bool _expectText = false;
+    std::string _awsProvider;
+    std::string _awsAccessKeyId;
+    std::string _awsSecretKey;
 
     bool _sent = false;
     HttpResult _result = HttpResult::InProgress;

@@ -39,6 +39,25 @@ int MachineMemoryMB() {
     return static_cast<int>(static_cast<long long>(pages) * pageSize / (1024 * 1024));
 }
 
+// The highest clock the kernel reports (cpufreq, in kHz), else the "cpu MHz" line of
+// /proc/cpuinfo (the current clock: virtual machines often have nothing better).
+int MachineProcessorFrequencyMHz() {
+    if (std::ifstream in("/sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq"); in) {
+        long kiloHertz = 0;
+        if (in >> kiloHertz && kiloHertz > 0) return static_cast<int>(kiloHertz / 1000);
+    }
+    std::ifstream in("/proc/cpuinfo");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.starts_with("cpu MHz")) continue;
+        const size_t colon = line.find(':');
+        if (colon == std::string::npos) break;
+        const double megaHertz = std::strtod(line.c_str() + colon + 1, nullptr);
+        return megaHertz > 0.0 ? static_cast<int>(megaHertz) : 0;
+    }
+    return 0;
+}
+
 std::string MachineId() {
     std::ifstream in("/etc/machine-id");
     std::string id;
@@ -53,6 +72,7 @@ DeviceRecord MachineRecord() {
     record.model = "Letterbreak Desktop";
     record.operatingSystem = MachineOperatingSystem();
     record.systemMemoryMB = MachineMemoryMB();
+    record.processorFrequencyMHz = MachineProcessorFrequencyMHz();
     record.uniqueIdentifier = MachineId();
     return record;
 }

@@ -9,6 +9,7 @@ struct DeviceRecord {
     std::string model;            // "Letterbreak Desktop"
     std::string operatingSystem;  // "Linux 6.1.0 x86_64"
     int systemMemoryMB = 0;
+    int processorFrequencyMHz = 0;  // highest clock of the first processor; 0 when unknown
     std::string language;         // English name of the system language: "English", "Turkish"
     std::string languageCode;     // ISO 639-1: "en", "tr"
     std::string country;          // ISO 3166 alpha-2, upper case: "US"; empty when unknown
@@ -25,6 +26,7 @@ public:
     static const std::string& Model() { return Current().model; }
     static const std::string& OperatingSystem() { return Current().operatingSystem; }
     static int SystemMemoryMB() { return Current().systemMemoryMB; }
+    static int ProcessorFrequencyMHz() { return Current().processorFrequencyMHz; }
     static const std::string& Language() { return Current().language; }
     static const std::string& LanguageCode() { return Current().languageCode; }
     static const std::string& Country() { return Current().country; }

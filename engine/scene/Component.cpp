@@ -28,6 +28,7 @@ bool Component::IsActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled || _destroyed) return;
     _enabled = enabled;
+    GameObject::NoteStructureChanged();
     if (!_gameObject->ActiveInHierarchy()) return;
     if (enabled) {
         Scene::CallHook(*this, "OnEnable", [this] { OnEnable(); });

@@ -46,6 +46,9 @@ public:
     const std::string& Name() const;  // the object's name
     bool IsEnabled() const { return _enabled; }
     bool IsActiveAndEnabled() const;
+    // Bits a subsystem sets on its own component kinds, so per-frame walks can pick them out
+    // without a cast. 0 unless a subclass adds some.
+    uint32_t KindTags() const { return _kindTags; }
 
     // ---- commands -------------------------------------------------------------------------------
     // A disabled component gets no Update; its routines keep running (deactivating the object
@@ -58,6 +61,9 @@ public:
     void StopRoutine(RoutineHandle handle);  // safe on ended or invalid handles
     void StopAllRoutines();
 
+protected:
+    void AddKindTag(uint32_t tag) { _kindTags |= tag; }
+
 private:
     friend class GameObject;
     friend class Scene;
@@ -65,6 +71,7 @@ private:
 
     GameObject* _gameObject = nullptr;
     size_t _listIndex = 0;        // slot in the scene's update list
+    uint32_t _kindTags = 0;
     int _routineCount = 0;        // started and not yet ended on this component
     bool _enabled = true;
     bool _awoken = false;

@@ -98,12 +98,30 @@ GameObject& GameObject::Create(std::string name, GameObject* parent) {
     return object;
 }
 
+Component* GameObject::NearestEnabledWithTag(uint32_t tag) const {
+    if (s_cachesEnabled && _nearestTag == tag && _nearestGeneration == s_structureGeneration) return _nearest;
+    Component* found = nullptr;
+    for (const GameObject* o = this; o != nullptr && found == nullptr; o = o->_parent) {
+        for (const auto& c : o->_components) {
+            if (c->_destroyed || (c->_kindTags & tag) == 0) continue;
+            if (c->_enabled) found = c.get();
+            break;
+        }
+    }
+    _nearest = found;
+    _nearestTag = tag;
+    _nearestGeneration = s_structureGeneration;
+    return found;
+}
+
 Component& GameObject::AttachComponent(std::unique_ptr<Component> component) {
+    NoteStructureChanged();
     Component& c = *component;
     _components.push_back(std::move(component));
     Scene::RegisterComponent(c);
     if (_destroyed) {
         c._destroyed = true;
+        NoteStructureChanged();
         c.ReleaseHandle();
         return c;
     }
@@ -281,6 +299,8 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         _persistent = _persistent && parent == nullptr;
     }
     _parent = parent;
+    NoteStructureChanged();
+    Transform::NotePosesChanged();
     (parent != nullptr ? parent->_children : Scene::Roots()).push_back(this);
     if (parent != nullptr && parent->_markedForDestroy) Scene::QueueDestroy(*this);
 

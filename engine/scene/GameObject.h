@@ -69,6 +69,19 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <typename T>
     T* GetComponentInParent() const;  // this object first, then up the chain
+    // Calls f(Component&) for each live component in order; components added meanwhile are seen.
+    template <typename F>
+    void ForEachComponent(F&& f) const;
+    // The first component carrying the tag on the nearest object (this one first) where one
+    // does, if that one is enabled; else keeps climbing. Cached until any object is reparented
+    // or any component is added, enabled, disabled or destroyed.
+    Component* NearestEnabledWithTag(uint32_t tag) const;
+
+    // Cached lookups (world poses, nearest tagged components) are dropped on every change of
+    // the hierarchy or of components; tests switch the caches off to compare against plain walks.
+    static void NoteStructureChanged() { ++s_structureGeneration; }
+    static void SetCachesEnabled(bool enabled) { s_cachesEnabled = enabled; }
+    static bool CachesEnabled() { return s_cachesEnabled; }
 
     // ---- commands ---------------------------------------------------------------------------------
     void SetName(std::string name) { _name = std::move(name); }
@@ -117,6 +130,12 @@ private:
     bool _persistent = false;   // meaningful on roots
     bool _markedForDestroy = false;
     bool _destroyed = false;
+    mutable Component* _nearest = nullptr;
+    mutable uint32_t _nearestTag = 0;
+    mutable uint64_t _nearestGeneration = 0;
+
+    static inline uint64_t s_structureGeneration = 1;
+    static inline bool s_cachesEnabled = true;
 };
 
 // ---- templates ------------------------------------------------------------------------------------
@@ -203,6 +222,14 @@ template <typename T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
     auto all = GetComponentsInChildren<T>(includeInactive);
     return all.empty() ? nullptr : all.front();
+}
+
+template <typename F>
+void GameObject::ForEachComponent(F&& f) const {
+    for (size_t i = 0; i < _components.size(); ++i) {
+        Component* c = _components[i].get();
+        if (!c->_destroyed) f(*c);
+    }
 }
 
 template <typename T>

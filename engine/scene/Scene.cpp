@@ -219,6 +219,7 @@ void Scene::DestroyNow(GameObject& object) {
             Component& c = *o->_components[i];
             if (c._destroyed) continue;
             c._destroyed = true;
+            GameObject::NoteStructureChanged();
             if (c._awoken) CallHook(c, "OnDestroy", [&c] { c.OnDestroy(); });
             RoutineScheduler::StopAll(c);  // in case OnDestroy started one
             c.ReleaseHandle();
@@ -239,6 +240,7 @@ void Scene::DestroyComponentNow(Component& component) {
     if (o._activeInHierarchy && component._enabled) CallHook(component, "OnDisable", [&component] { component.OnDisable(); });
     RoutineScheduler::StopAll(component);
     component._destroyed = true;
+    GameObject::NoteStructureChanged();
     CallHook(component, "OnDestroy", [&component] { component.OnDestroy(); });
     RoutineScheduler::StopAll(component);
     component.ReleaseHandle();
@@ -254,6 +256,7 @@ void Scene::DestroyComponentNow(Component& component) {
 void Scene::ReleaseTransform(std::unique_ptr<Component> old) {
     SceneData& d = Data();
     old->_destroyed = true;
+    GameObject::NoteStructureChanged();
     old->ReleaseHandle();
     d.releasedComponents.push_back(std::move(old));
     d.releasePending = true;

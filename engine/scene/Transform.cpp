@@ -33,41 +33,49 @@ struct Affine {
     }
 };
 
-struct WorldFrame {
-    Affine affine;
-    double z = 0;
-};
-
-WorldFrame FrameOf(const Transform* t) {
-    if (t == nullptr) return {};
-    WorldFrame parent = FrameOf(t->Parent());
-    parent.affine = parent.affine.Then(Affine::Local(t->LocalPosition(), t->LocalRotationZ(), t->LocalScale()));
-    parent.z += t->LocalPosition().z;
-    return parent;
-}
+Affine AffineOf(const Transform::World& w) { return {w.a, w.b, w.c, w.d, w.tx, w.ty}; }
 
 }  // namespace
 
+Transform::World Transform::WorldOf(const Transform* t) {
+    if (t == nullptr) return {};
+    const bool cached = GameObject::CachesEnabled();
+    if (cached && t->_worldGeneration == s_poseGeneration) return t->_world;
+    const World parent = WorldOf(t->Parent());
+    const Affine a = AffineOf(parent).Then(Affine::Local(t->_localPosition, t->_localRotationZ, t->_localScale));
+    const World world{a.a, a.b, a.c, a.d, a.tx, a.ty, parent.z + t->_localPosition.z};
+    if (cached) {
+        t->_world = world;
+        t->_worldGeneration = s_poseGeneration;
+    }
+    return world;
+}
+
+void Transform::PoseChanged() {
+    NotePosesChanged();
+    OnLocalPoseChanged();
+}
+
 void Transform::SetLocalPosition(Vector3 p) {
     _localPosition = p;
-    OnLocalPoseChanged();
+    PoseChanged();
 }
 
 void Transform::SetLocalRotationZ(float degrees) {
     _localRotationZ = degrees;
-    OnLocalPoseChanged();
+    PoseChanged();
 }
 
 void Transform::SetLocalScale(Vector3 s) {
     _localScale = s;
-    OnLocalPoseChanged();
+    PoseChanged();
 }
 
 Vector3 Transform::Position() const { return TransformPoint(Vector3::Zero()); }
 
 void Transform::SetPosition(Vector3 world) {
-    const WorldFrame parent = FrameOf(Parent());
-    const Vector2 local = parent.affine.ApplyInverse(world.x, world.y);
+    const World parent = WorldOf(Parent());
+    const Vector2 local = AffineOf(parent).ApplyInverse(world.x, world.y);
     SetLocalPosition({local.x, local.y, static_cast<float>(world.z - parent.z)});
 }
 
@@ -91,14 +99,14 @@ Vector3 Transform::LossyScale() const {
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    const WorldFrame frame = FrameOf(this);
-    const Vector2 xy = frame.affine.Apply(local.x, local.y);
+    const World frame = WorldOf(this);
+    const Vector2 xy = AffineOf(frame).Apply(local.x, local.y);
     return {xy.x, xy.y, static_cast<float>(frame.z + local.z)};
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    const WorldFrame frame = FrameOf(this);
-    const Vector2 xy = frame.affine.ApplyInverse(world.x, world.y);
+    const World frame = WorldOf(this);
+    const Vector2 xy = AffineOf(frame).ApplyInverse(world.x, world.y);
     return {xy.x, xy.y, static_cast<float>(world.z - frame.z)};
 }
 
@@ -134,7 +142,7 @@ void Transform::CopyPoseFrom(const Transform& other) {
     _localPosition = other._localPosition;
     _localRotationZ = other._localRotationZ;
     _localScale = other._localScale;
-    OnLocalPoseChanged();
+    PoseChanged();
 }
 
 }  // namespace engine

@@ -44,13 +44,31 @@ public:
     Transform* Find(std::string_view path) const;  // "a/b/c" below this one, inactive included
     bool IsChildOf(const Transform& ancestor) const;  // true also for itself
 
+    // Drops every cached world frame (a parent changed somewhere).
+    static void NotePosesChanged() { ++s_poseGeneration; }
+
     // Called when the transform replaces another (ReplaceTransform): take over its pose.
     virtual void CopyPoseFrom(const Transform& other);
 
 protected:
     virtual void OnLocalPoseChanged() {}
 
+public:
+    // The world frame: x' = a x + c y + tx, y' = b x + d y + ty, z' = z + dz.
+    struct World {
+        double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0, z = 0;
+    };
+
 private:
+    static World WorldOf(const Transform* t);
+    void PoseChanged();
+
+    // World frames are cached per transform, valid while no pose or parent changed anywhere:
+    // the draw pass reads thousands of poses between changes, and one counter is cheap to keep.
+    static inline uint64_t s_poseGeneration = 1;
+    mutable World _world;
+    mutable uint64_t _worldGeneration = 0;
+
     Vector3 _localPosition;
     float _localRotationZ = 0.0f;
     Vector3 _localScale = Vector3::One();

@@ -5,6 +5,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Camera.h"
+#include "engine/ui/ComponentKinds.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
@@ -22,7 +23,10 @@ std::vector<Canvas*>& Canvases() {
 
 }  // namespace
 
-Canvas::Canvas() { RenderSystem::Install(); }
+Canvas::Canvas() {
+    AddKindTag(kinds::Canvas);
+    RenderSystem::Install();
+}
 
 Canvas::~Canvas() { std::erase(Canvases(), this); }
 
@@ -46,10 +50,7 @@ void Canvas::ForceUpdateCanvases() {
 }
 
 Canvas* Canvas::FindFor(const GameObject& object) {
-    for (const GameObject* o = &object; o != nullptr; o = o->Parent()) {
-        if (auto* canvas = o->GetComponent<Canvas>(); canvas != nullptr && canvas->IsEnabled()) return canvas;
-    }
-    return nullptr;
+    return static_cast<Canvas*>(object.NearestEnabledWithTag(kinds::Canvas));
 }
 
 void Canvas::SetRenderMode(RenderMode mode) {
@@ -89,8 +90,11 @@ bool Canvas::IsRootCanvas() const {
 
 Canvas& Canvas::RootCanvas() {
     Canvas* root = this;
-    for (const GameObject* o = GetGameObject().Parent(); o != nullptr; o = o->Parent()) {
-        if (auto* canvas = o->GetComponent<Canvas>(); canvas != nullptr && canvas->IsEnabled()) root = canvas;
+    for (const GameObject* o = GetGameObject().Parent(); o != nullptr;) {
+        Canvas* above = FindFor(*o);
+        if (above == nullptr) break;
+        root = above;
+        o = above->GetGameObject().Parent();
     }
     return *root;
 }

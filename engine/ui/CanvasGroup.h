@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/scene/Component.h"
+#include "engine/ui/ComponentKinds.h"
 
 namespace engine::ui {
 
@@ -11,6 +12,7 @@ namespace engine::ui {
 //                          but no pointer event is delivered to handlers below.
 class CanvasGroup : public Component {
 public:
+    CanvasGroup() { AddKindTag(kinds::CanvasGroup); }
     float Alpha() const { return _alpha; }
     void SetAlpha(float alpha) { _alpha = alpha; }
     bool Interactable() const { return _interactable; }

@@ -1,5 +1,7 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/ui/ComponentKinds.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -36,7 +38,10 @@ float PixelFrame::AngleDegrees() const {
     return std::atan2(axisX.y, axisX.x) * 180.0f / std::numbers::pi_v<float>;
 }
 
-Graphic::Graphic() { RenderSystem::Install(); }
+Graphic::Graphic() {
+    AddKindTag(kinds::Graphic);
+    RenderSystem::Install();
+}
 
 void Graphic::Awake() { (void)GetRectTransform(); }
 

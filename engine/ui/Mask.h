@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/scene/Component.h"
+#include "engine/ui/ComponentKinds.h"
 
 namespace engine::ui {
 
@@ -8,6 +9,7 @@ namespace engine::ui {
 // intersect. With ShowMaskGraphic false the object's own graphic is not drawn (it still clips).
 class Mask : public Component {
 public:
+    Mask() { AddKindTag(kinds::Mask); }
     bool ShowMaskGraphic() const { return _showMaskGraphic; }
     void SetShowMaskGraphic(bool value) { _showMaskGraphic = value; }
 

@@ -75,9 +75,15 @@ void ParticleSystem::Spawn() {
     if (static_cast<int>(_particles.size()) >= _maxParticles) return;
     Particle p;
     const Vector3 origin = GetTransform().Position();
-    const float spawnAngle = Rand01() * 2.0f * std::numbers::pi_v<float>;
-    const float spawnRadius = _shapeRadius * std::sqrt(Rand01());
-    p.position = {origin.x + std::cos(spawnAngle) * spawnRadius, origin.y + std::sin(spawnAngle) * spawnRadius};
+    if (_edgeShape) {
+        const float along = (Rand01() * 2.0f - 1.0f) * _shapeRadius;
+        const float axis = GetTransform().RotationZ() * std::numbers::pi_v<float> / 180.0f;
+        p.position = {origin.x + std::cos(axis) * along, origin.y + std::sin(axis) * along};
+    } else {
+        const float spawnAngle = Rand01() * 2.0f * std::numbers::pi_v<float>;
+        const float spawnRadius = _shapeRadius * std::sqrt(Rand01());
+        p.position = {origin.x + std::cos(spawnAngle) * spawnRadius, origin.y + std::sin(spawnAngle) * spawnRadius};
+    }
     p.z = origin.z;
     const float dirDegrees = _emitDirection + (Rand01() - 0.5f) * _emitAngle;
     const float dir = dirDegrees * std::numbers::pi_v<float> / 180.0f;

@@ -7,6 +7,7 @@
 #include "engine/scene/Vector2.h"
 #include "engine/scene/Vector3.h"
 #include "engine/ui/Color.h"
+#include "engine/ui/ComponentKinds.h"
 #include "engine/ui/SpriteRegistry.h"
 
 namespace engine::ui {
@@ -22,6 +23,7 @@ struct DrawContext;
 // game's shared random draws.
 class ParticleSystem : public Component {
 public:
+    ParticleSystem() { AddKindTag(kinds::Particles); }
     struct Burst {
         float time = 0.0f;  // seconds after Play
         int count = 10;
@@ -47,7 +49,12 @@ public:
     void SetEndSizeFactor(float factor) { _endSizeFactor = factor; }   // size at death / start size
     void SetGravity(Vector2 g) { _gravity = g; }                        // world units / s^2
     void SetDrag(float perSecond) { _drag = perSecond; }
+    float ShapeRadius() const { return _shapeRadius; }
     void SetShapeRadius(float r) { _shapeRadius = r; }
+    // Edge: spawn along a line of half-length ShapeRadius through the origin, along the
+    // object's world x axis (its z rotation), instead of inside a disc.
+    bool IsEdgeShape() const { return _edgeShape; }
+    void SetEdgeShape(bool edge) { _edgeShape = edge; }
     void SetEmitDirection(float degrees) { _emitDirection = degrees; }
     void SetEmitAngle(float degrees) { _emitAngle = degrees; }
     float RateOverTime() const { return _rate; }
@@ -121,6 +128,7 @@ private:
     Vector2 _gravity;
     float _drag = 0.0f;
     float _shapeRadius = 0.0f;
+    bool _edgeShape = false;
     float _emitDirection = 90.0f;
     float _emitAngle = 360.0f;
     float _rate = 0.0f;

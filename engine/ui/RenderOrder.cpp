@@ -7,6 +7,7 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ComponentKinds.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -39,25 +40,30 @@ struct Collector {
 
     void Walk(GameObject& object, bool insideCanvas) {
         if (!object.ActiveInHierarchy()) return;
-        for (Component* c : object.GetComponents<Component>()) {
-            if (!c->IsEnabled()) continue;
-            if (auto* canvas = dynamic_cast<Canvas*>(c)) {
-                if (canvas->IsRootCanvas() || canvas->OverrideSorting()) AddCanvas(*canvas);
+        object.ForEachComponent([&](Component& c) {
+            const uint32_t tags = c.KindTags();
+            if (tags == 0 || !c.IsEnabled()) return;
+            if ((tags & kinds::Canvas) != 0) {
+                auto& canvas = static_cast<Canvas&>(c);
+                if (canvas.IsRootCanvas() || canvas.OverrideSorting()) AddCanvas(canvas);
                 insideCanvas = true;
-            } else if (auto* sprite = dynamic_cast<SpriteRenderer*>(c)) {
-                Add(RenderOrder::Kind::Sprite, *sprite, sprite->SortingLayerName(), sprite->SortingOrder(),
+            } else if ((tags & kinds::Sprite) != 0) {
+                auto& sprite = static_cast<SpriteRenderer&>(c);
+                Add(RenderOrder::Kind::Sprite, sprite, sprite.SortingLayerName(), sprite.SortingOrder(),
                     object.GetTransform().Position().z);
-            } else if (auto* particles = dynamic_cast<ParticleSystem*>(c)) {
+            } else if ((tags & kinds::Particles) != 0) {
+                auto& particles = static_cast<ParticleSystem&>(c);
                 // Inside an overlay canvas the effect draws with the overlays, over everything.
                 Canvas* host = insideCanvas ? Canvas::FindFor(object) : nullptr;
                 const bool overlay = host != nullptr && RenderOrder::CanvasCamera(*host) == nullptr;
-                Add(RenderOrder::Kind::Particles, *particles, particles->SortingLayerName(), particles->SortingOrder(),
+                Add(RenderOrder::Kind::Particles, particles, particles.SortingLayerName(), particles.SortingOrder(),
                     object.GetTransform().Position().z, overlay);
-            } else if (auto* text = dynamic_cast<Text*>(c); text != nullptr && !insideCanvas) {
-                Add(RenderOrder::Kind::WorldText, *text, text->SortingLayerName(), text->SortingOrder(),
+            } else if ((tags & kinds::Text) != 0 && !insideCanvas) {
+                auto& text = static_cast<Text&>(c);
+                Add(RenderOrder::Kind::WorldText, text, text.SortingLayerName(), text.SortingOrder(),
                     object.GetTransform().Position().z);
             }
-        }
+        });
         for (int i = 0; i < object.ChildCount(); ++i) Walk(object.GetChild(i), insideCanvas);
     }
 
@@ -118,6 +124,7 @@ struct CanvasWalker {
     const std::function<void(RenderOrder::GraphicVisit&)>& visit;
     Canvas& canvas;
     std::vector<const RectTransform*> masks;
+    std::vector<Graphic*> graphics;
 
     DrawClip Intersect(const DrawClip& clip, const RectTransform& rect) const {
         const auto corners = rect.GetWorldCorners();
@@ -139,24 +146,38 @@ struct CanvasWalker {
 
     void Walk(GameObject& object, float alpha, bool blocks, bool interactable, DrawClip clip, bool isRoot) {
         if (!object.ActiveInHierarchy()) return;
-        if (!isRoot) {
-            if (auto* nested = object.GetComponent<Canvas>(); nested != nullptr && nested->IsEnabled() && nested->OverrideSorting()) {
-                return;  // drawn as its own item
+        // One pass for the first canvas and mask and every group, as the typed lookups would.
+        Canvas* nested = nullptr;
+        Mask* mask = nullptr;
+        bool sawCanvas = false, sawMask = false, hasGraphic = false;
+        object.ForEachComponent([&](Component& c) {
+            const uint32_t tags = c.KindTags();
+            if ((tags & kinds::Canvas) != 0 && !sawCanvas) sawCanvas = true, nested = static_cast<Canvas*>(&c);
+            if ((tags & kinds::Mask) != 0 && !sawMask) sawMask = true, mask = static_cast<Mask*>(&c);
+            if ((tags & kinds::Graphic) != 0) hasGraphic = true;
+            if ((tags & kinds::CanvasGroup) != 0 && c.IsEnabled()) {
+                auto& group = static_cast<CanvasGroup&>(c);
+                if (group.IgnoreParentGroups()) {
+                    alpha = group.Alpha(), blocks = group.BlocksRaycasts(), interactable = group.Interactable();
+                } else {
+                    alpha *= group.Alpha(), blocks = blocks && group.BlocksRaycasts();
+                    interactable = interactable && group.Interactable();
+                }
             }
+        });
+        if (!isRoot && nested != nullptr && nested->IsEnabled() && nested->OverrideSorting()) {
+            return;  // drawn as its own item
         }
-        for (CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
-            if (!group->IsEnabled()) continue;
-            if (group->IgnoreParentGroups()) {
-                alpha = group->Alpha(), blocks = group->BlocksRaycasts(), interactable = group->Interactable();
-            } else {
-                alpha *= group->Alpha(), blocks = blocks && group->BlocksRaycasts();
-                interactable = interactable && group->Interactable();
-            }
-        }
-        Mask* mask = object.GetComponent<Mask>();
         if (mask != nullptr && !mask->IsEnabled()) mask = nullptr;
         const bool drawOwn = mask == nullptr || mask->ShowMaskGraphic();
-        for (Graphic* graphic : object.GetComponents<Graphic>()) {
+        // Snapshot, as a visit may touch the object; children are walked after it is used up.
+        graphics.clear();
+        if (hasGraphic) {
+            object.ForEachComponent([&](Component& c) {
+                if ((c.KindTags() & kinds::Graphic) != 0) graphics.push_back(static_cast<Graphic*>(&c));
+            });
+        }
+        for (Graphic* graphic : graphics) {
             if (!graphic->IsEnabled()) continue;
             RenderOrder::GraphicVisit v;
             v.graphic = graphic;
@@ -167,7 +188,7 @@ struct CanvasWalker {
             v.masks = &masks;
             visit(v);
         }
-        auto* rect = RectTransform::Of(object);
+        auto* rect = mask != nullptr ? RectTransform::Of(object) : nullptr;
         const bool pushed = mask != nullptr && rect != nullptr;
         if (pushed) {
             clip = Intersect(clip, *rect);
@@ -181,7 +202,7 @@ struct CanvasWalker {
 }  // namespace
 
 void RenderOrder::WalkCanvas(Canvas& canvas, const DrawContext& base, const std::function<void(GraphicVisit&)>& visit) {
-    CanvasWalker walker{base, visit, canvas, {}};
+    CanvasWalker walker{base, visit, canvas, {}, {}};
     // Groups above a nested canvas still count.
     float alpha = 1.0f;
     bool blocks = true, interactable = true;

@@ -93,6 +93,25 @@ void SpriteRegistry::Register(std::string name, Vector2 size, SpriteRecipe recip
     Register(std::move(info));
 }
 
+bool SpriteRegistry::RegisterImageFile(std::string name, const std::filesystem::path& path) {
+    const std::optional<Vector2> size = ReadPngSize(path);
+    if (!size || name.empty()) return false;
+    Entry entry;
+    entry.info.name = name;
+    entry.info.size = *size;
+    entry.info.imagePath = path;
+    entry.registered = true;
+    entry.resolved = true;  // the file given wins over any under the assets folder
+    entry.exists = true;
+    Get().entries[std::move(name)] = std::move(entry);
+    return true;
+}
+
+void SpriteRegistry::Unregister(std::string_view name) {
+    auto& entries = Get().entries;
+    if (auto it = entries.find(name); it != entries.end()) entries.erase(it);
+}
+
 bool SpriteRegistry::Has(std::string_view name) { return Find(name) != nullptr; }
 
 const SpriteInfo* SpriteRegistry::Find(std::string_view name) {

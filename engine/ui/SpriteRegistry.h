@@ -91,6 +91,11 @@ public:
     static void Register(SpriteInfo info);
     static void Register(std::string name, Vector2 size, SpriteRecipe recipe, SpriteBorder border = {},
                          Vector2 pivot = {0.5f, 0.5f});
+    // A sprite drawn from a PNG file outside the assets folder (a picture taken out of a
+    // downloaded bundle); its size comes from the file. False, and nothing registered, when the
+    // file is not a readable PNG.
+    static bool RegisterImageFile(std::string name, const std::filesystem::path& path);
+    static void Unregister(std::string_view name);
     static bool Has(std::string_view name);
     // The sprite, with imagePath resolved against the current assets folder; nullptr if unknown.
     static const SpriteInfo* Find(std::string_view name);

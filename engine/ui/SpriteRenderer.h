@@ -5,6 +5,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Rect.h"
 #include "engine/ui/Color.h"
+#include "engine/ui/ComponentKinds.h"
 #include "engine/ui/SpriteRegistry.h"
 
 namespace engine::ui {
@@ -22,6 +23,7 @@ enum class SpriteDrawMode : uint8_t { Simple = 0, Sliced = 1, Tiled = 2 };
 // order, then by depth (farther first).
 class SpriteRenderer : public Component {
 public:
+    SpriteRenderer() { AddKindTag(kinds::Sprite); }
     const Sprite& GetSprite() const { return _sprite; }
     void SetSprite(Sprite sprite) { _sprite = std::move(sprite); }
     Color GetColor() const { return _color; }

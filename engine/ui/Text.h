@@ -6,6 +6,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/scene/Rect.h"
+#include "engine/ui/ComponentKinds.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RichText.h"
 
@@ -70,6 +71,7 @@ struct TextInfo {
 // Layout is lazy and cached: queries re-lay the text out only when something changed.
 class Text : public Graphic {
 public:
+    Text() { AddKindTag(kinds::Text); }
     // ---- content and style ----------------------------------------------------------------------
     const std::string& GetText() const { return _text; }
     void SetText(std::string text);

@@ -78,10 +78,14 @@ public:
     virtual void Initialize(std::function<void()> onInitialized) = 0;
     virtual bool IsInitialized() const = 0;
     virtual bool IsGdprRegion() const = 0;
+    // The user's region as the service reports it: unknown 0, GDPR 1, other 2.
+    virtual int ConsentGeography() const = 0;
     virtual bool HasSupportedConsentPlatform() const = 0;
     virtual bool IsUserConsentSet() const = 0;
-    // Shows the consent form; onCompleted runs when the user has answered it.
-    virtual void ShowConsentForm(std::function<void()> onCompleted) = 0;
+    virtual bool HasUserConsent() const = 0;  // meaningful once the consent is set
+    // Shows the consent form for an existing user; onCompleted runs when it closes, with the
+    // error text when the form failed (then no consent was recorded).
+    virtual void ShowConsentForm(std::function<void(std::optional<std::string> error)> onCompleted) = 0;
     virtual void SetVerboseLogging(bool enabled) = 0;
     virtual void SetMuted(bool muted) = 0;
 

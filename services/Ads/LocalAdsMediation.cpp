@@ -108,14 +108,43 @@ void LocalAdsMediation::Initialize(std::function<void()> onInitialized) {
     });
 }
 
-void LocalAdsMediation::ShowConsentForm(std::function<void()> onCompleted) {
+void LocalAdsMediation::ShowConsentForm(std::function<void(std::optional<std::string> error)> onCompleted) {
     ++_formsShown;
     _file.Append({{"call", "show_consent_form"}});
-    if (_formNeverCompletes) return;
-    engine::MainThreadDispatcher::Enqueue([this, onCompleted = std::move(onCompleted)] {
-        _consentSet = true;
-        if (onCompleted) onCompleted();
+    _onConsentFormCompleted = std::move(onCompleted);
+    if (StandInConsentCard* old = _consentCard.Get()) engine::GameObject::Destroy(old->GetGameObject());
+    _consentCard.Reset(&StandInConsentCard::Create(*this));
+    if (_formNeverCompletes || _formAnswer == ConsentFormAnswer::Player) return;
+    // A scripted answer comes a frame later, as a person's would.
+    engine::MainThreadDispatcher::Enqueue([this] {
+        if (_formAnswer == ConsentFormAnswer::Fail) {
+            FailConsentForm("the consent form could not be loaded");
+        } else {
+            AnswerConsentForm(_formAnswer == ConsentFormAnswer::Accept);
+        }
     });
+}
+
+void LocalAdsMediation::AnswerConsentForm(bool accepted) {
+    if (!_onConsentFormCompleted) return;
+    _consentSet = true;
+    _hasConsent = accepted;
+    _file.Append({{"call", "consent_answered"}, {"has_consent", accepted}});
+    if (StandInConsentCard* card = _consentCard.Get()) engine::GameObject::Destroy(card->GetGameObject());
+    _consentCard.Reset();
+    auto onCompleted = std::move(_onConsentFormCompleted);
+    _onConsentFormCompleted = nullptr;
+    onCompleted(std::nullopt);
+}
+
+void LocalAdsMediation::FailConsentForm(std::string error) {
+    if (!_onConsentFormCompleted) return;
+    _file.Append({{"call", "consent_failed"}, {"error", error}});
+    if (StandInConsentCard* card = _consentCard.Get()) engine::GameObject::Destroy(card->GetGameObject());
+    _consentCard.Reset();
+    auto onCompleted = std::move(_onConsentFormCompleted);
+    _onConsentFormCompleted = nullptr;
+    onCompleted(std::move(error));
 }
 
 void LocalAdsMediation::SetMuted(bool muted) {
@@ -145,6 +174,18 @@ void LocalAdsMediation::ApplySettings(const nlohmann::json& settings) {
     if (const auto it = settings.find("default"); it != settings.end()) _defaultUnit = ReadUnit(*it, _defaultUnit);
     if (const auto it = settings.find("units"); it != settings.end() && it->is_object()) {
         for (const auto& [id, unit] : it->items()) _units[id] = ReadUnit(unit, _defaultUnit);
+    }
+    if (const auto it = settings.find("consent"); it != settings.end() && it->is_object()) {
+        const nlohmann::json& consent = *it;
+        if (const auto r = consent.find("region"); r != consent.end() && r->is_string()) _gdprRegion = r->get<std::string>() == "gdpr";
+        if (const auto p = consent.find("consent_platform"); p != consent.end() && p->is_boolean()) _consentPlatform = p->get<bool>();
+        if (const auto a = consent.find("answer"); a != consent.end() && a->is_string()) {
+            const std::string answer = a->get<std::string>();
+            if (answer == "player") _formAnswer = ConsentFormAnswer::Player;
+            if (answer == "accept") _formAnswer = ConsentFormAnswer::Accept;
+            if (answer == "decline") _formAnswer = ConsentFormAnswer::Decline;
+            if (answer == "fail") _formAnswer = ConsentFormAnswer::Fail;
+        }
     }
 }
 
@@ -356,10 +397,11 @@ int LocalAdsMediation::LoadRequests(const std::string& adUnitId) const {
     return it != _loadRequests.end() ? it->second : 0;
 }
 
-void LocalAdsMediation::ScriptConsent(bool gdprRegion, bool consentPlatform, bool consentSet) {
+void LocalAdsMediation::ScriptConsent(bool gdprRegion, bool consentPlatform, bool consentSet, bool hasConsent) {
     _gdprRegion = gdprRegion;
     _consentPlatform = consentPlatform;
     _consentSet = consentSet;
+    _hasConsent = hasConsent;
 }
 
 void LocalAdsMediation::ResetForTests() {
@@ -367,6 +409,11 @@ void LocalAdsMediation::ResetForTests() {
     _gdprRegion = false;
     _consentPlatform = false;
     _consentSet = false;
+    _hasConsent = false;
+    _formAnswer = ConsentFormAnswer::Accept;
+    _onConsentFormCompleted = nullptr;
+    if (StandInConsentCard* card = _consentCard.Get()) engine::GameObject::Destroy(card->GetGameObject());
+    _consentCard.Reset();
     _neverInitializes = false;
     _formNeverCompletes = false;
     _formsShown = 0;

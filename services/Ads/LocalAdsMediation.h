@@ -38,7 +38,9 @@ struct SimulatedAdUnit {
 // <persistent data folder>/ads_network.json when present:
 //   {"seed": 7, "default": {"fill": 1, "cpm": 12, "latency": 1, "display_failure": 0,
 //    "show_seconds": 5}, "units": {"<ad unit id>": {...same keys..., "never_answers": false,
-//    "never_closes": false}}, "auto_close": true}
+//    "never_closes": false}}, "auto_close": true,
+//    "consent": {"region": "gdpr"|"other", "consent_platform": true, "answer": "player"|"accept"|"decline"|"fail"}}
+// The consent card in the window waits for the player with "answer": "player".
 // What it was asked is appended to services/ads_mediation.jsonl. Main thread only.
 class LocalAdsMediation final : public IAdsMediation {
 public:
@@ -52,9 +54,11 @@ public:
     void Initialize(std::function<void()> onInitialized) override;
     bool IsInitialized() const override { return _initialized; }
     bool IsGdprRegion() const override { return _gdprRegion; }
+    int ConsentGeography() const override { return _gdprRegion ? 1 : 2; }
     bool HasSupportedConsentPlatform() const override { return _consentPlatform; }
     bool IsUserConsentSet() const override { return _consentSet; }
-    void ShowConsentForm(std::function<void()> onCompleted) override;
+    bool HasUserConsent() const override { return _hasConsent; }
+    void ShowConsentForm(std::function<void(std::optional<std::string> error)> onCompleted) override;
     void SetVerboseLogging(bool enabled) override { _verbose = enabled; }
     void SetMuted(bool muted) override;
 
@@ -89,10 +93,18 @@ public:
     // Off: a shown card waits for its button (or CloseShowing) after the countdown.
     void SetAutoClose(bool autoClose) { _autoClose = autoClose; }
     void SetBannerHeightFraction(float fraction) { _bannerHeightFraction = fraction; }
-    void ScriptConsent(bool gdprRegion, bool consentPlatform, bool consentSet);
+    void ScriptConsent(bool gdprRegion, bool consentPlatform, bool consentSet, bool hasConsent = false);
     void SetNeverInitializes(bool never) { _neverInitializes = never; }
     void SetFormNeverCompletes(bool never) { _formNeverCompletes = never; }
+    // How the consent card answers by itself: Accept (the default), Decline, Fail (the form
+    // ends with an error) or Player (it waits for a click on one of its buttons).
+    enum class ConsentFormAnswer : uint8_t { Accept, Decline, Fail, Player };
+    void SetConsentFormAnswer(ConsentFormAnswer answer) { _formAnswer = answer; }
     int ConsentFormsShown() const { return _formsShown; }
+    bool IsConsentFormShowing() const { return _consentCard.Get() != nullptr; }
+    // The card's buttons (and the scripted answers) end the form here.
+    void AnswerConsentForm(bool accepted);
+    void FailConsentForm(std::string error);
     // Ends the card on screen as a person would: watched to the end (a rewarded ad grants its
     // reward first) or closed early through the button.
     void CloseShowing(bool watchedToEnd);
@@ -170,6 +182,10 @@ private:
     bool _consentSet = false;
     bool _neverInitializes = false;
     bool _formNeverCompletes = false;
+    bool _hasConsent = false;
+    ConsentFormAnswer _formAnswer = ConsentFormAnswer::Accept;
+    std::function<void(std::optional<std::string>)> _onConsentFormCompleted;
+    engine::WeakRef<StandInConsentCard> _consentCard;  // owned by the scene
     int _formsShown = 0;
 
     friend class StandInAdScreen;

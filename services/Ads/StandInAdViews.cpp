@@ -23,6 +23,9 @@ using engine::ui::RectTransform;
 
 constexpr const char* CARD_SPRITE = "StandInAd/Card";
 constexpr const char* BUTTON_SPRITE = "StandInAd/Button";
+constexpr const char* ACCEPT_SPRITE = "StandInAd/AcceptButton";
+constexpr const char* SECONDARY_SPRITE = "StandInAd/SecondaryButton";
+constexpr int CONSENT_ORDER = 32500;
 // In front of every game layer, the loading screen and the banner backing included.
 constexpr const char* TOP_LAYER = "BannerBackground";
 constexpr int CARD_ORDER = 32000;
@@ -46,6 +49,24 @@ void RegisterSprites() {
         button.radius = 36.0f;
         button.outline = 4.0f;
         engine::ui::SpriteRegistry::Register(BUTTON_SPRITE, {120.0f, 120.0f}, button, {40, 40, 40, 40});
+    }
+    if (!engine::ui::SpriteRegistry::Has(ACCEPT_SPRITE)) {
+        engine::ui::SpriteRecipe button;
+        button.shape = engine::ui::SpriteShape::RoundedRect;
+        button.fill = Color(0.18f, 0.55f, 0.98f);
+        button.secondary = Color(1.0f, 1.0f, 1.0f);
+        button.radius = 36.0f;
+        button.outline = 0.0f;
+        engine::ui::SpriteRegistry::Register(ACCEPT_SPRITE, {120.0f, 120.0f}, button, {40, 40, 40, 40});
+    }
+    if (!engine::ui::SpriteRegistry::Has(SECONDARY_SPRITE)) {
+        engine::ui::SpriteRecipe button;
+        button.shape = engine::ui::SpriteShape::RoundedRect;
+        button.fill = Color(0.93f, 0.94f, 0.96f);
+        button.secondary = Color(0.18f, 0.55f, 0.98f);
+        button.radius = 36.0f;
+        button.outline = 4.0f;
+        engine::ui::SpriteRegistry::Register(SECONDARY_SPRITE, {120.0f, 120.0f}, button, {40, 40, 40, 40});
     }
 }
 
@@ -151,6 +172,40 @@ void StandInAdScreen::OnCloseClicked() {
     if (_network == nullptr) return;
     // A rewarded card closed before its countdown ends forfeits the reward.
     _network->CloseShowing(_network->ShowingSecondsLeft() <= 0.0);
+}
+
+StandInConsentCard& StandInConsentCard::Create(LocalAdsMediation& network) {
+    RegisterSprites();
+    engine::GameObject& root = OverlayRoot("StandInConsentCard", CONSENT_ORDER);
+    engine::GameObject& backdrop = Child(root, "Backdrop", {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    backdrop.AddComponent<engine::ui::Image>().SetColor(Color(0.02f, 0.03f, 0.06f, 0.72f));
+
+    engine::GameObject& card = Child(backdrop, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {1000.0f, 1560.0f});
+    card.AddComponent<engine::ui::Image>().SetColor(Color(1.0f, 1.0f, 1.0f));
+    const Color ink(0.12f, 0.14f, 0.2f);
+    Label(card, "Title", {0.0f, 620.0f}, {880.0f, 130.0f}, 72.0f, "Your privacy", ink);
+    engine::ui::Text& body = Label(card, "Body", {0.0f, 240.0f}, {860.0f, 560.0f}, 44.0f,
+          "We and our partners use your device's identifier and data about how you play to show personalised "
+          "ads, measure them and improve the game. You can change your choice later in the settings.",
+          Color(0.3f, 0.33f, 0.4f));
+    body.SetFontWeight(400);
+    Label(card, "Partners", {0.0f, -120.0f}, {860.0f, 80.0f}, 36.0f, "Advertising, attribution and analytics partners",
+          Color(0.45f, 0.48f, 0.55f));
+
+    StandInConsentCard& view = root.AddComponent<StandInConsentCard>();
+    LocalAdsMediation* owner = &network;
+    auto button = [&card, owner](const char* name, const char* sprite, float y, const char* text, Color textColor, bool accepts) {
+        engine::GameObject& object = Child(card, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, y}, {820.0f, 150.0f});
+        auto& face = object.AddComponent<engine::ui::Image>();
+        face.SetSprite(sprite);
+        face.SetType(engine::ui::ImageType::Sliced);
+        Label(object, "Label", {0.0f, 0.0f}, {760.0f, 110.0f}, 56.0f, text, textColor);
+        // The network outlives its card: it destroys the card when answered.
+        object.AddComponent<StandInClickTarget>().OnClick = [owner, accepts] { owner->AnswerConsentForm(accepts); };
+    };
+    button("AcceptButton", ACCEPT_SPRITE, -360.0f, "Accept", Color(1.0f, 1.0f, 1.0f), true);
+    button("DeclineButton", SECONDARY_SPRITE, -560.0f, "Do not consent", Color(0.18f, 0.55f, 0.98f), false);
+    return view;
 }
 
 StandInBannerView& StandInBannerView::Create() {

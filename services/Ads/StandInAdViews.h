@@ -45,6 +45,13 @@ private:
     engine::WeakRef<engine::ui::Image> _strip;
 };
 
+// The consent platform's form: what the game's data use is, and two answers. Drawn above
+// everything; the network destroys it when answered.
+class StandInConsentCard final : public engine::Component {
+public:
+    static StandInConsentCard& Create(LocalAdsMediation& network);
+};
+
 // A button face that runs its action on a click.
 class StandInClickTarget final : public engine::Component, public engine::ui::IPointerClickHandler {
 public:

@@ -23,6 +23,7 @@ public:
     virtual ~IAnalyticsService() = default;
     virtual void LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters) = 0;
     virtual void SetUserId(std::string_view userId) = 0;
+    virtual void SetUserProperty(std::string_view name, std::string_view value) = 0;
     // Resolves the service's dependencies; onComplete may run on another thread.
     virtual void CheckAndFixDependencies(std::function<void(DependencyStatus)> onComplete) = 0;
 

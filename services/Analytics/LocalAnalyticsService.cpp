@@ -46,6 +46,10 @@ void LocalAnalyticsService::SetUserId(std::string_view userId) {
     Receive({{"call", "set_user_id"}, {"user_id", std::string(userId)}});
 }
 
+void LocalAnalyticsService::SetUserProperty(std::string_view name, std::string_view value) {
+    Receive({{"call", "set_user_property"}, {"name", std::string(name)}, {"value", std::string(value)}});
+}
+
 void LocalAnalyticsService::CheckAndFixDependencies(std::function<void(DependencyStatus)> onComplete) {
     DependencyStatus status;
     CheckDelivery delivery;

@@ -22,6 +22,7 @@ public:
 
     void LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters) override;
     void SetUserId(std::string_view userId) override;
+    void SetUserProperty(std::string_view name, std::string_view value) override;
     void CheckAndFixDependencies(std::function<void(DependencyStatus)> onComplete) override;
 
     // ---- test hooks ----

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,10 +26,36 @@ struct AttributionPurchase {
     std::string currency;
 };
 
-// The attribution service: events by token, ad revenue, verified store purchases.
+// How the attribution service is started.
+struct AttributionConfig {
+    std::string appToken;
+    bool sandbox = true;            // the sandbox environment, else production
+    bool firstSessionDelay = true;  // the first session is held until EndFirstSessionDelay
+    bool sendInBackground = true;
+};
+
+// Where the install came from; a part the service does not know is empty.
+struct AttributionInfo {
+    std::string network;
+    std::string campaign;
+    std::string adGroup;
+    std::string creative;
+};
+
+// The attribution service: start and consent, events by token, ad revenue, verified store
+// purchases.
 class IAttributionService {
 public:
     virtual ~IAttributionService() = default;
+
+    // ---- start and consent ----
+    virtual void InitSdk(const AttributionConfig& config) = 0;
+    virtual void AddGlobalCallbackParameter(std::string_view key, std::string_view value) = 0;
+    virtual void EndFirstSessionDelay() = 0;
+    virtual void TrackMeasurementConsent(bool consent) = 0;
+    // onAttribution gets the attribution, or nullopt when the service has none. Main thread.
+    virtual void GetAttribution(std::function<void(std::optional<AttributionInfo>)> onAttribution) = 0;
+    virtual void GetAdid(std::function<void(std::string adid)> onAdid) = 0;  // main thread
     virtual void TrackEvent(std::string_view eventToken) = 0;
     virtual void TrackAdRevenue(const AttributionAdRevenue& adRevenue) = 0;
     // onResult gets the verification's message; it may run later, on any thread.

@@ -29,6 +29,55 @@ void LocalAttributionService::Receive(nlohmann::json record) {
     _file.Append(std::move(record));
 }
 
+void LocalAttributionService::InitSdk(const AttributionConfig& config) {
+    // The app token is configuration, not a secret, but nothing needs it in the record.
+    Receive({{"call", "init_sdk"},
+             {"has_app_token", !config.appToken.empty()},
+             {"environment", config.sandbox ? "sandbox" : "production"},
+             {"first_session_delay", config.firstSessionDelay},
+             {"send_in_background", config.sendInBackground}});
+}
+
+void LocalAttributionService::AddGlobalCallbackParameter(std::string_view key, std::string_view value) {
+    Receive({{"call", "add_global_callback_parameter"}, {"key", std::string(key)}, {"value", std::string(value)}});
+}
+
+void LocalAttributionService::EndFirstSessionDelay() { Receive({{"call", "end_first_session_delay"}}); }
+
+void LocalAttributionService::TrackMeasurementConsent(bool consent) {
+    Receive({{"call", "track_measurement_consent"}, {"consent", consent}});
+}
+
+void LocalAttributionService::GetAttribution(std::function<void(std::optional<AttributionInfo>)> onAttribution) {
+    Receive({{"call", "get_attribution"}});
+    std::optional<AttributionInfo> attribution;
+    {
+        std::lock_guard lock(_mutex);
+        attribution = _attribution;
+    }
+    if (onAttribution) onAttribution(std::move(attribution));
+}
+
+void LocalAttributionService::GetAdid(std::function<void(std::string adid)> onAdid) {
+    Receive({{"call", "get_adid"}});
+    std::string adid;
+    {
+        std::lock_guard lock(_mutex);
+        adid = _adid;
+    }
+    if (onAdid) onAdid(std::move(adid));
+}
+
+void LocalAttributionService::ScriptAttribution(std::optional<AttributionInfo> attribution) {
+    std::lock_guard lock(_mutex);
+    _attribution = std::move(attribution);
+}
+
+void LocalAttributionService::ScriptAdid(std::string adid) {
+    std::lock_guard lock(_mutex);
+    _adid = std::move(adid);
+}
+
 void LocalAttributionService::TrackEvent(std::string_view eventToken) {
     Receive({{"call", "track_event"}, {"token", std::string(eventToken)}});
 }

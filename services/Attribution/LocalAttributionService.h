@@ -16,6 +16,13 @@ class LocalAttributionService final : public IAttributionService {
 public:
     LocalAttributionService();
 
+    void InitSdk(const AttributionConfig& config) override;
+    void AddGlobalCallbackParameter(std::string_view key, std::string_view value) override;
+    void EndFirstSessionDelay() override;
+    void TrackMeasurementConsent(bool consent) override;
+    void GetAttribution(std::function<void(std::optional<AttributionInfo>)> onAttribution) override;
+    void GetAdid(std::function<void(std::string adid)> onAdid) override;
+
     void TrackEvent(std::string_view eventToken) override;
     void TrackAdRevenue(const AttributionAdRevenue& adRevenue) override;
     void VerifyAndTrackPurchase(const AttributionPurchase& purchase,
@@ -23,6 +30,9 @@ public:
 
     // ---- test hooks ----
     void ScriptVerificationMessage(std::string message);
+    // The attribution handed out (nullopt: the service has none) and the device id.
+    void ScriptAttribution(std::optional<AttributionInfo> attribution);
+    void ScriptAdid(std::string adid);
     std::vector<nlohmann::json> Received() const;
     void ClearReceived();
 
@@ -33,6 +43,8 @@ private:
     mutable std::mutex _mutex;
     std::vector<nlohmann::json> _received;
     std::string _verificationMessage = "verified";
+    std::optional<AttributionInfo> _attribution = AttributionInfo{"Organic", "", "", ""};
+    std::string _adid = "0123456789abcdef0123456789abcdef";
 };
 
 }  // namespace services

@@ -429,8 +429,8 @@ engine::Routine ApplicationScope::OpenSceneTask(SceneType scene, std::shared_ptr
                 TavrixLog::Log(fmt::format("Waiting for consent. {0}", RealTime()), LOADING_TIME_TAG);
                 const double deadline = RealTime() + CONSENT_TIMEOUT_SECONDS;
                 co_await engine::WaitUntil(
-                    [this, deadline] { return _maxSdkManager->IsConsentFlowCompleted() || RealTime() >= deadline; });
-                if (!_maxSdkManager->IsConsentFlowCompleted()) {
+                    [this, deadline] { return _maxSdkManager->IsCmpCompleted() || RealTime() >= deadline; });
+                if (!_maxSdkManager->IsCmpCompleted()) {
                     TavrixLog::WarningLog("Consent flow did not complete in time; going on.", LOADING_TIME_TAG);
                 }
             } else {
@@ -553,8 +553,7 @@ engine::Routine ApplicationScope::UploadLogFile(std::string filePath) {
     }
     ApplicationScope* scope = Instance();
     if (scope == nullptr) co_return;
-    const std::string fileName = std::filesystem::path(filePath).filename().string();
-    const std::shared_ptr<VorelTask> upload = scope->_s3Manager->UploadLogs(stream, fileName);
+    const std::shared_ptr<VorelTask> upload = scope->_s3Manager->UploadLogs(stream);
     // The frame keeps the task alive; the predicate only borrows it.
     const VorelTask* task = upload.get();
     co_await engine::WaitUntil([task] { return task->IsDone(); });

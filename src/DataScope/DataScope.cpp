@@ -63,7 +63,7 @@ std::string FormatDoubleInvariant(double value) {
     return std::string(buffer, end);
 }
 
-std::string NewGuid() {
+std::string MakeGuid() {
     std::random_device device;
     std::mt19937_64 generator((static_cast<uint64_t>(device()) << 32) ^ device());
     uint64_t high = generator();
@@ -76,6 +76,8 @@ std::string NewGuid() {
 }
 
 }  // namespace
+
+std::string DataScope::NewGuid() { return MakeGuid(); }
 
 // ---- lifecycle ----------------------------------------------------------------------------------
 
@@ -681,7 +683,7 @@ void DataScope::SetPlayerId(std::string_view id) {
 
 std::string DataScope::GenerateNewPlayerId() {
     if (HasPlayerId()) return GetPlayerId();
-    std::string id = NewGuid();
+    std::string id = MakeGuid();
     _prefsManager->UpdatePlayerPref(PLAYER_ID_KEY, id);
     return id;
 }

@@ -202,6 +202,7 @@ public:
     std::string GetPlayerId() const;
     void SetPlayerId(std::string_view id);  // saves
     std::string GenerateNewPlayerId();      // the stored id, or a new GUID stored without a save
+    static std::string NewGuid();           // a random GUID, 36 lower-case characters
     void DeleteAccount();                   // empties the store and quits
     void InsertIAPReceipt(const IAPReceipt& receipt);  // no save
     int GetFirstPurchaseLevel() const;

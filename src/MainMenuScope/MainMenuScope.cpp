@@ -28,6 +28,8 @@
 #include "engine/io/Prefs.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/GameObject.h"
+#include "Core/UISystem/Components/ParentCanvas.h"
+#include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
@@ -63,7 +65,11 @@ engine::Routine MainMenuScope::Initialize(std::shared_ptr<ScopeTransferData> dat
     }
     InitializeManagers();
     BuildNoticeCanvas();
-    co_return;
+    // After a win the level-completed screen offers the next chapter; on every other entry an
+    // earned chapter is counted at once.
+    if (_mainPanelSource != MainPanel::LEVEL_COMPLETED_SOURCE_NAME && _backgroundManager != nullptr) {
+        co_await _backgroundManager->ResolvePendingNextChapterIfNeeded();
+    }
 }
 
 void MainMenuScope::InitializeManagers() {
@@ -210,6 +216,12 @@ void MainMenuScope::BuildNoticeCanvas() {
     engine::GameObject& canvasObject = engine::GameObject::CreateWith<engine::ui::RectTransform>(NOTICE_CANVAS_NAME, &Container());
     auto& canvas = canvasObject.AddComponent<engine::ui::Canvas>();
     canvas.SetSortingLayerName(ToLayerName(UISortingLayer::UIEffects));
+    // Drawn among the interface layers, so the full-screen popups (the chapters screen) lie above it.
+    if (engine::ui::Camera* camera = engine::ui::Camera::Main()) {
+        canvas.SetRenderMode(engine::ui::RenderMode::ScreenSpaceCamera);
+        canvas.SetWorldCamera(camera);
+        canvas.SetPlaneDistance(ParentCanvas::DEFAULT_PLANE_DISTANCE);
+    }
     canvasObject.AddComponent<engine::ui::CanvasScaler>();
     engine::ui::RectTransform& rect = UIBuilder::CreateRect(NOTICE_TEXT_NAME, canvasObject, {0.5f, 0.5f}, {0.0f, -780.0f}, {960.0f, 220.0f});
     VorelText& notice = WidgetBuilder::AddLabel(rect.GetGameObject(), 56.0f);

@@ -28,6 +28,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/headless/HeadlessBackend.h"
+#include "support/ShippedAssets.h"
 #include "engine/scene/Scene.h"
 #include "services/Analytics/LocalAnalyticsService.h"
 
@@ -43,6 +44,7 @@ protected:
         engine::Time::Reset();
         engine::Application::Reset();
         engine::io::Files::SetPersistentDir(_dir);
+        engine::io::Files::SetAssetsDir(testsupport::ShippedAssetsDir());  // also when run by hand
         ASSERT_TRUE(engine::io::Prefs::OpenDefault());
         TavrixLog::ResetForTests();
         TavrixLog::SetPersistentDirForTests(_dir);
@@ -72,6 +74,7 @@ protected:
         engine::io::Prefs::Close();
         engine::Device::Reset();
         engine::net::NetworkStatus::SetSimulated(std::nullopt);
+        engine::io::Files::SetAssetsDir({});
         std::filesystem::remove_all(_dir);
     }
 
@@ -191,6 +194,7 @@ TEST_F(StartupE2ETest, ColdStartReachesTheMainMenuAndSceneSwitchesLeaveNothingOf
     app->OpenScene(SceneType::MainMenu, nullptr);
     ASSERT_NE(FindLine(Lines(), "There is an ongoing scene opening task, new one isn't allowed."), std::string::npos);
     ASSERT_TRUE(StepUntil([&] { return SceneShown(*app) && dynamic_cast<GameplayScope*>(app->ActiveScope()) != nullptr; }));
+    EXPECT_EQ(static_cast<GameplayScope*>(app->ActiveScope())->Mode(), GameMode::Campaign);
     _loop.Step();
     EXPECT_FALSE(menuContainer.IsAlive()) << "the old main-menu container survived the switch";
     const int stepsAfterSwitch = menuTaskSteps;
@@ -212,6 +216,8 @@ TEST_F(StartupE2ETest, ColdStartReachesTheMainMenuAndSceneSwitchesLeaveNothingOf
     gameplayTask->Start();
     app->OpenScene(SceneType::MainMenu, std::make_shared<MainMenuTransferData>(false, "ingame_back_to_menu"));
     ASSERT_TRUE(StepUntil([&] { return SceneShown(*app) && dynamic_cast<MainMenuScope*>(app->ActiveScope()) != nullptr; }));
+    // The record handed to the switch is what the new scope routes by.
+    EXPECT_EQ(static_cast<MainMenuScope*>(app->ActiveScope())->Source(), "ingame_back_to_menu");
     _loop.Step();
     EXPECT_FALSE(gameplayContainer.IsAlive());
     const int gameplayStepsAfterSwitch = gameplayTaskSteps;

@@ -113,12 +113,13 @@ using TestHttpHandler = std::function<TestHttpResponse(const TestHttpRequestReco
 
 class TestHttpServer {
 public:
-    TestHttpServer() {
+    // Port 0 takes an ephemeral port; a fixed one lets a test bring a stopped server back up.
+    explicit TestHttpServer(uint16_t port = 0) {
         _listenFd = ::socket(AF_INET, SOCK_STREAM, 0);
         if (_listenFd < 0) throw std::runtime_error("TestHttpServer: socket failed");
         int yes = 1;
         ::setsockopt(_listenFd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
-        sockaddr_in addr = LoopbackAddress(0);
+        sockaddr_in addr = LoopbackAddress(port);
         if (::bind(_listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || ::listen(_listenFd, 128) != 0) {
             ::close(_listenFd);
             throw std::runtime_error("TestHttpServer: bind/listen on 127.0.0.1 failed");

@@ -96,6 +96,11 @@ bool IsErrorLine(std::string_view line) {
     // A remote level is first looked for among the packaged files; not finding it there is
     // logged as an error by design and is how every level past the packaged ones is found.
     if (line.find("[Error][FileOperations]: File Not Exist: HTTP/1.1 404 Not Found") != std::string_view::npos) return false;
+    // The player has no remote values file, so every launch's fetch fails and the built-in
+    // defaults stay; and a user property set before the analytics service answers is held and
+    // sent once it does. Both are logged as errors by design.
+    if (line.find("[Error][RemoteConfig]: Remote data fetch failed: ") != std::string_view::npos) return false;
+    if (line.find("[Error][Firebase]: Firebase is not initialized. Cannot set user property.") != std::string_view::npos) return false;
     return line.find("[Error][") != std::string_view::npos || line.find("[Exception][") != std::string_view::npos ||
            line.find("[Assert][") != std::string_view::npos;
 }

@@ -27,6 +27,7 @@
 
 #include "AutoPlayer.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
+#include "LetterbreakPaths.h"
 
 extern char** environ;
 

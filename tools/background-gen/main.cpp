@@ -30,8 +30,8 @@ namespace {
 // Half the reference canvas: the picture is stretched over the screen and stays soft.
 constexpr int WIDTH = 585;
 constexpr int HEIGHT = 1266;
-// The colour sets of the built-in letter colours, one per chapter in turn.
-constexpr int SELECTION_COLOR_SET_COUNT = 4;
+// The letter colours hold one selection set per chapter picture (data/Data/Board/WordLetterColors.json).
+constexpr int SELECTION_COLOR_SET_COUNT = 15;
 
 struct Rgb {
     float r, g, b;
@@ -41,16 +41,24 @@ struct Palette {
     Rgb top, bottom, glow;
 };
 
-// Deep evening skies, each chapter its own; light shapes stay dim so dark-on-cream tiles read.
-constexpr std::array<Palette, 8> PALETTES = {{
-    {{0.16f, 0.20f, 0.45f}, {0.36f, 0.22f, 0.46f}, {0.95f, 0.75f, 0.55f}},
-    {{0.06f, 0.30f, 0.36f}, {0.12f, 0.48f, 0.42f}, {0.80f, 0.95f, 0.75f}},
-    {{0.38f, 0.16f, 0.26f}, {0.62f, 0.30f, 0.28f}, {1.00f, 0.80f, 0.60f}},
-    {{0.10f, 0.16f, 0.30f}, {0.18f, 0.36f, 0.56f}, {0.70f, 0.85f, 1.00f}},
-    {{0.22f, 0.28f, 0.12f}, {0.40f, 0.46f, 0.18f}, {0.95f, 0.92f, 0.60f}},
-    {{0.28f, 0.12f, 0.40f}, {0.50f, 0.24f, 0.52f}, {0.98f, 0.70f, 0.90f}},
-    {{0.36f, 0.22f, 0.10f}, {0.58f, 0.36f, 0.16f}, {1.00f, 0.85f, 0.55f}},
-    {{0.08f, 0.24f, 0.24f}, {0.20f, 0.30f, 0.44f}, {0.75f, 0.95f, 0.95f}},
+// One sky per chapter of the built-in list, each its own mood; light shapes stay dim so the
+// cream tiles read on every one.
+constexpr std::array<Palette, 15> PALETTES = {{
+    {{0.16f, 0.20f, 0.45f}, {0.36f, 0.22f, 0.46f}, {0.95f, 0.75f, 0.55f}},  // dusk violet
+    {{0.06f, 0.30f, 0.36f}, {0.12f, 0.48f, 0.42f}, {0.80f, 0.95f, 0.75f}},  // lagoon
+    {{0.38f, 0.16f, 0.26f}, {0.62f, 0.30f, 0.28f}, {1.00f, 0.80f, 0.60f}},  // ember
+    {{0.10f, 0.16f, 0.30f}, {0.18f, 0.36f, 0.56f}, {0.70f, 0.85f, 1.00f}},  // night sea
+    {{0.22f, 0.28f, 0.12f}, {0.40f, 0.46f, 0.18f}, {0.95f, 0.92f, 0.60f}},  // olive grove
+    {{0.28f, 0.12f, 0.40f}, {0.50f, 0.24f, 0.52f}, {0.98f, 0.70f, 0.90f}},  // orchid
+    {{0.36f, 0.22f, 0.10f}, {0.58f, 0.36f, 0.16f}, {1.00f, 0.85f, 0.55f}},  // desert
+    {{0.08f, 0.24f, 0.24f}, {0.20f, 0.30f, 0.44f}, {0.75f, 0.95f, 0.95f}},  // glacier
+    {{0.30f, 0.08f, 0.14f}, {0.44f, 0.14f, 0.30f}, {1.00f, 0.62f, 0.70f}},  // wine
+    {{0.04f, 0.20f, 0.14f}, {0.10f, 0.36f, 0.24f}, {0.70f, 1.00f, 0.80f}},  // pine forest
+    {{0.20f, 0.20f, 0.26f}, {0.38f, 0.36f, 0.44f}, {0.92f, 0.90f, 1.00f}},  // slate fog
+    {{0.40f, 0.20f, 0.06f}, {0.55f, 0.14f, 0.12f}, {1.00f, 0.78f, 0.40f}},  // autumn
+    {{0.04f, 0.10f, 0.22f}, {0.06f, 0.26f, 0.40f}, {0.60f, 0.95f, 1.00f}},  // aurora
+    {{0.26f, 0.24f, 0.06f}, {0.46f, 0.34f, 0.08f}, {1.00f, 0.95f, 0.55f}},  // wheat field
+    {{0.12f, 0.08f, 0.30f}, {0.20f, 0.10f, 0.22f}, {0.85f, 0.75f, 1.00f}},  // starlight
 }};
 
 // A fixed stream of numbers per chapter, so the pictures never change between runs.

@@ -14,6 +14,7 @@
 #include "GameplayScope/Services/CollectResult.h"
 #include "GameplayScope/Services/ObjectiveService.h"
 #include "GameplayScope/Services/WordPathService.h"
+#include "ResourcesScope/Extensions/LevelDataExtensions.h"
 #include "ResourcesScope/Data/LevelData.h"
 #include "ResourcesScope/Utility/LevelCompressionUtility.h"
 #include "engine/core/Random.h"
@@ -162,13 +163,28 @@ void CheckBoardAndPaths(const LevelData& level, std::vector<std::string>& proble
     WordPathService targetPaths;
     const WordPathSearchResult& result = targetPaths.FindWordPaths(level);
     if (level.TargetWords) {
+        size_t levelPaths = 0;
+        bool levelBoundHit = false;
         for (const WordEntry& entry : *level.TargetWords) {
-            if (result.GetPaths(entry.Word).empty()) {
+            const size_t paths = result.GetPaths(entry.Word).size();
+            levelPaths += paths;
+            if (paths == 0 && !targetPaths.WasSearchTruncated(entry.Word)) {
                 problems.push_back(fmt::format("target word \"{0}\" cannot be spelled on the board", U8(entry.Word)));
             }
-            if (targetPaths.WasSearchTruncated(entry.Word)) {
-                problems.push_back(fmt::format("target word \"{0}\" has more paths than the game follows", U8(entry.Word)));
+            if (!targetPaths.WasSearchTruncated(entry.Word)) continue;
+            // Past a level limit the game keeps only the first paths, so the checker refuses it.
+            if (paths >= static_cast<size_t>(LevelDataExtensions::MAX_PATHS_PER_WORD)) {
+                problems.push_back(fmt::format("target word \"{0}\" has more than {1} paths, the most a word may have",
+                                               U8(entry.Word), LevelDataExtensions::MAX_PATHS_PER_WORD));
+            } else if (levelPaths >= static_cast<size_t>(LevelDataExtensions::MAX_PATHS_PER_LEVEL)) {
+                levelBoundHit = true;
+            } else {
+                problems.push_back(fmt::format("target word \"{0}\" has more paths than the search follows", U8(entry.Word)));
             }
+        }
+        if (levelBoundHit) {
+            problems.push_back(fmt::format("the target words have more than {0} paths together, the most a level may have",
+                                           LevelDataExtensions::MAX_PATHS_PER_LEVEL));
         }
     }
     for (const Vorel2Int& cell : cells) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <thread>
 
@@ -47,6 +48,18 @@ std::optional<KeyCode> MapKey(SDL_Keycode key) {
     }
 }
 
+// Without a GPU device node any OpenGL there is a software rasteriser: it draws no faster than
+// SDL's own software renderer and loads a shader compiler of some 50 MB. Then the window takes
+// the software framebuffer. SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION still decide
+// when set, as SDL's environment variables beat default-priority hints.
+bool HasGpuDevice() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        if (entry.path().filename().string().starts_with("renderD")) return true;
+    }
+    return std::filesystem::exists("/dev/nvidia0", error);
+}
+
 }  // namespace
 
 bool SdlBackend::DisplayAvailable(std::string* reason) {
@@ -67,6 +80,10 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(SdlConfig config, std::string* er
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // the mouse is the one touch; no fake fingers
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // a real touch screen drives it too
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (!HasGpuDevice()) {
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+        SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(fmt::format("no display ({0})", SDL_GetError()));
 
     std::unique_ptr<SdlBackend> backend(new SdlBackend());

@@ -45,7 +45,7 @@ void LeaderboardManager::Initialize() {
     VorelManager::Initialize();
     if (_connectivityManager != nullptr) {
         _isConnected = _connectivityManager->IsConnected();
-        _connectionChanged = _connectivityManager->OnConnectionChanged.Subscribe(
+        _connectionChanged = _connectivityManager->OnConnectionUpdated.Subscribe(
             [this](bool connected) { OnConnectionUpdated(connected); });
     }
     if (!IsUnlocked()) return;

@@ -12,12 +12,16 @@
 #include "engine/core/MainThreadDispatcher.h"
 #include "engine/io/Prefs.h"
 #include "engine/loop/Time.h"
+#include "engine/platform/Device.h"
+#include "services/Crash/ICrashReportService.h"
 #include "engine/scene/WeakRef.h"
 
 void FirebaseManager::CreateMembers(BaseScope& scope) {
     VorelManager::CreateMembers(scope);
     _isCheckCompleted = false;
     _hasAppHandle = false;
+    _firebaseInitialized = false;
+    _pendingUserProperties.clear();
     if (!TavrixAnalytics::GetFirebaseInitialized) TavrixAnalytics::GetFirebaseInitialized = [] { return FirebaseInitialized(); };
     if (!TavrixCrashlytics::GetFirebaseInitialized) TavrixCrashlytics::GetFirebaseInitialized = [] { return FirebaseInitialized(); };
 }
@@ -56,24 +60,57 @@ void FirebaseManager::OnDependencyCheckCompleted(services::DependencyStatus stat
     _hasAppHandle = true;
     _firebaseInitialized = true;
     services::IAnalyticsService::Current().SetUserId(_playerId);
+    services::ICrashReportService::Current().SetUserId(_playerId);
     TavrixLog::Log("Firebase is available.", TAG);
     FetchRemoteConfig();
     TavrixAnalytics::SendCachedEvents();
     TavrixCrashlytics::SendCachedExceptionLogs();
+    auto pending = std::move(_pendingUserProperties);
+    _pendingUserProperties.clear();
+    for (const auto& [name, value] : pending) services::IAnalyticsService::Current().SetUserProperty(name, value);
+}
+
+void FirebaseManager::SetUserProperty(std::string_view name, std::string_view value) {
+    if (FirebaseInitialized()) {
+        services::IAnalyticsService::Current().SetUserProperty(name, value);
+        return;
+    }
+    _pendingUserProperties.emplace_back(name, value);
+    TavrixLog::ErrorLog("Firebase is not initialized. Cannot set user property.", TAG);
+}
+
+std::string FirebaseManager::OsVersionFrom(std::string_view operatingSystem) {
+    const size_t blank = operatingSystem.find(' ');
+    if (blank == std::string_view::npos) return std::string(operatingSystem);
+    std::string_view rest = operatingSystem.substr(blank);
+    const size_t first = rest.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    rest = rest.substr(first, rest.find_last_not_of(" \t") - first + 1);
+    return std::string(rest);
+}
+
+void FirebaseManager::SetOsVersionProperty() {
+    const std::string osVersion = OsVersionFrom(engine::Device::OperatingSystem());
+    TavrixLog::Log("Os Version: " + osVersion, TAG);
+    SetUserProperty("os_version", osVersion);
 }
 
 void FirebaseManager::FetchRemoteConfig() {
     TavrixLog::Log("Fetching remote config", "RemoteConfig");
     _remoteConfig.Start();
     ApplicationScope* application = ApplicationScope::Instance();
-    if (!_remoteConfig.FetchAndActivate()) {
+    const bool fetched = _remoteConfig.FetchAndActivate();
+    TavrixLog::Log(fmt::format("Remote Status: {0}", fetched ? "RanToCompletion" : "Faulted"), "RemoteConfig");
+    if (!fetched) {
         // The stand-in fetches and activates in one step, so a failure is reported as a fetch.
-        TavrixLog::Log(fmt::format("Remote data fetch failed: {0}", "no remote values could be read"), "RemoteConfig");
+        TavrixLog::ErrorLog(fmt::format("Remote data fetch failed: {0}", "no remote values could be read"), "RemoteConfig");
         if (application != nullptr) application->OnRemoteConfigFetchFailed();
+        SetOsVersionProperty();
         return;
     }
     TavrixLog::Log("Remote data fetched and activated", "RemoteConfig");
     if (application != nullptr) application->OnRemoteConfigFetched();
+    SetOsVersionProperty();
 }
 
 std::string FirebaseManager::GetFirebaseId() {

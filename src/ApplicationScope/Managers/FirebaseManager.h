@@ -1,6 +1,9 @@
 #pragma once
 #include <atomic>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "Core/ScopeSystem/VorelManager.h"
 #include "engine/routine/Routine.h"
@@ -28,6 +31,11 @@ public:
     // Fetches and activates remote values (no cache age); the application scope hears the result.
     void FetchRemoteConfig();
     std::string GetFirebaseId();  // the stored player id, or a new GUID stored under "PlayerIdKey"
+    const std::string& PlayerFirebaseId() const { return _playerId; }
+    // Sets an analytics user property, or holds it (in order) until the service is available.
+    void SetUserProperty(std::string_view name, std::string_view value);
+    // "os_version": the device description from its first blank on, trimmed; whole without one.
+    static std::string OsVersionFrom(std::string_view operatingSystem);
 
     bool IsDependencyCheckCompleted() const { return _isCheckCompleted.load(); }
     services::LocalRemoteConfig& RemoteConfig() { return _remoteConfig; }
@@ -37,11 +45,13 @@ public:
 
 private:
     void OnDependencyCheckCompleted(services::DependencyStatus status);
+    void SetOsVersionProperty();
 
     static inline std::atomic<bool> _firebaseInitialized{false};
     RemoteConfigService* _remoteConfigService = nullptr;  // injected
     services::LocalRemoteConfig _remoteConfig;
     std::string _playerId;
+    std::vector<std::pair<std::string, std::string>> _pendingUserProperties;
     std::atomic<bool> _isCheckCompleted{false};
     bool _hasAppHandle = false;
 };

@@ -2,24 +2,35 @@
 
 #include <fmt/format.h>
 
+#include <exception>
+
 #include "ApplicationScope/Managers/AdjustManager.h"
+#include "ApplicationScope/Managers/NotificationManager.h"
 #include "Core/AdvertisementSystem/AdvertisementAudioRecoveryManager.h"
 #include "Core/AdvertisementSystem/AdvertisementManager.h"
+#include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/UISystem/Managers/UILayerManager.h"
 #include "TavrixSDK/Ads/Managers/TavrixAds.h"
 #include "TavrixSDK/Ads/Utility/AdUnitStateDebugger.h"
 #include "TavrixSDK/Ads/Utility/AdUnitStateDebuggerOverlay.h"
+#include "TavrixSDK/Analytics/TavrixAnalytics.h"
 #include "TavrixSDK/Core/DefineSymbolUtility.h"
 #include "TavrixSDK/Core/TavrixRoutineHost.h"
-#include "Core/DependencyInjectionSystem/InjectionMembers.h"
+#include "TavrixSDK/Crashlytics/TavrixCrashlytics.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/loop/Time.h"
 #include "engine/scene/WeakRef.h"
 #include "services/Ads/IAdsMediation.h"
 
+namespace {
+double RealTime() { return engine::Time::RealtimeSinceStartup(); }
+}  // namespace
+
 void MaxSdkManager::CreateMembers(BaseScope& scope) {
     VorelManager::CreateMembers(scope);
-    _startTime = engine::Time::RealtimeSinceStartup();
+    _initializeStartTime = RealTime();
+    _isCmpCompleted = false;
+    _isConsentFormFailed = false;
     _isConsentFlowCompleted = false;
     engine::WeakRef<MaxSdkManager> self(this);
     TavrixAds::AddSdkInitializedHandler([self] {
@@ -41,8 +52,9 @@ void MaxSdkManager::CreateMembers(BaseScope& scope) {
 void MaxSdkManager::DeclareMembers(InjectionMembers& members) {
     members.Of<MaxSdkManager, VorelManager>()
         .Inject(_adjustManager)
+        .Inject(_advertisementAudioRecoveryManager)
         .Inject(_uiLayerManager)
-        .Inject(_advertisementAudioRecoveryManager);
+        .Inject(_notificationManager);
 }
 
 bool MaxSdkManager::IsMaxSDKInitialized() const { return services::IAdsMediation::Current().IsInitialized(); }
@@ -54,45 +66,80 @@ bool MaxSdkManager::ShouldWaitForConsent() const {
 
 void MaxSdkManager::OnSdkInitialized() {
     services::IAdsMediation& ads = services::IAdsMediation::Current();
-    if (!ads.IsGdprRegion() || !ads.HasSupportedConsentPlatform() || ads.IsUserConsentSet()) {
-        CompleteConsentFlow();
-        return;
+    TavrixLog::Log(fmt::format("MaxSDK initialized. IsUserConsentSet: {0} HasUserConsent: {1} Geography: {2}. {3}", ads.IsUserConsentSet(),
+                               ads.HasUserConsent(), ads.ConsentGeography(), RealTime()),
+                   TAG);
+    TavrixAnalytics::SendSdkInitialized("max_sdk_initialized", static_cast<float>(_initializeStartTime), static_cast<float>(RealTime()));
+    RequestConsentFlowIfNeeded();
+    if (_consentWaitTask != nullptr) _consentWaitTask->Stop();
+    _consentWaitTask = GetNewTask([this] { return WaitForConsentRoutine(); });
+    _consentWaitTask->Start();
+}
+
+void MaxSdkManager::RequestConsentFlowIfNeeded() {
+    services::IAdsMediation& ads = services::IAdsMediation::Current();
+    try {
+        if (ads.ConsentGeography() != 1) {
+            TavrixLog::Log("Non-GDPR country, skipping CMP.", TAG);
+            _isCmpCompleted = true;
+            return;
+        }
+        if (!ads.HasSupportedConsentPlatform() || ads.IsUserConsentSet()) {
+            TavrixLog::Log("CMP not required.", TAG);
+            _isCmpCompleted = true;
+            return;
+        }
+    } catch (const std::exception& exception) {
+        TavrixCrashlytics::SendNonFatalLog(fmt::format("Exception in RequestConsentFlowIfNeeded. isCmpServiceNull : {0} Msg: {1}",
+                                                       !ads.HasSupportedConsentPlatform(), exception.what()),
+                                           true);
+        throw;
     }
+    TavrixLog::Log("Showing CMP Privacy Policy Popup...", TAG);
     // The form covers the game: nothing may move behind it.
     engine::Time::SetTimeScale(0.0f);
     engine::WeakRef<MaxSdkManager> self(this);
-    ads.ShowConsentForm([self] {
+    ads.ShowConsentForm([self](std::optional<std::string> error) {
         MaxSdkManager* manager = self.Get();
-        if (manager == nullptr || manager->_isConsentFlowCompleted) return;
-        engine::Time::SetTimeScale(1.0f);
-        manager->CompleteConsentFlow();
+        if (manager == nullptr || manager->_isCmpCompleted) return;
+        if (error) {
+            TavrixLog::WarningLog(fmt::format("Consent form failed: {0}. Going on without consent.", *error), TAG);
+            manager->_isConsentFormFailed = true;
+        }
+        manager->_isCmpCompleted = true;
     });
-    if (_isConsentFlowCompleted) return;
-    _consentTimeoutTask = GetNewTask([this] { return ConsentTimeoutRoutine(); });
-    _consentTimeoutTask->Start();
 }
 
-engine::Routine MaxSdkManager::ConsentTimeoutRoutine() {
-    co_await engine::WaitForSecondsRealtime(CONSENT_TIMEOUT_SECONDS);
-    if (_isConsentFlowCompleted) co_return;
-    TavrixLog::WarningLog(fmt::format("Consent form not answered within {0} s; going on without it.", CONSENT_TIMEOUT_SECONDS),
-                          "MaxSdk");
+engine::Routine MaxSdkManager::WaitForConsentRoutine() {
+    const double deadline = RealTime() + CONSENT_TIMEOUT_SECONDS;
+    co_await engine::WaitUntil([this, deadline] { return _isCmpCompleted || RealTime() >= deadline; });
+    if (!_isCmpCompleted) {
+        TavrixLog::WarningLog(fmt::format("Consent form not answered within {0} s; going on without consent.", CONSENT_TIMEOUT_SECONDS),
+                              TAG);
+        _isConsentFormFailed = true;
+        _isCmpCompleted = true;
+    }
+    TavrixLog::Log(fmt::format("CMP Completed with state: {0} {1}", _isConsentFormFailed ? "Failed" : "Completed", RealTime()), TAG);
     engine::Time::SetTimeScale(1.0f);
-    CompleteConsentFlow();
+    OnConsentFlowComplete();
 }
 
-void MaxSdkManager::CompleteConsentFlow() {
+void MaxSdkManager::OnConsentFlowComplete() {
     if (_isConsentFlowCompleted) return;
     _isConsentFlowCompleted = true;
-    if (_consentTimeoutTask != nullptr) _consentTimeoutTask->Stop();
-    TavrixLog::Log("Consent flow completed.", "MaxSdk");
-    if (_adjustManager != nullptr) _adjustManager->Initialize();
-    StartAdvertisements();
-}
-
-void MaxSdkManager::StartAdvertisements() {
+    TavrixLog::Log(fmt::format("CMP completed. {0}", RealTime()), TAG);
+    if (_adjustManager != nullptr) {
+        _adjustManager->Initialize();
+        const services::IAdsMediation& ads = services::IAdsMediation::Current();
+        // A form that failed or was never answered is a refusal, never a consent.
+        const bool isConsentSet = _isConsentFormFailed || ads.IsUserConsentSet();
+        const bool hasConsent = !_isConsentFormFailed && ads.HasUserConsent();
+        _adjustManager->SetUserConsent(isConsentSet, hasConsent);
+    }
     AdvertisementManager::Reset();
     AdvertisementManager::Initialize(GetDataScope(), _uiLayerManager, _advertisementAudioRecoveryManager, Scope());
+    if (_notificationManager != nullptr) _notificationManager->CheckPermissionAndInitializeNotifications();
+    engine::Time::SetTimeScale(1.0f);
 }
 
 void MaxSdkManager::OnDestroy() {

@@ -1,42 +1,57 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "Core/ScopeSystem/VorelManager.h"
 #include "Core/ScopeSystem/VorelTask.h"
 
 class AdjustManager;
 class AdvertisementAudioRecoveryManager;
+class NotificationManager;
 class UILayerManager;
 
 // Start-up of the ads layer (which starts the mediation service) and its consent flow. The
 // layer starts from CreateMembers, on this component as its routine host; once the service is
 // ready the consent form shows where one is needed, with game time stopped until it is
-// answered. When the flow has completed the attribution service and the advertisements start.
+// answered. When the flow has completed the attribution service, the advertisements and the
+// reminders start, once per launch.
 class MaxSdkManager final : public VorelManager {
 public:
-    // A form nobody answers must not stop the game for ever (game time is frozen behind it).
+    // A form that is never answered (or never reports) must not stop the game for ever: game
+    // time is frozen behind it. Going on after this counts as no consent.
     static constexpr double CONSENT_TIMEOUT_SECONDS = 120.0;
+    static constexpr const char* TAG = "AppTracking";
 
     void CreateMembers(BaseScope& scope) override;
     void DeclareMembers(InjectionMembers& members) override;
     void OnDestroy() override;
 
     bool IsMaxSDKInitialized() const;
+    // A supported consent platform and no consent set yet; the region is not looked at.
     bool ShouldWaitForConsent() const;
+    bool IsCmpCompleted() const { return _isCmpCompleted; }
+    // The form failed or was not answered in time: treated as a refusal.
+    bool IsConsentFormFailed() const { return _isConsentFormFailed; }
     bool IsConsentFlowCompleted() const { return _isConsentFlowCompleted; }
-    double StartTime() const { return _startTime; }
+    const std::string& Idfa() const { return _idfa; }  // never set on Android
+    // App-tracking permission hooks; inert here.
+    bool CheckRequestTrackingState() const { return false; }
+    void RequestAppTrackingAuthorization() {}
 
 private:
     void OnSdkInitialized();
-    void CompleteConsentFlow();
-    engine::Routine ConsentTimeoutRoutine();
+    void RequestConsentFlowIfNeeded();
+    engine::Routine WaitForConsentRoutine();
+    void OnConsentFlowComplete();
 
-    void StartAdvertisements();
-
-    AdjustManager* _adjustManager = nullptr;  // injected
-    UILayerManager* _uiLayerManager = nullptr;  // injected
+    AdjustManager* _adjustManager = nullptr;                                   // injected
     AdvertisementAudioRecoveryManager* _advertisementAudioRecoveryManager = nullptr;  // injected
-    std::shared_ptr<VorelTask> _consentTimeoutTask;
-    double _startTime = 0.0;
+    UILayerManager* _uiLayerManager = nullptr;                                 // injected
+    NotificationManager* _notificationManager = nullptr;                       // injected
+    std::shared_ptr<VorelTask> _consentWaitTask;
+    std::string _idfa;
+    double _initializeStartTime = 0.0;
+    bool _isCmpCompleted = false;
+    bool _isConsentFormFailed = false;
     bool _isConsentFlowCompleted = false;
 };

@@ -1,30 +1,50 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "ApplicationScope/Notifications/INotificationPlatformService.h"
+#include "ApplicationScope/Notifications/WeeklyNotificationSchedule.h"
 #include "Core/ScopeSystem/VorelManager.h"
 #include "Core/ScopeSystem/VorelTask.h"
 
-// Local reminder notifications. Its platform service is made in CreateMembers; scheduling
-// belongs to the reminder features. Main thread only.
+// Local reminders: a weekly morning and midday reminder per weekday and fourteen one-shot
+// evening reminders whose texts rotate through a pool of thirteen. The whole schedule is rebuilt
+// once per launch, after the consent flow, when the permission is granted. Main thread only.
 class NotificationManager final : public VorelManager {
 public:
-    struct WeeklySchedule {
-        std::string id;
-        int dayOfWeek = 0;
-        int hour = 0;
-        int minute = 0;
-    };
+    void CreateMembers(BaseScope& scope) override;  // picks the platform service
+    void Reset() override;                          // stops its routines and empties the weekly list
 
-    void CreateMembers(BaseScope& scope) override;
-    void Reset() override;  // stops its schedule task and clears the weekly schedules
+    // Asks for the permission and, when granted, schedules everything once localisation is ready.
+    void CheckPermissionAndInitializeNotifications(std::function<void(bool granted)> onComplete = {});
+    void ScheduleWeeklyNotification(const WeeklyNotificationSchedule& schedule);
+    void ScheduleNotificationAt(const engine::DateTime& fireTime, const std::string& title, const std::string& body,
+                                int notificationId);
+    void CancelNotification(int notificationId);
+    void CancelAllNotifications();
+    // The 1-based pool number of the next evening text, advancing the stored index.
+    int TakeNextPoolIndex();
 
-    const std::string& PlatformServiceName() const { return _platformServiceName; }
-    const std::vector<WeeklySchedule>& WeeklySchedules() const { return _weeklySchedules; }
+    const std::vector<WeeklyNotificationSchedule>& WeeklySchedules() const { return _weeklySchedules; }
+    bool HasPlatformService() const { return _notificationService != nullptr; }
+    bool IsScheduleTaskRunning() const { return _scheduleTask != nullptr && !_scheduleTask->IsDone(); }
+
+    // Localised text of a key, with backslash escapes (\n, \uXXXX, ...) turned into characters.
+    static std::string LocalizeAndUnescape(std::string_view key);
+    static std::string Unescape(std::string_view text);
 
 private:
-    std::string _platformServiceName;
+    void CreatePlatformService();
+    engine::Routine ScheduleRemindersWhenLocalizationIsReady();
+    void ScheduleAllNotifications();
+    void ReconcileEveningPool();
+    void RegisterWeeklySchedules();
+    void ScheduleEveningNotifications();
+
+    std::vector<WeeklyNotificationSchedule> _weeklySchedules;
+    std::unique_ptr<INotificationPlatformService> _notificationService;
     std::shared_ptr<VorelTask> _scheduleTask;
-    std::vector<WeeklySchedule> _weeklySchedules;
 };

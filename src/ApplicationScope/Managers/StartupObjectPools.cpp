@@ -38,6 +38,7 @@
 #include "GameplayScope/SagaBoard/SagaHintView.h"
 #include "GameplayScope/SagaBoard/TargetWordSaga.h"
 #include "GameplayScope/SagaBoard/TargetWordSagaBackground.h"
+#include "ApplicationScope/Dictionary/InGameDictionaryWordPage.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ void StartupObjectPools::Create(ObjectPoolManager& pools) {
     World<PumpkinWordCellDisappearEffect>(pools, M::INITIAL_CUSTOM_DISAPPEAR_EFFECT_POOL_SIZE);
     Interface<ExtraWordCollectEffect>(pools, M::INITIAL_VFX_POOL_SIZE);
     Interface<ComboScreenEffect>(pools, M::INITIAL_VFX_POOL_SIZE);
+    Interface<InGameDictionaryWordPage>(pools, M::INITIAL_DICTIONARY_WORD_PAGE_POOL_SIZE);
     World<HintBoosterEffect>(pools, M::INITIAL_VFX_POOL_SIZE);
     World<LetterCollectToTargetEffect>(pools, M::INITIAL_VFX_POOL_SIZE);
     World<WordPreviewFlightEffect>(pools, M::INITIAL_VFX_POOL_SIZE);

@@ -1,5 +1,7 @@
 #include "ApplicationScope/UI/VorelPressEffectButton.h"
 
+#include "ApplicationScope/UI/WidgetBuilder.h"
+#include "Core/UISystem/Components/UIBuilder.h"
 #include "Core/UISystem/Data/AnimationCurves.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
@@ -11,6 +13,19 @@ void Ease(engine::Tween& tween, const std::optional<engine::AnimationCurve>& cur
     if (curve) tween.SetEase(*curve);
 }
 }  // namespace
+
+VorelPressEffectButton& VorelPressEffectButton::Create(const std::string& name, engine::GameObject& parent, engine::Vector2 anchor,
+                                                      engine::Vector2 position, engine::Vector2 size, engine::ui::Color color,
+                                                      const std::string& caption, float fontSize) {
+    engine::ui::RectTransform& rect = UIBuilder::CreateRect(name, parent, anchor, position, size);
+    engine::ui::RectTransform& faceRect = UIBuilder::CreateStretched("Face", rect.GetGameObject());
+    engine::ui::Image& face = UIBuilder::AddImage(faceRect.GetGameObject(), UIBuilder::BUTTON_SPRITE, color, true);
+    VorelText* label = &WidgetBuilder::AddLabel(faceRect.GetGameObject(), fontSize, engine::ui::Color::White(), caption);
+    auto& button = rect.GetGameObject().AddComponent<VorelPressEffectButton>();
+    button.SetImages(&face, nullptr);
+    button.SetButtonTextComponent(label);
+    return button;
+}
 
 void VorelPressEffectButton::SetImages(engine::ui::Image* baseImage, engine::ui::Image* backgroundImage) {
     _baseImage.Reset(baseImage);
@@ -59,7 +74,8 @@ void VorelPressEffectButton::RestoreRestPose() {
     if (engine::ui::RectTransform* rect = _rectTransform.Get(); rect != nullptr && _isInitialized) {
         rect->SetAnchoredPositionY(_transformStartingYPosition);
     }
-    if (engine::ui::Image* face = _baseImage.Get()) face->SetColor(_baseRestColor);
+    // Before the first initialisation the rest colour is not known yet: the face keeps its own.
+    if (engine::ui::Image* face = _baseImage.Get(); face != nullptr && _isInitialized) face->SetColor(_baseRestColor);
     if (engine::ui::RectTransform* faceRect = _baseImageRectTransform.Get()) faceRect->SetLocalScale(engine::Vector3::One());
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 #include <optional>
+#include <string>
 
 #include "ApplicationScope/UI/VorelButton.h"
+#include "engine/scene/Vector2.h"
 #include "engine/scene/Vector3.h"
 #include "engine/scene/WeakRef.h"
 #include "engine/tween/AnimationCurve.h"
@@ -12,12 +14,22 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
+namespace engine {
+class GameObject;
+}
+
 // The usual raised button: while held, its face shrinks and darkens and the button sinks; on
 // release it comes back. Only while interactable. The pressed colour multiplies the face's own
 // colour at rest (white for a face whose sprite carries the colour). Main thread only.
 class VorelPressEffectButton : public VorelButton {
 public:
     static constexpr float DEFAULT_Y_CHANGE_AMOUNT = 10.0f;
+
+    // A rounded face (raycast target) at anchor/position/size under parent, with a caption label
+    // (empty until set); initialise it before use.
+    static VorelPressEffectButton& Create(const std::string& name, engine::GameObject& parent, engine::Vector2 anchor,
+                                          engine::Vector2 position, engine::Vector2 size, engine::ui::Color color,
+                                          const std::string& caption = {}, float fontSize = 56.0f);
 
     // ---- set up (what a view template fixes) -----------------------------------------------------
     // face: the image that shrinks and darkens; background: the plate under it (may be none).

@@ -110,10 +110,16 @@ void TargetWord::PlayFoundFeedback() {
         at += step;
     }
     _foundFeedbackSequence.Insert(at, engine::Tweens::LocalMoveX(transform, restX, step).SetEase(engine::Ease::OutSine));
+    for (TargetWordLetter* letter : _letters) {
+        if (letter != nullptr) letter->InsertFoundFeedbackBlink(_foundFeedbackSequence);
+    }
 }
 
 void TargetWord::StopFoundFeedback() {
     if (!_foundFeedbackSequence.IsActive()) return;
     _foundFeedbackSequence.Kill();
     GetTransform().SetLocalPosition(_defaultWordLocalPosition);
+    for (TargetWordLetter* letter : _letters) {
+        if (letter != nullptr) letter->StopFoundFeedbackBlink();
+    }
 }

@@ -27,25 +27,12 @@ constexpr float PLATE_SIZE = 1.0f;
 // The plate is drawn a little inside its cell: the layout's thin spacing alone falls below a
 // pixel in a small window and neighbouring slots would run together.
 constexpr float PLATE_DRAWN_SIZE = 0.93f;
-constexpr float FALL_DISTANCE = 12.0f;
 
 TargetWordLetter::WeekendEventItemSpriteResolver& SpriteResolver() {
     static TargetWordLetter::WeekendEventItemSpriteResolver resolver;
     return resolver;
 }
 
-engine::Routine Fall(engine::Transform& transform, float delay, float duration, std::function<void()> onComplete) {
-    if (delay > 0.0f) co_await engine::WaitForSeconds(delay);
-    const engine::Vector3 start = transform.LocalPosition();
-    float elapsed = 0.0f;
-    while (elapsed < duration) {
-        co_await engine::NextFrame();
-        elapsed += engine::Time::DeltaTime();
-        const float t = std::min(1.0f, elapsed / duration);
-        transform.SetLocalPosition({start.x, start.y - FALL_DISTANCE * t * t, start.z});
-    }
-    if (onComplete) onComplete();
-}
 }  // namespace
 
 TargetWordLetter& TargetWordLetter::CreateInstance(engine::GameObject& parent) {
@@ -66,6 +53,17 @@ TargetWordLetter& TargetWordLetter::CreateInstance(engine::GameObject& parent) {
     text.SetSortingLayerName(BOARD_LAYER);
     text.SetSortingOrder(2);
     view._text = &text;
+
+    // A light sheet over the plate that flashes when the word is found again.
+    engine::GameObject& blinkObject = engine::GameObject::Create("Blink", &object);
+    auto& blink = blinkObject.AddComponent<engine::ui::SpriteRenderer>();
+    blink.SetSprite(SLOT_SPRITE);
+    blink.SetDrawMode(engine::ui::SpriteDrawMode::Sliced);
+    blink.SetSize({PLATE_DRAWN_SIZE, PLATE_DRAWN_SIZE});
+    blink.SetSortingLayerName(BOARD_LAYER);
+    blink.SetSortingOrder(1);
+    blink.SetColor(engine::ui::Color{1.0f, 1.0f, 1.0f, 0.0f});
+    view._blink = &blink;
     return view;
 }
 
@@ -86,6 +84,11 @@ void TargetWordLetter::Initialize(char16_t letter, bool isRevealed, bool hasCoin
 void TargetWordLetter::Reset() {
     StopAllRoutines();
     StopRevealAnimation();
+    _fallSequence.Kill(false);
+    _fallSequence = {};
+    if (_hasFallen) GetGameObject().GetTransform().SetLocalPosition(_defaultLocalPosition);
+    _hasFallen = false;
+    StopFoundFeedbackBlink();
     ReturnCollectible();
     _letter = u'\0';
     _gridManager = nullptr;
@@ -265,7 +268,49 @@ void TargetWordLetter::PlayFallAnimation(float delay, float duration, std::funct
         if (onComplete) onComplete();
         return;
     }
-    StartRoutine(Fall(GetGameObject().GetTransform(), delay, duration, std::move(onComplete)));
+    _fallSequence.Kill(false);
+    engine::Transform& transform = GetGameObject().GetTransform();
+    if (!_hasFallen) _defaultLocalPosition = transform.LocalPosition();
+    _hasFallen = true;
+    transform.SetLocalPosition(_defaultLocalPosition);
+    const float fadeDuration = duration * FADE_DURATION_RATIO;
+    _fallSequence = engine::Tweens::CreateSequence();
+    _fallSequence.Insert(delay, engine::Tweens::LocalMoveY(transform, _defaultLocalPosition.y - FALL_DISTANCE, duration)
+                                    .SetEase(engine::Ease::InQuad));
+    if (auto* plate = _plate.Get()) _fallSequence.Insert(delay, engine::Tweens::Fade(*plate, 0.0f, fadeDuration).SetEase(engine::Ease::OutQuad));
+    if (auto* text = _text.Get()) _fallSequence.Insert(delay, engine::Tweens::Fade(*text, 0.0f, fadeDuration).SetEase(engine::Ease::OutQuad));
+    _fallSequence.SetLink(GetGameObject());
+    _fallSequence.OnComplete([this, onComplete = std::move(onComplete)] {
+        _fallSequence = {};
+        if (onComplete) onComplete();
+    });
+}
+
+void TargetWordLetter::InsertFoundFeedbackBlink(engine::Sequence& sequence) {
+    engine::ui::SpriteRenderer* blink = _blink.Get();
+    if (blink == nullptr) return;
+    engine::Tweens::KillTweensOf(*blink);
+    blink->SetAlpha(0.0f);
+    sequence.Insert(BLINK_DELAY, engine::Tweens::Fade(*blink, BLINK_FADE_IN_END_VALUE, BLINK_FADE_IN_DURATION).SetEase(engine::Ease::OutSine));
+    sequence.Insert(BLINK_DELAY + BLINK_FADE_IN_DURATION,
+                    engine::Tweens::Fade(*blink, 0.0f, BLINK_FADE_OUT_DURATION).SetEase(engine::Ease::InSine));
+}
+
+void TargetWordLetter::StopFoundFeedbackBlink() {
+    if (engine::ui::SpriteRenderer* blink = _blink.Get()) {
+        engine::Tweens::KillTweensOf(*blink);
+        blink->SetAlpha(0.0f);
+    }
+}
+
+float TargetWordLetter::GetBlinkAlpha() const {
+    const engine::ui::SpriteRenderer* blink = _blink.Get();
+    return blink != nullptr ? blink->GetColor().a : 0.0f;
+}
+
+float TargetWordLetter::GetAlpha() const {
+    const engine::ui::SpriteRenderer* plate = _plate.Get();
+    return plate != nullptr ? plate->GetColor().a : 0.0f;
 }
 
 engine::Vector3 TargetWordLetter::GetLetterWorldPosition() const { return GetGameObject().GetTransform().Position(); }

@@ -33,6 +33,14 @@ public:
     static constexpr float REVEAL_SCALE_UP_VALUE = 0.96f;
     static constexpr float REVEAL_SCALE_UP_DURATION = 0.1f;
     static constexpr float REVEAL_SCALE_DOWN_DURATION = 0.1f;
+    // The level-win fall: down by FALL_DISTANCE while fading out over FADE_DURATION_RATIO of it.
+    static constexpr float FALL_DISTANCE = 8.0f;
+    static constexpr float FADE_DURATION_RATIO = 0.6f;
+    // The already-found blink over the plate.
+    static constexpr float BLINK_DELAY = 0.1f;
+    static constexpr float BLINK_FADE_IN_DURATION = 0.15f;
+    static constexpr float BLINK_FADE_IN_END_VALUE = 0.872f;
+    static constexpr float BLINK_FADE_OUT_DURATION = 0.3f;
 
     static TargetWordLetter& CreateInstance(engine::GameObject& parent);
 
@@ -86,8 +94,15 @@ public:
 
     // Fades the slot and its collectible out over 0.25 s or in over 0.3 s.
     void PlayFadeAnimation(bool isFadeOut);
-    // Drops the slot off the screen after delay; onComplete (may be empty) when it lands.
+    // After delay the slot drops FALL_DISTANCE over duration (InQuad) and fades out over the
+    // first FADE_DURATION_RATIO of it (OutQuad); onComplete (may be empty) at the end.
     void PlayFallAnimation(float delay, float duration, std::function<void()> onComplete);
+    bool IsFalling() const { return _fallSequence.IsActive(); }
+    // Adds the already-found blink of this slot to the word's feedback sequence.
+    void InsertFoundFeedbackBlink(engine::Sequence& sequence);
+    void StopFoundFeedbackBlink();
+    float GetBlinkAlpha() const;
+    float GetAlpha() const;
 
     engine::Vector3 GetLetterWorldPosition() const;
     float GetLetterWorldFontSize() const;
@@ -108,10 +123,14 @@ private:
     engine::WeakRef<engine::ui::SpriteRenderer> _plate;
     engine::WeakRef<TargetWordCollectible> _collectible;
     engine::WeakRef<engine::ui::Text> _text;
+    engine::WeakRef<engine::ui::SpriteRenderer> _blink;
     bool _isRevealed = false;
     bool _isCollected = false;
     bool _isReservedForBooster = false;
     bool _isCollectibleReserved = false;
     engine::Sequence _revealSequence;
     engine::Vector3 _revealRestScale{1.0f, 1.0f, 1.0f};
+    engine::Sequence _fallSequence;
+    engine::Vector3 _defaultLocalPosition{};
+    bool _hasFallen = false;  // moved by a fall; Reset puts it back
 };

@@ -125,7 +125,7 @@ public:
     void UpdateUsageCounts(const std::vector<Vorel2Int>& indices);
     void PlayTargetWordFoundFeedback(const std::u16string& word);
     // Selected tiles, the preview and revealed target letters draw in this set.
-    WordLetterColor GetSelectionColor() const;
+    WordLetterColor GetSelectionColor() const override;
     // The level's tile material set; null for the regular look.
     const LetterMaterialSet* GetActiveSet() const;
     const WordLetterColors& GetWordLetterColors() const { return _wordLetterColors; }
@@ -133,7 +133,7 @@ public:
     void RefreshWordPreviewPosition();
 
     // ---- board queries ----
-    engine::Transform* BoardContext() const;
+    engine::Transform* BoardContext() const override;
     WordGrid* Grid() const { return _grid.get(); }
     WordPreview* GetWordPreview() const { return _wordPreview; }
     const GridLayoutRuleset& CurrentGridLayoutRuleset() const { return _currentGridLayoutRuleset; }
@@ -158,7 +158,7 @@ public:
     engine::Vector3 GetGridContentCenter() const;
     engine::Vector3 GetGridPositionForAreaCenter(float y) const;
     engine::Vector3 GetWordPreviewBaseLocalPosition() const { return {0.0f, GetGridTopY() + PREVIEW_GRID_Y_OFFSET, 0.0f}; }
-    engine::Transform* GetWordPreviewTransform() const;
+    engine::Transform* GetWordPreviewTransform() const override;
     float GetBackgroundTopWorldY() const;
     engine::ui::Camera* MainCamera() const;
 
@@ -174,18 +174,18 @@ public:
 
     // ---- draw layers for tutorials (every renderer under the root, inactive ones included) ----
     // Remembers the layer for the board's effects; grid and word preview.
-    void SetTutorialPlayAreaSortingLayer(const std::string& layer);
+    void SetTutorialPlayAreaSortingLayer(const std::string& layer) override;
     // As above, plus the whole objective area.
     void SetTutorialBoardSortingLayer(const std::string& layer);
-    void SetTutorialLetterSortingLayer(WordLetter* letter, const std::string& layer);
-    void SetTutorialWordCellSortingLayer(WordCell* cell, const std::string& layer);
-    void SetTutorialWordPreviewSortingLayer(const std::string& layer);
+    void SetTutorialLetterSortingLayer(WordLetter* letter, const std::string& layer) override;
+    void SetTutorialWordCellSortingLayer(WordCell* cell, const std::string& layer) override;
+    void SetTutorialWordPreviewSortingLayer(const std::string& layer) override;
     void SetTutorialTransformSortingLayer(engine::Transform* transform, const std::string& layer);
     void SetTutorialTargetWordSortingLayer(const std::u16string& word, const std::string& layer);
 
     // ---- forwards to the target-word board ----
     const std::vector<TargetWord*>& TargetWordsInHintOrder() const;
-    std::vector<std::u16string> GetTargetWordsInDisplayOrder() const;
+    std::vector<std::u16string> GetTargetWordsInDisplayOrder() const override;
     engine::Vector3 GetFirstTargetWordWorldPosition() const;
     void DisableCoinCurrency();
     int GetRemainingCoinCount() const;
@@ -209,37 +209,37 @@ public:
     bool ContainsTargetWordGroup(engine::Vector3 worldPoint) const;
     void RevealTargetWordLetter(TargetWordLetter* letter);
     bool RevealTargetWordLetterOnly(TargetWordLetter* letter, bool isCurrencyCollectSoundEnabled);
-    bool IsTargetWordCollected(const std::u16string& word) const;
+    bool IsTargetWordCollected(const std::u16string& word) const override;
     ITargetWordService* TargetWordBoard() const { return _targetWordBoardService; }
     BaseScope* TutorialBoardScope() const override { return Scope(); }
     // The first letter of the topmost target word not yet revealed, through the target-word board.
     bool TryGetTopmostUnrevealedTargetWordLetter(TargetWordLetter*& letter, TargetWord*& targetWord) const override;
 
     // ---- forwards to the daily-puzzle board service ----
-    void SetDailyPuzzleGemPlacementRule(DailyPuzzleGemPlacementRule rule);
-    void RefreshDailyPuzzleCurrency();
+    void SetDailyPuzzleGemPlacementRule(DailyPuzzleGemPlacementRule rule) override;
+    void RefreshDailyPuzzleCurrency() override;
     void ReturnDailyPuzzleCurrency();
     bool TryPrepareDailyPuzzleCurrencyCollectStart(engine::Transform*& start);
     // The gem presses only when it sits on that tile.
     void PlayDailyPuzzleCurrencyPressAnimation(WordLetter* letter);
     void PlayDailyPuzzleCurrencyReleaseAnimation();
     bool TryGetDailyPuzzleCurrencyTransform(engine::Transform*& transform) const;
-    bool TryGetDailyPuzzleGemWordCell(WordCell*& cell) const;
+    bool TryGetDailyPuzzleGemWordCell(WordCell*& cell) const override;
     bool TryGetDailyPuzzleGemWordLetter(WordLetter*& letter) const;
-    std::u16string GetDailyPuzzleTutorialForcedWord() const;
+    std::u16string GetDailyPuzzleTutorialForcedWord() const override;
 
     // ---- forwards for the tutorials ----
-    bool TryGetNearestCollectableTutorialWord(const CurtainObstacle* curtain, std::u16string& word);
-    bool TryGetHighestUsageWordLetter(WordLetter*& letter) const;
-    int GetMiddleGridRow() const;
-    bool TryGetRightToLeftTutorialWordPathLetters(const std::u16string& word, std::vector<WordLetter*>& letters) const;
-    bool TryGetTutorialWordPathLetters(const std::u16string& word, std::vector<WordLetter*>& letters) const;
+    bool TryGetNearestCollectableTutorialWord(const CurtainObstacle* curtain, std::u16string& word) override;
+    bool TryGetHighestUsageWordLetter(WordLetter*& letter) const override;
+    int GetMiddleGridRow() const override;
+    bool TryGetRightToLeftTutorialWordPathLetters(const std::u16string& word, std::vector<WordLetter*>& letters) const override;
+    bool TryGetTutorialWordPathLetters(const std::u16string& word, std::vector<WordLetter*>& letters) const override;
     bool TryGetTutorialWordPathTransforms(const std::u16string& word, std::vector<engine::Transform*>& transforms) const;
-    void ClearTutorialWordHighlight();
-    bool TryGetClosedCurtainObstacle(CurtainObstacle*& curtain) const;
-    bool HasHorizontalTutorialPath(const std::u16string& word) const;
-    bool HasRightToLeftTutorialPath(const std::u16string& word) const;
-    bool HasRightToLeftTutorialPathOnRow(const std::u16string& word, int rowY) const;
+    void ClearTutorialWordHighlight() override;
+    bool TryGetClosedCurtainObstacle(CurtainObstacle*& curtain) const override;
+    bool HasHorizontalTutorialPath(const std::u16string& word) const override;
+    bool HasRightToLeftTutorialPath(const std::u16string& word) const override;
+    bool HasRightToLeftTutorialPathOnRow(const std::u16string& word, int rowY) const override;
     void HighlightTutorialWord(const std::u16string& word) { (void)word; }
 
     // Raised after the board was built (tests and tools wait for it).

@@ -116,8 +116,6 @@ void TargetWordSaga::Reset() {
     _lettersHiddenCallback.reset();
     KillAnimations();
     RestoreGoalsFade();
-    _hasRestAlphas = false;
-    _restAlphas.clear();
     HideWordInRow();
     ShowCompletedInstant(false);
     _wordLength = _totalWordCount = _remainingWordCount = 0;
@@ -340,60 +338,13 @@ void TargetWordSaga::StopAlreadyFoundAnimation() {
 
 // ---- goals fade ----
 
-std::vector<SpriteRenderer*> TargetWordSaga::Sprites() const {
-    std::vector<SpriteRenderer*> sprites{_plate.Get(), _tick.Get()};
-    for (const auto& slot : _slots) sprites.push_back(slot.Get());
-    return sprites;
-}
-
-std::vector<Text*> TargetWordSaga::Texts() const {
-    std::vector<Text*> texts{_counterText.Get()};
-    for (const auto& letter : _letters) texts.push_back(letter.Get());
-    return texts;
-}
-
-void TargetWordSaga::CacheGoalsFadeRestColors() {
-    _restAlphas.clear();
-    for (SpriteRenderer* sprite : Sprites()) _restAlphas.push_back(sprite != nullptr ? sprite->GetColor().a : 1.0f);
-    for (Text* text : Texts()) _restAlphas.push_back(text != nullptr ? text->GetColor().a : 1.0f);
-    _hasRestAlphas = true;
-}
+void TargetWordSaga::CacheGoalsFadeRestColors() { _goalsFader.CacheRestColors(GetGameObject()); }
 
 void TargetWordSaga::PlayGoalsFade(bool isFadeOut, float duration, engine::Ease ease) {
-    _fadeSequence.Kill();
-    if (!_hasRestAlphas) CacheGoalsFadeRestColors();
-    _fadeSequence = Tweens::CreateSequence();
-    size_t i = 0;
-    for (SpriteRenderer* sprite : Sprites()) {
-        const float rest = i < _restAlphas.size() ? _restAlphas[i] : 1.0f;
-        ++i;
-        if (sprite == nullptr) continue;
-        if (!isFadeOut) sprite->SetAlpha(0.0f);
-        _fadeSequence.Insert(0.0f, Tweens::Fade(*sprite, isFadeOut ? 0.0f : rest, duration).SetEase(ease));
-    }
-    for (Text* text : Texts()) {
-        const float rest = i < _restAlphas.size() ? _restAlphas[i] : 1.0f;
-        ++i;
-        if (text == nullptr) continue;
-        if (!isFadeOut) text->SetAlpha(0.0f);
-        _fadeSequence.Insert(0.0f, Tweens::Fade(*text, isFadeOut ? 0.0f : rest, duration).SetEase(ease));
-    }
-    _fadeSequence.SetLink(GetGameObject());
+    _goalsFader.Play(GetGameObject(), isFadeOut, duration, ease);
 }
 
-void TargetWordSaga::RestoreGoalsFade() {
-    _fadeSequence.Kill();
-    if (!_hasRestAlphas) return;
-    size_t i = 0;
-    for (SpriteRenderer* sprite : Sprites()) {
-        if (sprite != nullptr && i < _restAlphas.size()) sprite->SetAlpha(_restAlphas[i]);
-        ++i;
-    }
-    for (Text* text : Texts()) {
-        if (text != nullptr && i < _restAlphas.size()) text->SetAlpha(_restAlphas[i]);
-        ++i;
-    }
-}
+void TargetWordSaga::RestoreGoalsFade() { _goalsFader.Restore(); }
 
 void TargetWordSaga::StopForLevelWinFade() {
     // The landing's callbacks have already counted the word; what is left is only motion.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Core/PoolingSystem/IPoolable.h"
+#include "GameplayScope/SagaBoard/SagaGoalsFader.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Vector3.h"
 #include "engine/scene/WeakRef.h"
@@ -112,8 +113,6 @@ private:
     void RefreshCounter();
     void ShowCompletedInstant(bool completed);
     void KillAnimations();
-    std::vector<engine::ui::SpriteRenderer*> Sprites() const;
-    std::vector<engine::ui::Text*> Texts() const;
 
     engine::WeakRef<engine::ui::SpriteRenderer> _plate;
     engine::WeakRef<engine::ui::SpriteRenderer> _tick;
@@ -138,10 +137,7 @@ private:
     engine::Sequence _counterSequence;
     engine::Sequence _completedSequence;
     engine::Sequence _alreadyFoundSequence;
-    engine::Sequence _fadeSequence;
+    SagaGoalsFader _goalsFader;
     float _restRowX = 0.0f;
 
-    // Rest alphas of every renderer, in the order of Sprites() then Texts(), for the goals fade.
-    std::vector<float> _restAlphas;
-    bool _hasRestAlphas = false;
 };

@@ -58,38 +58,15 @@ void TargetWordSagaBackground::Initialize(float contentWidth, float contentHeigh
     }
 }
 
-void TargetWordSagaBackground::Reset() {
-    RestoreGoalsFade();
-    _hasRestAlphas = false;
-}
+void TargetWordSagaBackground::Reset() { RestoreGoalsFade(); }
 
-void TargetWordSagaBackground::CacheGoalsFadeRestColors() {
-    if (auto* panel = _panel.Get()) _restPanelAlpha = panel->GetColor().a;
-    if (auto* header = _header.Get()) _restHeaderAlpha = header->GetColor().a;
-    _hasRestAlphas = true;
-}
+void TargetWordSagaBackground::CacheGoalsFadeRestColors() { _goalsFader.CacheRestColors(GetGameObject()); }
 
 void TargetWordSagaBackground::PlayGoalsFade(bool isFadeOut, float duration, engine::Ease ease) {
-    _fadeSequence.Kill();
-    if (!_hasRestAlphas) CacheGoalsFadeRestColors();
-    _fadeSequence = engine::Tweens::CreateSequence();
-    if (auto* panel = _panel.Get()) {
-        if (!isFadeOut) panel->SetAlpha(0.0f);
-        _fadeSequence.Insert(0.0f, engine::Tweens::Fade(*panel, isFadeOut ? 0.0f : _restPanelAlpha, duration).SetEase(ease));
-    }
-    if (auto* header = _header.Get()) {
-        if (!isFadeOut) header->SetAlpha(0.0f);
-        _fadeSequence.Insert(0.0f, engine::Tweens::Fade(*header, isFadeOut ? 0.0f : _restHeaderAlpha, duration).SetEase(ease));
-    }
-    _fadeSequence.SetLink(GetGameObject());
+    _goalsFader.Play(GetGameObject(), isFadeOut, duration, ease);
 }
 
-void TargetWordSagaBackground::RestoreGoalsFade() {
-    _fadeSequence.Kill();
-    if (!_hasRestAlphas) return;
-    if (auto* panel = _panel.Get()) panel->SetAlpha(_restPanelAlpha);
-    if (auto* header = _header.Get()) header->SetAlpha(_restHeaderAlpha);
-}
+void TargetWordSagaBackground::RestoreGoalsFade() { _goalsFader.Restore(); }
 
 bool TargetWordSagaBackground::ContainsWorldPoint(engine::Vector3 worldPoint) const {
     const engine::ui::SpriteRenderer* panel = _panel.Get();

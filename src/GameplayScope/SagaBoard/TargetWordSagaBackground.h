@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "Core/PoolingSystem/IPoolable.h"
+#include "GameplayScope/SagaBoard/SagaGoalsFader.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Vector3.h"
 #include "engine/scene/WeakRef.h"
@@ -42,8 +43,5 @@ public:
 private:
     engine::WeakRef<engine::ui::SpriteRenderer> _panel;
     engine::WeakRef<engine::ui::Text> _header;
-    engine::Sequence _fadeSequence;
-    float _restPanelAlpha = 1.0f;
-    float _restHeaderAlpha = 1.0f;
-    bool _hasRestAlphas = false;
+    SagaGoalsFader _goalsFader;
 };

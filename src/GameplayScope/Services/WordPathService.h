@@ -10,6 +10,7 @@
 #include "Core/ScopeSystem/Utility/Vorel2Int.h"
 #include "Core/ScopeSystem/VorelService.h"
 #include "GameplayScope/Services/WordPathSearchResult.h"
+#include "ResourcesScope/Extensions/LevelDataExtensions.h"
 
 struct LevelData;
 
@@ -29,13 +30,13 @@ public:
     using CountMap = WordPathSearchResult::CountMap;
 
     // Bounds of the search on hostile boards (one letter everywhere, long words): a word keeps
-    // at most this many paths, the first ones in discovery order...
-    static constexpr int MAX_PATHS_PER_WORD = 2048;
+    // at most this many paths, the first ones in discovery order (the level limits)...
+    static constexpr int MAX_PATHS_PER_WORD = LevelDataExtensions::MAX_PATHS_PER_WORD;
     // ...and its search stops after this many cells entered, keeping what it found.
     static constexpr int64_t MAX_SEARCH_STEPS_PER_WORD = 1'000'000;
-    // A whole level (a file listing thousands of such words) stops at these totals.
+    // A whole level stops at these totals.
     static constexpr int64_t MAX_SEARCH_STEPS_PER_LEVEL = 16'000'000;
-    static constexpr size_t MAX_PATHS_PER_LEVEL = 65'536;
+    static constexpr size_t MAX_PATHS_PER_LEVEL = LevelDataExtensions::MAX_PATHS_PER_LEVEL;
     // A collect tries breaking each redundant alternative cell and undoes the break when a
     // remaining word would lose its last path; each try walks the paths through the cell. On a
     // hostile board (thousands of paths through every cell) that walk is bounded per collect by

@@ -9,7 +9,7 @@
 #include "GameplayScope/UI/BonusLevelIntroPopup/BonusLevelIntroPopup.h"
 #include "GameplayScope/UI/BonusLevelIntroPopup/BonusLevelIntroPopupController.h"
 #include "GameplayScope/UI/BonusLevelIntroPopup/BonusLevelIntroPopupOpenData.h"
-#include "GameplayScope/UI/DailyDashRewardPopup/DailyDashRewardPopupController.h"
+#include "GameplayScope/UI/ExtraWordsPopup/ExtraWordsPopup.h"
 #include "GameplayScope/UI/ExtraWordsPopup/ExtraWordsPopupController.h"
 #include "GameplayScope/UI/InGameDictionaryPopup/InGameDictionaryPopup.h"
 #include "GameplayScope/UI/InGameDictionaryPopup/InGameDictionaryPopupController.h"
@@ -31,15 +31,12 @@
 #include "GameplayScope/UI/TutorialPopup/TutorialPopup.h"
 #include "GameplayScope/UI/TutorialPopup/TutorialPopupController.h"
 #include "GameplayScope/UI/TutorialPopup/TutorialPopupOpenData.h"
-#include "GameplayScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupController.h"
 
 void GameplayScreens::Install(UIManager& uiManager) {
     ScreenRegistry& screens = uiManager.Screens();
     screens.AddPanel<InGamePanelController>(InGamePanel::VIEW_NAME, &InGamePanel::RegisterTemplate).CreateMembers(uiManager);
-    screens.AddPopup<ExtraWordsPopupController>(ExtraWordsPopupController::VIEW_NAME);
+    screens.AddPopup<ExtraWordsPopupController>(ExtraWordsPopupController::VIEW_NAME, &ExtraWordsPopup::RegisterTemplate);
     screens.AddPopup<InGameDictionaryPopupController>(InGameDictionaryPopupController::VIEW_NAME, &InGameDictionaryPopup::RegisterTemplate);
-    screens.AddPopup<WeekendEventRewardPopupController>(WeekendEventRewardPopupController::VIEW_NAME);
-    screens.AddPopup<DailyDashRewardPopupController>(DailyDashRewardPopupController::VIEW_NAME);
     screens.AddPopup<InGameSettingsPopupController>(InGameSettingsPopupController::VIEW_NAME, &InGameSettingsPopup::RegisterTemplate);
     screens.AddPopup<InterstitialRewardPopupController>(InterstitialRewardPopupController::VIEW_NAME,
                                                         &InterstitialRewardPopup::RegisterTemplate);
@@ -61,6 +58,7 @@ InGameSettingsPopupController* UIManager::GetInGameSettingsPopupController() con
 InterstitialRewardPopupController* UIManager::GetInterstitialRewardPopupController() const { return GetScreen<InterstitialRewardPopupController>(); }
 SagaJourneyWinFullScreenPopupController* UIManager::GetSagaJourneyWinFullScreenPopupController() const { return GetScreen<SagaJourneyWinFullScreenPopupController>(); }
 TutorialPopupController* UIManager::GetTutorialPopupController() const { return GetScreen<TutorialPopupController>(); }
+ExtraWordsPopupController* UIManager::GetExtraWordsPopupController() const { return GetScreen<ExtraWordsPopupController>(); }
 
 // ---- queued popups ----
 

@@ -7,6 +7,7 @@
 #include "MainMenuScope/UI/MainPanel/MainPanel.h"
 #include "MainMenuScope/UI/MainPanel/MainPanelOpenData.h"
 #include "TavrixSDK/Log/TavrixLog.h"
+#include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopup.h"
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupController.h"
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupOpenData.h"
 #include "MainMenuScope/UI/DailyPuzzleCompletedPanel/DailyPuzzleCompletedPanelController.h"
@@ -24,6 +25,7 @@
 #include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopupController.h"
 #include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopupOpenData.h"
 #include "MainMenuScope/UI/MainMenuScreens.h"
+#include "MainMenuScope/UI/MainPanel/LevelCompleted/LevelCompletedController.h"
 #include "MainMenuScope/UI/MainPanel/MainPanelController.h"
 #include "MainMenuScope/UI/ProfilePopup/ProfilePopupController.h"
 #include "MainMenuScope/UI/ProfilePopup/ProfilePopupOpenData.h"
@@ -65,7 +67,8 @@ void MainMenuScreens::Install(UIManager& uiManager) {
     screens.AddPanel<LeaderboardPanelController>(LeaderboardPanelController::VIEW_NAME).CreateMembers(uiManager);
     screens.AddPopup<RateUsPopupController>(RateUsPopupController::VIEW_NAME);
     screens.AddPopup<RewardPopupController>(RewardPopupController::VIEW_NAME, &RewardPopup::RegisterTemplate);
-    screens.AddFullScreenPopup<BackgroundTransitionFullScreenPopupController>(BackgroundTransitionFullScreenPopupController::VIEW_NAME);
+    screens.AddFullScreenPopup<BackgroundTransitionFullScreenPopupController>(BackgroundTransitionFullScreenPopupController::VIEW_NAME,
+                                                                              &BackgroundTransitionFullScreenPopup::RegisterTemplate);
     screens.AddFullScreenPopup<HelpCenterFullScreenPopupController>(HelpCenterFullScreenPopupController::VIEW_NAME);
     screens.AddFullScreenPopup<SagaJourneyCollectionFullScreenPopupController>(SagaJourneyCollectionFullScreenPopupController::VIEW_NAME);
     screens.AddFullScreenPopup<SagaJourneyInfoFullScreenPopupController>(SagaJourneyInfoFullScreenPopupController::VIEW_NAME);
@@ -206,6 +209,25 @@ engine::Transform* UIManager::GetMainPanelCoinHolderImageTransform() const {
     return panel != nullptr ? panel->GetCoinImageTransform() : nullptr;
 }
 
+void UIManager::UpdateMainPanelCoinAmount(int amount) {
+    if (auto* panel = GetScreen<MainPanelController>()) panel->UpdateCoinAmount(amount);
+}
+
+void UIManager::RefreshDailyDashMenuView() {
+    if (auto* panel = GetScreen<MainPanelController>()) panel->RefreshDailyDashMenuView();
+}
+
+void UIManager::RefreshMainPanelWeekendEventIndicatorView(bool isInstant) {
+    if (auto* panel = GetScreen<MainPanelController>()) panel->RefreshWeekendEventIndicatorView(isInstant);
+}
+
+void UIManager::PlayMainPanelBoosterCollectAnimation(const std::string& sprite, engine::Vector3 startWorldPosition, float startDelay,
+                                                     float sourceWorldWidth) {
+    if (auto* panel = GetScreen<MainPanelController>()) {
+        panel->GetLevelCompletedController().Flights().PlayBoosterCollectAnimation(sprite, startWorldPosition, startDelay, sourceWorldWidth);
+    }
+}
+
 engine::ui::RectTransform* UIManager::GetSagaJourneyInfoButtonRectTransform() const {
     const auto* panel = GetScreen<SagaJourneyPanelController>();
     return panel != nullptr ? panel->GetInfoButtonRectTransform() : nullptr;
@@ -244,6 +266,14 @@ void UIManager::ShowLeaderboardRewardFullScreenPopup(const LeaderboardRewardFull
 
 void UIManager::ShowRewardPopup(const RewardPopupOpenData& openData) {
     AddPopupQueue(RewardPopupController::VIEW_NAME, std::make_shared<RewardPopupOpenData>(openData), PopupQueueConstants::DEFAULT_POPUP_PRIORITY);
+}
+
+void UIManager::ShowRewardPopup(int rewardAmount, const std::string& source, bool useInGameCoinHolder) {
+    RewardPopupOpenData openData;
+    openData.Source = source;
+    openData.RewardAmount = rewardAmount;
+    openData.UseInGameCoinHolder = useInGameCoinHolder;
+    ShowRewardPopup(openData);
 }
 
 void UIManager::ShowRateUsPopup(const RateUsPopupOpenData& openData) {

@@ -15,6 +15,10 @@ std::optional<std::string> LevelDataExtensions::FindUnplayableReason(const Level
                                      [](char16_t c) { return c != u',' && c != EMPTY_CELL_CHARACTER; });
     if (!hasTile) return std::string("The level has no letter tiles.");
     if (!level.TargetWords || level.TargetWords->empty()) return std::string("The level has no target words.");
+    if (level.TargetWords->size() > static_cast<size_t>(MAX_TARGET_WORDS)) {
+        return fmt::format("The level lists {0} target words, more than the {1} a level may have.", level.TargetWords->size(),
+                           MAX_TARGET_WORDS);
+    }
     for (const auto& entry : *level.TargetWords) {
         if (entry.Word.empty()) return std::string("The level has an empty target word.");
     }

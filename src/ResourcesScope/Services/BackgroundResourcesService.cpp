@@ -9,11 +9,39 @@
 #include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "ResourcesScope/AssetBundlePaths.h"
 #include "TavrixSDK/Log/TavrixLog.h"
+#include "engine/io/Files.h"
+#include "engine/ui/SpriteRegistry.h"
 
 void BackgroundResourcesService::Reset() {
     VorelService::Reset();
     _loadedBundles.clear();  // each bundle goes with every asset it holds
     _definitionCache.clear();
+    while (!_preparedPictures.empty()) ReleasePicture(_preparedPictures.begin()->first);
+}
+
+void BackgroundResourcesService::PreparePicture(const engine::io::Bundle& bundle, int backgroundId, const engine::ui::Sprite& sprite) {
+    const std::string assetName = sprite.Name() + std::string(BackgroundDefinitionData::SPRITE_EXTENSION);
+    if (!bundle.Contains(assetName)) return;
+    ReleasePicture(backgroundId);
+    const std::optional<std::vector<uint8_t>> bytes = bundle.LoadBytes(assetName);
+    // The name comes from downloaded data: it must stay a plain file name inside our folder.
+    const auto path = engine::io::Files::SafeJoin(engine::io::Files::PersistentDir() / PICTURES_FOLDER / std::to_string(backgroundId),
+                                                  assetName);
+    if (!bytes || !path || !engine::io::Files::WriteAllBytes(*path, *bytes) ||
+        !engine::ui::SpriteRegistry::RegisterImageFile(sprite.Name(), *path)) {
+        TavrixLog::WarningLog(fmt::format("Background picture could not be prepared for id: {0}", backgroundId), LOG_TAG);
+        return;
+    }
+    _preparedPictures[backgroundId] = {sprite.Name(), *path};
+}
+
+void BackgroundResourcesService::ReleasePicture(int backgroundId) {
+    const auto it = _preparedPictures.find(backgroundId);
+    if (it == _preparedPictures.end()) return;
+    engine::ui::SpriteRegistry::Unregister(it->second.first);
+    std::error_code ec;
+    std::filesystem::remove(it->second.second, ec);
+    _preparedPictures.erase(it);
 }
 
 // ---- ids and paths ----
@@ -96,6 +124,7 @@ engine::Routine BackgroundResourcesService::LoadBackgroundDefinitionAsync(int ba
         if (onComplete) onComplete(std::nullopt);
         co_return;
     }
+    PreparePicture(*bundle, backgroundId, definition->BackgroundSprite);
     _definitionCache[backgroundId] = *definition;
     // A second load of the same id that finished first: its bundle makes way for this one.
     _loadedBundles[backgroundId] = std::move(bundle);
@@ -169,6 +198,7 @@ void BackgroundResourcesService::CleanupPassedBackground(int passedBackgroundId)
     if (passedBackgroundId < 1) return;
     _definitionCache.erase(passedBackgroundId);
     _loadedBundles.erase(passedBackgroundId);
+    ReleasePicture(passedBackgroundId);
     const std::string path = GetBundlePath(passedBackgroundId);
     if (AssetBundleManager::IsRemoteBundleCached(path)) AssetBundleManager::ClearCachedAssetBundle(path);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,6 +25,7 @@ public:
     static constexpr int UPCOMING_BACKGROUND_PREFETCH_COUNT = 3;
     static constexpr const char* LOG_TAG = "BackgroundResourcesService";
     static constexpr const char* ASSET_BUNDLE_LOG_TAG = "AssetBundle";
+    static constexpr const char* PICTURES_FOLDER = "BackgroundPictures";  // under the persistent folder
 
     // ---- lifecycle ----
     void Reset() override;  // unloads every loaded bundle and forgets every definition
@@ -65,7 +67,13 @@ private:
     // The definition of a freshly opened bundle, its picture filled in; none (logged) when the
     // bundle has no definition or no picture.
     static std::optional<BackgroundDefinitionData> ExtractDefinition(const engine::io::Bundle& bundle, int backgroundId);
+    // The bundle's picture becomes a drawable sprite: written beside the download cache and
+    // registered under its name until the bundle goes. A picture the bundle does not carry
+    // (a sprite the game already knows) is left alone.
+    void PreparePicture(const engine::io::Bundle& bundle, int backgroundId, const engine::ui::Sprite& sprite);
+    void ReleasePicture(int backgroundId);
 
     std::map<int, BackgroundDefinitionData> _definitionCache;
     std::map<int, std::unique_ptr<engine::io::Bundle>> _loadedBundles;
+    std::map<int, std::pair<std::string, std::filesystem::path>> _preparedPictures;  // id -> sprite name, file
 };

@@ -16,6 +16,8 @@
 #include "ApplicationScope/Managers/TutorialManager.h"
 #include "GameplayScope/Managers/InputManager.h"
 #include "ApplicationScope/UI/VorelButton.h"
+#include "ApplicationScope/UI/VorelText.h"
+#include "DataScope/DataScope.h"
 #include "Core/UISystem/Managers/UIManager.h"
 #include "GameplayScope/UI/TutorialPopup/TutorialPopup.h"
 #include "GameplayScope/UI/TutorialPopup/TutorialPopupController.h"
@@ -276,8 +278,16 @@ TEST_P(CampaignLanguagesE2ETest, TheFirstLevelsAreWonByDragsAndEnteredFromThePla
     RemoteValues::InterstitialAdData.IsActive = false;
     for (int level = 1; level <= LEVELS_PER_LANGUAGE; ++level) {
         if (MenuReady()) {
-            EXPECT_EQ(Menu()->GetLevelText(),
-                      fmt::format(fmt::runtime(LocalizationSystem::Localize("id_level_number")), level));
+            if (_app->GetDataScope()->ShouldShowNextChapter()) {
+                // The chapter's last win: the level-completed screen offers the next chapter instead.
+                ASSERT_TRUE(StepUntil([&] { return Menu()->GetPlayOnButtonObject() != nullptr; })) << "no next-chapter offer";
+                const auto* caption = Menu()->GetPlayOnButtonObject()->GetComponentInChildren<VorelText>();
+                ASSERT_NE(caption, nullptr);
+                EXPECT_EQ(caption->GetText(), LocalizationSystem::Localize("id_next_chapter"));
+            } else {
+                EXPECT_EQ(Menu()->GetLevelText(),
+                          fmt::format(fmt::runtime(LocalizationSystem::Localize("id_level_number")), level));
+            }
             if (level == 2) {
                 // A held menu lock swallows the tap.
                 ASSERT_TRUE(StepUntil([&] { return !InputLock::MainMenuInputLock().IsLocked(); }));

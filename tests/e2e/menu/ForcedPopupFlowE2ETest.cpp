@@ -3,6 +3,7 @@
 #include "tests/e2e/menu/MenuTestApp.h"
 
 #include "ApplicationScope/Services/DailyDashService.h"
+#include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopupController.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "MainMenuScope/UI/FortuneWheelPanel/FortuneWheelPanelController.h"
@@ -60,11 +61,13 @@ TEST_F(ForcedPopupFlowE2ETest, DuePopupsShowLowestPriorityFirstWhateverTheOrderT
     ASSERT_NE(addedRemoveAds, std::string::npos);
     ASSERT_NE(addedDash, std::string::npos);
     EXPECT_LT(addedRemoveAds, addedDash) << "the offer is queued first";
-    const size_t shownDash = FindLine("Popup DailyDashRewardPopup has no view", before);
-    const size_t shownRemoveAds = FindLine("Popup RemoveAdsPopup has no view", before);
-    ASSERT_NE(shownDash, std::string::npos);
-    ASSERT_NE(shownRemoveAds, std::string::npos);
-    EXPECT_LT(shownDash, shownRemoveAds) << "the dash intro (40) comes before the remove-ads offer (60)";
+    // The dash intro (40) shows first; the remove-ads offer (60, no view yet) waits for it to close.
+    DailyDashRewardPopupController& dashPopup = *UI().GetDailyDashRewardPopupController();
+    ASSERT_TRUE(StepUntil([&] { return dashPopup.IsOpen(); }, 120)) << "the dash intro never showed";
+    EXPECT_EQ(FindLine("Popup RemoveAdsPopup has no view", before), std::string::npos) << "the offer came before the dash intro";
+    dashPopup.OnHideButtonClicked();
+    ASSERT_TRUE(StepUntil([&] { return FindLine("Popup RemoveAdsPopup has no view", before) != std::string::npos; }, 300))
+        << "the offer never came after the dash intro";
 }
 
 TEST_F(ForcedPopupFlowE2ETest, LeavingTheMenuDuringTheWaitOpensNothingAndReleasesTheLock) {

@@ -240,6 +240,26 @@ TEST(AudioClipTest, WavFilesParseAndDamagedOnesAreRefused) {
     EXPECT_EQ(AudioClip::ParseWav({}, "empty"), nullptr);
 }
 
+// The build writes the built-in sounds as WAV files, so the game reads them instead of
+// synthesising them: written and read back, a clip keeps every sample.
+TEST(AudioClipTest, AClipWrittenAsWavReadsBackSampleForSample) {
+    for (const char* name : {"click", "music_menu"}) {
+        AudioClipPtr built = engine::AudioLibrary::BuiltIn(name);
+        ASSERT_NE(built, nullptr) << name;
+        AudioClipPtr back = AudioClip::ParseWav(built->ToWav(), name);
+        ASSERT_NE(back, nullptr) << name;
+        EXPECT_EQ(back->SampleRate(), built->SampleRate());
+        EXPECT_EQ(back->Channels(), built->Channels());
+        EXPECT_TRUE(back->Samples() == built->Samples()) << name;
+    }
+    AudioClipPtr stereo = AudioClip::ParseWav(SmallWav(), "tone");
+    AudioClipPtr stereoBack = AudioClip::ParseWav(stereo->ToWav(), "tone");
+    ASSERT_NE(stereoBack, nullptr);
+    EXPECT_EQ(stereoBack->Channels(), 2);
+    EXPECT_EQ(stereoBack->SampleRate(), 8000);
+    EXPECT_TRUE(stereoBack->Samples() == stereo->Samples());
+}
+
 TEST(AudioLibraryTest, AFileInTheAudioFolderReplacesTheBuiltInSound) {
     auto dir = std::filesystem::temp_directory_path() / ("lb_audio_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "Audio");

@@ -11,6 +11,7 @@
 
 #include "SdlTestSupport.h"
 #include "engine/platform/sdl/SdlPng.h"
+#include "LetterbreakPaths.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 
 #include "SdlTestSupport.h"
 #include "engine/platform/sdl/SdlPng.h"
+#include "LetterbreakPaths.h"
 
 namespace {
 

@@ -95,3 +95,46 @@ TEST_F(CanvasTest, CanvasGroupsCombineUpToOneThatIgnoresItsParents) {
 }
 
 }  // namespace
+
+// Canvas lookups and world poses are cached; every change that moves the answer must show at once.
+TEST_F(CanvasTest, CachedCanvasLookupsAndWorldPosesFollowEveryChange) {
+    using namespace engine;
+    GameObject& outer = GameObject::Create("outer");
+    auto& outerCanvas = outer.AddComponent<ui::Canvas>();
+    GameObject& middle = GameObject::Create("middle", &outer);
+    GameObject& leaf = GameObject::Create("leaf", &middle);
+    EXPECT_EQ(ui::Canvas::FindFor(leaf), &outerCanvas);
+
+    auto& inner = middle.AddComponent<ui::Canvas>();
+    EXPECT_EQ(ui::Canvas::FindFor(leaf), &inner) << "a canvas added on the way up";
+    inner.SetEnabled(false);
+    EXPECT_EQ(ui::Canvas::FindFor(leaf), &outerCanvas) << "a disabled canvas is passed over";
+    inner.SetEnabled(true);
+    EXPECT_EQ(&inner.RootCanvas(), &outerCanvas);
+    leaf.SetParent(nullptr);
+    EXPECT_EQ(ui::Canvas::FindFor(leaf), nullptr) << "moved out from under the canvases";
+    leaf.SetParent(&middle);
+    EXPECT_EQ(ui::Canvas::FindFor(leaf), &inner);
+    GameObject::DestroyImmediate(middle);
+    GameObject& other = GameObject::Create("other", &outer);
+    EXPECT_EQ(ui::Canvas::FindFor(other), &outerCanvas);
+
+    // World poses: a parent moved, turned or scaled, or a new parent, moves the child's pose.
+    GameObject& a = GameObject::Create("a");
+    GameObject& b = GameObject::Create("b", &a);
+    GameObject& c = GameObject::Create("c", &b);
+    c.GetTransform().SetLocalPosition({1, 0, 0});
+    EXPECT_EQ(c.GetTransform().Position(), Vector3(1, 0, 0));
+    a.GetTransform().SetLocalPosition({10, 5, 2});
+    EXPECT_EQ(c.GetTransform().Position(), Vector3(11, 5, 2));
+    b.GetTransform().SetLocalScale({3, 3, 1});
+    EXPECT_EQ(c.GetTransform().Position(), Vector3(13, 5, 2));
+    b.GetTransform().SetLocalRotationZ(90.0f);
+    EXPECT_NEAR(c.GetTransform().Position().x, 10.0f, 1e-4f);
+    EXPECT_NEAR(c.GetTransform().Position().y, 8.0f, 1e-4f);
+    GameObject& d = GameObject::Create("d");
+    d.GetTransform().SetLocalPosition({-4, 0, 0});
+    c.SetParent(&d, false);
+    EXPECT_EQ(c.GetTransform().Position(), Vector3(-3, 0, 0));
+    EXPECT_EQ(c.GetTransform().InverseTransformPoint({-3, 2, 0}), Vector3(0, 2, 0));
+}

@@ -14,6 +14,8 @@
 #include "ApplicationScope/SagaJourney/SagaJourneyManager.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
+#include "ApplicationScope/Dictionary/WordDefinitionService.h"
+#include "ApplicationScope/UI/VorelButton.h"
 #include "Core/UISystem/Managers/UIManager.h"
 #include "DataScope/DataScope.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
@@ -31,6 +33,7 @@
 #include "GameplayScope/Services/ITargetWordService.h"
 #include "GameplayScope/Services/ObjectiveService.h"
 #include "GameplayScope/UI/Expressions/ExpressionManager.h"
+#include "GameplayScope/UI/InGameDictionaryPopup/InGameDictionaryPopup.h"
 #include "GameplayScope/UI/InGameDictionaryPopup/InGameDictionaryPopupController.h"
 #include "GameplayScope/UI/InGamePanel/InGamePanel.h"
 #include "GameplayScope/UI/InGamePanel/InGamePanelController.h"
@@ -256,6 +259,51 @@ TEST_F(InputAndCollectTest, ATouchOnACollectedWordOpensTheDictionaryAndStartsNoS
     EXPECT_FALSE(_scope->GetInputManager().IsDragging());
     _app->Backend().PointerUp(ToScreen(onWord));
     Steps(2);
+}
+
+// The whole way in: a tap on a found word opens the dictionary on it; the finger turns the pages,
+// a short drag snaps back, and a like is stored with the level's progress at once.
+TEST_F(InputAndCollectTest, TheDictionaryFromAFoundWordTurnsItsPagesUnderTheFingerAndSavesALike) {
+    RemoteValues::DictionaryData = {true, 1};
+    Start(MakeLevel(3, 2, u"ABC,DEF", {u"AB", u"EF", u"ABC"}));
+    Drag({{0, 0}, {1, 0}});
+    Drag({{1, 1}, {2, 1}});
+    Steps(180);
+    TargetWord* word = nullptr;
+    ASSERT_TRUE(_scope->GetTargetWordService().TryGetTargetWord(u"EF", word));
+    _app->Backend().Tap(ToScreen(word->Letters().front()->GetGameObject().GetTransform().Position()));
+    Steps(40);  // the popup has scaled in
+    InGameDictionaryPopupController& dictionary = *_app->App().Get<UIManager>().GetInGameDictionaryPopupController();
+    ASSERT_TRUE(dictionary.IsOpen());
+    auto& view = *dynamic_cast<InGameDictionaryPopup*>(dictionary.GetPopup());
+    EXPECT_EQ(dictionary.GetCurrentIndex(), 1);
+    EXPECT_EQ(view.GetWordText(), "Ef");
+
+    auto* panel = dynamic_cast<engine::ui::RectTransform*>(&view.GetCurrentWordPage()->GetGameObject().Parent()->GetTransform());
+    const engine::Vector2 centre = ToScreen(panel->WorldCenter());
+    const float pixelsPerUnit = panel->Width() > 0.0f ? (ToScreen(panel->GetWorldCorners()[2]).x - ToScreen(panel->GetWorldCorners()[0]).x) / panel->Width() : 1.0f;
+    auto dragBy = [&](float units) {
+        _app->Backend().Drag(centre, centre + engine::Vector2{units * pixelsPerUnit, 0.0f}, 8);
+        Steps(40);
+    };
+    dragBy(150.0f);  // right: the previous word
+    EXPECT_EQ(dictionary.GetCurrentIndex(), 0);
+    EXPECT_EQ(view.GetWordText(), "Ab");
+    dragBy(-50.0f);  // too short: back where it was
+    EXPECT_EQ(dictionary.GetCurrentIndex(), 0);
+    EXPECT_FLOAT_EQ(view.GetCurrentWordPage()->SlideOffset(), 0.0f);
+
+    VorelButton& like = *view.GetCurrentWordPage()->GetLikeButton();
+    _app->Backend().Tap(ToScreen(dynamic_cast<engine::ui::RectTransform&>(like.GetTransform()).WorldCenter()));
+    Steps(4);
+    const WordDefinitionService& definitions = *_app->App().GetDependencyInjector().GetDependency<WordDefinitionService>();
+    EXPECT_EQ(definitions.GetWordFeedback(u"AB"), true);
+    const auto progress = _app->App().GetDataScope()->LoadLevelProgress(LEVEL_INDEX);
+    ASSERT_TRUE(progress.has_value());
+    ASSERT_TRUE(progress->LikedWords.has_value());
+    EXPECT_EQ(*progress->LikedWords, (std::vector<std::string>{"AB"}));
+    dictionary.Hide(nullptr, nullptr);
+    Steps(4);
 }
 
 // ---- the judgement ----

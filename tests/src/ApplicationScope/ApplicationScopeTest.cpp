@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <mutex>
 #include <stdexcept>
@@ -30,7 +31,16 @@
 #include "GameplayScope/Board/Obstacles/CurtainObstacleVisualController.h"
 #include "GameplayScope/SagaBoard/TargetWordSaga.h"
 #include "engine/loop/Clock.h"
-#include "services/ObjectStorage/LocalObjectStorage.h"
+#include "engine/platform/Device.h"
+#include "Core/AWSConnectionSystem/S3Manager.h"
+#include "engine/io/Settings.h"
+#include "engine/net/Http.h"
+#include "services/Analytics/LocalAnalyticsService.h"
+#include "services/Attribution/LocalAttributionService.h"
+#include "services/Notifications/LocalNotificationService.h"
+#include "TavrixSDK/Analytics/TavrixAnalytics.h"
+#include <algorithm>
+#include "support/TestHttpServer.h"
 #include "Core/AdvertisementSystem/AdvertisementManager.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "GameplayScope/GameplayScope.h"
@@ -58,6 +68,12 @@
 namespace {
 
 class RoutineHost final : public engine::Component {};
+
+// Runs its action when the test body ends, however it ends (a failed ASSERT included).
+struct AtExit {
+    std::function<void()> action;
+    ~AtExit() { action(); }
+};
 
 class ApplicationScopeTest : public ::testing::Test {
 protected:
@@ -250,6 +266,12 @@ TEST_F(ApplicationScopeTest, AnAdsServiceThatNeverStartsHoldsTheFirstSceneOnlyUn
 TEST_F(ApplicationScopeTest, TheConsentFormStopsGameTimeAndTheFirstSceneWaitsForItsAnswer) {
     Ads().ScriptConsent(/*gdprRegion=*/true, /*consentPlatform=*/true, /*consentSet=*/false);
     Ads().SetFormNeverCompletes(true);
+    services::LocalAttributionService attribution;
+    services::IAttributionService::SetCurrent(&attribution);
+    AtExit restore{[this] {
+        _app.reset();
+        services::IAttributionService::SetCurrent(nullptr);
+    }};
     Start();
     // Game time stands still behind the form, so the warm-up behind the loading screen waits too.
     StepUntil([] { return false; }, 60 * 5);
@@ -260,6 +282,12 @@ TEST_F(ApplicationScopeTest, TheConsentFormStopsGameTimeAndTheFirstSceneWaitsFor
     ASSERT_TRUE(StepUntil([&] { return FirstSceneShown(); }, 60 * 150));
     EXPECT_TRUE(Logged("Consent form not answered within"));
     EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    // Going on without an answer is no consent.
+    std::optional<bool> measurementConsent;
+    for (const auto& record : attribution.Received()) {
+        if (record["call"] == "track_measurement_consent") measurementConsent = record["consent"].get<bool>();
+    }
+    EXPECT_EQ(measurementConsent, false);
 }
 
 TEST_F(ApplicationScopeTest, AnAnsweredConsentFormRestoresGameTimeAndOpensTheMainMenu) {
@@ -269,6 +297,86 @@ TEST_F(ApplicationScopeTest, AnAnsweredConsentFormRestoresGameTimeAndOpensTheMai
     EXPECT_EQ(Ads().ConsentFormsShown(), 1);
     EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
     EXPECT_FALSE(Logged("Consent form not answered within"));
+}
+
+struct ConsentCase {
+    const char* name;
+    bool gdpr;
+    services::LocalAdsMediation::ConsentFormAnswer answer;
+    bool measurementConsent;
+};
+
+class ConsentOutcomeTest : public ApplicationScopeTest, public ::testing::WithParamInterface<ConsentCase> {};
+
+TEST_P(ConsentOutcomeTest, AFormThatFailsOrIsDeclinedIsNoConsentAndTheCompletionStartsEverythingOnce) {
+    const ConsentCase& c = GetParam();
+    services::LocalAttributionService attribution;
+    services::IAttributionService::SetCurrent(&attribution);
+    services::LocalNotificationService notifications;
+    services::ILocalNotificationService::SetCurrent(&notifications);
+    AtExit restore{[this] {
+        _app.reset();
+        services::IAttributionService::SetCurrent(nullptr);
+        services::ILocalNotificationService::SetCurrent(nullptr);
+    }};
+    Ads().ScriptConsent(c.gdpr, true, false);
+    Ads().SetConsentFormAnswer(c.answer);
+    Start();
+    ASSERT_TRUE(StepUntil([&] { return FirstSceneShown() && notifications.PermissionRequests() > 0; }));
+    EXPECT_EQ(Ads().ConsentFormsShown(), c.gdpr ? 1 : 0);
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    EXPECT_TRUE(AdvertisementManager::IsInitialized());
+    std::vector<std::string> calls;
+    bool consent = !c.measurementConsent;
+    for (const auto& record : attribution.Received()) {
+        calls.push_back(record["call"]);
+        if (record["call"] == "track_measurement_consent") consent = record["consent"];
+    }
+    const std::vector<std::string> order = {"init_sdk", "add_global_callback_parameter", "end_first_session_delay",
+                                            "track_measurement_consent", "get_attribution", "get_adid"};
+    EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + std::min(calls.size(), order.size())), order);
+    EXPECT_EQ(consent, c.measurementConsent);
+    EXPECT_EQ(notifications.PermissionRequests(), 1);
+    // The attribution id reaches the analytics service, and the log only in part.
+    EXPECT_TRUE(Logged("[Adjust]: adjust_id: 0123... (32 characters)"));
+    EXPECT_FALSE(Logged("0123456789abcdef0123456789abcdef"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ConsentOutcomeTest,
+    ::testing::Values(ConsentCase{"Accepted", true, services::LocalAdsMediation::ConsentFormAnswer::Accept, true},
+                      ConsentCase{"Declined", true, services::LocalAdsMediation::ConsentFormAnswer::Decline, false},
+                      ConsentCase{"FormFailed", true, services::LocalAdsMediation::ConsentFormAnswer::Fail, false},
+                      ConsentCase{"OutsideTheRegion", false, services::LocalAdsMediation::ConsentFormAnswer::Accept, true}),
+    [](const ::testing::TestParamInfo<ConsentCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ApplicationScopeTest, AnAnalyticsServiceThatAnswersLateHoldsStartUpFiveSecondsAndIsServedInFullWhenItComes) {
+    services::LocalAnalyticsService analytics;
+    analytics.ScriptDependencyCheck(services::DependencyStatus::Available, services::LocalAnalyticsService::CheckDelivery::Held);
+    services::IAnalyticsService::SetCurrent(&analytics);
+    AtExit restore{[this] {
+        _app.reset();
+        services::IAnalyticsService::SetCurrent(nullptr);
+    }};
+    Start();
+    ASSERT_TRUE(StepUntil([&] { return FirstSceneShown(); }, 60 * 30));
+    EXPECT_GE(engine::Time::RealtimeSinceStartup(), FirebaseManager::INITIALIZE_TIMEOUT_SECONDS);
+    EXPECT_FALSE(FirebaseManager::FirebaseInitialized());
+    EXPECT_GT(TavrixAnalytics::CachedEventCount(), 0u);
+    analytics.ClearReceived();
+    analytics.CompleteHeldCheck();
+    StepUntil([] { return false; }, 5);
+    EXPECT_TRUE(FirebaseManager::FirebaseInitialized());
+    EXPECT_EQ(TavrixAnalytics::CachedEventCount(), 0u);
+    std::vector<std::string> names;
+    bool osVersionSet = false;
+    for (const auto& record : analytics.Received()) {
+        if (record.contains("name") && record["name"].is_string()) names.push_back(record["name"]);
+        if (record["call"] == "set_user_property" && record["name"] == "os_version") osVersionSet = true;
+    }
+    EXPECT_NE(std::find(names.begin(), names.end(), "fbase_sdk_initialized"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "app_open"), names.end());
+    EXPECT_TRUE(osVersionSet);
 }
 
 TEST_F(ApplicationScopeTest, ALanguageChangeWaitsForTheRunningOpeningAndKeepsTheLoadingScreenHalfASecond) {
@@ -309,20 +417,23 @@ TEST_F(ApplicationScopeTest, AFailedRemoteFetchStillAppliesShadowsAndAdFloorsOnc
     struct Case {
         const char* name;
         bool shadowsOn;
-        int lodScore;
+        int processorMHz;
         int qualityLevel;
         LODManager::QualityType quality;
         int frameRate;
     };
     // The values already held decide: shadows on a strong device, none on a weak one or when
     // switched off, and the slowest devices drop to 30 frames.
-    for (const Case& c : {Case{"shadows on", true, 100, 0, LODManager::QualityType::High, 60},
-                          Case{"shadows off", false, 100, 1, LODManager::QualityType::Low, 60},
-                          Case{"slowest device", true, 20, 2, LODManager::QualityType::VeryLow, 30}}) {
+    for (const Case& c : {Case{"shadows on", true, 4000, 0, LODManager::QualityType::High, 60},
+                          Case{"shadows off", false, 4000, 1, LODManager::QualityType::Low, 60},
+                          Case{"slowest device", true, 1200, 2, LODManager::QualityType::VeryLow, 30}}) {
         SCOPED_TRACE(c.name);
+        engine::DeviceRecord device = engine::Device::Current();
+        device.processorFrequencyMHz = c.processorMHz;
+        device.systemMemoryMB = 4096;
+        engine::Device::Override(device);
         RemoteValues::ShadowActive = c.shadowsOn;
-        RemoteValues::LODLimitScore = 50;
-        LODManager::LodScore = c.lodScore;
+        RemoteValues::LODLimitScore = 30;
         const int applied = AdvertisementManager::AppliedCount();
         engine::Application::SetTargetFrameRate(12);
         app.OnRemoteConfigFetchFailed();
@@ -362,7 +473,16 @@ TEST_F(ApplicationScopeTest, LivesMissedWhileAwayAreAddedAtStartUpPastTheYear203
     EXPECT_EQ(lives.GetNextLifeRegenTime(), now + LifeManager::LIFE_REGEN_SECONDS - 5);
 }
 
-TEST_F(ApplicationScopeTest, TheLogUploadHandlerPutsTheFileIntoObjectStorage) {
+TEST_F(ApplicationScopeTest, TheLogUploadHandlerSendsTheFileToTheLogEndpoint) {
+    testsupport::TestHttpServer server;
+    server.Route(S3Manager::DEVELOPMENT_LOG_UPLOAD_PATH, testsupport::TestHttpResponse(201));
+    const std::pair<const char*, std::string> settings[] = {{S3Manager::ACCESS_KEY_SETTING, "test-key"},
+                                                            {S3Manager::SECRET_KEY_SETTING, "test-secret"},
+                                                            {S3Manager::DEVELOPMENT_LOG_HOST_SETTING, server.BaseUrl()}};
+    for (const auto& [key, value] : settings) ::setenv(engine::io::Settings::EnvironmentName(key).c_str(), value.c_str(), 1);
+    AtExit restore{[&settings] {
+        for (const auto& [key, value] : settings) ::unsetenv(engine::io::Settings::EnvironmentName(key).c_str());
+    }};
     ApplicationScope& app = Start();
     ASSERT_TRUE(StepUntil([&] { return FirstSceneShown(); }));
     (void)app;
@@ -373,10 +493,13 @@ TEST_F(ApplicationScopeTest, TheLogUploadHandlerPutsTheFileIntoObjectStorage) {
         co_await ApplicationScope::UploadLogFile(file);
         done = true;
     }(path.string(), ended));
-    ASSERT_TRUE(StepUntil([&] { return ended; }, 60));
-    const auto keys = services::IObjectStorage::Current().ListObjects("logs/");
-    ASSERT_EQ(keys.size(), 1u);
-    EXPECT_TRUE(keys[0].ends_with("/Log_test.log"));
+    ASSERT_TRUE(StepUntil([&] {
+        engine::net::Http::WaitAndStep(5);
+        return ended;
+    }, 600));
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(server.Requests()[0].body, "a log line\n");
+    EXPECT_TRUE(Logged("Logs successfully uploaded."));
 }
 
 }  // namespace

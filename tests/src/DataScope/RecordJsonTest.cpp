@@ -8,8 +8,6 @@
 #include "ApplicationScope/Data/PendingDictionaryWordFeedbackSaveData.h"
 #include "ApplicationScope/Data/SagaJourneyLevelProgressSaveData.h"
 #include "ApplicationScope/Data/SagaJourneyRoadSnapshotSaveData.h"
-#include "Core/ScopeSystem/Data/GameplayTransferData.h"
-#include "Core/ScopeSystem/Data/MainMenuTransferData.h"
 
 using JsonRecordUtility::Serialize;
 using JsonRecordUtility::TryParse;
@@ -145,18 +143,4 @@ TEST(RecordJsonTest, MembersOfTheWrongKindMakeTheRecordUnreadable) {
     auto lenient = TryParse<LevelProgressSaveData>(R"({"Level":7.0,"UsageCounts":[2.0]})");
     ASSERT_TRUE(lenient);
     EXPECT_EQ(lenient->Level, 7);
-}
-
-TEST(RecordJsonTest, TransferRecordsCarryModeAndMenuSource) {
-    GameplayTransferData campaign;
-    EXPECT_EQ(campaign.Mode(), GameMode::Campaign);
-    std::shared_ptr<ScopeTransferData> data = std::make_shared<GameplayTransferData>(GameMode::DailyPuzzle);
-    auto gameplay = std::dynamic_pointer_cast<GameplayTransferData>(data);
-    ASSERT_TRUE(gameplay);
-    EXPECT_EQ(gameplay->Mode(), GameMode::DailyPuzzle);
-
-    MainMenuTransferData menu(true, "language_change");
-    EXPECT_TRUE(menu.IsInitialLoading());
-    EXPECT_EQ(menu.Source(), "language_change");
-    EXPECT_FALSE(menu.DailyPuzzleCompletedPanelOpenData());
 }

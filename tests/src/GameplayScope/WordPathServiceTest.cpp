@@ -15,6 +15,7 @@
 #include "src/GameplayScope/Support/BoardFixtures.h"
 #include "src/GameplayScope/Support/LogCapture.h"
 #include "src/GameplayScope/Support/ReferenceWordPathService.h"
+#include "LetterbreakPaths.h"
 
 namespace {
 

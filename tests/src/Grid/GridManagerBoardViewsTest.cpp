@@ -6,10 +6,12 @@
 #include <set>
 
 #include "ApplicationScope/UI/VorelText.h"
+#include "GameplayScope/Board/Elements/BoardStreakEffectView.h"
 #include "GameplayScope/Board/Elements/WordCell.h"
 #include "GameplayScope/Board/Elements/WordGridVisualController.h"
 #include "GameplayScope/Board/Elements/WordLetter.h"
 #include "GameplayScope/SagaBoard/SagaBoardVisualController.h"
+#include "engine/ui/ParticleSystem.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "src/GameplayScope/Support/BoardFixtures.h"
@@ -278,6 +280,42 @@ TEST_F(GridManagerBoardViewsTest, ASagaBoardDrawsItsOutlineInsteadOfTheClassicPl
     EXPECT_FALSE(Grid().Grid()->UsesSagaBackground());
     EXPECT_EQ(dynamic_cast<SagaBoardVisualController*>(Grid().Grid()->ActiveVisualController()), nullptr);
     EXPECT_FALSE(outline->GetGameObject().ActiveSelf());
+}
+
+// The streak border runs along the plate's four edges, with dots in proportion to the letters
+// along each side; a glow asked for while one runs starts again from dark.
+TEST_F(GridManagerBoardViewsTest, TheStreakBorderFollowsThePlateAndARepeatedGlowStartsAgainFromDark) {
+    _scope->Build(SmallLevel());
+    auto* plate = dynamic_cast<WordGridVisualController*>(Grid().Grid()->ActiveVisualController());
+    ASSERT_NE(plate, nullptr);
+    BoardStreakEffectView* streak = plate->StreakEffect();
+    ASSERT_NE(streak, nullptr);
+    const engine::Vector2 size = plate->Background()->Size();
+    EXPECT_FLOAT_EQ(streak->GetTransform().LocalPosition().x, plate->Background()->GetTransform().LocalPosition().x);
+    EXPECT_FLOAT_EQ(streak->UpParent()->LocalPosition().y, size.y / 2.0f);
+    EXPECT_FLOAT_EQ(streak->RightParent()->LocalPosition().x, size.x / 2.0f);
+    EXPECT_FLOAT_EQ(streak->UpLine()->LocalScale().x, size.x);
+    EXPECT_FLOAT_EQ(streak->RightLine()->LocalScale().y, size.y);
+    // Three letters along the top, two up the side.
+    EXPECT_FLOAT_EQ(streak->UpDots()->ShapeRadius(), 0.6f + 0.3f * 3.0f);
+    EXPECT_EQ(streak->UpDots()->Bursts().at(0).count, 9);
+    EXPECT_FLOAT_EQ(streak->RightDots()->ShapeRadius(), 0.6f + 0.3f * 2.0f);
+    EXPECT_EQ(streak->RightDots()->Bursts().at(0).count, 6);
+
+    Grid().PlayStreakEffect();
+    Frames(2);
+    EXPECT_EQ(streak->UpDots()->ParticleCount(), 9);
+    EXPECT_EQ(streak->RightDots()->ParticleCount(), 6);
+    plate->Reset();
+    EXPECT_EQ(streak->UpDots()->ParticleCount(), 0) << "a reset clears the dots";
+
+    Grid().PlayBackgroundGlowEffect();
+    RunFor(0.2f);
+    ASSERT_GT(plate->Glow()->GetColor().a, 0.3f);
+    Grid().PlayBackgroundGlowEffect();
+    EXPECT_NEAR(plate->Glow()->GetColor().a, 0.0f, 1e-4f) << "the running glow is completed first";
+    RunFor(0.32f);
+    EXPECT_NEAR(plate->Glow()->GetColor().a, 1.0f, 0.05f);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/ParticleSystem.h"
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -191,13 +193,16 @@ TEST_F(InGamePanelTest, BelowItsFirstLevelABoosterButtonIsHidden) {
     EXPECT_FLOAT_EQ(Hint().GetRectTransform()->AnchoredPosition().x, 0.0f);
 }
 
-TEST_F(InGamePanelTest, TheExtraWordMeterAppearsWithTheFirstExtraWordAndCountsWhenRefreshed) {
+TEST_F(InGamePanelTest, TheExtraWordMeterAppearsWithTheFirstExtraWordAndSparklesOnlyWhenItRises) {
     ShowPanel(_scope->PanelData());
     ExtraWordView& meter = *Panel().GetExtraWordView();
     EXPECT_FALSE(meter.IsVisible());
+    ASSERT_NE(meter.GetHitEffect(), nullptr);
     ASSERT_TRUE(_scope->_extraWords->RegisterExtraWordCollected());
     UI().RefreshExtraWordView();
-    Seconds(0.5);
+    Seconds(0.1);
+    EXPECT_GT(meter.GetHitEffect()->ParticleCount(), 0) << "the hit sparkles";
+    Seconds(0.4);
     EXPECT_TRUE(meter.IsVisible());
     EXPECT_EQ(meter.GetAmountText(), "1");
     EXPECT_NEAR(meter.GetFillAmount(), 1.0f / 3.0f, 1e-4f);
@@ -209,10 +214,12 @@ TEST_F(InGamePanelTest, TheExtraWordMeterAppearsWithTheFirstExtraWordAndCountsWh
     Seconds(0.8);
     EXPECT_TRUE(meter.IsFull());
     EXPECT_TRUE(meter.IsNotificationShown());
-    const int particles = meter.HitEffectPlayCount();
-    UI().RefreshExtraWordView();  // the same full value: no new particles, no second badge pop
-    Seconds(0.8);
-    EXPECT_EQ(meter.HitEffectPlayCount(), particles);
+    for (int i = 0; i < 50 && meter.GetHitEffect()->IsAlive(); ++i) Seconds(0.1);
+    ASSERT_FALSE(meter.GetHitEffect()->IsAlive());
+    UI().RefreshExtraWordView();  // the same full value: no new sparkles, no second badge pop
+    Seconds(0.1);
+    EXPECT_EQ(meter.GetHitEffect()->ParticleCount(), 0);
+    Seconds(0.7);
     EXPECT_TRUE(meter.IsNotificationShown());
 }
 

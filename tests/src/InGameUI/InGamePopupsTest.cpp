@@ -127,9 +127,11 @@ TEST_F(InGamePopupsTest, TheDictionaryStartsOnTheTappedWordAndPagesWithinTheList
     Seconds(0.5);
     EXPECT_EQ(DictionaryView().GetIndexText(), "3/3");
     EXPECT_FALSE(DictionaryView().GetNextButton()->IsInteractable());
+    DictionaryController().OnHorizontalPageDrag(80.0f);
     DictionaryController().OnHorizontalPageDragEnd(80.0f);  // exactly the threshold snaps back
     Seconds(0.5);
     EXPECT_EQ(DictionaryController().GetCurrentIndex(), 2);
+    DictionaryController().OnHorizontalPageDrag(81.0f);
     DictionaryController().OnHorizontalPageDragEnd(81.0f);
     Seconds(0.5);
     EXPECT_EQ(DictionaryController().GetCurrentIndex(), 1);
@@ -249,9 +251,7 @@ TEST_F(InGamePopupsTest, SagaWordsAreGroupedByLengthSkippingBlanks) {
     EXPECT_EQ(entries[2].DisplayWords.front(), "Orange");
     auto* view = dynamic_cast<SagaWordsCollectedPopup*>(controller.GetPopup());
     EXPECT_EQ(view->GetVisibleSectionCount(), 3);
-    EXPECT_GE(view->GetPopupHeight(), SagaWordsCollectedPopup::MIN_POPUP_HEIGHT);
-    EXPECT_FLOAT_EQ(SagaWordsCollectedPopup::GetPopupHeightForContent(0.0f), SagaWordsCollectedPopup::MIN_POPUP_HEIGHT);
-    EXPECT_FLOAT_EQ(SagaWordsCollectedPopup::GetPopupHeightForContent(5000.0f), SagaWordsCollectedPopup::MAX_POPUP_HEIGHT);
+    EXPECT_GE(view->GetPopupHeight(), view->MinPopupHeight());
 }
 
 TEST_F(InGamePopupsTest, ASagaWordOpensTheDictionaryOnItAndTheListReturnsAfterwards) {
@@ -458,12 +458,20 @@ TEST_F(InGamePopupsTest, TheMenuFacadesQueueTheirScreensAtTheirPriorities) {
     for (int i = 0; i < 600 && reward->IsOpen(); ++i) Frames(1);
     EXPECT_FALSE(reward->IsOpen());
     TavrixLog::Flush();
+    std::vector<std::string> expected = {
+        "LeaderboardRewardFullScreenPopup", "RateUsPopup", "RemoveAdsPopup",  // 20, 50, 60
+        "HelpCenterFullScreenPopup", "QuitGamePopup", "ProfilePopup", "LeaderboardJoinPopup", "LeaderboardInfoFullScreenPopup"};
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(skipped, expected);
+    }
+    // The chapters screen is built: the queue waits for its cards, then moves on.
+    EXPECT_TRUE(UI().IsNextChapterTransitioning());
+    Seconds(3.5);
+    TavrixLog::Flush();
     TavrixLog::SetConsoleSinkForTests(nullptr);
     TavrixLog::ResetForTests();
-    const std::vector<std::string> expected = {
-        "LeaderboardRewardFullScreenPopup", "RateUsPopup", "RemoveAdsPopup",  // 20, 50, 60
-        "HelpCenterFullScreenPopup", "QuitGamePopup", "ProfilePopup", "LeaderboardJoinPopup", "LeaderboardInfoFullScreenPopup",
-        "BackgroundTransitionFullScreenPopup", "ShareFeedbackPopup", "ShopPopup"};
+    expected.insert(expected.end(), {"ShareFeedbackPopup", "ShopPopup"});
     EXPECT_EQ(skipped, expected);
     EXPECT_FALSE(UI().IsAnyPopupOpen());
     EXPECT_FALSE(UI().TryHideSagaJourneyOverlayPopup());

@@ -17,6 +17,7 @@
 #include "ApplicationScope/Managers/TutorialManager.h"
 #include "GameplayScope/Tutorial/GameplayTutorialSteps.h"
 #include "ApplicationScope/Managers/VisualFXManager.h"
+#include "ApplicationScope/Services/DailyDashService.h"
 #include "ApplicationScope/Services/PlayerStatisticsService.h"
 #include "ApplicationScope/Services/WeekendEventService.h"
 #include "ApplicationScope/UI/ApplicationScreens.h"
@@ -36,6 +37,7 @@
 #include "GameplayScope/Services/ExtraWordService.h"
 #include "GameplayScope/Services/ObjectiveService.h"
 #include "GameplayScope/UI/GameplayScreens.h"
+#include "ApplicationScope/Dictionary/InGameDictionaryWordPage.h"
 #include "GameplayScope/UI/InGamePanel/InGamePanelOpenData.h"
 #include "MainMenuScope/UI/MainMenuScreens.h"
 #include "ResourcesScope/ResourcesScope.h"
@@ -60,6 +62,7 @@ public:
         CreateService(_statistics);
         CreateService(_definitions);
         CreateService(_weekend);
+        CreateService(_dash);
         CreateService(_objectives);
         CreateService(_extraWords);
         CreateManager(_pools, Container());
@@ -85,6 +88,10 @@ public:
         _data->SetSelectedLanguageProvider([this] { return language; });
         GetDependencyInjector().InjectDependencies(this);
         _pools->Initialize();
+        _pools->CreateUIPool<InGameDictionaryWordPage>(ObjectPoolManager::INITIAL_DICTIONARY_WORD_PAGE_POOL_SIZE,
+                                                       [](engine::GameObject& parent) -> InGameDictionaryWordPage& {
+                                                           return InGameDictionaryWordPage::CreateInstance(parent);
+                                                       });
         _resources->GetUIResourcesManager().Initialize();
         _layers->Initialize();
         _sound->Initialize();  // its sources, so what is played reaches the mixer
@@ -96,7 +103,7 @@ public:
     void OnApplicationPause(bool) override {}
     void DeclareMembers(InjectionMembers& members) override {
         members.Of<UIScope, BaseScope>()
-            .Walk(_safeArea).Walk(_popupQueue).Walk(_statistics).Walk(_definitions).Walk(_weekend).Walk(_objectives)
+            .Walk(_safeArea).Walk(_popupQueue).Walk(_statistics).Walk(_definitions).Walk(_weekend).Walk(_dash).Walk(_objectives)
             .Walk(_extraWords).Walk(_pools).Walk(_time).Walk(_camera).Walk(_layers).Walk(_sound).Walk(_music).Walk(_tutorialSteps).Walk(_tutorial).Walk(_daily)
             .Walk(_visualFX).Walk(_boosters).Walk(_ui);
     }
@@ -117,6 +124,7 @@ public:
     PlayerStatisticsService* _statistics = nullptr;
     WordDefinitionService* _definitions = nullptr;
     WeekendEventService* _weekend = nullptr;
+    DailyDashService* _dash = nullptr;
     ObjectiveService* _objectives = nullptr;
     ExtraWordService* _extraWords = nullptr;
     ObjectPoolManager* _pools = nullptr;

@@ -4,6 +4,7 @@
 
 #include "LevelSupplyTestSupport.h"
 #include "tests/support/TestHttpServer.h"
+#include "LetterbreakPaths.h"
 
 namespace {
 

@@ -23,7 +23,7 @@ protected:
     }
     LeaderboardManager& Leaderboard() { return *_scope->_leaderboard; }
     int64_t Now() const { return TimeManager::GetTimeStatic(); }
-    void GoOnline(bool online) { _scope->_connectivity->OnConnectionChanged.Invoke(online); }
+    void GoOnline(bool online) { _scope->_connectivity->OnConnectionUpdated.Invoke(online); }
     void WinCampaignLevel(int points) {
         Leaderboard().BeginLevel(false);
         Leaderboard().AddPlayerScore(points);

@@ -14,6 +14,7 @@
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "ResourcesScope/AssetBundlePaths.h"
 #include "engine/io/Bundle.h"
+#include "LetterbreakPaths.h"
 
 namespace {
 

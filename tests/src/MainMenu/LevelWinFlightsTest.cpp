@@ -18,7 +18,7 @@ protected:
     void RegisterLeaderboardWin(int points) {
         Data().SetCurrentLevel(25);
         Leaderboard().Initialize();
-        _scope->_connectivity->OnConnectionChanged.Invoke(true);
+        _scope->_connectivity->OnConnectionUpdated.Invoke(true);
         Leaderboard().BeginLevel(false);
         Leaderboard().AddPlayerScore(points);
         Leaderboard().EndLevel();
@@ -91,7 +91,7 @@ TEST_F(LevelWinFlightsTest, ALeaderboardFlightWhoseTileIsDestroyedEndsAndClearsT
 TEST_F(LevelWinFlightsTest, OfflineTheLeaderboardFlightDoesNotPlayAndTheWinIsCleared) {
     RegisterLeaderboardWin(30);
     engine::net::NetworkStatus::SetSimulated(false);
-    _scope->_connectivity->RequestCheck();
+    _scope->_connectivity->RequestConnectionCheck();
     ASSERT_TRUE(FramesUntil([this] { return !_scope->_connectivity->IsConnected(); }, 120));
     Flights().ShowLeaderboardMenuViewForLevelWin();
     EXPECT_TRUE(_panel->offline);

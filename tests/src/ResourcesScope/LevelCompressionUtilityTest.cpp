@@ -6,6 +6,7 @@
 
 #include "GameplayScope/Board/Obstacles/CurtainObstacleData.h"
 #include "ResourcesScope/Data/LevelData.h"
+#include "ResourcesScope/Extensions/LevelDataExtensions.h"
 #include "ResourcesScope/Utility/LevelCompressionUtility.h"
 #include "src/GameplayScope/Support/LogCapture.h"
 
@@ -75,6 +76,20 @@ std::vector<DecodeCase> DecodeCases() {
          "Failed to decompress level data: The level has no target words.", nullptr},
         {"an empty target word", [] { return Gz("{" + kBoard + R"(,"target_words":[{"word":""}]})"); },
          "Failed to decompress level data: The level has an empty target word.", nullptr},
+        {"more target words than a level may have",
+         [] {
+             std::string words;
+             for (int i = 0; i <= LevelDataExtensions::MAX_TARGET_WORDS; ++i) words += std::string(i == 0 ? "" : ",") + R"({"word":"CAT"})";
+             return Gz("{" + kBoard + R"(,"target_words":[)" + words + "]}");
+         },
+         "Failed to decompress level data: The level lists 65 target words, more than the 64 a level may have.", nullptr},
+        {"as many target words as a level may have",
+         [] {
+             std::string words;
+             for (int i = 0; i < LevelDataExtensions::MAX_TARGET_WORDS; ++i) words += std::string(i == 0 ? "" : ",") + R"({"word":"AT"})";
+             return Gz("{" + kBoard + R"(,"target_words":[)" + words + "]}");
+         },
+         nullptr, [](const LevelData& l) { EXPECT_EQ(l.TargetWords->size(), 64u); }},
         {"no letters", [] { return Gz(R"({"width":3,"height":2,"letters":"---,---","target_words":[{"word":"CAT"}]})"); },
          "Failed to decompress level data: The level has no letter tiles.", nullptr},
         // One rule for every obstacle entry that cannot be set up: the level is refused.

@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ResourcesScope/Utility/LevelCompressionUtility.h"
+#include "LetterbreakPaths.h"
 
 namespace fs = std::filesystem;
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include <fmt/format.h>
@@ -15,6 +16,7 @@
 #include "engine/io/Bundle.h"
 #include "engine/io/Files.h"
 #include "engine/ui/SpriteRegistry.h"
+#include "LetterbreakPaths.h"
 
 namespace fs = std::filesystem;
 
@@ -31,6 +33,8 @@ TEST(ShippedBackgrounds, EveryListedChapterHasItsPictureAndColoursInBothBuilds) 
     const size_t selectionSets = nlohmann::json::parse(*colours).at("SelectionColors").size();
 
     for (const char* build : {"development", "release"}) {
+        std::set<std::string> pictures;
+        std::set<int> selectionColors;
         for (int id : list) {
             const fs::path path =
                 fs::path(LETTERBREAK_SOURCE_DIR) / "content/remote" / build / "android/backgrounds" / fmt::format("{0}.abundle", id);
@@ -46,6 +50,13 @@ TEST(ShippedBackgrounds, EveryListedChapterHasItsPictureAndColoursInBothBuilds) 
             EXPECT_FALSE(picture.empty()) << where;
             EXPECT_EQ(definition->BackgroundSprite.Name(), picture) << where;
             EXPECT_TRUE(opened.bundle->Contains(picture + ".png")) << where;
+            const auto bytes = opened.bundle->LoadBytes(picture + ".png");
+            ASSERT_TRUE(bytes.has_value()) << where;
+            pictures.emplace(bytes->begin(), bytes->end());
+            selectionColors.insert(definition->SelectionColorId);
         }
+        // Each chapter its own picture and its own letter selection colours.
+        EXPECT_EQ(pictures.size(), list.size()) << build;
+        EXPECT_EQ(selectionColors.size(), list.size()) << build;
     }
 }

@@ -18,10 +18,12 @@
 #include <nlohmann/json.hpp>
 
 #include "ResourcesScope/Data/LevelData.h"
+#include "ResourcesScope/Extensions/LevelDataExtensions.h"
 #include "ResourcesScope/Utility/LevelCompressionUtility.h"
 #include "engine/io/TextUtf.h"
 #include "engine/net/Http.h"
 #include "support/TestHttpServer.h"
+#include "LetterbreakPaths.h"
 
 namespace fs = std::filesystem;
 
@@ -247,8 +249,31 @@ TEST_F(LevelCheckTest, ASoundLevelPasses) {
 TEST_F(LevelCheckTest, ReportsEachFault) {
     struct Case {
         const char* Name;
-        const char* Json;
+        std::string Json;
         const char* Expected;
+    };
+    // A board of one letter, and words of it from two letters up: every long word runs far
+    // past the paths a word may have, and together they pass the paths a level may have.
+    auto oneLetterLevel = [](int id, int words) {
+        std::string targets;
+        for (int length = 2; length < 2 + words; ++length) {
+            targets += fmt::format("{0}{{\"word\":\"{1}\",\"type\":0}}", targets.empty() ? "" : ",", std::string(length, 'A'));
+        }
+        const std::string row(7, 'A');
+        return fmt::format(R"({{"id":{0},"width":7,"height":7,"target_words":[{1}],"extra_words":[],"letters":"{2}","obstacles":null}})",
+                           id, targets, fmt::format("{0},{0},{0},{0},{0},{0},{0}", row));
+    };
+    // Two-letter words side by side, five to a row of ten.
+    auto manyWordsLevel = [](int id, int words) {
+        std::string targets, letters;
+        const int rows = (words + 4) / 5;
+        for (int i = 0; i < rows * 5; ++i) {
+            const std::string word{char('A' + i / 26 % 26), char('A' + i % 26)};
+            if (i < words) targets += fmt::format("{0}{{\"word\":\"{1}\",\"type\":0}}", i == 0 ? "" : ",", word);
+            letters += (i > 0 && i % 5 == 0 ? "," : "") + word;
+        }
+        return fmt::format(R"({{"id":{0},"width":10,"height":{1},"target_words":[{2}],"extra_words":[],"letters":"{3}","obstacles":null}})",
+                           id, rows, targets, letters);
     };
     const Case cases[] = {
         {"1.level", R"({"id":1,"width":2,"height":1,"target_words":[{"word":"AB","type":0},{"word":"XY","type":0}],
@@ -297,6 +322,10 @@ TEST_F(LevelCheckTest, ReportsEachFault) {
         {"14.level", R"({"id":14,"width":3,"height":1,"target_words":[{"word":"CAT","type":0},{"word":"A","type":0}],
             "extra_words":[],"letters":"CAT","obstacles":null})",
          "target word \"A\" is shorter than two letters"},
+        {"15.level", manyWordsLevel(15, LevelDataExtensions::MAX_TARGET_WORDS + 1),
+         "target words, more than the 64 a level may have"},
+        {"16.level", oneLetterLevel(16, 6), "target word \"AAAAAAA\" has more than 2048 paths, the most a word may have"},
+        {"17.level", oneLetterLevel(17, 40), "paths together, the most a level may have"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -27,6 +27,8 @@ class BonusLevelIntroPopupController;
 class CameraManager;
 class DailyDashService;
 class CoinHolderView;
+class DailyDashRewardPopupController;
+class ExtraWordsPopupController;
 class IQueueableController;
 class IQueueableOpenData;
 class ISagaJourneyPanel;
@@ -42,9 +44,11 @@ class SagaJourneyWinFullScreenPopupController;
 class SagaWordsCollectedPopupController;
 class TutorialPopupController;
 class UILayerManager;
+class WeekendEventRewardPopupController;
 class WeekendEventService;
 struct BackgroundTransitionFullScreenPopupOpenData;
 struct BonusLevelIntroPopupOpenData;
+struct DailyDashRewardPopupOpenData;
 struct HelpCenterFullScreenPopupOpenData;
 struct InGameDictionaryPopupOpenData;
 struct InGamePanelOpenData;
@@ -67,6 +71,7 @@ struct SagaJourneyWinFullScreenPopupOpenData;
 struct SagaWordsCollectedPopupOpenData;
 struct ShareFeedbackPopupOpenData;
 struct TutorialPopupOpenData;
+struct WeekendEventRewardPopupOpenData;
 namespace engine {
 class Transform;
 }
@@ -166,6 +171,9 @@ public:
     void HideTutorialPopup(Action onHideComplete);
     void UpdateTutorialPopupTargetWord(const std::u16string& targetWord, int forcedWordIndex, bool isDailyPuzzleSwipe);
     void ShowTutorialUsageCountStep();
+    // The reward popups of the timed events, at their own priorities (daily dash 40, weekend 30).
+    void ShowDailyDashRewardPopup(const DailyDashRewardPopupOpenData& openData);
+    void ShowWeekendEventRewardPopup(const WeekendEventRewardPopupOpenData& openData);
     // Queues "ShopPopup" with OpenedFromGameplay set as given.
     void ShowShopPopup(bool openedFromGameplay);
     bool IsFreePackAvailable() const;
@@ -178,6 +186,8 @@ public:
     void ShowLeaderboardInfoFullScreenPopup(const LeaderboardInfoFullScreenPopupOpenData& openData);
     void ShowLeaderboardRewardFullScreenPopup(const LeaderboardRewardFullScreenPopupOpenData& openData);
     void ShowRewardPopup(const RewardPopupOpenData& openData);
+    // The coin reward popup for coins already granted; in a level they fly to the in-game counter.
+    void ShowRewardPopup(int rewardAmount, const std::string& source, bool useInGameCoinHolder);
     void ShowRateUsPopup(const RateUsPopupOpenData& openData);
     void ShowBackgroundTransitionFullScreenPopup(const BackgroundTransitionFullScreenPopupOpenData& openData);
     void ShowShareFeedbackPopup(const ShareFeedbackPopupOpenData& openData);
@@ -218,8 +228,25 @@ public:
     bool IsMainOrInGamePanelShowHideAnimating() const;
     CoinHolderView* GetMainPanelCoinHolder() const;
     engine::Transform* GetMainPanelCoinHolderImageTransform() const;
+    void UpdateMainPanelCoinAmount(int amount);
+    void RefreshDailyDashMenuView();
+    void RefreshMainPanelWeekendEventIndicatorView(bool isInstant);
+    // A booster reward flies from startWorldPosition to the main panel's booster display.
+    void PlayMainPanelBoosterCollectAnimation(const std::string& sprite, engine::Vector3 startWorldPosition, float startDelay,
+                                              float sourceWorldWidth);
     engine::ui::RectTransform* GetSagaJourneyInfoButtonRectTransform() const;
     engine::ui::RectTransform* GetLeaderboardInfoButtonRectTransform() const;
+    // The buttons the menu tutorials spotlight, on the main panel and the feature panels.
+    engine::ui::RectTransform* GetDailyPuzzleButtonRectTransform() const;
+    void SetDailyPuzzleButtonTutorialClickMode(bool enabled);
+    void SetDailyPuzzleButtonParentLayoutGroupEnabled(bool enabled);
+    engine::ui::RectTransform* GetSagaJourneyButtonRectTransform() const;
+    void SetSagaJourneyButtonTutorialClickMode(bool isTutorialActive);
+    engine::ui::RectTransform* GetLeaderboardMenuViewRectTransform() const;
+    void SetLeaderboardMenuViewTutorialClickMode(bool enabled);
+    void SetEventsLeftPanelLayoutGroupEnabled(bool enabled);
+    void SetSagaJourneyInfoButtonTutorialClickMode(bool isTutorialActive);
+    void SetLeaderboardInfoButtonTutorialClickMode(bool enabled);
 
     // ---- the in-game panel ----
     void ShowInGamePanel(const InGamePanelOpenData& openData);
@@ -275,6 +302,9 @@ public:
     InterstitialRewardPopupController* GetInterstitialRewardPopupController() const;
     SagaJourneyWinFullScreenPopupController* GetSagaJourneyWinFullScreenPopupController() const;
     TutorialPopupController* GetTutorialPopupController() const;
+    ExtraWordsPopupController* GetExtraWordsPopupController() const;
+    DailyDashRewardPopupController* GetDailyDashRewardPopupController() const;
+    WeekendEventRewardPopupController* GetWeekendEventRewardPopupController() const;
 
 private:
     void RegisterViewTemplates();

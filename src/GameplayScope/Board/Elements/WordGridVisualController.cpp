@@ -1,6 +1,7 @@
 #include "GameplayScope/Board/Elements/WordGridVisualController.h"
 
 #include "GameplayScope/Board/Data/GridLayoutRuleset.h"
+#include "GameplayScope/Board/Elements/BoardStreakEffectView.h"
 #include "ResourcesScope/Data/LevelData.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -50,6 +51,9 @@ void WordGridVisualController::Build() {
     _backgroundDropShadowSpriteRenderer = &AddPlate(root, "BackgroundDropShadow", SHADOW_SPRITE, Color::Black().WithAlpha(0.15f));
     _backgroundSpriteRenderer = &AddPlate(root, "Background", BACKGROUND_SPRITE, Color::FromBytes(92, 64, 110));
     _backgroundGlowSpriteRenderer = &AddPlate(root, "BackgroundGlow", GLOW_SPRITE, Color::FromBytes(255, 230, 150).WithAlpha(0.0f));
+    // Above the plates, still behind the tiles.
+    _boardStreakEffect = &engine::GameObject::Create("BoardStreakEffect", &root).AddComponent<BoardStreakEffectView>();
+    _boardStreakEffect->Build(SORTING_LAYER, BACKGROUND_GLOW_SORTING_ORDER);
 }
 
 void WordGridVisualController::Initialize(const LevelData& levelData, const GridLayoutRuleset& ruleset) {
@@ -71,6 +75,7 @@ void WordGridVisualController::Initialize(const LevelData& levelData, const Grid
     Place(_backgroundShadowSpriteRenderer, cx, cy + SHADOW_Y_OFFSET, plateWidth, plateHeight, BACKGROUND_SHADOW_SORTING_ORDER);
     Place(_backgroundDropShadowSpriteRenderer, cx, cy + DROP_SHADOW_Y_OFFSET, plateWidth + DROP_SHADOW_PADDING,
           plateHeight + DROP_SHADOW_PADDING, BACKGROUND_DROP_SHADOW_SORTING_ORDER);
+    if (_boardStreakEffect != nullptr) _boardStreakEffect->Initialize({cx, cy, 0.0f}, plateWidth, plateHeight, width, height);
 }
 
 void WordGridVisualController::StopTweens() {
@@ -90,6 +95,7 @@ void WordGridVisualController::Reset() {
     restore(_backgroundGlowSpriteRenderer, _defaultBackgroundGlowColor);
     restore(_backgroundShadowSpriteRenderer, _defaultBackgroundShadowColor);
     restore(_backgroundDropShadowSpriteRenderer, _defaultBackgroundDropShadowColor);
+    if (_boardStreakEffect != nullptr) _boardStreakEffect->Reset();
 }
 
 float WordGridVisualController::GetBackgroundTopWorldY() const {
@@ -147,7 +153,9 @@ void WordGridVisualController::PlayLevelWinAnimation(std::function<void()> onBac
     });
 }
 
-void WordGridVisualController::PlayStreakEffect() {}
+void WordGridVisualController::PlayStreakEffect() {
+    if (_boardStreakEffect != nullptr) _boardStreakEffect->PlayEffect();
+}
 
 void WordGridVisualController::PlayBackgroundGlowEffect() {
     _glowSequence.Kill(true);

@@ -4,6 +4,7 @@
 #include "engine/tween/Sequence.h"
 #include "engine/ui/Color.h"
 
+class BoardStreakEffectView;
 namespace engine::ui {
 class SpriteRenderer;
 }
@@ -57,6 +58,9 @@ public:
 
     engine::ui::SpriteRenderer* Background() const { return _backgroundSpriteRenderer; }
     engine::ui::SpriteRenderer* Glow() const { return _backgroundGlowSpriteRenderer; }
+    engine::ui::SpriteRenderer* Shadow() const { return _backgroundShadowSpriteRenderer; }
+    engine::ui::SpriteRenderer* DropShadow() const { return _backgroundDropShadowSpriteRenderer; }
+    BoardStreakEffectView* StreakEffect() const { return _boardStreakEffect; }
 
 private:
     void StopTweens();
@@ -65,6 +69,7 @@ private:
     engine::ui::SpriteRenderer* _backgroundGlowSpriteRenderer = nullptr;
     engine::ui::SpriteRenderer* _backgroundShadowSpriteRenderer = nullptr;
     engine::ui::SpriteRenderer* _backgroundDropShadowSpriteRenderer = nullptr;
+    BoardStreakEffectView* _boardStreakEffect = nullptr;
 
     engine::ui::Color _defaultBackgroundColor;
     engine::ui::Color _defaultBackgroundGlowColor;

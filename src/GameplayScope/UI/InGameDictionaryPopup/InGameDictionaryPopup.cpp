@@ -10,27 +10,46 @@
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "GameplayScope/UI/InGameDictionaryPopup/InGameDictionaryPopupController.h"
+#include "ApplicationScope/Dictionary/InGameDictionaryWordPage.h"
 #include "ResourcesScope/UIResourcesManager.h"
 #include "ResourcesScope/Utility/TemplateRegistry.h"
 #include "engine/io/TextUtf.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 
 namespace {
 using engine::ui::Color;
 constexpr const char* VIEW_NAME = "InGameDictionaryPopup";
-constexpr Color LIKE_ACTIVE_COLOR = Color::FromBytes(86, 186, 92);
-constexpr Color DISLIKE_ACTIVE_COLOR = Color::FromBytes(230, 80, 80);
-constexpr Color FEEDBACK_DEFAULT_COLOR = Color::FromBytes(150, 160, 180);
-constexpr Color FEEDBACK_DEACTIVE_COLOR = Color::FromBytes(210, 212, 220);
-constexpr float PAGE_WIDTH = 880.0f;
+constexpr float BOX_WIDTH = 980.0f;
+constexpr float BOX_HEIGHT = 1300.0f;
+constexpr float PANEL_WIDTH = 880.0f;
+constexpr float PANEL_HEIGHT = 900.0f;
+constexpr Color PANEL_COLOR = Color::FromBytes(255, 251, 243);
 
-void SetButtonColor(VorelButton* button, Color color) {
+constexpr float UNAVAILABLE_ARROW_ALPHA = 0.35f;
+
+// An arrow without a word on its side is faded, so that it does not look tappable. An arrow only
+// locked while a page slides keeps its look.
+void SetArrowAvailable(VorelButton* button, bool isAvailable) {
     if (button == nullptr) return;
-    if (auto* image = button->GetGameObject().GetComponent<engine::ui::Image>()) image->SetColor(color);
+    const float alpha = isAvailable ? 1.0f : UNAVAILABLE_ARROW_ALPHA;
+    for (engine::ui::Graphic* graphic : button->GetGameObject().GetComponentsInChildren<engine::ui::Graphic>(true)) {
+        graphic->SetAlpha(alpha);
+    }
+}
+
+// A tween of a page's slide offset that dies with the page.
+engine::Tween SlideTween(InGameDictionaryWordPage& page, float endOffset) {
+    InGameDictionaryWordPage* target = &page;
+    engine::Tween tween = engine::Tweens::To([target] { return target->SlideOffset(); },
+                                             [target](float offset) { target->SetSlideOffset(offset); }, endOffset,
+                                             InGameDictionaryPopup::WORD_SLIDE_DURATION);
+    tween.SetEase(InGameDictionaryPopup::WORD_SLIDE_EASE).SetLink(page.GetGameObject());
+    return tween;
 }
 }  // namespace
 
@@ -40,7 +59,7 @@ void InGameDictionaryPopup::RegisterTemplate() {
 
 engine::GameObject& InGameDictionaryPopup::BuildTemplate(engine::GameObject* parent) {
     engine::GameObject* root = nullptr;
-    engine::ui::RectTransform& box = UIBuilder::CreatePopupRoot(VIEW_NAME, parent, {980.0f, 1300.0f}, root);
+    engine::ui::RectTransform& box = UIBuilder::CreatePopupRoot(VIEW_NAME, parent, {BOX_WIDTH, BOX_HEIGHT}, root);
     engine::GameObject& base = box.GetGameObject();
     auto& popup = root->AddComponent<InGameDictionaryPopup>();
     popup.SetTransformBase(&box);
@@ -50,28 +69,14 @@ engine::GameObject& InGameDictionaryPopup::BuildTemplate(engine::GameObject* par
     popup._hideButton = &WidgetBuilder::CreateButton("HideButton", base, {1.0f, 1.0f}, {-70.0f, -70.0f}, {100.0f, 100.0f},
                                                  UIBuilder::CLOSE_BUTTON_COLOR, "X", 56.0f);
 
-    engine::ui::RectTransform& panel = UIBuilder::CreateRect("DefinitionsPanel", base, {0.5f, 0.5f}, {0.0f, 20.0f}, {PAGE_WIDTH, 900.0f});
-    // The panel takes the drags that turn the page.
-    UIBuilder::AddImage(panel.GetGameObject(), UIBuilder::WHITE_SPRITE, Color::Clear(), true);
-    popup._definitionsPanel = &panel.GetGameObject();
-    engine::ui::RectTransform& page = UIBuilder::CreateRect("Page", panel.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {PAGE_WIDTH, 900.0f});
-    popup._page = &page.GetGameObject();
-    engine::ui::RectTransform& word = UIBuilder::CreateRect("Word", page.GetGameObject(), {0.5f, 1.0f}, {-110.0f, -70.0f}, {600.0f, 120.0f});
-    popup._wordText = &WidgetBuilder::AddLabel(word.GetGameObject(), 90.0f, UIBuilder::POPUP_TEXT_COLOR);
-    popup._likeButton = &WidgetBuilder::CreateButton("LikeButton", page.GetGameObject(), {0.5f, 1.0f}, {270.0f, -70.0f}, {100.0f, 100.0f},
-                                                 FEEDBACK_DEFAULT_COLOR, "\u2191", 60.0f);
-    popup._dislikeButton = &WidgetBuilder::CreateButton("DislikeButton", page.GetGameObject(), {0.5f, 1.0f}, {385.0f, -70.0f},
-                                                    {100.0f, 100.0f}, FEEDBACK_DEFAULT_COLOR, "\u2193", 60.0f);
-    engine::ui::RectTransform& definition = UIBuilder::CreateRect("Definition", page.GetGameObject(), {0.5f, 1.0f}, {0.0f, -480.0f},
-                                                                  {PAGE_WIDTH - 40.0f, 640.0f});
-    VorelText& definitionText = WidgetBuilder::AddLabel(definition.GetGameObject(), 48.0f, UIBuilder::POPUP_TEXT_COLOR);
-    if (engine::ui::Text* text = definitionText.GetMainText()) {
-        text->SetAlignment(engine::ui::TextAlignment::TopLeft);
-        text->SetWordWrapping(true);
-    }
-    popup._definitionText = &definitionText;
+    // The pages fill this panel; its width is the distance a page slides. It clips the page
+    // waiting beside it and a definition scrolled past its edges.
+    engine::ui::RectTransform& panel = UIBuilder::CreateRect("DefinitionsPanel", base, {0.5f, 0.5f}, {0.0f, 20.0f}, {PANEL_WIDTH, PANEL_HEIGHT});
+    UIBuilder::AddImage(panel.GetGameObject(), UIBuilder::PANEL_SPRITE, PANEL_COLOR, true);
+    panel.GetGameObject().AddComponent<engine::ui::Mask>();
+    popup._definitionsPanel = &panel;
 
-    engine::ui::RectTransform& empty = UIBuilder::CreateRect("EmptyState", base, {0.5f, 0.5f}, {0.0f, 20.0f}, {PAGE_WIDTH, 400.0f});
+    engine::ui::RectTransform& empty = UIBuilder::CreateRect("EmptyState", base, {0.5f, 0.5f}, {0.0f, 20.0f}, {PANEL_WIDTH, 400.0f});
     popup._emptyStateText = &WidgetBuilder::AddLabel(empty.GetGameObject(), 56.0f, UIBuilder::POPUP_TEXT_COLOR);
     popup._emptyStatePanel = &empty.GetGameObject();
     empty.GetGameObject().SetActive(false);
@@ -85,39 +90,34 @@ engine::GameObject& InGameDictionaryPopup::BuildTemplate(engine::GameObject* par
     return *root;
 }
 
+// ---- lifecycle ----
+
 void InGameDictionaryPopup::Initialize(BasePopupController& popupController) {
     BasePopup::Initialize(popupController);
     _popupController = dynamic_cast<InGameDictionaryPopupController*>(&popupController);
-    InGameDictionaryPopupController* controller = _popupController;
-    if (controller == nullptr) return;
     VorelLock* lock = &InputLock::GameplayUIInputLock();
     if (VorelButton* hide = _hideButton.Get()) {
         hide->Initialize(lock, SoundType::UIClickNoSlide);
-        hide->AddListener([controller] { controller->Hide(nullptr, nullptr); });
+        hide->AddListener([this] { OnHideButtonClicked(); });
     }
     if (VorelButton* previous = _previousWordButton.Get()) {
         previous->Initialize(lock, SoundType::UIClickInstantOpen);
-        previous->AddListener([controller] { controller->ShowPreviousWord(); });
+        previous->AddListener([this] { OnPreviousWordButtonClicked(); });
     }
     if (VorelButton* next = _nextWordButton.Get()) {
         next->Initialize(lock, SoundType::UIClickInstantOpen);
-        next->AddListener([controller] { controller->ShowNextWord(); });
-    }
-    if (VorelButton* like = _likeButton.Get()) {
-        like->Initialize(lock, SoundType::UIClickNoSlide);
-        like->AddListener([this, controller] { controller->SendWordFeedback(_word, true); });
-    }
-    if (VorelButton* dislike = _dislikeButton.Get()) {
-        dislike->Initialize(lock, SoundType::UIClickNoSlide);
-        dislike->AddListener([this, controller] { controller->SendWordFeedback(_word, false); });
+        next->AddListener([this] { OnNextWordButtonClicked(); });
     }
 }
 
 void InGameDictionaryPopup::Reset() {
     BasePopup::Reset();
-    if (_wordSlideSequence.IsActive()) _wordSlideSequence.Kill(true);
+    RestoreWordPages();
+    _wordSlideSequence = {};
+    SetEmptyStateVisible(false);
+    ClearWordContent();
     _popupController = nullptr;
-    for (auto* button : {_hideButton.Get(), _previousWordButton.Get(), _nextWordButton.Get(), _likeButton.Get(), _dislikeButton.Get()}) {
+    for (VorelButton* button : {_hideButton.Get(), _previousWordButton.Get(), _nextWordButton.Get()}) {
         if (button != nullptr) button->ResetButton();
     }
 }
@@ -132,8 +132,9 @@ void InGameDictionaryPopup::OnShown(const PopupOpenData* openData) {
 }
 
 void InGameDictionaryPopup::OnHide() {
-    if (_wordSlideSequence.IsActive()) _wordSlideSequence.Kill(true);
-    if (engine::GameObject* empty = _emptyStatePanel.Get()) empty->SetActive(false);
+    RestoreWordPages();
+    SetEmptyStateVisible(false);
+    ClearWordContent();
     if (_isLocked) {
         InputLock::GameplayInputLock().Decrease(INPUT_LOCK_SOURCE);
         InputLock::MainMenuInputLock().Decrease(INPUT_LOCK_SOURCE);
@@ -142,106 +143,268 @@ void InGameDictionaryPopup::OnHide() {
     BasePopup::OnHide();
 }
 
-void InGameDictionaryPopup::ShowWord(const std::u16string& word, const std::string& definition, std::optional<bool> feedback, int index,
-                                     int count, int slideDirection) {
-    if (engine::GameObject* empty = _emptyStatePanel.Get()) empty->SetActive(false);
-    if (engine::GameObject* panel = _definitionsPanel.Get()) panel->SetActive(true);
-    _word = word;
-    if (VorelText* text = _wordText.Get()) text->SetText(WordDisplayExtensions::ToDisplayWord(engine::text::Utf16ToUtf8(word)));
-    if (VorelText* text = _definitionText.Get()) text->SetText(definition);
-    SetFeedbackLook(feedback);
-    if (VorelText* text = _wordIndexText.Get()) text->SetText(fmt::format("{0}/{1}", index + 1, count));
-    VorelButton* previous = _previousWordButton.Get();
-    VorelButton* next = _nextWordButton.Get();
-    if (previous != nullptr) previous->SetInteractable(index > 0);
-    if (next != nullptr) next->SetInteractable(index < count - 1);
+// ---- pages ----
 
-    if (_wordSlideSequence.IsActive()) _wordSlideSequence.Kill(true);
-    auto* page = _page.Get() != nullptr ? dynamic_cast<engine::ui::RectTransform*>(&_page.Get()->GetTransform()) : nullptr;
-    InGameDictionaryPopupController* controller = _popupController;
-    if (page == nullptr || slideDirection == 0) {
-        if (page != nullptr) page->SetAnchoredPositionX(0.0f);
-        if (controller != nullptr) controller->OnWordTransitionCompleted();
-        return;
+void InGameDictionaryPopup::SetWordPages(InGameDictionaryWordPage& currentWordPage, InGameDictionaryWordPage& incomingWordPage) {
+    engine::ui::RectTransform* panel = _definitionsPanel.Get();
+    _currentWordPage = &currentWordPage;
+    _incomingWordPage = &incomingWordPage;
+    for (InGameDictionaryWordPage* page : {&currentWordPage, &incomingWordPage}) {
+        if (panel != nullptr) page->AttachTo(panel->GetGameObject());
+        page->Initialize([this](const std::u16string& word, bool isLiked) { OnWordFeedback(word, isLiked); },
+                         [this](float offset) { OnHorizontalPageDrag(offset); },
+                         [this](float offset) { OnHorizontalPageDragEnd(offset); });
     }
-    // The new word comes in from the side it is on: the right for the next one.
-    page->SetAnchoredPositionX(slideDirection > 0 ? PAGE_WIDTH : -PAGE_WIDTH);
-    if (previous != nullptr) previous->SetInteractable(false);
-    if (next != nullptr) next->SetInteractable(false);
-    _wordSlideSequence = engine::Tweens::CreateSequence();
-    _wordSlideSequence.Append(engine::Tweens::AnchorPosX(*page, 0.0f, WORD_SLIDE_DURATION).SetEase(engine::Ease::OutCubic));
-    _wordSlideSequence.OnComplete([previous, next, index, count, controller] {
-        if (previous != nullptr) previous->SetInteractable(index > 0);
-        if (next != nullptr) next->SetInteractable(index < count - 1);
-        if (controller != nullptr) controller->OnWordTransitionCompleted();
-    });
+    incomingWordPage.GetGameObject().SetActive(false);
+}
+
+void InGameDictionaryPopup::ReleaseWordPages() {
+    RestoreWordPages();
+    _currentWordPage = nullptr;
+    _incomingWordPage = nullptr;
+}
+
+void InGameDictionaryPopup::ClearWordContent() {
+    if (InGameDictionaryWordPage* page = _currentWordPage.Get()) page->Clear();
+    if (InGameDictionaryWordPage* page = _incomingWordPage.Get()) page->Clear();
+    if (VorelText* text = _wordIndexText.Get()) text->SetText({});
+    _canGoPrevious = false;
+    _canGoNext = false;
+    ApplyNavigationButtons();
 }
 
 void InGameDictionaryPopup::ShowEmptyState() {
-    if (engine::GameObject* panel = _definitionsPanel.Get()) panel->SetActive(false);
-    if (engine::GameObject* empty = _emptyStatePanel.Get()) empty->SetActive(true);
+    SetEmptyStateVisible(true);
     if (VorelText* text = _emptyStateText.Get()) text->SetText(LocalizationSystem::Localize("id_dictionary_empty_state"));
     if (VorelText* text = _wordIndexText.Get()) text->SetText("0/0");
+    _canGoPrevious = false;
+    _canGoNext = false;
+    ApplyNavigationButtons();
+}
+
+void InGameDictionaryPopup::RestoreContentState() { SetEmptyStateVisible(false); }
+
+void InGameDictionaryPopup::SetEmptyStateVisible(bool isVisible) {
+    if (engine::ui::RectTransform* panel = _definitionsPanel.Get()) panel->GetGameObject().SetActive(!isVisible);
+    if (engine::GameObject* empty = _emptyStatePanel.Get()) empty->SetActive(isVisible);
+}
+
+// ---- words ----
+
+void InGameDictionaryPopup::ShowWord(int index, int count, const std::u16string& word, const std::string& definition,
+                                     std::optional<bool> wordFeedback) {
+    SetEmptyStateVisible(false);
+    RestoreWordPages();
+    if (InGameDictionaryWordPage* page = _currentWordPage.Get()) BindPage(*page, word, definition, wordFeedback);
+    StoreNavigationState(index, count);
+    UnlockWordSlideInput();
+}
+
+void InGameDictionaryPopup::SlideToWord(bool isNext, int index, int count, const std::u16string& word, const std::string& definition,
+                                        std::optional<bool> wordFeedback) {
+    const float slideAmount = isNext ? -GetPanelWidth() : GetPanelWidth();
+    if (InGameDictionaryWordPage* incoming = _incomingWordPage.Get()) {
+        incoming->SetSlideOffset(-slideAmount);
+        BindPage(*incoming, word, definition, wordFeedback);
+    }
+    StoreNavigationState(index, count);
+    LockWordSlideInput();
+    PlayWordSlide(slideAmount, [this] { CompleteWordSlide(); });
+}
+
+void InGameDictionaryPopup::UpdateHorizontalDrag(float offset) {
+    (void)offset;
+    if (InGameDictionaryWordPage* current = _currentWordPage.Get()) current->SetSlideOffset(0.0f);
+    HideIncomingWordPage();
+    // Dragging back toward a neighbour binds it again.
+    _hasBoundIncomingForDrag = false;
+}
+
+void InGameDictionaryPopup::UpdateHorizontalDrag(float offset, const std::u16string& word, const std::string& definition,
+                                                 std::optional<bool> wordFeedback, bool isNext) {
+    if (!_isLiveHorizontalDrag) BeginLiveHorizontalDrag();
+    InGameDictionaryWordPage* current = _currentWordPage.Get();
+    InGameDictionaryWordPage* incoming = _incomingWordPage.Get();
+    if (current == nullptr || incoming == nullptr) return;
+    if (!_hasBoundIncomingForDrag || _horizontalDragIsNext != isNext) {
+        BindPage(*incoming, word, definition, wordFeedback);
+        incoming->SetDragEnabled(false);
+        _hasBoundIncomingForDrag = true;
+        _horizontalDragIsNext = isNext;
+    }
+    current->SetSlideOffset(offset);
+    incoming->SetSlideOffset(offset + (isNext ? GetPanelWidth() : -GetPanelWidth()));
+}
+
+void InGameDictionaryPopup::BeginLiveHorizontalDrag() {
+    // A slide still running is left where it stands: the finger takes the pages from here.
+    if (_wordSlideSequence.IsActive()) _wordSlideSequence.Kill(false);
+    _isLiveHorizontalDrag = true;
+    _hasBoundIncomingForDrag = false;
+    if (InGameDictionaryWordPage* current = _currentWordPage.Get()) current->SetSlideOffset(0.0f);
+    HideIncomingWordPage();
     if (VorelButton* previous = _previousWordButton.Get()) previous->SetInteractable(false);
     if (VorelButton* next = _nextWordButton.Get()) next->SetInteractable(false);
-    _word.clear();
+    if (InGameDictionaryWordPage* incoming = _incomingWordPage.Get()) incoming->SetDragEnabled(false);
 }
 
-void InGameDictionaryPopup::SetFeedbackLook(std::optional<bool> feedback) {
-    if (!feedback.has_value()) {
-        SetButtonColor(_likeButton.Get(), FEEDBACK_DEFAULT_COLOR);
-        SetButtonColor(_dislikeButton.Get(), FEEDBACK_DEFAULT_COLOR);
-        return;
+void InGameDictionaryPopup::FinishHorizontalDrag(bool isNext, int index, int count) {
+    _isLiveHorizontalDrag = false;
+    _hasBoundIncomingForDrag = false;
+    StoreNavigationState(index, count);
+    LockWordSlideInput();
+    if (_popupController != nullptr) _popupController->PlayWordTurnSound();
+    PlayWordSlide(isNext ? -GetPanelWidth() : GetPanelWidth(), [this] { CompleteWordSlide(); });
+}
+
+void InGameDictionaryPopup::CancelHorizontalDrag() {
+    _isLiveHorizontalDrag = false;
+    _hasBoundIncomingForDrag = false;
+    LockWordSlideInput();
+    if (_wordSlideSequence.IsActive()) _wordSlideSequence.Kill(true);
+    _wordSlideSequence = engine::Tweens::CreateSequence();
+    if (InGameDictionaryWordPage* current = _currentWordPage.Get()) _wordSlideSequence.Insert(0.0f, SlideTween(*current, 0.0f));
+    InGameDictionaryWordPage* incoming = _incomingWordPage.Get();
+    if (incoming != nullptr && incoming->GetGameObject().ActiveSelf()) {
+        const float away = incoming->SlideOffset() >= 0.0f ? GetPanelWidth() : -GetPanelWidth();
+        _wordSlideSequence.Insert(0.0f, SlideTween(*incoming, away));
     }
-    SetButtonColor(_likeButton.Get(), *feedback ? LIKE_ACTIVE_COLOR : FEEDBACK_DEACTIVE_COLOR);
-    SetButtonColor(_dislikeButton.Get(), *feedback ? FEEDBACK_DEACTIVE_COLOR : DISLIKE_ACTIVE_COLOR);
+    _wordSlideSequence.OnComplete([this] { CompleteCancelledWordSlide(); });
 }
 
-void InGameDictionaryPopup::OnBeginDrag(engine::ui::PointerEventData& eventData) {
-    _dragStart = eventData.position;
-    _horizontalDragOffset = 0.0f;
-    _isHorizontalDrag = false;
+void InGameDictionaryPopup::PlayWordSlide(float slideAmount, std::function<void()> onComplete) {
+    if (_wordSlideSequence.IsActive()) _wordSlideSequence.Kill(true);
+    _wordSlideSequence = engine::Tweens::CreateSequence();
+    if (InGameDictionaryWordPage* current = _currentWordPage.Get()) _wordSlideSequence.Insert(0.0f, SlideTween(*current, slideAmount));
+    if (InGameDictionaryWordPage* incoming = _incomingWordPage.Get()) _wordSlideSequence.Insert(0.0f, SlideTween(*incoming, 0.0f));
+    _wordSlideSequence.OnComplete(std::move(onComplete));
 }
 
-void InGameDictionaryPopup::OnDrag(engine::ui::PointerEventData& eventData) {
-    const engine::Vector2 delta = eventData.position - _dragStart;
-    if (!_isHorizontalDrag) {
-        if (delta.x * delta.x + delta.y * delta.y < DRAG_AXIS_LOCK_THRESHOLD * DRAG_AXIS_LOCK_THRESHOLD) return;
-        // Ties go to the vertical axis, which this page does not scroll.
-        if (std::abs(delta.x) <= std::abs(delta.y)) return;
-        _isHorizontalDrag = true;
+void InGameDictionaryPopup::CompleteWordSlide() {
+    // The page that came in is the shown one now; the other waits hidden for the next turn.
+    engine::WeakRef<InGameDictionaryWordPage> shown = _incomingWordPage;
+    _incomingWordPage = _currentWordPage;
+    _currentWordPage = shown;
+    HideIncomingWordPage();
+    FinishWordTransition();
+}
+
+void InGameDictionaryPopup::CompleteCancelledWordSlide() {
+    HideIncomingWordPage();
+    FinishWordTransition();
+}
+
+void InGameDictionaryPopup::HideIncomingWordPage() {
+    if (InGameDictionaryWordPage* incoming = _incomingWordPage.Get()) {
+        incoming->SetSlideOffset(0.0f);
+        incoming->GetGameObject().SetActive(false);
     }
-    _horizontalDragOffset = delta.x;
 }
 
-void InGameDictionaryPopup::OnEndDrag(engine::ui::PointerEventData& eventData) {
-    (void)eventData;
-    if (_isHorizontalDrag && _popupController != nullptr) _popupController->OnHorizontalPageDragEnd(_horizontalDragOffset);
-    _isHorizontalDrag = false;
-    _horizontalDragOffset = 0.0f;
+void InGameDictionaryPopup::FinishWordTransition() {
+    UnlockWordSlideInput();
+    if (_popupController != nullptr) _popupController->OnWordTransitionCompleted();
+}
+
+void InGameDictionaryPopup::RestoreWordPages() {
+    if (_wordSlideSequence.IsActive()) _wordSlideSequence.Kill(true);
+    _isLiveHorizontalDrag = false;
+    _hasBoundIncomingForDrag = false;
+    _isWordSlideActive = false;
+    if (_popupController != nullptr) _popupController->OnWordTransitionCompleted();
+    if (InGameDictionaryWordPage* current = _currentWordPage.Get()) current->SetSlideOffset(0.0f);
+    HideIncomingWordPage();
+}
+
+void InGameDictionaryPopup::StoreNavigationState(int index, int count) {
+    _navCurrentIndex = index;
+    _navTotalCount = count;
+    _canGoPrevious = index > 0;
+    _canGoNext = index < count - 1;
+    if (VorelText* text = _wordIndexText.Get()) text->SetText(fmt::format("{0}/{1}", index + 1, count));
+    SetArrowAvailable(_previousWordButton.Get(), _canGoPrevious);
+    SetArrowAvailable(_nextWordButton.Get(), _canGoNext);
+}
+
+void InGameDictionaryPopup::LockWordSlideInput() {
+    _isWordSlideActive = true;
+    if (VorelButton* previous = _previousWordButton.Get()) previous->SetInteractable(false);
+    if (VorelButton* next = _nextWordButton.Get()) next->SetInteractable(false);
+    if (InGameDictionaryWordPage* page = _currentWordPage.Get()) page->SetDragEnabled(false);
+    if (InGameDictionaryWordPage* page = _incomingWordPage.Get()) page->SetDragEnabled(false);
+}
+
+void InGameDictionaryPopup::UnlockWordSlideInput() {
+    _isWordSlideActive = false;
+    ApplyNavigationButtons();
+    if (InGameDictionaryWordPage* page = _currentWordPage.Get()) page->SetDragEnabled(true);
+    if (InGameDictionaryWordPage* page = _incomingWordPage.Get()) page->SetDragEnabled(true);
+}
+
+void InGameDictionaryPopup::ApplyNavigationButtons() {
+    if (VorelButton* previous = _previousWordButton.Get()) previous->SetInteractable(_canGoPrevious);
+    if (VorelButton* next = _nextWordButton.Get()) next->SetInteractable(_canGoNext);
+    SetArrowAvailable(_previousWordButton.Get(), _canGoPrevious);
+    SetArrowAvailable(_nextWordButton.Get(), _canGoNext);
+}
+
+void InGameDictionaryPopup::BindPage(InGameDictionaryWordPage& page, const std::u16string& word, const std::string& definition,
+                                     std::optional<bool> wordFeedback) {
+    page.Bind(word, WordDisplayExtensions::ToDisplayWord(engine::text::Utf16ToUtf8(word)), definition, wordFeedback);
+}
+
+// ---- handlers ----
+
+void InGameDictionaryPopup::OnHideButtonClicked() {
+    if (_popupController != nullptr) _popupController->Hide(nullptr, nullptr);
+}
+
+void InGameDictionaryPopup::OnPreviousWordButtonClicked() {
+    if (_popupController != nullptr) _popupController->ShowPreviousWord();
+}
+
+void InGameDictionaryPopup::OnNextWordButtonClicked() {
+    if (_popupController != nullptr) _popupController->ShowNextWord();
+}
+
+void InGameDictionaryPopup::OnWordFeedback(const std::u16string& word, bool isLiked) {
+    if (_popupController != nullptr) _popupController->SendWordFeedback(word, isLiked);
+}
+
+void InGameDictionaryPopup::OnHorizontalPageDrag(float offset) {
+    if (_popupController != nullptr) _popupController->OnHorizontalPageDrag(offset);
+}
+
+void InGameDictionaryPopup::OnHorizontalPageDragEnd(float offset) {
+    if (_popupController != nullptr) _popupController->OnHorizontalPageDragEnd(offset);
+}
+
+// ---- queries ----
+
+float InGameDictionaryPopup::GetPanelWidth() const {
+    const engine::ui::RectTransform* panel = _definitionsPanel.Get();
+    return panel != nullptr ? panel->Width() : PANEL_WIDTH;
 }
 
 const std::string& InGameDictionaryPopup::GetWordText() const {
     static const std::string empty;
-    const VorelText* text = _wordText.Get();
-    return text != nullptr ? text->GetText() : empty;
+    const InGameDictionaryWordPage* page = _currentWordPage.Get();
+    return page != nullptr ? page->GetWordText() : empty;
 }
+
 const std::string& InGameDictionaryPopup::GetDefinitionText() const {
     static const std::string empty;
-    const VorelText* text = _definitionText.Get();
-    return text != nullptr ? text->GetText() : empty;
+    const InGameDictionaryWordPage* page = _currentWordPage.Get();
+    return page != nullptr ? page->GetDefinitionText() : empty;
 }
+
 const std::string& InGameDictionaryPopup::GetIndexText() const {
     static const std::string empty;
     const VorelText* text = _wordIndexText.Get();
     return text != nullptr ? text->GetText() : empty;
 }
+
 bool InGameDictionaryPopup::IsEmptyStateVisible() const {
     const engine::GameObject* empty = _emptyStatePanel.Get();
     return empty != nullptr && empty->ActiveSelf();
 }
-VorelButton* InGameDictionaryPopup::GetPreviousButton() const { return _previousWordButton.Get(); }
-VorelButton* InGameDictionaryPopup::GetNextButton() const { return _nextWordButton.Get(); }
-VorelButton* InGameDictionaryPopup::GetLikeButton() const { return _likeButton.Get(); }
-VorelButton* InGameDictionaryPopup::GetDislikeButton() const { return _dislikeButton.Get(); }
-VorelButton* InGameDictionaryPopup::GetHideButton() const { return _hideButton.Get(); }

@@ -1,12 +1,15 @@
 #pragma once
+#include "ApplicationScope/UI/VorelButton.h"
+#include "ApplicationScope/Dictionary/InGameDictionaryWordPage.h"
 #include <optional>
 #include <string>
 
 #include "Core/UISystem/Popup/BasePopup.h"
 #include "engine/scene/WeakRef.h"
-#include "engine/ui/PointerEvents.h"
+#include "engine/tween/Sequence.h"
 
 class InGameDictionaryPopupController;
+class InGameDictionaryWordPage;
 class VorelButton;
 class VorelText;
 namespace engine {
@@ -16,64 +19,102 @@ namespace engine::ui {
 class RectTransform;
 }
 
-// The dictionary dialog: header, the word with its like and dislike buttons, the definition,
-// arrows with "i/n", and an empty state. A sideways drag of the page turns it.
-class InGameDictionaryPopup final : public BasePopup, public engine::ui::IBeginDragHandler,
-                                    public engine::ui::IDragHandler, public engine::ui::IEndDragHandler {
+// The dictionary dialog: header, the definitions panel holding two pooled word pages (the one
+// shown and the one sliding in), arrows with "i/n" below, and an empty state. Pages slide by the
+// panel's width; a sideways drag moves both pages with the finger. Main thread only.
+class InGameDictionaryPopup final : public BasePopup {
 public:
     static constexpr const char* INPUT_LOCK_SOURCE = "InGameDictionaryPopup";
     static constexpr float WORD_SLIDE_DURATION = 0.35f;
-    static constexpr float DRAG_AXIS_LOCK_THRESHOLD = 12.0f;
+    static constexpr engine::Ease WORD_SLIDE_EASE = engine::Ease::OutCubic;
 
     static void RegisterTemplate();
     static engine::GameObject& BuildTemplate(engine::GameObject* parent);
 
+    // ---- lifecycle ----
     void Initialize(BasePopupController& popupController) override;
     void Reset() override;
     void OnShown(const PopupOpenData* openData) override;
     void OnHide() override;
     void StartShowAnimation() override { StartGenericShowAnimation(); }
 
-    // Binds the page to a word; isNext / isPrevious slide the page in from that side.
-    void ShowWord(const std::u16string& word, const std::string& definition, std::optional<bool> feedback, int index,
-                  int count, int slideDirection);
+    // ---- pages ----
+    void SetWordPages(InGameDictionaryWordPage& currentWordPage, InGameDictionaryWordPage& incomingWordPage);
+    void ReleaseWordPages();
+    void ClearWordContent();
     void ShowEmptyState();
-    void SetFeedbackLook(std::optional<bool> feedback);
+    void RestoreContentState();
 
-    // ---- pointer drags on the page ----
-    void OnBeginDrag(engine::ui::PointerEventData& eventData) override;
-    void OnDrag(engine::ui::PointerEventData& eventData) override;
-    void OnEndDrag(engine::ui::PointerEventData& eventData) override;
+    // ---- words ----
+    void ShowWord(int index, int count, const std::u16string& word, const std::string& definition, std::optional<bool> wordFeedback);
+    // Slides the neighbour in: from the right for the next word, from the left for the previous.
+    void SlideToWord(bool isNext, int index, int count, const std::u16string& word, const std::string& definition,
+                     std::optional<bool> wordFeedback);
+    // A live drag at an edge: the page stays put and no neighbour shows.
+    void UpdateHorizontalDrag(float offset);
+    // A live drag toward a neighbour: both pages follow the finger.
+    void UpdateHorizontalDrag(float offset, const std::u16string& word, const std::string& definition,
+                              std::optional<bool> wordFeedback, bool isNext);
+    void FinishHorizontalDrag(bool isNext, int index, int count);
+    void CancelHorizontalDrag();
 
+    // ---- queries ----
+    InGameDictionaryWordPage* GetCurrentWordPage() const { return _currentWordPage.Get(); }
+    InGameDictionaryWordPage* GetIncomingWordPage() const { return _incomingWordPage.Get(); }
+    bool IsWordSlideActive() const { return _isWordSlideActive; }
+    bool IsLiveHorizontalDrag() const { return _isLiveHorizontalDrag; }
+    float GetPanelWidth() const;
     const std::string& GetWordText() const;
     const std::string& GetDefinitionText() const;
     const std::string& GetIndexText() const;
     bool IsEmptyStateVisible() const;
-    VorelButton* GetPreviousButton() const;
-    VorelButton* GetNextButton() const;
-    VorelButton* GetLikeButton() const;
-    VorelButton* GetDislikeButton() const;
-    VorelButton* GetHideButton() const;
+    VorelButton* GetPreviousButton() const { return _previousWordButton.Get(); }
+    VorelButton* GetNextButton() const { return _nextWordButton.Get(); }
+    VorelButton* GetHideButton() const { return _hideButton.Get(); }
 
 private:
-    InGameDictionaryPopupController* _popupController = nullptr;
+    void OnHideButtonClicked();
+    void OnPreviousWordButtonClicked();
+    void OnNextWordButtonClicked();
+    void OnWordFeedback(const std::u16string& word, bool isLiked);
+    void OnHorizontalPageDrag(float offset);
+    void OnHorizontalPageDragEnd(float offset);
+    void SetEmptyStateVisible(bool isVisible);
+    void RestoreWordPages();
+    void StoreNavigationState(int index, int count);
+    void LockWordSlideInput();
+    void UnlockWordSlideInput();
+    void ApplyNavigationButtons();
+    void BeginLiveHorizontalDrag();
+    void PlayWordSlide(float slideAmount, std::function<void()> onComplete);
+    void CompleteWordSlide();
+    void CompleteCancelledWordSlide();
+    void HideIncomingWordPage();
+    void FinishWordTransition();
+    void BindPage(InGameDictionaryWordPage& page, const std::u16string& word, const std::string& definition,
+                  std::optional<bool> wordFeedback);
+
+    // Set by the template.
     engine::WeakRef<VorelText> _headerText;
     engine::WeakRef<VorelButton> _hideButton;
-    engine::WeakRef<engine::GameObject> _definitionsPanel;
-    engine::WeakRef<engine::GameObject> _page;
+    engine::WeakRef<engine::ui::RectTransform> _definitionsPanel;
     engine::WeakRef<engine::GameObject> _emptyStatePanel;
     engine::WeakRef<VorelText> _emptyStateText;
     engine::WeakRef<VorelButton> _previousWordButton;
     engine::WeakRef<VorelButton> _nextWordButton;
     engine::WeakRef<VorelText> _wordIndexText;
-    engine::WeakRef<VorelText> _wordText;
-    engine::WeakRef<VorelText> _definitionText;
-    engine::WeakRef<VorelButton> _likeButton;
-    engine::WeakRef<VorelButton> _dislikeButton;
+
+    InGameDictionaryPopupController* _popupController = nullptr;
     engine::Sequence _wordSlideSequence;
-    std::u16string _word;
-    engine::Vector2 _dragStart{};
-    float _horizontalDragOffset = 0.0f;
-    bool _isHorizontalDrag = false;
-    bool _isLocked = false;
+    engine::WeakRef<InGameDictionaryWordPage> _currentWordPage;
+    engine::WeakRef<InGameDictionaryWordPage> _incomingWordPage;
+    bool _isLiveHorizontalDrag = false;
+    bool _hasBoundIncomingForDrag = false;
+    bool _horizontalDragIsNext = false;
+    bool _isWordSlideActive = false;
+    int _navCurrentIndex = 0;
+    int _navTotalCount = 0;
+    bool _canGoPrevious = false;
+    bool _canGoNext = false;
+    bool _isLocked = false;  // the two input locks are held
 };

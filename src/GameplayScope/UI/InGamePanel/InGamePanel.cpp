@@ -6,6 +6,7 @@
 
 #include "ApplicationScope/UI/CoinHolderView.h"
 #include "ApplicationScope/UI/VorelButton.h"
+#include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "ApplicationScope/UI/VorelText.h"
 #include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/AdvertisementSystem/AdvertisementManager.h"
@@ -18,6 +19,7 @@
 #include "GameplayScope/UI/InGamePanel/Views/BonusLevelTimerView.h"
 #include "GameplayScope/UI/InGamePanel/Views/DailyPuzzleProgressView.h"
 #include "GameplayScope/UI/InGamePanel/Views/ExtraWordView.h"
+#include "GameplayScope/UI/InGamePanel/Views/RewardedBoxView.h"
 #include "GameplayScope/UI/InGamePanel/Views/InGameBoosterView.h"
 #include "ApplicationScope/UI/WeekendEventIndicatorView.h"
 #include "ResourcesScope/UIResourcesManager.h"
@@ -68,11 +70,11 @@ engine::GameObject& InGamePanel::BuildTemplate(engine::GameObject* parent) {
     // Top bar: settings and dictionary on the left, the level in the middle, coins on the right.
     engine::ui::RectTransform& top = CreateBar("TopPanel", area, {0.5f, 1.0f}, {0.0f, -80.0f}, {1120.0f, 130.0f}, true);
     panel._topPanelRectTransform = &top;
-    VorelButton& settings = WidgetBuilder::CreateButton("SettingsButton", top.GetGameObject(), {0.0f, 0.5f}, {70.0f, 0.0f},
-                                                    {100.0f, 100.0f}, ROUND_BUTTON_COLOR, "\u2699", 64.0f);
+    VorelPressEffectButton& settings = VorelPressEffectButton::Create("SettingsButton", top.GetGameObject(), {0.0f, 0.5f}, {70.0f, 0.0f},
+                                                                      {100.0f, 100.0f}, ROUND_BUTTON_COLOR, "\u2699", 64.0f);
     panel._settingsButton = &settings;
-    VorelButton& dictionary = WidgetBuilder::CreateButton("DictionaryButton", top.GetGameObject(), {0.0f, 0.5f}, {185.0f, 0.0f},
-                                                      {100.0f, 100.0f}, ROUND_BUTTON_COLOR, "Aa", 52.0f);
+    VorelPressEffectButton& dictionary = VorelPressEffectButton::Create("DictionaryButton", top.GetGameObject(), {0.0f, 0.5f},
+                                                                        {185.0f, 0.0f}, {100.0f, 100.0f}, ROUND_BUTTON_COLOR, "Aa", 52.0f);
     panel._dictionaryButton = &dictionary;
     engine::ui::RectTransform& level = UIBuilder::CreateRect("LevelText", top.GetGameObject(), {0.5f, 0.5f}, {-20.0f, 0.0f}, {420.0f, 100.0f});
     panel._levelText = &WidgetBuilder::AddLabel(level.GetGameObject(), 64.0f);
@@ -100,6 +102,7 @@ engine::GameObject& InGamePanel::BuildTemplate(engine::GameObject* parent) {
     panel._rewardedPanelRectTransform = &side;
     panel._weekendEventIndicatorView = &WeekendEventIndicatorView::Create(side.GetGameObject());
     panel._dailyPuzzleProgressView = &DailyPuzzleProgressView::Create(side.GetGameObject());
+    panel._rewardedBoxView = &RewardedBoxView::Create(side.GetGameObject());
 
     // The notice above the grid, placed on demand in the panel's own space.
     engine::ui::RectTransform& notice = UIBuilder::CreateRect("NoThreeLetterNotification", root, {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 110.0f});
@@ -140,6 +143,7 @@ void InGamePanel::Initialize(BasePanelController& panelController) {
         daily->Initialize();
         daily->SetVisible(false);
     }
+    if (RewardedBoxView* box = _rewardedBoxView.Get()) box->Initialize(*controller);
     if (VorelButton* settings = _settingsButton.Get()) {
         settings->ResetButton();
         settings->Initialize(&InputLock::GameplayUIInputLock(), SoundType::UIClickNoSlide);
@@ -167,6 +171,7 @@ void InGamePanel::Reset() {
     if (InGameBoosterView* firework = _fireworkBoosterView.Get()) firework->Reset();
     if (DailyPuzzleProgressView* daily = _dailyPuzzleProgressView.Get()) daily->Reset();
     if (BonusLevelTimerView* timer = _bonusLevelTimerView.Get()) timer->Reset();
+    if (RewardedBoxView* box = _rewardedBoxView.Get()) box->Reset();
     if (VorelButton* settings = _settingsButton.Get()) settings->ResetButton();
     if (VorelButton* dictionary = _dictionaryButton.Get()) dictionary->ResetButton();
     SetDictionaryButtonVisible(false);
@@ -251,6 +256,7 @@ void InGamePanel::OnHide() {
     RestoreBarPositions();
     _hasPlayedLevelWinOutroAnimation = false;
     _isNoThreeLetterNotificationVisible = false;
+    if (RewardedBoxView* box = _rewardedBoxView.Get()) box->Hide();
     SetDictionaryButtonVisible(false);
     AdvertisementManager::ToggleBanner(false);
 }
@@ -259,10 +265,17 @@ void InGamePanel::StartShowAnimation() {
     BasePanel::StartShowAnimation();
     if (_showHideSequence.IsActive()) _showHideSequence.Kill(false);
     _showHideSequence = {};
-    if (_panelController != nullptr && _panelController->ShouldSkipShowAnimationForTutorial()) return;
+    RewardedBoxView* box = _rewardedBoxView.Get();
+    if (_panelController != nullptr && _panelController->ShouldSkipShowAnimationForTutorial()) {
+        if (box != nullptr) box->Show();
+        return;
+    }
     engine::ui::RectTransform* top = _topPanelRectTransform.Get();
     engine::ui::RectTransform* bottom = _bottomPanelRectTransform.Get();
-    if (top == nullptr || bottom == nullptr) return;
+    if (top == nullptr || bottom == nullptr) {
+        if (box != nullptr) box->Show();
+        return;
+    }
     // The bars come in to their resting places, wherever an interrupted animation left them.
     const engine::Vector2 topRest = _topPanelInitialPosition;
     const engine::Vector2 bottomRest = _bottomPanelInitialPosition;
@@ -271,6 +284,10 @@ void InGamePanel::StartShowAnimation() {
     _showHideSequence = engine::Tweens::CreateSequence();
     _showHideSequence.Append(engine::Tweens::AnchorPosY(*top, topRest.y, SHOW_ANIMATION_DURATION).SetEase(_showAnimationCurve));
     _showHideSequence.Join(engine::Tweens::AnchorPosY(*bottom, bottomRest.y, SHOW_ANIMATION_DURATION).SetEase(_showAnimationCurve));
+    engine::WeakRef<RewardedBoxView> boxRef = box;
+    _showHideSequence.OnComplete([boxRef] {
+        if (RewardedBoxView* shown = boxRef.Get()) shown->Show();
+    });
 }
 
 engine::Routine InGamePanel::StartHideAnimation() {
@@ -372,6 +389,7 @@ engine::Transform* InGamePanel::GetWeekendEventIndicatorTransform() const {
     return view != nullptr ? view->GetHitTargetTransform() : nullptr;
 }
 WeekendEventIndicatorView* InGamePanel::GetWeekendEventIndicatorView() const { return _weekendEventIndicatorView.Get(); }
+RewardedBoxView* InGamePanel::GetRewardedBoxView() const { return _rewardedBoxView.Get(); }
 
 // ---- boosters ----
 
@@ -462,7 +480,8 @@ void InGamePanel::ShowGridTopNotification(float gridBackgroundTopWorldY, const s
     if (_noThreeLetterNotificationSequence.IsActive()) _noThreeLetterNotificationSequence.Kill(false);
     if (VorelText* text = _noThreeLetterNotificationText.Get()) text->SetText(LocalizationSystem::Localize(localizationKey));
     _isNoThreeLetterNotificationVisible = true;
-    const float startDelay = isLevelStart ? NOTICE_GAME_START_DELAY : 0.0f;
+    const NoThreeLetterNotificationAnimationData& timing = _noThreeLetterNotificationAnimationData;
+    const float startDelay = isLevelStart ? timing.GameStartDelay : 0.0f;
 
     engine::ui::Camera* camera = _panelController != nullptr ? _panelController->GetUiCamera() : nullptr;
     if (camera != nullptr && _rectTransform != nullptr) {
@@ -474,9 +493,9 @@ void InGamePanel::ShowGridTopNotification(float gridBackgroundTopWorldY, const s
         float y = local.y + noticeRect->Height() * noticeRect->Pivot().y + NO_THREE_LETTER_NOTIFICATION_Y_OFFSET;
         // Clear of the word preview (where the missed word still shows), the rows and the board.
         // The box it needs reaches up by the distance it rises as it fades.
-        const float centreOffset = (0.5f - noticeRect->Pivot().y) * noticeRect->Height() + NOTICE_MOVE_UP_AMOUNT * 0.5f;
+        const float centreOffset = (0.5f - noticeRect->Pivot().y) * noticeRect->Height() + timing.MoveUpAmount * 0.5f;
         float centre = y + centreOffset;
-        if (PlayAreaBands::Fit(*_rectTransform, camera, PlayAreaBands::Everything, centre, noticeRect->Height() + NOTICE_MOVE_UP_AMOUNT,
+        if (PlayAreaBands::Fit(*_rectTransform, camera, PlayAreaBands::Everything, centre, noticeRect->Height() + timing.MoveUpAmount,
                                NOTICE_BAND_MARGIN, centre)) {
             y = centre - centreOffset;
         }
@@ -488,7 +507,6 @@ void InGamePanel::ShowGridTopNotification(float gridBackgroundTopWorldY, const s
     group->SetAlpha(1.0f);
     notice->SetActive(true);
 
-    const engine::AnimationCurve easeInOut = engine::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
     const engine::Vector3 rest = _noThreeLetterNotificationInitialPosition;
     _noThreeLetterNotificationSequence = engine::Tweens::CreateSequence();
     if (isLevelStart) {
@@ -498,13 +516,13 @@ void InGamePanel::ShowGridTopNotification(float gridBackgroundTopWorldY, const s
             if (engine::GameObject* object = _noThreeLetterNotificationObject.Get()) object->SetActive(false);
         });
     }
-    _noThreeLetterNotificationSequence.Insert(startDelay + NOTICE_SCALE_UP_START_TIME,
-                                              engine::Tweens::Scale(*noticeRect, 1.0f, NOTICE_SCALE_UP_DURATION).SetEase(easeInOut));
-    _noThreeLetterNotificationSequence.Insert(startDelay + NOTICE_FADE_OUT_START_TIME,
-                                              engine::Tweens::Fade(*group, 0.0f, NOTICE_FADE_OUT_DURATION).SetEase(engine::Ease::InSine));
+    _noThreeLetterNotificationSequence.Insert(startDelay + timing.ScaleUpStartTime,
+                                              engine::Tweens::Scale(*noticeRect, 1.0f, timing.ScaleUpDuration).SetEase(timing.ScaleUpCurve));
+    _noThreeLetterNotificationSequence.Insert(startDelay + timing.FadeOutStartTime,
+                                              engine::Tweens::Fade(*group, 0.0f, timing.FadeOutDuration).SetEase(timing.FadeOutEase));
     _noThreeLetterNotificationSequence.Insert(
-        startDelay + NOTICE_MOVE_UP_START_TIME,
-        engine::Tweens::LocalMoveY(*noticeRect, rest.y + NOTICE_MOVE_UP_AMOUNT, NOTICE_MOVE_UP_DURATION).SetEase(easeInOut));
+        startDelay + timing.MoveUpStartTime,
+        engine::Tweens::LocalMoveY(*noticeRect, rest.y + timing.MoveUpAmount, timing.MoveUpDuration).SetEase(timing.MoveUpCurve));
     _noThreeLetterNotificationSequence.OnComplete([this] {
         if (engine::GameObject* object = _noThreeLetterNotificationObject.Get()) object->SetActive(false);
         _isNoThreeLetterNotificationVisible = false;

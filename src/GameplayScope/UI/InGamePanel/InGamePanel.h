@@ -3,6 +3,7 @@
 
 #include "Core/UISystem/Panel/BasePanel.h"
 #include "GameplayScope/Board/Booster/BoosterType.h"
+#include "GameplayScope/UI/InGamePanel/NoThreeLetterNotificationAnimationData.h"
 #include "engine/scene/Vector2.h"
 #include "engine/scene/Vector3.h"
 #include "engine/scene/WeakRef.h"
@@ -15,6 +16,7 @@ class DailyPuzzleProgressView;
 class ExtraWordView;
 class InGameBoosterView;
 class InGamePanelController;
+class RewardedBoxView;
 class VorelButton;
 class VorelText;
 class WeekendEventIndicatorView;
@@ -42,15 +44,6 @@ public:
     static constexpr float REWARDED_PANEL_MOVE_AMOUNT = 350.0f;
     static constexpr float NO_THREE_LETTER_NOTIFICATION_Y_OFFSET = 30.0f;
     static constexpr float NOTICE_BAND_MARGIN = 12.0f;
-    // The notice's timing.
-    static constexpr float NOTICE_GAME_START_DELAY = 0.7f;
-    static constexpr float NOTICE_SCALE_UP_START_TIME = 0.0f;
-    static constexpr float NOTICE_SCALE_UP_DURATION = 0.25f;
-    static constexpr float NOTICE_FADE_OUT_START_TIME = 0.25f;
-    static constexpr float NOTICE_FADE_OUT_DURATION = 0.2f;
-    static constexpr float NOTICE_MOVE_UP_START_TIME = 0.25f;
-    static constexpr float NOTICE_MOVE_UP_AMOUNT = 100.0f;
-    static constexpr float NOTICE_MOVE_UP_DURATION = 0.2f;
 
     // Registers the view template "Templates/UI/Panels/InGamePanel".
     static void RegisterTemplate();
@@ -116,6 +109,7 @@ public:
     const std::string& GetLevelText() const;
     ExtraWordView* GetExtraWordView() const;
     WeekendEventIndicatorView* GetWeekendEventIndicatorView() const;
+    RewardedBoxView* GetRewardedBoxView() const;
     VorelButton* GetSettingsButton() const;
     VorelButton* GetDictionaryButton() const;
 
@@ -142,6 +136,8 @@ private:
     engine::WeakRef<WeekendEventIndicatorView> _weekendEventIndicatorView;
     engine::WeakRef<InGameBoosterView> _hintBoosterView;
     engine::WeakRef<InGameBoosterView> _fireworkBoosterView;
+    engine::WeakRef<RewardedBoxView> _rewardedBoxView;
+    NoThreeLetterNotificationAnimationData _noThreeLetterNotificationAnimationData;
     engine::AnimationCurve _showAnimationCurve;
     engine::AnimationCurve _hideAnimationCurve;
 

@@ -24,7 +24,9 @@
 #include "GameplayScope/Managers/InGameBoosterManager.h"
 #include "GameplayScope/Services/ExtraWordService.h"
 #include "GameplayScope/Services/ObjectiveService.h"
+#include "GameplayScope/UI/ExtraWordsPopup/ExtraWordsPopupController.h"
 #include "GameplayScope/UI/ExtraWordsPopup/ExtraWordsPopupOpenData.h"
+#include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupOpenData.h"
 #include "GameplayScope/UI/InGameDictionaryPopup/InGameDictionaryPopupOpenData.h"
 #include "GameplayScope/UI/InGamePanel/InGamePanel.h"
 #include "GameplayScope/UI/InGamePanel/InGamePanelOpenData.h"
@@ -198,6 +200,24 @@ engine::ui::Camera* InGamePanelController::GetUiCamera() const {
     return _cameraManager != nullptr ? _cameraManager->GetMainCamera() : nullptr;
 }
 
+int InGamePanelController::GetRewardedBoxDailyWatchCount() const {
+    return _playerStatisticsService != nullptr ? _playerStatisticsService->GetRewardedBoxDailyWatchCount() : 0;
+}
+
+void InGamePanelController::RegisterRewardedBoxWatch() {
+    if (_playerStatisticsService != nullptr) _playerStatisticsService->RegisterRewardedBoxWatch();
+}
+
+void InGamePanelController::GiveCoinReward(int amount, const std::string& source) {
+    DataScope* data = GetDataScope();
+    if (data == nullptr || amount <= 0) return;
+    data->UpdateInventoryItemAmount(static_cast<int>(ItemType::Coin), amount, source);
+}
+
+void InGamePanelController::ShowRewardPopup(int amount, const std::string& source) {
+    if (_uiManager != nullptr) _uiManager->ShowRewardPopup(amount, source, true);
+}
+
 int InGamePanelController::GetRewardedBoxReward() const {
     int lower = RemoteValues::RewardedBoxData.RewardLowerLimit;
     int upper = RemoteValues::RewardedBoxData.RewardUpperLimit;
@@ -292,7 +312,7 @@ void InGamePanelController::ShowExtraWordsPopup() {
         openData->CurrentProgress = GetExtraWordCurrentProgress();
         openData->TotalProgress = GetExtraWordTotalProgress();
         openData->Reward = GetExtraWordReward();
-        _uiManager->AddPopupQueue("ExtraWordsPopup", std::move(openData), PopupQueueConstants::DEFAULT_POPUP_PRIORITY);
+        _uiManager->AddPopupQueue(ExtraWordsPopupController::VIEW_NAME, std::move(openData), PopupQueueConstants::DEFAULT_POPUP_PRIORITY);
     };
     if (_tutorialManager != nullptr && _tutorialManager->IsExtraWordTutorialActive()) {
         _tutorialManager->CompleteExtraWordTutorialInteraction(open);
@@ -303,11 +323,16 @@ void InGamePanelController::ShowExtraWordsPopup() {
 
 void InGamePanelController::ShowWeekendEventRewardPopup() {
     if (_weekendEventService == nullptr || _uiManager == nullptr) return;
-    TavrixAnalytics::SendEvent("weekend_event_button_clicked");
-    // The reward popup registers itself under its view name; until then the key is ignored.
-    auto openData = std::make_shared<PopupOpenData>();
-    openData->Source = SOURCE;
-    _uiManager->AddPopupQueue("WeekendEventRewardPopup", std::move(openData), PopupQueueConstants::WEEKEND_EVENT_REWARD_POPUP_PRIORITY);
+    TavrixAnalytics::SendEvent(WeekendEventService::BUTTON_CLICKED_EVENT_NAME);
+    WeekendEventRewardPopupOpenData openData;
+    openData.Source = SOURCE;
+    openData.WeekendEventService = _weekendEventService;
+    openData.CurrentProgress = _weekendEventService->DisplayedCollectedCount();
+    openData.TotalProgress = _weekendEventService->CurrentStageTarget();
+    openData.Reward = _weekendEventService->CurrentStageReward();
+    openData.CanClaim = _weekendEventService->HasPendingReward();
+    openData.Flow = WeekendEventRewardPopupFlow::InGame;
+    _uiManager->ShowWeekendEventRewardPopup(openData);
 }
 
 InGameDictionaryPopupOpenData InGamePanelController::BuildDictionaryOpenData(const std::string& source, int startIndex) const {

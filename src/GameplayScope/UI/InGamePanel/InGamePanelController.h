@@ -69,6 +69,12 @@ public:
     bool IsBoosterUnlocked(BoosterType boosterType) const;
     // Coins the rewarded box grants: a multiple of 5 between the remote limits.
     int GetRewardedBoxReward() const;
+    int GetRewardedBoxDailyWatchCount() const;  // 0 without the statistics service
+    void RegisterRewardedBoxWatch();
+    // Books the coins in the inventory and shows the in-game counter's new amount.
+    void GiveCoinReward(int amount, const std::string& source);
+    // The coin reward popup over the level, its coins flying to the in-game counter.
+    void ShowRewardPopup(int amount, const std::string& source);
     bool IsAnyPopupOpen() const;
     InGamePanel* GetInGamePanel() const { return _inGamePanel; }
     ExtraWordService* GetExtraWordService() const { return _extraWordService.Get(); }

@@ -25,7 +25,10 @@ void SagaJourneyWinFullScreenPopupController::Reset() {
 }
 
 void SagaJourneyWinFullScreenPopupController::Show(std::shared_ptr<IQueueableOpenData> openData) {
-    if (_sagaJourneyWinPopup != nullptr) _sagaJourneyWinPopup->SetWinText(LocalizationSystem::Localize("id_expression_well_done"));
+    if (_sagaJourneyWinPopup != nullptr) {
+        _sagaJourneyWinPopup->SetWinText(LocalizationSystem::Localize("id_expression_well_done"));
+        _sagaJourneyWinPopup->SetScreenCamera(_cameraManager != nullptr ? _cameraManager->GetMainCamera() : nullptr);
+    }
     BaseFullScreenPopupController::Show(std::move(openData));
     if (_uiManager != nullptr) _uiManager->ActivateOverlay(true, nullptr, nullptr, 0.0f, OVERLAY_OPACITY, SoundType::Undefined, false);
 }

@@ -9,21 +9,29 @@
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "GameplayScope/UI/SagaWordsCollectedPopup/SagaWordsCollectedPopupController.h"
+#include "GameplayScope/UI/SagaWordsCollectedPopup/SagaWordsCollectedSection.h"
 #include "ResourcesScope/UIResourcesManager.h"
 #include "ResourcesScope/Utility/TemplateRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 
 namespace {
 using engine::ui::Color;
+using engine::ui::RectTransform;
+
 constexpr const char* VIEW_NAME = "SagaWordsCollectedPopup";
-constexpr float BOX_WIDTH = 980.0f;
-constexpr float CHROME_HEIGHT = 260.0f;  // header and margins around the list
-constexpr Color WORD_COLOR = Color::FromBytes(64, 112, 200);
-constexpr Color SECTION_HEADER_COLOR = Color::FromBytes(255, 176, 46);
+constexpr float BOX_WIDTH = 1000.0f;
+constexpr float HEADER_BAND = 190.0f;  // the title and close button above the body
+constexpr float BOX_BOTTOM_MARGIN = 40.0f;
+constexpr float BODY_SIDE_MARGIN = 24.0f;
+constexpr float VIEWPORT_INSET = 24.0f;
+constexpr Color BODY_COLOR = Color::FromBytes(255, 251, 243);
+
+RectTransform* RectOf(const engine::Component& component) { return dynamic_cast<RectTransform*>(&component.GetTransform()); }
 }  // namespace
 
 void SagaWordsCollectedPopup::RegisterTemplate() {
@@ -32,23 +40,33 @@ void SagaWordsCollectedPopup::RegisterTemplate() {
 
 engine::GameObject& SagaWordsCollectedPopup::BuildTemplate(engine::GameObject* parent) {
     engine::GameObject* root = nullptr;
-    engine::ui::RectTransform& box = UIBuilder::CreatePopupRoot(VIEW_NAME, parent, {BOX_WIDTH, MIN_POPUP_HEIGHT}, root);
-    engine::GameObject& base = box.GetGameObject();
+    constexpr float initialBodyHeight = 700.0f;
+    RectTransform& main = UIBuilder::CreatePopupRoot(VIEW_NAME, parent, {BOX_WIDTH, initialBodyHeight + HEADER_BAND + BOX_BOTTOM_MARGIN}, root);
+    engine::GameObject& box = main.GetGameObject();
     auto& popup = root->AddComponent<SagaWordsCollectedPopup>();
-    popup.SetTransformBase(&box);
-    popup._baseRect = &box;
-    engine::ui::RectTransform& header = UIBuilder::CreateRect("Header", base, {0.5f, 1.0f}, {0.0f, -80.0f}, {700.0f, 100.0f});
-    popup._headerText = &WidgetBuilder::AddLabel(header.GetGameObject(), 70.0f, UIBuilder::POPUP_TEXT_COLOR);
-    popup._hideButton = &WidgetBuilder::CreateButton("HideButton", base, {1.0f, 1.0f}, {-70.0f, -70.0f}, {100.0f, 100.0f},
+    popup.SetTransformBase(&main);
+    popup._mainRect = &main;
+
+    RectTransform& header = UIBuilder::CreateRect("Header", box, {0.5f, 1.0f}, {0.0f, -95.0f}, {720.0f, 110.0f});
+    popup._headerText = &WidgetBuilder::AddLabel(header.GetGameObject(), 72.0f, UIBuilder::POPUP_TEXT_COLOR);
+    popup._hideButton = &WidgetBuilder::CreateButton("HideButton", box, {1.0f, 1.0f}, {-70.0f, -70.0f}, {100.0f, 100.0f},
                                                  UIBuilder::CLOSE_BUTTON_COLOR, "X", 56.0f);
 
-    engine::ui::RectTransform& viewport = UIBuilder::CreateRect("Viewport", base, {0.5f, 0.0f}, {0.0f, 40.0f}, {GRID_WIDTH + 20.0f, 400.0f});
-    viewport.SetPivot({0.5f, 0.0f});
-    viewport.SetAnchoredPosition({0.0f, 40.0f});
+    // The body keeps fixed margins to the box, and the viewport to the body, so a change of the
+    // box's height reaches both one to one.
+    RectTransform& body = UIBuilder::CreateStretched("Body", box);
+    body.SetOffsetMin({BODY_SIDE_MARGIN, BOX_BOTTOM_MARGIN});
+    body.SetOffsetMax({-BODY_SIDE_MARGIN, -HEADER_BAND});
+    UIBuilder::AddImage(body.GetGameObject(), UIBuilder::PANEL_SPRITE, BODY_COLOR);
+    popup._baseRect = &body;
+
+    RectTransform& viewport = UIBuilder::CreateStretched("Viewport", body.GetGameObject());
+    viewport.SetOffsetMin({VIEWPORT_INSET, VIEWPORT_INSET});
+    viewport.SetOffsetMax({-VIEWPORT_INSET, -VIEWPORT_INSET});
     UIBuilder::AddImage(viewport.GetGameObject(), UIBuilder::WHITE_SPRITE, Color::White().WithAlpha(0.01f), true);
     viewport.GetGameObject().AddComponent<engine::ui::Mask>();
-    engine::ui::RectTransform& content = UIBuilder::CreateRect("Content", viewport.GetGameObject(), {0.5f, 1.0f}, {0.0f, 0.0f},
-                                                               {GRID_WIDTH, 0.0f});
+    RectTransform& content = UIBuilder::CreateRect("Content", viewport.GetGameObject(), {0.5f, 1.0f}, {0.0f, 0.0f},
+                                                   {SagaWordsCollectedSection::GRID_WIDTH, 0.0f});
     content.SetPivot({0.5f, 1.0f});
     content.SetAnchoredPosition({0.0f, 0.0f});
     auto& scroll = viewport.GetGameObject().AddComponent<engine::ui::ScrollRect>();
@@ -57,13 +75,17 @@ engine::GameObject& SagaWordsCollectedPopup::BuildTemplate(engine::GameObject* p
     scroll.SetHorizontal(false);
     scroll.SetVertical(true);
     popup._scrollRect = &scroll;
-    popup._content = &content;
+    popup._sectionTemplate = &SagaWordsCollectedSection::CreateInstance(content.GetGameObject());
     return *root;
 }
+
+// ---- lifecycle ----
 
 void SagaWordsCollectedPopup::Initialize(BasePopupController& popupController) {
     BasePopup::Initialize(popupController);
     _popupController = dynamic_cast<SagaWordsCollectedPopupController*>(&popupController);
+    if (SagaWordsCollectedSection* section = _sectionTemplate.Get()) section->GetGameObject().SetActive(false);
+    if (RectTransform* main = _mainRect.Get()) _initialMainHeight = main->SizeDelta().y;
     SagaWordsCollectedPopupController* controller = _popupController;
     if (VorelButton* hide = _hideButton.Get(); hide != nullptr && controller != nullptr) {
         hide->Initialize(&InputLock::GameplayUIInputLock(), SoundType::UIClickNoSlide);
@@ -74,6 +96,8 @@ void SagaWordsCollectedPopup::Initialize(BasePopupController& popupController) {
 void SagaWordsCollectedPopup::Reset() {
     HideSectionViews();
     DecreaseInputLock();
+    ResetScrollPosition();
+    ResetPopupHeight();
     if (VorelButton* hide = _hideButton.Get()) hide->ResetButton();
     _popupController = nullptr;
     BasePopup::Reset();
@@ -89,70 +113,78 @@ void SagaWordsCollectedPopup::OnShown(const PopupOpenData* openData) {
 void SagaWordsCollectedPopup::OnHide() {
     HideSectionViews();
     DecreaseInputLock();
-    if (engine::ui::RectTransform* content = _content.Get()) content->SetAnchoredPosition({0.0f, 0.0f});
-    if (engine::ui::RectTransform* base = _baseRect.Get()) base->SetSizeDelta({BOX_WIDTH, MIN_POPUP_HEIGHT});
+    ResetScrollPosition();
+    ResetPopupHeight();
     BasePopup::OnHide();
 }
 
-float SagaWordsCollectedPopup::GetPopupHeightForContent(float contentHeight) {
-    return std::clamp(contentHeight + CHROME_HEIGHT, MIN_POPUP_HEIGHT, MAX_POPUP_HEIGHT);
-}
+// ---- sections ----
 
 void SagaWordsCollectedPopup::ShowSections(const std::vector<SagaWordsCollectedSectionEntry>& entries) {
-    engine::ui::RectTransform* content = _content.Get();
-    if (content == nullptr) return;
-    // Sections are rebuilt per showing: few words, and each showing may list other ones.
-    for (auto& section : _sectionViews) {
-        if (engine::GameObject* object = section.Get()) engine::GameObject::Destroy(*object);
-    }
-    _sectionViews.clear();
-    float y = 0.0f;
+    EnsureSectionViewCount(static_cast<int>(entries.size()));
     SagaWordsCollectedPopupController* controller = _popupController;
-    for (const SagaWordsCollectedSectionEntry& entry : entries) {
-        const int columns = std::max(1, entry.ColumnCount);
-        const int rows = (static_cast<int>(entry.Words.size()) + columns - 1) / columns;
-        const float gridHeight = static_cast<float>(rows) * CELL_HEIGHT + static_cast<float>(std::max(0, rows - 1)) * GRID_SPACING_Y;
-        const float sectionHeight = HEADER_HEIGHT + gridHeight;
-        engine::ui::RectTransform& section = UIBuilder::CreateRect("Section", content->GetGameObject(), {0.5f, 1.0f}, {0.0f, -y},
-                                                                   {GRID_WIDTH, sectionHeight});
-        section.SetPivot({0.5f, 1.0f});
-        section.SetAnchoredPosition({0.0f, -y});
-        engine::ui::RectTransform& header = UIBuilder::CreateRect("Header", section.GetGameObject(), {0.5f, 1.0f}, {0.0f, -HEADER_HEIGHT / 2.0f},
-                                                                  {420.0f, HEADER_HEIGHT - 12.0f});
-        UIBuilder::AddImage(header.GetGameObject(), UIBuilder::PILL_SPRITE, SECTION_HEADER_COLOR);
-        WidgetBuilder::AddLabel(header.GetGameObject(), 44.0f, Color::White(), entry.Header);
-        const float cellWidth = (GRID_WIDTH - GRID_SPACING_X * static_cast<float>(columns - 1)) / static_cast<float>(columns);
-        for (size_t i = 0; i < entry.Words.size(); ++i) {
-            const int column = static_cast<int>(i) % columns;
-            const int row = static_cast<int>(i) / columns;
-            const float x = -GRID_WIDTH / 2.0f + cellWidth / 2.0f + static_cast<float>(column) * (cellWidth + GRID_SPACING_X);
-            const float wordY = -HEADER_HEIGHT - CELL_HEIGHT / 2.0f - static_cast<float>(row) * (CELL_HEIGHT + GRID_SPACING_Y);
-            const std::string& display = i < entry.DisplayWords.size() ? entry.DisplayWords[i] : std::string();
-            VorelButton& word = WidgetBuilder::CreateButton("Word", section.GetGameObject(), {0.5f, 1.0f}, {x, wordY}, {cellWidth, CELL_HEIGHT},
-                                                        WORD_COLOR, display, 40.0f);
-            word.Initialize(&InputLock::GameplayUIInputLock(), SoundType::Undefined, {}, false);
-            const std::u16string gameWord = entry.Words[i];
-            word.AddListener([controller, gameWord] {
-                if (controller != nullptr) controller->OnWordClicked(gameWord);
-            });
+    float y = 0.0f;
+    for (size_t i = 0; i < _sectionViews.size(); ++i) {
+        SagaWordsCollectedSection* section = _sectionViews[i].Get();
+        if (section == nullptr) continue;
+        if (i >= entries.size()) {
+            section->GetGameObject().SetActive(false);
+            continue;
         }
-        _sectionViews.emplace_back(&section.GetGameObject());
-        y += sectionHeight + SECTION_SPACING;
+        section->GetGameObject().SetActive(true);
+        section->Bind(entries[i], [controller](const std::u16string& word) {
+            if (controller != nullptr) controller->OnWordClicked(word);
+        });
+        if (RectTransform* rect = RectOf(*section)) rect->SetAnchoredPosition({0.0f, -y});
+        y += section->GetHeight() + SECTION_SPACING;
     }
-    const float contentHeight = entries.empty() ? 0.0f : y - SECTION_SPACING;
-    content->SetSizeDelta({GRID_WIDTH, contentHeight});
-    content->SetAnchoredPosition({0.0f, 0.0f});
-    const float height = GetPopupHeightForContent(contentHeight);
-    if (engine::ui::RectTransform* base = _baseRect.Get()) base->SetSizeDelta({BOX_WIDTH, height});
-    if (engine::ui::ScrollRect* scroll = _scrollRect.Get()) {
-        if (engine::ui::RectTransform* viewport = scroll->Viewport()) viewport->SetSizeDelta({GRID_WIDTH + 20.0f, height - CHROME_HEIGHT});
-        scroll->StopMovement();
+    RefreshScrollContent(entries.empty() ? 0.0f : y - SECTION_SPACING);
+}
+
+void SagaWordsCollectedPopup::EnsureSectionViewCount(int count) {
+    engine::ui::ScrollRect* scroll = _scrollRect.Get();
+    RectTransform* content = scroll != nullptr ? scroll->Content() : nullptr;
+    if (content == nullptr) return;
+    while (static_cast<int>(_sectionViews.size()) < count) {
+        _sectionViews.emplace_back(&SagaWordsCollectedSection::CreateInstance(content->GetGameObject()));
     }
 }
 
 void SagaWordsCollectedPopup::HideSectionViews() {
     for (auto& section : _sectionViews) {
-        if (engine::GameObject* object = section.Get()) object->SetActive(false);
+        if (SagaWordsCollectedSection* view = section.Get()) view->GetGameObject().SetActive(false);
+    }
+}
+
+void SagaWordsCollectedPopup::RefreshScrollContent(float contentHeight) {
+    engine::ui::ScrollRect* scroll = _scrollRect.Get();
+    RectTransform* content = scroll != nullptr ? scroll->Content() : nullptr;
+    if (content == nullptr) return;
+    content->SetSizeDelta({content->SizeDelta().x, contentHeight});
+    ApplyDynamicHeight(contentHeight);
+    // The grids place their words now, so that the first frame already shows them in place.
+    engine::ui::LayoutRebuilder::ForceRebuildLayoutImmediate(*content);
+    ResetScrollPosition();
+}
+
+void SagaWordsCollectedPopup::ApplyDynamicHeight(float contentHeight) {
+    RectTransform* base = _baseRect.Get();
+    RectTransform* main = _mainRect.Get();
+    if (base == nullptr || main == nullptr) return;
+    const float wanted = std::clamp(base->Height() - GetViewportHeight() + contentHeight, _minPopupHeight, _maxPopupHeight);
+    main->SetSizeDelta({main->SizeDelta().x, wanted - base->Height() + main->SizeDelta().y});
+}
+
+void SagaWordsCollectedPopup::ResetScrollPosition() {
+    engine::ui::ScrollRect* scroll = _scrollRect.Get();
+    if (scroll == nullptr) return;
+    scroll->StopMovement();
+    if (RectTransform* content = scroll->Content()) content->SetAnchoredPosition({content->AnchoredPosition().x, 0.0f});
+}
+
+void SagaWordsCollectedPopup::ResetPopupHeight() {
+    if (RectTransform* main = _mainRect.Get(); main != nullptr && _initialMainHeight > 0.0f) {
+        main->SetSizeDelta({main->SizeDelta().x, _initialMainHeight});
     }
 }
 
@@ -166,26 +198,42 @@ void SagaWordsCollectedPopup::DecreaseInputLock() {
     _mainMenuInputLock.Release();
 }
 
+// ---- queries ----
+
 int SagaWordsCollectedPopup::GetVisibleSectionCount() const {
-    return static_cast<int>(std::count_if(_sectionViews.begin(), _sectionViews.end(), [](const engine::WeakRef<engine::GameObject>& s) {
-        const engine::GameObject* object = s.Get();
-        return object != nullptr && object->ActiveSelf() && !object->IsMarkedForDestroy();
+    return static_cast<int>(std::count_if(_sectionViews.begin(), _sectionViews.end(), [](const engine::WeakRef<SagaWordsCollectedSection>& s) {
+        const SagaWordsCollectedSection* section = s.Get();
+        return section != nullptr && section->GetGameObject().ActiveSelf();
     }));
 }
 
+SagaWordsCollectedSection* SagaWordsCollectedPopup::GetSectionView(int index) const {
+    return index >= 0 && index < static_cast<int>(_sectionViews.size()) ? _sectionViews[static_cast<size_t>(index)].Get() : nullptr;
+}
+
 float SagaWordsCollectedPopup::GetPopupHeight() const {
-    const engine::ui::RectTransform* base = _baseRect.Get();
-    return base != nullptr ? base->SizeDelta().y : 0.0f;
+    const RectTransform* base = _baseRect.Get();
+    return base != nullptr ? base->Height() : 0.0f;
+}
+
+float SagaWordsCollectedPopup::GetContentHeight() const {
+    const engine::ui::ScrollRect* scroll = _scrollRect.Get();
+    const RectTransform* content = scroll != nullptr ? scroll->Content() : nullptr;
+    return content != nullptr ? content->SizeDelta().y : 0.0f;
+}
+
+float SagaWordsCollectedPopup::GetViewportHeight() const {
+    const engine::ui::ScrollRect* scroll = _scrollRect.Get();
+    const RectTransform* viewport = scroll != nullptr ? scroll->Viewport() : nullptr;
+    return viewport != nullptr ? viewport->Height() : 0.0f;
 }
 
 std::vector<VorelButton*> SagaWordsCollectedPopup::GetWordButtons() const {
     std::vector<VorelButton*> buttons;
     for (const auto& section : _sectionViews) {
-        const engine::GameObject* object = section.Get();
-        if (object == nullptr || !object->ActiveSelf() || object->IsMarkedForDestroy()) continue;
-        for (VorelButton* button : object->GetComponentsInChildren<VorelButton>(true)) buttons.push_back(button);
+        const SagaWordsCollectedSection* view = section.Get();
+        if (view == nullptr || !view->GetGameObject().ActiveSelf()) continue;
+        for (VorelButton* button : view->GetWordButtons()) buttons.push_back(button);
     }
     return buttons;
 }
-
-VorelButton* SagaWordsCollectedPopup::GetHideButton() const { return _hideButton.Get(); }

@@ -4,7 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "ApplicationScope/ApplicationScope.h"
 #include "ApplicationScope/Dictionary/WordDefinitionService.h"
 #include "ApplicationScope/Extensions/WordDisplayExtensions.h"
 #include "ApplicationScope/Managers/HapticManager.h"
@@ -25,7 +24,10 @@ bool IsBlank(const std::u16string& word) {
 }  // namespace
 
 void SagaWordsCollectedPopupController::DeclareMembers(InjectionMembers& members) {
-    members.Of<SagaWordsCollectedPopupController, BasePopupController>().Inject(_wordDefinitionService).Inject(_soundManager);
+    members.Of<SagaWordsCollectedPopupController, BasePopupController>()
+        .Inject(_wordDefinitionService)
+        .InjectOptional(_soundManager)
+        .InjectOptional(_hapticManager);
 }
 
 void SagaWordsCollectedPopupController::Show(std::shared_ptr<IQueueableOpenData> popupOpenData) {
@@ -75,9 +77,7 @@ void SagaWordsCollectedPopupController::OnWordClicked(const std::u16string& word
     const auto found = std::find(_words.begin(), _words.end(), word);
     if (found == _words.end()) return;
     if (_soundManager != nullptr) _soundManager->PlaySound(SoundType::UIClickNoSlide);
-    if (ApplicationScope* application = ApplicationScope::Instance()) {
-        if (HapticManager* haptics = application->GetHapticManager()) haptics->PlayHaptic(engine::HapticPattern::Selection);
-    }
+    if (_hapticManager != nullptr) _hapticManager->PlayHaptic(engine::HapticPattern::Selection);
     const std::vector<std::u16string> words = _words;
     InGameDictionaryPopupOpenData dictionary;
     dictionary.Source = SOURCE;

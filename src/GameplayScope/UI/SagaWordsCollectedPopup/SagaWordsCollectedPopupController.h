@@ -5,6 +5,7 @@
 #include "Core/UISystem/Popup/BasePopupController.h"
 #include "GameplayScope/UI/SagaWordsCollectedPopup/SagaWordsCollectedSectionEntry.h"
 
+class HapticManager;
 class SoundManager;
 class WordDefinitionService;
 
@@ -36,7 +37,8 @@ protected:
 
 private:
     WordDefinitionService* _wordDefinitionService = nullptr;  // injected
-    SoundManager* _soundManager = nullptr;                    // injected
+    SoundManager* _soundManager = nullptr;                    // injected, optional
+    HapticManager* _hapticManager = nullptr;                  // injected, optional
     std::vector<SagaWordsCollectedSectionEntry> _sectionEntries;
     std::vector<std::u16string> _words;
 };

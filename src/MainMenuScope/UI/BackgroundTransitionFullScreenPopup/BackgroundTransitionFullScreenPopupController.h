@@ -1,12 +1,50 @@
 #pragma once
+#include <memory>
 #include <string>
 
+#include "ApplicationScope/Managers/BackgroundAdvanceData.h"
 #include "Core/UISystem/FullScreenPopup/BaseFullScreenPopupController.h"
+#include "engine/routine/Routine.h"
+#include "engine/ui/SpriteRegistry.h"
 
-// The controller of the chapter transition. Its view is not built yet: a show gives the queue back at once.
+class BackgroundManager;
+class BackgroundTransitionFullScreenPopup;
+class SoundManager;
+class VorelTask;
+struct BackgroundTransitionFullScreenPopupOpenData;
+
+// The chapters screen: loads the pictures around the chapter being opened, plays the cards
+// passing by, then applies the new chapter's background behind the menu and closes. The
+// advance is stored only at the end, so a transition cut short changes no chapter counter.
+// Main thread only.
 class BackgroundTransitionFullScreenPopupController final : public BaseFullScreenPopupController {
 public:
     static constexpr const char* VIEW_NAME = "BackgroundTransitionFullScreenPopup";
+    static constexpr int PREVIOUS_BACKGROUND_OFFSET = -1;
+    static constexpr int CURRENT_BACKGROUND_OFFSET = 0;
+    static constexpr int NEXT_BACKGROUND_OFFSET = 1;
 
     std::string GetControllerName() const override { return "BackgroundTransitionFullScreenPopupController"; }
+    void DeclareMembers(InjectionMembers& members) override;
+    void Initialize() override;
+    void Reset() override;
+    // Keeps the open data and starts the transition; the view shows once its pictures are loaded.
+    void Show(std::shared_ptr<IQueueableOpenData> openData) override;
+
+    SoundManager* GetSoundManager() const { return _soundManager; }
+    BackgroundTransitionFullScreenPopup* GetView() const;
+    BackgroundAdvanceData GetAdvanceData() const { return _advanceData; }
+    bool IsTransitionRunning() const;
+
+private:
+    engine::Routine PrepareAndPlayTransition();
+    engine::Routine LoadSprite(int backgroundIndex, engine::ui::Sprite& sprite);
+
+    BackgroundManager* _backgroundManager = nullptr;  // injected when the scope has one
+    SoundManager* _soundManager = nullptr;            // injected when the scope has one
+    std::shared_ptr<BackgroundTransitionFullScreenPopupOpenData> _transitionOpenData;
+    std::shared_ptr<IQueueableOpenData> _queuedOpenData;
+    BackgroundAdvanceData _advanceData;
+    engine::ui::Sprite _incomingSprite;
+    std::shared_ptr<VorelTask> _transitionTask;
 };

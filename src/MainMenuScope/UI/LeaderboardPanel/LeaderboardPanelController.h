@@ -8,4 +8,5 @@ class LeaderboardPanelController final : public BasePanelController {
 public:
     static constexpr const char* VIEW_NAME = "LeaderboardPanel";
     engine::ui::RectTransform* GetInfoButtonRectTransform() const { return nullptr; }
+    void SetInfoButtonTutorialClickMode(bool enabled) { (void)enabled; }
 };

@@ -64,6 +64,8 @@
 #include "MainMenuScope/UI/MainPanel/Views/RemoveAdsMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/SagaJourneyMenuView.h"
 #include "MainMenuScope/UI/ProfilePopup/ProfilePopupOpenData.h"
+#include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopupFlow.h"
+#include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupFlow.h"
 #include "MainMenuScope/UI/RewardPopup/RewardPopupOpenData.h"
 #include "TavrixSDK/Analytics/TavrixAnalytics.h"
 #include "TavrixSDK/Log/TavrixLog.h"
@@ -73,8 +75,6 @@
 
 namespace {
 constexpr const char* LEADERBOARD_SEASON_TIMER_ID = "LeaderboardSeasonTimer";
-constexpr const char* WEEKEND_EVENT_REWARD_POPUP = "WeekendEventRewardPopup";
-constexpr const char* DAILY_DASH_REWARD_POPUP = "DailyDashRewardPopup";
 
 std::string FormatLocalized(std::string_view key, int value) {
     const std::string pattern = LocalizationSystem::Localize(key);
@@ -144,7 +144,7 @@ void MainPanelController::Initialize(BasePanel* panel) {
         _popupQueueEmptiedConnection = queue->OnPopupQueueEmptied.Subscribe([this] { OnPopupQueueEmptied(); });
     }
     if (_connectivityManager != nullptr) {
-        _connectionUpdatedConnection = _connectivityManager->OnConnectionChanged.Subscribe([this](bool isConnected) { OnConnectionUpdated(isConnected); });
+        _connectionUpdatedConnection = _connectivityManager->OnConnectionUpdated.Subscribe([this](bool isConnected) { OnConnectionUpdated(isConnected); });
     }
     if (_leaderboardManager != nullptr) {
         _seasonSettledConnection = _leaderboardManager->OnSeasonSettled.Subscribe([this] { OnLeaderboardSeasonSettled(); });
@@ -170,7 +170,7 @@ engine::Routine MainPanelController::Reset() {
 }
 
 void MainPanelController::Show(const PanelOpenData& panelOpenData) {
-    if (_connectivityManager != nullptr) _connectivityManager->RequestCheck();
+    if (_connectivityManager != nullptr) _connectivityManager->RequestConnectionCheck();
     std::string source = panelOpenData.Source;
     const bool returnsFromChild = _isHiddenForChildPanel && source.empty();
     _isHiddenForChildPanel = false;
@@ -417,29 +417,28 @@ void MainPanelController::ShowNextChapterTransition() {
     _uiManager->ShowBackgroundTransitionFullScreenPopup(data);
 }
 
-// The reward popups of the daily dash and the weekend event are gameplay screens the menu opens
-// by name; their open data (progress, flow) belongs to them and is filled once they are built.
-void MainPanelController::QueueDailyDashRewardPopup() {
-    if (_uiManager == nullptr) return;
-    auto data = std::make_shared<PopupOpenData>();
-    data->Source = SOURCE;
-    _uiManager->AddPopupQueue(DAILY_DASH_REWARD_POPUP, std::move(data), PopupQueueConstants::DAILY_DASH_REWARD_POPUP_PRIORITY);
+// The event reward popups the menu opens: from their tiles (a reward already due can be claimed)
+// or as intros in the forced flow (nothing to claim yet).
+void MainPanelController::QueueDailyDashRewardPopup(DailyDashRewardPopupFlow flow, bool canClaim) {
+    if (_uiManager == nullptr || _dailyDashService == nullptr) return;
+    _uiManager->ShowDailyDashRewardPopup(*_dailyDashService, SOURCE, static_cast<int>(flow), canClaim,
+                                         PopupQueueConstants::DAILY_DASH_REWARD_POPUP_PRIORITY);
 }
 
-void MainPanelController::QueueWeekendEventRewardPopup() {
-    if (_uiManager == nullptr) return;
-    auto data = std::make_shared<PopupOpenData>();
-    data->Source = SOURCE;
-    _uiManager->AddPopupQueue(WEEKEND_EVENT_REWARD_POPUP, std::move(data), PopupQueueConstants::WEEKEND_EVENT_REWARD_POPUP_PRIORITY);
+void MainPanelController::QueueWeekendEventRewardPopup(WeekendEventRewardPopupFlow flow, bool canClaim) {
+    if (_uiManager == nullptr || _weekendEventService == nullptr) return;
+    _uiManager->ShowWeekendEventRewardPopup(*_weekendEventService, SOURCE, static_cast<int>(flow), canClaim,
+                                            PopupQueueConstants::WEEKEND_EVENT_REWARD_POPUP_PRIORITY);
 }
 
 void MainPanelController::ShowDailyDashRewardPopup() {
-    QueueDailyDashRewardPopup();
+    QueueDailyDashRewardPopup(DailyDashRewardPopupFlow::MainMenu, _dailyDashService != nullptr && _dailyDashService->HasPendingReward());
 }
 
 void MainPanelController::ShowWeekendEventRewardPopup() {
     TavrixAnalytics::SendEvent("weekend_event_button_clicked");
-    QueueWeekendEventRewardPopup();
+    QueueWeekendEventRewardPopup(WeekendEventRewardPopupFlow::MainMenu,
+                                 _weekendEventService != nullptr && _weekendEventService->HasPendingReward());
 }
 
 void MainPanelController::GiveLevelEndRewardedAdReward(const std::string& source) {
@@ -578,9 +577,9 @@ void MainPanelController::TryForceShowRemoveAdsPopup() {
     _uiManager->ShowRemoveAdsPopup(data);
 }
 
-void MainPanelController::ShowWeekendEventIntroPopup() { QueueWeekendEventRewardPopup(); }
+void MainPanelController::ShowWeekendEventIntroPopup() { QueueWeekendEventRewardPopup(WeekendEventRewardPopupFlow::Intro, false); }
 
-void MainPanelController::ShowDailyDashIntroPopup() { QueueDailyDashRewardPopup(); }
+void MainPanelController::ShowDailyDashIntroPopup() { QueueDailyDashRewardPopup(DailyDashRewardPopupFlow::Intro, false); }
 
 void MainPanelController::TryShowLeaderboardRewardPopup() {
     if (!ShouldShowLeaderboardRewardPopup() || _uiManager == nullptr) return;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,8 @@
 #include "engine/core/Event.h"
 
 class BackgroundManager;
+enum class DailyDashRewardPopupFlow : int32_t;
+enum class WeekendEventRewardPopupFlow : int32_t;
 class CoinHolderView;
 class ConnectivityManager;
 class DailyDashService;
@@ -222,8 +225,8 @@ private:
     void ShowDailyDashIntroPopup();
     void TryForceShowRemoveAdsPopup();
     void TryShowLeaderboardRewardPopup();
-    void QueueDailyDashRewardPopup();
-    void QueueWeekendEventRewardPopup();
+    void QueueDailyDashRewardPopup(DailyDashRewardPopupFlow flow, bool canClaim);
+    void QueueWeekendEventRewardPopup(WeekendEventRewardPopupFlow flow, bool canClaim);
     bool CanOpenChildPanel(const char* viewName) const;  // a screen without a view says so in a toast
 
     // Injected, each optional.

@@ -8,4 +8,5 @@ class SagaJourneyPanelController final : public BasePanelController {
 public:
     static constexpr const char* VIEW_NAME = "SagaJourneyPanel";
     engine::ui::RectTransform* GetInfoButtonRectTransform() const { return nullptr; }
+    void SetInfoButtonTutorialClickMode(bool enabled) { (void)enabled; }
 };

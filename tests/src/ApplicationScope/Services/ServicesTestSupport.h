@@ -82,6 +82,18 @@ protected:
         return false;
     }
 
+    bool LoggedContaining(std::string_view part) const {
+        std::lock_guard lock(_mutex);
+        for (const auto& l : _lines) {
+            if (l.find(part) != std::string::npos) return true;
+        }
+        return false;
+    }
+    std::vector<std::string> LogLines() const {
+        std::lock_guard lock(_mutex);
+        return _lines;
+    }
+
     engine::ManualClock clock;
     engine::ScopedClock clockScope{clock};
     double realtime = 100.0;

@@ -202,6 +202,17 @@ TEST_F(VorelButtonTest, PressEffectSinksShrinksAndDarkensWhileHeldAndComesBack) 
     Up();
 }
 
+TEST_F(VorelButtonTest, APressEffectButtonResetBeforeItsFirstInitialisationKeepsItsFaceColour) {
+    auto& button = MakeButton<VorelPressEffectButton>();
+    faceImage->SetColor({0.2f, 0.3f, 0.6f, 1.0f});
+    button.SetImages(faceImage, backgroundImage);
+    button.ResetButton();  // views reset their buttons before binding them
+    EXPECT_FLOAT_EQ(faceImage->GetColor().b, 0.6f);
+    button.Initialize(nullptr, SoundType::Undefined);
+    button.ResetButton();
+    EXPECT_FLOAT_EQ(faceImage->GetColor().r, 0.2f);
+}
+
 TEST_F(VorelButtonTest, PlayPressAnimationFinishesARunningPressFirstThenPressesAndReleases) {
     auto& button = MakeButton<VorelPressEffectButton>();
     button.SetImages(faceImage, backgroundImage);

@@ -7,7 +7,9 @@
 #include "ApplicationScope/UI/VorelText.h"
 #include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
+#include "ApplicationScope/Animations/EffectBuilder.h"
 #include "Core/UISystem/Components/UIBuilder.h"
+#include "Core/UISystem/Data/UISortingLayer.h"
 #include "GameplayScope/UI/InGamePanel/InGamePanelController.h"
 #include "engine/io/TextUtf.h"
 #include "engine/scene/GameObject.h"
@@ -27,6 +29,20 @@ constexpr Color TOOLTIP_TEXT_COLOR = Color::FromBytes(30, 40, 70);
 engine::ui::RectTransform* RectOf(engine::GameObject* object) {
     return object != nullptr ? engine::ui::RectTransform::Of(*object) : nullptr;
 }
+// The sparks a landing item or word throws off the meter.
+engine::ui::ParticleSystem& AddHitEffect(engine::GameObject& parent, engine::ui::Color color) {
+    engine::GameObject& sparkle = engine::GameObject::Create("HitEffect", &parent);
+    EffectBuilder::Particles settings;
+    settings.burst = 14;
+    settings.duration = 0.1f;
+    settings.speedMin = 0.6f;
+    settings.speedMax = 1.6f;
+    settings.lifetimeMin = 0.25f;
+    settings.lifetimeMax = 0.45f;
+    settings.color = color;
+    settings.sortingLayer = ToLayerName(UISortingLayer::Panel);
+    return EffectBuilder::AddParticles(sparkle, settings);
+}
 }  // namespace
 
 ExtraWordView& ExtraWordView::Create(engine::GameObject& parent) {
@@ -45,6 +61,7 @@ ExtraWordView& ExtraWordView::Create(engine::GameObject& parent) {
     view._fillImage = &fillImage;
     engine::ui::RectTransform& amount = UIBuilder::CreateRect("Amount", button.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {120.0f, 80.0f});
     view._amountText = &WidgetBuilder::AddLabel(amount.GetGameObject(), 56.0f, Color::White(), "0");
+    view._extraWordHitEffect = &AddHitEffect(root, METER_FILL_COLOR);
 
     engine::ui::RectTransform& full = UIBuilder::CreateRect("FullParent", root, {0.5f, 0.5f}, {0.0f, 0.0f}, {150.0f, 150.0f});
     engine::ui::RectTransform& fullAmount = UIBuilder::CreateRect("FullAmount", full.GetGameObject(), {0.5f, 0.0f}, {0.0f, -20.0f}, {150.0f, 44.0f});
@@ -166,7 +183,6 @@ void ExtraWordView::PlayHitAnimation(float fill, int current, int total, bool pl
         ApplyFullState(isFull, total, !popBadge);
     });
     if (playParticles) {
-        ++_hitEffectPlayCount;
         _extraWordHitSequence.InsertCallback(0.0f, [this] {
             if (engine::ui::ParticleSystem* effect = _extraWordHitEffect.Get()) {
                 effect->Stop(true, true);
@@ -262,3 +278,5 @@ const std::string& ExtraWordView::GetTooltipText() const {
     const VorelText* text = _tooltipText.Get();
     return text != nullptr ? text->GetText() : empty;
 }
+
+const engine::ui::ParticleSystem* ExtraWordView::GetHitEffect() const { return _extraWordHitEffect.Get(); }

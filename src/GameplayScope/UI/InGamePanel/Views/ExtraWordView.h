@@ -67,7 +67,7 @@ public:
     bool IsNotificationShown() const;
     bool IsTooltipVisible() const;
     const std::string& GetTooltipText() const;
-    int HitEffectPlayCount() const { return _hitEffectPlayCount; }
+    const engine::ui::ParticleSystem* GetHitEffect() const;
 
 private:
     void ApplyFullState(bool isFull, int total, bool isBadgeInstant);
@@ -89,5 +89,4 @@ private:
     engine::WeakRef<engine::GameObject> _tooltipRightPiece;
     engine::Sequence _tooltipSequence;
     engine::Sequence _extraWordHitSequence;
-    int _hitEffectPlayCount = 0;  // particle restarts, for the "no restart when full" rule
 };

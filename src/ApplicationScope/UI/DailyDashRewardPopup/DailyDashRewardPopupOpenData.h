@@ -1,13 +1,11 @@
 #pragma once
-#include <cstdint>
-
 #include "Core/UISystem/Popup/PopupOpenData.h"
+#include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopupFlow.h"
 
 class DailyDashService;
 
-// Where the daily dash reward popup was opened from.
-enum class DailyDashRewardPopupFlow : int32_t { MainMenu = 0, LevelEnd = 1, Intro = 2 };
-
+// The day's wins, goal and reward for the daily dash reward popup; the controller rewrites the
+// first four after a claim.
 struct DailyDashRewardPopupOpenData : PopupOpenData {
     ::DailyDashService* DailyDashService = nullptr;
     int CurrentProgress = 0;

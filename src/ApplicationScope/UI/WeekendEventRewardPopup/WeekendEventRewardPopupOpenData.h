@@ -1,16 +1,14 @@
 #pragma once
-#include <cstdint>
-
 #include "Core/UISystem/Popup/PopupOpenData.h"
+#include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupFlow.h"
 
 class WeekendEventService;
 
-// Where the weekend event reward popup was opened from.
-enum class WeekendEventRewardPopupFlow : int32_t { InGame = 0, LevelEnd = 1, Intro = 2, MainMenu = 3 };
-
+// The current stage's items, goal and coins for the weekend event reward popup; the controller
+// rewrites the first four after a claim.
 struct WeekendEventRewardPopupOpenData : PopupOpenData {
     ::WeekendEventService* WeekendEventService = nullptr;
-    int CurrentProgress = 0;
+    int CurrentProgress = 0;  // items shown, at most the goal
     int TotalProgress = 0;
     int Reward = 0;
     bool CanClaim = false;

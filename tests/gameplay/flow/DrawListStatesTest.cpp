@@ -1,0 +1,162 @@
+// The frame's draw list over a set of gameplay states on the heaviest shipped board: built with
+// the render collection's caches (canvas lookups, world transforms) it must equal, command for
+// command and vertex for vertex, the list built with every cache bypassed. States move tiles,
+// reparent flights, open and close a popup between frames, so a stale cache shows here.
+#include <gtest/gtest.h>
+
+#include "tests/support/GameplayTestApp.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "DataScope/DataScope.h"
+#include "GameplayScope/Board/Elements/WordLetter.h"
+#include "GameplayScope/GameplayScope.h"
+#include "GameplayScope/Managers/GameManager.h"
+#include "GameplayScope/Managers/GridManager.h"
+#include "GameplayScope/Services/WordPathService.h"
+#include "ResourcesScope/Utility/LevelCompressionUtility.h"
+#include "engine/io/Files.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/DrawList.h"
+#include "engine/ui/RenderSystem.h"
+
+namespace {
+
+std::string Bits(float f) {
+    uint32_t u = 0;
+    std::memcpy(&u, &f, sizeof u);
+    return std::to_string(u);
+}
+
+// Every field a backend reads, floats by their bits.
+std::string Describe(const engine::ui::DrawList& list) {
+    std::ostringstream out;
+    out << list.screenWidth << 'x' << list.screenHeight << ' ' << list.commands.size() << " commands\n";
+    for (const auto& c : list.commands) {
+        out << int(c.kind) << ' ' << c.sprite << ' ' << c.firstVertex << '+' << c.vertexCount << ' ' << c.firstIndex << '+'
+            << c.indexCount << ' ' << c.firstGlyph << '+' << c.glyphCount << ' ' << Bits(c.pixelSize) << ' ' << c.fontWeight
+            << ' ' << c.italic << ' ' << Bits(c.angle) << " clip " << c.clip.enabled << ' ' << Bits(c.clip.x) << ' '
+            << Bits(c.clip.y) << ' ' << Bits(c.clip.width) << ' ' << Bits(c.clip.height) << ' ' << c.sortingLayer << ' '
+            << c.sortingOrder << '\n';
+    }
+    for (const auto& v : list.vertices) {
+        out << Bits(v.position.x) << ',' << Bits(v.position.y) << ',' << Bits(v.uv.x) << ',' << Bits(v.uv.y) << ','
+            << int(v.color.r) << ',' << int(v.color.g) << ',' << int(v.color.b) << ',' << int(v.color.a) << ' ';
+    }
+    out << '\n';
+    for (uint32_t i : list.indices) out << i << ' ';
+    out << '\n';
+    for (const auto& g : list.glyphs) {
+        out << uint32_t(g.codePoint) << ',' << Bits(g.origin.x) << ',' << Bits(g.origin.y) << ',' << Bits(g.scale) << ','
+            << int(g.color.a) << ',' << int(g.colorBottom.a) << ',' << Bits(g.angle) << ' ';
+    }
+    return out.str();
+}
+
+// The shipped board with the most cells, then the most target words.
+std::unique_ptr<LevelData> HeaviestShippedLevel() {
+    const std::filesystem::path folder = engine::io::Files::AssetsDir() / "Levels/english";
+    std::unique_ptr<LevelData> best;
+    auto weight = [](const LevelData& l) {
+        return static_cast<long>(l.Width) * l.Height * 1000 + static_cast<long>(l.TargetWords.value_or(std::vector<WordEntry>{}).size());
+    };
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const auto bytes = engine::io::Files::ReadAllBytes(entry.path());
+        if (!bytes) continue;
+        auto level = LevelCompressionUtility::ReadLevelFile(*bytes);
+        if (level != nullptr && (best == nullptr || weight(*level) > weight(*best) ||
+                                 (weight(*level) == weight(*best) && level->Id < best->Id))) {
+            best = std::move(level);
+        }
+    }
+    return best;
+}
+
+class DrawListStatesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _dir = std::filesystem::temp_directory_path() / ("letterbreak_drawlist_states_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(_dir);
+        _app = std::make_unique<testsupport::GameplayTestApp>(_dir);
+        ASSERT_TRUE(_app->IsStarted());
+        _app->App().GetDataScope()->SetCurrentLevel(30);
+        _scope = &_app->CreateGameplayScope(GameMode::Campaign);
+    }
+    void TearDown() override {
+        engine::GameObject::SetCachesEnabled(true);
+        _app.reset();
+        std::filesystem::remove_all(_dir);
+    }
+
+    // The list the last frame built (caches on) against one rebuilt with every cache bypassed.
+    void ExpectSameAsUncached(const std::string& state) {
+        const std::string cached = Describe(engine::ui::RenderSystem::CurrentDrawList());
+        engine::GameObject::SetCachesEnabled(false);
+        engine::ui::RenderSystem::BuildFrame();
+        const std::string plain = Describe(engine::ui::RenderSystem::CurrentDrawList());
+        engine::GameObject::SetCachesEnabled(true);
+        EXPECT_GT(engine::ui::RenderSystem::CurrentDrawList().commands.size(), 10u) << state;
+        EXPECT_TRUE(cached == plain) << state << ": the cached draw list differs";
+        // A second cached build after the plain one gives the same list again.
+        engine::ui::RenderSystem::BuildFrame();
+        EXPECT_TRUE(Describe(engine::ui::RenderSystem::CurrentDrawList()) == plain) << state;
+    }
+
+    std::vector<WordLetter*> PathOf(const std::u16string& word) {
+        std::vector<WordLetter*> letters;
+        const auto paths = _scope->GetWordPathService().CurrentResult()->GetPaths(word);
+        if (paths.empty()) return letters;
+        for (const Vorel2Int& cell : paths.front()) letters.push_back(_app->Tile(cell.X, cell.Y));
+        return letters;
+    }
+
+    std::filesystem::path _dir;
+    std::unique_ptr<testsupport::GameplayTestApp> _app;
+    GameplayScope* _scope = nullptr;
+};
+
+TEST_F(DrawListStatesTest, CachedCollectionDrawsExactlyWhatTheUncachedOneDraws) {
+    const auto level = HeaviestShippedLevel();
+    ASSERT_NE(level, nullptr);
+    _scope->GetGameManager().StartGame(30, *level, nullptr, &_scope->GetInGameBoosterManager(), GameMode::Campaign);
+    _app->Steps(2);
+    ExpectSameAsUncached("first frames of the level");
+    _app->Steps(60);
+    ExpectSameAsUncached("board settled");
+
+    const auto& words = *level->TargetWords;
+    ASSERT_GE(words.size(), 2u);
+    // Half a drag: the path shows, the finger rests on a tile.
+    const auto first = PathOf(words[0].Word);
+    ASSERT_FALSE(first.empty());
+    std::vector<engine::Vector2> points;
+    for (const WordLetter* letter : first) points.push_back(_app->LetterScreenPosition(*letter));
+    _app->DragThrough(points, false);
+    ExpectSameAsUncached("mid drag");
+    _app->Backend().PointerUp(points.back());
+    _app->Steps(1);
+    ExpectSameAsUncached("word released, letters start flying");
+    for (int i = 0; i < 6; ++i) {
+        _app->Steps(5);
+        ExpectSameAsUncached("letters in flight, frame group " + std::to_string(i));
+    }
+    _app->Steps(120);
+    ExpectSameAsUncached("after the first word");
+
+    const auto second = PathOf(words[1].Word);
+    if (!second.empty()) {
+        _app->DragLetters(second);
+        _app->Steps(3);
+        ExpectSameAsUncached("second word collecting");
+    }
+    _app->Steps(240);
+    ExpectSameAsUncached("settled after two words");
+}
+
+}  // namespace
