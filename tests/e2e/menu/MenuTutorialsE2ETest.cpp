@@ -17,6 +17,8 @@
 #include "Core/TimeSystem/TimeManager.h"
 #include "Core/UISystem/Data/UISortingLayer.h"
 #include "GameplayScope/Animations/TutorialArrow.h"
+#include "GameplayScope/UI/TutorialPopup/TutorialPopup.h"
+#include "GameplayScope/UI/TutorialPopup/TutorialPopupController.h"
 #include "MainMenuScope/Tutorial/MenuTutorials.h"
 #include "MainMenuScope/UI/MainPanel/Views/DailyPuzzleMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/LeaderboardMenuView.h"
@@ -25,6 +27,8 @@
 #include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "engine/io/Files.h"
 #include "engine/loop/Clock.h"
+#include "engine/ui/SpriteRenderer.h"
+#include "engine/ui/SpriteRegistry.h"
 
 namespace menutest {
 namespace {
@@ -43,6 +47,7 @@ protected:
         RemoteValues::FortuneWheelData.ForceShow = false;
         RemoteValues::RemoveAdsForceShow = false;
         RemoteValues::DailyDashData.IsActive = false;
+        RemoteValues::WeekendEventData.IsActive = false;
         RemoteValues::DailyPuzzleData.IsActive = true;
         RemoteValues::DailyPuzzleData.StartLevel = 30;
         RemoteValues::LeaderboardData.IsActive = false;
@@ -99,6 +104,19 @@ TEST_F(MenuTutorialsE2ETest, TheDailyTileIsSpotlightedInPlaceAndItsTapOpensTheDa
     ASSERT_NO_FATAL_FAILURE(ExpectSpotlight(daily, centreBefore, TutorialPopupStep::DailyPuzzleButtonInfo));
     EXPECT_FALSE(daily.IsParentLayoutGroupEnabled()) << "its column lets go of it meanwhile";
     Steps(30);
+    // The card, the arrow and the tile each in sight: the arrow drawn under the tile pointing up
+    // at it, the card below the arrow.
+    TutorialPopupController* popup = UI().GetTutorialPopupController();
+    ASSERT_TRUE(popup != nullptr && popup->IsOpen() && popup->GetTutorialPopup() != nullptr);
+    engine::ui::Canvas::ForceUpdateCanvases();
+    const engine::Rect tileRect = RectOf(daily).WorldRect();
+    const engine::Rect cardRect = popup->GetTutorialPopup()->GetTutorialPanel()->WorldRect();
+    const engine::Vector3 arrow = Tutorial().GetTutorialArrow()->GetArrowWorldPosition();
+    const auto* arrowSprite = Tutorial().GetTutorialArrow()->GetGameObject().GetComponentInChildren<engine::ui::SpriteRenderer>();
+    ASSERT_NE(arrowSprite, nullptr);
+    EXPECT_NE(arrowSprite->GetSprite().Info(), nullptr) << "the arrow has a picture to draw";
+    EXPECT_LT(arrow.y, tileRect.y) << "the arrow sits under the tile";
+    EXPECT_LT(cardRect.y + cardRect.height, arrow.y) << "the card sits under the arrow";
 
     // Only the spotlighted tile moves on: the start button stays where it is.
     Tap(View().GetStartLevelMenuView()->GetGameObject());
