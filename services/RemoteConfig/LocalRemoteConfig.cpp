@@ -35,10 +35,10 @@ void LocalRemoteConfig::SetSearchFolders(std::filesystem::path first, std::files
     _folders = std::make_pair(std::move(first), std::move(second));
 }
 
-bool LocalRemoteConfig::FetchAndActivate() {
+bool LocalRemoteConfig::Fetch() {
     if (!_started || _fetchFails) return false;
     if (_staged) {
-        _values = std::move(*_staged);
+        _fetched = std::move(*_staged);
         _staged.reset();
         return true;
     }
@@ -54,10 +54,17 @@ bool LocalRemoteConfig::FetchAndActivate() {
             engine::EngineError("Remote configuration file is not a JSON object: " + path.string());
             return false;
         }
-        _values = std::move(*values);
+        _fetched = std::move(*values);
         return true;
     }
     return false;
+}
+
+bool LocalRemoteConfig::Activate() {
+    if (!_fetched || _activateFails) return false;
+    _values = std::move(*_fetched);
+    _fetched.reset();
+    return true;
 }
 
 }  // namespace services

@@ -25,20 +25,27 @@ public:
 
     // Fetches and activates. False (and nothing changes) when not started, when no file is found
     // or when it is not a JSON object.
-    bool FetchAndActivate();
+    bool FetchAndActivate() { return Fetch() && Activate(); }
+    // The two steps on their own: a fetch holds the values, an activation makes them current.
+    // Activate is false when nothing was fetched since the last activation.
+    bool Fetch();
+    bool Activate();
     // Parses a fetched JSON text into values; none when it is not a JSON object.
     static std::optional<std::map<std::string, std::string, std::less<>>> ParseValues(std::string_view jsonText);
 
     // ---- test hooks ----
     void StageFetchedValues(std::map<std::string, std::string, std::less<>> values) { _staged = std::move(values); }
     void SetFetchFails(bool fails) { _fetchFails = fails; }
+    void SetActivateFails(bool fails) { _activateFails = fails; }
     void SetActivatedValues(std::map<std::string, std::string, std::less<>> values) { _values = std::move(values); }
     void SetSearchFolders(std::filesystem::path first, std::filesystem::path second);  // replaces persistent/assets
 
 private:
     bool _started = false;
     bool _fetchFails = false;
+    bool _activateFails = false;
     std::map<std::string, std::string, std::less<>> _values;
+    std::optional<std::map<std::string, std::string, std::less<>>> _fetched;
     std::optional<std::map<std::string, std::string, std::less<>>> _staged;
     std::optional<std::pair<std::filesystem::path, std::filesystem::path>> _folders;
 };

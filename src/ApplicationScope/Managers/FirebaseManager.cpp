@@ -99,17 +99,19 @@ void FirebaseManager::FetchRemoteConfig() {
     TavrixLog::Log("Fetching remote config", "RemoteConfig");
     _remoteConfig.Start();
     ApplicationScope* application = ApplicationScope::Instance();
-    const bool fetched = _remoteConfig.FetchAndActivate();
+    const bool fetched = _remoteConfig.Fetch();
     TavrixLog::Log(fmt::format("Remote Status: {0}", fetched ? "RanToCompletion" : "Faulted"), "RemoteConfig");
     if (!fetched) {
-        // The stand-in fetches and activates in one step, so a failure is reported as a fetch.
         TavrixLog::ErrorLog(fmt::format("Remote data fetch failed: {0}", "no remote values could be read"), "RemoteConfig");
         if (application != nullptr) application->OnRemoteConfigFetchFailed();
-        SetOsVersionProperty();
-        return;
+    } else if (!_remoteConfig.Activate()) {
+        // The values held from before stay current.
+        TavrixLog::ErrorLog(fmt::format("Remote data activate failed: {0}", "the fetched values could not be activated"), "RemoteConfig");
+        if (application != nullptr) application->OnRemoteConfigFetchFailed();
+    } else {
+        TavrixLog::Log("Remote data fetched and activated", "RemoteConfig");
+        if (application != nullptr) application->OnRemoteConfigFetched();
     }
-    TavrixLog::Log("Remote data fetched and activated", "RemoteConfig");
-    if (application != nullptr) application->OnRemoteConfigFetched();
     SetOsVersionProperty();
 }
 

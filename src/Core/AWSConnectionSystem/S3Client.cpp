@@ -42,8 +42,11 @@ std::string Between(std::string_view text, std::string_view open, std::string_vi
 }
 }  // namespace
 
-S3Client::S3Client(std::string endpoint, std::string bucket, S3Config credentials)
-    : _endpoint(std::move(endpoint)), _bucket(std::move(bucket)), _credentials(std::move(credentials)) {
+S3Client::S3Client(std::string endpoint, std::string bucket, S3Config credentials, double requestTimeoutSeconds)
+    : _endpoint(std::move(endpoint)),
+      _bucket(std::move(bucket)),
+      _credentials(std::move(credentials)),
+      _requestTimeoutSeconds(requestTimeoutSeconds > 0.0 ? requestTimeoutSeconds : REQUEST_TIMEOUT_SECONDS) {
     while (!_endpoint.empty() && _endpoint.back() == '/') _endpoint.pop_back();
 }
 
@@ -69,7 +72,7 @@ std::unique_ptr<engine::net::HttpRequest> S3Client::Signed(std::unique_ptr<engin
                                                            std::string_view payloadHash) const {
     request->SetHeader("x-amz-content-sha256", payloadHash);
     request->SetAwsSigV4(SIGV4_PROVIDER, _credentials.S3AccessKeyId, _credentials.S3SecretKey);
-    request->SetTimeout(REQUEST_TIMEOUT_SECONDS);
+    request->SetTimeout(_requestTimeoutSeconds);
     request->Send();
     return request;
 }

@@ -18,7 +18,8 @@ public:
     static constexpr const char* SIGV4_PROVIDER = "aws:amz:us-east-1:s3";
     static constexpr double REQUEST_TIMEOUT_SECONDS = 60.0;
 
-    S3Client(std::string endpoint, std::string bucket, S3Config credentials);
+    S3Client(std::string endpoint, std::string bucket, S3Config credentials,
+             double requestTimeoutSeconds = REQUEST_TIMEOUT_SECONDS);
 
     std::unique_ptr<engine::net::HttpRequest> PutObject(std::string_view key, std::vector<uint8_t> bytes,
                                                         std::string_view contentType) const;
@@ -41,4 +42,5 @@ private:
     std::string _endpoint;  // scheme, host and port, without a trailing '/'
     std::string _bucket;
     S3Config _credentials;
+    double _requestTimeoutSeconds;
 };

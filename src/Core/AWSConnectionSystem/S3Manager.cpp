@@ -64,7 +64,8 @@ engine::Routine S3Manager::StartServerConnection() {
         TavrixLog::WarningLog("No object-storage endpoint is configured; the storage client is not built.", TAG);
         co_return;
     }
-    _s3Client = std::make_unique<S3Client>(endpoint, BUCKET_NAME, *_credentials);
+    _s3Client = std::make_unique<S3Client>(endpoint, BUCKET_NAME, *_credentials,
+                                           engine::io::Settings::GetSeconds(REQUEST_TIMEOUT_SETTING, S3Client::REQUEST_TIMEOUT_SECONDS));
 }
 
 std::optional<S3Config> S3Manager::ReadCredentials() {

@@ -38,6 +38,8 @@ public:
 
     // ---- settings ----
     static constexpr const char* ENDPOINT_SETTING = "s3_endpoint";
+    // Seconds one storage request may take before it fails (default 60).
+    static constexpr const char* REQUEST_TIMEOUT_SETTING = "s3_request_timeout_seconds";
     static constexpr const char* ACCESS_KEY_SETTING = "s3_access_key_id";
     static constexpr const char* SECRET_KEY_SETTING = "s3_secret_key";
     static constexpr const char* CONFIG_KEY_SETTING = "s3_config_key";

@@ -169,6 +169,9 @@ TEST_F(ApplicationScopeTest, TheTwentyNineManagersShareOneContainerAndTheWarmUpL
     engine::GameObject* managers = app.Container().FindChild("Managers");
     ASSERT_NE(managers, nullptr);
     EXPECT_EQ(managers->GetComponentsInChildren<VorelManager>(true).size(), 29u);
+    // The warm-up has ended before the first scene is even built, behind the loading screen.
+    ASSERT_TRUE(StepUntil([&] { return app.ActiveScope() != nullptr; }));
+    EXPECT_EQ(app.Get<BakeManager>().BakeCount(), 1);
     ASSERT_TRUE(StepUntil([&] { return FirstSceneShown(); }));
     EXPECT_EQ(app.Get<BakeManager>().BakeCount(), 1);
     EXPECT_EQ(engine::GameObject::Find("MaterialBaker"), nullptr) << "the warm-up object is destroyed after use";

@@ -76,4 +76,30 @@ TEST_F(FirebaseManagerTest, TheOsVersionDropsTheFirstWordOfTheDeviceDescription)
     for (const auto& [in, out] : cases) EXPECT_EQ(FirebaseManager::OsVersionFrom(in), out) << in;
 }
 
+TEST_F(FirebaseManagerTest, AFailedFetchOrActivationIsLoggedAndKeepsTheValuesHeld) {
+    struct Case {
+        bool fetchFails, activateFails;
+        const char* line;
+        const char* value;
+    };
+    const Case cases[] = {
+        {false, false, "[Info][RemoteConfig]: Remote data fetched and activated", "new"},
+        {true, false, "[Error][RemoteConfig]: Remote data fetch failed: ", "old"},
+        {false, true, "[Error][RemoteConfig]: Remote data activate failed: ", "old"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        services::LocalRemoteConfig& remote = firebase->RemoteConfig();
+        remote.SetActivatedValues({{"k", "old"}});
+        remote.StageFetchedValues({{"k", "new"}});
+        remote.SetFetchFails(c.fetchFails);
+        remote.SetActivateFails(c.activateFails);
+        firebase->FetchRemoteConfig();
+        EXPECT_TRUE(LoggedContaining(c.line));
+        ASSERT_TRUE(remote.GetValue("k").has_value());
+        EXPECT_EQ(remote.GetValue("k")->StringValue(), c.value);
+        EXPECT_TRUE(LoggedContaining("[Info][Firebase]: Os Version: ")) << "read after the fetch, whatever its outcome";
+    }
+}
+
 }  // namespace

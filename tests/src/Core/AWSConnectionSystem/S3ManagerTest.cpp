@@ -308,6 +308,52 @@ TEST_F(S3StorageTest, AWrongKeyADownStoreAndABrokenListingEndInLoggedErrors) {
     EXPECT_TRUE(Logged("<color=#DB161B>[Error][S3 Service]: Download failed for broken.level: InternalError: We encountered an internal error.</color>"));
 }
 
+// A store that takes far longer than the configured time-out: every operation ends with the
+// logged time-out error, nothing on disk is replaced, and other work goes on meanwhile.
+TEST_F(S3StorageTest, ASlowStoreTimesOutEveryOperationWithALoggedErrorAndBlocksNothing) {
+    TestHttpServer slow;
+    const auto late = std::chrono::milliseconds(20000);
+    const std::string listing = "<ListBucketResult><Contents><Key>levels/late.level</Key></Contents>"
+                                "<Contents><Key>levels/quick.level</Key></Contents></ListBucketResult>";
+    slow.Route("/kelvaro/late.bin", TestHttpResponse(200, "late").WithDelay(late));
+    slow.Route("/kelvaro/quick.bin", TestHttpResponse(200, "quick"));
+    slow.Route("/kelvaro/upload.bin", TestHttpResponse(200).WithDelay(late));
+    slow.Route("/kelvaro/levels/late.level", TestHttpResponse(200, "late").WithDelay(late));
+    slow.Route("/kelvaro/levels/quick.level", TestHttpResponse(200, "quick"));
+    slow.RouteSequence("/kelvaro", {TestHttpResponse(200, listing).WithDelay(late), TestHttpResponse(200, listing)});
+    SetSetting(S3Manager::ENDPOINT_SETTING, slow.BaseUrl());
+    SetSetting(S3Manager::REQUEST_TIMEOUT_SETTING, "0.3");
+    Started();
+    ASSERT_TRUE(s3->HasClient());
+
+    // A download that never answers does not hold up the next one, nor replace the file it targets.
+    std::ofstream(dir / "late.bin") << "kept";
+    auto lateDownload = s3->DownloadFile(dir / "late.bin", "late.bin");
+    auto quickDownload = s3->DownloadFile(dir / "quick.bin", "quick.bin");
+    RunUntilDone(quickDownload);
+    EXPECT_FALSE(lateDownload->IsDone());
+    EXPECT_EQ(Read(dir / "quick.bin"), "quick");
+    RunUntilDone(lateDownload);
+    EXPECT_TRUE(LoggedContaining("[Error][S3 Service]: Error: Request timeout"));
+    EXPECT_EQ(Read(dir / "late.bin"), "kept");
+
+    std::ofstream(dir / "upload.bin") << "x";
+    RunUntilDone(s3->UploadFile(dir / "upload.bin", "upload.bin"));
+    EXPECT_TRUE(LoggedContaining("[Error][Server]: Error: Request timeout"));
+    EXPECT_FALSE(Logged("[Info][Server]: File successfully uploaded"));
+
+    RunUntilDone(s3->DownloadTestLevels());
+    EXPECT_TRUE(LoggedContaining("[Error][S3 Service]: List test levels failed: Request timeout"));
+
+    // A quick listing with one slow file: the others arrive and the operation still completes.
+    RunUntilDone(s3->DownloadTestLevels());
+    const auto folder = S3Manager::DownloadedLevelsFolder();
+    EXPECT_EQ(Read(folder / "quick.level"), "quick");
+    EXPECT_FALSE(std::filesystem::exists(folder / "late.level"));
+    EXPECT_TRUE(LoggedContaining("[Error][S3 Service]: Download failed for late.level: Request timeout"));
+    EXPECT_TRUE(Logged("[Info][S3 Service]: Download test levels operation is completed."));
+}
+
 TEST_F(S3StorageTest, CredentialsCanComeFromTheEncryptedFileWithTheConfiguredKey) {
     ClearSetting(S3Manager::ACCESS_KEY_SETTING);
     ClearSetting(S3Manager::SECRET_KEY_SETTING);
