@@ -64,6 +64,7 @@ TEST_F(ForcedPopupFlowE2ETest, DuePopupsShowLowestPriorityFirstWhateverTheOrderT
     // The dash intro (40) shows first; the remove-ads offer (60, no view yet) waits for it to close.
     DailyDashRewardPopupController& dashPopup = *UI().GetDailyDashRewardPopupController();
     ASSERT_TRUE(StepUntil([&] { return dashPopup.IsOpen(); }, 120)) << "the dash intro never showed";
+    EXPECT_EQ(dashPopup.GetFlow(), DailyDashRewardPopupFlow::Intro) << "the intro opened as another flow";
     EXPECT_EQ(FindLine("Popup RemoveAdsPopup has no view", before), std::string::npos) << "the offer came before the dash intro";
     dashPopup.OnHideButtonClicked();
     ASSERT_TRUE(StepUntil([&] { return FindLine("Popup RemoveAdsPopup has no view", before) != std::string::npos; }, 300))
