@@ -64,6 +64,7 @@ TEST_F(ForcedPopupFlowE2ETest, DuePopupsShowLowestPriorityFirstWhateverTheOrderT
     // The dash intro (40) shows first; the remove-ads offer (60, no view yet) waits for it to close.
     DailyDashRewardPopupController& dashPopup = *UI().GetDailyDashRewardPopupController();
     ASSERT_TRUE(StepUntil([&] { return dashPopup.IsOpen(); }, 120)) << "the dash intro never showed";
+    EXPECT_EQ(dashPopup.GetFlow(), DailyDashRewardPopupFlow::Intro) << "the intro opened as another flow";
     EXPECT_EQ(FindLine("Popup RemoveAdsPopup has no view", before), std::string::npos) << "the offer came before the dash intro";
     dashPopup.OnHideButtonClicked();
     ASSERT_TRUE(StepUntil([&] { return FindLine("Popup RemoveAdsPopup has no view", before) != std::string::npos; }, 300))
@@ -111,6 +112,41 @@ TEST_F(ForcedPopupFlowE2ETest, ADueLeaderboardIntroGoesBeforeADueWheelWhichWaits
     EXPECT_FALSE(Panel().IsOpen());
     EXPECT_TRUE(Panel().IsHiddenForChildPanel());
     EXPECT_FALSE(InputLock::MainMenuInputLock().IsLocked());
+}
+
+TEST_F(ForcedPopupFlowE2ETest, TheForcedWheelIsOfferedOnceADayAndANewDayStartsWithFreshSpins) {
+    AddStandInPanel(FortuneWheelPanelController::VIEW_NAME);
+    ASSERT_NO_FATAL_FAILURE(BootToMenu());
+    RemoteValues::FortuneWheelData.IsActive = true;
+    RemoteValues::FortuneWheelData.ForceShow = true;
+    RemoteValues::FortuneWheelData.StartLevel = 5;
+    RemoteValues::LeaderboardData.IsActive = false;
+    // Yesterday's wheel: its spins used up and its slices stored.
+    const int today = Panel().GetFortuneWheelDateKey();
+    Data().UpdatePlayerConfig(PlayerConfigKeyConstants::FORTUNE_WHEEL_COMPLETED_SPIN_COUNT_KEY, 3);
+    Data().SaveFortuneWheelState(today - 1, "stale slices");
+    auto* wheel = UI().GetScreen<FortuneWheelPanelController>();
+    ASSERT_NO_FATAL_FAILURE(OpenMenu("ingame_back_to_menu"));
+    ASSERT_TRUE(StepUntil([&] { return wheel->IsOpen(); }, 300)) << "the forced wheel never opened";
+    EXPECT_EQ(Data().GetFortuneWheelDateKey(), today);
+    EXPECT_EQ(Data().GetPlayerConfig(PlayerConfigKeyConstants::FORTUNE_WHEEL_COMPLETED_SPIN_COUNT_KEY), 0);
+    EXPECT_EQ(Data().GetFortuneWheelSlices(), "") << "yesterday's slices would be read as today's";
+    EXPECT_EQ(Panel().GetRemainingFortuneWheelSpinCount(),
+              RemoteValues::FortuneWheelData.FreeSpinCount + RemoteValues::FortuneWheelData.RewardedSpinCount);
+
+    // Closed without a spin: the same day's next openings offer nothing.
+    UI().HideFortuneWheelPanel();
+    ASSERT_NO_FATAL_FAILURE(OpenMenu("ingame_back_to_menu"));
+    EXPECT_FALSE(Panel().ShouldForceShowFortuneWheel());
+    Steps(60);
+    EXPECT_FALSE(wheel->IsOpen()) << "the wheel was forced twice in one day";
+    EXPECT_TRUE(Panel().IsOpen());
+
+    // A spin taken today is kept by a later opening.
+    Data().UpdatePlayerConfig(PlayerConfigKeyConstants::FORTUNE_WHEEL_COMPLETED_SPIN_COUNT_KEY, 1);
+    ASSERT_NO_FATAL_FAILURE(OpenMenu("ingame_back_to_menu"));
+    Steps(60);
+    EXPECT_EQ(Data().GetPlayerConfig(PlayerConfigKeyConstants::FORTUNE_WHEEL_COMPLETED_SPIN_COUNT_KEY), 1);
 }
 
 }  // namespace

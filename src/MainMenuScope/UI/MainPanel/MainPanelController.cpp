@@ -496,6 +496,7 @@ engine::Routine MainPanelController::RunMainMenuForceShowFlow() {
         co_return;
     }
     if (ShouldForceShowFortuneWheel()) {
+        MarkFortuneWheelForcedToday();
         ShowFortuneWheelPanel();
         co_return;
     }
@@ -527,6 +528,17 @@ bool MainPanelController::ShouldForceShowFortuneWheel() const {
 void MainPanelController::TryDeferFortuneWheelForceShowIfBlockedByTutorial() {
     if (!IsFortuneWheelForceEligible() || !IsTutorialBlockingMainMenuForceShow()) return;
     if (DataScope* data = GetDataScope()) data->UpdatePlayerConfig(PlayerConfigKeyConstants::FORTUNE_WHEEL_FORCE_DEFERRED_LEVEL_KEY, GetCurrentLevel());
+}
+
+void MainPanelController::MarkFortuneWheelForcedToday() {
+    DataScope* data = GetDataScope();
+    const int today = GetFortuneWheelDateKey();
+    if (data == nullptr || data->GetFortuneWheelDateKey() == today) return;
+    // The forced wheel is offered once a day, however its panel is closed. Today's key starts the
+    // wheel's day as the wheel itself would: no spins used, and no slices, so that yesterday's are
+    // never read as today's (the wheel deals fresh ones when it opens).
+    data->UpdatePlayerConfig(PlayerConfigKeyConstants::FORTUNE_WHEEL_COMPLETED_SPIN_COUNT_KEY, 0);
+    data->SaveFortuneWheelState(today, "");
 }
 
 int MainPanelController::GetFortuneWheelDateKey() const {

@@ -117,6 +117,8 @@ public:
     bool IsFortuneWheelForceEligible() const;
     void TryDeferFortuneWheelForceShowIfBlockedByTutorial();
     int GetFortuneWheelDateKey() const;  // year * 10000 + month * 100 + day of the game clock
+    // Stores today as the wheel's day (spins and slices of an older day dropped) when it is not yet.
+    void MarkFortuneWheelForcedToday();
     bool ShouldShowWeekendEventIntro() const;
     bool ShouldShowDailyDashIntro() const;
     bool ShouldForceShowRemoveAdsPopup() const;
