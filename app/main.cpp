@@ -26,7 +26,7 @@
 #include "WidgetsScene.h"
 
 #ifdef LETTERBREAK_HAS_SDL
-#include "engine/platform/sdl/SdlBackend.h"
+#include "engine/platform/WindowModule.h"
 #endif
 #include "LetterbreakPaths.h"
 
@@ -165,10 +165,10 @@ int main(int argc, char** argv) {
         config.screenshotPath = options.screenshot;
         config.screenshotFrame = options.frames.value_or(0);  // 0: the frame in which the window closes
         std::string error;
-        if (auto sdl = engine::platform::sdl::SdlBackend::Create(config, &error)) {
-            std::printf("Letterbreak: window %d x %d (renderer %s, vsync %s)\n", sdl->WindowWidth(), sdl->WindowHeight(),
-                        std::string(sdl->RendererName()).c_str(), sdl->VsyncActive() ? "on" : "off");
-            window = std::move(sdl);
+        std::string description;
+        if (auto opened = engine::platform::WindowModule::Open(config, &description, &error)) {
+            std::printf("Letterbreak: %s\n", description.c_str());
+            window = std::move(opened);
         } else {
             std::printf("Letterbreak: %s; running headless.\n", error.c_str());
         }
