@@ -1,166 +1,221 @@
 #include "MainMenuScope/MainMenuScope.h"
 
-#include "Core/AdvertisementSystem/AdvertisementManager.h"
-#include "LoadingScope/LoadingManager.h"
-
 #include <fmt/format.h>
-
-#include <typeinfo>
 
 #include "ApplicationScope/ApplicationScope.h"
 #include "ApplicationScope/Managers/BackgroundManager.h"
 #include "ApplicationScope/Managers/MusicManager.h"
 #include "ApplicationScope/Managers/TutorialManager.h"
+#include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelText.h"
+#include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
-#include "Core/ScopeSystem/Data/GameplayTransferData.h"
 #include "Core/ScopeSystem/Data/MainMenuTransferData.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
+#include "ApplicationScope/UI/WidgetBuilder.h"
+#include "Core/UISystem/Components/UIBuilder.h"
 #include "Core/UISystem/Data/UISortingLayer.h"
-#include "DataScope/DataScope.h"
 #include "Core/UISystem/Managers/UIManager.h"
-#include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupOpenData.h"
-#include "MainMenuScope/UI/PlayButton.h"
+#include "LoadingScope/LoadingManager.h"
+#include "MainMenuScope/Managers/LevelActionsManager.h"
+#include "MainMenuScope/UI/DailyPuzzleCompletedPanel/DailyPuzzleCompletedPanelController.h"
+#include "MainMenuScope/UI/LanguagePanel/LanguagePanelOpenData.h"
+#include "MainMenuScope/UI/MainPanel/MainPanel.h"
+#include "MainMenuScope/UI/MainPanel/MainPanelController.h"
+#include "MainMenuScope/UI/MainPanel/Views/StartLevelMenuView.h"
+#include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/Prefs.h"
+#include "engine/routine/Routine.h"
 #include "engine/scene/GameObject.h"
 #include "Core/UISystem/Components/ParentCanvas.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
-#include "engine/ui/Color.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace {
-constexpr engine::ui::Color BACKGROUND_COLOR = engine::ui::Color::FromBytes(38, 70, 120);
-constexpr engine::ui::Color PLAY_BUTTON_COLOR = engine::ui::Color::FromBytes(86, 186, 92);
-
-engine::ui::RectTransform& CreateRect(const char* name, engine::GameObject& parent, engine::Vector2 position, engine::Vector2 size) {
-    engine::GameObject& object = engine::GameObject::CreateWith<engine::ui::RectTransform>(name, &parent);
-    auto& rect = *engine::ui::RectTransform::Of(object);
-    rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(position);
-    return rect;
-}
-
-engine::ui::Text& AddLabel(engine::GameObject& object, float fontSize) {
-    auto& text = object.AddComponent<engine::ui::Text>();
-    text.SetFontSize(fontSize);
-    text.SetAlignment(engine::ui::TextAlignment::Center);
-    text.SetColor(engine::ui::Color::White());
-    text.SetRaycastTarget(false);
-    return text;
-}
+constexpr const char* MANAGERS_OBJECT_NAME = "Managers";
 }  // namespace
 
 MainMenuScope::MainMenuScope(BaseScope* parentScope) : BaseScope(parentScope, "MainMenuScope") {
+    engine::GameObject& managers = engine::GameObject::CreateWith<engine::Transform>(MANAGERS_OBJECT_NAME, &Container());
+    CreateManager(_levelActionsManager, managers);
     GetDependencyInjector().InjectDependencies(this);
 }
 
+void MainMenuScope::DeclareMembers(InjectionMembers& members) {
+    members.Of<MainMenuScope, BaseScope>()
+        .InjectOptional(_uiManager)
+        .InjectOptional(_backgroundManager)
+        .InjectOptional(_musicManager)
+        .InjectOptional(_tutorialManager)
+        .Walk(_levelActionsManager);
+}
+
+// ---- lifecycle ----
+
 engine::Routine MainMenuScope::Initialize(std::shared_ptr<ScopeTransferData> data) {
     if (auto transfer = std::dynamic_pointer_cast<MainMenuTransferData>(data)) {
-        if (!transfer->Source().empty()) _source = transfer->Source();
+        if (!transfer->Source().empty()) _mainPanelSource = transfer->Source();
+        _dailyPuzzleCompletedPanelOpenData = transfer->DailyPuzzleCompletedPanelOpenData();
         _isInitialLoading = transfer->IsInitialLoading();
         _noticeKey = transfer->NoticeKey();
-        _dailyPuzzleCompletedPanelOpenData = transfer->DailyPuzzleCompletedPanelOpenData();
     }
-    BuildMenuCanvas();
-    // After a win the chapter is opened from the menu; on every other entry an earned chapter
-    // is counted at once.
-    if (_source != LEVEL_COMPLETED_SOURCE) {
-        if (BackgroundManager* backgrounds = FindBackgroundManager()) co_await backgrounds->ResolvePendingNextChapterIfNeeded();
+    InitializeManagers();
+    BuildNoticeCanvas();
+    // After a win the level-completed screen offers the next chapter; on every other entry an
+    // earned chapter is counted at once.
+    if (_mainPanelSource != MainPanel::LEVEL_COMPLETED_SOURCE_NAME && _backgroundManager != nullptr) {
+        co_await _backgroundManager->ResolvePendingNextChapterIfNeeded();
     }
 }
 
-BackgroundManager* MainMenuScope::FindBackgroundManager() const {
-    const auto& injector = GetDependencyInjector();
-    return injector.HasDependency(typeid(BackgroundManager)) ? injector.GetDependency<BackgroundManager>() : nullptr;
+void MainMenuScope::InitializeManagers() {
+    if (_levelActionsManager != nullptr) _levelActionsManager->Initialize();
 }
 
 engine::Routine MainMenuScope::Reset() {
     BeginReset();
     _isShown = false;
-    // A chapters screen cut short never ends: its lock goes with the menu.
-    if (_nextChapterLockHeld != nullptr && *_nextChapterLockHeld) InputLock::MainMenuInputLock().Decrease(NEXT_CHAPTER_LOCK_KEY);
-    if (_nextChapterLockHeld != nullptr) *_nextChapterLockHeld = false;
-    // A menu tutorial still starting or shown ends with the menu.
-    if (GetDependencyInjector().HasDependency(typeid(TutorialManager))) {
-        GetDependencyInjector().GetDependency<TutorialManager>()->EndMenuStep();
+    // A menu tutorial still starting or shown ends with the menu, its lock given back first.
+    if (_tutorialManager != nullptr) _tutorialManager->EndMenuStep();
+    InputLock::MainMenuInputLock().Reset();
+    if (_uiManager != nullptr) {
+        _uiManager->ClearQueue();
+        // The panel serves every scene: it must not stay up over the next one.
+        if (MainPanelController* panel = _uiManager->GetMainPanelController(); panel != nullptr && panel->IsOpen()) {
+            if (MainPanel* view = panel->GetMainPanel()) view->SetSkipHideAnimation(true);
+            _uiManager->HideMainPanel(nullptr);
+        }
     }
-    _playClickedConnection.Disconnect();
+    if (_levelActionsManager != nullptr) _levelActionsManager->Reset();
     if (HasContainer()) engine::GameObject::Destroy(Container());
     co_return;
 }
 
 void MainMenuScope::OnApplicationPause(bool pauseStatus) {
+    // Nothing of the menu reacts to a pause; the count is for the start-up checks.
     if (pauseStatus) ++_pauseCount;
 }
 
 void MainMenuScope::Show() {
     _isShown = true;
-    if (BackgroundManager* backgrounds = FindBackgroundManager()) {
-        backgrounds->ChangeBackgroundSprite();
-        if (_source != LEVEL_COMPLETED_SOURCE) backgrounds->ShowMainMenuBackground();
-    }
-    if (ApplicationScope* application = ApplicationScope::Instance()) {
-        application->GetFpsSample("main_menu", 5.0f, 7.0f);
-        // Back from a level the menu's own loop takes over.
-        if (MusicManager* music = application->GetMusicManager()) music->PlayMusic(MusicType::MainMenu);
-    }
-    RefreshLevelText();
+    if (_backgroundManager != nullptr) _backgroundManager->ChangeBackgroundSprite();
+    if (_musicManager != nullptr) _musicManager->PlayMusic(MusicType::MainMenu);
     RefreshNoticeText();
-    RunLevelActions();
-    if (!LocalizationSystem::HasUserSelectedLanguage()) RunFirstLaunchLanguageChoice();
+    if (LocalizationSystem::HasUserSelectedLanguage()) {
+        const bool isSagaReturn = _mainPanelSource == MainPanel::SAGA_JOURNEY_COMPLETED_SOURCE_NAME;
+        if (isSagaReturn && _uiManager != nullptr) _uiManager->ShowMainPanel(_mainPanelSource);
+        // The level-completed screen keeps the chapter artwork instead.
+        if (_mainPanelSource != MainPanel::LEVEL_COMPLETED_SOURCE_NAME && _backgroundManager != nullptr) {
+            _backgroundManager->ShowMainMenuBackground();
+        }
+        if (_dailyPuzzleCompletedPanelOpenData != nullptr && _uiManager != nullptr &&
+            !_uiManager->HasPanelView(DailyPuzzleCompletedPanelController::VIEW_NAME)) {
+            // No result screen on this build: the menu opens instead of an empty screen.
+            TavrixLog::WarningLog("The daily puzzle result panel has no view; the menu opens instead.", LOG_TAG);
+            _dailyPuzzleCompletedPanelOpenData.reset();
+        }
+        if (_dailyPuzzleCompletedPanelOpenData != nullptr && _uiManager != nullptr) {
+            // The main panel opens when the result panel closes (source "").
+            _uiManager->ShowDailyPuzzleCompletedPanel(*_dailyPuzzleCompletedPanelOpenData);
+            _dailyPuzzleCompletedPanelOpenData.reset();
+            if (isSagaReturn) _uiManager->UnlockSagaJourneyPanelAfterLevelEnd();
+        } else if (_uiManager != nullptr) {
+            if (isSagaReturn) {
+                _uiManager->UnlockSagaJourneyPanelAfterLevelEnd();
+            } else {
+                _uiManager->ShowMainPanel(_mainPanelSource);
+            }
+        }
+    } else {
+        ShowFirstLaunch();
+    }
+    if (auto* application = dynamic_cast<ApplicationScope*>(ParentScope())) application->GetFpsSample("main_menu", 5.0f, 7.0f);
 }
 
-void MainMenuScope::RunLevelActions() {
-    // Once per opening: the banner from level 3, the interstitial from 4, the rewarded ad from 5.
-    const int level = GetDataScope() != nullptr ? GetDataScope()->GetCurrentLevel() : DataScope::DEFAULT_CURRENT_LEVEL;
-    if (level >= 3) AdvertisementManager::TryCreateBanner();
-    if (level >= 4) AdvertisementManager::LoadInterstitial();
-    if (level >= 5) AdvertisementManager::LoadRewardedAd();
-}
-
-void MainMenuScope::RunFirstLaunchLanguageChoice() {
-    const SystemLanguage systemLanguage = LocalizationSystem::GetSystemLanguage();
-    if (systemLanguage != LocalizationSystem::GetLanguageFromCountry()) {
-        // The language panel would ask here; until the first launch opens it, the device's
-        // language stands and the first level still opens.
-        TavrixLog::Log(fmt::format("First launch: the device language {0} differs from the country's; it is kept.",
-                                   LocalizationSystem::ToLanguageName(systemLanguage)),
-                       "MainMenuScope");
+void MainMenuScope::ShowFirstLaunch() {
+    const SystemLanguage deviceLanguage = LocalizationSystem::GetSystemLanguage();
+    const SystemLanguage countryLanguage = LocalizationSystem::GetLanguageFromCountry();
+    if (deviceLanguage != countryLanguage && _uiManager != nullptr) {
+        LanguagePanelOpenData openData;
+        openData.Source = DEFAULT_SOURCE;
+        openData.IsFirstLaunchFlow = true;
+        UIManager* ui = _uiManager;
+        openData.OnHideAction = [ui] { ui->PlayNextLevel(false); };
+        if (_uiManager->ShowLanguagePanel(openData)) return;
+        TavrixLog::Log(fmt::format("First launch: the device language {0} differs from the country's, but the language panel "
+                                   "cannot open; the device language is kept.",
+                                   LocalizationSystem::ToLanguageName(deviceLanguage)),
+                       LOG_TAG);
     }
-    LocalizationSystem::SetSelectedLanguage(systemLanguage);
+    LocalizationSystem::SetSelectedLanguage(deviceLanguage);
     RefreshNoticeText();
-    // A player whose progress cannot be saved reads so here before the first level, which would
-    // otherwise cover the notice.
-    if (!engine::io::Prefs::IsWritable()) return;
-    const auto& injector = GetDependencyInjector();
-    if (injector.HasDependency(typeid(TutorialManager)) &&
-        !injector.GetDependency<TutorialManager>()->IsGameplayTutorialPendingForCurrentLevel()) {
-        return;  // the first level was played before a language was ever stored: the menu stays
+    // A player whose progress cannot be saved reads so in the menu before the first level, which
+    // would otherwise cover the notice; a player who already played the first level before a
+    // language was ever stored stays in the menu too.
+    const bool opensFirstLevel =
+        engine::io::Prefs::IsWritable() && (_tutorialManager == nullptr || _tutorialManager->IsGameplayTutorialPendingForCurrentLevel());
+    if (!opensFirstLevel) {
+        if (_uiManager != nullptr) _uiManager->ShowMainPanel(_mainPanelSource);
+        if (_backgroundManager != nullptr) _backgroundManager->ShowMainMenuBackground();
+        return;
     }
     // The menu only hands on to the first level: it stays behind the loading screen.
     if (LoadingManager* loading = LoadingManager::Instance()) loading->KeepLoadingScreenUntilNextScene();
-    // Show() runs inside the opening that built this scope; the level opens once that has ended.
+    // Show() runs inside the opening that built this scope; the level opens a frame after it ended.
     GetNewTask([this] { return StartFirstLevelRoutine(); })->Start();
 }
 
 engine::Routine MainMenuScope::StartFirstLevelRoutine() {
-    ApplicationScope* application = ApplicationScope::Instance();
-    if (application == nullptr) co_return;
-    co_await engine::WaitUntil([application] { return !application->IsSceneOpening(); });
-    application->OpenScene(SceneType::Gameplay, std::make_shared<GameplayTransferData>(GameMode::Campaign));
+    auto* application = dynamic_cast<ApplicationScope*>(ParentScope());
+    if (application == nullptr || _uiManager == nullptr) co_return;
+    engine::WaitUntil openingEnded([application] { return !application->IsSceneOpening(); });
+    co_await openingEnded;
+    co_await engine::NextFrame();
+    _uiManager->PlayNextLevel(false);
 }
 
-void MainMenuScope::BuildMenuCanvas() {
-    if (!HasContainer() || _playButton.IsAlive()) return;
-    engine::GameObject& canvasObject = engine::GameObject::CreateWith<engine::ui::RectTransform>(MENU_CANVAS_NAME, &Container());
+void MainMenuScope::PlayNextLevel() {
+    if (_uiManager == nullptr) return;
+    MainPanelController* panel = _uiManager->GetMainPanelController();
+    if (panel != nullptr && panel->IsOpen()) {
+        panel->PlayNextLevel();
+    } else {
+        _uiManager->PlayNextLevel(false);
+    }
+}
+
+engine::GameObject* MainMenuScope::GetPlayOnButtonObject() const {
+    MainPanelController* panel = _uiManager != nullptr ? _uiManager->GetMainPanelController() : nullptr;
+    if (panel == nullptr || !panel->IsOpen() || panel->GetMainPanel() == nullptr) return nullptr;
+    engine::Transform* button = panel->GetMainPanel()->GetActiveBottomMenuViewTransform();
+    if (button == nullptr || !button->GetGameObject().ActiveInHierarchy()) return nullptr;
+    // On the level-completed screen the button shows before it takes taps: at the flow's end.
+    const auto* pressable = button->GetGameObject().GetComponentInChildren<VorelButton>();
+    return pressable == nullptr || pressable->IsInteractable() ? &button->GetGameObject() : nullptr;
+}
+
+const std::string& MainMenuScope::GetLevelText() const {
+    static const std::string empty;
+    MainPanelController* panel = _uiManager != nullptr ? _uiManager->GetMainPanelController() : nullptr;
+    const MainPanel* view = panel != nullptr ? panel->GetMainPanel() : nullptr;
+    const StartLevelMenuView* start = view != nullptr ? view->GetStartLevelMenuView() : nullptr;
+    const VorelPressEffectButton* button = start != nullptr ? start->GetButton() : nullptr;
+    const VorelText* caption = button != nullptr ? button->GetButtonText() : nullptr;
+    return caption != nullptr ? caption->GetText() : empty;
+}
+
+// ---- the notice ----
+
+void MainMenuScope::BuildNoticeCanvas() {
+    if (!HasContainer() || _noticeText.IsAlive()) return;
+    UIBuilder::EnsureSprites();
+    engine::GameObject& canvasObject = engine::GameObject::CreateWith<engine::ui::RectTransform>(NOTICE_CANVAS_NAME, &Container());
     auto& canvas = canvasObject.AddComponent<engine::ui::Canvas>();
-    canvas.SetSortingLayerName(ToLayerName(UISortingLayer::Panel));
+    canvas.SetSortingLayerName(ToLayerName(UISortingLayer::UIEffects));
     // Drawn among the interface layers, so the full-screen popups (the chapters screen) lie above it.
     if (engine::ui::Camera* camera = engine::ui::Camera::Main()) {
         canvas.SetRenderMode(engine::ui::RenderMode::ScreenSpaceCamera);
@@ -168,33 +223,10 @@ void MainMenuScope::BuildMenuCanvas() {
         canvas.SetPlaneDistance(ParentCanvas::DEFAULT_PLANE_DISTANCE);
     }
     canvasObject.AddComponent<engine::ui::CanvasScaler>();
-
-    engine::GameObject& background = engine::GameObject::CreateWith<engine::ui::RectTransform>("Background", &canvasObject);
-    engine::ui::RectTransform::Of(background)->Stretch();
-    background.AddComponent<engine::ui::Image>().SetColor(BACKGROUND_COLOR);
-
-    engine::ui::RectTransform& levelRect = CreateRect("LevelText", canvasObject, {0.0f, 360.0f}, {1000.0f, 220.0f});
-    auto& levelLabel = levelRect.GetGameObject().AddComponent<VorelText>();
-    levelLabel.AddText(AddLabel(levelRect.GetGameObject(), 130.0f));
-    _levelText = &levelLabel;
-
-    engine::ui::RectTransform& buttonRect = CreateRect(PLAY_BUTTON_NAME, canvasObject, {0.0f, -160.0f}, {760.0f, 260.0f});
-    engine::GameObject& buttonObject = buttonRect.GetGameObject();
-    buttonObject.AddComponent<engine::ui::Image>().SetColor(PLAY_BUTTON_COLOR);
-    engine::ui::RectTransform& captionRect = CreateRect("Text", buttonObject, {0.0f, 0.0f}, {0.0f, 0.0f});
-    captionRect.Stretch();
-    AddLabel(captionRect.GetGameObject(), 120.0f).SetText(LocalizationSystem::Localize("id_play"));
-    auto& button = buttonObject.AddComponent<PlayButton>();
-    _playButton = &button;
-    _playClickedConnection = button.OnClicked.Subscribe([this] { PlayNextLevel(); });
-
-    engine::ui::RectTransform& noticeRect = CreateRect(NOTICE_TEXT_NAME, canvasObject, {0.0f, -520.0f}, {960.0f, 260.0f});
-    auto& notice = noticeRect.GetGameObject().AddComponent<VorelText>();
-    engine::ui::Text& noticeLabel = AddLabel(noticeRect.GetGameObject(), 56.0f);
-    noticeLabel.SetWordWrapping(true);  // whole words per line on every language's text
-    notice.AddText(noticeLabel);
+    engine::ui::RectTransform& rect = UIBuilder::CreateRect(NOTICE_TEXT_NAME, canvasObject, {0.5f, 0.5f}, {0.0f, -780.0f}, {960.0f, 220.0f});
+    VorelText& notice = WidgetBuilder::AddLabel(rect.GetGameObject(), 56.0f);
+    if (engine::ui::Text* text = notice.GetMainText()) text->SetWordWrapping(true);  // whole words per line in every language
     _noticeText = &notice;
-    RefreshLevelText();
     RefreshNoticeText();
 }
 
@@ -205,7 +237,7 @@ void MainMenuScope::RefreshNoticeText() {
     if (!engine::io::Prefs::IsWritable()) {
         key = PROGRESS_NOT_SAVED_KEY;
         static bool logged = false;  // once per process
-        if (!logged) TavrixLog::ErrorLog("Progress cannot be saved: the preference store is unavailable.", "MainMenuScope");
+        if (!logged) TavrixLog::ErrorLog("Progress cannot be saved: the preference store is unavailable.", LOG_TAG);
         logged = true;
     }
     label->SetText(key.empty() ? std::string() : LocalizationSystem::Localize(key));
@@ -215,48 +247,4 @@ const std::string& MainMenuScope::GetNoticeText() const {
     static const std::string empty;
     const VorelText* label = _noticeText.Get();
     return label != nullptr ? label->GetText() : empty;
-}
-
-void MainMenuScope::RefreshLevelText() {
-    VorelText* label = _levelText.Get();
-    if (label == nullptr) return;
-    const int level = GetDataScope() != nullptr ? GetDataScope()->GetCurrentLevel() : DataScope::DEFAULT_CURRENT_LEVEL;
-    const std::string pattern = LocalizationSystem::Localize("id_level_number");
-    try {
-        label->SetText(fmt::format(fmt::runtime(pattern), level));
-    } catch (const fmt::format_error&) {
-        // A damaged translation must not take the menu down; the number still shows.
-        TavrixLog::ErrorLog(fmt::format("Level text '{0}' cannot be formatted; the bare number is shown.", pattern), "MainMenuScope");
-        label->SetText(std::to_string(level));
-    }
-}
-
-PlayButton* MainMenuScope::GetPlayButton() const { return _playButton.Get(); }
-
-const std::string& MainMenuScope::GetLevelText() const {
-    static const std::string empty;
-    const VorelText* label = _levelText.Get();
-    return label != nullptr ? label->GetText() : empty;
-}
-
-void MainMenuScope::PlayNextLevel() {
-    ApplicationScope* application = ApplicationScope::Instance();
-    if (application == nullptr || application->IsSceneOpening() || InputLock::MainMenuInputLock().IsLocked()) return;
-    // A chapter earned by the last win opens first: the chapters screen, then its first level.
-    const auto& injector = GetDependencyInjector();
-    if (GetDataScope() != nullptr && GetDataScope()->ShouldShowNextChapter() && injector.HasDependency(typeid(UIManager))) {
-        // The bar's reward is booked before anything shows, so it is paid exactly once.
-        if (GetDataScope()->CanCollectLevelEndProgressReward()) GetDataScope()->TryCollectLevelEndProgressReward();
-        InputLock::MainMenuInputLock().Increase(NEXT_CHAPTER_LOCK_KEY);
-        _nextChapterLockHeld = std::make_shared<bool>(true);
-        BackgroundTransitionFullScreenPopupOpenData openData;
-        openData.OnTransitionComplete = [application, held = _nextChapterLockHeld] {
-            if (*held) InputLock::MainMenuInputLock().Decrease(NEXT_CHAPTER_LOCK_KEY);
-            *held = false;
-            application->OpenScene(SceneType::Gameplay, std::make_shared<GameplayTransferData>(GameMode::Campaign));
-        };
-        injector.GetDependency<UIManager>()->ShowBackgroundTransitionFullScreenPopup(openData);
-        return;
-    }
-    application->OpenScene(SceneType::Gameplay, std::make_shared<GameplayTransferData>(GameMode::Campaign));
 }

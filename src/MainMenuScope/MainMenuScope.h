@@ -4,66 +4,76 @@
 
 #include "Core/ScopeSystem/BaseScope.h"
 #include "Core/ScopeSystem/ISceneScope.h"
-#include "engine/core/Event.h"
 #include "engine/scene/WeakRef.h"
 
 class BackgroundManager;
 class DailyPuzzleCompletedPanelOpenData;
-class PlayButton;
+class LevelActionsManager;
+class MusicManager;
+class TutorialManager;
+class UIManager;
 class VorelText;
+namespace engine {
+class GameObject;
+}
 
-// The main-menu scene scope. It holds what start-up hands it, runs the first-launch language
-// choice and shows the least menu: the next campaign level and a button that plays it. The
-// menu's managers and panels grow here. Main thread only.
+// The main-menu scene scope. It reads why the menu opens from the transfer record, decides which
+// screen comes first (the main panel in one of its states, the daily result panel, the saga road,
+// or on the very first launch the language choice or the first level) and runs the level-gated
+// ad preparations. The screens themselves are application-wide. Main thread only.
 class MainMenuScope final : public BaseScope, public ISceneScope {
 public:
-    static constexpr const char* DEFAULT_SOURCE = "main_menu";
-    static constexpr const char* MENU_CANVAS_NAME = "MainMenuCanvas";
-    static constexpr const char* PLAY_BUTTON_NAME = "PlayButton";
+    static constexpr const char* DEFAULT_SOURCE = "MainMenuScope";
+    static constexpr const char* NOTICE_CANVAS_NAME = "MainMenuNoticeCanvas";
     static constexpr const char* NOTICE_TEXT_NAME = "NoticeText";
     static constexpr const char* PROGRESS_NOT_SAVED_KEY = "id_progress_not_saved";
-    static constexpr const char* LEVEL_COMPLETED_SOURCE = "level_completed";
-    static constexpr const char* NEXT_CHAPTER_LOCK_KEY = "NextChapterMenuViewInputLock";
+    static constexpr const char* LOG_TAG = "MainMenuScope";
 
     explicit MainMenuScope(BaseScope* parentScope);
 
+    // ---- lifecycle ----
+    void DeclareMembers(InjectionMembers& members) override;
     engine::Routine Initialize(std::shared_ptr<ScopeTransferData> data) override;
-    engine::Routine Reset() override;  // destroys the container and with it every task
+    // Releases the menu lock, clears the popup queue, closes the main panel at once and destroys
+    // the container and with it every task.
+    engine::Routine Reset() override;
     void OnApplicationPause(bool pauseStatus) override;
     void Show() override;
 
-    const std::string& Source() const { return _source; }
+    // ---- queries ----
+    const std::string& Source() const { return _mainPanelSource; }
     bool IsInitialLoading() const { return _isInitialLoading; }
     int PauseCount() const { return _pauseCount; }
     bool IsShown() const { return _isShown; }
-    PlayButton* GetPlayButton() const;
-    const std::string& GetLevelText() const;
-    // The notice under the play button: that progress cannot be saved, else what the opening
-    // asked to show; empty when there is none.
+    LevelActionsManager* GetLevelActionsManager() const { return _levelActionsManager; }
+    // The notice under the menu: that progress cannot be saved, else what the opening asked to
+    // show; empty when there is none.
     const std::string& GetNoticeText() const;
 
-    // Opens the current campaign level unless the menu is locked or a scene opening runs; a
-    // chapter earned by the last win plays the chapters screen first.
+    // Opens the current campaign level as the start-level button does.
     void PlayNextLevel();
+    // The main panel's button that plays on: the next-chapter button while it shows, else the
+    // start-level button; null while the panel is not open.
+    engine::GameObject* GetPlayOnButtonObject() const;
+    const std::string& GetLevelText() const;  // the start-level button's caption
 
 private:
-    BackgroundManager* FindBackgroundManager() const;
-    void RunFirstLaunchLanguageChoice();
-    void RunLevelActions();
+    void InitializeManagers();
+    void ShowFirstLaunch();
     engine::Routine StartFirstLevelRoutine();
-    void BuildMenuCanvas();
-    void RefreshLevelText();
+    void BuildNoticeCanvas();
     void RefreshNoticeText();
 
-    std::string _source = DEFAULT_SOURCE;
+    UIManager* _uiManager = nullptr;
+    BackgroundManager* _backgroundManager = nullptr;
+    MusicManager* _musicManager = nullptr;
+    TutorialManager* _tutorialManager = nullptr;
+    LevelActionsManager* _levelActionsManager = nullptr;
+    std::string _mainPanelSource = DEFAULT_SOURCE;
+    std::shared_ptr<DailyPuzzleCompletedPanelOpenData> _dailyPuzzleCompletedPanelOpenData;
     std::string _noticeKey;
     bool _isInitialLoading = false;
-    std::shared_ptr<DailyPuzzleCompletedPanelOpenData> _dailyPuzzleCompletedPanelOpenData;
     int _pauseCount = 0;
     bool _isShown = false;
-    engine::WeakRef<PlayButton> _playButton;
-    engine::WeakRef<VorelText> _levelText;
     engine::WeakRef<VorelText> _noticeText;
-    engine::Event<>::Connection _playClickedConnection;
-    std::shared_ptr<bool> _nextChapterLockHeld;  // the chapters screen's menu lock is still ours
 };

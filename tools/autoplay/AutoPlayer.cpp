@@ -34,7 +34,6 @@
 #include "GameplayScope/UI/TutorialPopup/TutorialPopupController.h"
 #include "LoadingScope/LoadingManager.h"
 #include "MainMenuScope/MainMenuScope.h"
-#include "MainMenuScope/UI/PlayButton.h"
 #include "ResourcesScope/ResourcesScope.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/Files.h"
@@ -399,12 +398,12 @@ bool AutoPlayer::EnterLevel(const LevelCase& level, std::vector<std::string>& fa
     switch (level.mode) {
         case PlayMode::Campaign:
         case PlayMode::Bonus: {
-            PlayButton* play = Menu()->GetPlayButton();
-            if (play == nullptr) {
+            engine::GameObject* play = nullptr;
+            if (!StepUntil([&] { return (play = Menu()->GetPlayOnButtonObject()) != nullptr; }, SCENE_FRAMES)) {
                 faults.push_back("the menu has no Play button");
                 return false;
             }
-            Tap(ScreenPointOf(play->GetGameObject()));
+            Tap(ScreenPointOf(*play));
             break;
         }
         case PlayMode::Daily:

@@ -4,16 +4,19 @@
 #include <string>
 #include <vector>
 
+#include "GameplayScope/Animations/TutorialArrowPlacement.h"
 #include "GameplayScope/Board/Booster/BoosterType.h"
 #include "GameplayScope/UI/TutorialPopup/TutorialPopupStep.h"
 
 class BaseScope;
 class ITutorialBoard;
 class ObjectPoolManager;
-class TutorialArrow;
 class TutorialBoardSpotlight;
 class UIManager;
 class VorelTask;
+namespace engine {
+class Transform;
+}
 
 // What a running step is, for the tutorial manager's queries.
 enum class TutorialStepKind {
@@ -56,7 +59,6 @@ public:
     virtual const std::vector<std::u16string>& ForcedWords() const { return NoWords(); }
     virtual int ForcedWordIndex() const { return 0; }
     virtual BoosterType Booster() const { return BoosterType::Hint; }  // for Kind Booster
-    virtual TutorialArrow* Arrow() const { return nullptr; }           // shown by panel steps
     // After a selection that collected nothing: the forcing step shows its path again.
     virtual void RefreshWordHighlight() {}
     // The element an interface step spotlights was tapped: the step ends, then `then` runs.
@@ -103,6 +105,10 @@ public:
     virtual void HideTutorialPopup(Action afterHide) = 0;
     // Null when the manager has no scope to run it in.
     virtual std::shared_ptr<VorelTask> StartDelayedAction(float delaySeconds, Action action) = 0;
+    // The one arrow at an interface element, hung under target; a second show moves it. Nothing
+    // without a target. The step that shows it hides it when it ends.
+    virtual void ShowTutorialArrow(engine::Transform* target, TutorialArrowPlacement placement) = 0;
+    virtual void HideTutorialArrow() = 0;
 
     // The step's own ending: the manager drops it (a no-op for a step it no longer holds).
     virtual void FinishStep(const ITutorialStep& step) = 0;

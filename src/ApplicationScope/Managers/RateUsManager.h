@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 
 #include "Core/ScopeSystem/VorelManager.h"
@@ -6,6 +7,9 @@
 // In-app store review. At start-up it sets up the review flow of the build's platform.
 class RateUsManager final : public VorelManager {
 public:
+    // Levels at which the level end asks for a rating.
+    static constexpr std::array<int, 6> RateUsShowLevels{14, 64, 114, 164, 214, 264};
+
     void Initialize() override;
 
     bool IsReviewServiceReady() const { return _isReviewServiceReady; }

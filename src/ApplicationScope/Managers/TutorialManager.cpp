@@ -3,6 +3,7 @@
 #include "ApplicationScope/Managers/DailyPuzzleManager.h"
 #include "ApplicationScope/Managers/ITutorialBoard.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
+#include "Core/PoolingSystem/BoardObjectPools.h"
 #include "Core/PoolingSystem/ObjectPoolManager.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "Core/ScopeSystem/BaseScope.h"
@@ -73,6 +74,7 @@ void TutorialManager::Reset() {
     _isWrongMoveHintHiddenByPopup = false;
     ClearGameplayRuntime();
     EndMenuStep();
+    HideTutorialArrow();
     _shownPopupOpenData.reset();
 }
 
@@ -127,6 +129,15 @@ void TutorialManager::StartMenuStep(std::shared_ptr<ITutorialStep> step) { Start
 
 void TutorialManager::EndMenuStep() {
     if (_interfaceStep != nullptr && _interfaceStep->Kind() == TutorialStepKind::Menu) EndStep(_interfaceStep);
+}
+
+void TutorialManager::CompleteMenuStepInteraction(Action onComplete) {
+    if (MenuStep() == nullptr) {
+        if (onComplete) onComplete();
+        return;
+    }
+    const std::shared_ptr<ITutorialStep> step = _interfaceStep;
+    step->OnTargetTapped(std::move(onComplete));
 }
 
 const ITutorialStep* TutorialManager::MenuStep() const {
@@ -248,8 +259,20 @@ engine::Transform* TutorialManager::GetWordPreviewTransform() const {
     return Board() != nullptr ? Board()->GetWordPreviewTransform() : nullptr;
 }
 
-TutorialArrow* TutorialManager::GetTutorialArrow() const {
-    return _interfaceStep != nullptr ? _interfaceStep->Arrow() : nullptr;
+TutorialArrow* TutorialManager::GetTutorialArrow() const { return _arrow.Get(); }
+
+void TutorialManager::ShowTutorialArrow(engine::Transform* target, TutorialArrowPlacement placement) {
+    if (target == nullptr) return;
+    HideTutorialArrow();
+    TutorialArrow& arrow = BoardObjectPools::Take<TutorialArrow>(_pools, target->GetGameObject());
+    _arrow = &arrow;
+    arrow.PointAt(target, placement);
+}
+
+void TutorialManager::HideTutorialArrow() {
+    TutorialArrow* arrow = _arrow.Get();
+    _arrow.Reset();
+    if (arrow != nullptr) BoardObjectPools::Return(_pools, *arrow);
 }
 
 bool TutorialManager::TryGetTutorialArrowWorldPosition(engine::Vector3& position) const {

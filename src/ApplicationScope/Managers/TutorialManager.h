@@ -17,6 +17,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/LifetimeToken.h"
 #include "engine/scene/Vector3.h"
+#include "engine/scene/WeakRef.h"
 
 class DailyPuzzleManager;
 class ITutorialBoard;
@@ -181,6 +182,9 @@ public:
     // ---- menu steps ----
     void StartMenuStep(std::shared_ptr<ITutorialStep> step);
     void EndMenuStep();  // ends a running menu step; nothing otherwise
+    // The button the menu step spotlights was tapped: the step ends, then onComplete runs (at
+    // once when no menu step runs).
+    void CompleteMenuStepInteraction(Action onComplete);
     const ITutorialStep* MenuStep() const;
     ITutorialStepHost& StepHost() { return *this; }
 
@@ -199,6 +203,8 @@ public:
                            bool isDailyPuzzleSwipe = false) override;
     void HideTutorialPopup(Action afterHide) override;
     std::shared_ptr<VorelTask> StartDelayedAction(float delaySeconds, Action action) override;
+    void ShowTutorialArrow(engine::Transform* target, TutorialArrowPlacement placement) override;
+    void HideTutorialArrow() override;
     void FinishStep(const ITutorialStep& step) override;
     void HandOver(const ITutorialStep& from, std::shared_ptr<ITutorialStep> next) override;
     void ClearWrongMoveHint() override;
@@ -248,6 +254,7 @@ private:
     bool _isGameplayUIInputLockedForTutorial = false;
 
     std::optional<TutorialPopupOpenData> _shownPopupOpenData;
+    engine::WeakRef<TutorialArrow> _arrow;  // pooled; shown for the running interface step
     // Renewed when the gameplay runtime is cleared: a hide callback of a popup from before the
     // clearing continues nothing.
     engine::LifetimeToken _runtime;

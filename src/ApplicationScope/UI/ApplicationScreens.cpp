@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include "ApplicationScope/Services/DailyDashService.h"
+#include "ApplicationScope/Services/WeekendEventService.h"
+
 #include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopup.h"
 #include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopupController.h"
 #include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopupOpenData.h"
@@ -49,6 +52,33 @@ void UIManager::ShowDailyDashRewardPopup(const DailyDashRewardPopupOpenData& ope
 void UIManager::ShowWeekendEventRewardPopup(const WeekendEventRewardPopupOpenData& openData) {
     AddPopupQueue(WeekendEventRewardPopupController::VIEW_NAME, std::make_shared<WeekendEventRewardPopupOpenData>(openData),
                   PopupQueueConstants::WEEKEND_EVENT_REWARD_POPUP_PRIORITY);
+}
+
+// Filled from the services, for screens that open them at their own flow and priority.
+void UIManager::ShowDailyDashRewardPopup(DailyDashService& dailyDashService, const std::string& source, int flow, bool canClaim,
+                                         int priority) {
+    auto data = std::make_shared<DailyDashRewardPopupOpenData>();
+    data->Source = source;
+    data->DailyDashService = &dailyDashService;
+    data->CurrentProgress = dailyDashService.DisplayedWinCount();
+    data->TotalProgress = dailyDashService.CurrentTarget();
+    data->RewardValue = dailyDashService.CurrentRewardValue();
+    data->CanClaim = canClaim;
+    data->Flow = static_cast<DailyDashRewardPopupFlow>(flow);
+    AddPopupQueue(DailyDashRewardPopupController::VIEW_NAME, data, priority);
+}
+
+void UIManager::ShowWeekendEventRewardPopup(WeekendEventService& weekendEventService, const std::string& source, int flow,
+                                            bool canClaim, int priority) {
+    auto data = std::make_shared<WeekendEventRewardPopupOpenData>();
+    data->Source = source;
+    data->WeekendEventService = &weekendEventService;
+    data->CurrentProgress = weekendEventService.DisplayedCollectedCount();
+    data->TotalProgress = weekendEventService.CurrentStageTarget();
+    data->Reward = weekendEventService.CurrentStageReward();
+    data->CanClaim = canClaim;
+    data->Flow = static_cast<WeekendEventRewardPopupFlow>(flow);
+    AddPopupQueue(WeekendEventRewardPopupController::VIEW_NAME, data, priority);
 }
 
 DailyDashRewardPopupController* UIManager::GetDailyDashRewardPopupController() const { return GetScreen<DailyDashRewardPopupController>(); }

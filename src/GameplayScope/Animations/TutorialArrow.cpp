@@ -1,14 +1,37 @@
 #include "GameplayScope/Animations/TutorialArrow.h"
 
+#include "engine/ui/SpriteRegistry.h"
+
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
 
+namespace {
+// Drawn art for the three arrow pictures until painted ones ship (a PNG under Sprites/ wins).
+void RegisterArrowSprites() {
+    const struct {
+        const char* name;
+        const char* glyph;
+    } arrows[] = {{TutorialArrow::ARROW_UP_SPRITE, "\u25B2"}, {TutorialArrow::ARROW_DOWN_SPRITE, "\u25BC"},
+                  {TutorialArrow::ARROW_RIGHT_SPRITE, "\u25B6"}};
+    for (const auto& arrow : arrows) {
+        if (engine::ui::SpriteRegistry::Has(arrow.name)) continue;
+        engine::ui::SpriteRecipe recipe;
+        recipe.shape = engine::ui::SpriteShape::Glyph;
+        recipe.glyph = arrow.glyph;
+        recipe.fill = engine::ui::Color::FromBytes(255, 214, 64);
+        engine::ui::SpriteRegistry::Register(arrow.name, {100.0f, 100.0f}, recipe);
+    }
+}
+}  // namespace
+
 TutorialArrow& TutorialArrow::CreateInstance(engine::GameObject& parent) {
+    RegisterArrowSprites();
     engine::GameObject& object = engine::GameObject::Create("TutorialArrow", &parent);
     engine::GameObject& spriteObject = engine::GameObject::Create("Arrow", &object);
-    spriteObject.GetTransform().SetLocalPosition({0.0f, 0.5f, 0.0f});  // the tip sits at the rest point
+    // The tip sits at the rest point: an up arrow hangs below it (a down arrow, mirrored, above).
+    spriteObject.GetTransform().SetLocalPosition({0.0f, -0.5f, 0.0f});
     auto& sprite = spriteObject.AddComponent<engine::ui::SpriteRenderer>();
     sprite.SetSprite(ARROW_UP_SPRITE);
     sprite.SetSize({1.0f, 1.0f});

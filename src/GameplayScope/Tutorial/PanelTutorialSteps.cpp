@@ -2,12 +2,9 @@
 
 #include "ApplicationScope/Managers/TutorialManager.h"
 #include "ApplicationScope/Managers/TutorialPhaseEnum.h"
-#include "Core/PoolingSystem/BoardObjectPools.h"
-#include "Core/PoolingSystem/ObjectPoolManager.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/UISystem/Managers/UIManager.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
-#include "GameplayScope/Animations/TutorialArrow.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
@@ -23,8 +20,6 @@ const char* BoosterLockKey(BoosterType type) {
 }  // namespace
 
 // ---- the lifted element and its arrow ----
-
-TutorialArrow* PanelTutorialStep::Arrow() const { return _arrow.Get(); }
 
 void PanelTutorialStep::RaiseElement(engine::ui::RectTransform& element) {
     UIManager* ui = _host.UI();
@@ -45,16 +40,14 @@ void PanelTutorialStep::RestoreElement(engine::ui::RectTransform& element) {
 
 void PanelTutorialStep::ShowArrow(engine::Transform* target, TutorialArrowPlacement placement) {
     if (target == nullptr) return;
-    HideArrow();
-    TutorialArrow& arrow = BoardObjectPools::Take<TutorialArrow>(_host.Pools(), target->GetGameObject());
-    _arrow = &arrow;
-    arrow.PointAt(target, placement);
+    _host.ShowTutorialArrow(target, placement);
+    _isArrowShown = true;
 }
 
 void PanelTutorialStep::HideArrow() {
-    TutorialArrow* arrow = _arrow.Get();
-    _arrow.Reset();
-    if (arrow != nullptr) BoardObjectPools::Return(_host.Pools(), *arrow);
+    if (!_isArrowShown) return;
+    _isArrowShown = false;
+    _host.HideTutorialArrow();
 }
 
 // ---- extra word ----

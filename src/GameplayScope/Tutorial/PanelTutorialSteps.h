@@ -16,9 +16,6 @@ class RectTransform;
 // Animation layer with an arrow at it, the board's input is locked, and tapping the element ends
 // the step. Each stores its phase Completed when it begins, so it shows once.
 class PanelTutorialStep : public ITutorialStep {
-public:
-    TutorialArrow* Arrow() const override;
-
 protected:
     explicit PanelTutorialStep(ITutorialStepHost& host) : _host(host) {}
 
@@ -31,7 +28,7 @@ protected:
 
 private:
     engine::WeakRef<engine::Transform> _raisedElementParent;
-    engine::WeakRef<TutorialArrow> _arrow;  // pooled; ours while shown
+    bool _isArrowShown = false;  // the host's arrow, while this step shows it
 };
 
 // The extra-word meter, after the first extra word.

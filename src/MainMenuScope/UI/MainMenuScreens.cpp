@@ -1,13 +1,17 @@
 
 #include "ApplicationScope/ApplicationScope.h"
-#include "ApplicationScope/UI/CoinHolderView.h"
-#include "Core/UISystem/Data/PopupQueueConstants.h"
 #include "Core/ScopeSystem/Data/GameplayTransferData.h"
+#include "Core/UISystem/Data/PopupQueueConstants.h"
 #include "Core/UISystem/Managers/UIManager.h"
+#include "MainMenuScope/UI/LanguagePanel/LanguagePanelOpenData.h"
+#include "MainMenuScope/UI/MainPanel/MainPanel.h"
+#include "MainMenuScope/UI/MainPanel/MainPanelOpenData.h"
+#include "TavrixSDK/Log/TavrixLog.h"
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopup.h"
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupController.h"
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupOpenData.h"
 #include "MainMenuScope/UI/DailyPuzzleCompletedPanel/DailyPuzzleCompletedPanelController.h"
+#include "Core/ScopeSystem/Data/DailyPuzzleCompletedPanelOpenData.h"
 #include "MainMenuScope/UI/DeleteAccountPopup/DeleteAccountPopupController.h"
 #include "MainMenuScope/UI/FortuneWheelPanel/FortuneWheelPanelController.h"
 #include "MainMenuScope/UI/HelpCenterFullScreenPopup/HelpCenterFullScreenPopupController.h"
@@ -21,6 +25,7 @@
 #include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopupController.h"
 #include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopupOpenData.h"
 #include "MainMenuScope/UI/MainMenuScreens.h"
+#include "MainMenuScope/UI/MainPanel/LevelCompleted/LevelCompletedController.h"
 #include "MainMenuScope/UI/MainPanel/MainPanelController.h"
 #include "MainMenuScope/UI/ProfilePopup/ProfilePopupController.h"
 #include "MainMenuScope/UI/ProfilePopup/ProfilePopupOpenData.h"
@@ -28,6 +33,7 @@
 #include "MainMenuScope/UI/QuitGamePopup/QuitGamePopupOpenData.h"
 #include "MainMenuScope/UI/RateUsPopup/RateUsPopupController.h"
 #include "MainMenuScope/UI/RateUsPopup/RateUsPopupOpenData.h"
+#include "MainMenuScope/UI/RewardPopup/RewardPopup.h"
 #include "MainMenuScope/UI/RewardPopup/RewardPopupController.h"
 #include "MainMenuScope/UI/RewardPopup/RewardPopupOpenData.h"
 #include "MainMenuScope/UI/SagaJourneyCollectionFullScreenPopup/SagaJourneyCollectionFullScreenPopupController.h"
@@ -43,10 +49,16 @@
 #include "MainMenuScope/UI/ShareFeedbackPopup/ShareFeedbackPopupController.h"
 #include "MainMenuScope/UI/ShareFeedbackPopup/ShareFeedbackPopupOpenData.h"
 #include <memory>
+#include <utility>
+
+namespace {
+// Scene switches belong to the application scope, the UI manager's own scope.
+ApplicationScope* ApplicationOf(const UIManager& uiManager) { return dynamic_cast<ApplicationScope*>(uiManager.Scope()); }
+}  // namespace
 
 void MainMenuScreens::Install(UIManager& uiManager) {
     ScreenRegistry& screens = uiManager.Screens();
-    screens.AddPanel<MainPanelController>(MainPanelController::VIEW_NAME).CreateMembers(uiManager);
+    screens.AddPanel<MainPanelController>(MainPanelController::VIEW_NAME, &MainPanel::RegisterTemplate).CreateMembers(uiManager);
     screens.AddPanel<SettingsPanelController>(SettingsPanelController::VIEW_NAME).CreateMembers(uiManager);
     screens.AddPanel<LanguagePanelController>(LanguagePanelController::VIEW_NAME).CreateMembers(uiManager);
     screens.AddPanel<DailyPuzzleCompletedPanelController>(DailyPuzzleCompletedPanelController::VIEW_NAME).CreateMembers(uiManager);
@@ -54,7 +66,7 @@ void MainMenuScreens::Install(UIManager& uiManager) {
     screens.AddPanel<SagaJourneyPanelController>(SagaJourneyPanelController::VIEW_NAME).CreateMembers(uiManager);
     screens.AddPanel<LeaderboardPanelController>(LeaderboardPanelController::VIEW_NAME).CreateMembers(uiManager);
     screens.AddPopup<RateUsPopupController>(RateUsPopupController::VIEW_NAME);
-    screens.AddPopup<RewardPopupController>(RewardPopupController::VIEW_NAME);
+    screens.AddPopup<RewardPopupController>(RewardPopupController::VIEW_NAME, &RewardPopup::RegisterTemplate);
     screens.AddFullScreenPopup<BackgroundTransitionFullScreenPopupController>(BackgroundTransitionFullScreenPopupController::VIEW_NAME,
                                                                               &BackgroundTransitionFullScreenPopup::RegisterTemplate);
     screens.AddFullScreenPopup<HelpCenterFullScreenPopupController>(HelpCenterFullScreenPopupController::VIEW_NAME);
@@ -72,6 +84,90 @@ void MainMenuScreens::Install(UIManager& uiManager) {
 }
 
 // ---- menu panels ----
+
+MainPanelController* UIManager::GetMainPanelController() const { return GetScreen<MainPanelController>(); }
+
+void UIManager::ShowMainPanel(const std::string& source) {
+    MainPanelController* panel = GetMainPanelController();
+    if (panel == nullptr) return;
+    MainPanelOpenData openData;
+    openData.Source = source;
+    panel->Show(openData);
+}
+
+void UIManager::HideMainPanel(Action onHidden) {
+    MainPanelController* panel = GetMainPanelController();
+    if (panel == nullptr || !panel->IsOpen()) {
+        if (onHidden) onHidden();
+        return;
+    }
+    GetNewTask([panel, onHidden = std::move(onHidden)]() mutable { return panel->Hide(std::move(onHidden)); })->Start();
+}
+
+bool UIManager::IsMainPanelOpen() const {
+    const MainPanelController* panel = GetMainPanelController();
+    return panel != nullptr && panel->IsOpen();
+}
+
+void UIManager::PlayNextLevel(bool withHideAnimation) {
+    ApplicationScope* application = ApplicationOf(*this);
+    if (application == nullptr) return;
+    if (application->IsSceneOpening()) {
+        TavrixLog::WarningLog("A scene is opening; the next level waits for the next tap.", "UIManager");
+        return;
+    }
+    auto open = [application] {
+        application->OpenScene(SceneType::Gameplay, std::make_shared<GameplayTransferData>(GameMode::Campaign));
+    };
+    if (withHideAnimation) {
+        HideMainPanel(open);
+    } else {
+        open();
+    }
+}
+
+void UIManager::PlayDailyPuzzleLevel() {
+    ApplicationScope* application = ApplicationOf(*this);
+    if (application == nullptr || application->IsSceneOpening()) return;
+    HideMainPanel([application] {
+        application->OpenScene(SceneType::Gameplay, std::make_shared<GameplayTransferData>(GameMode::DailyPuzzle));
+    });
+}
+
+bool UIManager::ShowLanguagePanel(const LanguagePanelOpenData& openData) {
+    if (!HasPanelView(LanguagePanelController::VIEW_NAME)) return false;
+    GetScreen<LanguagePanelController>()->Show(openData);
+    return true;
+}
+
+void UIManager::ShowDailyPuzzleCompletedPanel(const DailyPuzzleCompletedPanelOpenData& openData) {
+    if (auto* panel = GetScreen<DailyPuzzleCompletedPanelController>()) panel->Show(openData);
+}
+
+void UIManager::ShowSettingsPanel() {
+    PanelOpenData openData;
+    openData.Source = MainPanelController::SOURCE;
+    if (auto* panel = GetScreen<SettingsPanelController>()) panel->Show(openData);
+}
+
+void UIManager::ShowFortuneWheelPanel(bool keepPanelOverlayOnHide) {
+    (void)keepPanelOverlayOnHide;  // read by the wheel panel once it is built
+    PanelOpenData openData;
+    openData.Source = MainPanelController::SOURCE;
+    if (auto* panel = GetScreen<FortuneWheelPanelController>()) panel->Show(openData);
+}
+
+void UIManager::ShowLeaderboardPanel() {
+    PanelOpenData openData;
+    openData.Source = MainPanelController::SOURCE;
+    if (auto* panel = GetScreen<LeaderboardPanelController>()) panel->Show(openData);
+}
+
+void UIManager::ShowSagaJourneyPanel(const std::string& source) {
+    PanelOpenData openData;
+    openData.Source = source;
+    if (auto* panel = GetScreen<SagaJourneyPanelController>()) panel->Show(openData);
+}
 
 bool UIManager::IsSettingsPanelOpen() const {
     const auto* panel = GetScreen<SettingsPanelController>();
@@ -114,20 +210,22 @@ engine::Transform* UIManager::GetMainPanelCoinHolderImageTransform() const {
 }
 
 void UIManager::UpdateMainPanelCoinAmount(int amount) {
-    if (CoinHolderView* holder = GetMainPanelCoinHolder()) holder->SetCoinAmount(amount);
+    if (auto* panel = GetScreen<MainPanelController>()) panel->UpdateCoinAmount(amount);
 }
 
-// The main panel has no daily dash tile, weekend indicator or booster display yet; the rewards
-// behind these calls are booked before they are made, so there is nothing to lose meanwhile.
-void UIManager::RefreshDailyDashMenuView() {}
-void UIManager::RefreshMainPanelWeekendEventIndicatorView(bool) {}
-void UIManager::PlayMainPanelBoosterCollectAnimation(const std::string&, engine::Vector3, float, float) {}
+void UIManager::RefreshDailyDashMenuView() {
+    if (auto* panel = GetScreen<MainPanelController>()) panel->RefreshDailyDashMenuView();
+}
 
-void UIManager::PlayNextLevel(bool) {
-    // The caller may hold the main-menu input lock for the switch, so this does not ask it.
-    ApplicationScope* application = ApplicationScope::Instance();
-    if (application == nullptr || application->IsSceneOpening()) return;
-    application->OpenScene(SceneType::Gameplay, std::make_shared<GameplayTransferData>(GameMode::Campaign));
+void UIManager::RefreshMainPanelWeekendEventIndicatorView(bool isInstant) {
+    if (auto* panel = GetScreen<MainPanelController>()) panel->RefreshWeekendEventIndicatorView(isInstant);
+}
+
+void UIManager::PlayMainPanelBoosterCollectAnimation(const std::string& sprite, engine::Vector3 startWorldPosition, float startDelay,
+                                                     float sourceWorldWidth) {
+    if (auto* panel = GetScreen<MainPanelController>()) {
+        panel->GetLevelCompletedController().Flights().PlayBoosterCollectAnimation(sprite, startWorldPosition, startDelay, sourceWorldWidth);
+    }
 }
 
 engine::ui::RectTransform* UIManager::GetSagaJourneyInfoButtonRectTransform() const {
@@ -138,49 +236,6 @@ engine::ui::RectTransform* UIManager::GetSagaJourneyInfoButtonRectTransform() co
 engine::ui::RectTransform* UIManager::GetLeaderboardInfoButtonRectTransform() const {
     const auto* panel = GetScreen<LeaderboardPanelController>();
     return panel != nullptr ? panel->GetInfoButtonRectTransform() : nullptr;
-}
-
-engine::ui::RectTransform* UIManager::GetDailyPuzzleButtonRectTransform() const {
-    const auto* panel = GetScreen<MainPanelController>();
-    return panel != nullptr ? panel->GetDailyPuzzleButtonRectTransform() : nullptr;
-}
-
-void UIManager::SetDailyPuzzleButtonTutorialClickMode(bool enabled) {
-    if (auto* panel = GetScreen<MainPanelController>()) panel->SetDailyPuzzleButtonTutorialClickMode(enabled);
-}
-
-void UIManager::SetDailyPuzzleButtonParentLayoutGroupEnabled(bool enabled) {
-    if (auto* panel = GetScreen<MainPanelController>()) panel->SetDailyPuzzleButtonParentLayoutGroupEnabled(enabled);
-}
-
-engine::ui::RectTransform* UIManager::GetSagaJourneyButtonRectTransform() const {
-    const auto* panel = GetScreen<MainPanelController>();
-    return panel != nullptr ? panel->GetSagaJourneyButtonRectTransform() : nullptr;
-}
-
-void UIManager::SetSagaJourneyButtonTutorialClickMode(bool isTutorialActive) {
-    if (auto* panel = GetScreen<MainPanelController>()) panel->SetSagaJourneyMenuViewTutorialClickMode(isTutorialActive);
-}
-
-engine::ui::RectTransform* UIManager::GetLeaderboardMenuViewRectTransform() const {
-    const auto* panel = GetScreen<MainPanelController>();
-    return panel != nullptr ? panel->GetLeaderboardMenuViewRectTransform() : nullptr;
-}
-
-void UIManager::SetLeaderboardMenuViewTutorialClickMode(bool enabled) {
-    if (auto* panel = GetScreen<MainPanelController>()) panel->SetLeaderboardMenuViewTutorialClickMode(enabled);
-}
-
-void UIManager::SetEventsLeftPanelLayoutGroupEnabled(bool enabled) {
-    if (auto* panel = GetScreen<MainPanelController>()) panel->SetEventsLeftPanelLayoutGroupEnabled(enabled);
-}
-
-void UIManager::SetSagaJourneyInfoButtonTutorialClickMode(bool isTutorialActive) {
-    if (auto* panel = GetScreen<SagaJourneyPanelController>()) panel->SetInfoButtonTutorialClickMode(isTutorialActive);
-}
-
-void UIManager::SetLeaderboardInfoButtonTutorialClickMode(bool enabled) {
-    if (auto* panel = GetScreen<LeaderboardPanelController>()) panel->SetInfoButtonTutorialClickMode(enabled);
 }
 
 // ---- queued popups ----

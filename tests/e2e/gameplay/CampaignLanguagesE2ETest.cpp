@@ -16,6 +16,8 @@
 #include "ApplicationScope/Managers/TutorialManager.h"
 #include "GameplayScope/Managers/InputManager.h"
 #include "ApplicationScope/UI/VorelButton.h"
+#include "ApplicationScope/UI/VorelText.h"
+#include "DataScope/DataScope.h"
 #include "Core/UISystem/Managers/UIManager.h"
 #include "GameplayScope/UI/TutorialPopup/TutorialPopup.h"
 #include "GameplayScope/UI/TutorialPopup/TutorialPopupController.h"
@@ -33,7 +35,6 @@
 #include "GameplayScope/Services/WordPathService.h"
 #include "LoadingScope/LoadingManager.h"
 #include "MainMenuScope/MainMenuScope.h"
-#include "MainMenuScope/UI/PlayButton.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/Files.h"
 #include "engine/io/Prefs.h"
@@ -227,9 +228,9 @@ protected:
 
     // The middle of the menu's Play button on the screen.
     engine::Vector2 PlayButtonScreenPoint() const {
-        PlayButton* button = Menu() != nullptr ? Menu()->GetPlayButton() : nullptr;
+        engine::GameObject* button = Menu() != nullptr ? Menu()->GetPlayOnButtonObject() : nullptr;
         if (button == nullptr) return {-1.0f, -1.0f};
-        return ScreenPointOf(button->GetGameObject());
+        return ScreenPointOf(*button);
     }
 
     // A tutorial step that waits for its "Got it" is read and dismissed, as a player would.
@@ -259,7 +260,7 @@ protected:
     void TapPlay() {
         ASSERT_TRUE(StepUntil([&] { return MenuReady() && !InputLock::MainMenuInputLock().IsLocked(); }))
             << "the main menu stayed locked";
-        ASSERT_NE(Menu()->GetPlayButton(), nullptr);
+        ASSERT_TRUE(StepUntil([&] { return Menu()->GetPlayOnButtonObject() != nullptr; })) << "the menu shows no play button";
         ASSERT_NO_FATAL_FAILURE(Tap(PlayButtonScreenPoint()));
     }
 
@@ -277,8 +278,16 @@ TEST_P(CampaignLanguagesE2ETest, TheFirstLevelsAreWonByDragsAndEnteredFromThePla
     RemoteValues::InterstitialAdData.IsActive = false;
     for (int level = 1; level <= LEVELS_PER_LANGUAGE; ++level) {
         if (MenuReady()) {
-            EXPECT_EQ(Menu()->GetLevelText(),
-                      fmt::format(fmt::runtime(LocalizationSystem::Localize("id_level_number")), level));
+            if (_app->GetDataScope()->ShouldShowNextChapter()) {
+                // The chapter's last win: the level-completed screen offers the next chapter instead.
+                ASSERT_TRUE(StepUntil([&] { return Menu()->GetPlayOnButtonObject() != nullptr; })) << "no next-chapter offer";
+                const auto* caption = Menu()->GetPlayOnButtonObject()->GetComponentInChildren<VorelText>();
+                ASSERT_NE(caption, nullptr);
+                EXPECT_EQ(caption->GetText(), LocalizationSystem::Localize("id_next_chapter"));
+            } else {
+                EXPECT_EQ(Menu()->GetLevelText(),
+                          fmt::format(fmt::runtime(LocalizationSystem::Localize("id_level_number")), level));
+            }
             if (level == 2) {
                 // A held menu lock swallows the tap.
                 ASSERT_TRUE(StepUntil([&] { return !InputLock::MainMenuInputLock().IsLocked(); }));

@@ -31,7 +31,6 @@
 #include "MainMenuScope/MainMenuScope.h"
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopup.h"
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupController.h"
-#include "MainMenuScope/UI/PlayButton.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/io/Prefs.h"
@@ -147,11 +146,13 @@ protected:
         _backend->PointerUp(point);
         ASSERT_TRUE(StepUntil([&] { return _backend->PendingFrames() == 0; }, 200));
     }
+    // The main panel's way on: the start-level button, or on the level-completed screen the
+    // next-chapter button once it takes taps.
     void TapPlay() {
-        ASSERT_TRUE(StepUntil([&] { return MenuReady() && !InputLock::MainMenuInputLock().IsLocked(); })) << "the menu stayed locked";
-        PlayButton* play = Menu()->GetPlayButton();
-        ASSERT_NE(play, nullptr);
-        Tap(ScreenPointOf(play->GetGameObject()));
+        ASSERT_TRUE(StepUntil([&] {
+            return MenuReady() && !InputLock::MainMenuInputLock().IsLocked() && Menu()->GetPlayOnButtonObject() != nullptr;
+        })) << "the menu stayed locked";
+        Tap(ScreenPointOf(*Menu()->GetPlayOnButtonObject()));
     }
 
     // Every pending target word dragged over its live tiles, one step per frame.

@@ -45,7 +45,7 @@
 #include "GameplayScope/UI/TutorialPopup/TutorialPopupController.h"
 #include "LoadingScope/LoadingManager.h"
 #include "MainMenuScope/MainMenuScope.h"
-#include "MainMenuScope/UI/PlayButton.h"
+#include "MainMenuScope/UI/MainPanel/MainPanel.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/Prefs.h"
 #include "engine/io/TextUtf.h"
@@ -143,6 +143,10 @@ protected:
         return scope != nullptr && !_app->IsSceneOpening() && scope->GetGameManager().IsGameStarted();
     }
     bool MenuReady() const { return Menu() != nullptr && !_app->IsSceneOpening() && Menu()->IsShown(); }
+    // The menu shows a way on that takes taps; a first launch's menu shows none, it opens level 1.
+    bool MenuOffersPlay() const {
+        return MenuReady() && !InputLock::MainMenuInputLock().IsLocked() && Menu()->GetPlayOnButtonObject() != nullptr;
+    }
     TutorialManager* Tutorials() const {
         GameplayScope* scope = Gameplay();
         return scope != nullptr ? scope->GetDependencyInjector().GetDependency<TutorialManager>() : nullptr;
@@ -450,10 +454,8 @@ protected:
     }
 
     void TapPlay() {
-        ASSERT_TRUE(StepUntil([&] { return MenuReady() && !InputLock::MainMenuInputLock().IsLocked(); }));
-        PlayButton* button = Menu()->GetPlayButton();
-        ASSERT_NE(button, nullptr);
-        Tap(ScreenPointOf(button->GetGameObject()));
+        ASSERT_TRUE(StepUntil([&] { return MenuOffersPlay(); })) << "the menu's way on never took taps";
+        Tap(ScreenPointOf(*Menu()->GetPlayOnButtonObject()));
     }
 
     std::filesystem::path _dir;
@@ -474,7 +476,7 @@ TEST_P(ScreenE2ETest, TheLoadingScreenHasItsBackgroundBarAndWholeWordsAndNoMenuS
         _loop->Step();
         const ScreenCheck screen = ScreenCheck::Capture();
         const auto loading = screen.UnderName("LoadingScreen");
-        const auto menu = screen.Under([](const engine::GameObject& object) { return object.Name() == MainMenuScope::MENU_CANVAS_NAME; });
+        const auto menu = screen.Under([](const engine::GameObject& object) { return object.Name() == MainPanel::VIEW_NAME; });
         if (!loading.empty()) {
             sawLoading = true;
             CheckCommon(fmt::format("loading frame {}", frame), screen);
@@ -503,9 +505,9 @@ TEST_P(ScreenE2ETest, TheLoadingScreenHasItsBackgroundBarAndWholeWordsAndNoMenuS
 TEST_P(ScreenE2ETest, TheFirstLevelsKeepTheirTilesAndRowsInSight) {
     constexpr int LAST_LEVEL = 21;
     Boot();
-    ASSERT_TRUE(StepUntil([&] { return LevelRunning() || MenuReady(); })) << "start-up never opened a scene";
     for (int level = 1; level <= LAST_LEVEL; ++level) {
-        if (MenuReady()) {
+        ASSERT_TRUE(StepUntil([&] { return LevelRunning() || MenuOffersPlay(); })) << "level " << level << ": no level and no way on";
+        if (!LevelRunning()) {
             ASSERT_NO_FATAL_FAILURE(TapPlay());
         }
         ASSERT_TRUE(StepUntil([&] { return LevelRunning(); })) << "level " << level << " did not open";

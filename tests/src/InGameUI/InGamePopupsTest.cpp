@@ -411,7 +411,6 @@ TEST_F(InGamePopupsTest, EveryScreenIsRegisteredUnderItsViewName) {
     UI().AddPopupQueue("NoSuchPopup", nullptr, 500);  // ignored
     EXPECT_FALSE(UI().IsAnyPopupOpen());
     // The screens still to be built answer for their views with nothing.
-    EXPECT_EQ(UI().GetMainPanelCoinHolder(), nullptr);
     EXPECT_EQ(UI().GetSagaJourneyInfoButtonRectTransform(), nullptr);
     EXPECT_FALSE(UI().IsSettingsPanelOpen());
 }
@@ -452,11 +451,16 @@ TEST_F(InGamePopupsTest, TheMenuFacadesQueueTheirScreensAtTheirPriorities) {
     UI().ShowRemoveAdsPopup({});
     UI().ShowShopPopup(true);
     UI().ReleasePopupQueue();
+    // The coin reward popup has its view: it shows in its turn and closes itself.
+    const auto* reward = dynamic_cast<const BasePopupController*>(UI().GetPopupController("RewardPopup"));
+    ASSERT_NE(reward, nullptr);
+    EXPECT_TRUE(reward->IsOpen());
+    for (int i = 0; i < 600 && reward->IsOpen(); ++i) Frames(1);
+    EXPECT_FALSE(reward->IsOpen());
     TavrixLog::Flush();
     std::vector<std::string> expected = {
         "LeaderboardRewardFullScreenPopup", "RateUsPopup", "RemoveAdsPopup",  // 20, 50, 60
-        "HelpCenterFullScreenPopup", "QuitGamePopup", "ProfilePopup", "LeaderboardJoinPopup", "LeaderboardInfoFullScreenPopup",
-        "RewardPopup"};
+        "HelpCenterFullScreenPopup", "QuitGamePopup", "ProfilePopup", "LeaderboardJoinPopup", "LeaderboardInfoFullScreenPopup"};
     {
         std::lock_guard lock(mutex);
         EXPECT_EQ(skipped, expected);

@@ -26,7 +26,7 @@
 #include "GameplayScope/UI/InGamePanel/InGamePanelController.h"
 #include "GameplayScope/UI/InGamePanel/Views/ExtraWordView.h"
 #include "GameplayScope/UI/InGamePanel/Views/RewardedBoxView.h"
-#include "GameplayScope/UI/InGamePanel/Views/WeekendEventIndicatorView.h"
+#include "ApplicationScope/UI/WeekendEventIndicatorView.h"
 #include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopup.h"
 #include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupController.h"
 #include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupOpenData.h"

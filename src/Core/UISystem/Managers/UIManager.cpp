@@ -98,6 +98,11 @@ void UIManager::InitializeFullScreenPopup(BaseFullScreenPopupController& control
     RegisterPopupController(viewName, &controller);
 }
 
+bool UIManager::HasPanelView(std::string_view viewName) const {
+    const BasePanelController* panel = GetPanelController(viewName);
+    return panel != nullptr && panel->GetPanel() != nullptr;
+}
+
 PopupOverlay* UIManager::GetPopupOverlay() const { return _uiLayerManager != nullptr ? _uiLayerManager->GetOverlay() : nullptr; }
 
 // ---- layers and coordinates ----

@@ -3,8 +3,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Core/ScopeSystem/VorelManager.h"
 #include "Core/UISystem/Data/UISortingLayer.h"
@@ -23,12 +25,15 @@ enum class SoundType : int32_t;
 class BackgroundTransitionFullScreenPopupController;
 class BonusLevelIntroPopupController;
 class CameraManager;
+class DailyDashService;
 class CoinHolderView;
 class DailyDashRewardPopupController;
 class ExtraWordsPopupController;
 class IQueueableController;
 class IQueueableOpenData;
 class ISagaJourneyPanel;
+class MainPanelController;
+class DailyPuzzleCompletedPanelOpenData;
 class ITimerText;
 class InGameDictionaryPopupController;
 class InGamePanelController;
@@ -40,6 +45,7 @@ class SagaWordsCollectedPopupController;
 class TutorialPopupController;
 class UILayerManager;
 class WeekendEventRewardPopupController;
+class WeekendEventService;
 struct BackgroundTransitionFullScreenPopupOpenData;
 struct BonusLevelIntroPopupOpenData;
 struct DailyDashRewardPopupOpenData;
@@ -47,6 +53,7 @@ struct HelpCenterFullScreenPopupOpenData;
 struct InGameDictionaryPopupOpenData;
 struct InGamePanelOpenData;
 struct InterstitialRewardPopupOpenData;
+struct LanguagePanelOpenData;
 struct LeaderboardInfoFullScreenPopupOpenData;
 struct LeaderboardJoinPopupOpenData;
 struct LeaderboardRewardFullScreenPopupOpenData;
@@ -146,6 +153,18 @@ public:
     void ShowSagaWordsCollectedPopup(const SagaWordsCollectedPopupOpenData& openData);
     // Nothing while the dictionary is unavailable (DataScope::IsDictionaryAvailable).
     void ShowInGameDictionaryPopup(const InGameDictionaryPopupOpenData& openData);
+    // The same dictionary from a screen that does not build the gameplay's open data (the
+    // level-completed screen): parallel lists, startIndex the word shown first.
+    void ShowInGameDictionaryPopup(const std::string& source, const std::vector<std::u16string>& words,
+                                   const std::vector<std::string>& definitions,
+                                   const std::vector<std::optional<bool>>& wordFeedbackStates, int startIndex);
+    // The reward-progress popups, filled from their services: flow is the popup's own flow number
+    // (daily dash: main menu 0, level end 1, intro 2; weekend event: in game 0, level end 1,
+    // intro 2, main menu 3).
+    void ShowDailyDashRewardPopup(DailyDashService& dailyDashService, const std::string& source, int flow, bool canClaim,
+                                  int priority);
+    void ShowWeekendEventRewardPopup(WeekendEventService& weekendEventService, const std::string& source, int flow,
+                                     bool canClaim, int priority);
     void ShowInterstitialRewardPopup(const InterstitialRewardPopupOpenData& openData);
     void ShowBonusLevelIntroPopup(const BonusLevelIntroPopupOpenData& openData);
     void ShowTutorialPopup(const TutorialPopupOpenData& openData);
@@ -184,6 +203,23 @@ public:
     bool IsNextChapterTransitioning() const;
 
     // ---- menu panels ----
+    // A panel can open only once its view is built.
+    bool HasPanelView(std::string_view viewName) const;
+    MainPanelController* GetMainPanelController() const;
+    void ShowMainPanel(const std::string& source);
+    // Hides the main panel (its hide animation unless it was told to skip it), then onHidden.
+    void HideMainPanel(Action onHidden);
+    bool IsMainPanelOpen() const;
+    // Opens the next campaign level; withHideAnimation lets the main panel slide out first.
+    void PlayNextLevel(bool withHideAnimation);
+    void PlayDailyPuzzleLevel();
+    // False when the panel cannot open (no view): the caller goes on without it.
+    bool ShowLanguagePanel(const LanguagePanelOpenData& openData);
+    void ShowDailyPuzzleCompletedPanel(const DailyPuzzleCompletedPanelOpenData& openData);
+    void ShowSettingsPanel();
+    void ShowFortuneWheelPanel(bool keepPanelOverlayOnHide);
+    void ShowLeaderboardPanel();
+    void ShowSagaJourneyPanel(const std::string& source);
     bool IsSettingsPanelOpen() const;
     void HideSettingsPanel();
     void HideFortuneWheelPanel();
@@ -198,8 +234,6 @@ public:
     // A booster reward flies from startWorldPosition to the main panel's booster display.
     void PlayMainPanelBoosterCollectAnimation(const std::string& sprite, engine::Vector3 startWorldPosition, float startDelay,
                                               float sourceWorldWidth);
-    // From the main menu into the next level; with startHideAnimation the main panel slides out first.
-    void PlayNextLevel(bool startHideAnimation);
     engine::ui::RectTransform* GetSagaJourneyInfoButtonRectTransform() const;
     engine::ui::RectTransform* GetLeaderboardInfoButtonRectTransform() const;
     // The buttons the menu tutorials spotlight, on the main panel and the feature panels.

@@ -21,7 +21,7 @@
 #include "GameplayScope/UI/InGamePanel/Views/ExtraWordView.h"
 #include "GameplayScope/UI/InGamePanel/Views/RewardedBoxView.h"
 #include "GameplayScope/UI/InGamePanel/Views/InGameBoosterView.h"
-#include "GameplayScope/UI/InGamePanel/Views/WeekendEventIndicatorView.h"
+#include "ApplicationScope/UI/WeekendEventIndicatorView.h"
 #include "ResourcesScope/UIResourcesManager.h"
 #include "ResourcesScope/Utility/TemplateRegistry.h"
 #include "TavrixSDK/Log/TavrixLog.h"

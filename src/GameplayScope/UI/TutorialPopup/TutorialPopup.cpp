@@ -308,7 +308,14 @@ void TutorialPopup::PlacePanelAtStepSpot(const TutorialPopupOpenData& openData) 
             const engine::Rect rect = own->WorldRect();
             const engine::Vector3 centre{rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f, 0.0f};
             const engine::Vector3 local = parent->InverseTransformPoint(centre);
-            panel->SetAnchoredPosition({local.x, local.y - panel->SizeDelta().y * 0.5f});
+            float y = local.y - panel->SizeDelta().y * 0.5f;
+            // The menu's tile sits mid-screen with the arrow under it: the card goes below both.
+            engine::Vector2 arrow;
+            if (_popupController != nullptr && _popupController->TryGetTutorialArrowLocalPosition(*parent, arrow)) {
+                const float topOffset = panel->SizeDelta().y * (1.0f - panel->Pivot().y);
+                y = std::min(y, arrow.y - MENU_BUTTON_DESCRIPTION_ARROW_GAP - topOffset);
+            }
+            panel->SetAnchoredPosition({local.x, y});
             return;
         }
         case TutorialPopupStep::LeaderboardIconInfo: {

@@ -28,6 +28,7 @@ public:
     static constexpr float DAILY_PUZZLE_SWIPE_PANEL_Y_OFFSET = 80.0f;
     static constexpr float LEADERBOARD_ICON_DESCRIPTION_Y = 120.0f;
     static constexpr float LEADERBOARD_ICON_DESCRIPTION_MIN_ARROW_GAP = 300.0f;
+    static constexpr float MENU_BUTTON_DESCRIPTION_ARROW_GAP = 120.0f;  // from the arrow's centre to the card's top
     static constexpr float TEXT_MEASURE_HEIGHT = 1000.0f;
     static constexpr float PANEL_SCREEN_MARGIN = 40.0f;  // each side
     static constexpr float PANEL_BAND_MARGIN = 16.0f;    // from what the card keeps clear of

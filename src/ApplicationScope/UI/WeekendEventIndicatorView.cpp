@@ -1,4 +1,4 @@
-#include "GameplayScope/UI/InGamePanel/Views/WeekendEventIndicatorView.h"
+#include "ApplicationScope/UI/WeekendEventIndicatorView.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,0 +1,98 @@
+// The main menu from the scene switch to the first frame a player can tap: the back-to-menu
+// opening (scope built, panel routed, tiles refreshed, show animation with the logo and the
+// tiles' pop-in) on the whole headless game. Wall time per opening, and the game time and frames
+// the opening spends before it takes input. Run with --benchmark_repetitions for the median.
+#include <benchmark/benchmark.h>
+
+#include "tests/support/HeadlessDevice.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "ApplicationScope/ApplicationScope.h"
+#include "Core/LocalizationSystem/LocalizationSystem.h"
+#include "Core/ScopeSystem/Data/MainMenuTransferData.h"
+#include "Core/ScopeSystem/Utility/InputLock.h"
+#include "Core/UISystem/Managers/UIManager.h"
+#include "DataScope/PlayerConfigKeyConstants.h"
+#include "LoadingScope/LoadingManager.h"
+#include "MainMenuScope/MainMenuScope.h"
+#include "MainMenuScope/UI/MainPanel/MainPanelController.h"
+#include "TavrixSDK/Log/TavrixLog.h"
+#include "engine/io/Prefs.h"
+#include "engine/loop/FrameLoop.h"
+#include "engine/loop/Time.h"
+#include "engine/platform/headless/HeadlessBackend.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+bool MenuInteractive(ApplicationScope& app) {
+    auto* menu = dynamic_cast<MainMenuScope*>(app.ActiveScope());
+    if (menu == nullptr || app.IsSceneOpening() || !menu->IsShown()) return false;
+    MainPanelController* panel = app.GetDependencyInjector().GetDependency<UIManager>()->GetMainPanelController();
+    return panel != nullptr && panel->IsOpen() && panel->IsShowHideSequenceComplete() && !InputLock::MainMenuInputLock().IsLocked();
+}
+
+void BM_MainMenuOpenToInteractive(benchmark::State& state) {
+    const auto dir = std::filesystem::temp_directory_path() / ("letterbreak_bench_menu_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    if (!testsupport::PrepareHeadlessDevice(dir)) {
+        state.SkipWithError("the preference store did not open");
+        return;
+    }
+    TavrixLog::SetDisplayLoggingActive(false);
+    LocalizationSystem::SetSelectedLanguage(SystemLanguage::English);
+    engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::GAMEPLAY_TUTORIAL_STEP_KEY), 3);
+    {
+        engine::platform::HeadlessBackend backend;
+        engine::FrameLoop loop(backend);
+        ApplicationScope* app = LoadingManager::BuildLoadingScene().GetApplicationScope();
+        auto stepUntil = [&](auto done, int maxFrames) {
+            for (int i = 0; i < maxFrames; ++i) {
+                if (done()) return true;
+                loop.Step();
+            }
+            return done();
+        };
+        if (app == nullptr || !stepUntil([&] { return MenuInteractive(*app); }, 4000)) {
+            state.SkipWithError("start-up never reached an interactive menu");
+        } else {
+            double gameSeconds = 0.0;
+            double frames = 0.0;
+            for (auto _ : state) {
+                const double startGameTime = engine::Time::GameTime();
+                const int64_t startFrame = engine::Time::FrameCount();
+                const auto start = std::chrono::steady_clock::now();
+                app->OpenScene(SceneType::MainMenu, std::make_shared<MainMenuTransferData>(false, "ingame_back_to_menu"));
+                loop.Step();
+                if (!stepUntil([&] { return MenuInteractive(*app); }, 4000)) {
+                    state.SkipWithError("the menu never took input");
+                    break;
+                }
+                const auto end = std::chrono::steady_clock::now();
+                state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+                gameSeconds = engine::Time::GameTime() - startGameTime;
+                frames = static_cast<double>(engine::Time::FrameCount() - startFrame);
+            }
+            state.counters["game_s_to_interactive"] = gameSeconds;
+            state.counters["frames_to_interactive"] = frames;
+        }
+        loop.Shutdown();
+    }
+    engine::io::Prefs::Close();
+    engine::Scene::Clear();
+    TavrixLog::ResetForTests();
+    std::filesystem::remove_all(dir);
+}
+
+BENCHMARK(BM_MainMenuOpenToInteractive)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+
+BENCHMARK_MAIN();

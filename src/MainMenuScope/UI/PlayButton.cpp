@@ -1,6 +1,0 @@
-#include "MainMenuScope/UI/PlayButton.h"
-
-void PlayButton::OnPointerClick(engine::ui::PointerEventData& eventData) {
-    (void)eventData;
-    OnClicked.Invoke();
-}

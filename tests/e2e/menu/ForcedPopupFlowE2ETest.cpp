@@ -1,0 +1,153 @@
+// The popups the menu pushes on entry: their lock, their order, their precedence and what ends
+// them, on the real menu.
+#include "tests/e2e/menu/MenuTestApp.h"
+
+#include "ApplicationScope/Services/DailyDashService.h"
+#include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopupController.h"
+#include "Core/LocalizationSystem/LocalizationSystem.h"
+#include "Core/RemoteConfigSystem/RemoteValues.h"
+#include "MainMenuScope/UI/FortuneWheelPanel/FortuneWheelPanelController.h"
+
+namespace menutest {
+namespace {
+
+class ForcedPopupFlowE2ETest : public MenuTestApp {
+protected:
+    void BootToMenu() {
+        LocalizationSystem::SetSelectedLanguage(SystemLanguage::English);
+        MarkFirstLevelPlayed();
+        ASSERT_NO_FATAL_FAILURE(Boot());
+        ASSERT_TRUE(StepUntil([&] { return MenuInteractive(); }));
+        Data().SetCurrentLevel(20);
+    }
+
+    void MakeRemoveAdsOfferDue() {
+        RemoteValues::FortuneWheelData.ForceShow = false;
+        RemoteValues::LeaderboardData.IsActive = false;
+        RemoteValues::RemoveAdsActive = true;
+        RemoteValues::RemoveAdsForceShow = true;
+        Data().UpdatePlayerConfig(PlayerConfigKeyConstants::FIRST_INTERSTITIAL_SHOWN_KEY, 1);
+    }
+
+    bool FlowLockHeld() const { return Panel().IsWaitingForForceShowFlow() && InputLock::MainMenuInputLock().IsLocked(); }
+};
+
+TEST_F(ForcedPopupFlowE2ETest, TheFlowHoldsTheMenuLockThroughItsWaitThenQueuesTheDueOffer) {
+    ASSERT_NO_FATAL_FAILURE(BootToMenu());
+    MakeRemoveAdsOfferDue();
+    ASSERT_TRUE(Panel().ShouldForceShowRemoveAdsPopup());
+    const size_t before = Lines().size();
+    ASSERT_NO_FATAL_FAILURE(OpenMenu("ingame_back_to_menu"));
+    EXPECT_TRUE(FlowLockHeld()) << "taps must wait for the forced popups";
+    ASSERT_TRUE(StepUntil([&] { return !Panel().IsWaitingForForceShowFlow(); }, 300));
+    EXPECT_FALSE(InputLock::MainMenuInputLock().IsLocked()) << "the flow's lock outlived it";
+    EXPECT_NE(FindLine("Popup added to queue: RemoveAdsPopupController with priority 60", before), std::string::npos);
+}
+
+TEST_F(ForcedPopupFlowE2ETest, DuePopupsShowLowestPriorityFirstWhateverTheOrderTheyWereQueuedIn) {
+    ASSERT_NO_FATAL_FAILURE(BootToMenu());
+    MakeRemoveAdsOfferDue();
+    RemoteValues::DailyDashData.IsActive = true;
+    RemoteValues::DailyDashData.FirstLevel = 1;
+    auto* dash = _app->GetDependencyInjector().GetDependency<DailyDashService>();
+    dash->RefreshForNewDay();
+    ASSERT_TRUE(dash->ShouldShowIntro()) << "the dash intro is not due; the case needs it";
+    const size_t before = Lines().size();
+    ASSERT_NO_FATAL_FAILURE(OpenMenu("ingame_back_to_menu"));
+    ASSERT_TRUE(StepUntil([&] { return !Panel().IsWaitingForForceShowFlow(); }, 300));
+    Steps(5);
+    const size_t addedRemoveAds = FindLine("Popup added to queue: RemoveAdsPopupController", before);
+    const size_t addedDash = FindLine("Popup added to queue: DailyDashRewardPopupController", before);
+    ASSERT_NE(addedRemoveAds, std::string::npos);
+    ASSERT_NE(addedDash, std::string::npos);
+    EXPECT_LT(addedRemoveAds, addedDash) << "the offer is queued first";
+    // The dash intro (40) shows first; the remove-ads offer (60, no view yet) waits for it to close.
+    DailyDashRewardPopupController& dashPopup = *UI().GetDailyDashRewardPopupController();
+    ASSERT_TRUE(StepUntil([&] { return dashPopup.IsOpen(); }, 120)) << "the dash intro never showed";
+    EXPECT_EQ(dashPopup.GetFlow(), DailyDashRewardPopupFlow::Intro) << "the intro opened as another flow";
+    EXPECT_EQ(FindLine("Popup RemoveAdsPopup has no view", before), std::string::npos) << "the offer came before the dash intro";
+    dashPopup.OnHideButtonClicked();
+    ASSERT_TRUE(StepUntil([&] { return FindLine("Popup RemoveAdsPopup has no view", before) != std::string::npos; }, 300))
+        << "the offer never came after the dash intro";
+}
+
+TEST_F(ForcedPopupFlowE2ETest, LeavingTheMenuDuringTheWaitOpensNothingAndReleasesTheLock) {
+    ASSERT_NO_FATAL_FAILURE(BootToMenu());
+    MakeRemoveAdsOfferDue();
+    const size_t before = Lines().size();
+    ASSERT_NO_FATAL_FAILURE(OpenMenu("ingame_back_to_menu"));
+    ASSERT_TRUE(FlowLockHeld());
+    UI().HideMainPanel(nullptr);
+    Steps(120);
+    EXPECT_FALSE(Panel().IsWaitingForForceShowFlow());
+    EXPECT_FALSE(Panel().HasStartedForceShowFlowTask());
+    EXPECT_FALSE(InputLock::MainMenuInputLock().IsLocked());
+    EXPECT_EQ(FindLine("Popup added to queue: RemoveAdsPopupController", before), std::string::npos);
+}
+
+TEST_F(ForcedPopupFlowE2ETest, ADueLeaderboardIntroGoesBeforeADueWheelWhichWaitsForTheNextOpening) {
+    AddStandInPanel(FortuneWheelPanelController::VIEW_NAME);
+    ASSERT_NO_FATAL_FAILURE(BootToMenu());
+    RemoteValues::FortuneWheelData.IsActive = true;
+    RemoteValues::FortuneWheelData.ForceShow = true;
+    RemoteValues::FortuneWheelData.StartLevel = 5;
+    RemoteValues::LeaderboardData.IsActive = true;
+    RemoteValues::LeaderboardData.StartLevel = 5;
+    ASSERT_TRUE(Panel().ShouldShowLeaderboardIntro());
+    ASSERT_TRUE(Panel().ShouldForceShowFortuneWheel());
+    const size_t before = Lines().size();
+    ASSERT_NO_FATAL_FAILURE(OpenMenu("ingame_back_to_menu"));
+    ASSERT_TRUE(StepUntil([&] { return !Panel().IsWaitingForForceShowFlow(); }, 300));
+    Steps(5);
+    EXPECT_NE(FindLine("Popup added to queue: ProfilePopupController", before), std::string::npos);
+    EXPECT_TRUE(Panel().HasOpenedLeaderboardProfileIntro());
+    auto* wheel = UI().GetScreen<FortuneWheelPanelController>();
+    EXPECT_FALSE(wheel->IsOpen()) << "the wheel opened beside the intro";
+    EXPECT_TRUE(Panel().IsOpen());
+
+    // Once the intro is behind the player, the next opening offers the wheel.
+    RemoteValues::LeaderboardData.IsActive = false;
+    ASSERT_NO_FATAL_FAILURE(OpenMenu("ingame_back_to_menu"));
+    ASSERT_TRUE(StepUntil([&] { return wheel->IsOpen(); }, 300)) << "the forced wheel never opened";
+    EXPECT_FALSE(Panel().IsOpen());
+    EXPECT_TRUE(Panel().IsHiddenForChildPanel());
+    EXPECT_FALSE(InputLock::MainMenuInputLock().IsLocked());
+}
+
+TEST_F(ForcedPopupFlowE2ETest, TheForcedWheelIsOfferedOnceADayAndANewDayStartsWithFreshSpins) {
+    AddStandInPanel(FortuneWheelPanelController::VIEW_NAME);
+    ASSERT_NO_FATAL_FAILURE(BootToMenu());
+    RemoteValues::FortuneWheelData.IsActive = true;
+    RemoteValues::FortuneWheelData.ForceShow = true;
+    RemoteValues::FortuneWheelData.StartLevel = 5;
+    RemoteValues::LeaderboardData.IsActive = false;
+    // Yesterday's wheel: its spins used up and its slices stored.
+    const int today = Panel().GetFortuneWheelDateKey();
+    Data().UpdatePlayerConfig(PlayerConfigKeyConstants::FORTUNE_WHEEL_COMPLETED_SPIN_COUNT_KEY, 3);
+    Data().SaveFortuneWheelState(today - 1, "stale slices");
+    auto* wheel = UI().GetScreen<FortuneWheelPanelController>();
+    ASSERT_NO_FATAL_FAILURE(OpenMenu("ingame_back_to_menu"));
+    ASSERT_TRUE(StepUntil([&] { return wheel->IsOpen(); }, 300)) << "the forced wheel never opened";
+    EXPECT_EQ(Data().GetFortuneWheelDateKey(), today);
+    EXPECT_EQ(Data().GetPlayerConfig(PlayerConfigKeyConstants::FORTUNE_WHEEL_COMPLETED_SPIN_COUNT_KEY), 0);
+    EXPECT_EQ(Data().GetFortuneWheelSlices(), "") << "yesterday's slices would be read as today's";
+    EXPECT_EQ(Panel().GetRemainingFortuneWheelSpinCount(),
+              RemoteValues::FortuneWheelData.FreeSpinCount + RemoteValues::FortuneWheelData.RewardedSpinCount);
+
+    // Closed without a spin: the same day's next openings offer nothing.
+    UI().HideFortuneWheelPanel();
+    ASSERT_NO_FATAL_FAILURE(OpenMenu("ingame_back_to_menu"));
+    EXPECT_FALSE(Panel().ShouldForceShowFortuneWheel());
+    Steps(60);
+    EXPECT_FALSE(wheel->IsOpen()) << "the wheel was forced twice in one day";
+    EXPECT_TRUE(Panel().IsOpen());
+
+    // A spin taken today is kept by a later opening.
+    Data().UpdatePlayerConfig(PlayerConfigKeyConstants::FORTUNE_WHEEL_COMPLETED_SPIN_COUNT_KEY, 1);
+    ASSERT_NO_FATAL_FAILURE(OpenMenu("ingame_back_to_menu"));
+    Steps(60);
+    EXPECT_EQ(Data().GetPlayerConfig(PlayerConfigKeyConstants::FORTUNE_WHEEL_COMPLETED_SPIN_COUNT_KEY), 1);
+}
+
+}  // namespace
+}  // namespace menutest

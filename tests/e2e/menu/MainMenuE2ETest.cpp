@@ -1,0 +1,200 @@
+// The main menu's entry routing, headless through the whole game: the first launch, the menu's
+// start button, every entry source and the way back from a child panel.
+#include "tests/e2e/menu/MenuTestApp.h"
+
+#include <fmt/format.h>
+
+#include "ApplicationScope/UI/VorelButton.h"
+#include "Core/LocalizationSystem/LocalizationSystem.h"
+#include "Core/ScopeSystem/Data/DailyPuzzleCompletedPanelOpenData.h"
+#include "MainMenuScope/UI/LanguagePanel/LanguagePanelController.h"
+#include "MainMenuScope/UI/MainPanel/Views/DailyPuzzleMenuView.h"
+#include "MainMenuScope/UI/MainPanel/Views/SagaJourneyMenuView.h"
+#include "MainMenuScope/UI/MainPanel/Views/StartLevelMenuView.h"
+#include "MainMenuScope/UI/SettingsPanel/SettingsPanelController.h"
+#include "engine/platform/Device.h"
+
+namespace menutest {
+namespace {
+
+using MainMenuE2ETest = MenuTestApp;
+
+void SetDevice(const char* language, const char* code, const char* country) {
+    engine::DeviceRecord device = engine::Device::Current();
+    device.language = language;
+    device.languageCode = code;
+    device.country = country;
+    engine::Device::Override(device);
+}
+
+TEST_F(MainMenuE2ETest, AFirstLaunchWhoseLanguagesAgreeGoesStraightIntoLevelOne) {
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    ASSERT_TRUE(StepUntil([&] { return LevelRunning(); })) << "the first level never opened";
+    EXPECT_TRUE(LocalizationSystem::HasUserSelectedLanguage());
+    EXPECT_EQ(LocalizationSystem::GetSelectedLanguage(), SystemLanguage::English);
+    EXPECT_EQ(Data().GetCurrentLevel(), 1);
+    EXPECT_FALSE(Panel().IsOpen()) << "the main panel stays up over the level";
+    EXPECT_EQ(FindLine("language panel"), std::string::npos);
+}
+
+TEST_F(MainMenuE2ETest, AFirstLaunchWhoseLanguagesDifferAsksTheLanguagePanelWhichStartsLevelOneOnceAPickIsMade) {
+    SetDevice("English", "en", "DE");
+    AddStandInPanel(LanguagePanelController::VIEW_NAME);
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    auto* language = UI().GetScreen<LanguagePanelController>();
+    ASSERT_NE(language, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return language->IsOpen(); }, 200)) << "the language panel was not asked";
+    EXPECT_TRUE(language->GetOpenData().IsFirstLaunchFlow);
+    EXPECT_FALSE(LocalizationSystem::HasUserSelectedLanguage()) << "nothing is chosen before the player picks";
+    EXPECT_FALSE(Panel().IsOpen());
+    Steps(30);
+    EXPECT_FALSE(LevelRunning()) << "the level opened without a pick";
+
+    // The panel runs its hide action once the player picked a language.
+    LocalizationSystem::SetSelectedLanguage(SystemLanguage::German);
+    ASSERT_TRUE(static_cast<bool>(language->GetOpenData().OnHideAction));
+    language->GetOpenData().OnHideAction();
+    ASSERT_TRUE(StepUntil([&] { return LevelRunning(); })) << "the first level did not follow the pick";
+    EXPECT_EQ(Data().GetCurrentLevel(), 1);
+}
+
+TEST_F(MainMenuE2ETest, WithoutALanguagePanelADifferingFirstLaunchKeepsTheDeviceLanguageAndOpensLevelOne) {
+    SetDevice("English", "en", "DE");
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    ASSERT_TRUE(StepUntil([&] { return LevelRunning(); })) << "the first level never opened";
+    EXPECT_EQ(LocalizationSystem::GetSelectedLanguage(), SystemLanguage::English);
+    EXPECT_NE(FindLine("the language panel cannot open; the device language is kept"), std::string::npos);
+}
+
+TEST_F(MainMenuE2ETest, TheStartButtonOfTheMenuOpensTheNextLevel) {
+    LocalizationSystem::SetSelectedLanguage(SystemLanguage::English);
+    MarkFirstLevelPlayed();
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    ASSERT_TRUE(MenuReady());
+    Data().SetCurrentLevel(7);
+    ASSERT_NO_FATAL_FAILURE(OpenMenu("ingame_back_to_menu"));
+    ASSERT_TRUE(StepUntil([&] { return MenuInteractive(); })) << "the menu never took input";
+    EXPECT_TRUE(View().IsMenuState());
+    EXPECT_EQ(Menu()->GetLevelText(), fmt::format(fmt::runtime(LocalizationSystem::Localize("id_level_number")), 7));
+
+    StartLevelMenuView* start = View().GetStartLevelMenuView();
+    ASSERT_NE(start, nullptr);
+    ASSERT_TRUE(start->IsVisible());
+    ASSERT_NO_FATAL_FAILURE(Tap(start->GetGameObject()));
+    ASSERT_TRUE(StepUntil([&] { return LevelRunning(); })) << "the start button did not open the level";
+    EXPECT_EQ(Data().GetCurrentLevel(), 7);
+    EXPECT_FALSE(Panel().IsOpen()) << "the main panel stays up over the level";
+    EXPECT_FALSE(InputLock::MainMenuInputLock().IsLocked()) << "the scene switch releases the start button's lock";
+}
+
+struct SourceCase {
+    const char* source;
+    bool isLevelCompleted;
+    bool playsLogo;
+    const char* scopeSource;
+};
+
+TEST_F(MainMenuE2ETest, EachEntrySourceOpensItsState) {
+    LocalizationSystem::SetSelectedLanguage(SystemLanguage::English);
+    MarkFirstLevelPlayed();
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    ASSERT_TRUE(StepUntil([&] { return MenuInteractive(); }));
+    EXPECT_EQ(View().LogoAnimationPlayCount(), 1) << "the first showing plays the logo";
+    const SourceCase cases[] = {
+        {"ingame_back_to_menu", false, true, "ingame_back_to_menu"},
+        {"", false, false, "MainMenuScope"},
+        {"language_change", false, true, "language_change"},
+        {"level_completed", true, false, "level_completed"},
+        // Without a saga road screen the saga return falls back to the plain menu.
+        {"saga_journey_completed", false, false, "saga_journey_completed"},
+    };
+    for (const SourceCase& c : cases) {
+        const int logoPlays = View().LogoAnimationPlayCount();
+        ASSERT_NO_FATAL_FAILURE(OpenMenu(c.source));
+        ASSERT_TRUE(StepUntil([&] { return Panel().IsOpen() && Panel().IsShowHideSequenceComplete(); })) << c.source;
+        EXPECT_EQ(Menu()->Source(), c.scopeSource);
+        EXPECT_EQ(View().IsLevelCompletedState(), c.isLevelCompleted) << c.source;
+        EXPECT_EQ(View().LogoAnimationPlayCount() - logoPlays, c.playsLogo ? 1 : 0) << c.source;
+        const float eventsY = View().GetEventsLeftPanel()->AnchoredPosition().y;
+        const float bottomY = View().GetBottomButtonsPanel()->AnchoredPosition().y;
+        EXPECT_FLOAT_EQ(eventsY, c.isLevelCompleted ? MainPanel::EVENTS_PANEL_LEVEL_WIN_Y : MainPanel::EVENTS_PANEL_MAIN_MENU_Y) << c.source;
+        EXPECT_FLOAT_EQ(bottomY, c.isLevelCompleted ? MainPanel::BOTTOM_BUTTONS_PANEL_LEVEL_WIN_Y : MainPanel::BOTTOM_BUTTONS_PANEL_MAIN_MENU_Y)
+            << c.source;
+        EXPECT_EQ(View().GetSettingsButton()->GetGameObject().ActiveSelf(), !c.isLevelCompleted) << c.source;
+        EXPECT_EQ(View().GetGameLogo()->ActiveSelf(), !c.isLevelCompleted) << c.source;
+        // On the level-completed screen the way on takes taps once its flow has ended.
+        EXPECT_TRUE(StepUntil([&] { return Menu()->GetPlayOnButtonObject() != nullptr; }, 60 * 30)) << c.source << ": no way on";
+    }
+}
+
+TEST_F(MainMenuE2ETest, ADailyWinShowsTheResultPanelAndTheMainPanelOnlyWhenItReturns) {
+    LocalizationSystem::SetSelectedLanguage(SystemLanguage::English);
+    MarkFirstLevelPlayed();
+    AddStandInPanel("DailyPuzzleCompletedPanel");
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    auto data = std::make_shared<MainMenuTransferData>(false, "daily_puzzle_completed");
+    auto result = std::make_shared<DailyPuzzleCompletedPanelOpenData>();
+    result->IsOpenedAfterLevelWin = true;
+    data->SetDailyPuzzleCompletedPanelOpenData(result);
+    _app->OpenScene(SceneType::MainMenu, data);
+    ASSERT_TRUE(StepUntil([&] { return MenuReady() && Menu()->Source() == "daily_puzzle_completed"; }));
+    const BasePanelController* daily = UI().GetPanelController("DailyPuzzleCompletedPanel");
+    ASSERT_NE(daily, nullptr);
+    EXPECT_TRUE(daily->IsOpen());
+    EXPECT_FALSE(Panel().IsOpen()) << "the main panel waits for the result panel";
+    // The result panel closes with an empty source.
+    UI().ShowMainPanel("");
+    EXPECT_TRUE(Panel().IsOpen());
+    EXPECT_TRUE(View().IsMenuState());
+}
+
+TEST_F(MainMenuE2ETest, SettingsOpenedOnTheLevelCompletedScreenReturnToItsEndStateWithoutAnimation) {
+    LocalizationSystem::SetSelectedLanguage(SystemLanguage::English);
+    MarkFirstLevelPlayed();
+    AddStandInPanel(SettingsPanelController::VIEW_NAME);
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    ASSERT_NO_FATAL_FAILURE(OpenMenu("level_completed"));
+    ASSERT_TRUE(StepUntil([&] { return Panel().IsOpen() && Panel().IsShowHideSequenceComplete(); }));
+    ASSERT_TRUE(View().IsLevelCompletedState());
+    // The level-completed screen shows no settings button; the panel opens the child itself.
+    Panel().ShowSettingsPanel();
+    auto* settings = UI().GetScreen<SettingsPanelController>();
+    ASSERT_TRUE(StepUntil([&] { return settings->IsOpen(); }, 30));
+    EXPECT_FALSE(Panel().IsOpen());
+    EXPECT_TRUE(Panel().IsHiddenForChildPanel());
+
+    settings->HidePanel();
+    UI().ShowMainPanel("");
+    EXPECT_TRUE(View().IsLevelCompletedState()) << "the way back leads to the level-completed screen";
+    EXPECT_TRUE(View().IsLevelWinAnimationComplete());
+    EXPECT_TRUE(Panel().IsShowHideSequenceComplete()) << "a return from a child panel has no show animation";
+    EXPECT_FALSE(Panel().IsHiddenForChildPanel());
+
+    // From the menu state the same way back leads to the menu, still without the logo.
+    View().ReturnToMainMenuState();
+    const int logoPlays = View().LogoAnimationPlayCount();
+    ASSERT_TRUE(StepUntil([&] { return MenuInteractive(); }));
+    ASSERT_TRUE(View().GetSettingsButton()->GetGameObject().ActiveInHierarchy());
+    ASSERT_NO_FATAL_FAILURE(Tap(View().GetSettingsButton()->GetGameObject()));
+    ASSERT_TRUE(StepUntil([&] { return settings->IsOpen(); }, 30)) << "the settings button did not open the settings";
+    settings->HidePanel();
+    UI().ShowMainPanel("");
+    EXPECT_TRUE(View().IsMenuState());
+    EXPECT_EQ(View().LogoAnimationPlayCount(), logoPlays);
+    EXPECT_TRUE(View().GetDailyPuzzleMenuView() == nullptr || !View().IsDailyPuzzleMenuViewActivationPending());
+}
+
+TEST_F(MainMenuE2ETest, AButtonWhoseScreenIsNotBuiltSaysSoAndKeepsTheMenu) {
+    LocalizationSystem::SetSelectedLanguage(SystemLanguage::English);
+    MarkFirstLevelPlayed();
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    ASSERT_TRUE(StepUntil([&] { return MenuInteractive(); }));
+    ASSERT_NO_FATAL_FAILURE(Tap(View().GetSettingsButton()->GetGameObject()));
+    Steps(10);
+    EXPECT_TRUE(Panel().IsOpen());
+    EXPECT_FALSE(Panel().IsHiddenForChildPanel());
+    EXPECT_NE(FindLine("The SettingsPanel has no view yet; the menu stays."), std::string::npos);
+}
+
+}  // namespace
+}  // namespace menutest

@@ -1,0 +1,303 @@
+// The menu's tutorials on the real menu: when each starts, the spotlight on its tile (raised in
+// place above the popup, the arrow at it, the popup's step), the tap through the pointer path
+// that ends it and stores its progress, and no second showing.
+#include "tests/e2e/menu/MenuTestApp.h"
+
+#include <fmt/format.h>
+
+#include "ApplicationScope/Leaderboard/LeaderboardManager.h"
+#include "ApplicationScope/Managers/DailyPuzzleManager.h"
+#include "ApplicationScope/Managers/DailyPuzzleTutorialStep.h"
+#include "ApplicationScope/Managers/TutorialManager.h"
+#include "ApplicationScope/Managers/TutorialPhaseEnum.h"
+#include "ApplicationScope/SagaJourney/SagaJourneyService.h"
+#include "Core/LocalizationSystem/LocalizationSystem.h"
+#include "Core/RemoteConfigSystem/RemoteValues.h"
+#include "Core/ScopeSystem/Data/GameplayTransferData.h"
+#include "Core/TimeSystem/TimeManager.h"
+#include "Core/UISystem/Data/UISortingLayer.h"
+#include "GameplayScope/Animations/TutorialArrow.h"
+#include "GameplayScope/UI/TutorialPopup/TutorialPopup.h"
+#include "GameplayScope/UI/TutorialPopup/TutorialPopupController.h"
+#include "MainMenuScope/Tutorial/MenuTutorials.h"
+#include "MainMenuScope/UI/MainPanel/Views/DailyPuzzleMenuView.h"
+#include "MainMenuScope/UI/MainPanel/Views/LeaderboardMenuView.h"
+#include "MainMenuScope/UI/MainPanel/Views/SagaJourneyMenuView.h"
+#include "MainMenuScope/UI/MainPanel/Views/StartLevelMenuView.h"
+#include "ApplicationScope/UI/VorelPressEffectButton.h"
+#include "engine/io/Files.h"
+#include "engine/loop/Clock.h"
+#include "engine/ui/SpriteRenderer.h"
+#include "engine/ui/SpriteRegistry.h"
+
+namespace menutest {
+namespace {
+
+namespace Keys = PlayerConfigKeyConstants;
+
+class MenuTutorialsE2ETest : public MenuTestApp {
+protected:
+    // A player well past the first levels, the daily puzzle open from level 30; the offers the
+    // menu may push on entry are off so the tutorials have the screen.
+    void BootToMenu() {
+        LocalizationSystem::SetSelectedLanguage(SystemLanguage::English);
+        MarkFirstLevelPlayed();
+        ASSERT_NO_FATAL_FAILURE(Boot());
+        ASSERT_TRUE(StepUntil([&] { return MenuInteractive(); }));
+        RemoteValues::FortuneWheelData.ForceShow = false;
+        RemoteValues::RemoveAdsForceShow = false;
+        RemoteValues::DailyDashData.IsActive = false;
+        RemoteValues::WeekendEventData.IsActive = false;
+        RemoteValues::DailyPuzzleData.IsActive = true;
+        RemoteValues::DailyPuzzleData.StartLevel = 30;
+        RemoteValues::LeaderboardData.IsActive = false;
+        RemoteValues::LeaderboardData.StartLevel = 10;
+        Data().SetCurrentLevel(40);
+    }
+
+    TutorialManager& Tutorial() const { return *_app->GetDependencyInjector().GetDependency<TutorialManager>(); }
+    MenuTutorials& Tutorials() const { return Panel().GetMenuTutorials(); }
+    LeaderboardManager& Leaderboard() const { return *_app->GetDependencyInjector().GetDependency<LeaderboardManager>(); }
+    int Stored(int key) const { return Data().GetPlayerConfig(key); }
+    engine::Transform* AnimationLayer() const { return &UI().GetLayerParent(UISortingLayer::Animation)->GetTransform(); }
+    static engine::ui::RectTransform& RectOf(engine::Component& view) { return *engine::ui::RectTransform::Of(view.GetGameObject()); }
+    static engine::Vector3 Centre(engine::Component& view) {
+        engine::ui::Canvas::ForceUpdateCanvases();
+        return RectOf(view).WorldCenter();
+    }
+
+    // The spotlight of a running tutorial: its tile raised where it stood, the arrow at it and
+    // the popup of its step queued by the tutorial manager.
+    void ExpectSpotlight(engine::Component& tile, engine::Vector3 centreBefore, TutorialPopupStep step) {
+        EXPECT_EQ(tile.GetTransform().Parent(), AnimationLayer()) << "the tile is above the popup's overlay";
+        const engine::Vector3 centre = Centre(tile);
+        EXPECT_NEAR(centre.x, centreBefore.x, 1e-3f);
+        EXPECT_NEAR(centre.y, centreBefore.y, 1e-3f);
+        TutorialArrow* arrow = Tutorial().GetTutorialArrow();
+        ASSERT_NE(arrow, nullptr);
+        EXPECT_EQ(arrow->GetTransform().Parent(), &tile.GetTransform()) << "the arrow points at the tile";
+        ASSERT_TRUE(Tutorial().ShownPopupOpenData().has_value());
+        EXPECT_EQ(Tutorial().ShownPopupOpenData()->Step, step);
+        EXPECT_EQ(Tutorial().ShownPopupOpenData()->Source, "TutorialManager");
+        EXPECT_TRUE(InputLock::MainMenuInputLock().IsLocked()) << "the rest of the menu waits for the tap";
+    }
+
+    // The tile back in its place after the tutorial ended.
+    void ExpectPutBack(engine::Component& tile, engine::Transform* parentBefore, int siblingBefore) {
+        EXPECT_EQ(tile.GetTransform().Parent(), parentBefore);
+        EXPECT_EQ(tile.GetTransform().GetSiblingIndex(), siblingBefore);
+        EXPECT_EQ(Tutorial().GetTutorialArrow(), nullptr);
+        EXPECT_FALSE(Tutorial().IsAnyTutorialActive());
+    }
+};
+
+TEST_F(MenuTutorialsE2ETest, TheDailyTileIsSpotlightedInPlaceAndItsTapOpensTheDailyLevelAtItsNextStepOnce) {
+    ASSERT_NO_FATAL_FAILURE(BootToMenu());
+    ASSERT_NO_FATAL_FAILURE(OpenMenu("ingame_back_to_menu"));
+    DailyPuzzleMenuView& daily = *View().GetDailyPuzzleMenuView();
+    ASSERT_TRUE(StepUntil([&] { return Tutorials().IsDailyPuzzleButtonTutorialActive(); }, 600)) << "the daily tutorial never started";
+    EXPECT_TRUE(Panel().IsShowHideSequenceComplete()) << "it waits for the tiles to pop in";
+    engine::Transform* parentBefore = daily.GetTransform().Parent();
+    const int siblingBefore = daily.GetTransform().GetSiblingIndex();
+    const engine::Vector3 centreBefore = Centre(daily);
+    ASSERT_TRUE(StepUntil([&] { return Tutorials().IsSpotlightShown(MenuTutorialType::DailyPuzzleButton); }, 120));
+    ASSERT_NO_FATAL_FAILURE(ExpectSpotlight(daily, centreBefore, TutorialPopupStep::DailyPuzzleButtonInfo));
+    EXPECT_FALSE(daily.IsParentLayoutGroupEnabled()) << "its column lets go of it meanwhile";
+    Steps(30);
+    // The card, the arrow and the tile each in sight: the arrow drawn under the tile pointing up
+    // at it, the card below the arrow.
+    TutorialPopupController* popup = UI().GetTutorialPopupController();
+    ASSERT_TRUE(popup != nullptr && popup->IsOpen() && popup->GetTutorialPopup() != nullptr);
+    engine::ui::Canvas::ForceUpdateCanvases();
+    const engine::Rect tileRect = RectOf(daily).WorldRect();
+    const engine::Rect cardRect = popup->GetTutorialPopup()->GetTutorialPanel()->WorldRect();
+    const engine::Vector3 arrow = Tutorial().GetTutorialArrow()->GetArrowWorldPosition();
+    const auto* arrowSprite = Tutorial().GetTutorialArrow()->GetGameObject().GetComponentInChildren<engine::ui::SpriteRenderer>();
+    ASSERT_NE(arrowSprite, nullptr);
+    EXPECT_NE(arrowSprite->GetSprite().Info(), nullptr) << "the arrow has a picture to draw";
+    EXPECT_LT(arrow.y, tileRect.y) << "the arrow sits under the tile";
+    EXPECT_LT(cardRect.y + cardRect.height, arrow.y) << "the card sits under the arrow";
+
+    // Only the spotlighted tile moves on: the start button stays where it is.
+    Tap(View().GetStartLevelMenuView()->GetGameObject());
+    Steps(10);
+    EXPECT_FALSE(_app->IsSceneOpening());
+    EXPECT_TRUE(Tutorials().IsDailyPuzzleButtonTutorialActive());
+
+    Tap(daily.GetGameObject());
+    EXPECT_EQ(Stored(Keys::DAILY_PUZZLE_TUTORIAL_STEP_KEY), static_cast<int>(DailyPuzzleTutorialStep::FirstWord));
+    ExpectPutBack(daily, parentBefore, siblingBefore);
+    EXPECT_TRUE(daily.IsParentLayoutGroupEnabled());
+    ASSERT_TRUE(StepUntil([&] { return LevelRunning(); })) << "the tap did not open the daily level";
+    auto* dailyPuzzle = _app->GetDependencyInjector().GetDependency<DailyPuzzleManager>();
+    EXPECT_TRUE(dailyPuzzle->IsSessionActive());
+    EXPECT_TRUE(StepUntil([&] { return Tutorial().IsDailyPuzzleForcedWordStepActive(); }, 300))
+        << "the daily level starts the level part of its tutorial";
+
+    ASSERT_NO_FATAL_FAILURE(OpenMenu("ingame_back_to_menu"));
+    Steps(240);
+    EXPECT_FALSE(Tutorials().IsDailyPuzzleButtonTutorialActive()) << "shown once";
+    EXPECT_FALSE(InputLock::MainMenuInputLock().IsLocked());
+}
+
+// Each tutorial waits for its stored progress, its feature and a free screen.
+TEST_F(MenuTutorialsE2ETest, EachTutorialStartsOnlyWhenItsProgressAndItsFeatureAllow) {
+    ASSERT_NO_FATAL_FAILURE(BootToMenu());
+    RemoteValues::LeaderboardData.IsActive = true;
+    Data().UpdatePlayerConfig(Keys::LEADERBOARD_TUTORIAL_STEP_KEY, static_cast<int>(LeaderboardTutorialStep::Completed));
+    const struct {
+        const char* name;
+        MenuTutorialType type;
+        int level;
+        bool dailyActive;
+        int dailyStep;
+        int sagaPhase;
+        int leaderboardStep;
+        int leaderboardScore;
+        bool starts;
+    } cases[] = {
+        {"daily at its start level", MenuTutorialType::DailyPuzzleButton, 30, true, 0, 0, 3, 0, true},
+        {"daily below its start level", MenuTutorialType::DailyPuzzleButton, 29, true, 0, 0, 3, 0, false},
+        {"daily switched off", MenuTutorialType::DailyPuzzleButton, 40, false, 0, 0, 3, 0, false},
+        {"daily already tapped", MenuTutorialType::DailyPuzzleButton, 40, true, 1, 0, 3, 0, false},
+        {"saga button without a saga journey", MenuTutorialType::SagaJourneyButton, 40, true, 3, 0, 3, 0, false},
+        {"saga info while the saga is in progress", MenuTutorialType::SagaJourneyInfo, 40, true, 3, 1, 3, 0, true},
+        {"saga info before the saga button", MenuTutorialType::SagaJourneyInfo, 40, true, 3, 0, 3, 0, false},
+        {"saga info once done", MenuTutorialType::SagaJourneyInfo, 40, true, 3, 2, 3, 0, false},
+        {"leaderboard icon with a score", MenuTutorialType::LeaderboardIcon, 40, true, 3, 0, 1, 5, true},
+        {"leaderboard icon with no score", MenuTutorialType::LeaderboardIcon, 40, true, 3, 0, 1, 0, false},
+        {"leaderboard icon still at the intro", MenuTutorialType::LeaderboardIcon, 40, true, 3, 0, 0, 5, false},
+        {"leaderboard icon below its start level", MenuTutorialType::LeaderboardIcon, 9, true, 3, 0, 1, 5, false},
+        {"leaderboard info at its step", MenuTutorialType::LeaderboardInfo, 40, true, 3, 0, 2, 0, true},
+        {"leaderboard info before the icon", MenuTutorialType::LeaderboardInfo, 40, true, 3, 0, 1, 5, false},
+    };
+    for (const auto& c : cases) {
+        Data().SetCurrentLevel(c.level);
+        RemoteValues::DailyPuzzleData.IsActive = c.dailyActive;
+        Data().UpdatePlayerConfig(Keys::DAILY_PUZZLE_TUTORIAL_STEP_KEY, c.dailyStep);
+        Data().UpdatePlayerConfig(Keys::SAGA_JOURNEY_BUTTON_TUTORIAL_PHASE_KEY, c.sagaPhase);
+        Data().UpdatePlayerConfig(Keys::LEADERBOARD_TUTORIAL_STEP_KEY, c.leaderboardStep);
+        Data().UpdatePlayerConfig(Keys::LEADERBOARD_PLAYER_SCORE_KEY, c.leaderboardScore);
+        Tutorials().TryStart(c.type);
+        EXPECT_EQ(Tutorials().IsActive(c.type), c.starts) << c.name;
+        Tutorial().EndMenuStep();
+        EXPECT_FALSE(InputLock::MainMenuInputLock().IsLocked()) << c.name << ": the lock outlived the tutorial";
+        EXPECT_FALSE(InputLock::GameplayUIInputLock().IsLocked()) << c.name << ": the lock outlived the tutorial";
+    }
+    // One at a time: a running tutorial keeps the others from starting.
+    Data().SetCurrentLevel(40);
+    RemoteValues::DailyPuzzleData.IsActive = true;
+    Data().UpdatePlayerConfig(Keys::DAILY_PUZZLE_TUTORIAL_STEP_KEY, 0);
+    Data().UpdatePlayerConfig(Keys::LEADERBOARD_TUTORIAL_STEP_KEY, 2);
+    Tutorials().TryStartDailyPuzzleButtonTutorial();
+    Tutorials().TryStartLeaderboardInfoTutorial();
+    EXPECT_TRUE(Tutorials().IsDailyPuzzleButtonTutorialActive());
+    EXPECT_FALSE(Tutorials().IsLeaderboardInfoTutorialActive());
+}
+
+TEST_F(MenuTutorialsE2ETest, LeavingTheMenuWhileATutorialStartsShowsNothingStoresNothingAndGivesTheTileBack) {
+    ASSERT_NO_FATAL_FAILURE(BootToMenu());
+    ASSERT_NO_FATAL_FAILURE(OpenMenu("ingame_back_to_menu"));
+    DailyPuzzleMenuView& daily = *View().GetDailyPuzzleMenuView();
+    ASSERT_TRUE(StepUntil([&] { return Tutorials().IsDailyPuzzleButtonTutorialActive(); }, 600));
+    Steps(15);  // past the first wait: the column has let go of the tile
+    ASSERT_FALSE(daily.IsParentLayoutGroupEnabled());
+    ASSERT_FALSE(Tutorials().IsSpotlightShown(MenuTutorialType::DailyPuzzleButton));
+
+    _app->OpenScene(SceneType::Gameplay, std::make_shared<GameplayTransferData>(GameMode::Campaign));
+    ASSERT_TRUE(StepUntil([&] { return LevelRunning(); }));
+    // The level may start tutorials of its own (a booster's); the menu's is gone.
+    EXPECT_EQ(Tutorial().MenuStep(), nullptr);
+    EXPECT_FALSE(Tutorial().ShownPopupOpenData().has_value() &&
+                 Tutorial().ShownPopupOpenData()->Step == TutorialPopupStep::DailyPuzzleButtonInfo);
+    EXPECT_TRUE(daily.IsParentLayoutGroupEnabled()) << "the column has its tile back";
+    EXPECT_NE(daily.GetTransform().Parent(), AnimationLayer());
+    EXPECT_EQ(Stored(Keys::DAILY_PUZZLE_TUTORIAL_STEP_KEY), static_cast<int>(DailyPuzzleTutorialStep::ButtonIntro)) << "nothing stored";
+    EXPECT_FALSE(InputLock::MainMenuInputLock().IsLocked());
+}
+
+// Icon -> Info only after the popup has hidden; a tap while no tutorial runs opens at once and
+// stores nothing.
+TEST_F(MenuTutorialsE2ETest, TheLeaderboardIconTutorialMovesItsStepOnTheTapAndATapWithoutItOpensAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(BootToMenu());
+    RemoteValues::DailyPuzzleData.IsActive = false;
+    RemoteValues::LeaderboardData.IsActive = true;
+    Data().UpdatePlayerConfig(Keys::LEADERBOARD_TUTORIAL_STEP_KEY, static_cast<int>(LeaderboardTutorialStep::Icon));
+    Data().UpdatePlayerConfig(Keys::LEADERBOARD_PLAYER_SCORE_KEY, 12);
+    ASSERT_NO_FATAL_FAILURE(OpenMenu("ingame_back_to_menu"));
+    ASSERT_TRUE(StepUntil([&] { return MenuInteractive(); }, 600));
+    LeaderboardMenuView& tile = *View().GetLeaderboardMenuView();
+    ASSERT_TRUE(tile.IsVisible());
+
+    size_t before = Lines().size();
+    Tap(tile.GetGameObject());
+    Steps(5);
+    EXPECT_NE(FindLine("LeaderboardPanel has no view", before), std::string::npos) << "the tap opens the panel at once";
+    EXPECT_EQ(Leaderboard().GetTutorialStep(), LeaderboardTutorialStep::Icon);
+
+    // The level-win flow's trigger.
+    engine::Transform* parentBefore = tile.GetTransform().Parent();
+    const int siblingBefore = tile.GetTransform().GetSiblingIndex();
+    const engine::Vector3 centreBefore = Centre(tile);
+    Tutorials().TryStartLeaderboardIconTutorial();
+    ASSERT_TRUE(Tutorials().IsLeaderboardIconTutorialActive());
+    ASSERT_TRUE(StepUntil([&] { return Tutorials().IsSpotlightShown(MenuTutorialType::LeaderboardIcon); }, 120));
+    ASSERT_NO_FATAL_FAILURE(ExpectSpotlight(tile, centreBefore, TutorialPopupStep::LeaderboardIconInfo));
+    EXPECT_FALSE(View().IsEventsLeftPanelLayoutGroupEnabled());
+    Steps(30);
+
+    before = Lines().size();
+    Tap(tile.GetGameObject());
+    ExpectPutBack(tile, parentBefore, siblingBefore);
+    EXPECT_TRUE(View().IsEventsLeftPanelLayoutGroupEnabled());
+    ASSERT_TRUE(StepUntil([&] { return FindLine("LeaderboardPanel has no view", before) != std::string::npos; }, 120));
+    EXPECT_EQ(Leaderboard().GetTutorialStep(), LeaderboardTutorialStep::Info);
+    Tutorials().TryStartLeaderboardIconTutorial();
+    EXPECT_FALSE(Tutorials().IsLeaderboardIconTutorialActive()) << "shown once";
+}
+
+// The saga journey runs on the remote service's word: a road that began yesterday, open from
+// level 20.
+TEST_F(MenuTutorialsE2ETest, TheSagaTileTutorialWaitsForAMidwayDailyTutorialAndItsTapStoresInProgress) {
+    const engine::DateTime yesterday = engine::DateTimeFromUnixSeconds(TimeManager::GetTimeStatic() - 86400);
+    ASSERT_TRUE(engine::io::Files::WriteAllText(
+        _dir / "remote_config.json",
+        fmt::format(R"({{"saga_journey_data":{{"is_active":true,"first_level":20,"level_list_id":0,"expression_active":false,)"
+                    R"("combo_active":false,"feature_start_date":"{0:04}-{1:02}-{2:02} 00:00:00","postcard_ids":[1],)"
+                    R"("road_step_count":20,"road_rewards":[]}}}})",
+                    yesterday.year, yesterday.month, yesterday.day)));
+    ASSERT_NO_FATAL_FAILURE(BootToMenu());
+    auto* saga = _app->GetDependencyInjector().GetDependency<SagaJourneyService>();
+    // The daily tutorial is midway (its level part to come): the saga one waits.
+    Data().UpdatePlayerConfig(Keys::DAILY_PUZZLE_TUTORIAL_STEP_KEY, static_cast<int>(DailyPuzzleTutorialStep::FirstWord));
+    ASSERT_NO_FATAL_FAILURE(OpenMenu("ingame_back_to_menu"));
+    ASSERT_TRUE(saga->IsUnlocked()) << "the saga journey did not open; the case needs it";
+    SagaJourneyMenuView& tile = *View().GetSagaJourneyMenuView();
+    ASSERT_TRUE(StepUntil([&] { return MenuInteractive(); }, 600));
+    ASSERT_TRUE(tile.IsVisible());
+    Steps(60);
+    EXPECT_FALSE(Tutorials().IsSagaJourneyButtonTutorialActive());
+
+    Data().UpdatePlayerConfig(Keys::DAILY_PUZZLE_TUTORIAL_STEP_KEY, static_cast<int>(DailyPuzzleTutorialStep::Completed));
+    ASSERT_NO_FATAL_FAILURE(OpenMenu("ingame_back_to_menu"));
+    ASSERT_TRUE(StepUntil([&] { return Tutorials().IsSagaJourneyButtonTutorialActive(); }, 600)) << "the saga tutorial never started";
+    engine::Transform* parentBefore = tile.GetTransform().Parent();
+    const int siblingBefore = tile.GetTransform().GetSiblingIndex();
+    const engine::Vector3 centreBefore = Centre(tile);
+    ASSERT_TRUE(StepUntil([&] { return Tutorials().IsSpotlightShown(MenuTutorialType::SagaJourneyButton); }, 120));
+    ASSERT_NO_FATAL_FAILURE(ExpectSpotlight(tile, centreBefore, TutorialPopupStep::SagaJourneyButtonInfo));
+    Steps(30);
+
+    const size_t before = Lines().size();
+    Tap(tile.GetGameObject());
+    EXPECT_EQ(Stored(Keys::SAGA_JOURNEY_BUTTON_TUTORIAL_PHASE_KEY), static_cast<int>(TutorialPhaseEnum::InProgress));
+    ExpectPutBack(tile, parentBefore, siblingBefore);
+    EXPECT_TRUE(StepUntil([&] { return FindLine("SagaJourneyPanel has no view", before) != std::string::npos; }, 120))
+        << "the tap goes on to the saga road once the popup has hidden";
+    ASSERT_NO_FATAL_FAILURE(OpenMenu("ingame_back_to_menu"));
+    Steps(240);
+    EXPECT_FALSE(Tutorials().IsSagaJourneyButtonTutorialActive()) << "shown once";
+}
+
+}  // namespace
+}  // namespace menutest
