@@ -22,11 +22,12 @@
 #include "engine/platform/headless/HeadlessBackend.h"
 #include "engine/scene/Scene.h"
 #include "DemoScene.h"
+#include "SagaGoalsScene.h"
 #include "SagaWinScene.h"
 #include "WidgetsScene.h"
 
 #ifdef LETTERBREAK_HAS_SDL
-#include "engine/platform/sdl/SdlBackend.h"
+#include "engine/platform/WindowModule.h"
 #endif
 #include "LetterbreakPaths.h"
 
@@ -56,7 +57,7 @@ void PrintUsage() {
         "                      else $XDG_DATA_HOME/letterbreak, else ~/.local/share/letterbreak)\n"
         "  --screenshot FILE   write a PNG of the last frame (window backend only)\n"
         "  --demo              show the renderer's demo screen instead of the game\n"
-        "  --test-scene NAME   show a fixed test screen instead of the game (widgets, saga-win)\n"
+        "  --test-scene NAME   show a fixed test screen instead of the game (widgets, saga-win, saga-goals)\n"
         "  --quit-at-first-scene  stop as soon as the first scene is shown (start-up timing)\n"
         "  --help              this text");
 }
@@ -88,8 +89,10 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& options)
             options.frames = n;
         } else if (arg == "--test-scene") {
             auto v = value();
-            if (!v) return "--test-scene needs a name (widgets, saga-win)";
-            if (*v != "widgets" && *v != "saga-win") return fmt::format("unknown test scene \"{0}\" (known: widgets, saga-win)", *v);
+            if (!v) return "--test-scene needs a name (widgets, saga-win, saga-goals)";
+            if (*v != "widgets" && *v != "saga-win" && *v != "saga-goals") {
+                return fmt::format("unknown test scene \"{0}\" (known: widgets, saga-win, saga-goals)", *v);
+            }
             options.testScene = std::string(*v);
         } else if (arg == "--assets-dir" || arg == "--data-dir" || arg == "--screenshot") {
             auto v = value();
@@ -165,10 +168,10 @@ int main(int argc, char** argv) {
         config.screenshotPath = options.screenshot;
         config.screenshotFrame = options.frames.value_or(0);  // 0: the frame in which the window closes
         std::string error;
-        if (auto sdl = engine::platform::sdl::SdlBackend::Create(config, &error)) {
-            std::printf("Letterbreak: window %d x %d (renderer %s, vsync %s)\n", sdl->WindowWidth(), sdl->WindowHeight(),
-                        std::string(sdl->RendererName()).c_str(), sdl->VsyncActive() ? "on" : "off");
-            window = std::move(sdl);
+        std::string description;
+        if (auto opened = engine::platform::WindowModule::Open(config, &description, &error)) {
+            std::printf("Letterbreak: %s\n", description.c_str());
+            window = std::move(opened);
         } else {
             std::printf("Letterbreak: %s; running headless.\n", error.c_str());
         }
@@ -189,6 +192,8 @@ int main(int argc, char** argv) {
         WidgetsScene::Build();
     } else if (options.testScene == "saga-win") {
         SagaWinScene::Build();
+    } else if (options.testScene == "saga-goals") {
+        SagaGoalsScene::Build();
     } else if (options.demo) {
         DemoScene::Build();
     } else {

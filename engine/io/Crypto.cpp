@@ -1,48 +1,75 @@
 #include "engine/io/Crypto.h"
 
-#include <openssl/evp.h>
+#include <nettle/aes.h>
+#include <nettle/cbc.h>
+#include <nettle/md5.h>
+#include <nettle/sha1.h>
+#include <nettle/sha2.h>
+#include <string.h>
+// Nettle's own name for the key size would shadow Crypto's.
+#undef AES_KEY_SIZE
 
-#include <memory>
+#include <algorithm>
 
 namespace engine::io {
 namespace {
 
-struct CipherCtxDeleter {
-    void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
-};
-struct MdCtxDeleter {
-    void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
-};
+// Nettle rather than OpenSSL: no configuration to load and no provider to start on the first
+// digest, which every start makes (bundle cache versions), and a far smaller library to map.
+void EncryptBlocks(const void* ctx, size_t length, uint8_t* dst, const uint8_t* src) {
+    aes256_encrypt(static_cast<const aes256_ctx*>(ctx), length, dst, src);
+}
+void DecryptBlocks(const void* ctx, size_t length, uint8_t* dst, const uint8_t* src) {
+    aes256_decrypt(static_cast<const aes256_ctx*>(ctx), length, dst, src);
+}
+
+constexpr size_t BLOCK = AES_BLOCK_SIZE;
 
 std::optional<std::vector<uint8_t>> RunAes(std::span<const uint8_t> input, std::span<const uint8_t> key,
                                            std::span<const uint8_t> iv, bool encrypt) {
     if (key.size() != Crypto::AES_KEY_SIZE || iv.size() != Crypto::AES_IV_SIZE) return std::nullopt;
-    // EVP counts in int.
-    if (input.size() > static_cast<size_t>(INT32_MAX) - 64) return std::nullopt;
-    std::unique_ptr<EVP_CIPHER_CTX, CipherCtxDeleter> ctx(EVP_CIPHER_CTX_new());
-    if (!ctx) return std::nullopt;
-    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key.data(), iv.data(), encrypt ? 1 : 0) != 1)
-        return std::nullopt;
-    EVP_CIPHER_CTX_set_padding(ctx.get(), 1);  // PKCS#7
-    std::vector<uint8_t> out(input.size() + 16);
-    int written = 0;
-    if (EVP_CipherUpdate(ctx.get(), out.data(), &written, input.data(), static_cast<int>(input.size())) != 1)
-        return std::nullopt;
-    int tail = 0;
-    if (EVP_CipherFinal_ex(ctx.get(), out.data() + written, &tail) != 1) return std::nullopt;
-    out.resize(static_cast<size_t>(written + tail));
+    uint8_t chain[BLOCK];
+    std::copy(iv.begin(), iv.end(), chain);
+    aes256_ctx ctx;
+    std::vector<uint8_t> out;
+    if (encrypt) {
+        // PKCS#7: always 1 to 16 bytes, each holding the count.
+        const size_t pad = BLOCK - input.size() % BLOCK;
+        std::vector<uint8_t> padded(input.begin(), input.end());
+        padded.insert(padded.end(), pad, static_cast<uint8_t>(pad));
+        out.resize(padded.size());
+        aes256_set_encrypt_key(&ctx, key.data());
+        cbc_encrypt(&ctx, &EncryptBlocks, BLOCK, chain, padded.size(), out.data(), padded.data());
+        explicit_bzero(padded.data(), padded.size());
+    } else {
+        if (input.empty() || input.size() % BLOCK != 0) return std::nullopt;
+        out.resize(input.size());
+        aes256_set_decrypt_key(&ctx, key.data());
+        cbc_decrypt(&ctx, &DecryptBlocks, BLOCK, chain, input.size(), out.data(), input.data());
+    }
+    explicit_bzero(&ctx, sizeof ctx);
+    if (!encrypt) {
+        const size_t pad = out.back();
+        bool good = pad >= 1 && pad <= BLOCK;
+        for (size_t i = 0; good && i < pad; ++i) good = out[out.size() - 1 - i] == pad;
+        if (!good) {
+            explicit_bzero(out.data(), out.size());
+            return std::nullopt;
+        }
+        out.resize(out.size() - pad);
+    }
     return out;
 }
 
-std::vector<uint8_t> Digest(const EVP_MD* md, std::span<const uint8_t> data) {
-    std::unique_ptr<EVP_MD_CTX, MdCtxDeleter> ctx(EVP_MD_CTX_new());
-    unsigned char buffer[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    if (!ctx || EVP_DigestInit_ex(ctx.get(), md, nullptr) != 1 ||
-        EVP_DigestUpdate(ctx.get(), data.data(), data.size()) != 1 ||
-        EVP_DigestFinal_ex(ctx.get(), buffer, &size) != 1)
-        return {};
-    return std::vector<uint8_t>(buffer, buffer + size);
+template <typename Ctx, size_t Size>
+std::vector<uint8_t> Digest(std::span<const uint8_t> data, void (*init)(Ctx*),
+                            void (*update)(Ctx*, size_t, const uint8_t*), void (*digest)(Ctx*, size_t, uint8_t*)) {
+    Ctx ctx;
+    init(&ctx);
+    update(&ctx, data.size(), data.data());
+    std::vector<uint8_t> out(Size);
+    digest(&ctx, Size, out.data());
+    return out;
 }
 
 std::span<const uint8_t> Bytes(std::string_view text) {
@@ -69,11 +96,17 @@ std::optional<std::vector<uint8_t>> Crypto::AesDecrypt(std::span<const uint8_t> 
     return RunAes(cipher, key, iv, false);
 }
 
-std::string Crypto::Sha1Hex(std::span<const uint8_t> data) { return ToHex(Digest(EVP_sha1(), data)); }
+std::string Crypto::Sha1Hex(std::span<const uint8_t> data) {
+    return ToHex(Digest<sha1_ctx, SHA1_DIGEST_SIZE>(data, &sha1_init, &sha1_update, &sha1_digest));
+}
 std::string Crypto::Sha1Hex(std::string_view text) { return Sha1Hex(Bytes(text)); }
-std::string Crypto::Sha256Hex(std::span<const uint8_t> data) { return ToHex(Digest(EVP_sha256(), data)); }
+std::string Crypto::Sha256Hex(std::span<const uint8_t> data) {
+    return ToHex(Digest<sha256_ctx, SHA256_DIGEST_SIZE>(data, &sha256_init, &sha256_update, &sha256_digest));
+}
 std::string Crypto::Sha256Hex(std::string_view text) { return Sha256Hex(Bytes(text)); }
-std::string Crypto::Md5Hex(std::span<const uint8_t> data) { return ToHex(Digest(EVP_md5(), data)); }
+std::string Crypto::Md5Hex(std::span<const uint8_t> data) {
+    return ToHex(Digest<md5_ctx, MD5_DIGEST_SIZE>(data, &md5_init, &md5_update, &md5_digest));
+}
 std::string Crypto::Md5Hex(std::string_view text) { return Md5Hex(Bytes(text)); }
 
 std::string Crypto::Hash128Hex(std::string_view text) { return Sha256Hex(text).substr(0, 32); }

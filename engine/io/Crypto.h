@@ -8,7 +8,7 @@
 
 namespace engine::io {
 
-// Symmetric encryption and digests over OpenSSL. Keys and IVs are raw bytes; hex output is
+// Symmetric encryption and digests over Nettle. Keys and IVs are raw bytes; hex output is
 // lower case.
 class Crypto {
 public:

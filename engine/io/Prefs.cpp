@@ -109,9 +109,22 @@ OpenFailure Classify(int code) {
     }
 }
 
+// Flushes the connection's main database file through the database's own file layer.
+int SyncMainFile(sqlite3* db) {
+    sqlite3_file* file = nullptr;
+    int rc = sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file);
+    if (rc != SQLITE_OK) return rc;
+    if (file == nullptr || file->pMethods == nullptr) return SQLITE_OK;  // not open: nothing written
+    return file->pMethods->xSync(file, SQLITE_SYNC_NORMAL);
+}
+
 // Opens and loads the database at path into s. On failure s holds no database.
 OpenFailure TryOpen(Store& s, const fs::path& path, std::string& error) {
     s.values.clear();
+    std::error_code absentError;
+    // A new file holds no progress yet: it is built without a sync per step and made durable
+    // once, below, before any save can reach it.
+    const bool creating = !fs::exists(path, absentError) && !absentError;
     int rc = sqlite3_open_v2(path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
     auto fail = [&](int code) {
@@ -122,6 +135,7 @@ OpenFailure TryOpen(Store& s, const fs::path& path, std::string& error) {
     };
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_busy_timeout(s.db, OPEN_BUSY_WAIT_MS);
+    if (creating && (rc = Exec(s.db, "PRAGMA synchronous=OFF", error)) != SQLITE_OK) return fail(rc);
 
     auto mode = PragmaText(s.db, "PRAGMA journal_mode=WAL", rc);
     if (!mode) return fail(rc);
@@ -130,8 +144,6 @@ OpenFailure TryOpen(Store& s, const fs::path& path, std::string& error) {
         error = "journal mode " + *mode + " instead of wal";
         return fail(SQLITE_READONLY);
     }
-    // FULL: a commit survives power loss too, not only a killed process.
-    if ((rc = Exec(s.db, "PRAGMA synchronous=FULL", error)) != SQLITE_OK) return fail(rc);
     auto check = PragmaText(s.db, "PRAGMA quick_check", rc);
     if (!check) return fail(rc);
     if (*check != "ok") {
@@ -143,6 +155,18 @@ OpenFailure TryOpen(Store& s, const fs::path& path, std::string& error) {
               "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID",
               error);
     if (rc != SQLITE_OK) return fail(rc);
+    if (creating) {
+        // The main file's header (which marks the log) must be on disk before a commit that
+        // lives only in the log, or a power cut could leave an empty file beside a log that
+        // the next open then throws away. The log itself, and the folder's entries for both
+        // files, are synced by the first commit before it returns.
+        if ((rc = SyncMainFile(s.db)) != SQLITE_OK) {
+            error = fmt::format("cannot sync the new file ({0})", sqlite3_errstr(rc));
+            return fail(rc);
+        }
+    }
+    // FULL: a commit survives power loss too, not only a killed process.
+    if ((rc = Exec(s.db, "PRAGMA synchronous=FULL", error)) != SQLITE_OK) return fail(rc);
 
     {
         Statement load;

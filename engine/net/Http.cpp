@@ -9,12 +9,15 @@
 #include <vector>
 
 #include "engine/core/EngineLog.h"
+#include "engine/net/CurlLibrary.h"
 
 namespace engine::net {
 namespace {
 
 struct Engine {
+    const CurlLibrary* curl = nullptr;  // loaded with the first transfer
     CURLM* multi = nullptr;
+    bool startFailed = false;
     std::unordered_map<uint64_t, HttpRequest*> requests;  // sent and not destroyed
     std::vector<uint64_t> queuedCompletions;              // failed before starting
     size_t running = 0;
@@ -22,14 +25,22 @@ struct Engine {
 
 // Never destroyed: a request held by some static may outlive every other static.
 Engine& GetEngine() {
-    static Engine* engine = [] {
-        auto* e = new Engine();
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        e->multi = curl_multi_init();
-        if (e->multi == nullptr) EngineError("Http: the transfer engine could not start");
-        return e;
-    }();
+    static Engine* engine = new Engine();
     return *engine;
+}
+
+// The transfer engine starts with the first transfer; false (logged once) when it cannot.
+bool StartTransfers(Engine& e) {
+    if (e.multi != nullptr) return true;
+    if (e.startFailed) return false;
+    e.curl = CurlLibrary::Get();
+    if (e.curl != nullptr) e.multi = e.curl->multi_init();
+    if (e.multi == nullptr) {
+        e.startFailed = true;
+        EngineError("Http: the transfer engine could not start");
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -80,12 +91,12 @@ void Http::Step() {
 
     if (e.multi != nullptr && e.running > 0) {
         int stillRunning = 0;
-        curl_multi_perform(e.multi, &stillRunning);
+        e.curl->multi_perform(e.multi, &stillRunning);
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(e.multi, &left)) {
+        while (CURLMsg* msg = e.curl->multi_info_read(e.multi, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             char* priv = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &priv);
+            e.curl->easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &priv);
             auto* request = reinterpret_cast<HttpRequest*>(priv);
             const CURLcode code = msg->data.result;  // read before the handle goes away
             if (request == nullptr) continue;
@@ -119,7 +130,7 @@ void Http::Step() {
 void Http::WaitAndStep(int maxWaitMs) {
     Engine& e = GetEngine();
     if (e.multi != nullptr && e.running > 0 && e.queuedCompletions.empty() && maxWaitMs > 0) {
-        curl_multi_poll(e.multi, nullptr, 0, maxWaitMs, nullptr);
+        e.curl->multi_poll(e.multi, nullptr, 0, maxWaitMs, nullptr);
     }
     Step();
 }
@@ -144,8 +155,8 @@ void Http::Unregister(HttpRequest& request) {
 
 bool Http::AddTransfer(void* easyHandle) {
     Engine& e = GetEngine();
-    if (e.multi == nullptr) return false;
-    if (curl_multi_add_handle(e.multi, static_cast<CURL*>(easyHandle)) != CURLM_OK) return false;
+    if (!StartTransfers(e)) return false;
+    if (e.curl->multi_add_handle(e.multi, static_cast<CURL*>(easyHandle)) != CURLM_OK) return false;
     e.running++;
     return true;
 }
@@ -153,7 +164,7 @@ bool Http::AddTransfer(void* easyHandle) {
 void Http::RemoveTransfer(void* easyHandle) {
     Engine& e = GetEngine();
     if (e.multi == nullptr) return;
-    curl_multi_remove_handle(e.multi, static_cast<CURL*>(easyHandle));
+    e.curl->multi_remove_handle(e.multi, static_cast<CURL*>(easyHandle));
     if (e.running > 0) e.running--;
 }
 

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/EngineLog.h"
+#include "engine/net/CurlLibrary.h"
 #include "engine/net/Http.h"
 
 namespace engine::net {
@@ -113,7 +114,11 @@ std::string DescribeCurlError(CURLcode code, const char* detail) {
         case CURLE_PARTIAL_FILE: text = "Response body ended early"; break;
         case CURLE_GOT_NOTHING: text = "Received no data in response"; break;
         case CURLE_TOO_MANY_REDIRECTS: text = "Redirect limit exceeded"; break;
-        default: text = curl_easy_strerror(code); break;
+        default: {
+            const CurlLibrary* curl = CurlLibrary::IfLoaded();
+            text = curl != nullptr ? curl->easy_strerror(code) : fmt::format("Transfer error {0}", static_cast<int>(code));
+            break;
+        }
     }
     if (detail != nullptr && detail[0] != '\0') {
         std::string_view d = Trim(detail);
@@ -126,6 +131,7 @@ std::string DescribeCurlError(CURLcode code, const char* detail) {
 
 // The live libcurl transfer; exists only between StartTransfer and ReleaseTransfer.
 struct HttpRequest::Transfer {
+    const CurlLibrary* curl = nullptr;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -229,8 +235,14 @@ bool HttpRequest::StartTransfer() {
         FailBeforeStart("Malformed URL");
         return false;
     }
+    const CurlLibrary* curl = CurlLibrary::Get();
+    if (curl == nullptr) {
+        FailBeforeStart("The transfer library could not be loaded");
+        return false;
+    }
     _transfer = std::make_unique<Transfer>();
-    CURL* easy = curl_easy_init();
+    _transfer->curl = curl;
+    CURL* easy = curl->easy_init();
     if (easy == nullptr) {
         FailBeforeStart("Could not create the transfer");
         return false;
@@ -238,7 +250,7 @@ bool HttpRequest::StartTransfer() {
     _transfer->easy = easy;
 
     bool ok = true;
-    auto set = [&](CURLoption option, auto value) { ok = ok && curl_easy_setopt(easy, option, value) == CURLE_OK; };
+    auto set = [&](CURLoption option, auto value) { ok = ok && curl->easy_setopt(easy, option, value) == CURLE_OK; };
     set(CURLOPT_URL, _url.c_str());
     set(CURLOPT_PRIVATE, static_cast<void*>(this));
     set(CURLOPT_NOSIGNAL, 1L);
@@ -267,15 +279,15 @@ bool HttpRequest::StartTransfer() {
         if (EqualsIgnoreCase(name, "Content-Type")) hasContentType = true;
         // "Name;" is curl's way to send a header with an empty value.
         const std::string line = value.empty() ? name + ";" : name + ": " + value;
-        _transfer->headers = curl_slist_append(_transfer->headers, line.c_str());
+        _transfer->headers = curl->slist_append(_transfer->headers, line.c_str());
     }
     const bool hasBody = _method == HttpMethod::Post || _method == HttpMethod::Put;
     if (hasBody) {
         if (!hasContentType) {
-            _transfer->headers = curl_slist_append(_transfer->headers, "Content-Type: application/octet-stream");
+            _transfer->headers = curl->slist_append(_transfer->headers, "Content-Type: application/octet-stream");
         }
         // No 100-continue round trip: bodies are small and some servers stall on it.
-        _transfer->headers = curl_slist_append(_transfer->headers, "Expect:");
+        _transfer->headers = curl->slist_append(_transfer->headers, "Expect:");
     }
     if (_transfer->headers != nullptr) set(CURLOPT_HTTPHEADER, _transfer->headers);
     if (!_awsProvider.empty()) {
@@ -313,9 +325,9 @@ void HttpRequest::ReleaseTransfer() {
     if (!_transfer) return;
     if (_transfer->easy != nullptr) {
         if (_transfer->added) Http::RemoveTransfer(_transfer->easy);
-        curl_easy_cleanup(_transfer->easy);
+        _transfer->curl->easy_cleanup(_transfer->easy);
     }
-    if (_transfer->headers != nullptr) curl_slist_free_all(_transfer->headers);
+    if (_transfer->headers != nullptr) _transfer->curl->slist_free_all(_transfer->headers);
     _transfer.reset();
 }
 
@@ -334,7 +346,7 @@ void HttpRequest::ApplyDeferredFailure() {
 void HttpRequest::Finish(int curlCode) {
     const auto code = static_cast<CURLcode>(curlCode);
     long status = 0;
-    curl_easy_getinfo(_transfer->easy, CURLINFO_RESPONSE_CODE, &status);
+    _transfer->curl->easy_getinfo(_transfer->easy, CURLINFO_RESPONSE_CODE, &status);
     _responseCode = status;
     const std::string detail = _transfer->errorBuffer;
     ReleaseTransfer();

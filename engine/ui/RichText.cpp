@@ -296,6 +296,11 @@ private:
         } else {
             return false;
         }
+        // A tint the colour parser cannot read is dropped: the sprite still keeps its room.
+        if (auto tint = Attribute(attrs, "color")) {
+            e.spriteTint = Color::FromHex(*tint);
+            if (!e.spriteTint && !tint->empty() && tint->front() != '#') e.spriteTint = Color::FromHex("#" + std::string(*tint));
+        }
         Style(e);
         _out.push_back(std::move(e));
         return true;

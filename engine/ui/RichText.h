@@ -15,6 +15,7 @@ struct TextElement {
     bool isSprite = false;
     int spriteIndex = -1;          // <sprite=N>
     std::string spriteName;        // <sprite name="x">
+    std::optional<Color> spriteTint;  // <sprite=N color=#RRGGBB[AA]>; none = white
     std::optional<Color> color;    // <color=...> / <#...>; none = the text's colour
     std::optional<float> alpha;    // <alpha=#AA>; replaces the alpha of the colour
     int weight = -1;               // <font-weight=N>, <b> = 700; -1 = the text's weight
@@ -31,7 +32,7 @@ struct TextElement {
 //   <alpha=#AA>                 (until the next alpha tag; no closing tag)
 //   <font-weight=N> </font-weight>, <b> </b>, <i> </i>, <u> </u>, <s> </s>
 //   <size=N> <size=N%> <size=+N> <size=-N> </size>
-//   <sprite=N>, <sprite name="x">, <sprite index=N>
+//   <sprite=N>, <sprite name="x">, <sprite index=N>, each with an optional color=#RRGGBB[AA] tint
 //   <br> (line break), <noparse> ... </noparse> (tags inside shown as written)
 // Anything else in angle brackets, and tags with unusable values, stay in the text as written,
 // as the platform renderer does. Closing tags pop their own kind only; unmatched ones are

@@ -192,6 +192,7 @@ Text::LayoutStats Text::LayOut(const std::vector<TextElement>& elements, float s
         ch.isSprite = e.isSprite;
         ch.spriteIndex = e.spriteIndex;
         ch.spriteName = e.spriteName;
+        ch.spriteTint = e.spriteTint.value_or(Color::White());
         ch.size = s;
         ch.weight = e.weight >= 0 ? e.weight : _fontWeight;
         ch.italic = _italic || e.italic;
@@ -570,9 +571,10 @@ void Text::Populate(DrawContext& context) {
             if (name.empty() && ch.spriteIndex >= 0 && static_cast<size_t>(ch.spriteIndex) < spriteNames.size()) {
                 name = spriteNames[static_cast<size_t>(ch.spriteIndex)];
             }
-            if (name.empty()) continue;
-            AddLocalQuad(context, frame, name, scaled(ch.bottomLeft), scaled(ch.topRight), {0, 0}, {1, 1},
-                         Color::White().WithAlpha(color.a), id);
+            const Color tint = ch.spriteTint.WithAlpha(ch.spriteTint.a * color.a);
+            // A picture nobody registered keeps its room but is not drawn as a blank box.
+            if (name.empty() || tint.a <= 0.0f || !SpriteRegistry::Has(name)) continue;
+            AddLocalQuad(context, frame, name, scaled(ch.bottomLeft), scaled(ch.topRight), {0, 0}, {1, 1}, tint, id);
             continue;
         }
         Color top = color, bottom = color;

@@ -37,6 +37,7 @@ struct TextCharacterInfo {
     bool isSprite = false;
     int spriteIndex = -1;
     std::string spriteName;
+    Color spriteTint = Color::White();  // multiplied with the picture; its alpha with the text's
     int lineIndex = 0;
     Vector2 origin;      // pen position on the baseline
     float advance = 0.0f;
@@ -106,6 +107,8 @@ public:
     void SetMaxVisibleCharacters(int count);  // a large value shows all (the default)
     // The inline sprites <sprite=N> indexes; empty = SpriteRegistry::TextSpriteAsset().
     void SetSpriteAsset(std::vector<std::string> spriteNames);
+    // The asset <sprite=N> indexes now: this text's own, else the shared one.
+    const std::vector<std::string>& SpriteNames() const;
 
     // World text only (not under a canvas).
     const std::string& SortingLayerName() const { return _sortingLayerName; }
@@ -200,7 +203,6 @@ private:
     LayoutStats LayOut(const std::vector<TextElement>& elements, float size, const Rect& rect, bool wrap,
                        TextInfo& out) const;
     bool Fits(const LayoutStats& stats, const Rect& rect) const;
-    const std::vector<std::string>& SpriteNames() const;
 
     std::string _text;
     float _fontSize = 36.0f;

@@ -16,6 +16,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/WindowModule.h"
 #include "engine/platform/sdl/SdlAudioOutput.h"
 #include "engine/platform/sdl/SdlFontMetrics.h"
 #include "engine/platform/sdl/SdlRenderer.h"
@@ -30,11 +31,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int PAUSED_FRAME_RATE = 15;
-
-bool EnvSet(const char* name) {
-    const char* v = std::getenv(name);
-    return v != nullptr && *v != '\0';
-}
 
 std::optional<KeyCode> MapKey(SDL_Keycode key) {
     switch (key) {
@@ -62,12 +58,7 @@ bool HasGpuDevice() {
 
 }  // namespace
 
-bool SdlBackend::DisplayAvailable(std::string* reason) {
-    // An explicit driver (offscreen, kmsdrm, ...) is the user's call; SDL_Init will tell.
-    if (EnvSet("SDL_VIDEODRIVER") || EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY")) return true;
-    if (reason != nullptr) *reason = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
-    return false;
-}
+bool SdlBackend::DisplayAvailable(std::string* reason) { return WindowModule::DisplayAvailable(reason); }
 
 std::unique_ptr<SdlBackend> SdlBackend::Create(SdlConfig config, std::string* error) {
     auto fail = [&](std::string why) -> std::unique_ptr<SdlBackend> {

@@ -4,53 +4,58 @@
 #include <cmath>
 #include <utility>
 
+#include "ApplicationScope/UI/VorelLetterRevealAnimator.h"
+#include "ApplicationScope/UI/VorelText.h"
 #include "engine/io/TextUtf.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "engine/tween/Tweens.h"
+#include "engine/ui/ParticleSystem.h"
 #include "engine/ui/SpriteRegistry.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 
 namespace {
 
-using engine::Tweens;
 using engine::ui::Color;
 using engine::ui::SpriteRenderer;
-using engine::ui::Text;
 
-const Color PLATE_COLOR = Color::FromBytes(255, 244, 226, 235);
+const Color FRAME_COLOR = Color::FromBytes(255, 244, 226, 235);
+const Color WRONG_FRAME_COLOR = Color::FromBytes(255, 196, 140, 245);
+const Color DONE_FRAME_COLOR = Color::FromBytes(150, 214, 140, 245);
+const Color GLOW_COLOR = Color::FromBytes(255, 236, 150);
 const Color SLOT_COLOR = Color::FromBytes(214, 196, 176);
-const Color COMPLETED_SLOT_COLOR = Color::FromBytes(120, 196, 120);
+const Color BADGE_COLOR = Color::FromBytes(92, 64, 110);
 const Color LETTER_COLOR = Color::FromBytes(70, 48, 86);
-const Color ALREADY_FOUND_LETTER_COLOR = Color::FromBytes(196, 120, 40);
-const Color COUNTER_COLOR = Color::FromBytes(92, 64, 110);
+const Color COUNTER_COLOR = Color::FromBytes(255, 244, 226);
+const Color SPARK_COLOR = Color::FromBytes(255, 224, 120);
 
-// Plate and slot order under the letters, the counter and the tick.
-constexpr int PLATE_ORDER = 10;
+// Glow under the frames, the slots on them, then the badge, the texts and the tick, sparks on top.
+constexpr int GLOW_ORDER = 9;
+constexpr int FRAME_ORDER = 10;
 constexpr int SLOT_ORDER = 11;
-constexpr int TEXT_ORDER = 12;
+constexpr int BADGE_ORDER = 12;
+constexpr int TEXT_ORDER = 13;
+constexpr int EFFECT_ORDER = 14;
 
 void EnsureSprites() {
     using engine::ui::SpriteRegistry;
     using engine::ui::SpriteShape;
-    if (!SpriteRegistry::Has(TargetWordSaga::PLATE_SPRITE)) {
-        SpriteRegistry::Register(TargetWordSaga::PLATE_SPRITE, {100, 100},
-                                 {SpriteShape::RoundedRect, Color::White(), Color::Black(), 22.0f, 0.0f, 0.0f, {}});
-    }
-    if (!SpriteRegistry::Has(TargetWordSaga::SLOT_SPRITE)) {
-        SpriteRegistry::Register(TargetWordSaga::SLOT_SPRITE, {64, 64},
-                                 {SpriteShape::RoundedRect, Color::White(), Color::Black(), 12.0f, 0.0f, 0.0f, {}});
-    }
-    if (!SpriteRegistry::Has(TargetWordSaga::TICK_SPRITE)) {
-        SpriteRegistry::Register(TargetWordSaga::TICK_SPRITE, {64, 64},
-                                 {SpriteShape::Glyph, Color::FromBytes(70, 170, 80), Color::Clear(), 0.0f, 0.0f, 0.0f,
-                                  "\xE2\x9C\x93"});
-    }
+    auto once = [](const char* name, engine::Vector2 size, engine::ui::SpriteRecipe recipe, engine::ui::SpriteBorder border = {}) {
+        if (!SpriteRegistry::Has(name)) SpriteRegistry::Register(name, size, std::move(recipe), border);
+    };
+    once(TargetWordSaga::PLATE_SPRITE, {100, 100}, {SpriteShape::RoundedRect, Color::White(), Color::Black(), 22.0f, 0.0f, 0.0f, {}},
+         {24, 24, 24, 24});
+    once(TargetWordSaga::GLOW_SPRITE, {100, 100}, {SpriteShape::RoundedRect, Color::White(), Color::Black(), 40.0f, 0.0f, 0.0f, {}},
+         {42, 42, 42, 42});
+    once(TargetWordSaga::SLOT_SPRITE, {64, 64}, {SpriteShape::RoundedRect, Color::White(), Color::Black(), 12.0f, 0.0f, 0.0f, {}});
+    once(TargetWordSaga::BADGE_SPRITE, {64, 64}, {SpriteShape::Circle, Color::White(), Color::Black(), 0.0f, 0.0f, 0.0f, {}});
+    once(TargetWordSaga::SPARK_SPRITE, {32, 32}, {SpriteShape::Circle, Color::White(), Color::Black(), 0.0f, 0.0f, 0.0f, {}});
+    once(TargetWordSaga::TICK_SPRITE, {64, 64},
+         {SpriteShape::Glyph, Color::FromBytes(60, 150, 70), Color::Clear(), 0.0f, 0.0f, 0.0f, "\xE2\x9C\x93"});
 }
 
-SpriteRenderer& AddSprite(engine::GameObject& parent, const char* name, const char* sprite, engine::Vector2 size,
-                          Color color, int order) {
+SpriteRenderer& AddSprite(engine::GameObject& parent, const char* name, const char* sprite, engine::Vector2 size, Color color,
+                          int order) {
     engine::GameObject& object = engine::GameObject::Create(name, &parent);
     auto& renderer = object.AddComponent<SpriteRenderer>();
     renderer.SetSprite(sprite);
@@ -62,15 +67,32 @@ SpriteRenderer& AddSprite(engine::GameObject& parent, const char* name, const ch
     return renderer;
 }
 
-Text& AddText(engine::GameObject& parent, const char* name, float fontSize, Color color) {
+VorelText& AddLabel(engine::GameObject& parent, const char* name, float fontSize, Color color) {
     engine::GameObject& object = engine::GameObject::Create(name, &parent);
-    auto& text = object.AddComponent<Text>();
+    auto& text = object.AddComponent<engine::ui::Text>();
     text.SetFontSize(fontSize);
+    text.SetFontWeight(700);
     text.SetAlignment(engine::ui::TextAlignment::Center);
+    text.SetWordWrapping(false);
     text.SetColor(color);
     text.SetSortingLayerName(TargetWordSaga::SORTING_LAYER);
     text.SetSortingOrder(TEXT_ORDER);
-    return text;
+    auto& label = object.AddComponent<VorelText>();
+    label.AddText(text);
+    return label;
+}
+
+engine::ui::ParticleSystem& AddEffect(engine::GameObject& parent, const char* name) {
+    engine::GameObject& object = engine::GameObject::Create(name, &parent);
+    auto& effect = object.AddComponent<engine::ui::ParticleSystem>();
+    effect.SetParticleSprite(TargetWordSaga::SPARK_SPRITE);
+    effect.SetStartColor(SPARK_COLOR);
+    effect.SetSortingLayerName(TargetWordSaga::SORTING_LAYER);
+    effect.SetSortingOrder(EFFECT_ORDER);
+    effect.SetPlayOnAwake(false);
+    effect.SetLoop(false);
+    effect.SetRateOverTime(0.0f);
+    return effect;
 }
 
 }  // namespace
@@ -79,261 +101,114 @@ TargetWordSaga& TargetWordSaga::CreateInstance(engine::GameObject& parent) {
     EnsureSprites();
     engine::GameObject& object = engine::GameObject::Create("TargetWordSaga", &parent);
     auto& view = object.AddComponent<TargetWordSaga>();
-    view._plate = &AddSprite(object, "Plate", PLATE_SPRITE, {MIN_CONTENT_WIDTH, CONTENT_HEIGHT}, PLATE_COLOR, PLATE_ORDER);
-    engine::GameObject& row = engine::GameObject::Create("LetterRow", &object);
-    row.GetTransform().SetLocalPosition({0.0f, LETTER_ROW_Y, 0.0f});
-    view._row = &row;
-    Text& counter = AddText(object, "Counter", COUNTER_FONT_SIZE, COUNTER_COLOR);
-    counter.GetTransform().SetLocalPosition({0.0f, COUNTER_Y, 0.0f});
-    view._counterText = &counter;
+    auto& visual = object.AddComponent<TargetWordSagaVisualController>();
+    view._visualController = &visual;
+
+    TargetWordSagaVisualController::Parts parts;
+    const float minWidth = visual._backgroundHorizontalPadding;
+    SpriteRenderer& glow = AddSprite(object, "Glow", GLOW_SPRITE, {minWidth + 2.0f * GLOW_MARGIN, FRAME_HEIGHT + 2.0f * GLOW_MARGIN},
+                                     GLOW_COLOR.WithAlpha(0.0f), GLOW_ORDER);
+    parts.targetGlow = &glow;
+    parts.previewBackground = &AddSprite(object, "Frame", PLATE_SPRITE, {minWidth, FRAME_HEIGHT}, FRAME_COLOR, FRAME_ORDER);
+    SpriteRenderer& wrong = AddSprite(object, "WrongFrame", PLATE_SPRITE, {minWidth, FRAME_HEIGHT}, WRONG_FRAME_COLOR, FRAME_ORDER);
+    wrong.GetGameObject().SetActive(false);
+    parts.wrongBackground = &wrong;
+    SpriteRenderer& done = AddSprite(object, "DoneFrame", PLATE_SPRITE, {minWidth, FRAME_HEIGHT}, DONE_FRAME_COLOR, FRAME_ORDER);
+    done.GetGameObject().SetActive(false);
+    parts.doneBackground = &done;
+
+    engine::GameObject& letters = engine::GameObject::Create("Letters", &object);
+    parts.lettersRoot = &letters;
+    for (int i = 0; i < SLOT_COUNT; ++i) {
+        engine::GameObject& root = engine::GameObject::Create("Slot", &letters);
+        engine::GameObject& area = engine::GameObject::Create("PreviewArea", &root);
+        AddSprite(area, "SlotBackground", SLOT_SPRITE, {SLOT_SIZE, SLOT_SIZE}, SLOT_COLOR, SLOT_ORDER);
+        VorelText& letter = AddLabel(root, "Letter", MAIN_FONT_SIZE, LETTER_COLOR);
+        letter.GetGameObject().SetActive(false);
+        root.SetActive(false);
+        parts.letterRoots.push_back(&root);
+        parts.letterPreviewAreas.push_back(&area);
+        parts.letterTexts.push_back(&letter);
+    }
+
+    VorelText& main = AddLabel(object, "MainText", MAIN_FONT_SIZE, LETTER_COLOR);
+    // Letters about one slot apart, so the word sits over its slots.
+    if (engine::ui::Text* text = main.GetMainText()) text->SetCharacterSpacing(30.0f);
+    auto& reveal = main.GetGameObject().AddComponent<VorelLetterRevealAnimator>();
+    reveal.SetText(&main);
+    main.GetGameObject().SetActive(false);
+    parts.mainText = &main;
+    parts.mainTextRevealAnimator = &reveal;
+
+    engine::GameObject& counter = engine::GameObject::Create("Counter", &object);
+    AddSprite(counter, "Badge", BADGE_SPRITE, {BADGE_SIZE, BADGE_SIZE}, BADGE_COLOR, BADGE_ORDER);
+    parts.counterRoot = &counter.GetTransform();
+    parts.counterText = &AddLabel(counter, "CounterText", COUNTER_FONT_SIZE, COUNTER_COLOR);
+
     SpriteRenderer& tick = AddSprite(object, "Tick", TICK_SPRITE, {TICK_SIZE, TICK_SIZE}, Color::White(), TEXT_ORDER);
-    tick.GetTransform().SetLocalPosition({0.0f, COUNTER_Y, 0.0f});
     tick.GetGameObject().SetActive(false);
-    view._tick = &tick;
+    parts.doneTick = &tick;
+
+    engine::ui::ParticleSystem& hit = AddEffect(object, "HitEffect");
+    hit.SetDuration(0.4f);
+    hit.SetStartLifetime(0.25f, 0.45f);
+    hit.SetStartSpeed(0.6f, 1.4f);
+    hit.SetStartSize(0.04f, 0.08f);
+    hit.SetBursts({{0.0f, 14}});
+    parts.hitEffect = &hit;
+    engine::ui::ParticleSystem& stars = AddEffect(object, "StarsEffect");
+    stars.SetEdgeShape(true);
+    stars.SetShapeRadius(minWidth / 2.0f);
+    stars.SetStartLifetime(0.4f, 0.7f);
+    stars.SetStartSpeed(0.1f, 0.3f);
+    stars.SetStartSize(0.03f, 0.06f);
+    parts.starsEffect = &stars;
+
+    visual.SetParts(parts);
+    visual.Reset();
     return view;
 }
 
 // ---- building ----
 
 void TargetWordSaga::Initialize(int wordLength, int totalWordCount) {
-    KillAnimations();
     _wordLength = std::max(0, wordLength);
     _totalWordCount = std::max(0, totalWordCount);
     _remainingWordCount = _totalWordCount;
-    _shownWord.clear();
-    EnsureSlots(_wordLength);
-    LayOut();
-    HideWordInRow();
-    ShowCompletedInstant(_remainingWordCount <= 0);
-    RefreshCounter();
     GetTransform().SetLocalScale(engine::Vector3::One());
+    Visual().Initialize(_wordLength, _totalWordCount);
+    Visual().ApplyCountInstant(_remainingWordCount);
 }
 
 void TargetWordSaga::Reset() {
-    if (_bounceCallback) *_bounceCallback = {};
-    if (_lettersHiddenCallback) *_lettersHiddenCallback = {};
-    _bounceCallback.reset();
-    _lettersHiddenCallback.reset();
-    KillAnimations();
     RestoreGoalsFade();
-    HideWordInRow();
-    ShowCompletedInstant(false);
     _wordLength = _totalWordCount = _remainingWordCount = 0;
+    Visual().Reset();
     GetTransform().SetLocalScale(engine::Vector3::One());
 }
 
-void TargetWordSaga::EnsureSlots(int count) {
-    engine::GameObject* row = _row.Get();
-    if (row == nullptr) return;
-    while (static_cast<int>(_slots.size()) < count) {
-        SpriteRenderer& slot = AddSprite(*row, "Slot", SLOT_SPRITE, {SLOT_SIZE, SLOT_SIZE}, SLOT_COLOR, SLOT_ORDER);
-        Text& letter = AddText(slot.GetGameObject(), "Letter", LETTER_FONT_SIZE, LETTER_COLOR);
-        letter.SetEnabled(false);
-        _slots.emplace_back(&slot);
-        _letters.emplace_back(&letter);
-    }
-    for (size_t i = 0; i < _slots.size(); ++i) {
-        if (SpriteRenderer* slot = _slots[i].Get()) slot->GetGameObject().SetActive(static_cast<int>(i) < count);
-    }
-}
-
-void TargetWordSaga::LayOut() {
-    if (SpriteRenderer* plate = _plate.Get()) plate->SetSize({GetContentWidth(), CONTENT_HEIGHT});
-    const float step = SLOT_SIZE + SLOT_GAP;
-    const float first = -static_cast<float>(_wordLength - 1) * step / 2.0f;
-    for (int i = 0; i < _wordLength && i < static_cast<int>(_slots.size()); ++i) {
-        if (SpriteRenderer* slot = _slots[static_cast<size_t>(i)].Get()) {
-            slot->GetTransform().SetLocalPosition({first + static_cast<float>(i) * step, 0.0f, 0.0f});
-        }
-    }
-    if (engine::GameObject* row = _row.Get()) {
-        row->GetTransform().SetLocalPosition({0.0f, LETTER_ROW_Y, 0.0f});
-        _restRowX = 0.0f;
-    }
-}
-
-void TargetWordSaga::ShowWordInRow(const std::u16string& word, Color letterColor) {
-    _shownWord = word;
-    for (size_t i = 0; i < _letters.size(); ++i) {
-        Text* letter = _letters[i].Get();
-        if (letter == nullptr) continue;
-        Tweens::KillTweensOf(*letter);
-        const bool shown = i < word.size() && static_cast<int>(i) < _wordLength;
-        letter->SetEnabled(shown);
-        if (!shown) continue;
-        letter->SetText(engine::text::Utf16ToUtf8(std::u16string(1, word[i])));
-        letter->SetColor(letterColor);
-    }
-}
-
-void TargetWordSaga::HideWordInRow() {
-    _shownWord.clear();
-    for (auto& ref : _letters) {
-        if (Text* letter = ref.Get()) {
-            Tweens::KillTweensOf(*letter);
-            letter->SetEnabled(false);
-        }
-    }
-}
-
-void TargetWordSaga::RefreshCounter() {
-    if (Text* counter = _counterText.Get()) counter->SetText(std::to_string(std::max(0, _remainingWordCount)));
-}
-
-void TargetWordSaga::ShowCompletedInstant(bool completed) {
-    _isShowingCompleted = completed;
-    if (Text* counter = _counterText.Get()) {
-        counter->SetEnabled(!completed);
-        counter->GetTransform().SetLocalScale(engine::Vector3::One());
-    }
-    if (SpriteRenderer* tick = _tick.Get()) {
-        tick->GetGameObject().SetActive(completed);
-        tick->GetTransform().SetLocalScale(engine::Vector3::One());
-    }
-    for (auto& ref : _slots) {
-        if (SpriteRenderer* slot = ref.Get()) {
-            const float alpha = slot->GetColor().a;
-            slot->SetColor((completed ? COMPLETED_SLOT_COLOR : SLOT_COLOR).WithAlpha(alpha));
-        }
-    }
-}
-
-void TargetWordSaga::KillAnimations() {
-    _wordFoundSequence.Kill();
-    _counterSequence.Kill();
-    _completedSequence.Kill();
-    StopAlreadyFoundAnimation();
-    GetTransform().SetLocalScale(engine::Vector3::One());
-    if (Text* counter = _counterText.Get()) counter->GetTransform().SetLocalScale(engine::Vector3::One());
-    if (SpriteRenderer* tick = _tick.Get()) tick->GetTransform().SetLocalScale(engine::Vector3::One());
-}
+std::u16string TargetWordSaga::ShownWord() const { return engine::text::Utf8ToUtf16(Visual().ShownWord()); }
 
 // ---- animations ----
 
 void TargetWordSaga::PlayWordFoundAnimation(const std::u16string& word, std::function<void()> onBounceComplete,
                                             std::function<void()> onLettersHidden) {
-    // A new landing cuts the running one short; its callbacks still run so no move is left open.
-    if (_wordFoundSequence.IsActive()) _wordFoundSequence.Kill(true);
-    StopAlreadyFoundAnimation();
-    const bool isLastWord = _remainingWordCount < 2;
-    ShowWordInRow(word, LETTER_COLOR);
-
-    engine::Transform& transform = GetTransform();
-    transform.SetLocalScale(engine::Vector3::One());
-    const float down = std::max(0.0f, _hitBounceDownDuration);
-    const float bounceEnd = down + HIT_BOUNCE_UP_DURATION;
-    const float hiddenAt = bounceEnd + LANDED_LETTERS_HOLD_DURATION;
-    engine::WeakRef<TargetWordSaga> self = this;
-
-    // Callbacks run once, from the sequence or from a kill that completes it.
-    auto bounceDone = std::make_shared<std::function<void()>>(std::move(onBounceComplete));
-    auto lettersHidden = std::make_shared<std::function<void()>>(std::move(onLettersHidden));
-    _bounceCallback = bounceDone;
-    _lettersHiddenCallback = lettersHidden;
-    auto runOnce = [](const std::shared_ptr<std::function<void()>>& callback) {
-        if (auto run = std::exchange(*callback, {})) run();
-    };
-
-    _wordFoundSequence = Tweens::CreateSequence();
-    _wordFoundSequence.Insert(0.0f, Tweens::Scale(transform, _hitBounceDownScale, down).SetEase(_hitBounceDownEase))
-        .Insert(down, Tweens::Scale(transform, 1.0f, HIT_BOUNCE_UP_DURATION).SetEase(engine::Ease::OutBack))
-        .InsertCallback(bounceEnd, [bounceDone, runOnce] { runOnce(bounceDone); });
-    if (!isLastWord) {
-        // The letters fade out of the row; the last word's letters give way to the tick at once.
-        for (auto& ref : _letters) {
-            if (Text* letter = ref.Get()) {
-                _wordFoundSequence.Insert(hiddenAt - LANDED_LETTERS_FADE_DURATION,
-                                          Tweens::Fade(*letter, 0.0f, LANDED_LETTERS_FADE_DURATION));
-            }
-        }
-    }
-    _wordFoundSequence.InsertCallback(hiddenAt, [self, lettersHidden, runOnce] {
-        if (TargetWordSaga* view = self.Get()) view->HideWordInRow();
-        runOnce(lettersHidden);
-    });
-    _wordFoundSequence.OnKill([bounceDone, lettersHidden, runOnce] {
-        runOnce(bounceDone);
-        runOnce(lettersHidden);
-    });
-    _wordFoundSequence.SetLink(GetGameObject());
-}
-
-void TargetWordSaga::FinishWordFoundAnimation() {
-    if (_wordFoundSequence.IsActive()) _wordFoundSequence.Kill(true);
-}
-
-void TargetWordSaga::PlayCountDecreaseAnimation(int remaining) {
-    _remainingWordCount = std::max(0, remaining);
-    _counterSequence.Kill();
-    Text* counter = _counterText.Get();
-    if (counter == nullptr) return;
-    engine::Transform& transform = counter->GetTransform();
-    transform.SetLocalScale(engine::Vector3::One());
-    engine::WeakRef<TargetWordSaga> self = this;
-    _counterSequence = Tweens::CreateSequence();
-    _counterSequence.Append(Tweens::Scale(transform, COUNTER_PUNCH_SCALE, COUNTER_PUNCH_DURATION).SetEase(engine::Ease::OutQuad))
-        .AppendCallback([self] {
-            if (TargetWordSaga* view = self.Get()) view->RefreshCounter();
-        })
-        .Append(Tweens::Scale(transform, 1.0f, COUNTER_PUNCH_DURATION).SetEase(engine::Ease::InQuad));
-    _counterSequence.SetLink(GetGameObject());
-}
-
-void TargetWordSaga::ApplyCountInstant(int remaining) {
-    _counterSequence.Kill();
-    _completedSequence.Kill();
-    _remainingWordCount = std::max(0, remaining);
-    RefreshCounter();
-    ShowCompletedInstant(_remainingWordCount <= 0);
-}
-
-void TargetWordSaga::PlayCompletedAnimation() {
-    _completedSequence.Kill();
-    _counterSequence.Kill();
-    RefreshCounter();
-    ShowCompletedInstant(true);
-    SpriteRenderer* tick = _tick.Get();
-    if (tick == nullptr) return;
-    engine::Transform& transform = tick->GetTransform();
-    transform.SetLocalScale(engine::Vector3::Zero());
-    _completedSequence = Tweens::CreateSequence();
-    _completedSequence.Append(Tweens::Scale(transform, TICK_SCALE_UP, TICK_SCALE_UP_DURATION).SetEase(engine::Ease::OutQuad))
-        .Append(Tweens::Scale(transform, TICK_SCALE_DOWN, TICK_SCALE_DOWN_DURATION).SetEase(engine::Ease::InOutQuad))
-        .Append(Tweens::Scale(transform, 1.0f, TICK_SETTLE_DURATION).SetEase(engine::Ease::OutQuad));
-    _completedSequence.SetLink(GetGameObject());
+    Visual().PlayWordRevealAnimation(engine::text::Utf16ToUtf8(word), _remainingWordCount < 2, std::move(onBounceComplete),
+                                     std::move(onLettersHidden));
 }
 
 void TargetWordSaga::PlayAlreadyFoundAnimation(const std::u16string& word, float shakeStartDelay) {
-    StopAlreadyFoundAnimation();
-    // A landing owns the letter row; the shake then moves only the group.
-    if (!_wordFoundSequence.IsActive()) ShowWordInRow(word, ALREADY_FOUND_LETTER_COLOR);
-    engine::GameObject* row = _row.Get();
-    if (row == nullptr) return;
-    engine::Transform& transform = row->GetTransform();
-    _restRowX = transform.LocalPosition().x;
-    const float step = SHAKE_DURATION / static_cast<float>(SHAKE_STEP_COUNT + 1);
-    float at = std::max(0.0f, shakeStartDelay);
-    engine::WeakRef<TargetWordSaga> self = this;
-    _alreadyFoundSequence = Tweens::CreateSequence();
-    for (int i = 0; i < SHAKE_STEP_COUNT; ++i) {
-        const float x = _restRowX + (i % 2 == 0 ? SHAKE_OFFSET : -SHAKE_OFFSET);
-        _alreadyFoundSequence.Insert(at, Tweens::LocalMoveX(transform, x, step).SetEase(engine::Ease::OutSine));
-        at += step;
-    }
-    _alreadyFoundSequence.Insert(at, Tweens::LocalMoveX(transform, _restRowX, step).SetEase(engine::Ease::OutSine));
-    at += step + ALREADY_FOUND_HOLD_DURATION;
-    _alreadyFoundSequence.InsertCallback(at, [self] {
-        TargetWordSaga* view = self.Get();
-        if (view != nullptr && !view->_wordFoundSequence.IsActive()) view->HideWordInRow();
-    });
-    _alreadyFoundSequence.SetLink(GetGameObject());
+    Visual().PlayAlreadyFoundAnimation(engine::text::Utf16ToUtf8(word), shakeStartDelay);
 }
 
-void TargetWordSaga::StopAlreadyFoundAnimation() {
-    if (!_alreadyFoundSequence.IsActive()) return;
-    _alreadyFoundSequence.Kill();
-    if (engine::GameObject* row = _row.Get()) row->GetTransform().SetLocalPosition({_restRowX, LETTER_ROW_Y, 0.0f});
-    if (!_wordFoundSequence.IsActive()) HideWordInRow();
+void TargetWordSaga::PlayCountDecreaseAnimation(int remainingWordCount) {
+    _remainingWordCount = std::max(0, remainingWordCount);
+    Visual().PlayCountDecreaseAnimation(_remainingWordCount);
+}
+
+void TargetWordSaga::ApplyCountInstant(int remainingWordCount) {
+    _remainingWordCount = std::max(0, remainingWordCount);
+    Visual().ApplyCountInstant(_remainingWordCount);
 }
 
 // ---- goals fade ----
@@ -346,36 +221,4 @@ void TargetWordSaga::PlayGoalsFade(bool isFadeOut, float duration, engine::Ease 
 
 void TargetWordSaga::RestoreGoalsFade() { _goalsFader.Restore(); }
 
-void TargetWordSaga::StopForLevelWinFade() {
-    // The landing's callbacks have already counted the word; what is left is only motion.
-    if (_wordFoundSequence.IsActive()) _wordFoundSequence.Kill(true);
-    _counterSequence.Kill();
-    RefreshCounter();
-    if (_completedSequence.IsActive()) _completedSequence.Kill();
-    KillAnimations();
-}
-
-// ---- sizes and positions ----
-
-float TargetWordSaga::GetContentWidth() const {
-    const float row = static_cast<float>(_wordLength) * SLOT_SIZE + static_cast<float>(std::max(0, _wordLength - 1)) * SLOT_GAP;
-    return std::max(MIN_CONTENT_WIDTH, row + 2.0f * HORIZONTAL_PADDING);
-}
-
-float TargetWordSaga::GetContentWorldHeight() const { return CONTENT_HEIGHT * std::abs(GetTransform().LossyScale().y); }
-
-engine::Vector3 TargetWordSaga::GetWorldPosition() const { return GetTransform().Position(); }
-
-engine::Vector3 TargetWordSaga::GetFlightTargetPosition() const {
-    return GetTransform().TransformPoint({0.0f, LETTER_ROW_Y, 0.0f});
-}
-
-float TargetWordSaga::GetSecondsUntilCompletedTickEnds() const {
-    return _hitBounceDownDuration + HIT_BOUNCE_UP_DURATION + LANDED_LETTERS_HOLD_DURATION + TICK_SCALE_UP_DURATION +
-           TICK_SCALE_DOWN_DURATION + TICK_SETTLE_DURATION;
-}
-
-bool TargetWordSaga::ContainsWorldPoint(engine::Vector3 worldPoint) const {
-    const SpriteRenderer* plate = _plate.Get();
-    return plate != nullptr && GetGameObject().ActiveInHierarchy() && plate->ContainsWorldPoint(worldPoint.XY());
-}
+float TargetWordSaga::GetContentWorldHeight() const { return GetContentHeight() * std::abs(GetTransform().LossyScale().y); }

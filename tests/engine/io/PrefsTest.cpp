@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <thread>
@@ -339,6 +340,123 @@ TEST_F(PrefsTest, ADatabaseHeldByAnotherProcessNeverStallsASaveAndLosesNothing) 
     EXPECT_EQ(sqlite3_column_int(read, 0), 8);
     sqlite3_finalize(read);
     sqlite3_close(other);
+}
+
+// The default file system with a power cut's view of it: each file's bytes written since its
+// last sync are the ones a power cut could take away.
+class UnsyncedWritesVfs {
+public:
+    UnsyncedWritesVfs() {
+        _real = sqlite3_vfs_find(nullptr);
+        _vfs = *_real;
+        _vfs.zName = "unsynced-writes";
+        _vfs.szOsFile = static_cast<int>(sizeof(File)) + _real->szOsFile;
+        _vfs.xOpen = &UnsyncedWritesVfs::Open;
+        _vfs.xDelete = &UnsyncedWritesVfs::Delete;
+        unsynced.clear();
+        sqlite3_vfs_register(&_vfs, 1);
+    }
+    ~UnsyncedWritesVfs() {
+        sqlite3_vfs_register(_real, 1);
+        sqlite3_vfs_unregister(&_vfs);
+    }
+    UnsyncedWritesVfs(const UnsyncedWritesVfs&) = delete;
+    UnsyncedWritesVfs& operator=(const UnsyncedWritesVfs&) = delete;
+
+    // By file name (the database, its "-wal" and "-journal"): whether it has unsynced bytes.
+    static bool Unsynced(const std::string& name) { return unsynced.count(name) != 0 && unsynced[name]; }
+    static inline std::map<std::string, bool> unsynced;
+
+private:
+    struct File {
+        sqlite3_file base;
+        sqlite3_file* real;
+        std::string* name;
+    };
+    static File& Of(sqlite3_file* f) { return *reinterpret_cast<File*>(f); }
+    static sqlite3_file* Real(sqlite3_file* f) { return Of(f).real; }
+
+    static int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+        File& f = Of(file);
+        f.real = reinterpret_cast<sqlite3_file*>(&f + 1);
+        f.name = new std::string(name ? std::filesystem::path(name).filename().string() : "");
+        const int rc = _real->xOpen(_real, name, f.real, flags, outFlags);
+        f.base.pMethods = f.real->pMethods ? &Methods() : nullptr;
+        if (!f.base.pMethods) delete f.name;
+        return rc;
+    }
+    static int Delete(sqlite3_vfs*, const char* name, int syncDir) {
+        unsynced.erase(std::filesystem::path(name).filename().string());  // gone: nothing left to lose
+        return _real->xDelete(_real, name, syncDir);
+    }
+    static const sqlite3_io_methods& Methods() {
+        static const sqlite3_io_methods methods = [] {
+            sqlite3_io_methods m{};
+            m.iVersion = 3;
+            m.xClose = [](sqlite3_file* f) {
+                const int rc = Real(f)->pMethods->xClose(Real(f));
+                delete Of(f).name;
+                return rc;
+            };
+            m.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return Real(f)->pMethods->xRead(Real(f), b, n, o); };
+            m.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+                unsynced[*Of(f).name] = true;
+                return Real(f)->pMethods->xWrite(Real(f), b, n, o);
+            };
+            m.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) {
+                unsynced[*Of(f).name] = true;
+                return Real(f)->pMethods->xTruncate(Real(f), size);
+            };
+            m.xSync = [](sqlite3_file* f, int flags) {
+                const int rc = Real(f)->pMethods->xSync(Real(f), flags);
+                if (rc == SQLITE_OK) unsynced[*Of(f).name] = false;
+                return rc;
+            };
+            m.xFileSize = [](sqlite3_file* f, sqlite3_int64* size) { return Real(f)->pMethods->xFileSize(Real(f), size); };
+            m.xLock = [](sqlite3_file* f, int l) { return Real(f)->pMethods->xLock(Real(f), l); };
+            m.xUnlock = [](sqlite3_file* f, int l) { return Real(f)->pMethods->xUnlock(Real(f), l); };
+            m.xCheckReservedLock = [](sqlite3_file* f, int* out) { return Real(f)->pMethods->xCheckReservedLock(Real(f), out); };
+            m.xFileControl = [](sqlite3_file* f, int op, void* arg) { return Real(f)->pMethods->xFileControl(Real(f), op, arg); };
+            m.xSectorSize = [](sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); };
+            m.xDeviceCharacteristics = [](sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); };
+            m.xShmMap = [](sqlite3_file* f, int pg, int size, int extend, void volatile** p) {
+                return Real(f)->pMethods->xShmMap(Real(f), pg, size, extend, p);
+            };
+            m.xShmLock = [](sqlite3_file* f, int offset, int n, int flags) { return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags); };
+            m.xShmBarrier = [](sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); };
+            m.xShmUnmap = [](sqlite3_file* f, int del) { return Real(f)->pMethods->xShmUnmap(Real(f), del); };
+            m.xFetch = [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) { return Real(f)->pMethods->xFetch(Real(f), o, n, p); };
+            m.xUnfetch = [](sqlite3_file* f, sqlite3_int64 o, void* p) { return Real(f)->pMethods->xUnfetch(Real(f), o, p); };
+            return m;
+        }();
+        return methods;
+    }
+
+    static inline sqlite3_vfs* _real = nullptr;
+    sqlite3_vfs _vfs{};
+};
+
+// A new store is built without a sync per step, yet nothing a power cut could take away is
+// ever needed: its main file is on disk when it opens, and every save is on disk when it returns.
+TEST(PrefsDurability, ANewStoreAndEverySaveAreOnDiskBeforeTheyReturn) {
+    TempDir dir;
+    UnsyncedWritesVfs vfs;
+    const auto db = dir / "prefs.db";
+    ASSERT_TRUE(Prefs::Open(db));
+    EXPECT_FALSE(UnsyncedWritesVfs::Unsynced("prefs.db")) << "the log's commits would rest on a header not on disk";
+    for (int save = 1; save <= 3; ++save) {
+        SCOPED_TRACE("save " + std::to_string(save));
+        Prefs::SetInt("level", save);
+        Prefs::SetString("name", std::string(static_cast<size_t>(save * 1500), 'n'));
+        ASSERT_TRUE(Prefs::Save());
+        for (const auto& [name, dirty] : UnsyncedWritesVfs::unsynced) EXPECT_FALSE(dirty) << name;
+    }
+    Prefs::Close();
+    for (const auto& [name, dirty] : UnsyncedWritesVfs::unsynced) EXPECT_FALSE(dirty) << name << " after close";
+    // And the store that was made that way reads back.
+    ASSERT_TRUE(Prefs::Open(db));
+    EXPECT_EQ(Prefs::GetInt("level"), 3);
+    Prefs::Close();
 }
 
 TEST(PrefsWithoutOpen, WorksInMemoryAndWritesNothing) {

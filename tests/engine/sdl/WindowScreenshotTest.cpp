@@ -76,5 +76,28 @@ TEST(WindowScreenshotTest, DemoScreenUnderXvfbIsDrawn) {
     std::filesystem::remove_all(dir);
 }
 
+// The window stack (SDL and the libraries under it) and libcurl load only when needed: a
+// headless start to the first scene maps neither, which keeps its start-up short.
+TEST(WindowScreenshotTest, AHeadlessStartLoadsNeitherTheWindowModuleNorLibcurl) {
+    const std::filesystem::path binary = std::filesystem::path(LETTERBREAK_BUILD_DIR) / "app" / "letterbreak";
+    ASSERT_TRUE(std::filesystem::exists(binary)) << binary << " is not built";
+    ASSERT_TRUE(std::filesystem::exists(binary.parent_path() / "letterbreak-window.so")) << "the window module is not built";
+    const auto dir = std::filesystem::temp_directory_path() / ("lb-headless-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const auto log = dir / "loader.txt";
+    // The dynamic loader lists every object it maps, at start and later.
+    const std::string command = "LD_DEBUG=files '" + binary.string() + "' --headless --quit-at-first-scene --data-dir '" +
+                                (dir / "data").string() + "' 2>'" + log.string() + "' >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::stringstream out;
+    out << std::ifstream(log).rdbuf();
+    const std::string text = out.str();
+    EXPECT_NE(text.find("libsqlite3"), std::string::npos) << "no loader listing:\n" << text.substr(0, 2000);
+    for (const char* library : {"letterbreak-window", "libSDL2", "libcurl"}) {
+        EXPECT_EQ(text.find(library), std::string::npos) << library << " was loaded";
+    }
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 #endif

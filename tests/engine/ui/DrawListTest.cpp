@@ -269,3 +269,56 @@ TEST_F(DrawListTest, ParticleBurstsEmitQuadsUntilTheyDie) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DrawListTest, InlineSpritesDrawFromTheTextSpriteAssetInTheirOwnRoom) {
+    engine::ui::SpriteRegistry::Register("ad", {64, 64}, {});
+    engine::ui::SpriteRegistry::Register("clock", {64, 64}, {});
+    engine::ui::SpriteRegistry::SetTextSpriteAsset({"ad", "clock", "never registered"});
+    auto& canvas = MakeOverlayCanvas("canvas");
+    RectTransform& rect = MakeRect("label", &canvas.GetGameObject(), {200, 100});
+    auto& text = rect.GetGameObject().AddComponent<engine::ui::Text>();
+    text.SetFontSize(10);
+    // An index past the asset, an unregistered picture and a fully transparent tint draw
+    // nothing but keep their room.
+    text.SetText("a<sprite=1>b<sprite=7><sprite=2><sprite=0 color=#FFFFFF00><sprite=0 color=#FF000080>");
+
+    auto meshes = [](const DrawList& list) {
+        std::vector<const engine::ui::DrawCommand*> found;
+        for (const auto& c : list.commands) {
+            if (c.kind == DrawKind::Mesh) found.push_back(&c);
+        }
+        return found;
+    };
+    const DrawList& list = Build();
+    const auto drawn = meshes(list);
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0]->sprite, "clock");
+    EXPECT_EQ(drawn[1]->sprite, "ad");
+    EXPECT_EQ(list.vertices[drawn[0]->firstVertex].color, (engine::ui::DrawColor{255, 255, 255, 255}));
+    EXPECT_EQ(list.vertices[drawn[1]->firstVertex].color, (engine::ui::DrawColor{255, 0, 0, 128}));
+
+    // Each quad covers its character's box (pixels: rectangle centre at 585, 1266, y down).
+    const auto& info = text.GetTextInfo();
+    ASSERT_EQ(info.CharacterCount(), 7);
+    for (auto [command, index] : {std::pair{drawn[0], 1}, std::pair{drawn[1], 6}}) {
+        const auto& ch = info.characters[static_cast<size_t>(index)];
+        EXPECT_TRUE(ch.isSprite);
+        EXPECT_FLOAT_EQ(ch.topRight.x - ch.bottomLeft.x, 10.0f);  // a sprite is one em wide
+        const Vector2 topLeft = list.vertices[command->firstVertex].position;
+        EXPECT_FLOAT_EQ(topLeft.x, 585.0f + ch.bottomLeft.x);
+        EXPECT_FLOAT_EQ(topLeft.y, 1266.0f - ch.topRight.y);
+        const Vector2 bottomRight = list.vertices[command->firstVertex + 2].position;
+        EXPECT_FLOAT_EQ(bottomRight.x, 585.0f + ch.topRight.x);
+    }
+    EXPECT_FLOAT_EQ(info.characters[6].bottomLeft.x, info.characters[2].bottomLeft.x + 6 + 10 + 10 + 10);
+
+    // The label's fade reaches the sprites too.
+    text.SetAlpha(0.5f);
+    const DrawList& faded = Build();
+    EXPECT_EQ(faded.vertices[meshes(faded)[0]->firstVertex].color.a, 128);
+    engine::ui::SpriteRegistry::SetTextSpriteAsset({});
+}
+
+}  // namespace

@@ -3,11 +3,13 @@
 // the scripted stand-in network, closed as a person would close them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ApplicationScope/UI/CoinHolderView.h"
+#include "engine/ui/Text.h"
 #include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "Core/AdvertisementSystem/AdvertisementManager.h"
 #include "Core/AdvertisementSystem/RewardedService.h"
@@ -417,6 +419,10 @@ TEST_F(RewardPopupsTest, TheInGameIndicatorOpensTheStageWithItsDataAndCarriedIte
     EXPECT_EQ(view.GetProgressBar()->TotalProgress(), 3);
     EXPECT_EQ(view.GetDescription(), "Claim your reward!");
     EXPECT_EQ(UI().GetInGameCoinHolder()->AnimationDetachCount(), 1);
+    // The shipped items name no popup pictures or header colours: the item's own picture and
+    // the template's header show rather than blank discs and a clear header.
+    EXPECT_EQ(view.GetArtworkImage()->GetSprite().Name(), "WeekendEventItem" + std::to_string(weekend.CurrentItemId()));
+    EXPECT_GT(view.GetHeaderBaseImage()->GetColor().a, 0.0f);
 
     view.GetCollectButton()->Click();
     Wait(1.3);
@@ -425,6 +431,15 @@ TEST_F(RewardPopupsTest, TheInGameIndicatorOpensTheStageWithItsDataAndCarriedIte
     Wait(1.0);
     EXPECT_EQ(view.GetProgressBar()->CurrentProgress(), 3) << "the carried items refill the next stage";
     EXPECT_NE(view.GetDescription().find("7</color>"), std::string::npos) << view.GetDescription();
+    // The description's icon is the event's item, not an entry of the shared icon set.
+    const engine::ui::Text* label = view.GetDescriptionMainText();
+    ASSERT_NE(label, nullptr);
+    const auto& characters = label->GetTextInfo().characters;
+    const auto icon = std::find_if(characters.begin(), characters.end(), [](const auto& c) { return c.isSprite; });
+    ASSERT_NE(icon, characters.end());
+    ASSERT_LT(static_cast<size_t>(icon->spriteIndex), label->SpriteNames().size());
+    EXPECT_EQ(label->SpriteNames()[static_cast<size_t>(icon->spriteIndex)],
+              "WeekendEventItem" + std::to_string(weekend.CurrentItemId()));
     EXPECT_EQ(view.GetCollectButtonText(), LocalizationSystem::Localize("id_continue"));
     EXPECT_EQ(UI().GetInGameCoinHolder()->GetDisplayedCoinAmount(), Coins());
     view.GetHideButton()->Click();

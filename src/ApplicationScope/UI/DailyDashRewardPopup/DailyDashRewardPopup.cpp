@@ -58,8 +58,8 @@ engine::GameObject& DailyDashRewardPopup::BuildTemplate(engine::GameObject* pare
     engine::ui::RectTransform& barHolder = UIBuilder::CreateRect("ProgressBarHolder", base, {0.5f, 1.0f}, {-40.0f, -910.0f}, {700.0f, 80.0f});
     popup._progressBar = &ProgressBar::Create(barHolder.GetGameObject(), {700.0f, 80.0f}, UIBuilder::COIN_SPRITE);
 
-    popup._collectButton = &VorelPressEffectButton::Create("CollectButton", base, {0.5f, 0.0f}, {0.0f, 140.0f}, {540.0f, 140.0f},
-                                                           UIBuilder::PRIMARY_BUTTON_COLOR, "", 60.0f);
+    popup._collectButton.Bind(VorelPressEffectButton::Create("CollectButton", base, {0.5f, 0.0f}, {0.0f, 140.0f}, {540.0f, 140.0f},
+                                                           UIBuilder::PRIMARY_BUTTON_COLOR, "", 60.0f));
     if (VorelText* text = popup._collectButton.Get()->GetButtonText()) text->SetFontAutoSize(32.0f, 60.0f);
     return *root;
 }
@@ -103,7 +103,7 @@ void DailyDashRewardPopup::Reset() {
 
 void DailyDashRewardPopup::OnDestroy() {
     KillRewardClaimSequence();
-    KillButtonScaleUpSequence();
+    _collectButton.KillScaleUp();
     if (_isLocked) {
         InputLock::GameplayInputLock().Decrease(INPUT_LOCK_SOURCE);
         _isLocked = false;
@@ -180,59 +180,18 @@ void DailyDashRewardPopup::AnimateRewardProgress(int fromProgress, int current, 
 
 // ---- the button ----
 
-void DailyDashRewardPopup::SetCollectButtonText(const std::string& text) {
-    if (VorelPressEffectButton* collect = _collectButton.Get()) collect->SetButtonText(text);
-}
+void DailyDashRewardPopup::SetCollectButtonText(const std::string& text) { _collectButton.SetText(text); }
 
-std::string DailyDashRewardPopup::GetCollectButtonText() const {
-    const VorelPressEffectButton* collect = _collectButton.Get();
-    const VorelText* text = collect != nullptr ? collect->GetButtonText() : nullptr;
-    return text != nullptr ? text->GetText() : std::string();
-}
+std::string DailyDashRewardPopup::GetCollectButtonText() const { return _collectButton.GetText(); }
 
 void DailyDashRewardPopup::UpdateCollectButton(bool canClaim, bool shouldAnimateScaleUp) {
-    SetCollectButtonText(LocalizationSystem::Localize(canClaim ? "id_claim" : "id_continue"));
-    VorelPressEffectButton* collect = _collectButton.Get();
-    if (collect == nullptr) return;
-    if (!canClaim || !shouldAnimateScaleUp) {
-        ResetCollectButtonScale();
-        return;
-    }
-    KillButtonScaleUpSequence();
-    SetCollectButtonScale(0.0f);
-    collect->SetInteractable(false);
-    engine::Sequence sequence = engine::Tweens::CreateSequence();
-    sequence.Insert(COLLECT_BUTTON_SCALE_UP_START_DELAY + COLLECT_BUTTON_SCALE_UP_DELAY,
-                    engine::Tweens::Scale(collect->GetTransform(), 1.0f, SCALE_UP_DURATION).SetEase(RewardClaimCurves::ScaleUpAnimationCurve()));
-    engine::WeakRef<VorelPressEffectButton> button = collect;
-    sequence.OnComplete([button] {
-        if (VorelPressEffectButton* done = button.Get()) done->SetInteractable(true);
-    });
-    sequence.SetLink(GetGameObject());
-    _buttonScaleUpSequence = sequence;
+    _collectButton.Update(canClaim, shouldAnimateScaleUp, COLLECT_BUTTON_SCALE_UP_START_DELAY + COLLECT_BUTTON_SCALE_UP_DELAY,
+                          SCALE_UP_DURATION, GetGameObject());
 }
 
-void DailyDashRewardPopup::SetCollectButtonScale(float scale) {
-    if (VorelPressEffectButton* collect = _collectButton.Get()) collect->GetTransform().SetLocalScale({scale, scale, 1.0f});
-}
+void DailyDashRewardPopup::ResetCollectButtonScale() { _collectButton.ResetScale(); }
 
-void DailyDashRewardPopup::ResetCollectButtonScale() {
-    KillButtonScaleUpSequence();
-    SetCollectButtonScale(1.0f);
-    if (VorelPressEffectButton* collect = _collectButton.Get()) collect->SetInteractable(true);
-}
-
-void DailyDashRewardPopup::LockCollectButton() {
-    KillButtonScaleUpSequence();
-    SetCollectButtonScale(1.0f);
-    if (VorelPressEffectButton* collect = _collectButton.Get()) collect->SetInteractable(false);
-}
-
-void DailyDashRewardPopup::KillButtonScaleUpSequence() {
-    engine::Sequence running = _buttonScaleUpSequence;
-    _buttonScaleUpSequence = {};
-    running.Kill(false);
-}
+void DailyDashRewardPopup::LockCollectButton() { _collectButton.Lock(); }
 
 // ---- the claim ----
 

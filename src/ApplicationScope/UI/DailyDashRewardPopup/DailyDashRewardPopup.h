@@ -1,5 +1,6 @@
 #pragma once
 #include "ApplicationScope/UI/ProgressBar.h"
+#include "ApplicationScope/UI/RewardPopupCollectButton.h"
 #include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "ApplicationScope/UI/VorelText.h"
 #include "ApplicationScope/UI/VorelTimerText.h"
@@ -70,8 +71,6 @@ public:
 private:
     void RestoreVisualState();
     void KillRewardClaimSequence();
-    void KillButtonScaleUpSequence();
-    void SetCollectButtonScale(float scale);
     void OnRewardCollectStarted();
     void OnRewardCollectCompleted();
     void OnRewardSequenceCompleted();
@@ -82,12 +81,11 @@ private:
     engine::WeakRef<VorelTimerText> _timeText;
     engine::WeakRef<VorelText> _descriptionText;
     engine::WeakRef<ProgressBar> _progressBar;
-    engine::WeakRef<VorelPressEffectButton> _collectButton;
+    RewardPopupCollectButton _collectButton;
     engine::WeakRef<engine::ui::Image> _artworkImage;
 
     DailyDashRewardPopupController* _popupController = nullptr;
     engine::Sequence _rewardClaimSequence;
-    engine::Sequence _buttonScaleUpSequence;
     bool _isRewardClaimInProgress = false;
     bool _isRewardSequenceCompleted = false;
     bool _isRewardCollectCompleted = false;

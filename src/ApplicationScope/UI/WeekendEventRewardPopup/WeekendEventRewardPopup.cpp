@@ -30,8 +30,9 @@ void SetSpriteIfAny(engine::ui::Image* image, const std::string& sprite) {
     if (image != nullptr && !sprite.empty()) image->SetSprite(engine::ui::Sprite(sprite));
 }
 
+// An entry that leaves a colour out (clear) keeps the template's: a clear header is no header.
 void SetColorIfAny(engine::ui::Image* image, Color color) {
-    if (image != nullptr) image->SetColor(color);
+    if (image != nullptr && color.a > 0.0f) image->SetColor(color);
 }
 }  // namespace
 
@@ -86,8 +87,8 @@ engine::GameObject& WeekendEventRewardPopup::BuildTemplate(engine::GameObject* p
     popup._progressBarItemIconImage = &UIBuilder::AddImage(item.GetGameObject(), UIBuilder::CIRCLE_SPRITE, Color::White());
     popup._progressBarResetCurve = engine::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
 
-    popup._collectButton = &VorelPressEffectButton::Create("CollectButton", base, {0.5f, 0.0f}, {0.0f, 140.0f}, {540.0f, 140.0f},
-                                                           UIBuilder::PRIMARY_BUTTON_COLOR, "", 60.0f);
+    popup._collectButton.Bind(VorelPressEffectButton::Create("CollectButton", base, {0.5f, 0.0f}, {0.0f, 140.0f}, {540.0f, 140.0f},
+                                                           UIBuilder::PRIMARY_BUTTON_COLOR, "", 60.0f));
     if (VorelText* text = popup._collectButton.Get()->GetButtonText()) text->SetFontAutoSize(32.0f, 60.0f);
     return *root;
 }
@@ -125,7 +126,7 @@ void WeekendEventRewardPopup::Reset() {
 
 void WeekendEventRewardPopup::OnDestroy() {
     KillProgressBarRewardSequence();
-    KillButtonsScaleUpSequence();
+    _collectButton.KillScaleUp();
     if (_isLocked) {
         InputLock::GameplayInputLock().Decrease(INPUT_LOCK_SOURCE);
         _isLocked = false;
@@ -167,15 +168,28 @@ void WeekendEventRewardPopup::RestoreVisualState() {
 // ---- looks and texts ----
 
 void WeekendEventRewardPopup::ApplyItemVisuals(const WeekendEventItemEntry& entry) {
-    SetSpriteIfAny(_artworkImage.Get(), entry.PopupArtworkSprite);
-    SetSpriteIfAny(_headerIconLeftImage.Get(), entry.PopupHeaderSprite);
-    SetSpriteIfAny(_headerIconRightImage.Get(), entry.PopupHeaderSprite);
-    SetSpriteIfAny(_progressBarItemIconImage.Get(), entry.PopupSliderSprite);
+    // Without popup pictures of its own the item shows its board picture, not blank discs.
+    auto orItem = [&entry](const std::string& sprite) { return sprite.empty() ? entry.ItemSprite : sprite; };
+    SetSpriteIfAny(_artworkImage.Get(), orItem(entry.PopupArtworkSprite));
+    SetSpriteIfAny(_headerIconLeftImage.Get(), orItem(entry.PopupHeaderSprite));
+    SetSpriteIfAny(_headerIconRightImage.Get(), orItem(entry.PopupHeaderSprite));
+    SetSpriteIfAny(_progressBarItemIconImage.Get(), orItem(entry.PopupSliderSprite));
     SetColorIfAny(_headerBaseImage.Get(), entry.HeaderBaseColor);
     SetColorIfAny(_headerInnerShadowImage.Get(), entry.HeaderInnerShadowColor);
     SetColorIfAny(_headerBottomLineImage.Get(), entry.HeaderBottomLineColor);
     SetColorIfAny(_headerBottomLineImage2.Get(), entry.HeaderBottomLineColor1);
-    _descriptionCountColor = entry.HeaderBottomLineColor;
+    if (entry.HeaderBottomLineColor.a > 0.0f) _descriptionCountColor = entry.HeaderBottomLineColor;
+}
+
+void WeekendEventRewardPopup::SetDescriptionSpriteAsset(std::vector<std::string> spriteNames) {
+    const VorelText* description = _descriptionText.Get();
+    engine::ui::Text* text = description != nullptr ? description->GetMainText() : nullptr;
+    if (text != nullptr) text->SetSpriteAsset(std::move(spriteNames));
+}
+
+const engine::ui::Text* WeekendEventRewardPopup::GetDescriptionMainText() const {
+    const VorelText* description = _descriptionText.Get();
+    return description != nullptr ? description->GetMainText() : nullptr;
 }
 
 void WeekendEventRewardPopup::SetDescriptionText(const std::string& text) {
@@ -215,59 +229,18 @@ void WeekendEventRewardPopup::AnimateRewardProgress(int fromProgress, int curren
 
 // ---- the button ----
 
-void WeekendEventRewardPopup::SetCollectButtonText(const std::string& text) {
-    if (VorelPressEffectButton* collect = _collectButton.Get()) collect->SetButtonText(text);
-}
+void WeekendEventRewardPopup::SetCollectButtonText(const std::string& text) { _collectButton.SetText(text); }
 
-std::string WeekendEventRewardPopup::GetCollectButtonText() const {
-    const VorelPressEffectButton* collect = _collectButton.Get();
-    const VorelText* text = collect != nullptr ? collect->GetButtonText() : nullptr;
-    return text != nullptr ? text->GetText() : std::string();
-}
+std::string WeekendEventRewardPopup::GetCollectButtonText() const { return _collectButton.GetText(); }
 
 void WeekendEventRewardPopup::UpdateCollectButtons(bool canClaim, bool shouldAnimateScaleUp) {
-    SetCollectButtonText(LocalizationSystem::Localize(canClaim ? "id_claim" : "id_continue"));
-    VorelPressEffectButton* collect = _collectButton.Get();
-    if (collect == nullptr) return;
-    if (!canClaim || !shouldAnimateScaleUp) {
-        ResetCollectButtonsScale();
-        return;
-    }
-    KillButtonsScaleUpSequence();
-    SetCollectButtonScale(0.0f);
-    collect->SetInteractable(false);
-    engine::Sequence sequence = engine::Tweens::CreateSequence();
-    sequence.Insert(COLLECT_BUTTON_SCALE_UP_START_DELAY + COLLECT_BUTTON_SCALE_UP_DELAY,
-                    engine::Tweens::Scale(collect->GetTransform(), 1.0f, SCALE_UP_DURATION).SetEase(RewardClaimCurves::ScaleUpAnimationCurve()));
-    engine::WeakRef<VorelPressEffectButton> button = collect;
-    sequence.OnComplete([button] {
-        if (VorelPressEffectButton* done = button.Get()) done->SetInteractable(true);
-    });
-    sequence.SetLink(GetGameObject());
-    _buttonsScaleUpSequence = sequence;
+    _collectButton.Update(canClaim, shouldAnimateScaleUp, COLLECT_BUTTON_SCALE_UP_START_DELAY + COLLECT_BUTTON_SCALE_UP_DELAY,
+                          SCALE_UP_DURATION, GetGameObject());
 }
 
-void WeekendEventRewardPopup::SetCollectButtonScale(float scale) {
-    if (VorelPressEffectButton* collect = _collectButton.Get()) collect->GetTransform().SetLocalScale({scale, scale, 1.0f});
-}
+void WeekendEventRewardPopup::ResetCollectButtonsScale() { _collectButton.ResetScale(); }
 
-void WeekendEventRewardPopup::ResetCollectButtonsScale() {
-    KillButtonsScaleUpSequence();
-    SetCollectButtonScale(1.0f);
-    if (VorelPressEffectButton* collect = _collectButton.Get()) collect->SetInteractable(true);
-}
-
-void WeekendEventRewardPopup::LockCollectButton() {
-    KillButtonsScaleUpSequence();
-    SetCollectButtonScale(1.0f);
-    if (VorelPressEffectButton* collect = _collectButton.Get()) collect->SetInteractable(false);
-}
-
-void WeekendEventRewardPopup::KillButtonsScaleUpSequence() {
-    engine::Sequence running = _buttonsScaleUpSequence;
-    _buttonsScaleUpSequence = {};
-    running.Kill(false);
-}
+void WeekendEventRewardPopup::LockCollectButton() { _collectButton.Lock(); }
 
 // ---- the claim ----
 

@@ -1,5 +1,7 @@
 #pragma once
+#include <vector>
 #include "ApplicationScope/UI/ProgressBar.h"
+#include "ApplicationScope/UI/RewardPopupCollectButton.h"
 #include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "ApplicationScope/UI/VorelText.h"
 #include "ApplicationScope/UI/VorelTimerText.h"
@@ -60,6 +62,8 @@ public:
     void ApplyItemVisuals(const WeekendEventItemEntry& entry);
     engine::ui::Color GetDescriptionCountColor() const { return _descriptionCountColor; }
     void SetDescriptionText(const std::string& text);
+    // The pictures the description's <sprite=N> tags show (the event items, by item id - 1).
+    void SetDescriptionSpriteAsset(std::vector<std::string> spriteNames);
     void SetHideButtonVisible(bool isVisible);
     void SetTimeTextVisible(bool isVisible);
     void ToggleProgressBarRewardIcon(bool isVisible);
@@ -71,6 +75,8 @@ public:
     void ResetCollectButtonsScale();
     void PlayRewardClaimAnimation(int nextStageProgress, int nextStageTarget, int nextStageReward);
     engine::Transform* GetProgressBarRewardImageTransform() const;
+    const engine::ui::Image* GetArtworkImage() const { return _artworkImage.Get(); }
+    const engine::ui::Image* GetHeaderBaseImage() const { return _headerBaseImage.Get(); }
     VorelTimerText* GetTimeText() const { return _timeText.Get(); }
 
     // ---- queries (tests and the window checks) ----
@@ -78,14 +84,13 @@ public:
     VorelPressEffectButton* GetHideButton() const { return _hideButton.Get(); }
     ProgressBar* GetProgressBar() const { return _progressBar.Get(); }
     std::string GetDescription() const;
+    const engine::ui::Text* GetDescriptionMainText() const;
     std::string GetCollectButtonText() const;
     bool IsClaimInProgress() const { return _isRewardClaimInProgress; }
 
 private:
     void RestoreVisualState();
     void KillProgressBarRewardSequence();
-    void KillButtonsScaleUpSequence();
-    void SetCollectButtonScale(float scale);
     void OnCoinCollectStarted();
     void OnCoinCollectCompleted();
     void OnProgressBarStageReset();
@@ -99,7 +104,7 @@ private:
     engine::WeakRef<VorelText> _descriptionText;
     engine::WeakRef<ProgressBar> _progressBar;
     engine::WeakRef<engine::Transform> _progressBarRewardImageTransform;
-    engine::WeakRef<VorelPressEffectButton> _collectButton;
+    RewardPopupCollectButton _collectButton;
     engine::WeakRef<engine::ui::Image> _artworkImage;
     engine::WeakRef<engine::ui::Image> _headerIconLeftImage;
     engine::WeakRef<engine::ui::Image> _headerIconRightImage;
@@ -113,7 +118,6 @@ private:
     WeekendEventRewardPopupController* _popupController = nullptr;
     engine::ui::Color _descriptionCountColor = engine::ui::Color::FromBytes(230, 90, 40);
     engine::Sequence _progressBarRewardSequence;
-    engine::Sequence _buttonsScaleUpSequence;
     bool _isRewardClaimInProgress = false;
     bool _isRewardSequenceCompleted = false;
     bool _isCoinCollectCompleted = false;

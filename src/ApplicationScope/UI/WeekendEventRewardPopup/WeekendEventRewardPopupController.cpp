@@ -1,7 +1,9 @@
 #include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupController.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -91,11 +93,24 @@ void WeekendEventRewardPopupController::Show(std::shared_ptr<IQueueableOpenData>
     RefreshEventTimer();
 }
 
+namespace {
+// Item ids are small; a damaged list with a huge id must not size a huge table.
+constexpr int MAX_ITEM_SPRITE_INDEX = 63;
+}  // namespace
+
 void WeekendEventRewardPopupController::ApplyItemVisuals() {
     WeekendEventService* service = Service();
     const ResourcesScope* resources = GetResourcesScope();
     if (_weekendEventRewardPopup == nullptr || service == nullptr || resources == nullptr) return;
     const int itemId = service->CurrentItemId();
+    std::vector<std::string> itemSprites;
+    for (const WeekendEventItemEntry& item : resources->GetWeekendEventItemList().Items) {
+        const int index = item.ItemId - WeekendEventRewardPopup::ITEM_ID_SPRITE_INDEX_OFFSET;
+        if (index < 0 || index > MAX_ITEM_SPRITE_INDEX) continue;
+        if (static_cast<int>(itemSprites.size()) <= index) itemSprites.resize(static_cast<size_t>(index) + 1);
+        itemSprites[static_cast<size_t>(index)] = item.ItemSprite;
+    }
+    _weekendEventRewardPopup->SetDescriptionSpriteAsset(std::move(itemSprites));
     WeekendEventItemEntry entry;
     if (!resources->TryGetWeekendEventItemEntry(itemId, entry)) {
         TavrixLog::WarningLog(fmt::format("Missing weekend event item entry for item id: {0}", itemId), LOG_TAG);

@@ -23,6 +23,27 @@ SpriteRecipe Recipe(SpriteShape shape, Color fill, Color secondary = Color::Blac
 void RegisterOnce(const char* name, engine::Vector2 size, SpriteRecipe recipe, engine::ui::SpriteBorder border = {}) {
     if (!SpriteRegistry::Has(name)) SpriteRegistry::Register(name, size, std::move(recipe), border);
 }
+
+SpriteRecipe Glyph(const char* glyph, Color fill) {
+    SpriteRecipe recipe = Recipe(SpriteShape::Glyph, fill, Color::Clear());
+    recipe.glyph = glyph;
+    return recipe;
+}
+
+void EnsureTextIcons() {
+    RegisterOnce(UIBuilder::TEXT_ICON_AD_SPRITE, {96.0f, 96.0f}, Glyph("\xE2\x96\xB6", Color::FromBytes(88, 196, 96)));         // ▶
+    RegisterOnce(UIBuilder::TEXT_ICON_CLOCK_SPRITE, {96.0f, 96.0f}, Glyph("\xE2\x97\xB7", Color::FromBytes(255, 196, 64)));     // ◷
+    RegisterOnce(UIBuilder::TEXT_ICON_SHARE_SPRITE, {96.0f, 96.0f}, Glyph("\xE2\x86\x97", Color::White()));                      // ↗
+    RegisterOnce(UIBuilder::TEXT_ICON_POSTCARD_SPRITE, {96.0f, 96.0f}, Glyph("\xE2\x9C\x89", Color::FromBytes(230, 120, 90)));  // ✉
+    RegisterOnce(UIBuilder::TEXT_ICON_MAIL_SPRITE, {96.0f, 96.0f}, Glyph("\xE2\x9C\x89", Color::White()));                       // ✉
+    RegisterOnce(UIBuilder::TEXT_ICON_BLANK_SPRITE, {96.0f, 96.0f},
+                 Recipe(SpriteShape::RoundedRect, Color::FromBytes(214, 196, 176), Color::Black(), 18.0f));
+    if (!SpriteRegistry::TextSpriteAsset().empty()) return;
+    SpriteRegistry::SetTextSpriteAsset({UIBuilder::TEXT_ICON_AD_SPRITE, UIBuilder::TEXT_ICON_CLOCK_SPRITE,
+                                        UIBuilder::TEXT_ICON_SHARE_SPRITE, UIBuilder::TEXT_ICON_POSTCARD_SPRITE,
+                                        UIBuilder::GEM_SPRITE, UIBuilder::TEXT_ICON_AD_SPRITE, UIBuilder::TEXT_ICON_CLOCK_SPRITE,
+                                        UIBuilder::TEXT_ICON_MAIL_SPRITE, UIBuilder::TEXT_ICON_BLANK_SPRITE});
+}
 }  // namespace
 
 void UIBuilder::EnsureSprites() {
@@ -37,6 +58,7 @@ void UIBuilder::EnsureSprites() {
                  Recipe(SpriteShape::Coin, Color::FromBytes(255, 201, 40), Color::FromBytes(196, 130, 18)));
     RegisterOnce(GEM_SPRITE, {128.0f, 128.0f}, Recipe(SpriteShape::Gem, Color::FromBytes(90, 200, 250), Color::FromBytes(40, 120, 220)));
     RegisterOnce(WHITE_SPRITE, {8.0f, 8.0f}, Recipe(SpriteShape::Solid, Color::White()));
+    EnsureTextIcons();
 }
 
 engine::ui::RectTransform& UIBuilder::CreateRect(const std::string& name, engine::GameObject& parent, engine::Vector2 anchor,

@@ -26,7 +26,17 @@ public:
     static constexpr const char* GEM_SPRITE = "ui_gem";
     static constexpr const char* WHITE_SPRITE = "ui_white";
 
-    // Registers the sprites above once.
+    // The icons of rich texts' <sprite=N> tags, by N: 0 and 5 the advertisement mark, 1 and 6 the
+    // clock of countdowns, 2 share, 3 postcard, 4 gem, 7 write-to-us, 8 the hidden-letter blank.
+    static constexpr const char* TEXT_ICON_AD_SPRITE = "text_icon_ad";
+    static constexpr const char* TEXT_ICON_CLOCK_SPRITE = "text_icon_clock";
+    static constexpr const char* TEXT_ICON_SHARE_SPRITE = "text_icon_share";
+    static constexpr const char* TEXT_ICON_POSTCARD_SPRITE = "text_icon_postcard";
+    static constexpr const char* TEXT_ICON_MAIL_SPRITE = "text_icon_mail";
+    static constexpr const char* TEXT_ICON_BLANK_SPRITE = "text_icon_blank";
+
+    // Registers the sprites above once, and makes the icons the texts' sprite asset unless one
+    // is installed.
     static void EnsureSprites();
 
     // A child rectangle anchored at one point (anchor) at position with size.

@@ -37,15 +37,19 @@ std::optional<AnimationCurves> AnimationCurves::FromJson(const nlohmann::json& j
         try {
             Entry entry;
             entry.Type = static_cast<AnimationCurveType>(item.at("AnimationCurveType").get<int32_t>());
-            std::vector<engine::Keyframe> keys;
-            for (const nlohmann::json& key : item.at("AnimationCurve").at("keys")) keys.push_back(ReadKey(key));
-            entry.Curve = engine::AnimationCurve(std::move(keys));
+            entry.Curve = CurveFromJson(item.at("AnimationCurve"));
             entries.push_back(std::move(entry));
         } catch (const std::exception& error) {
             TavrixLog::ErrorLog(std::string("Skipping a damaged animation curve: ") + error.what(), CURVES_TAG);
         }
     }
     return AnimationCurves(std::move(entries));
+}
+
+engine::AnimationCurve AnimationCurves::CurveFromJson(const nlohmann::json& json) {
+    std::vector<engine::Keyframe> keys;
+    for (const nlohmann::json& key : json.at("keys")) keys.push_back(ReadKey(key));
+    return engine::AnimationCurve(std::move(keys));
 }
 
 void AnimationCurves::Initialize(AnimationCurves curves) { Instance() = std::move(curves); }

@@ -40,6 +40,8 @@ public:
     // {"keys":[{"time":0,"value":0,"inTangent":0,"outTangent":0},...]}},...]}. Damaged entries are
     // skipped with a logged error; none when the document is not that shape.
     static std::optional<AnimationCurves> FromJson(const nlohmann::json& json);
+    // One curve in the asset's form ({"keys":[...]}); throws nlohmann::json::exception when damaged.
+    static engine::AnimationCurve CurveFromJson(const nlohmann::json& json);
 
     // Makes `curves` the program-wide table (the visual-effects resources service does it).
     static void Initialize(AnimationCurves curves);

@@ -110,6 +110,7 @@ engine::GameObject& InGamePanel::BuildTemplate(engine::GameObject* parent) {
     panel._noThreeLetterNotificationText = &WidgetBuilder::AddLabel(notice.GetGameObject(), 52.0f);
     panel._noThreeLetterNotificationCanvasGroup = &notice.GetGameObject().AddComponent<engine::ui::CanvasGroup>();
     panel._noThreeLetterNotificationObject = &notice.GetGameObject();
+    panel._noThreeLetterNotificationAnimationData = NoThreeLetterNotificationAnimationData::Load();
 
     panel._showAnimationCurve = engine::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
     panel._hideAnimationCurve = engine::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
