@@ -149,6 +149,7 @@ void GameObject::InstallTransform(std::unique_ptr<Transform> transform) {
     Scene::ReleaseTransform(std::move(previous));
     _transform = &fresh;
     AttachComponent(std::move(transform));
+    fresh.DropWorldPoses();  // the children's frames were cached through the old one
     // Keep the transform first, as everyone expects.
     std::rotate(_components.begin(), _components.end() - 1, _components.end());
 }
@@ -257,6 +258,7 @@ void GameObject::RefreshActive() {
     const bool should = _activeSelf && !_destroyed && (_parent == nullptr || _parent->_activeInHierarchy);
     if (should == _activeInHierarchy) return;
     _activeInHierarchy = should;
+    NoteStructureChanged();
     Scene::WalkGuard guard;
     for (size_t i = 0; i < _components.size(); ++i) {
         if (_activeInHierarchy != should) return;  // a hook flipped us back; that call did the rest
@@ -300,7 +302,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     }
     _parent = parent;
     NoteStructureChanged();
-    Transform::NotePosesChanged();
+    _transform->DropWorldPoses();
     (parent != nullptr ? parent->_children : Scene::Roots()).push_back(this);
     if (parent != nullptr && parent->_markedForDestroy) Scene::QueueDestroy(*this);
 
@@ -334,6 +336,7 @@ void GameObject::SetSiblingIndex(int index) {
     list.erase(it);
     const int clamped = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + clamped, this);
+    NoteStructureChanged();
 }
 
 }  // namespace engine

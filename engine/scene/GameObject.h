@@ -80,6 +80,8 @@ public:
     // Cached lookups (world poses, nearest tagged components) are dropped on every change of
     // the hierarchy or of components; tests switch the caches off to compare against plain walks.
     static void NoteStructureChanged() { ++s_structureGeneration; }
+    // Moves on with every change of the hierarchy, its order, activity or components.
+    static uint64_t StructureGeneration() { return s_structureGeneration; }
     static void SetCachesEnabled(bool enabled) { s_cachesEnabled = enabled; }
     static bool CachesEnabled() { return s_cachesEnabled; }
 

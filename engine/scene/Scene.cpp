@@ -18,6 +18,11 @@ struct SceneData {
     std::vector<std::unique_ptr<GameObject>> objects;  // owner of every object
     std::vector<GameObject*> roots;                    // sibling order of the top level
     std::vector<Component*> components;                // update order; null slots until compaction
+    // The started components that may still have per-frame work, in update order: a class whose
+    // base Update (LateUpdate) ran once leaves its list, and components never started (pooled,
+    // inactive) are not in it, so idle components cost nothing per frame.
+    std::vector<Component*> updaters;
+    std::vector<Component*> lateUpdaters;
     std::vector<Component*> pendingStart;
     std::vector<GameObject*> destroyQueue;             // marked by Destroy, removed after the frame
     std::vector<Component*> componentDestroyQueue;
@@ -101,6 +106,7 @@ void Scene::RegisterComponent(Component& component) {
     d.components.push_back(&component);
 }
 
+
 void Scene::QueueStart(Component& component) {
     if (component._started || component._startPending) return;
     component._startPending = true;
@@ -131,6 +137,12 @@ void Scene::RunStarts() {
         if (c->_destroyed || c->_started) continue;
         if (!c->IsActiveAndEnabled()) continue;  // queued again when it is enabled
         c->_started = true;
+        // Registration order is update order; compaction keeps it.
+        for (auto* list : {&d.updaters, &d.lateUpdaters}) {
+            list->insert(std::lower_bound(list->begin(), list->end(), c,
+                                          [](const Component* a, const Component* b) { return a->_listIndex < b->_listIndex; }),
+                         c);
+        }
         CallHook(*c, "Start", [c] { c->Start(); });
     }
 }
@@ -138,27 +150,41 @@ void Scene::RunStarts() {
 void Scene::RunUpdates() {
     SceneData& d = Data();
     WalkGuard guard;
-    const size_t count = d.components.size();  // components added now update from the next frame
+    const size_t count = d.updaters.size();  // components added now update from the next frame
+    bool idle = false;
     for (size_t i = 0; i < count; ++i) {
-        Component* c = d.components[i];
-        if (c == nullptr || c->_noUpdate || !c->_started || !c->_enabled || c->_destroyed || c->_markedForDestroy) continue;
+        Component* c = d.updaters[i];
+        if (c->_noUpdate) {
+            idle = true;
+            continue;
+        }
+        if (!c->_started || !c->_enabled || c->_destroyed || c->_markedForDestroy) continue;
         const GameObject& o = *c->_gameObject;
         if (!o._activeInHierarchy || o._markedForDestroy) continue;
         CallHook(*c, "Update", [c] { c->Update(); });
+        idle = idle || c->_noUpdate;
     }
+    if (idle) std::erase_if(d.updaters, [](Component* c) { return c->_noUpdate; });
 }
 
 void Scene::RunLateUpdates() {
     SceneData& d = Data();
     WalkGuard guard;
-    const size_t count = d.components.size();
+    const size_t count = d.lateUpdaters.size();
+    bool idle = false;
     for (size_t i = 0; i < count; ++i) {
-        Component* c = d.components[i];
-        if (c == nullptr || c->_noLateUpdate || !c->_started || !c->_enabled || c->_destroyed || c->_markedForDestroy) continue;
+        Component* c = d.lateUpdaters[i];
+        if (c->_noLateUpdate) {
+            idle = true;
+            continue;
+        }
+        if (!c->_started || !c->_enabled || c->_destroyed || c->_markedForDestroy) continue;
         const GameObject& o = *c->_gameObject;
         if (!o._activeInHierarchy || o._markedForDestroy) continue;
         CallHook(*c, "LateUpdate", [c] { c->LateUpdate(); });
+        idle = idle || c->_noLateUpdate;
     }
+    if (idle) std::erase_if(d.lateUpdaters, [](Component* c) { return c->_noLateUpdate; });
 }
 
 void Scene::Broadcast(const std::function<void(Component&)>& fn) {
@@ -300,6 +326,8 @@ void Scene::ReleasePending() {
         std::erase_if(d.destroyQueue, [](GameObject* o) { return o->_destroyed; });
         std::erase_if(d.componentDestroyQueue, [](Component* c) { return c->_destroyed; });
         std::erase(d.components, nullptr);
+        std::erase_if(d.updaters, [](Component* c) { return c->_destroyed; });
+        std::erase_if(d.lateUpdaters, [](Component* c) { return c->_destroyed; });
         for (size_t i = 0; i < d.components.size(); ++i) d.components[i]->_listIndex = i;
         auto dead = std::stable_partition(d.objects.begin(), d.objects.end(), [](const auto& o) { return !o->_destroyed; });
         std::move(dead, d.objects.end(), std::back_inserter(deadObjects));

@@ -52,8 +52,17 @@ Transform::World Transform::WorldOf(const Transform* t) {
 }
 
 void Transform::PoseChanged() {
-    NotePosesChanged();
+    DropWorldPoses(false);
     OnLocalPoseChanged();
+}
+
+void Transform::DropWorldPoses() const { DropWorldPoses(true); }
+
+void Transform::DropWorldPoses(bool all) const {
+    if (!all && _worldGeneration != s_poseGeneration) return;
+    _worldGeneration = 0;
+    const GameObject& object = GetGameObject();
+    for (int i = 0; i < object.ChildCount(); ++i) object.GetChild(i).GetTransform().DropWorldPoses(all);
 }
 
 void Transform::SetLocalPosition(Vector3 p) {

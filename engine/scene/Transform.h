@@ -44,8 +44,11 @@ public:
     Transform* Find(std::string_view path) const;  // "a/b/c" below this one, inactive included
     bool IsChildOf(const Transform& ancestor) const;  // true also for itself
 
-    // Drops every cached world frame (a parent changed somewhere).
+    // Drops every cached world frame.
     static void NotePosesChanged() { ++s_poseGeneration; }
+    // Drops the cached world frames of this transform and everything below it (a new parent, or
+    // a transform swapped in under existing children).
+    void DropWorldPoses() const;
 
     // Called when the transform replaces another (ReplaceTransform): take over its pose.
     virtual void CopyPoseFrom(const Transform& other);
@@ -62,9 +65,12 @@ public:
 private:
     static World WorldOf(const Transform* t);
     void PoseChanged();
+    void DropWorldPoses(bool all) const;
 
-    // World frames are cached per transform, valid while no pose or parent changed anywhere:
-    // the draw pass reads thousands of poses between changes, and one counter is cheap to keep.
+    // World frames are cached per transform: the draw pass reads thousands of poses between
+    // changes. A frame is valid while its generation is the current one; a pose change drops
+    // the frames of its own subtree only. A dropped frame always has dropped frames below it
+    // (a frame is only computed after its parent's), so dropping stops at one already dropped.
     static inline uint64_t s_poseGeneration = 1;
     mutable World _world;
     mutable uint64_t _worldGeneration = 0;

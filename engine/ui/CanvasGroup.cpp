@@ -1,6 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/ui/ComponentKinds.h"
 
 namespace engine::ui {
 
@@ -10,13 +11,17 @@ namespace {
 template <typename Fn>
 void ForGroups(const GameObject& object, Fn&& fn) {
     for (const GameObject* o = &object; o != nullptr; o = o->Parent()) {
-        bool stop = false;
-        for (CanvasGroup* group : o->GetComponents<CanvasGroup>()) {
-            if (!group->IsEnabled()) continue;
-            if (!fn(*group)) return;
-            stop = stop || group->IgnoreParentGroups();
-        }
-        if (stop) return;
+        bool stop = false, done = false;
+        o->ForEachComponent([&](Component& c) {
+            if (done || (c.KindTags() & kinds::CanvasGroup) == 0 || !c.IsEnabled()) return;
+            auto& group = static_cast<CanvasGroup&>(c);
+            if (!fn(group)) {
+                done = true;
+                return;
+            }
+            stop = stop || group.IgnoreParentGroups();
+        });
+        if (done || stop) return;
     }
 }
 

@@ -13,6 +13,7 @@ inline constexpr uint32_t Particles = 1u << 3;
 inline constexpr uint32_t Text = 1u << 4;
 inline constexpr uint32_t CanvasGroup = 1u << 5;
 inline constexpr uint32_t Mask = 1u << 6;
+inline constexpr uint32_t LayoutController = 1u << 7;  // layout groups and size fitters
 }  // namespace kinds
 
 }  // namespace engine::ui

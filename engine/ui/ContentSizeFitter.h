@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "engine/scene/Component.h"
+#include "engine/ui/ComponentKinds.h"
 
 namespace engine::ui {
 
@@ -9,6 +10,8 @@ namespace engine::ui {
 class ContentSizeFitter : public Component {
 public:
     enum class FitMode : uint8_t { Unconstrained = 0, MinSize = 1, PreferredSize = 2 };
+
+    ContentSizeFitter() { AddKindTag(kinds::LayoutController); }
 
     FitMode HorizontalFit() const { return _fit[0]; }
     FitMode VerticalFit() const { return _fit[1]; }

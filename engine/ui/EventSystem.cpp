@@ -131,7 +131,7 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) {
         if (canvas->IsActiveAndEnabled()) canvas->UpdateRootRect();
     }
     std::vector<RaycastResult> results;
-    const auto items = RenderOrder::Collect();
+    const auto& items = RenderOrder::Collect();
     DrawContext base;
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         if (it->kind != RenderOrder::Kind::Canvas) continue;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/ui/ComponentKinds.h"
 #include "engine/scene/Vector2.h"
 #include "engine/ui/ILayoutElement.h"
 
@@ -33,6 +34,7 @@ enum class TextAnchor : uint8_t {
 // anchored position is set so the rectangle lands where the group wants it.
 class LayoutGroup : public Component, public ILayoutElement {
 public:
+    LayoutGroup() { AddKindTag(kinds::LayoutController); }
     const RectOffset& Padding() const { return _padding; }
     void SetPadding(RectOffset padding) { _padding = padding; }
     TextAnchor ChildAlignment() const { return _childAlignment; }

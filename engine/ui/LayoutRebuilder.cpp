@@ -4,6 +4,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ComponentKinds.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/ILayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
@@ -18,7 +19,7 @@ void Collect(RectTransform& rect, std::vector<RectTransform*>& out, bool& hasCon
     if (!object.ActiveInHierarchy()) return;
     out.push_back(&rect);
     if (!hasControllers) {
-        hasControllers = object.GetComponent<LayoutGroup>() != nullptr || object.GetComponent<ContentSizeFitter>() != nullptr;
+        object.ForEachComponent([&](Component& c) { hasControllers = hasControllers || (c.KindTags() & kinds::LayoutController) != 0; });
     }
     for (int i = 0; i < object.ChildCount(); ++i) {
         if (auto* child = RectTransform::Of(object.GetChild(i))) Collect(*child, out, hasControllers);

@@ -1,6 +1,8 @@
 #include "engine/ui/RenderOrder.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -19,10 +21,37 @@ namespace engine::ui {
 
 namespace {
 
+// What the scene walk finds, in scene order: the renderers that may draw, with the canvas
+// context the walk saw. It only changes with the hierarchy, activity or enabled flags, so it
+// is kept until the scene's structure generation moves on; sort keys are read every frame.
+struct WalkEntry {
+    RenderOrder::Kind kind = RenderOrder::Kind::Canvas;
+    Component* component = nullptr;
+    bool insideCanvas = false;
+};
+
+void WalkScene(GameObject& object, bool insideCanvas, std::vector<WalkEntry>& out) {
+    if (!object.ActiveInHierarchy()) return;
+    object.ForEachComponent([&](Component& c) {
+        const uint32_t tags = c.KindTags();
+        if (tags == 0 || !c.IsEnabled()) return;
+        if ((tags & kinds::Canvas) != 0) {
+            out.push_back({RenderOrder::Kind::Canvas, &c, insideCanvas});
+            insideCanvas = true;
+        } else if ((tags & kinds::Sprite) != 0) {
+            out.push_back({RenderOrder::Kind::Sprite, &c, insideCanvas});
+        } else if ((tags & kinds::Particles) != 0) {
+            out.push_back({RenderOrder::Kind::Particles, &c, insideCanvas});
+        } else if ((tags & kinds::Text) != 0 && !insideCanvas) {
+            out.push_back({RenderOrder::Kind::WorldText, &c, insideCanvas});
+        }
+    });
+    for (int i = 0; i < object.ChildCount(); ++i) WalkScene(object.GetChild(i), insideCanvas, out);
+}
+
 struct Collector {
-    std::vector<RenderOrder::Item> items;
+    std::vector<RenderOrder::Item>& items;
     uint32_t sequence = 0;
-    Camera* main = nullptr;
     float cameraZ = 0.0f;
 
     void Add(RenderOrder::Kind kind, Component& component, const std::string& layerName, int order, float worldZ,
@@ -38,33 +67,34 @@ struct Collector {
         items.push_back(item);
     }
 
-    void Walk(GameObject& object, bool insideCanvas) {
-        if (!object.ActiveInHierarchy()) return;
-        object.ForEachComponent([&](Component& c) {
-            const uint32_t tags = c.KindTags();
-            if (tags == 0 || !c.IsEnabled()) return;
-            if ((tags & kinds::Canvas) != 0) {
+    void Add(const WalkEntry& e) {
+        Component& c = *e.component;
+        switch (e.kind) {
+            case RenderOrder::Kind::Canvas: {
                 auto& canvas = static_cast<Canvas&>(c);
                 if (canvas.IsRootCanvas() || canvas.OverrideSorting()) AddCanvas(canvas);
-                insideCanvas = true;
-            } else if ((tags & kinds::Sprite) != 0) {
+                break;
+            }
+            case RenderOrder::Kind::Sprite: {
                 auto& sprite = static_cast<SpriteRenderer&>(c);
-                Add(RenderOrder::Kind::Sprite, sprite, sprite.SortingLayerName(), sprite.SortingOrder(),
-                    object.GetTransform().Position().z);
-            } else if ((tags & kinds::Particles) != 0) {
+                Add(e.kind, sprite, sprite.SortingLayerName(), sprite.SortingOrder(), c.GetTransform().Position().z);
+                break;
+            }
+            case RenderOrder::Kind::Particles: {
                 auto& particles = static_cast<ParticleSystem&>(c);
                 // Inside an overlay canvas the effect draws with the overlays, over everything.
-                Canvas* host = insideCanvas ? Canvas::FindFor(object) : nullptr;
+                Canvas* host = e.insideCanvas ? Canvas::FindFor(c.GetGameObject()) : nullptr;
                 const bool overlay = host != nullptr && RenderOrder::CanvasCamera(*host) == nullptr;
-                Add(RenderOrder::Kind::Particles, particles, particles.SortingLayerName(), particles.SortingOrder(),
-                    object.GetTransform().Position().z, overlay);
-            } else if ((tags & kinds::Text) != 0 && !insideCanvas) {
-                auto& text = static_cast<Text&>(c);
-                Add(RenderOrder::Kind::WorldText, text, text.SortingLayerName(), text.SortingOrder(),
-                    object.GetTransform().Position().z);
+                Add(e.kind, particles, particles.SortingLayerName(), particles.SortingOrder(),
+                    c.GetTransform().Position().z, overlay);
+                break;
             }
-        });
-        for (int i = 0; i < object.ChildCount(); ++i) Walk(object.GetChild(i), insideCanvas);
+            case RenderOrder::Kind::WorldText: {
+                auto& text = static_cast<Text&>(c);
+                Add(e.kind, text, text.SortingLayerName(), text.SortingOrder(), c.GetTransform().Position().z);
+                break;
+            }
+        }
     }
 
     void AddCanvas(Canvas& canvas) {
@@ -86,6 +116,26 @@ struct Collector {
     }
 };
 
+bool SameItem(const RenderOrder::Item& a, const RenderOrder::Item& b) {
+    // Depths by their bits, so a NaN depth matches itself.
+    return a.kind == b.kind && a.component == b.component && a.overlay == b.overlay && a.layer == b.layer &&
+           a.order == b.order && std::bit_cast<uint32_t>(a.depth) == std::bit_cast<uint32_t>(b.depth) &&
+           a.sequence == b.sequence;
+}
+
+struct CollectCache {
+    std::vector<WalkEntry> entries;
+    uint64_t generation = 0;
+    std::vector<RenderOrder::Item> inSceneOrder;  // this call's items before sorting
+    std::vector<RenderOrder::Item> lastInSceneOrder;
+    std::vector<RenderOrder::Item> sorted;
+};
+
+CollectCache& Cache() {
+    static CollectCache cache;
+    return cache;
+}
+
 }  // namespace
 
 Camera* RenderOrder::CanvasCamera(Canvas& canvas) {
@@ -101,20 +151,35 @@ Camera* RenderOrder::CanvasCamera(Canvas& canvas) {
     return nullptr;
 }
 
-std::vector<RenderOrder::Item> RenderOrder::Collect() {
-    Collector collector;
-    collector.main = Camera::Main();
-    collector.cameraZ = collector.main != nullptr ? collector.main->GetTransform().Position().z : 0.0f;
-    for (GameObject* root : Scene::GetRootObjects()) collector.Walk(*root, false);
-    auto& items = collector.items;
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+const std::vector<RenderOrder::Item>& RenderOrder::Collect() {
+    CollectCache& cache = Cache();
+    const bool cached = GameObject::CachesEnabled();
+    if (!cached || cache.generation != GameObject::StructureGeneration()) {
+        cache.entries.clear();
+        for (GameObject* root : Scene::GetRootObjects()) WalkScene(*root, false, cache.entries);
+        cache.generation = cached ? GameObject::StructureGeneration() : 0;
+    }
+    cache.inSceneOrder.clear();
+    Collector collector{cache.inSceneOrder};
+    Camera* main = Camera::Main();
+    collector.cameraZ = main != nullptr ? main->GetTransform().Position().z : 0.0f;
+    for (const WalkEntry& e : cache.entries) collector.Add(e);
+    // Unchanged keys since the last call: last call's order still holds.
+    auto& items = cache.inSceneOrder;
+    if (cached && std::equal(items.begin(), items.end(), cache.lastInSceneOrder.begin(), cache.lastInSceneOrder.end(), SameItem)) {
+        return cache.sorted;
+    }
+    cache.lastInSceneOrder = items;
+    cache.sorted = items;
+    std::stable_sort(cache.sorted.begin(), cache.sorted.end(), [](const Item& a, const Item& b) {
         if (a.overlay != b.overlay) return !a.overlay;
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
         if (a.depth != b.depth) return a.depth > b.depth;
         return a.sequence < b.sequence;
     });
-    return items;
+    if (!cached) cache.lastInSceneOrder.clear();
+    return cache.sorted;
 }
 
 namespace {

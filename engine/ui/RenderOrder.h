@@ -33,8 +33,9 @@ public:
         uint32_t sequence = 0;
     };
 
-    // Everything drawable this frame, back to front.
-    static std::vector<Item> Collect();
+    // Everything drawable this frame, back to front. The list is the collection's own and holds
+    // until the next call.
+    static const std::vector<Item>& Collect();
 
     // Walks a canvas's graphics in draw order with the alpha, clip and raycast state of each.
     struct GraphicVisit {

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/io/Files.h"
+#include "engine/scene/GameObject.h"
 
 namespace engine::ui {
 
@@ -25,6 +26,7 @@ struct Entry {
 struct Registry {
     std::unordered_map<std::string, Entry, StringHash, std::equal_to<>> entries;
     std::vector<std::string> textSprites;
+    uint64_t generation = 1;
 };
 
 Registry& Get() {
@@ -52,7 +54,18 @@ void Resolve(Entry& entry) {
 
 }  // namespace
 
-const SpriteInfo* Sprite::Info() const { return _name.empty() ? nullptr : SpriteRegistry::Find(_name); }
+const SpriteInfo* Sprite::Info() const {
+    if (_name.empty()) return nullptr;
+    if (!GameObject::CachesEnabled()) return SpriteRegistry::Find(_name);
+    const uint64_t generation = Get().generation;
+    if (_infoGeneration != generation) {
+        _info = SpriteRegistry::Find(_name);
+        _infoGeneration = generation;
+    }
+    return _info;
+}
+
+uint64_t SpriteRegistry::Generation() { return Get().generation; }
 
 Vector2 Sprite::Size() const {
     const SpriteInfo* info = Info();
@@ -81,6 +94,7 @@ void SpriteRegistry::Register(SpriteInfo info) {
     entry.info = std::move(info);
     entry.registered = true;
     entries[std::move(name)] = std::move(entry);
+    ++Get().generation;
 }
 
 void SpriteRegistry::Register(std::string name, Vector2 size, SpriteRecipe recipe, SpriteBorder border, Vector2 pivot) {
@@ -104,12 +118,14 @@ bool SpriteRegistry::RegisterImageFile(std::string name, const std::filesystem::
     entry.resolved = true;  // the file given wins over any under the assets folder
     entry.exists = true;
     Get().entries[std::move(name)] = std::move(entry);
+    ++Get().generation;
     return true;
 }
 
 void SpriteRegistry::Unregister(std::string_view name) {
     auto& entries = Get().entries;
     if (auto it = entries.find(name); it != entries.end()) entries.erase(it);
+    ++Get().generation;
 }
 
 bool SpriteRegistry::Has(std::string_view name) { return Find(name) != nullptr; }
@@ -139,6 +155,7 @@ std::vector<std::string> SpriteRegistry::Names() {
 void SpriteRegistry::Clear() {
     Get().entries.clear();
     Get().textSprites.clear();
+    ++Get().generation;
 }
 
 void SpriteRegistry::SetTextSpriteAsset(std::vector<std::string> spriteNames) { Get().textSprites = std::move(spriteNames); }

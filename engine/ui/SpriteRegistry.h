@@ -75,10 +75,14 @@ public:
     SpriteBorder Border() const;
     float PixelsPerUnit() const;
 
-    bool operator==(const Sprite&) const = default;
+    bool operator==(const Sprite& other) const { return _name == other._name; }
 
 private:
     std::string _name;
+    // The registry entry last found for the name, valid while the registry's generation holds;
+    // renderers ask for size, pivot and borders several times a frame.
+    mutable const SpriteInfo* _info = nullptr;
+    mutable uint64_t _infoGeneration = 0;
 };
 
 // The sprite catalogue by name. Game code registers its procedural art at start-up; a name that
@@ -101,6 +105,8 @@ public:
     static const SpriteInfo* Find(std::string_view name);
     static std::vector<std::string> Names();  // sorted
     static void Clear();
+    // Changes whenever a name may find a different entry (register, unregister, clear).
+    static uint64_t Generation();
 
     // Inline sprites of rich text: <sprite=N> picks entry N, <sprite name="x"> the sprite "x".
     static void SetTextSpriteAsset(std::vector<std::string> spriteNames);

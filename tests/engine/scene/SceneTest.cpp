@@ -344,4 +344,49 @@ TEST_F(SceneTest, ATransformSubtypeTakesOverThePose) {
     EXPECT_EQ(made.GetTransform().Parent(), &wide);
 }
 
+TEST_F(SceneTest, UpdatesRunInCreationOrderWhateverOrderTheComponentsStartIn) {
+    auto& late = GameObject::Create("L");
+    late.SetActive(false);
+    late.AddComponent<Recorder>();
+    GameObject::Create("E").AddComponent<Recorder>();
+    Frames(1);
+    TakeTrace();
+    late.SetActive(true);
+    Frames(1);
+    EXPECT_EQ(TakeTrace(), "L.OnEnable L.Start L.Update E.Update");
+    late.SetActive(false);
+    Frames(1);
+    EXPECT_EQ(TakeTrace(), "L.OnDisable E.Update");
+}
+
+TEST_F(SceneTest, CachedWorldPosesFollowEveryChangeAboveThem) {
+    auto& root = GameObject::Create("R");
+    auto& mid = GameObject::Create("M", &root);
+    auto& leaf = GameObject::Create("L", &mid);
+    auto& other = GameObject::Create("O");
+    mid.GetTransform().SetLocalPosition({1, 0, 0});
+    leaf.GetTransform().SetLocalPosition({0, 1, 0});
+    other.GetTransform().SetLocalPosition({0, 0, 5});
+    auto near = [](Vector3 a, Vector3 b) { return Vector3::Distance(a, b) < 1e-4f; };
+    // Each step reads the poses first, so the next change meets cached frames.
+    EXPECT_TRUE(near(leaf.GetTransform().Position(), {1, 1, 0}));
+    root.GetTransform().SetLocalPosition({10, 0, 0});
+    EXPECT_TRUE(near(leaf.GetTransform().Position(), {11, 1, 0}));
+    EXPECT_TRUE(near(other.GetTransform().Position(), {0, 0, 5}));
+    mid.GetTransform().SetLocalRotationZ(90);
+    EXPECT_TRUE(near(leaf.GetTransform().Position(), {10, 0, 0}));
+    mid.SetParent(&other, false);
+    EXPECT_TRUE(near(leaf.GetTransform().Position(), {0, 0, 5}));
+    other.GetTransform().SetLocalScale({2, 2, 1});
+    EXPECT_TRUE(near(leaf.GetTransform().Position(), {0, 0, 5}));
+    mid.GetTransform().SetLocalPosition({1, 1, 0});
+    EXPECT_TRUE(near(leaf.GetTransform().Position(), {0, 2, 5}));
+    EXPECT_TRUE(near(mid.GetTransform().Position(), {2, 2, 5}));
+    // A transform swapped in under cached children.
+    mid.ReplaceTransform<WideTransform>();
+    EXPECT_TRUE(near(leaf.GetTransform().Position(), {0, 2, 5}));
+    mid.GetTransform().SetLocalPosition({3, 0, 0});
+    EXPECT_TRUE(near(leaf.GetTransform().Position(), {4, 0, 5}));
+}
+
 }  // namespace

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
@@ -266,6 +271,67 @@ TEST_F(DrawListTest, ParticleBurstsEmitQuadsUntilTheyDie) {
     EXPECT_EQ(particles.ParticleCount(), 0);
     EXPECT_FALSE(particles.IsAlive());
     EXPECT_TRUE(RenderSystem::CurrentDrawList().Empty());  // the frame loop rebuilt the list
+}
+
+// Every change between two frames, made to a scene whose collection, sprite lookups and world
+// poses were cached by the frame before: the list must match one built with every cache off.
+TEST_F(DrawListTest, CachedBuildsFollowEveryChangeBetweenFrames) {
+    MakeCamera();
+    engine::ui::SpriteRegistry::Register("tile", {100, 100}, {});
+    auto& board = engine::GameObject::Create("board");
+    std::vector<engine::ui::SpriteRenderer*> tiles;
+    for (int i = 0; i < 4; ++i) {
+        auto& object = engine::GameObject::Create("tile " + std::to_string(i), &board);
+        object.GetTransform().SetLocalPosition({static_cast<float>(i), 0, 0});
+        auto& tile = object.AddComponent<engine::ui::SpriteRenderer>();
+        tile.SetSprite("tile");
+        tile.SetSortingLayerName("Board");
+        tiles.push_back(&tile);
+    }
+    auto& popup = MakeOverlayCanvas("popup", "Popup");
+    MakeImage("back", &popup.GetGameObject(), {50, 50});
+    auto& nestedObject = MakeRect("nested", &popup.GetGameObject()).GetGameObject();
+    auto& nested = nestedObject.AddComponent<engine::ui::Canvas>();
+    MakeImage("front", &nestedObject, {20, 20});
+
+    auto describe = [](const DrawList& list) {
+        std::string out;
+        for (const auto& c : list.commands) out += std::to_string(c.sourceId) + ":" + c.sprite + " ";
+        for (const auto& v : list.vertices) out += std::to_string(v.position.x) + "," + std::to_string(v.position.y) + " ";
+        return out;
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"tile hidden", [&] { tiles[1]->GetGameObject().SetActive(false); }},
+        {"tile shown again", [&] { tiles[1]->GetGameObject().SetActive(true); }},
+        {"board hidden and shown", [&] { board.SetActive(false), Build(), board.SetActive(true); }},
+        {"renderer disabled", [&] { tiles[2]->SetEnabled(false); }},
+        {"sibling order", [&] { tiles[0]->GetGameObject().SetAsLastSibling(); }},
+        {"sorting order", [&] { tiles[3]->SetSortingOrder(-4); }},
+        {"moved nearer the camera", [&] { tiles[0]->GetTransform().SetLocalPosition({0, 0, -2}); }},
+        {"board moved", [&] { board.GetTransform().SetLocalPosition({1, 2, 0}); }},
+        {"tile reparented", [&] { tiles[3]->GetGameObject().SetParent(nullptr); }},
+        {"sprite re-registered larger", [&] { engine::ui::SpriteRegistry::Register("tile", {300, 100}, {}); }},
+        {"sprite gone", [&] { engine::ui::SpriteRegistry::Unregister("tile"); }},
+        {"tile added", [&] {
+             engine::ui::SpriteRegistry::Register("tile", {100, 100}, {});
+             auto& tile = engine::GameObject::Create("extra", &board).AddComponent<engine::ui::SpriteRenderer>();
+             tile.SetSprite("tile");
+             tile.SetSortingLayerName("Board");
+         }},
+        {"tile destroyed", [&] { engine::GameObject::DestroyImmediate(tiles[1]->GetGameObject()); }},
+        {"nested canvas sorts on its own", [&] { nested.SetOverrideSorting(true), nested.SetSortingOrder(-1); }},
+        {"nested canvas disabled", [&] { nested.SetEnabled(false); }},
+    };
+    Build();
+    for (const auto& [name, change] : changes) {
+        change();
+        const std::string cached = describe(Build());
+        engine::GameObject::SetCachesEnabled(false);
+        const std::string plain = describe(Build());
+        engine::GameObject::SetCachesEnabled(true);
+        EXPECT_EQ(cached, plain) << name;
+        EXPECT_FALSE(cached.empty()) << name;
+    }
 }
 
 }  // namespace
