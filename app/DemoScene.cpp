@@ -43,13 +43,14 @@ void RegisterSprites() {
     SpriteRegistry::Register("demo_background", {64, 256}, background);
     SpriteRegistry::Register("demo_tile", {128, 128}, recipe(SpriteShape::RoundedRect, Hex("FFF4DC"), Hex("B07A3C"), 30, 7),
                              {40, 40, 40, 40});
-    SpriteRegistry::Register("demo_board", {128, 128}, recipe(SpriteShape::RoundedRect, Color(0, 0, 0, 0.28f), Color::Black(), 44),
-                             {50, 50, 50, 50});
+    SpriteRegistry::Register("demo_board", {128, 128},
+                             recipe(SpriteShape::RoundedRect, Color(0, 0, 0, 0.28f), Color::Black(), 44), {50, 50, 50, 50});
     SpriteRegistry::Register("demo_plate", {160, 160}, recipe(SpriteShape::RoundedRect, Hex("FFFFFF"), Hex("3A6FD8"), 48, 10),
                              {60, 60, 60, 60});
     SpriteRegistry::Register("demo_button", {128, 128}, recipe(SpriteShape::RoundedRect, Hex("42B55A"), Hex("2B7A3B"), 40, 8),
                              {48, 48, 48, 48});
-    SpriteRegistry::Register("demo_bar", {64, 64}, recipe(SpriteShape::RoundedRect, Hex("FFFFFF"), Color::Black(), 28), {30, 30, 30, 30});
+    SpriteRegistry::Register("demo_bar", {64, 64}, recipe(SpriteShape::RoundedRect, Hex("FFFFFF"), Color::Black(), 28),
+                             {30, 30, 30, 30});
     SpriteRegistry::Register("demo_badge", {64, 64}, recipe(SpriteShape::Circle, Hex("E2493B")));
     SpriteRegistry::Register("demo_ring", {128, 128}, recipe(SpriteShape::Ring, Hex("3A6FD8"), Color::Black(), 0, 12));
     SpriteRegistry::Register("demo_disc", {128, 128}, recipe(SpriteShape::Circle, Hex("FFC53A")));
@@ -122,9 +123,8 @@ void BuildBoard(GameObject& canvas) {
     constexpr float BOARD_Y = 300.0f;
     constexpr float PITCH = 200.0f;
     AddImage(canvas, "Board", "demo_board", {0, BOARD_Y}, {1060, 1060}, ImageType::Sliced);
-    static constexpr std::array<const char*, 25> LETTERS = {"W", "O", "R", "D", "S", "T", "İ", "L", "E", "Ş",
-                                                            "B", "R", "E", "A", "K", "Ç", "Ö", "Ü", "Ğ", "I",
-                                                            "П", "Р", "И", "В", "Ж"};
+    static constexpr std::array<const char*, 25> LETTERS = {"W", "O", "R", "D", "S", "T", "İ", "L", "E", "Ş", "B", "R", "E",
+                                                            "A", "K", "Ç", "Ö", "Ü", "Ğ", "I", "П", "Р", "И", "В", "Ж"};
     for (int row = 0; row < 5; ++row) {
         for (int column = 0; column < 5; ++column) {
             const int index = row * 5 + column;

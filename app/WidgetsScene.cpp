@@ -5,9 +5,9 @@
 #include <string>
 
 #include "ApplicationScope/UI/CoinHolderView.h"
+#include "ApplicationScope/UI/ProgressBar.h"
 #include "ApplicationScope/UI/Quellan/ICell.h"
 #include "ApplicationScope/UI/Quellan/IQuellanDataSource.h"
-#include "ApplicationScope/UI/ProgressBar.h"
 #include "ApplicationScope/UI/Quellan/Quellan.h"
 #include "ApplicationScope/UI/Ribbon/RibbonColor.h"
 #include "ApplicationScope/UI/Ribbon/RibbonView.h"
@@ -111,9 +111,10 @@ T& MakeEffectButton(GameObject& parent, const std::string& name, Vector2 positio
                     Image*& backgroundImage) {
     RectTransform& rect = UIBuilder::CreateRect(name, parent, {0.5f, 0.5f}, position, {300.0f, 150.0f});
     UIBuilder::AddImage(rect.GetGameObject(), UIBuilder::WHITE_SPRITE, Color(0, 0, 0, 0), true);
-    RectTransform& background = UIBuilder::CreateRect("Background", rect.GetGameObject(), {0.5f, 0.5f}, {0.0f, -12.0f},
-                                                       {300.0f, 140.0f});
-    backgroundImage = &UIBuilder::AddImage(background.GetGameObject(), UIBuilder::BUTTON_SPRITE, face * Color(0.6f, 0.6f, 0.6f, 1.0f));
+    RectTransform& background =
+        UIBuilder::CreateRect("Background", rect.GetGameObject(), {0.5f, 0.5f}, {0.0f, -12.0f}, {300.0f, 140.0f});
+    backgroundImage =
+        &UIBuilder::AddImage(background.GetGameObject(), UIBuilder::BUTTON_SPRITE, face * Color(0.6f, 0.6f, 0.6f, 1.0f));
     RectTransform& faceRect = UIBuilder::CreateRect("Face", rect.GetGameObject(), {0.5f, 0.5f}, {0.0f, 4.0f}, {300.0f, 140.0f});
     faceImage = &UIBuilder::AddImage(faceRect.GetGameObject(), UIBuilder::BUTTON_SPRITE, face);
     T& button = rect.GetGameObject().AddComponent<T>();
@@ -147,7 +148,8 @@ void BuildButtons(GameObject& canvas) {
     shrink.Initialize(nullptr, SoundType::UIClickNoSlide);
 
     // Pressed and never released, so a screenshot shows each effect at its deepest.
-    for (VorelButton* button : {static_cast<VorelButton*>(&press), static_cast<VorelButton*>(&move), static_cast<VorelButton*>(&shrink)}) {
+    for (VorelButton* button :
+         {static_cast<VorelButton*>(&press), static_cast<VorelButton*>(&move), static_cast<VorelButton*>(&shrink)}) {
         button->OnPointerDown(HeldPointer());
     }
 }
@@ -251,7 +253,8 @@ void WidgetsScene::Build() {
     engine::ui::RenderSystem::SetClearColor(Hex("16213A"));
     UIBuilder::EnsureSprites();
     if (std::optional<nlohmann::json> json = DataAssets::LoadJson("Core/Data/AnimationCurves")) {
-        if (std::optional<AnimationCurves> curves = AnimationCurves::FromJson(*json)) AnimationCurves::Initialize(std::move(*curves));
+        if (std::optional<AnimationCurves> curves = AnimationCurves::FromJson(*json))
+            AnimationCurves::Initialize(std::move(*curves));
     }
 
     auto& object = GameObject::CreateWith<RectTransform>("Widgets Canvas", nullptr);
@@ -263,7 +266,8 @@ void WidgetsScene::Build() {
 
     CoinHolderView& coins = CoinHolderView::Create(object);
     static_cast<RectTransform&>(coins.GetTransform()).SetAnchoredPosition({330.0f, 1080.0f});
-    coins.Initialize(nullptr, [] {}, 1);
+    coins.Initialize(
+        nullptr, [] {}, 1);
     coins.SetCoinAmount(1250);
     AddCaption(object, "Widgets", {-330.0f, 1080.0f}, {400.0f, 90.0f}, 72.0f);
 

@@ -1,7 +1,5 @@
 // The game's entry point: reads the options, sets the folders, picks the backend, builds the
 // loading scene and runs the frame loop.
-#include <fmt/format.h>
-
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -12,8 +10,14 @@
 #include <string_view>
 #include <system_error>
 
+#include <fmt/format.h>
+
 #include "ApplicationScope/ApplicationScope.h"
+#include "DemoScene.h"
 #include "LoadingScope/LoadingManager.h"
+#include "SagaGoalsScene.h"
+#include "SagaWinScene.h"
+#include "WidgetsScene.h"
 #include "engine/io/Files.h"
 #include "engine/io/FolderLock.h"
 #include "engine/io/Prefs.h"
@@ -21,10 +25,6 @@
 #include "engine/loop/Time.h"
 #include "engine/platform/headless/HeadlessBackend.h"
 #include "engine/scene/Scene.h"
-#include "DemoScene.h"
-#include "SagaGoalsScene.h"
-#include "SagaWinScene.h"
-#include "WidgetsScene.h"
 
 #ifdef LETTERBREAK_HAS_SDL
 #include "engine/platform/WindowModule.h"
@@ -211,9 +211,9 @@ int main(int argc, char** argv) {
     } else {
         frames = loop.Run(options.frames.value_or(window ? -1 : DEFAULT_HEADLESS_FRAMES));
     }
-    std::printf("Letterbreak: %lld frames %s, %.2f s of game time, %zu objects in scene \"%s\"\n",
-                static_cast<long long>(frames), window ? "in a window" : "headless", engine::Time::GameTime(),
-                engine::Scene::ObjectCount(), engine::Scene::Name().c_str());
+    std::printf("Letterbreak: %lld frames %s, %.2f s of game time, %zu objects in scene \"%s\"\n", static_cast<long long>(frames),
+                window ? "in a window" : "headless", engine::Time::GameTime(), engine::Scene::ObjectCount(),
+                engine::Scene::Name().c_str());
     std::printf("Assets: %s\nData:   %s\n", engine::io::Files::AssetsDir().string().c_str(),
                 engine::io::Files::PersistentDir().string().c_str());
     loop.Shutdown();

@@ -2,10 +2,6 @@
 // from the release of a target word to the tiles updated (judgement, coins, usage counts,
 // breaks, tile views, flights started). Each runs on the heaviest shipped campaign level (most
 // cells, then most target words) and on a 7 x 7 saga level, read from the shipped files.
-#include <benchmark/benchmark.h>
-
-#include "tests/support/GameplayTestApp.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +10,8 @@
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "ApplicationScope/Managers/CameraManager.h"
 #include "ApplicationScope/Managers/LevelManager.h"
@@ -33,6 +31,7 @@
 #include "GameplayScope/Managers/GameManager.h"
 #include "GameplayScope/Managers/GridManager.h"
 #include "GameplayScope/Services/WordPathService.h"
+#include "LetterbreakPaths.h"
 #include "ResourcesScope/Utility/LevelCompressionUtility.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/Files.h"
@@ -42,7 +41,7 @@
 #include "engine/platform/headless/HeadlessBackend.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Camera.h"
-#include "LetterbreakPaths.h"
+#include "tests/support/GameplayTestApp.h"
 
 namespace {
 
@@ -87,8 +86,12 @@ const LevelData& BenchLevel(int which) {
 }
 
 struct Fixture {
-    explicit Fixture(int which) : level(BenchLevel(which)), dir(std::filesystem::temp_directory_path() / ("letterbreak_bench_gameplay_" + std::to_string(::getpid()))),
-                app(dir, false), backend(app.Backend()), loop(app.Loop()) {
+    explicit Fixture(int which)
+        : level(BenchLevel(which)),
+          dir(std::filesystem::temp_directory_path() / ("letterbreak_bench_gameplay_" + std::to_string(::getpid()))),
+          app(dir, false),
+          backend(app.Backend()),
+          loop(app.Loop()) {
         TavrixLog::SetDisplayLoggingActive(false);
         // Past the first levels: no tutorial holds the board.
         app.App().GetDataScope()->SetCurrentLevel(30);

@@ -1,10 +1,10 @@
 // What the HTTP client costs the frame: Http::Step() runs every frame, with or without work.
-#include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "engine/net/Http.h"
 #include "tests/support/TestHttpServer.h"

@@ -1,19 +1,18 @@
 // Decoding a shipped level: the game's one decoding path (gunzip, UTF-8 text, JSON into the
 // record, word-type folding, error handling) against the floor of a raw gunzip plus a JSON parse
 // of the same bytes into a generic document. The gap is what the record mapping costs.
-#include <benchmark/benchmark.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include "LetterbreakPaths.h"
 #include "ResourcesScope/Utility/LevelCompressionUtility.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/Files.h"
 #include "engine/io/Gzip.h"
-#include "LetterbreakPaths.h"
 
 namespace {
 
@@ -21,7 +20,8 @@ std::filesystem::path ShippedFolder() { return std::filesystem::path(LETTERBREAK
 
 // 1.level is a first campaign board; the largest file is the worst case the game ships.
 const std::vector<uint8_t>& ShippedBytes(bool largest) {
-    static const std::vector<uint8_t> first = engine::io::Files::ReadAllBytes(ShippedFolder() / "1.level").value_or(std::vector<uint8_t>{});
+    static const std::vector<uint8_t> first =
+        engine::io::Files::ReadAllBytes(ShippedFolder() / "1.level").value_or(std::vector<uint8_t>{});
     static const std::vector<uint8_t> biggest = [] {
         std::vector<uint8_t> best;
         for (const auto& file : engine::io::Files::ListFiles(ShippedFolder())) {

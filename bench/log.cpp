@@ -1,10 +1,10 @@
 // The log's two costs: what one call costs the thread that logs (format + enqueue), and how many
 // lines a second the background writer puts into the file.
-#include <benchmark/benchmark.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include <benchmark/benchmark.h>
 
 #include "TavrixSDK/Log/TavrixLog.h"
 

@@ -2,16 +2,13 @@
 // opening (scope built, panel routed, tiles refreshed, show animation with the logo and the
 // tiles' pop-in) on the whole headless game. Wall time per opening, and the game time and frames
 // the opening spends before it takes input. Run with --benchmark_repetitions for the median.
-#include <benchmark/benchmark.h>
-
-#include "tests/support/HeadlessDevice.h"
-
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include "ApplicationScope/ApplicationScope.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
@@ -28,6 +25,7 @@
 #include "engine/loop/Time.h"
 #include "engine/platform/headless/HeadlessBackend.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/HeadlessDevice.h"
 
 namespace {
 
@@ -35,7 +33,8 @@ bool MenuInteractive(ApplicationScope& app) {
     auto* menu = dynamic_cast<MainMenuScope*>(app.ActiveScope());
     if (menu == nullptr || app.IsSceneOpening() || !menu->IsShown()) return false;
     MainPanelController* panel = app.GetDependencyInjector().GetDependency<UIManager>()->GetMainPanelController();
-    return panel != nullptr && panel->IsOpen() && panel->IsShowHideSequenceComplete() && !InputLock::MainMenuInputLock().IsLocked();
+    return panel != nullptr && panel->IsOpen() && panel->IsShowHideSequenceComplete() &&
+           !InputLock::MainMenuInputLock().IsLocked();
 }
 
 void BM_MainMenuOpenToInteractive(benchmark::State& state) {

@@ -1,12 +1,12 @@
 // Preference store: one frame's worth of heavy writing, 1,000 keys set and saved in one commit.
-#include <benchmark/benchmark.h>
+#include "engine/io/Prefs.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "engine/io/Prefs.h"
+#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -29,9 +29,12 @@ void BM_PrefsSetAndSave1000(benchmark::State& state) {
         ++round;
         for (int i = 0; i < 1000; ++i) {
             // A mix like the game's: mostly counters, some texts and floats.
-            if (i % 10 == 0) engine::io::Prefs::SetString(keys[i], "{\"round\":" + std::to_string(round) + "}");
-            else if (i % 10 == 1) engine::io::Prefs::SetFloat(keys[i], static_cast<float>(round) * 0.5f);
-            else engine::io::Prefs::SetInt(keys[i], round + i);
+            if (i % 10 == 0)
+                engine::io::Prefs::SetString(keys[i], "{\"round\":" + std::to_string(round) + "}");
+            else if (i % 10 == 1)
+                engine::io::Prefs::SetFloat(keys[i], static_cast<float>(round) * 0.5f);
+            else
+                engine::io::Prefs::SetInt(keys[i], round + i);
         }
         if (!engine::io::Prefs::Save()) state.SkipWithError("save failed");
     }

@@ -2,9 +2,9 @@
 // wrapping back to the top at the end): the content move, the recycle and re-binding of the rows
 // that left the view, and the frame's layout and draw-list build. Counters: the cells alive and
 // the rows bound per frame.
-#include <benchmark/benchmark.h>
-
 #include <string>
+
+#include <benchmark/benchmark.h>
 
 #include "ApplicationScope/UI/Quellan/ICell.h"
 #include "ApplicationScope/UI/Quellan/IQuellanDataSource.h"
@@ -106,7 +106,8 @@ void BM_RecyclingListScrollFrame(benchmark::State& state) {
         ++frames;
     }
     state.counters["cells"] = static_cast<double>(content.GetGameObject().ChildCount());
-    state.counters["binds_per_frame"] = frames > 0 ? static_cast<double>(rows.binds - bindsAtStart) / static_cast<double>(frames) : 0.0;
+    state.counters["binds_per_frame"] =
+        frames > 0 ? static_cast<double>(rows.binds - bindsAtStart) / static_cast<double>(frames) : 0.0;
     engine::Scene::Clear();
     engine::SetEngineLogSink({});
 }

@@ -5,19 +5,18 @@
 //    share whatever the first one built and cached, so this is the scene work alone).
 // The loading bar keeps the first scene back for 0.5 s of game time, which the fixed 60 Hz
 // step turns into 30-odd frames.
-#include <benchmark/benchmark.h>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "ApplicationScope/ApplicationScope.h"
 #include "ApplicationScope/Managers/FirebaseManager.h"
@@ -83,8 +82,8 @@ void BM_FreshProcessToFirstScene(benchmark::State& state) {
     const double median = times[times.size() / 2];
     state.counters["median_ms"] = median;
     state.counters["goal_ms"] = kFreshProcessGoalMs;
-    std::fprintf(stderr, "fresh process to first scene: median %.1f ms over %zu runs (goal <= %.0f ms)\n", median,
-                 times.size(), kFreshProcessGoalMs);
+    std::fprintf(stderr, "fresh process to first scene: median %.1f ms over %zu runs (goal <= %.0f ms)\n", median, times.size(),
+                 kFreshProcessGoalMs);
 }
 
 BENCHMARK(BM_FreshProcessToFirstScene)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);

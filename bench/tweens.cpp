@@ -1,14 +1,15 @@
 // Stepping 1,000 running tweens for one frame: transform moves, scales and a few sequences, as a
 // busy screen of flying coins and pulsing tiles would have. Reported as the median of repeats.
-#include <benchmark/benchmark.h>
+#include "engine/tween/Tweens.h"
 
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "engine/core/EngineLog.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
-#include "engine/tween/Tweens.h"
 
 namespace {
 

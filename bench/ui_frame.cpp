@@ -1,9 +1,9 @@
 // One frame of a full gameplay screen: an 8 x 10 board of tiles (sprite, letter, usage count),
 // a camera canvas with top and bottom bars, labels and buttons, and a particle burst that keeps
 // restarting. Measures the frame step: updates, layout, draw-list build.
-#include <benchmark/benchmark.h>
-
 #include <string>
+
+#include <benchmark/benchmark.h>
 
 #include "engine/core/EngineLog.h"
 #include "engine/loop/FrameLoop.h"
@@ -14,8 +14,8 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RenderSystem.h"

@@ -7,29 +7,29 @@
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #endif
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <new>
 #include <filesystem>
+#include <new>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+
 #include "GameplayScope/Services/WordPathService.h"
+#include "LetterbreakPaths.h"
 #include "ResourcesScope/Data/LevelData.h"
 #include "ResourcesScope/Extensions/LevelDataExtensions.h"
 #include "ResourcesScope/Utility/LevelCompressionUtility.h"
-#include "engine/io/Files.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/core/Random.h"
+#include "engine/io/Files.h"
 #include "tests/src/GameplayScope/Support/ReferenceWordPathService.h"
-#include "LetterbreakPaths.h"
 
 // Every allocation counted, so a collect's allocations show beside its time. GCC sees the
 // replaced delete inlined into free() and takes it for a mismatch.
@@ -117,7 +117,8 @@ const LevelData& RepeatedLetterBoard() {
     static const LevelData level = [] {
         LevelData l = BuildBoard(10, 10, 0, 3, 3, 303, u"A");
         l.TargetWords->clear();
-        for (int length : {4, 6, 8, 10, 12, 14, 16, 20}) l.TargetWords->push_back({std::u16string(length, u'A'), WordType::Normal});
+        for (int length : {4, 6, 8, 10, 12, 14, 16, 20})
+            l.TargetWords->push_back({std::u16string(length, u'A'), WordType::Normal});
         return l;
     }();
     return level;
@@ -133,16 +134,15 @@ const LevelData& HostileTwoLetterBoard() {
 // The worst shapes the level limits let in: the largest board, target words up to the limit and
 // paths up to the per-word and per-level limits. Two letters at random with words of 8 letters...
 const LevelData& WorstTwoLetterBoard() {
-    static const LevelData level =
-        BuildBoard(LevelDataExtensions::MAX_BOARD_SIDE, LevelDataExtensions::MAX_BOARD_SIDE, LevelDataExtensions::MAX_TARGET_WORDS,
-                   8, 8, 606, u"AB");
+    static const LevelData level = BuildBoard(LevelDataExtensions::MAX_BOARD_SIDE, LevelDataExtensions::MAX_BOARD_SIDE,
+                                              LevelDataExtensions::MAX_TARGET_WORDS, 8, 8, 606, u"AB");
     return level;
 }
 // ...the same with words up to the longest a word may be...
 const LevelData& WorstLongWordBoard() {
     static const LevelData level =
-        BuildBoard(LevelDataExtensions::MAX_BOARD_SIDE, LevelDataExtensions::MAX_BOARD_SIDE, LevelDataExtensions::MAX_TARGET_WORDS,
-                   12, LevelDataExtensions::MAX_TARGET_WORD_LENGTH, 707, u"AB");
+        BuildBoard(LevelDataExtensions::MAX_BOARD_SIDE, LevelDataExtensions::MAX_BOARD_SIDE,
+                   LevelDataExtensions::MAX_TARGET_WORDS, 12, LevelDataExtensions::MAX_TARGET_WORD_LENGTH, 707, u"AB");
     return level;
 }
 // ...and one letter everywhere with a word of every length up to that, the long ones at the path limit.
@@ -347,7 +347,9 @@ void BM_Collect_AllShippedLevels(benchmark::State& state) {
 }
 
 void BM_FindWordPaths_LargestShipped(benchmark::State& s) { FindPaths<WordPathService>(s, LargestShippedLevel()); }
-void BM_FindWordPaths_LargestShipped_Reference(benchmark::State& s) { FindPaths<ReferenceWordPathService>(s, LargestShippedLevel()); }
+void BM_FindWordPaths_LargestShipped_Reference(benchmark::State& s) {
+    FindPaths<ReferenceWordPathService>(s, LargestShippedLevel());
+}
 void BM_Collect_LargestShipped(benchmark::State& s) { PlayThrough<WordPathService>(s, LargestShippedLevel()); }
 void BM_Collect_LargestShipped_Reference(benchmark::State& s) { PlayThrough<ReferenceWordPathService>(s, LargestShippedLevel()); }
 

@@ -40,8 +40,7 @@ AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector
     _samples.resize(_samples.size() - _samples.size() % static_cast<size_t>(_channels));
 }
 
-std::shared_ptr<const AudioClip> AudioClip::Synthesize(std::string name, std::span<const ToneSpec> tones,
-                                                       int sampleRate) {
+std::shared_ptr<const AudioClip> AudioClip::Synthesize(std::string name, std::span<const ToneSpec> tones, int sampleRate) {
     sampleRate = std::max(1000, sampleRate);
     float length = 0.0f;
     for (const auto& t : tones) length = std::max(length, t.offset + t.duration);

@@ -17,11 +17,11 @@ struct ToneSpec {
     Waveform waveform = Waveform::Sine;
     float startFrequency = 440.0f;  // Hz
     float endFrequency = 440.0f;
-    float offset = 0.0f;            // s
-    float duration = 0.2f;          // s, envelope included
-    float attack = 0.005f;          // s to full level
-    float decay = 1.0f;             // share of the rest that fades out exponentially (0: flat)
-    float volume = 0.5f;            // 0..1
+    float offset = 0.0f;    // s
+    float duration = 0.2f;  // s, envelope included
+    float attack = 0.005f;  // s to full level
+    float decay = 1.0f;     // share of the rest that fades out exponentially (0: flat)
+    float volume = 0.5f;    // 0..1
 };
 
 // Immutable sound data: mono or stereo 16-bit PCM at its own sample rate. Clips are shared

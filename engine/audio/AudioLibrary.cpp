@@ -67,15 +67,19 @@ const std::map<std::string, Tones, std::less<>>& Recipes() {
         const float tapScale[8] = {523.25f, 587.33f, 659.25f, 698.46f, 783.99f, 880.0f, 987.77f, 1046.5f};
         for (int i = 0; i < 8; ++i) {
             r["tap" + std::to_string(i + 1)] = {Tone(Waveform::Triangle, tapScale[i], tapScale[i], 0, 0.07f, 0.4f, 1.6f),
-                                                 Tone(Waveform::Noise, 0, 0, 0, 0.015f, 0.08f)};
+                                                Tone(Waveform::Noise, 0, 0, 0, 0.015f, 0.08f)};
         }
         // Letters tumbling off the board.
         r["fall"] = {Tone(Waveform::Sine, 880, 220, 0, 0.5f, 0.3f, 0.8f), Tone(Waveform::Noise, 0, 0, 0.05f, 0.3f, 0.1f, 1.5f)};
         // Breaks of harder and softer materials.
-        r["break_wood"] = {Tone(Waveform::Noise, 0, 0, 0, 0.12f, 0.4f, 1.8f), Tone(Waveform::Triangle, 320, 140, 0, 0.12f, 0.4f, 1.4f)};
-        r["break_stone"] = {Tone(Waveform::Noise, 0, 0, 0, 0.22f, 0.5f, 1.2f), Tone(Waveform::Square, 110, 55, 0, 0.16f, 0.2f, 1.2f)};
-        r["break_ice"] = {Tone(Waveform::Noise, 0, 0, 0, 0.1f, 0.3f, 2.0f), Tone(Waveform::Sine, 2400, 1800, 0, 0.18f, 0.25f, 1.5f)};
-        r["break_soft"] = {Tone(Waveform::Noise, 0, 0, 0, 0.14f, 0.25f, 2.0f), Tone(Waveform::Sine, 260, 120, 0, 0.14f, 0.35f, 1.5f)};
+        r["break_wood"] = {Tone(Waveform::Noise, 0, 0, 0, 0.12f, 0.4f, 1.8f),
+                           Tone(Waveform::Triangle, 320, 140, 0, 0.12f, 0.4f, 1.4f)};
+        r["break_stone"] = {Tone(Waveform::Noise, 0, 0, 0, 0.22f, 0.5f, 1.2f),
+                            Tone(Waveform::Square, 110, 55, 0, 0.16f, 0.2f, 1.2f)};
+        r["break_ice"] = {Tone(Waveform::Noise, 0, 0, 0, 0.1f, 0.3f, 2.0f),
+                          Tone(Waveform::Sine, 2400, 1800, 0, 0.18f, 0.25f, 1.5f)};
+        r["break_soft"] = {Tone(Waveform::Noise, 0, 0, 0, 0.14f, 0.25f, 2.0f),
+                           Tone(Waveform::Sine, 260, 120, 0, 0.14f, 0.35f, 1.5f)};
         const float menuRoots[4] = {261.63f, 220.0f, 174.61f, 196.0f};  // C Am F G
         const float gameRoots[4] = {293.66f, 246.94f, 196.0f, 220.0f};  // D Bm G A
         r["music_menu"] = MusicLoop(menuRoots, 0.5f, 0.5f);

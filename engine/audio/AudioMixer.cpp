@@ -146,8 +146,7 @@ void AudioMixer::Reset() {
 
 // ---- voices (AudioSource) -------------------------------------------------------------------------
 
-uint64_t AudioMixer::StartVoice(AudioSource& source, AudioClipPtr clip, bool loop, bool oneShot, float scale,
-                                float startTime) {
+uint64_t AudioMixer::StartVoice(AudioSource& source, AudioClipPtr clip, bool loop, bool oneShot, float scale, float startTime) {
     EnsureRegistered();
     MixerState& m = M();
     Voice v;

@@ -74,9 +74,7 @@ public:
 private:
     friend class AudioSource;
 
-
-    static uint64_t StartVoice(AudioSource& source, AudioClipPtr clip, bool loop, bool oneShot, float scale,
-                               float startTime);
+    static uint64_t StartVoice(AudioSource& source, AudioClipPtr clip, bool loop, bool oneShot, float scale, float startTime);
     static void StopVoice(uint64_t id);
     static void StopVoicesOf(const AudioSource& source);
     static void PauseVoice(uint64_t id, bool paused);

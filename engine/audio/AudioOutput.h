@@ -26,8 +26,14 @@ public:
     virtual void StopVoice(uint64_t voiceId) = 0;
     virtual void PauseVoice(uint64_t voiceId, bool paused) = 0;
     virtual void SetVoiceVolume(uint64_t voiceId, float volume) = 0;
-    virtual void SetVoicePitch(uint64_t voiceId, float pitch) { (void)voiceId; (void)pitch; }
-    virtual void SeekVoice(uint64_t voiceId, float seconds) { (void)voiceId; (void)seconds; }
+    virtual void SetVoicePitch(uint64_t voiceId, float pitch) {
+        (void)voiceId;
+        (void)pitch;
+    }
+    virtual void SeekVoice(uint64_t voiceId, float seconds) {
+        (void)voiceId;
+        (void)seconds;
+    }
 };
 
 }  // namespace engine

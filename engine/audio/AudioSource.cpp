@@ -77,9 +77,7 @@ void AudioSource::UnPause() {
     AudioMixer::PauseVoice(_mainVoice, false);
 }
 
-bool AudioSource::IsPlaying() const {
-    return (_mainVoice != 0 && !_paused) || AudioMixer::CountOneShots(*this) > 0;
-}
+bool AudioSource::IsPlaying() const { return (_mainVoice != 0 && !_paused) || AudioMixer::CountOneShots(*this) > 0; }
 
 bool AudioSource::IsClipPlaying() const { return _mainVoice != 0 && !_paused; }
 

@@ -23,29 +23,29 @@ public:
     const AudioClipPtr& Clip() const { return _clip; }
     void SetClip(AudioClipPtr clip);  // stops the current clip when it changes
     bool Loop() const { return _loop; }
-    void SetLoop(bool loop);          // takes effect when the clip next starts
+    void SetLoop(bool loop);  // takes effect when the clip next starts
     float Volume() const { return _volume; }
-    void SetVolume(float volume);     // 0..1, also for sounds already playing
+    void SetVolume(float volume);  // 0..1, also for sounds already playing
     float Pitch() const { return _pitch; }
-    void SetPitch(float pitch);       // speed factor, above 0
+    void SetPitch(float pitch);  // speed factor, above 0
     bool Mute() const { return _mute; }
     void SetMute(bool mute);
     AudioGroup Group() const { return _group; }
     void SetGroup(AudioGroup group);
 
     // ---- playing ----------------------------------------------------------------------------------
-    void Play();                      // the clip from Time() (0 after Stop or a new clip)
+    void Play();  // the clip from Time() (0 after Stop or a new clip)
     void PlayOneShot(AudioClipPtr clip, float volumeScale = 1.0f);
-    void Stop();                      // the clip and every one-shot
-    void Pause();                     // the clip; UnPause goes on from the same time
+    void Stop();   // the clip and every one-shot
+    void Pause();  // the clip; UnPause goes on from the same time
     void UnPause();
     // The clip plays (not paused, not ended) or a one-shot still sounds.
     bool IsPlaying() const;
-    bool IsClipPlaying() const;       // the clip alone
+    bool IsClipPlaying() const;  // the clip alone
     bool IsPaused() const { return _paused; }
-    float Time() const;               // s into the clip
+    float Time() const;  // s into the clip
     void SetTime(float seconds);
-    int OneShotCount() const;         // one-shots still sounding
+    int OneShotCount() const;  // one-shots still sounding
 
 private:
     friend class AudioMixer;

@@ -34,7 +34,7 @@ public:
     static void Play(HapticPattern pattern);
     // Stops a pattern in progress (the controller's reset).
     static void Stop();
-    static bool IsPlaying();  // a pattern is still within its length
+    static bool IsPlaying();                            // a pattern is still within its length
     static float PatternLength(HapticPattern pattern);  // s
 
     static const std::vector<HapticRecord>& History();

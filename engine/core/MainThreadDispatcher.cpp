@@ -57,8 +57,7 @@ void MainThreadDispatcher::RunPending() {
         try {
             callback();
         } catch (const std::exception& e) {
-            EngineLog(EngineLogLevel::Exception,
-                      std::string("MainThreadDispatcher: callback threw: ") + e.what());
+            EngineLog(EngineLogLevel::Exception, std::string("MainThreadDispatcher: callback threw: ") + e.what());
         } catch (...) {
             EngineLog(EngineLogLevel::Exception, "MainThreadDispatcher: callback threw a non-standard exception");
         }

@@ -10,7 +10,7 @@ class Random {
 public:
     static void InitState(uint32_t seed);
     static uint32_t NextUInt();
-    static float Value();                           // [0, 1]
+    static float Value();  // [0, 1]
     static float Range(float minInclusive, float maxInclusive);
     static int Range(int minInclusive, int maxExclusive);  // returns min when max <= min
 };

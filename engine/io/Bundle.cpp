@@ -1,11 +1,10 @@
 #include "engine/io/Bundle.h"
 
-#include <zip.h>
-
 #include <algorithm>
 #include <cstdio>
 
 #include <fmt/format.h>
+#include <zip.h>
 
 #include "engine/core/EngineLog.h"
 #include "engine/io/Files.h"
@@ -101,8 +100,8 @@ Bundle::OpenResult Bundle::OpenSource(zip_source* source, std::string name, bool
             return Failure(bundle->_name, fmt::format("entry {0} has no readable size", entryName));
         }
         if (st.size > MaxAssetSize(entryName)) {
-            return Failure(bundle->_name, fmt::format("entry {0} is too large ({1} bytes, at most {2} for its kind)",
-                                                      entryName, st.size, MaxAssetSize(entryName)));
+            return Failure(bundle->_name, fmt::format("entry {0} is too large ({1} bytes, at most {2} for its kind)", entryName,
+                                                      st.size, MaxAssetSize(entryName)));
         }
         total += st.size;
         if (total > MAX_BUNDLE_CONTENT_SIZE) {
@@ -186,8 +185,8 @@ std::optional<std::vector<uint8_t>> Bundle::LoadBytes(std::string_view assetName
     std::string fileError = failed ? zip_file_strerror(file) : "";
     zip_fclose(file);
     if (failed || static_cast<zip_uint64_t>(total) != st.size) {
-        EngineError(fmt::format("Bundle {0}: asset {1} is damaged: {2}", _name, name,
-                                fileError.empty() ? "short read" : fileError));
+        EngineError(
+            fmt::format("Bundle {0}: asset {1} is damaged: {2}", _name, name, fileError.empty() ? "short read" : fileError));
         return std::nullopt;
     }
     return out;

@@ -50,14 +50,12 @@ public:
     // ---- Packing
     // Zip archive bytes of the assets in the given order; none (error set) on an unsafe or
     // duplicate name. Timestamps are fixed so the same input gives the same bytes.
-    static std::optional<std::vector<uint8_t>> Pack(const std::vector<Asset>& assets,
-                                                     std::string* error = nullptr);
+    static std::optional<std::vector<uint8_t>> Pack(const std::vector<Asset>& assets, std::string* error = nullptr);
     // Pack, then write atomically to path.
-    static bool PackToFile(const std::filesystem::path& path, const std::vector<Asset>& assets,
-                           std::string* error = nullptr);
+    static bool PackToFile(const std::filesystem::path& path, const std::vector<Asset>& assets, std::string* error = nullptr);
 
     // ---- Queries
-    const std::string& Name() const { return _name; }                 // file path or given name
+    const std::string& Name() const { return _name; }                           // file path or given name
     const std::vector<std::string>& AssetNames() const { return _assetNames; }  // archive order
     bool Contains(std::string_view assetName) const;
     // Contents of the named asset; none (logged) when absent or unreadable.

@@ -14,8 +14,7 @@ namespace engine::io {
 namespace {
 
 bool IsPlainChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
-           c == '-';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
 }
 
 // One folder per name: the relative path is flattened into a single component, so names such as
@@ -33,10 +32,9 @@ std::string EncodeName(std::string_view name) {
 }
 
 bool IsValidVersion(std::string_view version) {
-    return !version.empty() && version.size() <= 64 &&
-           std::all_of(version.begin(), version.end(), [](char c) {
-               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-           });
+    return !version.empty() && version.size() <= 64 && std::all_of(version.begin(), version.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
 }
 
 }  // namespace
@@ -101,8 +99,7 @@ std::vector<std::string> BundleCache::ListVersions(std::string_view name) const 
     return out;
 }
 
-bool BundleCache::Put(std::string_view name, std::string_view version, std::span<const uint8_t> bytes,
-                      std::string* error) {
+bool BundleCache::Put(std::string_view name, std::string_view version, std::span<const uint8_t> bytes, std::string* error) {
     auto path = EntryPath(name, version);
     if (!path) {
         if (error) *error = "cache refused the entry name or version";

@@ -44,8 +44,7 @@ public:
     std::vector<std::string> ListVersions(std::string_view name) const;  // sorted
 
     // ---- Commands
-    bool Put(std::string_view name, std::string_view version, std::span<const uint8_t> bytes,
-             std::string* error = nullptr);
+    bool Put(std::string_view name, std::string_view version, std::span<const uint8_t> bytes, std::string* error = nullptr);
     bool ClearVersion(std::string_view name, std::string_view version);
     bool ClearName(std::string_view name);  // every version of the name
     // Every version of the name except the given one.

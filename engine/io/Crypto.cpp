@@ -62,8 +62,8 @@ std::optional<std::vector<uint8_t>> RunAes(std::span<const uint8_t> input, std::
 }
 
 template <typename Ctx, size_t Size>
-std::vector<uint8_t> Digest(std::span<const uint8_t> data, void (*init)(Ctx*),
-                            void (*update)(Ctx*, size_t, const uint8_t*), void (*digest)(Ctx*, size_t, uint8_t*)) {
+std::vector<uint8_t> Digest(std::span<const uint8_t> data, void (*init)(Ctx*), void (*update)(Ctx*, size_t, const uint8_t*),
+                            void (*digest)(Ctx*, size_t, uint8_t*)) {
     Ctx ctx;
     init(&ctx);
     update(&ctx, data.size(), data.data());

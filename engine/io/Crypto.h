@@ -17,11 +17,9 @@ public:
 
     // AES-256-CBC with PKCS#7 padding. None on a wrong key or IV size, and (decrypt) on input that
     // is not a whole number of blocks or whose padding is bad.
-    static std::optional<std::vector<uint8_t>> AesEncrypt(std::span<const uint8_t> plain,
-                                                          std::span<const uint8_t> key,
+    static std::optional<std::vector<uint8_t>> AesEncrypt(std::span<const uint8_t> plain, std::span<const uint8_t> key,
                                                           std::span<const uint8_t> iv);
-    static std::optional<std::vector<uint8_t>> AesDecrypt(std::span<const uint8_t> cipher,
-                                                          std::span<const uint8_t> key,
+    static std::optional<std::vector<uint8_t>> AesDecrypt(std::span<const uint8_t> cipher, std::span<const uint8_t> key,
                                                           std::span<const uint8_t> iv);
 
     static std::string Sha1Hex(std::span<const uint8_t> data);

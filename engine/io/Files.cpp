@@ -1,9 +1,5 @@
 #include "engine/io/Files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -11,7 +7,10 @@
 #include <cstring>
 #include <mutex>
 
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/core/EngineLog.h"
 
@@ -131,8 +130,7 @@ bool Files::IsSafeRelativeName(std::string_view relative) {
 std::optional<fs::path> Files::SafeJoin(const fs::path& root, std::string_view relative) {
     if (!IsSafeRelativeName(relative)) {
         // Quoted with its length only: the name may hold control characters.
-        EngineWarning(fmt::format("Refused the unsafe name of {0} bytes under {1}", relative.size(),
-                                  root.string()));
+        EngineWarning(fmt::format("Refused the unsafe name of {0} bytes under {1}", relative.size(), root.string()));
         return std::nullopt;
     }
     return root / fs::path(std::string(relative));
@@ -161,7 +159,7 @@ std::optional<std::vector<uint8_t>> Files::ReadAllBytes(const fs::path& path) {
         EngineWarning(fmt::format("Cannot read {0}: {1}", path.string(), ErrnoText(errno)));
         return std::nullopt;
     }
-    struct stat st{};
+    struct stat st {};
     if (::fstat(guard.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         EngineWarning(fmt::format("Cannot read {0}: not a file", path.string()));
         return std::nullopt;
@@ -262,8 +260,7 @@ bool Files::CreateDirectories(const fs::path& path) {
     fs::create_directories(path, ec);
     std::error_code dirEc;
     if (fs::is_directory(path, dirEc)) return true;
-    EngineError(fmt::format("Cannot create folder {0}: {1}", path.string(),
-                            ec ? ec.message() : std::string("not a folder")));
+    EngineError(fmt::format("Cannot create folder {0}: {1}", path.string(), ec ? ec.message() : std::string("not a folder")));
     return false;
 }
 

@@ -28,8 +28,7 @@ public:
     // backslash, no NUL and no root; such a name cannot leave the folder it is joined under.
     static bool IsSafeRelativeName(std::string_view relative);
     // root / relative, or none (logged) when the name is not safe.
-    static std::optional<std::filesystem::path> SafeJoin(const std::filesystem::path& root,
-                                                         std::string_view relative);
+    static std::optional<std::filesystem::path> SafeJoin(const std::filesystem::path& root, std::string_view relative);
 
     // ---- Queries
     static bool Exists(const std::filesystem::path& path);  // file or folder

@@ -1,11 +1,10 @@
 #include "engine/io/Gzip.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <limits>
 
 #include <fmt/format.h>
+#include <zlib.h>
 
 namespace engine::io {
 namespace {
@@ -21,9 +20,7 @@ void SetError(std::string* error, std::string text) {
 
 }  // namespace
 
-bool Gzip::HasGzipMagic(std::span<const uint8_t> data) {
-    return data.size() >= 2 && data[0] == 0x1f && data[1] == 0x8b;
-}
+bool Gzip::HasGzipMagic(std::span<const uint8_t> data) { return data.size() >= 2 && data[0] == 0x1f && data[1] == 0x8b; }
 
 std::vector<uint8_t> Gzip::Compress(std::span<const uint8_t> data, int level) {
     z_stream zs{};
@@ -55,8 +52,7 @@ std::vector<uint8_t> Gzip::CompressText(std::string_view text, int level) {
     return Compress(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), level);
 }
 
-std::optional<std::vector<uint8_t>> Gzip::Decompress(std::span<const uint8_t> data, size_t maxOutput,
-                                                     std::string* error) {
+std::optional<std::vector<uint8_t>> Gzip::Decompress(std::span<const uint8_t> data, size_t maxOutput, std::string* error) {
     if (!HasGzipMagic(data)) {
         SetError(error, "not a gzip stream");
         return std::nullopt;

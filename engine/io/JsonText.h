@@ -22,8 +22,8 @@ template <class Json = nlohmann::json>
 Json ParseJson(std::string_view text, bool allowExceptions = true) {
     if (JsonNestingDepth(text) > MAX_JSON_DEPTH) {
         if (!allowExceptions) return Json(Json::value_t::discarded);
-        throw Json::parse_error::create(
-            101, 0, "syntax error: nested deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels", nullptr);
+        throw Json::parse_error::create(101, 0, "syntax error: nested deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels",
+                                        nullptr);
     }
     return Json::parse(text.begin(), text.end(), nullptr, allowExceptions);
 }

@@ -1,13 +1,12 @@
 #include "engine/io/Prefs.h"
 
-#include <sqlite3.h>
-
 #include <map>
 #include <mutex>
 #include <set>
 #include <variant>
 
 #include <fmt/format.h>
+#include <sqlite3.h>
 
 #include "engine/core/EngineLog.h"
 #include "engine/io/Files.h"
@@ -102,10 +101,8 @@ OpenFailure Classify(int code) {
         case SQLITE_NOTADB:
         case SQLITE_FORMAT:
         case SQLITE_ERROR:  // our own statements failing: a table of another shape
-        case SQLITE_MISMATCH:
-            return OpenFailure::Damaged;
-        default:
-            return OpenFailure::Unavailable;
+        case SQLITE_MISMATCH: return OpenFailure::Damaged;
+        default: return OpenFailure::Unavailable;
     }
 }
 
@@ -125,8 +122,7 @@ OpenFailure TryOpen(Store& s, const fs::path& path, std::string& error) {
     // A new file holds no progress yet: it is built without a sync per step and made durable
     // once, below, before any save can reach it.
     const bool creating = !fs::exists(path, absentError) && !absentError;
-    int rc = sqlite3_open_v2(path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     auto fail = [&](int code) {
         if (error.empty()) error = fmt::format("{0} ({1})", DbError(s.db), code);
         CloseDb(s);
@@ -176,20 +172,14 @@ OpenFailure TryOpen(Store& s, const fs::path& path, std::string& error) {
             const char* k = reinterpret_cast<const char*>(sqlite3_column_text(load.stmt, 0));
             std::string key(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(load.stmt, 0)));
             switch (static_cast<ValueType>(sqlite3_column_int(load.stmt, 1))) {
-                case ValueType::Int:
-                    s.values[key] = static_cast<int>(sqlite3_column_int64(load.stmt, 2));
-                    break;
-                case ValueType::Float:
-                    s.values[key] = static_cast<float>(sqlite3_column_double(load.stmt, 2));
-                    break;
+                case ValueType::Int: s.values[key] = static_cast<int>(sqlite3_column_int64(load.stmt, 2)); break;
+                case ValueType::Float: s.values[key] = static_cast<float>(sqlite3_column_double(load.stmt, 2)); break;
                 case ValueType::String: {
                     const char* t = reinterpret_cast<const char*>(sqlite3_column_text(load.stmt, 2));
                     s.values[key] = std::string(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(load.stmt, 2)));
                     break;
                 }
-                default:
-                    EngineWarning(fmt::format("Preference store: skipped a value of unknown type"));
-                    break;
+                default: EngineWarning(fmt::format("Preference store: skipped a value of unknown type")); break;
             }
         }
         if (rc != SQLITE_DONE) return fail(rc);
@@ -198,8 +188,7 @@ OpenFailure TryOpen(Store& s, const fs::path& path, std::string& error) {
     rc = sqlite3_prepare_v3(s.db, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", -1,
                             SQLITE_PREPARE_PERSISTENT, &s.upsert, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
-    rc = sqlite3_prepare_v3(s.db, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &s.remove,
-                            nullptr);
+    rc = sqlite3_prepare_v3(s.db, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &s.remove, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     s.path = path;
     sqlite3_busy_timeout(s.db, SAVE_BUSY_WAIT_MS);
@@ -246,8 +235,7 @@ bool WriteOne(Store& s, const std::string& key, const Value* value) {
             ok = ok && sqlite3_bind_double(stmt, 3, *f) == SQLITE_OK;
         } else {
             const auto& text = std::get<std::string>(*value);
-            ok = ok && sqlite3_bind_text(stmt, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC) ==
-                           SQLITE_OK;
+            ok = ok && sqlite3_bind_text(stmt, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC) == SQLITE_OK;
         }
     }
     ok = ok && sqlite3_step(stmt) == SQLITE_DONE;
@@ -342,18 +330,17 @@ bool Prefs::Open(const fs::path& path) {
     OpenFailure failure = TryOpen(s, path, error);
     if (failure == OpenFailure::None) return true;
     if (failure == OpenFailure::Unavailable) {
-        EngineError(fmt::format("Preference store: {0} is unavailable ({1}); keeping values in memory only",
-                                path.string(), error));
+        EngineError(
+            fmt::format("Preference store: {0} is unavailable ({1}); keeping values in memory only", path.string(), error));
         s.degraded = true;
         return false;
     }
-    EngineError(fmt::format("Preference store: {0} cannot be opened ({1}); moving it aside and starting empty",
-                            path.string(), error));
+    EngineError(
+        fmt::format("Preference store: {0} cannot be opened ({1}); moving it aside and starting empty", path.string(), error));
     MoveAside(path);
     error.clear();
     if (TryOpen(s, path, error) == OpenFailure::None) return true;
-    EngineError(fmt::format("Preference store: cannot create {0} ({1}); keeping values in memory only",
-                            path.string(), error));
+    EngineError(fmt::format("Preference store: cannot create {0} ({1}); keeping values in memory only", path.string(), error));
     s.degraded = true;
     return false;
 }

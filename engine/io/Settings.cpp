@@ -1,7 +1,6 @@
 #include "engine/io/Settings.h"
 
 #include <charconv>
-
 #include <cstdlib>
 #include <mutex>
 #include <optional>

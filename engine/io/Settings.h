@@ -18,7 +18,7 @@ public:
     // A positive number of seconds; unset, unreadable or not above 0 gives the fallback.
     static double GetSeconds(std::string_view key, double fallback);
     static std::string EnvironmentName(std::string_view key);  // "LETTERBREAK_" + upper(key)
-    static void Reload();  // forget the cached file (tests, after changing the assets folder)
+    static void Reload();                                      // forget the cached file (tests, after changing the assets folder)
 };
 
 }  // namespace engine::io

@@ -1,10 +1,10 @@
 #include "engine/io/TextUtf.h"
 
+#include <climits>
+
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 #include <unicode/utf8.h>
-
-#include <climits>
 
 namespace engine::text {
 namespace {
@@ -25,8 +25,8 @@ std::u16string ApplyCase(CaseFn fn, std::u16string_view text, std::string_view l
     const int32_t inLength = Length(text.size());
     std::u16string out(text.size() + 8, u'\0');
     UErrorCode status = U_ZERO_ERROR;
-    int32_t needed = fn(AsUChar(out.data()), static_cast<int32_t>(out.size()), AsUChar(text.data()), inLength,
-                        locale.c_str(), &status);
+    int32_t needed =
+        fn(AsUChar(out.data()), static_cast<int32_t>(out.size()), AsUChar(text.data()), inLength, locale.c_str(), &status);
     if (status == U_BUFFER_OVERFLOW_ERROR) {
         out.assign(static_cast<size_t>(needed), u'\0');
         status = U_ZERO_ERROR;
@@ -46,8 +46,8 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
     std::u16string out(static_cast<size_t>(inLength), u'\0');
     int32_t written = 0;
     UErrorCode status = U_ZERO_ERROR;
-    u_strFromUTF8WithSub(AsUChar(out.data()), static_cast<int32_t>(out.size()), &written, utf8.data(), inLength,
-                         REPLACEMENT, nullptr, &status);
+    u_strFromUTF8WithSub(AsUChar(out.data()), static_cast<int32_t>(out.size()), &written, utf8.data(), inLength, REPLACEMENT,
+                         nullptr, &status);
     if (U_FAILURE(status)) return {};
     out.resize(static_cast<size_t>(written));
     return out;
@@ -60,8 +60,8 @@ std::string Utf16ToUtf8(std::u16string_view utf16) {
     std::string out(static_cast<size_t>(inLength) * 3, '\0');
     int32_t written = 0;
     UErrorCode status = U_ZERO_ERROR;
-    u_strToUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &written, AsUChar(utf16.data()), inLength,
-                       REPLACEMENT, nullptr, &status);
+    u_strToUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &written, AsUChar(utf16.data()), inLength, REPLACEMENT,
+                       nullptr, &status);
     if (U_FAILURE(status)) return {};
     out.resize(static_cast<size_t>(written));
     return out;
@@ -80,13 +80,9 @@ bool IsValidUtf8(std::string_view utf8) {
     return true;
 }
 
-std::u16string ToUpper(std::u16string_view text, std::string_view localeId) {
-    return ApplyCase(&u_strToUpper, text, localeId);
-}
+std::u16string ToUpper(std::u16string_view text, std::string_view localeId) { return ApplyCase(&u_strToUpper, text, localeId); }
 
-std::u16string ToLower(std::u16string_view text, std::string_view localeId) {
-    return ApplyCase(&u_strToLower, text, localeId);
-}
+std::u16string ToLower(std::u16string_view text, std::string_view localeId) { return ApplyCase(&u_strToLower, text, localeId); }
 
 std::string ToUpper(std::string_view utf8, std::string_view localeId) {
     return Utf16ToUtf8(ToUpper(std::u16string_view(Utf8ToUtf16(utf8)), localeId));

@@ -65,8 +65,7 @@ DateTime DateTimeFromUnixMilliseconds(int64_t milliseconds) {
 
 int64_t UnixMillisecondsFromDateTime(const DateTime& dt) {
     const int64_t days = DaysFromCivil(dt.year, dt.month, dt.day);
-    return days * 86400000 + int64_t{dt.hour} * 3600000 + int64_t{dt.minute} * 60000 +
-           int64_t{dt.second} * 1000 + dt.millisecond;
+    return days * 86400000 + int64_t{dt.hour} * 3600000 + int64_t{dt.minute} * 60000 + int64_t{dt.second} * 1000 + dt.millisecond;
 }
 
 int64_t Clock::LocalNowMilliseconds() const {

@@ -1,9 +1,9 @@
 #include "engine/loop/FrameLoop.h"
 
-#include <fmt/format.h>
-
 #include <array>
 #include <exception>
+
+#include <fmt/format.h>
 
 #include "engine/core/EngineLog.h"
 #include "engine/core/MainThreadDispatcher.h"
@@ -39,8 +39,7 @@ void Guarded(FramePhase phase, F&& fn) {
     try {
         fn();
     } catch (const std::exception& e) {
-        EngineLog(EngineLogLevel::Exception,
-                  fmt::format("{0} phase: {1}", PHASE_NAMES[static_cast<size_t>(phase)], e.what()));
+        EngineLog(EngineLogLevel::Exception, fmt::format("{0} phase: {1}", PHASE_NAMES[static_cast<size_t>(phase)], e.what()));
     } catch (...) {
         EngineLog(EngineLogLevel::Exception,
                   fmt::format("{0} phase: unknown exception", PHASE_NAMES[static_cast<size_t>(phase)]));

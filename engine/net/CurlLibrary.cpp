@@ -1,9 +1,9 @@
 #include "engine/net/CurlLibrary.h"
 
-#include <dlfcn.h>
-
 #include <atomic>
 #include <string>
+
+#include <dlfcn.h>
 
 #include "engine/core/EngineLog.h"
 
@@ -27,8 +27,7 @@ const CurlLibrary* Load() {
     void* handle = dlopen(CURL_SONAME, RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         const char* why = dlerror();
-        EngineError(std::string("Http: cannot load ") + CURL_SONAME + ": " + (why ? why : "unknown error") +
-                    "; requests fail");
+        EngineError(std::string("Http: cannot load ") + CURL_SONAME + ": " + (why ? why : "unknown error") + "; requests fail");
         return nullptr;
     }
     auto* api = new CurlLibrary();

@@ -1,12 +1,12 @@
 #include "engine/net/Http.h"
 
-#include <curl/curl.h>
-
 #include <exception>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include <curl/curl.h>
 
 #include "engine/core/EngineLog.h"
 #include "engine/net/CurlLibrary.h"
@@ -47,9 +47,7 @@ bool StartTransfers(Engine& e) {
 
 // ---- factories ----
 
-std::unique_ptr<HttpRequest> Http::Get(std::string url) {
-    return std::make_unique<HttpRequest>(HttpMethod::Get, std::move(url));
-}
+std::unique_ptr<HttpRequest> Http::Get(std::string url) { return std::make_unique<HttpRequest>(HttpMethod::Get, std::move(url)); }
 
 std::unique_ptr<HttpRequest> Http::GetText(std::string url) {
     auto request = Get(std::move(url));
@@ -118,8 +116,7 @@ void Http::Step() {
         try {
             callback(request);
         } catch (const std::exception& ex) {
-            EngineLog(EngineLogLevel::Exception,
-                      "Http: completion callback of " + method + " " + where + " threw: " + ex.what());
+            EngineLog(EngineLogLevel::Exception, "Http: completion callback of " + method + " " + where + " threw: " + ex.what());
         } catch (...) {
             EngineLog(EngineLogLevel::Exception,
                       "Http: completion callback of " + method + " " + where + " threw a non-standard exception");

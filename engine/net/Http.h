@@ -22,12 +22,9 @@ public:
     static std::unique_ptr<HttpRequest> Head(std::string url);
     // Raw body; `contentType` becomes the Content-Type header ("application/octet-stream"
     // when empty).
-    static std::unique_ptr<HttpRequest> Post(std::string url, std::vector<uint8_t> body,
-                                             std::string_view contentType = {});
-    static std::unique_ptr<HttpRequest> Post(std::string url, std::string_view body,
-                                             std::string_view contentType = {});
-    static std::unique_ptr<HttpRequest> Put(std::string url, std::vector<uint8_t> body,
-                                            std::string_view contentType = {});
+    static std::unique_ptr<HttpRequest> Post(std::string url, std::vector<uint8_t> body, std::string_view contentType = {});
+    static std::unique_ptr<HttpRequest> Post(std::string url, std::string_view body, std::string_view contentType = {});
+    static std::unique_ptr<HttpRequest> Put(std::string url, std::vector<uint8_t> body, std::string_view contentType = {});
 
     // ---- frame loop ----
     // Advances every running transfer without blocking, then runs the completion callbacks
@@ -45,7 +42,7 @@ private:
     // Book-keeping for HttpRequest: every sent request is registered until destroyed.
     static void Register(HttpRequest& request);
     static void Unregister(HttpRequest& request);
-    static bool AddTransfer(void* easyHandle);     // false when the engine refused it
+    static bool AddTransfer(void* easyHandle);  // false when the engine refused it
     static void RemoveTransfer(void* easyHandle);
     static void QueueCompletion(uint64_t requestId);  // delivered at the next Step
 };

@@ -1,11 +1,11 @@
 #include "engine/net/HttpRequest.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+
+#include <curl/curl.h>
 #include <fmt/format.h>
 
 #include "engine/core/EngineLog.h"
@@ -162,8 +162,7 @@ bool HttpRequest::SetHeader(std::string_view name, std::string_view value) {
         EngineWarning("HttpRequest: SetHeader after Send is ignored");
         return false;
     }
-    const bool badName = name.empty() || HasLineBreakOrNul(name) ||
-                         name.find_first_of(": \t") != std::string_view::npos;
+    const bool badName = name.empty() || HasLineBreakOrNul(name) || name.find_first_of(": \t") != std::string_view::npos;
     if (badName || HasLineBreakOrNul(value)) {
         // The value is not logged: it may be a token.
         EngineWarning(fmt::format("HttpRequest: refused header \"{0}\" with a line break or bad name",
@@ -401,8 +400,7 @@ void HttpRequest::OnHeaderLine(std::string_view line) {
     }
     const auto colon = trimmed.find(':');
     if (colon == std::string_view::npos || colon == 0) return;
-    _responseHeaders.emplace_back(std::string(Trim(trimmed.substr(0, colon))),
-                                  std::string(Trim(trimmed.substr(colon + 1))));
+    _responseHeaders.emplace_back(std::string(Trim(trimmed.substr(0, colon))), std::string(Trim(trimmed.substr(colon + 1))));
     const auto& [name, value] = _responseHeaders.back();
     if (_method != HttpMethod::Head && EqualsIgnoreCase(name, "Content-Length")) {
         // One allocation for the announced body; bounded, since the length is the server's word.

@@ -133,8 +133,8 @@ private:
     std::string _deferredError;
     CompletionCallback _onComplete;
     uint64_t _id = 0;
-    std::unique_ptr<Transfer> _transfer;     // curl handle and header list while running
-    std::shared_ptr<bool> _waitFlag;         // read by waiting routines; true once done or gone
+    std::unique_ptr<Transfer> _transfer;  // curl handle and header list while running
+    std::shared_ptr<bool> _waitFlag;      // read by waiting routines; true once done or gone
 };
 
 }  // namespace engine::net

@@ -1,9 +1,9 @@
 #include "engine/net/NetworkStatus.h"
 
+#include <atomic>
+
 #include <ifaddrs.h>
 #include <net/if.h>
-
-#include <atomic>
 
 namespace engine::net {
 namespace {

@@ -32,7 +32,7 @@ public:
     static bool IsPaused();
     static bool IsFocused();
 
-    static std::filesystem::path PersistentDataPath();  // engine::io::Files::PersistentDir()
+    static std::filesystem::path PersistentDataPath();   // engine::io::Files::PersistentDir()
     static std::filesystem::path StreamingAssetsPath();  // engine::io::Files::AssetsDir()
 
     // Ends the frame loop after the current frame.

@@ -1,13 +1,13 @@
 #include "engine/platform/Device.h"
 
-#include <sys/utsname.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <utility>
+
+#include <sys/utsname.h>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -19,11 +19,11 @@ struct LanguageName {
 
 // The languages the game can be played in, and a few neighbours.
 constexpr LanguageName LANGUAGES[] = {
-    {"en", "English"},   {"tr", "Turkish"},   {"ru", "Russian"},  {"de", "German"},    {"fr", "French"},
-    {"es", "Spanish"},   {"it", "Italian"},   {"pt", "Portuguese"}, {"nl", "Dutch"},   {"pl", "Polish"},
-    {"uk", "Ukrainian"}, {"sv", "Swedish"},   {"da", "Danish"},   {"fi", "Finnish"},   {"no", "Norwegian"},
-    {"nb", "Norwegian"}, {"cs", "Czech"},     {"hu", "Hungarian"}, {"ro", "Romanian"}, {"el", "Greek"},
-    {"ja", "Japanese"},  {"ko", "Korean"},    {"zh", "Chinese"},  {"ar", "Arabic"},    {"id", "Indonesian"},
+    {"en", "English"},   {"tr", "Turkish"}, {"ru", "Russian"},    {"de", "German"},   {"fr", "French"},
+    {"es", "Spanish"},   {"it", "Italian"}, {"pt", "Portuguese"}, {"nl", "Dutch"},    {"pl", "Polish"},
+    {"uk", "Ukrainian"}, {"sv", "Swedish"}, {"da", "Danish"},     {"fi", "Finnish"},  {"no", "Norwegian"},
+    {"nb", "Norwegian"}, {"cs", "Czech"},   {"hu", "Hungarian"},  {"ro", "Romanian"}, {"el", "Greek"},
+    {"ja", "Japanese"},  {"ko", "Korean"},  {"zh", "Chinese"},    {"ar", "Arabic"},   {"id", "Indonesian"},
 };
 
 std::string MachineOperatingSystem() {

@@ -10,9 +10,9 @@ struct DeviceRecord {
     std::string operatingSystem;  // "Linux 6.1.0 x86_64"
     int systemMemoryMB = 0;
     int processorFrequencyMHz = 0;  // highest clock of the first processor; 0 when unknown
-    std::string language;         // English name of the system language: "English", "Turkish"
-    std::string languageCode;     // ISO 639-1: "en", "tr"
-    std::string country;          // ISO 3166 alpha-2, upper case: "US"; empty when unknown
+    std::string language;           // English name of the system language: "English", "Turkish"
+    std::string languageCode;       // ISO 639-1: "en", "tr"
+    std::string country;            // ISO 3166 alpha-2, upper case: "US"; empty when unknown
     std::string uniqueIdentifier;
 };
 

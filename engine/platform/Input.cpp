@@ -1,8 +1,7 @@
 #include "engine/platform/Input.h"
 
-#include <string>
-
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace engine {

@@ -22,7 +22,7 @@ enum class KeyCode : uint16_t { None = 0, Backspace = 8, Return = 13, Escape = 2
 class Input {
 public:
     static int TouchCount();
-    static Touch GetTouch(int index);  // 0 <= index < TouchCount(); a default touch otherwise
+    static Touch GetTouch(int index);            // 0 <= index < TouchCount(); a default touch otherwise
     static bool GetMouseButton(int button);      // held
     static bool GetMouseButtonDown(int button);  // went down this frame
     static bool GetMouseButtonUp(int button);    // went up this frame

@@ -1,10 +1,10 @@
 #include "engine/platform/WindowModule.h"
 
-#include <dlfcn.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+
+#include <dlfcn.h>
 
 namespace engine::platform {
 namespace {
@@ -30,8 +30,7 @@ bool WindowModule::DisplayAvailable(std::string* reason) {
     return false;
 }
 
-std::unique_ptr<Backend> WindowModule::Open(const sdl::SdlConfig& config, std::string* description,
-                                            std::string* error) {
+std::unique_ptr<Backend> WindowModule::Open(const sdl::SdlConfig& config, std::string* description, std::string* error) {
     auto fail = [&](std::string why) -> std::unique_ptr<Backend> {
         if (error != nullptr) *error = std::move(why);
         return nullptr;

@@ -38,18 +38,10 @@ std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) noe
 
 void NextFrame::await_suspend(Routine::Handle h) const noexcept { RoutineScheduler::WaitFrames(h, 1); }
 void WaitFrames::await_suspend(Routine::Handle h) const noexcept { RoutineScheduler::WaitFrames(h, count); }
-void WaitForSeconds::await_suspend(Routine::Handle h) const noexcept {
-    RoutineScheduler::WaitSeconds(h, seconds, false);
-}
-void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const noexcept {
-    RoutineScheduler::WaitSeconds(h, seconds, true);
-}
-void WaitUntil::await_suspend(Routine::Handle h) noexcept {
-    RoutineScheduler::WaitPredicate(h, std::move(predicate), true);
-}
-void WaitWhile::await_suspend(Routine::Handle h) noexcept {
-    RoutineScheduler::WaitPredicate(h, std::move(predicate), false);
-}
+void WaitForSeconds::await_suspend(Routine::Handle h) const noexcept { RoutineScheduler::WaitSeconds(h, seconds, false); }
+void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const noexcept { RoutineScheduler::WaitSeconds(h, seconds, true); }
+void WaitUntil::await_suspend(Routine::Handle h) noexcept { RoutineScheduler::WaitPredicate(h, std::move(predicate), true); }
+void WaitWhile::await_suspend(Routine::Handle h) noexcept { RoutineScheduler::WaitPredicate(h, std::move(predicate), false); }
 void WaitForEndOfFrame::await_suspend(Routine::Handle h) const noexcept { RoutineScheduler::WaitEndOfFrame(h); }
 
 }  // namespace engine

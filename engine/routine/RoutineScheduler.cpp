@@ -1,11 +1,11 @@
 #include "engine/routine/RoutineScheduler.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
 #include <string>
+
+#include <fmt/format.h>
 
 #include "engine/core/EngineLog.h"
 #include "engine/loop/Time.h"
@@ -147,20 +147,15 @@ void RoutineScheduler::Release(RoutineState& s) {
 
 bool RoutineScheduler::IsReady(const RoutineState& s) {
     switch (s.wait) {
-        case RoutineWaitKind::Frames:
-            return Time::FrameCount() >= s.resumeFrame;
+        case RoutineWaitKind::Frames: return Time::FrameCount() >= s.resumeFrame;
         case RoutineWaitKind::GameSeconds:
             return Time::FrameCount() >= s.resumeFrame && Time::GameTime() + TIME_EPSILON >= s.resumeTime;
         case RoutineWaitKind::RealSeconds:
-            return Time::FrameCount() >= s.resumeFrame &&
-                   Time::RealtimeSinceStartup() + TIME_EPSILON >= s.resumeTime;
-        case RoutineWaitKind::Until:
-            return Time::FrameCount() >= s.resumeFrame && s.predicate();
-        case RoutineWaitKind::While:
-            return Time::FrameCount() >= s.resumeFrame && !s.predicate();
+            return Time::FrameCount() >= s.resumeFrame && Time::RealtimeSinceStartup() + TIME_EPSILON >= s.resumeTime;
+        case RoutineWaitKind::Until: return Time::FrameCount() >= s.resumeFrame && s.predicate();
+        case RoutineWaitKind::While: return Time::FrameCount() >= s.resumeFrame && !s.predicate();
         case RoutineWaitKind::None:
-        case RoutineWaitKind::EndOfFrame:
-            return false;
+        case RoutineWaitKind::EndOfFrame: return false;
     }
     return false;
 }
@@ -209,9 +204,8 @@ void RoutineScheduler::Compact() {
     SchedulerData& d = Data();
     if (d.walking > 0 || !d.dirty) return;
     d.dirty = false;
-    std::erase_if(d.states, [](const std::unique_ptr<RoutineState>& s) {
-        return s->stopped && !s->running && !s->root.IsValid();
-    });
+    std::erase_if(d.states,
+                  [](const std::unique_ptr<RoutineState>& s) { return s->stopped && !s->running && !s->root.IsValid(); });
 }
 
 void RoutineScheduler::Clear() {

@@ -18,9 +18,9 @@ enum class RoutineWaitKind : uint8_t { None, Frames, GameSeconds, RealSeconds, U
 // Book-keeping of one started routine (the outermost one and whatever it awaits).
 struct RoutineState {
     uint64_t id = 0;
-    Component* owner = nullptr;       // cleared when the owner goes away
-    Routine root;                     // owns the coroutine frames
-    std::coroutine_handle<> leaf;     // the innermost suspended frame: what resumes next
+    Component* owner = nullptr;    // cleared when the owner goes away
+    Routine root;                  // owns the coroutine frames
+    std::coroutine_handle<> leaf;  // the innermost suspended frame: what resumes next
     RoutineWaitKind wait = RoutineWaitKind::None;
     int64_t resumeFrame = 0;          // Frames: resume once Time::FrameCount() reaches this
     double resumeTime = 0.0;          // GameSeconds / RealSeconds

@@ -21,9 +21,7 @@ void Component::LateUpdate() { _noLateUpdate = true; }
 Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
 const std::string& Component::Name() const { return _gameObject->Name(); }
 
-bool Component::IsActiveAndEnabled() const {
-    return _enabled && !_destroyed && _gameObject->ActiveInHierarchy();
-}
+bool Component::IsActiveAndEnabled() const { return _enabled && !_destroyed && _gameObject->ActiveInHierarchy(); }
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled || _destroyed) return;

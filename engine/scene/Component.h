@@ -70,14 +70,14 @@ private:
     friend class RoutineScheduler;
 
     GameObject* _gameObject = nullptr;
-    size_t _listIndex = 0;        // slot in the scene's update list
+    size_t _listIndex = 0;  // slot in the scene's update list
     uint32_t _kindTags = 0;
-    int _routineCount = 0;        // started and not yet ended on this component
+    int _routineCount = 0;  // started and not yet ended on this component
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;
     bool _startPending = false;
-    bool _noUpdate = false;       // base Update ran once: nothing to call per frame
+    bool _noUpdate = false;  // base Update ran once: nothing to call per frame
     bool _noLateUpdate = false;
     bool _markedForDestroy = false;
     bool _destroyed = false;

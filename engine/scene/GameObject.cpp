@@ -1,8 +1,8 @@
 #include "engine/scene/GameObject.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
+
+#include <fmt/format.h>
 
 #include "engine/core/EngineLog.h"
 #include "engine/routine/RoutineScheduler.h"
@@ -160,8 +160,7 @@ void GameObject::Destroy(GameObject& object) { Scene::QueueDestroy(object); }
 
 void GameObject::Destroy(Component& component) {
     if (&component == component.GetGameObject()._transform) {
-        EngineError(fmt::format("The Transform of \"{0}\" cannot be destroyed; destroy the object instead",
-                                component.Name()));
+        EngineError(fmt::format("The Transform of \"{0}\" cannot be destroyed; destroy the object instead", component.Name()));
         return;
     }
     Scene::QueueDestroy(component);

@@ -129,7 +129,7 @@ private:
     Transform* _transform = nullptr;
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
-    bool _persistent = false;   // meaningful on roots
+    bool _persistent = false;  // meaningful on roots
     bool _markedForDestroy = false;
     bool _destroyed = false;
     mutable Component* _nearest = nullptr;

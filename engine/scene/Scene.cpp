@@ -1,9 +1,9 @@
 #include "engine/scene/Scene.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <exception>
+
+#include <fmt/format.h>
 
 #include "engine/core/EngineLog.h"
 #include "engine/routine/RoutineScheduler.h"
@@ -24,7 +24,7 @@ struct SceneData {
     std::vector<Component*> updaters;
     std::vector<Component*> lateUpdaters;
     std::vector<Component*> pendingStart;
-    std::vector<GameObject*> destroyQueue;             // marked by Destroy, removed after the frame
+    std::vector<GameObject*> destroyQueue;  // marked by Destroy, removed after the frame
     std::vector<Component*> componentDestroyQueue;
     std::vector<std::unique_ptr<Component>> releasedComponents;  // destroyed on their own
     size_t liveObjects = 0;
@@ -106,7 +106,6 @@ void Scene::RegisterComponent(Component& component) {
     d.components.push_back(&component);
 }
 
-
 void Scene::QueueStart(Component& component) {
     if (component._started || component._startPending) return;
     component._startPending = true;
@@ -119,10 +118,8 @@ void Scene::LogHookException(Component& component, const char* hook) {
         throw;
     } catch (const std::exception& e) {
         what = e.what();
-    } catch (...) {
-    }
-    EngineLog(EngineLogLevel::Exception,
-              fmt::format("{0} of \"{1}\" threw: {2}", hook, component._gameObject->Name(), what));
+    } catch (...) {}
+    EngineLog(EngineLogLevel::Exception, fmt::format("{0} of \"{1}\" threw: {2}", hook, component._gameObject->Name(), what));
 }
 
 // ---- per-frame walks ------------------------------------------------------------------------------
@@ -270,8 +267,8 @@ void Scene::DestroyComponentNow(Component& component) {
     CallHook(component, "OnDestroy", [&component] { component.OnDestroy(); });
     RoutineScheduler::StopAll(component);
     component.ReleaseHandle();
-    auto it = std::find_if(o._components.begin(), o._components.end(),
-                           [&component](const auto& c) { return c.get() == &component; });
+    auto it =
+        std::find_if(o._components.begin(), o._components.end(), [&component](const auto& c) { return c.get() == &component; });
     if (it != o._components.end()) {
         d.releasedComponents.push_back(std::move(*it));
         o._components.erase(it);

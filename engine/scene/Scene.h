@@ -25,8 +25,8 @@ public:
 
     // ---- queries ----------------------------------------------------------------------------------
     static std::vector<GameObject*> GetRootObjects();  // in sibling order, persistent ones included
-    static size_t ObjectCount();                        // live objects
-    static bool IsWalking();                            // inside a frame walk or a routine step
+    static size_t ObjectCount();                       // live objects
+    static bool IsWalking();                           // inside a frame walk or a routine step
 
     template <typename T>
     static std::vector<T*> FindObjectsOfType(bool includeInactive = false);

@@ -41,7 +41,7 @@ public:
     void SetSiblingIndex(int index);
     void SetAsFirstSibling();
     void SetAsLastSibling();
-    Transform* Find(std::string_view path) const;  // "a/b/c" below this one, inactive included
+    Transform* Find(std::string_view path) const;     // "a/b/c" below this one, inactive included
     bool IsChildOf(const Transform& ancestor) const;  // true also for itself
 
     // Drops every cached world frame.

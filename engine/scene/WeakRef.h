@@ -12,7 +12,7 @@ template <typename T>
 class WeakRef {
 public:
     WeakRef() = default;
-    WeakRef(T* target) { Reset(target); }  // NOLINT: implicit, like a pointer
+    WeakRef(T* target) { Reset(target); }   // NOLINT: implicit, like a pointer
     WeakRef(T& target) { Reset(&target); }  // NOLINT
 
     void Reset(T* target = nullptr) {

@@ -30,7 +30,10 @@ float SolveBezierParameter(float x1, float x2, float x) {
     for (int i = 0; i < 8; ++i) {
         float fx = Bezier(0.0f, x1, x2, 1.0f, u) - x;
         if (std::fabs(fx) < 1e-6f) return u;
-        if (fx > 0.0f) hi = u; else lo = u;
+        if (fx > 0.0f)
+            hi = u;
+        else
+            lo = u;
         float slope = BezierSlope(0.0f, x1, x2, 1.0f, u);
         if (std::fabs(slope) < 1e-6f) break;
         float next = u - fx / slope;
@@ -41,7 +44,10 @@ float SolveBezierParameter(float x1, float x2, float x) {
         u = 0.5f * (lo + hi);
         float fx = Bezier(0.0f, x1, x2, 1.0f, u) - x;
         if (std::fabs(fx) < 1e-7f) break;
-        if (fx > 0.0f) hi = u; else lo = u;
+        if (fx > 0.0f)
+            hi = u;
+        else
+            lo = u;
     }
     return u;
 }
@@ -73,8 +79,7 @@ float AnimationCurve::Evaluate(float time) const {
     time = WrapTime(time);
     if (time <= _keys.front().time) return _keys.front().value;
     if (time >= _keys.back().time) return _keys.back().value;
-    auto it = std::upper_bound(_keys.begin(), _keys.end(), time,
-                               [](float t, const Keyframe& k) { return t < k.time; });
+    auto it = std::upper_bound(_keys.begin(), _keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
     const Keyframe& b = *it;
     const Keyframe& a = *(it - 1);
     return EvaluateSegment(a, b, time);
@@ -135,8 +140,7 @@ float AnimationCurve::WrapTime(float time) const {
 }
 
 int AnimationCurve::AddKey(const Keyframe& key) {
-    auto it = std::lower_bound(_keys.begin(), _keys.end(), key.time,
-                               [](const Keyframe& k, float t) { return k.time < t; });
+    auto it = std::lower_bound(_keys.begin(), _keys.end(), key.time, [](const Keyframe& k, float t) { return k.time < t; });
     if (it != _keys.end() && it->time == key.time) return -1;
     it = _keys.insert(it, key);
     return static_cast<int>(it - _keys.begin());
@@ -161,8 +165,7 @@ void AnimationCurve::RemoveKey(int index) {
 void AnimationCurve::SetKeys(std::vector<Keyframe> keys) {
     std::stable_sort(keys.begin(), keys.end(), [](const Keyframe& x, const Keyframe& y) { return x.time < y.time; });
     // Keys at the same time would make a zero-length segment: keep the first.
-    keys.erase(std::unique(keys.begin(), keys.end(),
-                           [](const Keyframe& x, const Keyframe& y) { return x.time == y.time; }),
+    keys.erase(std::unique(keys.begin(), keys.end(), [](const Keyframe& x, const Keyframe& y) { return x.time == y.time; }),
                keys.end());
     _keys = std::move(keys);
 }

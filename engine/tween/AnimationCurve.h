@@ -28,10 +28,15 @@ struct Keyframe {
     constexpr Keyframe(float time_, float value_) : time(time_), value(value_) {}
     constexpr Keyframe(float time_, float value_, float inTangent_, float outTangent_)
         : time(time_), value(value_), inTangent(inTangent_), outTangent(outTangent_) {}
-    constexpr Keyframe(float time_, float value_, float inTangent_, float outTangent_, float inWeight_,
-                       float outWeight_, WeightedMode mode = WeightedMode::Both)
-        : time(time_), value(value_), inTangent(inTangent_), outTangent(outTangent_), inWeight(inWeight_),
-          outWeight(outWeight_), weightedMode(mode) {}
+    constexpr Keyframe(float time_, float value_, float inTangent_, float outTangent_, float inWeight_, float outWeight_,
+                       WeightedMode mode = WeightedMode::Both)
+        : time(time_),
+          value(value_),
+          inTangent(inTangent_),
+          outTangent(outTangent_),
+          inWeight(inWeight_),
+          outWeight(outWeight_),
+          weightedMode(mode) {}
 
     constexpr bool operator==(const Keyframe&) const = default;
 };

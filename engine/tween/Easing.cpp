@@ -71,8 +71,8 @@ float FlashShape(float t, float count, int shape) {
     int leg = std::min(legs - 1, static_cast<int>(scaled));
     float p = scaled - static_cast<float>(leg);
     switch (shape) {
-        case 1: p = p * p; break;                                   // in
-        case 2: p = 1.0f - (1.0f - p) * (1.0f - p); break;          // out
+        case 1: p = p * p; break;                           // in
+        case 2: p = 1.0f - (1.0f - p) * (1.0f - p); break;  // out
         case 3: p = p < 0.5f ? 2.0f * p * p : 1.0f - 2.0f * (1.0f - p) * (1.0f - p); break;
         default: break;
     }
@@ -114,21 +114,30 @@ float Easing::Evaluate(Ease ease, float t, float overshoot, float period) {
         case Ease::OutQuad: return t * (2.0f - t);
         case Ease::InOutQuad: return t < 0.5f ? 2.0f * t * t : -1.0f + (4.0f - 2.0f * t) * t;
         case Ease::InCubic: return t * t * t;
-        case Ease::OutCubic: { float u = t - 1.0f; return u * u * u + 1.0f; }
+        case Ease::OutCubic: {
+            float u = t - 1.0f;
+            return u * u * u + 1.0f;
+        }
         case Ease::InOutCubic: {
             if (t < 0.5f) return 4.0f * t * t * t;
             float u = 2.0f * t - 2.0f;
             return 0.5f * u * u * u + 1.0f;
         }
         case Ease::InQuart: return t * t * t * t;
-        case Ease::OutQuart: { float u = t - 1.0f; return 1.0f - u * u * u * u; }
+        case Ease::OutQuart: {
+            float u = t - 1.0f;
+            return 1.0f - u * u * u * u;
+        }
         case Ease::InOutQuart: {
             if (t < 0.5f) return 8.0f * t * t * t * t;
             float u = t - 1.0f;
             return 1.0f - 8.0f * u * u * u * u;
         }
         case Ease::InQuint: return t * t * t * t * t;
-        case Ease::OutQuint: { float u = t - 1.0f; return u * u * u * u * u + 1.0f; }
+        case Ease::OutQuint: {
+            float u = t - 1.0f;
+            return u * u * u * u * u + 1.0f;
+        }
         case Ease::InOutQuint: {
             if (t < 0.5f) return 16.0f * t * t * t * t * t;
             float u = 2.0f * t - 2.0f;
@@ -143,7 +152,10 @@ float Easing::Evaluate(Ease ease, float t, float overshoot, float period) {
             return 1.0f - 0.5f * std::pow(2.0f, -20.0f * t + 10.0f);
         }
         case Ease::InCirc: return 1.0f - std::sqrt(1.0f - t * t);
-        case Ease::OutCirc: { float u = t - 1.0f; return std::sqrt(1.0f - u * u); }
+        case Ease::OutCirc: {
+            float u = t - 1.0f;
+            return std::sqrt(1.0f - u * u);
+        }
         case Ease::InOutCirc: {
             if (t < 0.5f) return 0.5f * (1.0f - std::sqrt(1.0f - 4.0f * t * t));
             float u = 2.0f * t - 2.0f;

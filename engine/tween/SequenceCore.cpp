@@ -42,9 +42,8 @@ void SequenceCore::Shift(double seconds) {
 }
 
 void SequenceCore::Startup() {
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        return a.start != b.start ? a.start < b.start : a.order < b.order;
-    });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.start != b.start ? a.start < b.start : a.order < b.order; });
 }
 
 double SequenceCore::InternalPosition(int loop, double position) const {

@@ -12,9 +12,9 @@ class SequenceCore final : public TweenCore {
 public:
     struct Entry {
         double start = 0.0;
-        TweenCore* tween = nullptr;     // nullptr: a callback entry
+        TweenCore* tween = nullptr;  // nullptr: a callback entry
         std::function<void()> callback;
-        int order = 0;                  // insertion order, breaks ties on start
+        int order = 0;  // insertion order, breaks ties on start
     };
 
     SequenceCore() { ease = Ease::Linear; }
@@ -28,7 +28,9 @@ public:
     void AddTween(double atTime, TweenCore& child);
     void AddCallback(double atTime, std::function<void()> callback);
     void Shift(double seconds);  // moves every entry later (prepends)
-    void ExtendTo(double end) { if (end > duration) duration = static_cast<float>(end); }
+    void ExtendTo(double end) {
+        if (end > duration) duration = static_cast<float>(end);
+    }
 
     double lastInsertTime = 0.0;
     std::vector<Entry> entries;

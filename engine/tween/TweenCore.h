@@ -49,9 +49,9 @@ public:
     TweenCore* parent = nullptr;  // the sequence it belongs to
     bool active = true;           // false once killed
     bool playing = true;
-    bool started = false;         // start values read, OnStart fired
+    bool started = false;  // start values read, OnStart fired
     bool complete = false;
-    double time = 0.0;            // delay included
+    double time = 0.0;  // delay included
     int completedLoops = 0;
 
     // ---- operations ---------------------------------------------------------------------------

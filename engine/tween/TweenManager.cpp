@@ -36,8 +36,7 @@ TweenManager::BusyScope::~BusyScope() { --S().busy; }
 void TweenManager::EnsureRegistered() {
     State& s = S();
     if (s.frameHook.IsConnected()) return;
-    s.frameHook = FrameLoop::AddSystem(FramePhase::Tweens,
-                                       [] { Step(Time::DeltaTime(), Time::UnscaledDeltaTime()); });
+    s.frameHook = FrameLoop::AddSystem(FramePhase::Tweens, [] { Step(Time::DeltaTime(), Time::UnscaledDeltaTime()); });
 }
 
 Tween TweenManager::Add(std::unique_ptr<TweenCore> core) {

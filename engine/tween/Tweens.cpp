@@ -33,18 +33,15 @@ Tween Tweens::To(std::function<float()> getter, std::function<void(float)> sette
     return Make<float>(std::move(getter), std::move(setter), endValue, duration, nullptr);
 }
 
-Tween Tweens::To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 endValue,
-                 float duration) {
+Tween Tweens::To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 endValue, float duration) {
     return Make<Vector2>(std::move(getter), std::move(setter), endValue, duration, nullptr);
 }
 
-Tween Tweens::To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 endValue,
-                 float duration) {
+Tween Tweens::To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 endValue, float duration) {
     return Make<Vector3>(std::move(getter), std::move(setter), endValue, duration, nullptr);
 }
 
-Tween Tweens::To(std::function<ui::Color()> getter, std::function<void(ui::Color)> setter, ui::Color endValue,
-                 float duration) {
+Tween Tweens::To(std::function<ui::Color()> getter, std::function<void(ui::Color)> setter, ui::Color endValue, float duration) {
     return Make<ui::Color>(std::move(getter), std::move(setter), endValue, duration, nullptr);
 }
 
@@ -67,38 +64,37 @@ Tween Tweens::Move(Transform& t, Vector3 end, float duration) {
 }
 
 Tween Tweens::MoveX(Transform& t, float end, float duration) {
-    return Make<float>([&t] { return t.Position().x; }, [&t](float x) { t.SetPosition(WithX(t.Position(), x)); }, end,
-                       duration, &t);
+    return Make<float>([&t] { return t.Position().x; }, [&t](float x) { t.SetPosition(WithX(t.Position(), x)); }, end, duration,
+                       &t);
 }
 
 Tween Tweens::MoveY(Transform& t, float end, float duration) {
-    return Make<float>([&t] { return t.Position().y; }, [&t](float y) { t.SetPosition(WithY(t.Position(), y)); }, end,
-                       duration, &t);
+    return Make<float>([&t] { return t.Position().y; }, [&t](float y) { t.SetPosition(WithY(t.Position(), y)); }, end, duration,
+                       &t);
 }
 
 Tween Tweens::MoveZ(Transform& t, float end, float duration) {
-    return Make<float>([&t] { return t.Position().z; }, [&t](float z) { t.SetPosition(WithZ(t.Position(), z)); }, end,
-                       duration, &t);
+    return Make<float>([&t] { return t.Position().z; }, [&t](float z) { t.SetPosition(WithZ(t.Position(), z)); }, end, duration,
+                       &t);
 }
 
 Tween Tweens::LocalMove(Transform& t, Vector3 end, float duration) {
-    return Make<Vector3>([&t] { return t.LocalPosition(); }, [&t](Vector3 v) { t.SetLocalPosition(v); }, end,
-                         duration, &t);
+    return Make<Vector3>([&t] { return t.LocalPosition(); }, [&t](Vector3 v) { t.SetLocalPosition(v); }, end, duration, &t);
 }
 
 Tween Tweens::LocalMoveX(Transform& t, float end, float duration) {
-    return Make<float>([&t] { return t.LocalPosition().x; },
-                       [&t](float x) { t.SetLocalPosition(WithX(t.LocalPosition(), x)); }, end, duration, &t);
+    return Make<float>([&t] { return t.LocalPosition().x; }, [&t](float x) { t.SetLocalPosition(WithX(t.LocalPosition(), x)); },
+                       end, duration, &t);
 }
 
 Tween Tweens::LocalMoveY(Transform& t, float end, float duration) {
-    return Make<float>([&t] { return t.LocalPosition().y; },
-                       [&t](float y) { t.SetLocalPosition(WithY(t.LocalPosition(), y)); }, end, duration, &t);
+    return Make<float>([&t] { return t.LocalPosition().y; }, [&t](float y) { t.SetLocalPosition(WithY(t.LocalPosition(), y)); },
+                       end, duration, &t);
 }
 
 Tween Tweens::LocalMoveZ(Transform& t, float end, float duration) {
-    return Make<float>([&t] { return t.LocalPosition().z; },
-                       [&t](float z) { t.SetLocalPosition(WithZ(t.LocalPosition(), z)); }, end, duration, &t);
+    return Make<float>([&t] { return t.LocalPosition().z; }, [&t](float z) { t.SetLocalPosition(WithZ(t.LocalPosition(), z)); },
+                       end, duration, &t);
 }
 
 Tween Tweens::Scale(Transform& t, Vector3 end, float duration) {
@@ -110,13 +106,13 @@ Tween Tweens::Scale(Transform& t, float uniformEnd, float duration) {
 }
 
 Tween Tweens::ScaleX(Transform& t, float end, float duration) {
-    return Make<float>([&t] { return t.LocalScale().x; }, [&t](float x) { t.SetLocalScale(WithX(t.LocalScale(), x)); },
-                       end, duration, &t);
+    return Make<float>([&t] { return t.LocalScale().x; }, [&t](float x) { t.SetLocalScale(WithX(t.LocalScale(), x)); }, end,
+                       duration, &t);
 }
 
 Tween Tweens::ScaleY(Transform& t, float end, float duration) {
-    return Make<float>([&t] { return t.LocalScale().y; }, [&t](float y) { t.SetLocalScale(WithY(t.LocalScale(), y)); },
-                       end, duration, &t);
+    return Make<float>([&t] { return t.LocalScale().y; }, [&t](float y) { t.SetLocalScale(WithY(t.LocalScale(), y)); }, end,
+                       duration, &t);
 }
 
 Tween Tweens::Rotate(Transform& t, float endDegreesZ, float duration) {
@@ -124,8 +120,7 @@ Tween Tweens::Rotate(Transform& t, float endDegreesZ, float duration) {
 }
 
 Tween Tweens::LocalRotate(Transform& t, float endDegreesZ, float duration) {
-    return Make<float>([&t] { return t.LocalRotationZ(); }, [&t](float z) { t.SetLocalRotationZ(z); }, endDegreesZ,
-                       duration, &t);
+    return Make<float>([&t] { return t.LocalRotationZ(); }, [&t](float z) { t.SetLocalRotationZ(z); }, endDegreesZ, duration, &t);
 }
 
 // ---- by target ----------------------------------------------------------------------------------

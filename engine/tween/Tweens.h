@@ -33,8 +33,7 @@ public:
     static Tween To(std::function<float()> getter, std::function<void(float)> setter, float endValue, float duration);
     static Tween To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 endValue, float duration);
     static Tween To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 endValue, float duration);
-    static Tween To(std::function<ui::Color()> getter, std::function<void(ui::Color)> setter, ui::Color endValue,
-                    float duration);
+    static Tween To(std::function<ui::Color()> getter, std::function<void(ui::Color)> setter, ui::Color endValue, float duration);
     // A number that is not stored anywhere: `onValue` gets each step's value.
     static Tween Virtual(float from, float to, float duration, std::function<void(float)> onValue);
     // Runs `callback` after `delay` seconds (game time unless ignoreTimeScale).

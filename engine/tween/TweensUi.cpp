@@ -25,18 +25,15 @@ Tween Make(std::function<T()> getter, std::function<void(T)> setter, T end, floa
 }  // namespace
 
 Tween Tweens::AnchorPos(ui::RectTransform& r, Vector2 end, float duration) {
-    return Make<Vector2>([&r] { return r.AnchoredPosition(); }, [&r](Vector2 v) { r.SetAnchoredPosition(v); }, end,
-                         duration, r);
+    return Make<Vector2>([&r] { return r.AnchoredPosition(); }, [&r](Vector2 v) { r.SetAnchoredPosition(v); }, end, duration, r);
 }
 
 Tween Tweens::AnchorPosX(ui::RectTransform& r, float end, float duration) {
-    return Make<float>([&r] { return r.AnchoredPosition().x; }, [&r](float x) { r.SetAnchoredPositionX(x); }, end,
-                       duration, r);
+    return Make<float>([&r] { return r.AnchoredPosition().x; }, [&r](float x) { r.SetAnchoredPositionX(x); }, end, duration, r);
 }
 
 Tween Tweens::AnchorPosY(ui::RectTransform& r, float end, float duration) {
-    return Make<float>([&r] { return r.AnchoredPosition().y; }, [&r](float y) { r.SetAnchoredPositionY(y); }, end,
-                       duration, r);
+    return Make<float>([&r] { return r.AnchoredPosition().y; }, [&r](float y) { r.SetAnchoredPositionY(y); }, end, duration, r);
 }
 
 Tween Tweens::SizeDelta(ui::RectTransform& r, Vector2 end, float duration) {
@@ -60,18 +57,17 @@ Tween Tweens::Fade(ui::SpriteRenderer& s, float endAlpha, float duration) {
 }
 
 Tween Tweens::Fade(ui::CanvasGroup& group, float endAlpha, float duration) {
-    return Make<float>([&group] { return group.Alpha(); }, [&group](float a) { group.SetAlpha(a); }, endAlpha, duration,
-                       group);
+    return Make<float>([&group] { return group.Alpha(); }, [&group](float a) { group.SetAlpha(a); }, endAlpha, duration, group);
 }
 
 Tween Tweens::FillAmount(ui::Image& image, float end, float duration) {
-    return Make<float>([&image] { return image.FillAmount(); }, [&image](float v) { image.SetFillAmount(v); }, end,
-                       duration, image);
+    return Make<float>([&image] { return image.FillAmount(); }, [&image](float v) { image.SetFillAmount(v); }, end, duration,
+                       image);
 }
 
 Tween Tweens::Fade(AudioSource& source, float endVolume, float duration) {
-    return Make<float>([&source] { return source.Volume(); }, [&source](float v) { source.SetVolume(v); }, endVolume,
-                       duration, source);
+    return Make<float>([&source] { return source.Volume(); }, [&source](float v) { source.SetVolume(v); }, endVolume, duration,
+                       source);
 }
 
 Tween Tweens::CharacterScale(ui::Text& text, int index, float end, float duration) {
@@ -80,13 +76,13 @@ Tween Tweens::CharacterScale(ui::Text& text, int index, float end, float duratio
 }
 
 Tween Tweens::CharacterFade(ui::Text& text, int index, float fromAlpha, float toAlpha, float duration) {
-    return Make<float>([fromAlpha] { return fromAlpha; }, [&text, index](float a) { text.SetCharacterAlpha(index, a); },
-                       toAlpha, duration, text);
+    return Make<float>([fromAlpha] { return fromAlpha; }, [&text, index](float a) { text.SetCharacterAlpha(index, a); }, toAlpha,
+                       duration, text);
 }
 
 Tween Tweens::CharacterOffset(ui::Text& text, int index, Vector2 from, Vector2 to, float duration) {
-    return Make<Vector2>([from] { return from; }, [&text, index](Vector2 o) { text.SetCharacterOffset(index, o); }, to,
-                         duration, text);
+    return Make<Vector2>([from] { return from; }, [&text, index](Vector2 o) { text.SetCharacterOffset(index, o); }, to, duration,
+                         text);
 }
 
 }  // namespace engine

@@ -51,7 +51,7 @@ public:
     void SetSpeed(float speed) { _speed = speed; }
     bool UseUnscaledTime() const { return _unscaledTime; }
     void SetUseUnscaledTime(bool v) { _unscaledTime = v; }
-    void Rebind();  // every layer back to its default state at time 0
+    void Rebind();                // every layer back to its default state at time 0
     void Advance(float seconds);  // what Update does with the frame's delta
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer = 0) const;
     bool IsPlaying(std::string_view state, int layer = 0) const;

@@ -7,9 +7,7 @@ namespace engine::ui {
 
 void Button::SetInteractable(bool interactable) { _interactable = interactable; }
 
-bool Button::IsInteractable() const {
-    return _interactable && CanvasGroup::IsInteractable(GetGameObject());
-}
+bool Button::IsInteractable() const { return _interactable && CanvasGroup::IsInteractable(GetGameObject()); }
 
 void Button::Press() {
     if (!IsActiveAndEnabled() || !IsInteractable()) return;

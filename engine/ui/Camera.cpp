@@ -62,9 +62,8 @@ float Camera::WorldUnitsPerPixel(float distance) const {
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
     const Vector3 eye = GetTransform().Position();
     const float distance = world.z - eye.z;
-    const float halfHeight = _orthographic
-                                 ? _orthographicSize
-                                 : distance * std::tan(_fieldOfView * 0.5f * std::numbers::pi_v<float> / 180.0f);
+    const float halfHeight =
+        _orthographic ? _orthographicSize : distance * std::tan(_fieldOfView * 0.5f * std::numbers::pi_v<float> / 180.0f);
     const float halfWidth = halfHeight * Aspect();
     if (halfHeight == 0.0f) return {0.5f, 0.5f, distance};
     return {(world.x - eye.x) / (2.0f * halfWidth) + 0.5f, (world.y - eye.y) / (2.0f * halfHeight) + 0.5f, distance};
@@ -73,12 +72,10 @@ Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
 Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
     const Vector3 eye = GetTransform().Position();
     const float distance = viewport.z;
-    const float halfHeight = _orthographic
-                                 ? _orthographicSize
-                                 : distance * std::tan(_fieldOfView * 0.5f * std::numbers::pi_v<float> / 180.0f);
+    const float halfHeight =
+        _orthographic ? _orthographicSize : distance * std::tan(_fieldOfView * 0.5f * std::numbers::pi_v<float> / 180.0f);
     const float halfWidth = halfHeight * Aspect();
-    return {eye.x + (viewport.x - 0.5f) * 2.0f * halfWidth, eye.y + (viewport.y - 0.5f) * 2.0f * halfHeight,
-            eye.z + distance};
+    return {eye.x + (viewport.x - 0.5f) * 2.0f * halfWidth, eye.y + (viewport.y - 0.5f) * 2.0f * halfHeight, eye.z + distance};
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {

@@ -5,8 +5,8 @@
 #include "engine/platform/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Camera.h"
-#include "engine/ui/ComponentKinds.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/ComponentKinds.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RenderSystem.h"
@@ -49,9 +49,7 @@ void Canvas::ForceUpdateCanvases() {
     LayoutRebuilder::RebuildAll();
 }
 
-Canvas* Canvas::FindFor(const GameObject& object) {
-    return static_cast<Canvas*>(object.NearestEnabledWithTag(kinds::Canvas));
-}
+Canvas* Canvas::FindFor(const GameObject& object) { return static_cast<Canvas*>(object.NearestEnabledWithTag(kinds::Canvas)); }
 
 void Canvas::SetRenderMode(RenderMode mode) {
     _renderMode = mode;
@@ -114,12 +112,9 @@ RectTransform& Canvas::GetRectTransform() {
 Camera* Canvas::EventCamera() {
     Canvas& root = RootCanvas();
     switch (root._renderMode) {
-        case RenderMode::ScreenSpaceOverlay:
-            return nullptr;
-        case RenderMode::ScreenSpaceCamera:
-            return root.WorldCamera();
-        case RenderMode::WorldSpace:
-            return root.WorldCamera() != nullptr ? root.WorldCamera() : Camera::Main();
+        case RenderMode::ScreenSpaceOverlay: return nullptr;
+        case RenderMode::ScreenSpaceCamera: return root.WorldCamera();
+        case RenderMode::WorldSpace: return root.WorldCamera() != nullptr ? root.WorldCamera() : Camera::Main();
     }
     return nullptr;
 }
@@ -127,7 +122,8 @@ Camera* Canvas::EventCamera() {
 void Canvas::UpdateRootRect() {
     if (_renderMode == RenderMode::WorldSpace || !IsRootCanvas()) return;
     if (auto* scaler = GetGameObject().GetComponent<CanvasScaler>(); scaler != nullptr && scaler->IsEnabled()) {
-        const float factor = scaler->ComputeScaleFactor(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+        const float factor =
+            scaler->ComputeScaleFactor(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
         if (factor > 0.0f) _scaleFactor = factor;
     }
     RectTransform& rect = GetRectTransform();

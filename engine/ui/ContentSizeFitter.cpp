@@ -9,8 +9,8 @@ void ContentSizeFitter::Fit(int axis) {
     if (_fit[axis] == FitMode::Unconstrained) return;
     auto* rect = RectTransform::Of(GetGameObject());
     if (rect == nullptr) return;
-    const float size = _fit[axis] == FitMode::MinSize ? LayoutUtility::GetMinSize(*rect, axis)
-                                                      : LayoutUtility::GetPreferredSize(*rect, axis);
+    const float size =
+        _fit[axis] == FitMode::MinSize ? LayoutUtility::GetMinSize(*rect, axis) : LayoutUtility::GetPreferredSize(*rect, axis);
     rect->SetSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
 }
 

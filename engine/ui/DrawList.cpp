@@ -18,8 +18,7 @@ void DrawList::Clear() {
     glyphs.clear();
 }
 
-DrawCommand& DrawList::MeshCommand(const std::string& sprite, const DrawClip& clip, int layer, int order,
-                                  uint32_t sourceId) {
+DrawCommand& DrawList::MeshCommand(const std::string& sprite, const DrawClip& clip, int layer, int order, uint32_t sourceId) {
     const bool merge = !commands.empty() && commands.back().kind == DrawKind::Mesh && commands.back().sprite == sprite &&
                        commands.back().clip == clip && commands.back().sourceId == sourceId;
     if (!merge) {
@@ -47,8 +46,8 @@ void DrawList::AddQuad(const std::string& sprite, const Vector2 corners[4], cons
     cmd.indexCount += 6;
 }
 
-void DrawList::AddFan(const std::string& sprite, const DrawVertex* polygon, size_t count, const DrawClip& clip,
-                      int layer, int order, uint32_t sourceId) {
+void DrawList::AddFan(const std::string& sprite, const DrawVertex* polygon, size_t count, const DrawClip& clip, int layer,
+                      int order, uint32_t sourceId) {
     if (count < 3) return;
     DrawCommand& cmd = MeshCommand(sprite, clip, layer, order, sourceId);
     const auto base = static_cast<uint32_t>(vertices.size());
@@ -62,8 +61,8 @@ void DrawList::AddFan(const std::string& sprite, const DrawVertex* polygon, size
     cmd.indexCount += static_cast<uint32_t>((count - 2) * 3);
 }
 
-void DrawList::BeginText(float pixelSize, int fontWeight, bool italic, float angle, const DrawClip& clip, int layer,
-                         int order, uint32_t sourceId) {
+void DrawList::BeginText(float pixelSize, int fontWeight, bool italic, float angle, const DrawClip& clip, int layer, int order,
+                         uint32_t sourceId) {
     if (!commands.empty()) {
         const DrawCommand& last = commands.back();
         if (last.kind == DrawKind::Text && last.pixelSize == pixelSize && last.fontWeight == fontWeight &&

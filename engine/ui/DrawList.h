@@ -88,15 +88,15 @@ struct DrawCommand {
     uint32_t indexCount = 0;
     uint32_t firstGlyph = 0;  // Text
     uint32_t glyphCount = 0;
-    float pixelSize = 0.0f;   // Text: font size in pixels
-    int fontWeight = 400;     // Text
-    bool italic = false;      // Text
-    float angle = 0.0f;       // Text: degrees, clockwise on screen
+    float pixelSize = 0.0f;  // Text: font size in pixels
+    int fontWeight = 400;    // Text
+    bool italic = false;     // Text
+    float angle = 0.0f;      // Text: degrees, clockwise on screen
     DrawClip clip;
     // Where the command came from, for tests and debugging.
-    int sortingLayer = 0;       // SortingLayers index
+    int sortingLayer = 0;  // SortingLayers index
     int sortingOrder = 0;
-    uint32_t sourceId = 0;      // InstanceId of the component that produced it
+    uint32_t sourceId = 0;  // InstanceId of the component that produced it
 };
 
 class DrawList {
@@ -108,14 +108,14 @@ public:
     // Appends a quad: corners in pixels in the order top-left, top-right, bottom-right,
     // bottom-left, with their uvs. Merges into the previous Mesh command when the sprite, clip
     // and source match.
-    void AddQuad(const std::string& sprite, const Vector2 corners[4], const Vector2 uvs[4], DrawColor color,
-                 const DrawClip& clip, int layer, int order, uint32_t sourceId);
+    void AddQuad(const std::string& sprite, const Vector2 corners[4], const Vector2 uvs[4], DrawColor color, const DrawClip& clip,
+                 int layer, int order, uint32_t sourceId);
     // Appends a convex polygon (triangle fan around vertex 0), same merging as AddQuad.
-    void AddFan(const std::string& sprite, const DrawVertex* polygon, size_t count, const DrawClip& clip, int layer,
-                int order, uint32_t sourceId);
+    void AddFan(const std::string& sprite, const DrawVertex* polygon, size_t count, const DrawClip& clip, int layer, int order,
+                uint32_t sourceId);
     // Starts a Text command; follow with AddGlyph calls.
-    void BeginText(float pixelSize, int fontWeight, bool italic, float angle, const DrawClip& clip, int layer,
-                   int order, uint32_t sourceId);
+    void BeginText(float pixelSize, int fontWeight, bool italic, float angle, const DrawClip& clip, int layer, int order,
+                   uint32_t sourceId);
     void AddGlyph(const DrawGlyph& glyph);
 
 private:

@@ -47,7 +47,7 @@ void Dropdown::RefreshShownValue() {
     Text* caption = _caption.Get();
     if (caption == nullptr) return;
     caption->SetText(_value >= 0 && static_cast<size_t>(_value) < _options.size() ? _options[static_cast<size_t>(_value)]
-                                                                                 : std::string());
+                                                                                  : std::string());
 }
 
 void Dropdown::OnPointerClick(PointerEventData&) {

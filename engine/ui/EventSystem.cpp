@@ -1,5 +1,4 @@
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/ExecuteEvents.h"
 
 #include <algorithm>
 
@@ -10,6 +9,7 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"

@@ -15,7 +15,7 @@ class Graphic;
 struct RaycastResult {
     GameObject* gameObject = nullptr;  // the graphic's object
     Graphic* graphic = nullptr;
-    Camera* eventCamera = nullptr;     // null for overlay canvases
+    Camera* eventCamera = nullptr;  // null for overlay canvases
     Vector2 screenPosition;
     int sortingLayer = 0;
     int sortingOrder = 0;

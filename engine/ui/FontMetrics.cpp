@@ -34,20 +34,30 @@ unsigned FontMetrics::Generation() { return Get().generation; }
 float HeadlessFontMetrics::Advance(char32_t c, float size, int weight) const {
     float em = 0.6f;
     switch (c) {
-        case ' ': case 'i': case 'l': case '.': case ',': case '\'': case '!': case '|': case ':': case ';':
-        case 'I': case 'j':
-            em = 0.3f;
-            break;
-        case 'M': case 'W': case 'm': case 'w':
-            em = 0.85f;
-            break;
-        case '\t':
-            em = 1.2f;
-            break;
+        case ' ':
+        case 'i':
+        case 'l':
+        case '.':
+        case ',':
+        case '\'':
+        case '!':
+        case '|':
+        case ':':
+        case ';':
+        case 'I':
+        case 'j': em = 0.3f; break;
+        case 'M':
+        case 'W':
+        case 'm':
+        case 'w': em = 0.85f; break;
+        case '\t': em = 1.2f; break;
         default:
-            if (c >= '0' && c <= '9') em = 0.55f;
-            else if (IsWide(c)) em = 1.0f;
-            else if (c < 0x20) em = 0.0f;
+            if (c >= '0' && c <= '9')
+                em = 0.55f;
+            else if (IsWide(c))
+                em = 1.0f;
+            else if (c < 0x20)
+                em = 0.0f;
             break;
     }
     if (weight >= 600) em *= 1.05f;

@@ -21,8 +21,8 @@ public:
         (void)left, (void)right, (void)size;
         return 0.0f;
     }
-    virtual float Ascent(float size) const = 0;   // baseline to top of tall glyphs, positive
-    virtual float Descent(float size) const = 0;  // baseline to bottom of descenders, positive
+    virtual float Ascent(float size) const = 0;      // baseline to top of tall glyphs, positive
+    virtual float Descent(float size) const = 0;     // baseline to bottom of descenders, positive
     virtual float LineHeight(float size) const = 0;  // baseline to baseline
     virtual bool HasGlyph(char32_t codePoint) const { return codePoint >= 0x20; }
 

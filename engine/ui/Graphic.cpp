@@ -1,13 +1,12 @@
 #include "engine/ui/Graphic.h"
 
-#include "engine/ui/ComponentKinds.h"
-
 #include <cmath>
 #include <numbers>
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ComponentKinds.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RenderSystem.h"
 
@@ -62,10 +61,9 @@ void Graphic::AddLocalQuad(DrawContext& context, const PixelFrame& frame, const 
     if (localMax.x <= localMin.x || localMax.y <= localMin.y) return;
     const Vector2 corners[4] = {frame.Apply({localMin.x, localMax.y}), frame.Apply({localMax.x, localMax.y}),
                                 frame.Apply({localMax.x, localMin.y}), frame.Apply({localMin.x, localMin.y})};
-    const Vector2 uvs[4] = {{uvMin.x, 1.0f - uvMax.y}, {uvMax.x, 1.0f - uvMax.y}, {uvMax.x, 1.0f - uvMin.y},
-                            {uvMin.x, 1.0f - uvMin.y}};
-    context.list->AddQuad(sprite, corners, uvs, DrawColor::From(color), context.clip, context.layer, context.order,
-                          sourceId);
+    const Vector2 uvs[4] = {
+        {uvMin.x, 1.0f - uvMax.y}, {uvMax.x, 1.0f - uvMax.y}, {uvMax.x, 1.0f - uvMin.y}, {uvMin.x, 1.0f - uvMin.y}};
+    context.list->AddQuad(sprite, corners, uvs, DrawColor::From(color), context.clip, context.layer, context.order, sourceId);
 }
 
 }  // namespace engine::ui

@@ -72,9 +72,8 @@ public:
     // Appends an axis-aligned quad of the local rectangle with the given uvs, through the
     // rectangle's transform (rotation and scale included).
     // uvs are over the sprite with v up (0 = bottom), as sprite borders are measured.
-    static void AddLocalQuad(DrawContext& context, const PixelFrame& frame, const std::string& sprite,
-                             Vector2 localMin, Vector2 localMax, Vector2 uvMin, Vector2 uvMax, Color color,
-                             uint32_t sourceId);
+    static void AddLocalQuad(DrawContext& context, const PixelFrame& frame, const std::string& sprite, Vector2 localMin,
+                             Vector2 localMax, Vector2 uvMin, Vector2 uvMax, Color color, uint32_t sourceId);
 
 protected:
     Color _color = Color::White();

@@ -79,7 +79,8 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
         actualY = std::clamp(cellsY, 1, count);
         actualX = std::clamp(cellsX, 1, (count + perMainAxis - 1) / perMainAxis);
     }
-    const Vector2 required{actualX * _cellSize.x + (actualX - 1) * _spacing.x, actualY * _cellSize.y + (actualY - 1) * _spacing.y};
+    const Vector2 required{actualX * _cellSize.x + (actualX - 1) * _spacing.x,
+                           actualY * _cellSize.y + (actualY - 1) * _spacing.y};
     const Vector2 start{StartOffset(0, required.x), StartOffset(1, required.y)};
     for (int i = 0; i < count; ++i) {
         int x = 0, y = 0;

@@ -81,8 +81,10 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis) {
     float flexibleMultiplier = 0.0f;
     const float surplus = size - _total[axis][1];
     if (surplus > 0.0f) {
-        if (_total[axis][2] == 0.0f) pos = StartOffset(axis, _total[axis][1] - padding);
-        else flexibleMultiplier = surplus / _total[axis][2];
+        if (_total[axis][2] == 0.0f)
+            pos = StartOffset(axis, _total[axis][1] - padding);
+        else
+            flexibleMultiplier = surplus / _total[axis][2];
     }
     float minMaxLerp = 0.0f;
     if (_total[axis][0] != _total[axis][1]) {

@@ -64,18 +64,10 @@ void Image::Populate(DrawContext& context) {
     color.a *= context.alpha;
     if (color.a <= 0.0f) return;
     switch (_type) {
-        case ImageType::Simple:
-            PopulateSimple(context, color);
-            break;
-        case ImageType::Sliced:
-            PopulateSliced(context, color);
-            break;
-        case ImageType::Tiled:
-            PopulateTiled(context, color);
-            break;
-        case ImageType::Filled:
-            PopulateFilled(context, color);
-            break;
+        case ImageType::Simple: PopulateSimple(context, color); break;
+        case ImageType::Sliced: PopulateSliced(context, color); break;
+        case ImageType::Tiled: PopulateTiled(context, color); break;
+        case ImageType::Filled: PopulateFilled(context, color); break;
     }
 }
 
@@ -181,7 +173,8 @@ void Image::PopulateTiled(DrawContext& context, Color color) {
         for (int x = 0; x < cols; ++x) {
             const float x0 = inner.x + x * tileW, y0 = inner.y + y * tileH;
             const float x1 = std::min(x0 + tileW, inner.XMax()), y1 = std::min(y0 + tileH, inner.YMax());
-            const Vector2 uv1{uvMin.x + (uvMax.x - uvMin.x) * (x1 - x0) / tileW, uvMin.y + (uvMax.y - uvMin.y) * (y1 - y0) / tileH};
+            const Vector2 uv1{uvMin.x + (uvMax.x - uvMin.x) * (x1 - x0) / tileW,
+                              uvMin.y + (uvMax.y - uvMin.y) * (y1 - y0) / tileH};
             AddLocalQuad(context, frame, _sprite.Name(), {x0, y0}, {x1, y1}, uvMin, uv1, color, InstanceId());
         }
     }
@@ -215,9 +208,7 @@ void Image::PopulateFilled(DrawContext& context, Color color) {
             }
             AddLocalQuad(context, frame, _sprite.Name(), {minX, minY}, {maxX, maxY}, uvMin, uvMax, color, InstanceId());
             return;
-        default:
-            PopulateRadial(context, color, minX, minY, maxX, maxY);
-            return;
+        default: PopulateRadial(context, color, minX, minY, maxX, maxY); return;
     }
 }
 

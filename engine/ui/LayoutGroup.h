@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
-#include "engine/ui/ComponentKinds.h"
 #include "engine/scene/Vector2.h"
+#include "engine/ui/ComponentKinds.h"
 #include "engine/ui/ILayoutElement.h"
 
 namespace engine::ui {

@@ -19,7 +19,8 @@ void Collect(RectTransform& rect, std::vector<RectTransform*>& out, bool& hasCon
     if (!object.ActiveInHierarchy()) return;
     out.push_back(&rect);
     if (!hasControllers) {
-        object.ForEachComponent([&](Component& c) { hasControllers = hasControllers || (c.KindTags() & kinds::LayoutController) != 0; });
+        object.ForEachComponent(
+            [&](Component& c) { hasControllers = hasControllers || (c.KindTags() & kinds::LayoutController) != 0; });
     }
     for (int i = 0; i < object.ChildCount(); ++i) {
         if (auto* child = RectTransform::Of(object.GetChild(i))) Collect(*child, out, hasControllers);
@@ -38,21 +39,27 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) {
             for (ILayoutElement* e : (*it)->GetGameObject().GetComponents<ILayoutElement>()) {
                 auto* component = dynamic_cast<Component*>(e);
                 if (component != nullptr && !component->IsEnabled()) continue;
-                if (axis == 0) e->CalculateLayoutInputHorizontal();
-                else e->CalculateLayoutInputVertical();
+                if (axis == 0)
+                    e->CalculateLayoutInputHorizontal();
+                else
+                    e->CalculateLayoutInputVertical();
             }
         }
         for (RectTransform* rect : rects) {
             GameObject& object = rect->GetGameObject();
             for (ContentSizeFitter* fitter : object.GetComponents<ContentSizeFitter>()) {
                 if (!fitter->IsEnabled()) continue;
-                if (axis == 0) fitter->SetLayoutHorizontal();
-                else fitter->SetLayoutVertical();
+                if (axis == 0)
+                    fitter->SetLayoutHorizontal();
+                else
+                    fitter->SetLayoutVertical();
             }
             for (LayoutGroup* group : object.GetComponents<LayoutGroup>()) {
                 if (!group->IsEnabled()) continue;
-                if (axis == 0) group->SetLayoutHorizontal();
-                else group->SetLayoutVertical();
+                if (axis == 0)
+                    group->SetLayoutHorizontal();
+                else
+                    group->SetLayoutVertical();
             }
         }
     }

@@ -163,8 +163,8 @@ void ParticleSystem::Populate(DrawContext& context) {
         auto px = [&](Vector2 w) { return context.ToPixels(Vector3{w.x, w.y, p.z}); };
         const Vector2 corners[4] = {px(c - ax + ay), px(c + ax + ay), px(c + ax - ay), px(c - ax - ay)};
         static constexpr Vector2 UVS[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        context.list->AddQuad(_sprite.Name(), corners, UVS, DrawColor::From(color), context.clip, context.layer,
-                              context.order, id);
+        context.list->AddQuad(_sprite.Name(), corners, UVS, DrawColor::From(color), context.clip, context.layer, context.order,
+                              id);
     }
 }
 

@@ -47,7 +47,7 @@ public:
     void SetStartColor(Color c) { _startColor = c; }
     void SetEndColor(Color c) { _endColor = c, _hasEndColor = true; }  // default: start colour, alpha 0
     void SetEndSizeFactor(float factor) { _endSizeFactor = factor; }   // size at death / start size
-    void SetGravity(Vector2 g) { _gravity = g; }                        // world units / s^2
+    void SetGravity(Vector2 g) { _gravity = g; }                       // world units / s^2
     void SetDrag(float perSecond) { _drag = perSecond; }
     float ShapeRadius() const { return _shapeRadius; }
     void SetShapeRadius(float r) { _shapeRadius = r; }
@@ -141,7 +141,7 @@ private:
 
     bool _playing = false;
     bool _stopped = false;
-    float _time = 0.0f;         // since Play, delay included
+    float _time = 0.0f;  // since Play, delay included
     float _emitAccumulator = 0.0f;
     size_t _nextBurst = 0;
     uint32_t _rng = 0x9E3779B9u;

@@ -14,13 +14,13 @@ class Camera;
 struct PointerEventData {
     int pointerId = 0;
     Vector2 position;
-    Vector2 delta;                  // since the last event of this pointer
-    Vector2 pressPosition;          // where it went down
-    GameObject* pointerEnter = nullptr;        // the raycast hit's object
-    GameObject* pointerPress = nullptr;        // the object that took the press, or null
-    GameObject* pointerDrag = nullptr;         // the object that takes drags, or null
+    Vector2 delta;                       // since the last event of this pointer
+    Vector2 pressPosition;               // where it went down
+    GameObject* pointerEnter = nullptr;  // the raycast hit's object
+    GameObject* pointerPress = nullptr;  // the object that took the press, or null
+    GameObject* pointerDrag = nullptr;   // the object that takes drags, or null
     GameObject* pointerCurrentRaycast = nullptr;
-    Camera* pressEventCamera = nullptr;        // camera of the pressed canvas (null: overlay)
+    Camera* pressEventCamera = nullptr;  // camera of the pressed canvas (null: overlay)
     bool dragging = false;
     bool eligibleForClick = false;
     int clickCount = 0;

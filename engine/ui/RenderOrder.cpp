@@ -85,8 +85,8 @@ struct Collector {
                 // Inside an overlay canvas the effect draws with the overlays, over everything.
                 Canvas* host = e.insideCanvas ? Canvas::FindFor(c.GetGameObject()) : nullptr;
                 const bool overlay = host != nullptr && RenderOrder::CanvasCamera(*host) == nullptr;
-                Add(e.kind, particles, particles.SortingLayerName(), particles.SortingOrder(),
-                    c.GetTransform().Position().z, overlay);
+                Add(e.kind, particles, particles.SortingLayerName(), particles.SortingOrder(), c.GetTransform().Position().z,
+                    overlay);
                 break;
             }
             case RenderOrder::Kind::WorldText: {
@@ -118,9 +118,8 @@ struct Collector {
 
 bool SameItem(const RenderOrder::Item& a, const RenderOrder::Item& b) {
     // Depths by their bits, so a NaN depth matches itself.
-    return a.kind == b.kind && a.component == b.component && a.overlay == b.overlay && a.layer == b.layer &&
-           a.order == b.order && std::bit_cast<uint32_t>(a.depth) == std::bit_cast<uint32_t>(b.depth) &&
-           a.sequence == b.sequence;
+    return a.kind == b.kind && a.component == b.component && a.overlay == b.overlay && a.layer == b.layer && a.order == b.order &&
+           std::bit_cast<uint32_t>(a.depth) == std::bit_cast<uint32_t>(b.depth) && a.sequence == b.sequence;
 }
 
 struct CollectCache {
@@ -141,12 +140,9 @@ CollectCache& Cache() {
 Camera* RenderOrder::CanvasCamera(Canvas& canvas) {
     Canvas& root = canvas.RootCanvas();
     switch (root.GetRenderMode()) {
-        case RenderMode::ScreenSpaceOverlay:
-            return nullptr;
-        case RenderMode::ScreenSpaceCamera:
-            return root.WorldCamera();
-        case RenderMode::WorldSpace:
-            return root.WorldCamera() != nullptr ? root.WorldCamera() : Camera::Main();
+        case RenderMode::ScreenSpaceOverlay: return nullptr;
+        case RenderMode::ScreenSpaceCamera: return root.WorldCamera();
+        case RenderMode::WorldSpace: return root.WorldCamera() != nullptr ? root.WorldCamera() : Camera::Main();
     }
     return nullptr;
 }
@@ -166,7 +162,8 @@ const std::vector<RenderOrder::Item>& RenderOrder::Collect() {
     for (const WalkEntry& e : cache.entries) collector.Add(e);
     // Unchanged keys since the last call: last call's order still holds.
     auto& items = cache.inSceneOrder;
-    if (cached && std::equal(items.begin(), items.end(), cache.lastInSceneOrder.begin(), cache.lastInSceneOrder.end(), SameItem)) {
+    if (cached &&
+        std::equal(items.begin(), items.end(), cache.lastInSceneOrder.begin(), cache.lastInSceneOrder.end(), SameItem)) {
         return cache.sorted;
     }
     cache.lastInSceneOrder = items;

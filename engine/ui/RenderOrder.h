@@ -41,7 +41,7 @@ public:
     struct GraphicVisit {
         Graphic* graphic = nullptr;
         float alpha = 1.0f;
-        DrawClip clip;                  // pixels, top-left origin
+        DrawClip clip;  // pixels, top-left origin
         bool blocksRaycasts = true;
         bool interactable = true;
         const std::vector<const RectTransform*>* masks = nullptr;  // enclosing masks, outermost first

@@ -104,17 +104,10 @@ void RenderSystem::BuildFrame() {
             context.camera = main;
         }
         switch (item.kind) {
-            case RenderOrder::Kind::Sprite:
-                static_cast<SpriteRenderer*>(item.component)->Populate(context);
-                break;
-            case RenderOrder::Kind::Particles:
-                static_cast<ParticleSystem*>(item.component)->Populate(context);
-                break;
-            case RenderOrder::Kind::WorldText:
-                static_cast<Text*>(item.component)->Populate(context);
-                break;
-            case RenderOrder::Kind::Canvas:
-                break;
+            case RenderOrder::Kind::Sprite: static_cast<SpriteRenderer*>(item.component)->Populate(context); break;
+            case RenderOrder::Kind::Particles: static_cast<ParticleSystem*>(item.component)->Populate(context); break;
+            case RenderOrder::Kind::WorldText: static_cast<Text*>(item.component)->Populate(context); break;
+            case RenderOrder::Kind::Canvas: break;
         }
     }
     s.built++;

@@ -274,8 +274,10 @@ private:
             if (number.size() > 2 && Lower(number.substr(number.size() - 2)) == "px") number.remove_suffix(2);
             auto v = ParseFloat(number);
             if (!v) return false;
-            if (number.front() == '+' || number.front() == '-') entry.offset = *v;
-            else entry.size = *v;
+            if (number.front() == '+' || number.front() == '-')
+                entry.offset = *v;
+            else
+                entry.size = *v;
         }
         _sizes.push_back(entry);
         return true;

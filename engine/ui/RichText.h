@@ -11,20 +11,20 @@ namespace engine::ui {
 // One shown element of a text after its tags were taken out: a character or an inline sprite,
 // with the style its enclosing tags give it.
 struct TextElement {
-    char32_t codePoint = 0;        // the character; U+FFFC for a sprite
+    char32_t codePoint = 0;  // the character; U+FFFC for a sprite
     bool isSprite = false;
-    int spriteIndex = -1;          // <sprite=N>
-    std::string spriteName;        // <sprite name="x">
+    int spriteIndex = -1;             // <sprite=N>
+    std::string spriteName;           // <sprite name="x">
     std::optional<Color> spriteTint;  // <sprite=N color=#RRGGBB[AA]>; none = white
-    std::optional<Color> color;    // <color=...> / <#...>; none = the text's colour
-    std::optional<float> alpha;    // <alpha=#AA>; replaces the alpha of the colour
-    int weight = -1;               // <font-weight=N>, <b> = 700; -1 = the text's weight
-    float sizeScale = 1.0f;        // <size=N%> (or <size=N> relative to the base size)
-    std::optional<float> size;     // <size=N>: absolute size in text units
-    float sizeOffset = 0.0f;       // <size=+N> / <size=-N>: added to the base size
-    bool italic = false;           // <i>
-    bool underline = false;        // <u> (measured, not drawn)
-    bool strikethrough = false;    // <s> (measured, not drawn)
+    std::optional<Color> color;       // <color=...> / <#...>; none = the text's colour
+    std::optional<float> alpha;       // <alpha=#AA>; replaces the alpha of the colour
+    int weight = -1;                  // <font-weight=N>, <b> = 700; -1 = the text's weight
+    float sizeScale = 1.0f;           // <size=N%> (or <size=N> relative to the base size)
+    std::optional<float> size;        // <size=N>: absolute size in text units
+    float sizeOffset = 0.0f;          // <size=+N> / <size=-N>: added to the base size
+    bool italic = false;              // <i>
+    bool underline = false;           // <u> (measured, not drawn)
+    bool strikethrough = false;       // <s> (measured, not drawn)
 };
 
 // The rich-text tag parser. Understood tags (case-insensitive names):

@@ -123,8 +123,8 @@ void ScrollRect::NotifyIfMoved() {
 }
 
 bool ScrollRect::LocalPoint(const PointerEventData& eventData, Vector2& out) const {
-    return RectTransformUtility::ScreenPointToLocalPointInRectangle(ViewRect(), eventData.position,
-                                                                    eventData.pressEventCamera, out);
+    return RectTransformUtility::ScreenPointToLocalPointInRectangle(ViewRect(), eventData.position, eventData.pressEventCamera,
+                                                                    out);
 }
 
 void ScrollRect::ContentShifted(Vector2 shift) {

@@ -97,7 +97,7 @@ private:
     bool _dragging = false;
     Vector2 _pointerStartLocal;
     Vector2 _contentStartPosition;
-    Vector2 _prevPosition;      // last frame's content position, for the drag velocity
+    Vector2 _prevPosition;  // last frame's content position, for the drag velocity
     bool _hasPrev = false;
     Vector2 _notifiedPosition;  // last position OnValueChanged reported
     bool _hasNotified = false;

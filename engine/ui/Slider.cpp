@@ -74,15 +74,19 @@ void Slider::UpdateVisuals() {
         Vector2 min{0, 0}, max{1, 1};
         float& lo = vertical ? min.y : min.x;
         float& hi = vertical ? max.y : max.x;
-        if (reversed) lo = 1.0f - t;
-        else hi = t;
+        if (reversed)
+            lo = 1.0f - t;
+        else
+            hi = t;
         fill->SetAnchors(min, max);
     }
     if (RectTransform* handle = _handle.Get()) {
         const float at = reversed ? 1.0f - t : t;
         Vector2 min{0, 0}, max{1, 1};
-        if (vertical) min.y = max.y = at;
-        else min.x = max.x = at;
+        if (vertical)
+            min.y = max.y = at;
+        else
+            min.x = max.x = at;
         handle->SetAnchors(min, max);
     }
 }

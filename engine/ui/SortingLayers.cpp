@@ -16,8 +16,8 @@ namespace engine::ui {
 namespace {
 
 std::vector<std::string> BuiltIn() {
-    return {"Default", "Background",  "Board",        "PanelOverlay", "Panel",   "UIEffects",       "FullScreenPopup",
-            "Overlay", "Popup",       "UpperOverlay", "Animation",    "Loading", "BannerBackground"};
+    return {"Default", "Background", "Board",        "PanelOverlay", "Panel",   "UIEffects",       "FullScreenPopup",
+            "Overlay", "Popup",      "UpperOverlay", "Animation",    "Loading", "BannerBackground"};
 }
 
 std::vector<std::string>& Layers() {

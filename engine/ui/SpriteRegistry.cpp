@@ -46,8 +46,10 @@ void Resolve(Entry& entry) {
     entry.info.imagePath = ImageFileFor(entry.info.name);
     if (!entry.info.imagePath.empty() && !entry.registered) {
         // Unregistered art needs a readable file: its size comes from it.
-        if (auto size = SpriteRegistry::ReadPngSize(entry.info.imagePath)) entry.info.size = *size;
-        else entry.info.imagePath.clear();
+        if (auto size = SpriteRegistry::ReadPngSize(entry.info.imagePath))
+            entry.info.size = *size;
+        else
+            entry.info.imagePath.clear();
     }
     entry.exists = entry.registered || !entry.info.imagePath.empty();
 }
@@ -170,8 +172,7 @@ std::optional<Vector2> SpriteRegistry::ReadPngSize(const std::filesystem::path& 
     if (!std::equal(std::begin(SIGNATURE), std::end(SIGNATURE), header)) return std::nullopt;
     if (header[12] != 'I' || header[13] != 'H' || header[14] != 'D' || header[15] != 'R') return std::nullopt;
     auto be32 = [&](int at) {
-        return (uint32_t{header[at]} << 24) | (uint32_t{header[at + 1]} << 16) | (uint32_t{header[at + 2]} << 8) |
-               header[at + 3];
+        return (uint32_t{header[at]} << 24) | (uint32_t{header[at + 1]} << 16) | (uint32_t{header[at + 2]} << 8) | header[at + 3];
     };
     const uint32_t w = be32(16), h = be32(20);
     if (w == 0 || h == 0 || w > 16384 || h > 16384) return std::nullopt;

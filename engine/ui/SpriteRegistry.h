@@ -63,7 +63,7 @@ struct SpriteInfo {
 class Sprite {
 public:
     Sprite() = default;
-    Sprite(std::string name) : _name(std::move(name)) {}  // NOLINT: implicit from a name
+    Sprite(std::string name) : _name(std::move(name)) {}              // NOLINT: implicit from a name
     Sprite(const char* name) : _name(name != nullptr ? name : "") {}  // NOLINT
 
     const std::string& Name() const { return _name; }

@@ -126,8 +126,8 @@ void SpriteRenderer::TileArea(DrawContext& context, const PixelFrame& frame, Vec
             // The last row and column show only as much of the tile as fits.
             const Vector2 uv1{uvMin.x + (uvMax.x - uvMin.x) * (p1.x - p0.x) / tile.x,
                               uvMin.y + (uvMax.y - uvMin.y) * (p1.y - p0.y) / tile.y};
-            Graphic::AddLocalQuad(context, frame, _sprite.Name(), p0, p1, {uvX(uvMin.x), uvY(uvMin.y)},
-                                  {uvX(uv1.x), uvY(uv1.y)}, color, InstanceId());
+            Graphic::AddLocalQuad(context, frame, _sprite.Name(), p0, p1, {uvX(uvMin.x), uvY(uvMin.y)}, {uvX(uv1.x), uvY(uv1.y)},
+                                  color, InstanceId());
         }
     }
 }

@@ -296,18 +296,12 @@ Text::LayoutStats Text::LayOut(const std::vector<TextElement>& elements, float s
         float extraPerSpace = 0.0f;
         if (width > 0.0f) {
             switch (_hAlign) {
-                case TextHorizontalAlignment::Left:
-                    break;
-                case TextHorizontalAlignment::Center:
-                    penX += (width - line.width) * 0.5f;
-                    break;
-                case TextHorizontalAlignment::Right:
-                    penX += width - line.width;
-                    break;
+                case TextHorizontalAlignment::Left: break;
+                case TextHorizontalAlignment::Center: penX += (width - line.width) * 0.5f; break;
+                case TextHorizontalAlignment::Right: penX += width - line.width; break;
                 case TextHorizontalAlignment::Justified: {
                     const size_t end = static_cast<size_t>(line.firstCharacterIndex + line.characterCount);
-                    const bool lastOfParagraph =
-                        li + 1 == out.lines.size() || (end > 0 && elements[end - 1].codePoint == U'\n');
+                    const bool lastOfParagraph = li + 1 == out.lines.size() || (end > 0 && elements[end - 1].codePoint == U'\n');
                     int spaces = 0;
                     size_t lastShown = static_cast<size_t>(line.firstCharacterIndex);
                     for (size_t k = line.firstCharacterIndex; k < end; ++k) {
@@ -344,8 +338,8 @@ Text::LayoutStats Text::LayOut(const std::vector<TextElement>& elements, float s
     int lastVisible = -1;
     for (size_t i = 0; i < n; ++i) {
         TextCharacterInfo& ch = out.characters[i];
-        ch.isVisible = !IsWhitespace(ch.codePoint) && static_cast<int>(i) < _maxVisibleCharacters &&
-                       ch.lineIndex <= lastShownLine;
+        ch.isVisible =
+            !IsWhitespace(ch.codePoint) && static_cast<int>(i) < _maxVisibleCharacters && ch.lineIndex <= lastShownLine;
         if (ch.isVisible) lastVisible = static_cast<int>(i);
     }
     if (_overflow == TextOverflow::Ellipsis && lastShownLine + 1 < static_cast<int>(out.lines.size()) && lastVisible >= 0) {
@@ -385,8 +379,10 @@ const TextInfo& Text::GetTextInfo() const {
             while (hi - lo > 0.01f) {
                 const float mid = (lo + hi) * 0.5f;
                 TextInfo probe;
-                if (Fits(LayOut(_elements, mid, rect, _wordWrapping, probe), rect)) lo = mid;
-                else hi = mid;
+                if (Fits(LayOut(_elements, mid, rect, _wordWrapping, probe), rect))
+                    lo = mid;
+                else
+                    hi = mid;
             }
             size = std::floor(lo * 100.0f) / 100.0f;
             stats = LayOut(_elements, size, rect, _wordWrapping, _info);
@@ -592,8 +588,8 @@ void Text::Populate(DrawContext& context) {
             origin = pivot + Vector2{d.x * std::cos(r) - d.y * std::sin(r), d.x * std::sin(r) + d.y * std::cos(r)};
             glyphAngle = -mod.rotation;
         }
-        context.list->BeginText(ch.size * pixelsPerUnit, ch.weight, ch.italic, angle, context.clip, context.layer,
-                                context.order, id);
+        context.list->BeginText(ch.size * pixelsPerUnit, ch.weight, ch.italic, angle, context.clip, context.layer, context.order,
+                                id);
         DrawGlyph glyph;
         glyph.codePoint = ch.codePoint;
         glyph.origin = frame.Apply(origin);

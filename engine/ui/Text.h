@@ -41,23 +41,23 @@ struct TextCharacterInfo {
     std::string spriteName;
     Color spriteTint = Color::White();  // multiplied with the picture; its alpha with the text's
     int lineIndex = 0;
-    Vector2 origin;      // pen position on the baseline
+    Vector2 origin;  // pen position on the baseline
     float advance = 0.0f;
-    float size = 0.0f;   // font size of this character
+    float size = 0.0f;  // font size of this character
     int weight = 400;
     bool italic = false;
     Vector2 bottomLeft;  // the character's box: baseline - descent .. baseline + ascent
     Vector2 topRight;
-    Color color;         // text colour with rich-text colour and alpha applied (no fades)
+    Color color;  // text colour with rich-text colour and alpha applied (no fades)
 };
 
 struct TextLineInfo {
     int firstCharacterIndex = 0;
     int characterCount = 0;
-    float width = 0.0f;     // without trailing spaces
-    float baseline = 0.0f;  // y, rectangle space
-    float ascender = 0.0f;  // top of the line, y
-    float descender = 0.0f; // bottom of the line, y
+    float width = 0.0f;      // without trailing spaces
+    float baseline = 0.0f;   // y, rectangle space
+    float ascender = 0.0f;   // top of the line, y
+    float descender = 0.0f;  // bottom of the line, y
 };
 
 struct TextInfo {
@@ -106,7 +106,7 @@ public:
     float LineSpacing() const { return _lineSpacing; }  // in 1/100 of the font size, added per line
     void SetLineSpacing(float spacing);
     int MaxVisibleCharacters() const { return _maxVisibleCharacters; }  // counts every character
-    void SetMaxVisibleCharacters(int count);  // a large value shows all (the default)
+    void SetMaxVisibleCharacters(int count);                            // a large value shows all (the default)
     // The inline sprites <sprite=N> indexes; empty = SpriteRegistry::TextSpriteAsset().
     void SetSpriteAsset(std::vector<std::string> spriteNames);
     // The asset <sprite=N> indexes now: this text's own, else the shared one.
@@ -121,7 +121,10 @@ public:
     // ---- measurement ------------------------------------------------------------------------------
     // Lays the text out now (if anything changed) and returns the result.
     const TextInfo& GetTextInfo() const;
-    void ForceMeshUpdate() const { _dirty = true; (void)GetTextInfo(); }
+    void ForceMeshUpdate() const {
+        _dirty = true;
+        (void)GetTextInfo();
+    }
     int LineCount() const { return GetTextInfo().LineCount(); }
     int CharacterCount() const { return GetTextInfo().CharacterCount(); }
     float FontSizeUsed() const { return GetTextInfo().fontSize; }
@@ -144,10 +147,10 @@ public:
 
     // ---- per-character modifiers (text animations) -----------------------------------------------
     // Kept until the text or ClearCharacterModifiers changes them. Index = TextInfo character.
-    void SetCharacterScale(int index, float scale);         // about the character's centre
-    void SetCharacterOffset(int index, Vector2 offset);     // rectangle units
-    void SetCharacterColor(int index, Color color);         // replaces the colour (alpha too)
-    void SetCharacterAlpha(int index, float alpha);         // multiplies the alpha
+    void SetCharacterScale(int index, float scale);      // about the character's centre
+    void SetCharacterOffset(int index, Vector2 offset);  // rectangle units
+    void SetCharacterColor(int index, Color color);      // replaces the colour (alpha too)
+    void SetCharacterAlpha(int index, float alpha);      // multiplies the alpha
     // Degrees counter-clockwise about the middle of the character's baseline (bent text).
     void SetCharacterRotation(int index, float degrees);
     float CharacterScale(int index) const;
@@ -202,8 +205,7 @@ private:
     void EnsureParsed() const;
     float LayoutSize() const;  // font size for preferred values (max when auto-sizing)
     // Lays `elements` out at `size` in the rectangle `rect` (width <= 0: unbounded, no wrap).
-    LayoutStats LayOut(const std::vector<TextElement>& elements, float size, const Rect& rect, bool wrap,
-                       TextInfo& out) const;
+    LayoutStats LayOut(const std::vector<TextElement>& elements, float size, const Rect& rect, bool wrap, TextInfo& out) const;
     bool Fits(const LayoutStats& stats, const Rect& rect) const;
 
     std::string _text;

@@ -1,13 +1,12 @@
 #include "services/Ads/LocalAdsMediation.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
 #include <utility>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/EngineLog.h"
@@ -86,12 +85,9 @@ LocalAdsMediation::~LocalAdsMediation() = default;
 
 const char* LocalAdsMediation::KindName(Kind kind) {
     switch (kind) {
-        case Kind::Interstitial:
-            return "interstitial";
-        case Kind::Rewarded:
-            return "rewarded";
-        case Kind::Banner:
-            return "banner";
+        case Kind::Interstitial: return "interstitial";
+        case Kind::Rewarded: return "rewarded";
+        case Kind::Banner: return "banner";
     }
     return "unknown";
 }
@@ -177,8 +173,10 @@ void LocalAdsMediation::ApplySettings(const nlohmann::json& settings) {
     }
     if (const auto it = settings.find("consent"); it != settings.end() && it->is_object()) {
         const nlohmann::json& consent = *it;
-        if (const auto r = consent.find("region"); r != consent.end() && r->is_string()) _gdprRegion = r->get<std::string>() == "gdpr";
-        if (const auto p = consent.find("consent_platform"); p != consent.end() && p->is_boolean()) _consentPlatform = p->get<bool>();
+        if (const auto r = consent.find("region"); r != consent.end() && r->is_string())
+            _gdprRegion = r->get<std::string>() == "gdpr";
+        if (const auto p = consent.find("consent_platform"); p != consent.end() && p->is_boolean())
+            _consentPlatform = p->get<bool>();
         if (const auto a = consent.find("answer"); a != consent.end() && a->is_string()) {
             const std::string answer = a->get<std::string>();
             if (answer == "player") _formAnswer = ConsentFormAnswer::Player;
@@ -260,9 +258,7 @@ void LocalAdsMediation::AnswerLoad(const PendingLoad& load) {
     }
 }
 
-bool LocalAdsMediation::IsInterstitialReady(const std::string& adUnitId) const {
-    return _readyInterstitials.contains(adUnitId);
-}
+bool LocalAdsMediation::IsInterstitialReady(const std::string& adUnitId) const { return _readyInterstitials.contains(adUnitId); }
 
 bool LocalAdsMediation::IsRewardedReady(const std::string& adUnitId) const { return _readyRewarded.contains(adUnitId); }
 
@@ -276,9 +272,8 @@ void LocalAdsMediation::Show(Kind kind, const std::string& adUnitId) {
     if (notReady || Draw(unit.DisplayFailureProbability)) {
         const MediationErrorInfo error{notReady ? "AdNotReady" : "DisplayFailed",
                                        notReady ? "No ad ready for this unit" : "The ad failed to display", "", ""};
-        engine::MainThreadDispatcher::Enqueue([this, kind, adUnitId, error, info] {
-            EventsOf(kind).OnDisplayFailed.Invoke(adUnitId, &error, info);
-        });
+        engine::MainThreadDispatcher::Enqueue(
+            [this, kind, adUnitId, error, info] { EventsOf(kind).OnDisplayFailed.Invoke(adUnitId, &error, info); });
         return;
     }
     ++_showCount;

@@ -19,13 +19,13 @@ namespace services {
 
 // How the simulated network answers for one ad unit.
 struct SimulatedAdUnit {
-    double FillProbability = 1.0;           // chance that a load fills
-    double Cpm = 12.0;                      // US dollars per thousand impressions (may be scripted NaN or < 0)
-    double LoadLatencySeconds = 1.0;        // real seconds from the request to its answer
+    double FillProbability = 1.0;            // chance that a load fills
+    double Cpm = 12.0;                       // US dollars per thousand impressions (may be scripted NaN or < 0)
+    double LoadLatencySeconds = 1.0;         // real seconds from the request to its answer
     double DisplayFailureProbability = 0.0;  // chance that a show fails to display
-    double ShowSeconds = 5.0;               // the stand-in screen's countdown
-    bool NeverAnswers = false;              // loads get no answer at all
-    bool NeverCloses = false;               // a shown ad never reports its close
+    double ShowSeconds = 5.0;                // the stand-in screen's countdown
+    bool NeverAnswers = false;               // loads get no answer at all
+    bool NeverCloses = false;                // a shown ad never reports its close
 };
 
 // Stand-in ads mediation service: a scriptable simulated network. It starts on the next frame,
@@ -168,7 +168,7 @@ private:
     std::set<std::string> _readyRewarded;
     std::optional<Showing> _showing;
     BannerState _banner;
-    engine::WeakRef<StandInAdScreen> _screen;       // owned by the scene
+    engine::WeakRef<StandInAdScreen> _screen;        // owned by the scene
     engine::WeakRef<StandInBannerView> _bannerView;  // owned by the scene
     engine::WeakRef<engine::Component> _driver;      // owned by the scene
     int _showCount = 0;

@@ -1,8 +1,8 @@
 #include "services/Ads/StandInAdViews.h"
 
-#include <fmt/format.h>
-
 #include <cmath>
+
+#include <fmt/format.h>
 
 #include "engine/platform/Screen.h"
 #include "engine/scene/GameObject.h"
@@ -72,8 +72,8 @@ void RegisterSprites() {
 
 RectTransform& RectOf(engine::GameObject& object) { return static_cast<RectTransform&>(object.GetTransform()); }
 
-engine::GameObject& Child(engine::GameObject& parent, const char* name, Vector2 anchorMin, Vector2 anchorMax,
-                          Vector2 position, Vector2 size) {
+engine::GameObject& Child(engine::GameObject& parent, const char* name, Vector2 anchorMin, Vector2 anchorMax, Vector2 position,
+                          Vector2 size) {
     engine::GameObject& object = engine::GameObject::CreateWith<RectTransform>(name, &parent);
     RectTransform& rect = RectOf(object);
     rect.SetAnchors(anchorMin, anchorMax);
@@ -184,10 +184,11 @@ StandInConsentCard& StandInConsentCard::Create(LocalAdsMediation& network) {
     card.AddComponent<engine::ui::Image>().SetColor(Color(1.0f, 1.0f, 1.0f));
     const Color ink(0.12f, 0.14f, 0.2f);
     Label(card, "Title", {0.0f, 620.0f}, {880.0f, 130.0f}, 72.0f, "Your privacy", ink);
-    engine::ui::Text& body = Label(card, "Body", {0.0f, 240.0f}, {860.0f, 560.0f}, 44.0f,
-          "We and our partners use your device's identifier and data about how you play to show personalised "
-          "ads, measure them and improve the game. You can change your choice later in the settings.",
-          Color(0.3f, 0.33f, 0.4f));
+    engine::ui::Text& body =
+        Label(card, "Body", {0.0f, 240.0f}, {860.0f, 560.0f}, 44.0f,
+              "We and our partners use your device's identifier and data about how you play to show personalised "
+              "ads, measure them and improve the game. You can change your choice later in the settings.",
+              Color(0.3f, 0.33f, 0.4f));
     body.SetFontWeight(400);
     Label(card, "Partners", {0.0f, -120.0f}, {860.0f, 80.0f}, 36.0f, "Advertising, attribution and analytics partners",
           Color(0.45f, 0.48f, 0.55f));

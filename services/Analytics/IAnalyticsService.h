@@ -15,7 +15,13 @@ struct AnalyticsParameter {
     bool operator==(const AnalyticsParameter&) const = default;
 };
 
-enum class DependencyStatus : int { Available = 0, UnavailableDisabled = 1, UnavailableInvalid = 2, UnavailableMissing = 3, UnavailableOther = 4 };
+enum class DependencyStatus : int {
+    Available = 0,
+    UnavailableDisabled = 1,
+    UnavailableInvalid = 2,
+    UnavailableMissing = 3,
+    UnavailableOther = 4
+};
 
 // The analytics (and crash-report, remote-configuration) service's start-up and event calls.
 class IAnalyticsService {

@@ -61,9 +61,7 @@ void LocalAnalyticsService::CheckAndFixDependencies(std::function<void(Dependenc
     Receive({{"call", "check_dependencies"}, {"status", static_cast<int>(status)}});
     if (!onComplete) return;
     switch (delivery) {
-        case CheckDelivery::Immediately:
-            onComplete(status);
-            return;
+        case CheckDelivery::Immediately: onComplete(status); return;
         case CheckDelivery::Held: {
             std::lock_guard lock(_mutex);
             _held = std::move(onComplete);

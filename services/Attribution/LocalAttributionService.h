@@ -25,8 +25,7 @@ public:
 
     void TrackEvent(std::string_view eventToken) override;
     void TrackAdRevenue(const AttributionAdRevenue& adRevenue) override;
-    void VerifyAndTrackPurchase(const AttributionPurchase& purchase,
-                                std::function<void(std::string message)> onResult) override;
+    void VerifyAndTrackPurchase(const AttributionPurchase& purchase, std::function<void(std::string message)> onResult) override;
 
     // ---- test hooks ----
     void ScriptVerificationMessage(std::string message);

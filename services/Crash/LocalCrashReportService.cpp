@@ -34,9 +34,7 @@ void LocalCrashReportService::RecordException(const NonFatalException& exception
     Receive({{"call", "record_exception"}, {"type", exception.type}, {"message", exception.message}});
 }
 
-void LocalCrashReportService::Log(std::string_view message) {
-    Receive({{"call", "log"}, {"message", std::string(message)}});
-}
+void LocalCrashReportService::Log(std::string_view message) { Receive({{"call", "log"}, {"message", std::string(message)}}); }
 
 void LocalCrashReportService::SetUserId(std::string_view userId) {
     Receive({{"call", "set_user_id"}, {"user_id", std::string(userId)}});

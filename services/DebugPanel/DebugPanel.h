@@ -12,9 +12,9 @@ struct DebugOption {
     enum class Kind { Bool, Int, Action };
     std::string name;
     Kind kind = Kind::Action;
-    std::function<int()> get;         // Bool and Int (a Bool reads 0 or 1)
-    std::function<void(int)> set;     // Bool and Int
-    std::function<void()> invoke;     // Action
+    std::function<int()> get;      // Bool and Int (a Bool reads 0 or 1)
+    std::function<void(int)> set;  // Bool and Int
+    std::function<void()> invoke;  // Action
 };
 
 // Stand-in for the in-game debug panel of development builds: it holds the options object and

@@ -1,11 +1,11 @@
 #include "services/Local/JsonLinesFile.h"
 
+#include <cerrno>
+#include <system_error>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <system_error>
 
 #include "engine/core/EngineLog.h"
 #include "engine/io/Files.h"
@@ -19,9 +19,7 @@ JsonLinesFile::~JsonLinesFile() {
     if (_fd >= 0) ::close(_fd);
 }
 
-std::filesystem::path JsonLinesFile::Path() const {
-    return engine::io::Files::PersistentDir() / "services" / _fileName;
-}
+std::filesystem::path JsonLinesFile::Path() const { return engine::io::Files::PersistentDir() / "services" / _fileName; }
 
 bool JsonLinesFile::EnsureOpen(const std::filesystem::path& path) {
     if (_fd >= 0 && path == _openPath) {
@@ -54,8 +52,10 @@ void JsonLinesFile::Append(nlohmann::json record) {
     for (size_t done = 0; ok && done < line.size();) {
         const ssize_t n = ::write(_fd, line.data() + done, line.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += static_cast<size_t>(n);
+        if (n <= 0)
+            ok = false;
+        else
+            done += static_cast<size_t>(n);
     }
     if (!ok) engine::EngineWarning("Could not append to " + path.string());
 }

@@ -1,8 +1,8 @@
 #include "services/Notifications/LocalNotificationService.h"
 
-#include <fmt/format.h>
-
 #include <atomic>
+
+#include <fmt/format.h>
 
 namespace services {
 namespace {
@@ -51,8 +51,9 @@ NotificationPermissionStatus LocalNotificationService::PermissionStatus() const 
 
 void LocalNotificationService::SendNotification(const LocalNotification& notification) {
     _scheduled[notification.id] = notification;
-    nlohmann::json record = {{"call", "send_notification"}, {"id", notification.id},       {"channel", notification.channelId},
-                             {"title", notification.title}, {"text", notification.text}, {"fire_time", Text(notification.fireTime)}};
+    nlohmann::json record = {{"call", "send_notification"},       {"id", notification.id},
+                             {"channel", notification.channelId}, {"title", notification.title},
+                             {"text", notification.text},         {"fire_time", Text(notification.fireTime)}};
     if (notification.repeatIntervalDays) record["repeat_days"] = *notification.repeatIntervalDays;
     _file.Append(std::move(record));
 }

@@ -21,9 +21,7 @@ IObjectStorage& IObjectStorage::Current() {
 
 void IObjectStorage::SetCurrent(IObjectStorage* service) { g_current = service; }
 
-std::filesystem::path LocalObjectStorage::Root() {
-    return engine::io::Files::PersistentDir() / "services" / "object_storage";
-}
+std::filesystem::path LocalObjectStorage::Root() { return engine::io::Files::PersistentDir() / "services" / "object_storage"; }
 
 bool LocalObjectStorage::IsSafeKey(std::string_view key) {
     if (key.empty()) return false;

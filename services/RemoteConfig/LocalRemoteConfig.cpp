@@ -14,8 +14,7 @@ std::optional<RemoteConfigValue> LocalRemoteConfig::GetValue(std::string_view ke
     return RemoteConfigValue(it->second);
 }
 
-std::optional<std::map<std::string, std::string, std::less<>>> LocalRemoteConfig::ParseValues(
-    std::string_view jsonText) {
+std::optional<std::map<std::string, std::string, std::less<>>> LocalRemoteConfig::ParseValues(std::string_view jsonText) {
     nlohmann::json json = engine::io::ParseJson(jsonText, false);
     if (json.is_discarded() || !json.is_object()) return std::nullopt;
     std::map<std::string, std::string, std::less<>> values;

@@ -23,8 +23,7 @@ std::string_view Trim(std::string_view text) {
     size_t cut = std::min(text.size(), SHOWN);
     while (cut > 0 && cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
     const std::string shown = cut < text.size() ? text.substr(0, cut) + "..." : text;
-    throw RemoteConfigFormatError("Input string '" + shown + "' was not in a correct format for " + std::string(kind) +
-                                  ".");
+    throw RemoteConfigFormatError("Input string '" + shown + "' was not in a correct format for " + std::string(kind) + ".");
 }
 
 }  // namespace

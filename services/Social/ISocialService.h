@@ -10,7 +10,8 @@ public:
     virtual bool IsInitialized() const = 0;
     // onInitialized on the main thread; onGameVisibilityChanged(isGameShown) whenever the service's own
     // interface covers the game (false) or leaves it (true).
-    virtual void Init(std::function<void()> onInitialized, std::function<void(bool isGameShown)> onGameVisibilityChanged = {}) = 0;
+    virtual void Init(std::function<void()> onInitialized,
+                      std::function<void(bool isGameShown)> onGameVisibilityChanged = {}) = 0;
     virtual void ActivateApp() = 0;
 
     static ISocialService& Current();

@@ -21,7 +21,8 @@ void ISocialService::SetCurrent(ISocialService* service) { g_current = service; 
 
 LocalSocialService::LocalSocialService() : _file("social.jsonl") {}
 
-void LocalSocialService::Init(std::function<void()> onInitialized, std::function<void(bool isGameShown)> onGameVisibilityChanged) {
+void LocalSocialService::Init(std::function<void()> onInitialized,
+                              std::function<void(bool isGameShown)> onGameVisibilityChanged) {
     _file.Append({{"call", "init"}});
     _onGameVisibilityChanged = std::move(onGameVisibilityChanged);
     _initialized = !_initFails;

@@ -1,12 +1,9 @@
 #include "ApplicationScope/ApplicationScope.h"
 
-#include "GameplayScope/Animations/WeekendEventItem.h"
-#include "ApplicationScope/UI/MainMenuBackgroundView.h"
-
-#include <fmt/format.h>
-
 #include <exception>
 #include <fstream>
+
+#include <fmt/format.h>
 
 #include "ApplicationScope/Dictionary/WordDefinitionService.h"
 #include "ApplicationScope/Leaderboard/LeaderboardBotService.h"
@@ -36,19 +33,21 @@
 #include "ApplicationScope/Managers/VisualFXManager.h"
 #include "ApplicationScope/SagaJourney/SagaJourneyManager.h"
 #include "ApplicationScope/SagaJourney/SagaJourneyService.h"
+#include "ApplicationScope/Services/AdAudioService.h"
 #include "ApplicationScope/Services/DailyDashService.h"
 #include "ApplicationScope/Services/LetterMaterialService.h"
 #include "ApplicationScope/Services/LevelEndCelebrationsService.h"
 #include "ApplicationScope/Services/PlayerStatisticsService.h"
 #include "ApplicationScope/Services/RandomService.h"
 #include "ApplicationScope/Services/ToastTextService.h"
-#include "ApplicationScope/Services/AdAudioService.h"
 #include "ApplicationScope/Services/UIFeedbackService.h"
 #include "ApplicationScope/Services/WeekendEventService.h"
 #include "ApplicationScope/UI/ApplicationScreens.h"
+#include "ApplicationScope/UI/MainMenuBackgroundView.h"
 #include "Core/AWSConnectionSystem/S3Manager.h"
 #include "Core/AdvertisementSystem/AdvertisementAudioRecoveryManager.h"
 #include "Core/AdvertisementSystem/AdvertisementManager.h"
+#include "Core/AdvertisementSystem/IAdAudio.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/IAPSystem/IAPManager.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
@@ -57,22 +56,22 @@
 #include "Core/ScopeSystem/ApplicationPauseUtility.h"
 #include "Core/ScopeSystem/Data/GameplayTransferData.h"
 #include "Core/ScopeSystem/Data/MainMenuTransferData.h"
+#include "Core/ScopeSystem/ISceneOpener.h"
 #include "Core/ScopeSystem/ISceneScope.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/ScopeSystem/VorelTaskFactory.h"
 #include "Core/TimeSystem/TimeManager.h"
 #include "Core/UISystem/Interfaces/IMainCameraProvider.h"
 #include "Core/UISystem/Interfaces/IUIFeedback.h"
-#include "Core/AdvertisementSystem/IAdAudio.h"
-#include "Core/ScopeSystem/ISceneOpener.h"
 #include "Core/UISystem/Managers/UILayerManager.h"
 #include "Core/UISystem/Managers/UIManager.h"
 #include "Core/UISystem/Services/PopupQueueService.h"
 #include "Core/UISystem/Services/SafeAreaService.h"
 #include "DataScope/DataScope.h"
+#include "GameplayScope/Animations/WeekendEventItem.h"
 #include "GameplayScope/GameplayScope.h"
-#include "GameplayScope/UI/GameplayScreens.h"
 #include "GameplayScope/Tutorial/GameplayTutorialSteps.h"
+#include "GameplayScope/UI/GameplayScreens.h"
 #include "LoadingScope/LoadingManager.h"
 #include "LoadingScope/LoadingScope.h"
 #include "MainMenuScope/MainMenuScope.h"
@@ -96,7 +95,9 @@ namespace {
 class SceneOpener final : public ISceneOpener {
 public:
     explicit SceneOpener(ApplicationScope& application) : _application(application) {}
-    void OpenScene(SceneType scene, std::shared_ptr<ScopeTransferData> data) override { _application.OpenScene(scene, std::move(data)); }
+    void OpenScene(SceneType scene, std::shared_ptr<ScopeTransferData> data) override {
+        _application.OpenScene(scene, std::move(data));
+    }
 
 private:
     ApplicationScope& _application;
@@ -290,20 +291,22 @@ engine::Routine ApplicationScope::RunGuardedStep(std::string stepName, engine::R
 void ApplicationScope::ConfigurePlatformAudio() {
     services::PlatformAudioConfiguration::Configuration configuration = services::PlatformAudioConfiguration::GetConfiguration();
     if (configuration.dspBufferSize == PLATFORM_DSP_BUFFER_SIZE) {
-        TavrixLog::Log(fmt::format("Platform audio configuration is already active. DSP buffer size: {0}", PLATFORM_DSP_BUFFER_SIZE),
-                       "Audio");
+        TavrixLog::Log(
+            fmt::format("Platform audio configuration is already active. DSP buffer size: {0}", PLATFORM_DSP_BUFFER_SIZE),
+            "Audio");
         return;
     }
     const int oldSize = configuration.dspBufferSize;
     configuration.dspBufferSize = PLATFORM_DSP_BUFFER_SIZE;
     if (!services::PlatformAudioConfiguration::Reset(configuration)) {
-        TavrixLog::WarningLog(
-            fmt::format("Platform audio configuration could not be applied. Requested DSP buffer size: {0}", PLATFORM_DSP_BUFFER_SIZE),
-            "Audio");
+        TavrixLog::WarningLog(fmt::format("Platform audio configuration could not be applied. Requested DSP buffer size: {0}",
+                                          PLATFORM_DSP_BUFFER_SIZE),
+                              "Audio");
         return;
     }
-    TavrixLog::Log(fmt::format("Platform audio configuration applied. DSP buffer size: {0} -> {1}", oldSize, PLATFORM_DSP_BUFFER_SIZE),
-                   "Audio");
+    TavrixLog::Log(
+        fmt::format("Platform audio configuration applied. DSP buffer size: {0} -> {1}", oldSize, PLATFORM_DSP_BUFFER_SIZE),
+        "Audio");
 }
 
 engine::Routine ApplicationScope::Initialize(std::shared_ptr<ScopeTransferData> data) {
@@ -361,18 +364,18 @@ engine::Routine ApplicationScope::InitializeServices() {
 void ApplicationScope::InitializeManagers() {
     TavrixLog::Log("Initializing Managers", "ApplicationScope");
     VorelManager* const order[] = {
-        _lodManager,      _advertisementAudioRecoveryManager,
+        _lodManager,          _advertisementAudioRecoveryManager,
         _connectivityManager, _maxSdkManager,
-        _cameraManager,   _objectPoolManager,
-        _soundManager,    _facebookManager,
-        _hapticManager,   _tutorialManager,
-        _timeManager,     _iapManager,
-        _lifeManager,     _musicManager,
-        _rateUsManager,   _notificationManager,
-        _levelManager,    _dailyPuzzleManager,
-        _sagaJourneyManager, _leaderboardManager,
-        _uiManager,       _androidBackButtonManager,
-        _visualFXManager, _backgroundManager,
+        _cameraManager,       _objectPoolManager,
+        _soundManager,        _facebookManager,
+        _hapticManager,       _tutorialManager,
+        _timeManager,         _iapManager,
+        _lifeManager,         _musicManager,
+        _rateUsManager,       _notificationManager,
+        _levelManager,        _dailyPuzzleManager,
+        _sagaJourneyManager,  _leaderboardManager,
+        _uiManager,           _androidBackButtonManager,
+        _visualFXManager,     _backgroundManager,
         _bakeManager,
     };
     for (VorelManager* manager : order) {
@@ -432,7 +435,8 @@ engine::Routine ApplicationScope::OpenSceneTask(SceneType scene, std::shared_ptr
         TavrixLog::Log(fmt::format("Initial loading, loading scope initialized. {0}", RealTime()), LOADING_TIME_TAG);
         if (!(DefineSymbolUtility::IsEditor() || DefineSymbolUtility::IsLevelEditor())) {
             const double deadline = RealTime() + MAX_SDK_INITIALIZE_TIMEOUT_SECONDS;
-            co_await engine::WaitUntil([this, deadline] { return _maxSdkManager->IsMaxSDKInitialized() || RealTime() >= deadline; });
+            co_await engine::WaitUntil(
+                [this, deadline] { return _maxSdkManager->IsMaxSDKInitialized() || RealTime() >= deadline; });
             if (!_maxSdkManager->IsMaxSDKInitialized()) {
                 TavrixLog::WarningLog(fmt::format("Ads mediation did not start within {0} s; going on without it.",
                                                   MAX_SDK_INITIALIZE_TIMEOUT_SECONDS),
@@ -475,9 +479,7 @@ engine::Routine ApplicationScope::OpenSceneTask(SceneType scene, std::shared_ptr
             case GameMode::DailyPuzzle:
                 co_await RunGuardedStep("Daily level load", [this] { return _dailyPuzzleManager->LoadTodayLevel(); });
                 break;
-            default:
-                co_await RunGuardedStep("Level load", [this] { return _levelManager->LoadCurrentLevel(); });
-                break;
+            default: co_await RunGuardedStep("Level load", [this] { return _levelManager->LoadCurrentLevel(); }); break;
         }
         _activeScope = std::make_unique<GameplayScope>(this, mode);
     } else {

@@ -172,8 +172,8 @@ private:
     ProfileService* _profileService = nullptr;
     LeaderboardBotService* _leaderboardBotService = nullptr;
     LeaderboardRewardService* _leaderboardRewardService = nullptr;
-    IUIFeedback* _uiFeedback = nullptr;  // the UI framework's sounds and haptics
-    IAdAudio* _adAudio = nullptr;        // the advertisements' hold on sound and music
+    IUIFeedback* _uiFeedback = nullptr;              // the UI framework's sounds and haptics
+    IAdAudio* _adAudio = nullptr;                    // the advertisements' hold on sound and music
     ITutorialStepFactory* _tutorialSteps = nullptr;  // the gameplay's tutorial steps
     std::unique_ptr<ISceneOpener> _sceneOpener;      // OpenScene for screens, registered
 

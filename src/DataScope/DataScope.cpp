@@ -177,9 +177,7 @@ void DataScope::UpdatePlayerConfig(int key, int value) {
 
 std::string DataScope::GetPlayerConfigString(int key) const { return _prefsManager->GetString(ConfigKey(key), ""); }
 
-void DataScope::UpdatePlayerConfig(int key, std::string_view value) {
-    _prefsManager->UpdatePlayerPref(ConfigKey(key), value);
-}
+void DataScope::UpdatePlayerConfig(int key, std::string_view value) { _prefsManager->UpdatePlayerPref(ConfigKey(key), value); }
 
 int64_t DataScope::ReadInt64(const std::string& key) const {
     // Written as text; a key from before that still holds an integer reads as the integer.
@@ -243,8 +241,8 @@ bool DataScope::BuyInventoryItem(int item, int price, std::string_view source) {
 
 int64_t DataScope::GetInventoryItemUnlimitedAmount(int item) const { return ReadInt64(UnlimitedInventoryKey(item)); }
 
-void DataScope::UpdateInventoryItemUnlimitedAmount(int item, int64_t currentTime, int64_t duration,
-                                                   std::string_view source, bool useCache) {
+void DataScope::UpdateInventoryItemUnlimitedAmount(int item, int64_t currentTime, int64_t duration, std::string_view source,
+                                                   bool useCache) {
     (void)useCache;
     if (duration <= 0) {
         TavrixLog::ErrorLog(fmt::format("Inventory value is set less than 0 for item: {0}!", item), TAG);
@@ -253,12 +251,11 @@ void DataScope::UpdateInventoryItemUnlimitedAmount(int item, int64_t currentTime
     int64_t newEnd = end > currentTime ? end + duration : currentTime + duration;
     _prefsManager->UpdatePlayerPref(UnlimitedInventoryKey(item), std::to_string(newEnd));
     SendCurrencyChangeEvent(item, end - currentTime, newEnd - currentTime, source, true);
-    TavrixLog::Log(fmt::format("Inventory unlimited duration updated for item: {0}, new value: {1}", item, newEnd),
-                   TAG);
+    TavrixLog::Log(fmt::format("Inventory unlimited duration updated for item: {0}, new value: {1}", item, newEnd), TAG);
 }
 
-void DataScope::SendCurrencyChangeEvent(int currencyKey, int64_t initialAmount, int64_t amount,
-                                        std::string_view source, bool isUnlimited) {
+void DataScope::SendCurrencyChangeEvent(int currencyKey, int64_t initialAmount, int64_t amount, std::string_view source,
+                                        bool isUnlimited) {
     std::string currency(GetItemCurrencyName(currencyKey));
     if (isUnlimited) currency = "unlimited_" + currency;
     int levelId = _levelIdProvider ? _levelIdProvider(_currentLevel) : _currentLevel;
@@ -284,8 +281,7 @@ int DataScope::GetProgressTotal(const std::vector<int>& objectives, int collecte
 int DataScope::GetLevelEndProgress() const { return GetPlayerConfig(Keys::LEVEL_END_PROGRESS_KEY); }
 
 int DataScope::GetLevelEndProgressTotal() const {
-    return GetProgressTotal(RemoteValues::LevelEndProgressBarObjectives,
-                            Keys::LEVEL_END_PROGRESS_REWARD_COLLECTED_COUNT_KEY);
+    return GetProgressTotal(RemoteValues::LevelEndProgressBarObjectives, Keys::LEVEL_END_PROGRESS_REWARD_COLLECTED_COUNT_KEY);
 }
 
 int DataScope::GetLevelEndProgressReward() const { return RemoteValues::LevelEndProgressBarReward; }
@@ -305,8 +301,7 @@ bool DataScope::CanCollectLevelEndProgressReward() const {
 
 bool DataScope::TryCollectLevelEndProgressReward() {
     if (!CanCollectLevelEndProgressReward()) return false;
-    UpdateInventoryItemAmount(PlayerInventoryConstants::COINS_KEY, GetLevelEndProgressReward(),
-                              "level_end_progress_reward");
+    UpdateInventoryItemAmount(PlayerInventoryConstants::COINS_KEY, GetLevelEndProgressReward(), "level_end_progress_reward");
     UpdatePlayerConfig(Keys::LEVEL_END_PROGRESS_KEY, 0);
     UpdatePlayerConfig(Keys::LEVEL_END_PROGRESS_REWARD_COLLECTED_COUNT_KEY,
                        GetPlayerConfig(Keys::LEVEL_END_PROGRESS_REWARD_COLLECTED_COUNT_KEY) + 1);
@@ -400,9 +395,7 @@ void DataScope::SetDailyTargetWordsCollected(int count) { UpdatePlayerConfig(Key
 void DataScope::SetDailyLevelsPlayed(int count) { UpdatePlayerConfig(Keys::STATS_DAILY_LEVELS_PLAYED_KEY, count); }
 
 int DataScope::GetRewardedBoxDailyWatchCount() const { return GetPlayerConfig(Keys::REWARDED_BOX_DAILY_WATCH_COUNT_KEY); }
-void DataScope::SetRewardedBoxDailyWatchCount(int count) {
-    UpdatePlayerConfig(Keys::REWARDED_BOX_DAILY_WATCH_COUNT_KEY, count);
-}
+void DataScope::SetRewardedBoxDailyWatchCount(int count) { UpdatePlayerConfig(Keys::REWARDED_BOX_DAILY_WATCH_COUNT_KEY, count); }
 int DataScope::GetRewardedBoxWatchCountAfterPurchase() const {
     return GetPlayerConfig(Keys::REWARDED_BOX_WATCH_COUNT_AFTER_PURCHASE_KEY);
 }
@@ -435,9 +428,7 @@ void DataScope::SaveFortuneWheelState(int dateKey, std::string_view slices) {
     _prefsManager->Save();
 }
 
-int DataScope::GetFortuneWheelForceDeferredLevel() const {
-    return GetPlayerConfig(Keys::FORTUNE_WHEEL_FORCE_DEFERRED_LEVEL_KEY);
-}
+int DataScope::GetFortuneWheelForceDeferredLevel() const { return GetPlayerConfig(Keys::FORTUNE_WHEEL_FORCE_DEFERRED_LEVEL_KEY); }
 void DataScope::SaveFortuneWheelForceDeferredLevel(int level) {
     UpdatePlayerConfig(Keys::FORTUNE_WHEEL_FORCE_DEFERRED_LEVEL_KEY, level);
 }
@@ -529,8 +520,7 @@ std::optional<LevelProgressSaveData> DataScope::LoadLevelProgress(int levelIndex
 bool DataScope::IsLevelProgressLanguageValid() const { return IsLanguageValid(LEVEL_PROGRESS_LANGUAGE_KEY); }
 
 bool DataScope::HasActiveLevelProgress(int levelIndex) const {
-    return IsLevelProgressLanguageValid() &&
-           _prefsManager->GetString(LEVEL_INDEX_KEY, "") == std::to_string(levelIndex) &&
+    return IsLevelProgressLanguageValid() && _prefsManager->GetString(LEVEL_INDEX_KEY, "") == std::to_string(levelIndex) &&
            !_prefsManager->GetString(LEVEL_SAVE_KEY, "").empty();
 }
 
@@ -745,8 +735,8 @@ void DataScope::UpdateRevenueValue(int key, double revenue) {
 
 void DataScope::CheckRevenueEventThresholds(double addedHundredfold) {
     double current = GetConfigDoubleInvariant(Keys::INTERSTITIAL_REVENUE_KEY) +
-                     GetConfigDoubleInvariant(Keys::REWARDED_REVENUE_KEY) +
-                     GetConfigDoubleInvariant(Keys::BANNER_REVENUE_KEY) + GetConfigDoubleInvariant(Keys::IAP_REVENUE_KEY);
+                     GetConfigDoubleInvariant(Keys::REWARDED_REVENUE_KEY) + GetConfigDoubleInvariant(Keys::BANNER_REVENUE_KEY) +
+                     GetConfigDoubleInvariant(Keys::IAP_REVENUE_KEY);
     double previous = current - addedHundredfold;
     TavrixLog::Log(fmt::format("Checking revenue thresholds. Previous revenue: {0}, Current revenue: {1}", previous, current),
                    "Ads");

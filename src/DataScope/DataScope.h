@@ -9,15 +9,15 @@
 
 #include "ApplicationScope/Data/DailyLevelProgressSaveData.h"
 #include "ApplicationScope/Data/DailyPuzzleResultSaveData.h"
-#include "Core/ScopeSystem/Data/GameMode.h"
-#include "Core/IAPSystem/IAPGroupType.h"
 #include "ApplicationScope/Data/IAPProductDataJsonObject.h"
 #include "ApplicationScope/Data/IAPReceipt.h"
 #include "ApplicationScope/Data/InProgressDictionaryWordFeedbackSaveData.h"
 #include "ApplicationScope/Data/LevelProgressSaveData.h"
 #include "ApplicationScope/Data/PendingDictionaryWordFeedbackSaveData.h"
 #include "ApplicationScope/Data/SagaJourneyLevelProgressSaveData.h"
+#include "Core/IAPSystem/IAPGroupType.h"
 #include "Core/ScopeSystem/BaseScope.h"
+#include "Core/ScopeSystem/Data/GameMode.h"
 #include "DataScope/Data/DailyPuzzleProgressFillStep.h"
 #include "DataScope/Data/DailyPuzzleStatistics.h"
 #include "DataScope/Data/DailyStatistics.h"
@@ -200,10 +200,10 @@ public:
     // ---- player, account and purchases ----
     bool HasPlayerId() const;
     std::string GetPlayerId() const;
-    void SetPlayerId(std::string_view id);  // saves
-    std::string GenerateNewPlayerId();      // the stored id, or a new GUID stored without a save
-    static std::string NewGuid();           // a random GUID, 36 lower-case characters
-    void DeleteAccount();                   // empties the store and quits
+    void SetPlayerId(std::string_view id);             // saves
+    std::string GenerateNewPlayerId();                 // the stored id, or a new GUID stored without a save
+    static std::string NewGuid();                      // a random GUID, 36 lower-case characters
+    void DeleteAccount();                              // empties the store and quits
     void InsertIAPReceipt(const IAPReceipt& receipt);  // no save
     int GetFirstPurchaseLevel() const;
     bool IsPlayerPurchaser() const;

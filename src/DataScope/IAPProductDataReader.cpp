@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+
 #include "engine/io/JsonText.h"
 
 namespace {
@@ -13,12 +14,20 @@ std::string Lower(std::string_view text) {
     return lower;
 }
 
-constexpr std::array<const char*, 11> MEMBER_NAMES = {
-    "iap_product_pack_data_list", "iap_product_bundle_data_list", "no_ads_product_data", "starter_pack_product_data",
-    "ID", "Type", "RewardItemData", "DefaultPrice", "ItemType", "Value", "IsUnlimited"};
+constexpr std::array<const char*, 11> MEMBER_NAMES = {"iap_product_pack_data_list",
+                                                      "iap_product_bundle_data_list",
+                                                      "no_ads_product_data",
+                                                      "starter_pack_product_data",
+                                                      "ID",
+                                                      "Type",
+                                                      "RewardItemData",
+                                                      "DefaultPrice",
+                                                      "ItemType",
+                                                      "Value",
+                                                      "IsUnlimited"};
 constexpr std::array<const char*, 3> PRODUCT_TYPE_NAMES = {"consumable", "nonconsumable", "subscription"};
-constexpr std::array<const char*, 7> ITEM_TYPE_NAMES = {"none", "coin", "life", "endgamejourneycurrency",
-                                                        "hint", "firework", "dailydashcurrency"};
+constexpr std::array<const char*, 7> ITEM_TYPE_NAMES = {
+    "none", "coin", "life", "endgamejourneycurrency", "hint", "firework", "dailydashcurrency"};
 
 template <size_t N>
 RecordJson NameToNumber(const RecordJson& value, const std::array<const char*, N>& names) {

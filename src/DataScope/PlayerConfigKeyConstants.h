@@ -30,14 +30,14 @@ inline constexpr int STATS_DAILY_DATE_KEY = 2834;
 inline constexpr int REWARDED_BOX_DAILY_WATCH_COUNT_KEY = 2835;
 inline constexpr int REWARDED_BOX_WATCH_COUNT_AFTER_PURCHASE_KEY = 217;
 inline constexpr int FORTUNE_WHEEL_DATE_KEY = 2852;
-inline constexpr int FORTUNE_WHEEL_SLICES_KEY = 2853;                       // text
+inline constexpr int FORTUNE_WHEEL_SLICES_KEY = 2853;  // text
 inline constexpr int FORTUNE_WHEEL_FORCE_DEFERRED_LEVEL_KEY = 2861;
-inline constexpr int PENDING_DICTIONARY_WORD_FEEDBACK_KEY = 2865;           // text
-inline constexpr int IN_PROGRESS_DICTIONARY_WORD_FEEDBACK_KEY = 2866;       // text
-inline constexpr int INTERSTITIAL_REVENUE_KEY = 2819;                       // text
-inline constexpr int REWARDED_REVENUE_KEY = 2820;                           // text
-inline constexpr int BANNER_REVENUE_KEY = 2821;                             // text
-inline constexpr int IAP_REVENUE_KEY = 2822;                                // text
+inline constexpr int PENDING_DICTIONARY_WORD_FEEDBACK_KEY = 2865;      // text
+inline constexpr int IN_PROGRESS_DICTIONARY_WORD_FEEDBACK_KEY = 2866;  // text
+inline constexpr int INTERSTITIAL_REVENUE_KEY = 2819;                  // text
+inline constexpr int REWARDED_REVENUE_KEY = 2820;                      // text
+inline constexpr int BANNER_REVENUE_KEY = 2821;                        // text
+inline constexpr int IAP_REVENUE_KEY = 2822;                           // text
 
 // Settings: on exactly when the stored value is 1.
 inline constexpr int MUSIC_ENABLED_KEY = 282;
@@ -73,7 +73,7 @@ inline constexpr int SAGA_JOURNEY_PENDING_REWARD_STEP_KEY = 315;
 inline constexpr int SAGA_JOURNEY_PENDING_POSTCARD_ID_KEY = 316;
 inline constexpr int SAGA_JOURNEY_COLLECTED_POSTCARD_IDS_KEY = 3111;  // text
 inline constexpr int SAGA_JOURNEY_DISPLAYED_STEP_COUNT_KEY = 3112;
-inline constexpr int SAGA_JOURNEY_ROAD_SNAPSHOT_KEY = 3114;           // text: road snapshot JSON
+inline constexpr int SAGA_JOURNEY_ROAD_SNAPSHOT_KEY = 3114;  // text: road snapshot JSON
 inline constexpr int SAGA_JOURNEY_NEXT_LEVEL_START_KEY = 3115;
 inline constexpr int SAGA_JOURNEY_STARTED_ROAD_COUNT_KEY = 3116;
 
@@ -103,13 +103,13 @@ inline constexpr int NEXT_LOG_SEND_TIME_KEY = 981;
 // Leaderboard and profile.
 inline constexpr int LEADERBOARD_SEASON_KEY = 2870;
 inline constexpr int LEADERBOARD_PLAYER_SCORE_KEY = 2871;
-inline constexpr int LEADERBOARD_BOTS_KEY = 2872;            // text
+inline constexpr int LEADERBOARD_BOTS_KEY = 2872;  // text
 inline constexpr int LEADERBOARD_LAST_RANK_KEY = 2873;
 inline constexpr int LEADERBOARD_REWARD_STATE_KEY = 2874;
-inline constexpr int LEADERBOARD_PLAYER_NAME_KEY = 2875;     // text
+inline constexpr int LEADERBOARD_PLAYER_NAME_KEY = 2875;  // text
 inline constexpr int LEADERBOARD_TUTORIAL_STEP_KEY = 2876;
 inline constexpr int LEADERBOARD_LAST_SCORE_KEY = 2877;
-inline constexpr int LEADERBOARD_REWARD_PODIUM_KEY = 2878;   // text
+inline constexpr int LEADERBOARD_REWARD_PODIUM_KEY = 2878;  // text
 inline constexpr int LEADERBOARD_AWAITING_NEXT_SEASON_KEY = 2879;
 inline constexpr int LEADERBOARD_SEASON_END_KEY = 2880;
 inline constexpr int LEADERBOARD_FRAME_UNLOCKED_KEY = 2881;

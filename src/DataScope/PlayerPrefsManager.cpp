@@ -26,9 +26,7 @@ void PlayerPrefsManager::UpdatePlayerPref(std::string_view key, std::string_view
 
 void PlayerPrefsManager::UpdatePlayerPref(std::string_view key, float value) { engine::io::Prefs::SetFloat(key, value); }
 
-void PlayerPrefsManager::UpdatePlayerPref(std::string_view key, bool value) {
-    engine::io::Prefs::SetInt(key, value ? 1 : 0);
-}
+void PlayerPrefsManager::UpdatePlayerPref(std::string_view key, bool value) { engine::io::Prefs::SetInt(key, value ? 1 : 0); }
 
 bool PlayerPrefsManager::HasKey(std::string_view key) const { return engine::io::Prefs::HasKey(key); }
 

@@ -2,9 +2,9 @@
 #include <memory>
 #include <optional>
 
-#include "Core/ScopeSystem/Data/GameMode.h"
 #include "ApplicationScope/Data/LevelProgressSaveData.h"
 #include "Core/ScopeSystem/BaseScope.h"
+#include "Core/ScopeSystem/Data/GameMode.h"
 #include "Core/ScopeSystem/ISceneScope.h"
 #include "ResourcesScope/Data/LevelData.h"
 #include "engine/core/Event.h"

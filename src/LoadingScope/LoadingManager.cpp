@@ -1,17 +1,16 @@
 #include "LoadingScope/LoadingManager.h"
 
-#include "ApplicationScope/DebugOptions/SROptions.h"
-#include "TavrixSDK/Core/DefineSymbolUtility.h"
-#include "services/DebugPanel/DebugPanel.h"
+#include <algorithm>
 
 #include <fmt/format.h>
 
-#include <algorithm>
-
 #include "ApplicationScope/ApplicationScope.h"
+#include "ApplicationScope/DebugOptions/SROptions.h"
 #include "ApplicationScope/UI/ProgressBar.h"
 #include "ApplicationScope/UI/VorelText.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
+#include "Core/UISystem/Components/UIBuilder.h"
+#include "TavrixSDK/Core/DefineSymbolUtility.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/loop/Time.h"
 #include "engine/platform/Application.h"
@@ -21,10 +20,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/SpriteRegistry.h"
-#include "Core/UISystem/Components/UIBuilder.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteRegistry.h"
 #include "engine/ui/Text.h"
+#include "services/DebugPanel/DebugPanel.h"
 
 namespace {
 double RealTime() { return engine::Time::RealtimeSinceStartup(); }
@@ -53,7 +52,8 @@ RectTransform& CreateCentred(const char* name, engine::GameObject& parent, engin
 }
 
 // A label in its own box: shrinks to its minimum first, then wraps at spaces.
-VorelText& BuildLabel(const char* name, engine::GameObject& parent, engine::Vector2 size, float y, float fontSize, float minSize) {
+VorelText& BuildLabel(const char* name, engine::GameObject& parent, engine::Vector2 size, float y, float fontSize,
+                      float minSize) {
     RectTransform& rect = CreateCentred(name, parent, size, y);
     auto& text = rect.GetGameObject().AddComponent<engine::ui::Text>();
     text.SetFontSize(fontSize);

@@ -1,14 +1,14 @@
 #pragma once
 #include <memory>
 
+#include "ApplicationScope/UI/ProgressBar.h"
+#include "ApplicationScope/UI/VorelText.h"
 #include "engine/core/Event.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/WeakRef.h"
 #include "engine/ui/RectTransform.h"
-#include "ApplicationScope/UI/ProgressBar.h"
-#include "ApplicationScope/UI/VorelText.h"
 
 class ApplicationScope;
 

@@ -30,7 +30,8 @@ engine::Routine LoadingScope::Initialize(std::shared_ptr<ScopeTransferData> data
 void LoadingScope::BuildBackgroundCanvas() {
     ResourcesScope* resources = GetResourcesScope();
     engine::GameObject* canvasObject = resources != nullptr ? resources->GetParentCanvas() : nullptr;
-    if (canvasObject == nullptr) canvasObject = &engine::GameObject::CreateWith<engine::ui::RectTransform>(BACKGROUND_CANVAS_NAME, nullptr);
+    if (canvasObject == nullptr)
+        canvasObject = &engine::GameObject::CreateWith<engine::ui::RectTransform>(BACKGROUND_CANVAS_NAME, nullptr);
     canvasObject->SetName(BACKGROUND_CANVAS_NAME);
     canvasObject->SetParent(&Container());
     auto* canvas = canvasObject->GetComponent<engine::ui::Canvas>();

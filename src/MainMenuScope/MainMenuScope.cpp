@@ -7,12 +7,14 @@
 #include "ApplicationScope/Managers/MusicManager.h"
 #include "ApplicationScope/Managers/TutorialManager.h"
 #include "ApplicationScope/UI/VorelButton.h"
+#include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "ApplicationScope/UI/VorelText.h"
+#include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Data/MainMenuTransferData.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
-#include "ApplicationScope/UI/WidgetBuilder.h"
+#include "Core/UISystem/Components/ParentCanvas.h"
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "Core/UISystem/Data/UISortingLayer.h"
 #include "Core/UISystem/Managers/UIManager.h"
@@ -23,12 +25,10 @@
 #include "MainMenuScope/UI/MainPanel/MainPanel.h"
 #include "MainMenuScope/UI/MainPanel/MainPanelController.h"
 #include "MainMenuScope/UI/MainPanel/Views/StartLevelMenuView.h"
-#include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/Prefs.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/GameObject.h"
-#include "Core/UISystem/Components/ParentCanvas.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -156,8 +156,8 @@ void MainMenuScope::ShowFirstLaunch() {
     // A player whose progress cannot be saved reads so in the menu before the first level, which
     // would otherwise cover the notice; a player who already played the first level before a
     // language was ever stored stays in the menu too.
-    const bool opensFirstLevel =
-        engine::io::Prefs::IsWritable() && (_tutorialManager == nullptr || _tutorialManager->IsGameplayTutorialPendingForCurrentLevel());
+    const bool opensFirstLevel = engine::io::Prefs::IsWritable() &&
+                                 (_tutorialManager == nullptr || _tutorialManager->IsGameplayTutorialPendingForCurrentLevel());
     if (!opensFirstLevel) {
         if (_uiManager != nullptr) _uiManager->ShowMainPanel(_mainPanelSource);
         if (_backgroundManager != nullptr) _backgroundManager->ShowMainMenuBackground();
@@ -213,7 +213,8 @@ const std::string& MainMenuScope::GetLevelText() const {
 void MainMenuScope::BuildNoticeCanvas() {
     if (!HasContainer() || _noticeText.IsAlive()) return;
     UIBuilder::EnsureSprites();
-    engine::GameObject& canvasObject = engine::GameObject::CreateWith<engine::ui::RectTransform>(NOTICE_CANVAS_NAME, &Container());
+    engine::GameObject& canvasObject =
+        engine::GameObject::CreateWith<engine::ui::RectTransform>(NOTICE_CANVAS_NAME, &Container());
     auto& canvas = canvasObject.AddComponent<engine::ui::Canvas>();
     canvas.SetSortingLayerName(ToLayerName(UISortingLayer::UIEffects));
     // Drawn among the interface layers, so the full-screen popups (the chapters screen) lie above it.
@@ -223,7 +224,8 @@ void MainMenuScope::BuildNoticeCanvas() {
         canvas.SetPlaneDistance(ParentCanvas::DEFAULT_PLANE_DISTANCE);
     }
     canvasObject.AddComponent<engine::ui::CanvasScaler>();
-    engine::ui::RectTransform& rect = UIBuilder::CreateRect(NOTICE_TEXT_NAME, canvasObject, {0.5f, 0.5f}, {0.0f, -780.0f}, {960.0f, 220.0f});
+    engine::ui::RectTransform& rect =
+        UIBuilder::CreateRect(NOTICE_TEXT_NAME, canvasObject, {0.5f, 0.5f}, {0.0f, -780.0f}, {960.0f, 220.0f});
     VorelText& notice = WidgetBuilder::AddLabel(rect.GetGameObject(), 56.0f);
     if (engine::ui::Text* text = notice.GetMainText()) text->SetWordWrapping(true);  // whole words per line in every language
     _noticeText = &notice;

@@ -17,7 +17,9 @@ bool IsBlank(std::string_view text) {
 // root / relative as text, or empty (logged) when the relative name could leave root.
 std::string JoinUnder(const std::filesystem::path& root, std::string_view language, const std::string& relative) {
     if (!LevelConstants::IsSafeLanguageFolder(language)) {
-        TavrixLog::ErrorLog(fmt::format("Level language folder '{0}' is not a plain folder name; no level is read from it.", language), LevelConstants::LOG_TAG);
+        TavrixLog::ErrorLog(
+            fmt::format("Level language folder '{0}' is not a plain folder name; no level is read from it.", language),
+            LevelConstants::LOG_TAG);
         return {};
     }
     const auto joined = engine::io::Files::SafeJoin(root, relative);
@@ -29,8 +31,7 @@ std::string ListName(const char* stem, int listId) { return fmt::format("{0}_{1}
 }  // namespace
 
 bool LevelConstants::IsSafeLanguageFolder(std::string_view language) {
-    return !language.empty() && language.find('/') == std::string_view::npos &&
-           engine::io::Files::IsSafeRelativeName(language);
+    return !language.empty() && language.find('/') == std::string_view::npos && engine::io::Files::IsSafeRelativeName(language);
 }
 
 std::string LevelConstants::GetLevelFileName(int levelId) { return fmt::format("{0}{1}", levelId, LEVEL_FILE_EXTENSION); }
@@ -77,7 +78,8 @@ std::string LevelConstants::GetSagaJourneyLevelFilePath(std::string_view languag
 
 std::string LevelConstants::GetRemoteLevelRelativePath(std::string_view language, int levelId) {
     if (!IsSafeLanguageFolder(language)) {
-        TavrixLog::ErrorLog(fmt::format("Level language folder '{0}' is not a plain folder name; no level is read from it.", language), LOG_TAG);
+        TavrixLog::ErrorLog(
+            fmt::format("Level language folder '{0}' is not a plain folder name; no level is read from it.", language), LOG_TAG);
         return {};
     }
     return fmt::format("{0}/{1}/{2}{3}", LEVELS_FOLDER_NAME, language, levelId, LEVEL_FILE_EXTENSION);

@@ -26,9 +26,7 @@ namespace {
 // so a download that ends, fails or is stopped never leaves a waiter stuck.
 class ActiveDownloadClaim {
 public:
-    ActiveDownloadClaim(std::set<std::string>& set, std::string path) : _set(set), _path(std::move(path)) {
-        _set.insert(_path);
-    }
+    ActiveDownloadClaim(std::set<std::string>& set, std::string path) : _set(set), _path(std::move(path)) { _set.insert(_path); }
     ~ActiveDownloadClaim() { _set.erase(_path); }
     ActiveDownloadClaim(const ActiveDownloadClaim&) = delete;
     ActiveDownloadClaim& operator=(const ActiveDownloadClaim&) = delete;
@@ -102,8 +100,7 @@ engine::Routine LevelDownloadService::DownloadLevel(int levelId, BoolCallback ca
     const auto take = [&ok](bool result) { ok = result; };
     co_await SendDownloadRequest(AssetBundleManager::GetRemoteAssetUrl(relativePath), levelId, localPath, take);
     if (!ok) {
-        co_await SendDownloadRequest(AssetBundleManager::GetFallbackRemoteAssetUrl(relativePath), levelId, localPath,
-                                     take);
+        co_await SendDownloadRequest(AssetBundleManager::GetFallbackRemoteAssetUrl(relativePath), levelId, localPath, take);
     }
     if (callback) callback(ok);
 }
@@ -147,9 +144,9 @@ engine::Routine LevelDownloadService::SendDownloadRequest(std::string address, i
     }
     // Written to a temporary file and renamed over the target in one step.
     if (!engine::io::Files::WriteAllBytes(localPath, body)) {
-        TavrixLog::WarningLog(fmt::format("[Level] Download failed for {0}: {1} URL: {2}", levelId,
-                                          "the file could not be written", shownAddress),
-                              LOG_TAG);
+        TavrixLog::WarningLog(
+            fmt::format("[Level] Download failed for {0}: {1} URL: {2}", levelId, "the file could not be written", shownAddress),
+            LOG_TAG);
         if (callback) callback(false);
         co_return;
     }
@@ -157,8 +154,7 @@ engine::Routine LevelDownloadService::SendDownloadRequest(std::string address, i
     if (callback) callback(true);
 }
 
-engine::Routine LevelDownloadService::EnsureUpcomingLevelsPrefetched(int currentLevelIndex,
-                                                                     LevelIdByIndex getLevelIdByIndex,
+engine::Routine LevelDownloadService::EnsureUpcomingLevelsPrefetched(int currentLevelIndex, LevelIdByIndex getLevelIdByIndex,
                                                                      LevelListLength getLevelListLength) {
     if (!getLevelIdByIndex || !getLevelListLength || getLevelListLength() <= 0) co_return;
     for (int i = 0; i < PREFETCH_COUNT; ++i) {

@@ -70,9 +70,7 @@ void LevelResourcesManager::CreateDailyLevelFunnelIds() {
     RestartRead(_dailyLevelFileReadTask, [this] { return ReadDailyLevelList(); });
 }
 
-void LevelResourcesManager::CreateSagaJourneyLevelFunnelIds() {
-    CreateSagaJourneyLevelFunnelIds(_activeSagaJourneyLevelListId);
-}
+void LevelResourcesManager::CreateSagaJourneyLevelFunnelIds() { CreateSagaJourneyLevelFunnelIds(_activeSagaJourneyLevelListId); }
 
 void LevelResourcesManager::CreateSagaJourneyLevelFunnelIds(int startListId) {
     _activeSagaJourneyLevelListId = startListId;
@@ -184,8 +182,8 @@ engine::Routine LevelResourcesManager::ReadBonusLevelList(int bonusListId) {
         TavrixLog::WarningLog("Bonus level list not found: " + path, LOG_TAG);
         co_return;
     }
-    TavrixLog::WarningLog(fmt::format("Bonus level list {0} not found for {1}. Falling back to {2}.", bonusListId,
-                                      language, LevelConstants::DEFAULT_LEVEL_LIST_ID),
+    TavrixLog::WarningLog(fmt::format("Bonus level list {0} not found for {1}. Falling back to {2}.", bonusListId, language,
+                                      LevelConstants::DEFAULT_LEVEL_LIST_ID),
                           LOG_TAG);
     path = LevelConstants::GetBonusLevelListFilePath(language, LevelConstants::DEFAULT_LEVEL_LIST_ID);
     co_await VorelFileService::ReadText(path, take);
@@ -231,9 +229,7 @@ int LevelResourcesManager::ParseLevelId(std::string_view entry) {
 
 // ---- list queries ----
 
-int LevelResourcesManager::GetLevelListLength() const {
-    return _levelListIds ? static_cast<int>(_levelListIds->size()) : 0;
-}
+int LevelResourcesManager::GetLevelListLength() const { return _levelListIds ? static_cast<int>(_levelListIds->size()) : 0; }
 
 int LevelResourcesManager::GetDailyLevelListLength() const {
     return _dailyLevelListIds ? static_cast<int>(_dailyLevelListIds->size()) : 0;
@@ -378,7 +374,8 @@ engine::Routine LevelResourcesManager::ReadLevelFile(int levelId, LevelDataCallb
     if (isDownloaded) {
         bytes = engine::io::Files::ReadAllBytes(*path);
     } else {
-        co_await VorelFileService::ReadFile(*path, [&bytes](std::optional<std::vector<uint8_t>> read) { bytes = std::move(read); });
+        co_await VorelFileService::ReadFile(*path,
+                                            [&bytes](std::optional<std::vector<uint8_t>> read) { bytes = std::move(read); });
     }
 
     std::unique_ptr<LevelData> level;

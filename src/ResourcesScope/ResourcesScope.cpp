@@ -1,8 +1,8 @@
 #include "ResourcesScope/ResourcesScope.h"
 
 #include "DataScope/DataScope.h"
-#include "TavrixSDK/Log/TavrixLog.h"
 #include "ResourcesScope/Utility/DataAssets.h"
+#include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/Files.h"
 
 ResourcesScope::ResourcesScope(BaseScope* parentScope) : BaseScope(parentScope, "ResourcesScope") {

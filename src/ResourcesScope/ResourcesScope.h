@@ -84,15 +84,11 @@ public:
     int GetLevelIdByIndex(int levelIndex) const { return _levelResourcesManager->GetLevelIdByIndex(levelIndex); }
     int GetLevelListLength() const { return _levelResourcesManager->GetLevelListLength(); }
     int GetDailyLevelListLength() const { return _levelResourcesManager->GetDailyLevelListLength(); }
-    int GetDailyLevelIdByListIndex(int listIndex) const {
-        return _levelResourcesManager->GetDailyLevelIdByListIndex(listIndex);
-    }
+    int GetDailyLevelIdByListIndex(int listIndex) const { return _levelResourcesManager->GetDailyLevelIdByListIndex(listIndex); }
     engine::Routine LoadDailyLevelDataByListIndex(int listIndex, LevelDataCallback callback) {
         return _levelResourcesManager->LoadDailyLevelDataByListIndex(listIndex, std::move(callback));
     }
-    engine::Routine WaitForDailyLevelListReadCompletion() {
-        return _levelResourcesManager->WaitForDailyFileReadCompletion();
-    }
+    engine::Routine WaitForDailyLevelListReadCompletion() { return _levelResourcesManager->WaitForDailyFileReadCompletion(); }
     int GetSagaJourneyLevelPoolLength() const { return _levelResourcesManager->GetSagaJourneyLevelPoolLength(); }
     bool IsSagaJourneyLevelPoolComplete() const { return _levelResourcesManager->IsSagaJourneyLevelPoolComplete(); }
     bool IsSagaJourneyLevelPoolReady() const { return _levelResourcesManager->IsSagaJourneyLevelPoolReady(); }
@@ -155,11 +151,17 @@ public:
     // ---- UI (forwarded to the UI resources) ----
     engine::GameObject* GetParentCanvas() { return _uiResourcesManager->GetParentCanvas(); }
     template <class TView = engine::GameObject>
-    TView* GetPanel(std::string_view key) { return _uiResourcesManager->GetPanel<TView>(key); }
+    TView* GetPanel(std::string_view key) {
+        return _uiResourcesManager->GetPanel<TView>(key);
+    }
     template <class TView = engine::GameObject>
-    TView* GetPopup(std::string_view key) { return _uiResourcesManager->GetPopup<TView>(key); }
+    TView* GetPopup(std::string_view key) {
+        return _uiResourcesManager->GetPopup<TView>(key);
+    }
     template <class TView = engine::GameObject>
-    TView* GetFullScreenPopup(std::string_view key) { return _uiResourcesManager->GetFullScreenPopup<TView>(key); }
+    TView* GetFullScreenPopup(std::string_view key) {
+        return _uiResourcesManager->GetFullScreenPopup<TView>(key);
+    }
     void ReturnPanel(engine::GameObject& panel) { _uiResourcesManager->ReturnPanel(panel); }
     void ReturnPopup(engine::GameObject& popup) { _uiResourcesManager->ReturnPopup(popup); }
     void ReturnFullScreenPopup(engine::GameObject& popup) { _uiResourcesManager->ReturnFullScreenPopup(popup); }

@@ -117,7 +117,7 @@ private:
         }
         (void)runCreateMembers;
         if (view == nullptr) return nullptr;
-        if constexpr (requires(TView& v) { v.CreateMembers(); }) {
+        if constexpr (requires(TView & v) { v.CreateMembers(); }) {
             if (runCreateMembers && !kept->created) {
                 kept->created = true;
                 view->CreateMembers();

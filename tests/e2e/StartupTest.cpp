@@ -1,7 +1,5 @@
 // The whole start-up, headless, from an empty persistent folder to the first scene, then two
 // scene switches.
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -9,14 +7,16 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "ApplicationScope/ApplicationScope.h"
 #include "ApplicationScope/Managers/FirebaseManager.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Data/GameplayTransferData.h"
 #include "Core/ScopeSystem/Data/MainMenuTransferData.h"
 #include "DataScope/DataScope.h"
-#include "GameplayScope/GameplayScope.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
+#include "GameplayScope/GameplayScope.h"
 #include "LoadingScope/LoadingManager.h"
 #include "MainMenuScope/MainMenuScope.h"
 #include "TavrixSDK/Log/TavrixLog.h"
@@ -28,9 +28,9 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/headless/HeadlessBackend.h"
-#include "support/ShippedAssets.h"
 #include "engine/scene/Scene.h"
 #include "services/Analytics/LocalAnalyticsService.h"
+#include "support/ShippedAssets.h"
 
 namespace {
 
@@ -162,12 +162,14 @@ TEST_F(StartupE2ETest, ColdStartReachesTheMainMenuAndSceneSwitchesLeaveNothingOf
     // The first opening sent "app_open".
     auto* analytics = dynamic_cast<services::LocalAnalyticsService*>(&services::IAnalyticsService::Current());
     ASSERT_NE(analytics, nullptr);
-    ASSERT_TRUE(StepUntil([&] {
-        for (const auto& event : analytics->Received()) {
-            if (event.dump().find("app_open") != std::string::npos) return true;
-        }
-        return false;
-    }, 60));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            for (const auto& event : analytics->Received()) {
+                if (event.dump().find("app_open") != std::string::npos) return true;
+            }
+            return false;
+        },
+        60));
 
     // A pause reaches the main menu and stops the running frame-rate sample.
     EXPECT_TRUE(app->IsFpsSampleRunning());

@@ -1,6 +1,7 @@
 // Every test program finds the build's assets when run by hand, as it does under ctest: the
 // environment's choice stands, else the build's own data folder.
 #include <cstdlib>
+
 #include "LetterbreakPaths.h"
 
 namespace {

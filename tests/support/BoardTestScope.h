@@ -111,10 +111,33 @@ public:
     void OnApplicationPause(bool) override {}
     void DeclareMembers(InjectionMembers& members) override {
         members.Of<BoardTestScope, BaseScope>()
-            .Walk(_pools).Walk(_time).Walk(_camera).Walk(_layers).Walk(_popups).Walk(_statistics)
-            .Walk(_definitions).Walk(_sound).Walk(_music).Walk(_tutorialSteps).Walk(_tutorials).Walk(_ui).Walk(_fx)
-            .Walk(_daily).Walk(_levels).Walk(_bonus).Walk(_safeArea).Walk(_objectives).Walk(_wordPaths).Walk(_obstacles)
-            .Walk(_random).Walk(_weekend).Walk(_targetWords).Walk(_grid).Walk(_items).Walk(_gem).Walk(_tutorial);
+            .Walk(_pools)
+            .Walk(_time)
+            .Walk(_camera)
+            .Walk(_layers)
+            .Walk(_popups)
+            .Walk(_statistics)
+            .Walk(_definitions)
+            .Walk(_sound)
+            .Walk(_music)
+            .Walk(_tutorialSteps)
+            .Walk(_tutorials)
+            .Walk(_ui)
+            .Walk(_fx)
+            .Walk(_daily)
+            .Walk(_levels)
+            .Walk(_bonus)
+            .Walk(_safeArea)
+            .Walk(_objectives)
+            .Walk(_wordPaths)
+            .Walk(_obstacles)
+            .Walk(_random)
+            .Walk(_weekend)
+            .Walk(_targetWords)
+            .Walk(_grid)
+            .Walk(_items)
+            .Walk(_gem)
+            .Walk(_tutorial);
     }
 
     // The level as the game manager sets it up: paths, objectives, then the board.

@@ -6,6 +6,13 @@
 //   s3.Endpoint();                             // "http://127.0.0.1:PORT"
 //   S3TestServer::ACCESS_KEY / SECRET_KEY      // the server's own test credentials
 
+#include <chrono>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -13,12 +20,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <filesystem>
-#include <stdexcept>
-#include <string>
-#include <thread>
-#include <vector>
 #include "LetterbreakPaths.h"
 
 namespace testsupport {
@@ -41,8 +42,9 @@ public:
             const std::string port = std::to_string(_port);
             const std::string dir = _dataDir.string();
             const std::string path = program.string();
-            std::vector<const char*> argv = {path.c_str(), "-d", dir.c_str(), "-a", "127.0.0.1", "-p", port.c_str(),
-                                             "--configure-bucket", bucket.c_str(), "-s", nullptr};
+            std::vector<const char*> argv = {path.c_str(),   "-d", dir.c_str(),  "-a",
+                                             "127.0.0.1",    "-p", port.c_str(), "--configure-bucket",
+                                             bucket.c_str(), "-s", nullptr};
             ::execv(path.c_str(), const_cast<char* const*>(argv.data()));
             ::_exit(127);
         }

@@ -4,8 +4,8 @@
 // checked on it. Headless: the draw list is built whatever the backend, so a test takes a
 // frame, captures it and asserts what a player needs to see.
 #include <algorithm>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -71,7 +71,7 @@ struct DrawnItem {
     engine::GameObject* object = nullptr;
     std::string path;  // "Root/Child/Leaf"
     ScreenBox box;
-    float maxAlpha = 0.0f;  // 0..1, the most opaque vertex or glyph
+    float maxAlpha = 0.0f;         // 0..1, the most opaque vertex or glyph
     std::vector<ScreenBox> quads;  // particle systems: one box per particle
 };
 
@@ -153,8 +153,9 @@ public:
         for (const auto& [layer, items] : byLayer) {
             out += fmt::format("layer {} ({})\n", layer, items.front()->layerName);
             for (const DrawnItem* item : items) {
-                out += fmt::format("  #{} {} {} a={:.2f} {}\n", item->index, item->kind == engine::ui::DrawKind::Text ? "text" : "mesh",
-                                   item->box.ToString(), item->maxAlpha, item->path);
+                out += fmt::format("  #{} {} {} a={:.2f} {}\n", item->index,
+                                   item->kind == engine::ui::DrawKind::Text ? "text" : "mesh", item->box.ToString(),
+                                   item->maxAlpha, item->path);
             }
         }
         return out;
@@ -287,7 +288,8 @@ public:
                 }
             }
             if (text->IsOverflowing()) {
-                faults.push_back(fmt::format("text \"{}\" of {} does not fit its box {}", text->GetText(), item.path, item.box.ToString()));
+                faults.push_back(
+                    fmt::format("text \"{}\" of {} does not fit its box {}", text->GetText(), item.path, item.box.ToString()));
             }
         }
         return faults;

@@ -3,6 +3,7 @@
 // data folder, so a test program run by hand finds them too.
 #include <cstdlib>
 #include <string>
+
 #include "LetterbreakPaths.h"
 
 namespace testsupport {

@@ -20,12 +20,6 @@
 // still shows in the log. The destructor stops the server at once (delays are cut short).
 // Request bodies must come with Content-Length (chunked request bodies are not read).
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -45,15 +39,21 @@
 #include <utility>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace testsupport {
 
 using TestHttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
 // One request as the server received it.
 struct TestHttpRequestRecord {
-    std::string method;   // "GET", "POST", ...
-    std::string target;   // path and query as sent
-    std::string path;     // target without the query
+    std::string method;  // "GET", "POST", ...
+    std::string target;  // path and query as sent
+    std::string path;    // target without the query
     TestHttpHeaders headers;
     std::string body;
 
@@ -63,8 +63,7 @@ struct TestHttpRequestRecord {
             if (key.size() != name.size()) continue;
             bool same = true;
             for (size_t i = 0; i < key.size() && same; ++i) {
-                same = std::tolower(static_cast<unsigned char>(key[i])) ==
-                       std::tolower(static_cast<unsigned char>(name[i]));
+                same = std::tolower(static_cast<unsigned char>(key[i])) == std::tolower(static_cast<unsigned char>(name[i]));
             }
             if (same) return value;
         }
@@ -77,10 +76,10 @@ struct TestHttpRequestRecord {
 struct TestHttpResponse {
     int status = 200;
     std::string body;
-    TestHttpHeaders headers;               // extra headers; Content-Length is added unless given
-    std::chrono::milliseconds delay{0};    // wait before sending anything
-    bool truncateBody = false;             // announce the full length, send half, close
-    bool echo = false;                     // body = request body, plus X-Echo-* headers
+    TestHttpHeaders headers;             // extra headers; Content-Length is added unless given
+    std::chrono::milliseconds delay{0};  // wait before sending anything
+    bool truncateBody = false;           // announce the full length, send half, close
+    bool echo = false;                   // body = request body, plus X-Echo-* headers
 
     TestHttpResponse(int status_ = 200, std::string body_ = {}) : status(status_), body(std::move(body_)) {}
 
@@ -176,8 +175,8 @@ public:
     }
     size_t RequestCount(std::string_view path) const {
         std::lock_guard lock(_mutex);
-        return static_cast<size_t>(std::count_if(_requests.begin(), _requests.end(),
-                                                 [&](const auto& r) { return r.path == path; }));
+        return static_cast<size_t>(
+            std::count_if(_requests.begin(), _requests.end(), [&](const auto& r) { return r.path == path; }));
     }
     void ClearRequests() {
         std::lock_guard lock(_mutex);

@@ -1,16 +1,13 @@
 #include "AutoPlayer.h"
 
-#include <fmt/format.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
-#include "tests/support/HeadlessDevice.h"
-#include "tests/support/TestHttpServer.h"
+#include <fmt/format.h>
+#include <unistd.h>
 
 #include "ApplicationScope/ApplicationScope.h"
 #include "ApplicationScope/Managers/TutorialManager.h"
@@ -53,6 +50,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "tests/support/HeadlessDevice.h"
+#include "tests/support/TestHttpServer.h"
 
 namespace autoplay {
 
@@ -100,7 +99,8 @@ bool IsErrorLine(std::string_view line) {
     // defaults stay; and a user property set before the analytics service answers is held and
     // sent once it does. Both are logged as errors by design.
     if (line.find("[Error][RemoteConfig]: Remote data fetch failed: ") != std::string_view::npos) return false;
-    if (line.find("[Error][Firebase]: Firebase is not initialized. Cannot set user property.") != std::string_view::npos) return false;
+    if (line.find("[Error][Firebase]: Firebase is not initialized. Cannot set user property.") != std::string_view::npos)
+        return false;
     return line.find("[Error][") != std::string_view::npos || line.find("[Exception][") != std::string_view::npos ||
            line.find("[Assert][") != std::string_view::npos;
 }
@@ -248,9 +248,7 @@ GameplayScope* AutoPlayer::Gameplay() const {
     return _app != nullptr ? dynamic_cast<GameplayScope*>(_app->ActiveScope()) : nullptr;
 }
 
-MainMenuScope* AutoPlayer::Menu() const {
-    return _app != nullptr ? dynamic_cast<MainMenuScope*>(_app->ActiveScope()) : nullptr;
-}
+MainMenuScope* AutoPlayer::Menu() const { return _app != nullptr ? dynamic_cast<MainMenuScope*>(_app->ActiveScope()) : nullptr; }
 
 bool AutoPlayer::LevelRunning() const {
     GameplayScope* scope = Gameplay();
@@ -275,8 +273,9 @@ bool AutoPlayer::Boot(const LevelCase& level, std::vector<std::string>& faults) 
         // from the list under test.
         engine::io::Files::WriteAllText(
             _dataDir / "remote_config.json",
-            fmt::format(R"({{"saga_journey_data":{{"is_active":true,"first_level":20,"level_list_id":{0},"expression_active":false,"combo_active":false,"feature_start_date":"2026-09-28 00:00:00","postcard_ids":[1],"road_step_count":60,"road_rewards":[]}}}})",
-                        level.sagaListId));
+            fmt::format(
+                R"({{"saga_journey_data":{{"is_active":true,"first_level":20,"level_list_id":{0},"expression_active":false,"combo_active":false,"feature_start_date":"2026-09-28 00:00:00","postcard_ids":[1],"road_step_count":60,"road_rewards":[]}}}})",
+                level.sagaListId));
     }
 
     if (!testsupport::PrepareHeadlessDevice(_dataDir)) {
@@ -286,8 +285,7 @@ bool AutoPlayer::Boot(const LevelCase& level, std::vector<std::string>& faults) 
     if (!_options.assetsDir.empty()) engine::io::Files::SetAssetsDir(_options.assetsDir);
     engine::net::NetworkStatus::SetSimulated(_server != nullptr ? std::optional<bool>(true) : std::optional<bool>(false));
     LocalizationSystem::SetSelectedLanguage(level.language);
-    const int currentLevel =
-        level.mode == PlayMode::Campaign || level.mode == PlayMode::Bonus ? level.index : UNLOCKED_LEVEL;
+    const int currentLevel = level.mode == PlayMode::Campaign || level.mode == PlayMode::Bonus ? level.index : UNLOCKED_LEVEL;
     engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::CURRENT_LEVEL_KEY), currentLevel);
     engine::io::Prefs::Save();
 
@@ -508,7 +506,8 @@ void AutoPlayer::PlayLevel(LevelResult& result) {
                 ToScreen(engine::ui::Camera::Main(), scope->GetGridManager().GetLetterWorldPosition(*letter));
             if (point.x < 0.0f || point.y < 0.0f || point.x >= static_cast<float>(screenWidth) ||
                 point.y >= static_cast<float>(screenHeight)) {
-                result.faults.push_back(fmt::format("a tile of {0} is off screen at ({1:.0f},{2:.0f})", wordText, point.x, point.y));
+                result.faults.push_back(
+                    fmt::format("a tile of {0} is off screen at ({1:.0f},{2:.0f})", wordText, point.x, point.y));
                 return;
             }
             const engine::Vector3 world = scope->GetGridManager().GetLetterWorldPosition(*letter);
@@ -519,8 +518,7 @@ void AutoPlayer::PlayLevel(LevelResult& result) {
             }
             for (const engine::ui::RaycastResult& hit : engine::ui::EventSystem::RaycastAll(point)) {
                 if (hit.gameObject == nullptr || CoversScreen(*hit.gameObject)) continue;
-                result.faults.push_back(
-                    fmt::format("a tile of {0} lies under {1}", wordText, PathOf(*hit.gameObject)));
+                result.faults.push_back(fmt::format("a tile of {0} lies under {1}", wordText, PathOf(*hit.gameObject)));
                 break;
             }
             points.push_back(point);
@@ -529,9 +527,8 @@ void AutoPlayer::PlayLevel(LevelResult& result) {
         _shownPopups.clear();
         Drag(points);
         ++result.words;
-        if (!StepUntil(
-                [&] { return Gameplay() == nullptr || Gameplay()->GetCollectManager().HeldCollectLockCount() == 0; },
-                SETTLE_FRAMES)) {
+        if (!StepUntil([&] { return Gameplay() == nullptr || Gameplay()->GetCollectManager().HeldCollectLockCount() == 0; },
+                       SETTLE_FRAMES)) {
             result.faults.push_back("the move of " + wordText + " never settled");
             return;
         }

@@ -8,11 +8,6 @@
 // and pool positions. Without a range every level of the chosen languages and modes is played;
 // --sample picks K of each language and mode with a fixed seed. --jobs runs that many worker
 // processes. The exit status is 1 when any level has a fault.
-#include <fmt/format.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -24,6 +19,11 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <fmt/format.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "AutoPlayer.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
@@ -182,10 +182,10 @@ std::string Escape(const std::string& text) {
 std::string ResultJson(const LevelResult& result) {
     std::string faults;
     for (const std::string& fault : result.faults) faults += (faults.empty() ? "\"" : ",\"") + Escape(fault) + "\"";
-    return fmt::format(R"({{"language":"{0}","mode":"{1}","index":{2},"saga_list":{3},"level_id":{4},"won":{5},"frames":{6},"words":{7},"faults":[{8}]}})",
-                       LanguageName(result.level.language), autoplay::ToName(result.level.mode), result.level.index,
-                       result.level.sagaListId, result.levelId, result.won ? "true" : "false", result.frames,
-                       result.words, faults);
+    return fmt::format(
+        R"({{"language":"{0}","mode":"{1}","index":{2},"saga_list":{3},"level_id":{4},"won":{5},"frames":{6},"words":{7},"faults":[{8}]}})",
+        LanguageName(result.level.language), autoplay::ToName(result.level.mode), result.level.index, result.level.sagaListId,
+        result.levelId, result.won ? "true" : "false", result.frames, result.words, faults);
 }
 
 // Every level of the chosen languages and modes, as the game reads its lists.
@@ -248,12 +248,13 @@ autoplay::PlayerOptions PlayerOptionsFor(const Options& options) {
 }
 
 void PrintResult(const LevelResult& result, bool verbose) {
-    const std::string name = fmt::format("{0} {1} {2}{3} (level {4})", LanguageName(result.level.language),
-                                         autoplay::ToName(result.level.mode), result.level.index,
-                                         result.level.mode == PlayMode::Saga ? fmt::format("/list {0}", result.level.sagaListId) : "",
-                                         result.levelId);
+    const std::string name =
+        fmt::format("{0} {1} {2}{3} (level {4})", LanguageName(result.level.language), autoplay::ToName(result.level.mode),
+                    result.level.index,
+                    result.level.mode == PlayMode::Saga ? fmt::format("/list {0}", result.level.sagaListId) : "", result.levelId);
     if (result.faults.empty()) {
-        std::printf("ok    %s: won in %lld frames, %d words\n", name.c_str(), static_cast<long long>(result.frames), result.words);
+        std::printf("ok    %s: won in %lld frames, %d words\n", name.c_str(), static_cast<long long>(result.frames),
+                    result.words);
     } else {
         std::printf("FAULT %s:\n", name.c_str());
         for (const std::string& fault : result.faults) std::printf("        %s\n", fault.c_str());
@@ -318,10 +319,17 @@ int main(int argc, char** argv) {
         const std::filesystem::path casesFile = work / fmt::format("cases_{0}.txt", job);
         const std::filesystem::path report = work / fmt::format("report_{0}.jsonl", job);
         std::ofstream out(casesFile);
-        for (size_t i = static_cast<size_t>(job); i < cases.size(); i += static_cast<size_t>(jobs)) out << CaseLine(cases[i]) << "\n";
+        for (size_t i = static_cast<size_t>(job); i < cases.size(); i += static_cast<size_t>(jobs))
+            out << CaseLine(cases[i]) << "\n";
         out.close();
-        std::vector<std::string> args = {"/proc/self/exe", "--worker-cases", casesFile.string(), "--report", report.string(),
-                                         "--assets-dir", options.assetsDir.string(), "--remote-dir",
+        std::vector<std::string> args = {"/proc/self/exe",
+                                         "--worker-cases",
+                                         casesFile.string(),
+                                         "--report",
+                                         report.string(),
+                                         "--assets-dir",
+                                         options.assetsDir.string(),
+                                         "--remote-dir",
                                          options.remoteDir.empty() ? "none" : options.remoteDir.string()};
         if (options.verbose) args.push_back("--verbose");
         std::vector<char*> argvOut;

@@ -7,8 +7,6 @@
 // of the built-in background list). Each bundle holds one picture, "Chapter<id>Background.png",
 // and "Chapter<id>BackgroundDefinitionData.json" naming it and the chapter's letter selection
 // colour set. The same arguments always give the same bytes.
-#include <zlib.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -20,6 +18,7 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <zlib.h>
 
 #include "engine/io/Bundle.h"
 
@@ -109,9 +108,7 @@ std::vector<unsigned char> EncodePng(const std::vector<unsigned char>& rgb, int 
     return png;
 }
 
-unsigned char ToByte(float value) {
-    return static_cast<unsigned char>(std::clamp(std::lround(value * 255.0f), 0L, 255L));
-}
+unsigned char ToByte(float value) { return static_cast<unsigned char>(std::clamp(std::lround(value * 255.0f), 0L, 255L)); }
 
 // A vertical gradient with a few soft glows and a band of rolling hills near the bottom.
 std::vector<unsigned char> DrawChapter(int id) {
@@ -143,8 +140,7 @@ std::vector<unsigned char> DrawChapter(int id) {
                 c.g += (palette.glow.g - c.g) * falloff;
                 c.b += (palette.glow.b - c.b) * falloff;
             }
-            const float ridge = HEIGHT - hillHeight +
-                                hillHeight * 0.25f * std::sin(hillPhase + x * 6.2831f / WIDTH * 1.5f);
+            const float ridge = HEIGHT - hillHeight + hillHeight * 0.25f * std::sin(hillPhase + x * 6.2831f / WIDTH * 1.5f);
             // The hills are the sky's own colour, darker, so they frame without drawing the eye;
             // their edge is blended over two pixels.
             const float hill = std::clamp((static_cast<float>(y) - ridge) / 2.0f + 0.5f, 0.0f, 1.0f);
@@ -192,7 +188,8 @@ int main(int argc, char** argv) {
         const std::string definition = fmt::format(R"({{"BackgroundSprite": "{0}", "SelectionColorId": {1}}})", picture,
                                                    (id - 1) % SELECTION_COLOR_SET_COUNT);
         const std::vector<engine::io::Bundle::Asset> assets = {
-            {fmt::format("Chapter{0}BackgroundDefinitionData.json", id), std::vector<uint8_t>(definition.begin(), definition.end())},
+            {fmt::format("Chapter{0}BackgroundDefinitionData.json", id),
+             std::vector<uint8_t>(definition.begin(), definition.end())},
             {picture + ".png", std::vector<uint8_t>(png.begin(), png.end())},
         };
         for (const char* build : {"development", "release"}) {

@@ -8,8 +8,8 @@ namespace {
 const std::vector<std::pair<std::string, std::string>>& Rules(const std::string& file) {
     static const std::vector<std::pair<std::string, std::string>> noun = {
         {"s", ""}, {"ses", "s"}, {"xes", "x"}, {"zes", "z"}, {"ches", "ch"}, {"shes", "sh"}, {"men", "man"}, {"ies", "y"}};
-    static const std::vector<std::pair<std::string, std::string>> verb = {
-        {"s", ""}, {"ies", "y"}, {"es", "e"}, {"es", ""}, {"ed", "e"}, {"ed", ""}, {"ing", "e"}, {"ing", ""}};
+    static const std::vector<std::pair<std::string, std::string>> verb = {{"s", ""},   {"ies", "y"}, {"es", "e"},  {"es", ""},
+                                                                          {"ed", "e"}, {"ed", ""},   {"ing", "e"}, {"ing", ""}};
     static const std::vector<std::pair<std::string, std::string>> adj = {{"er", ""}, {"est", ""}, {"er", "e"}, {"est", "e"}};
     static const std::vector<std::pair<std::string, std::string>> none;
     if (file == "noun") return noun;

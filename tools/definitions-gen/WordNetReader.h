@@ -22,8 +22,8 @@ public:
 
 private:
     struct Part {
-        std::string name;   // "noun", ...
-        std::string file;   // "noun", "verb", "adj", "adv"
+        std::string name;  // "noun", ...
+        std::string file;  // "noun", "verb", "adj", "adv"
         std::map<std::string, std::vector<long>> index;
         std::map<std::string, std::vector<std::string>> exceptions;
         std::ifstream data;

@@ -22,7 +22,8 @@
 
 namespace {
 int Usage() {
-    std::cerr << "usage: definitions-gen --wordnet DIR --out DIR --levels DIR [--levels DIR ...] [--max-senses N] [--per-pos N]\n";
+    std::cerr
+        << "usage: definitions-gen --wordnet DIR --out DIR --levels DIR [--levels DIR ...] [--max-senses N] [--per-pos N]\n";
     return 2;
 }
 

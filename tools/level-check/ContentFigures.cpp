@@ -19,7 +19,7 @@ namespace {
 // Level words are upper case by their language's rules (Turkish dotted İ); ranked lists are not.
 std::string_view LocaleOf(const std::string& language) {
     static const std::unordered_map<std::string, std::string_view> locales = {
-        {"english", "en"}, {"spanish", "es"}, {"german", "de"},  {"french", "fr"},
+        {"english", "en"},    {"spanish", "es"}, {"german", "de"},  {"french", "fr"},
         {"portuguese", "pt"}, {"turkish", "tr"}, {"russian", "ru"},
     };
     auto it = locales.find(language);
@@ -161,8 +161,8 @@ std::vector<ContentFigures::Language> ContentFigures::Collect(const fs::path& da
 }
 
 std::string ContentFigures::Describe(const Language& figures) {
-    std::string text = fmt::format("{0}: {1} levels, {2} target words, {3} distinct, most repeated {4} ({5} times)",
-                                   figures.Name, figures.Levels, figures.TargetWords, figures.DistinctTargetWords,
+    std::string text = fmt::format("{0}: {1} levels, {2} target words, {3} distinct, most repeated {4} ({5} times)", figures.Name,
+                                   figures.Levels, figures.TargetWords, figures.DistinctTargetWords,
                                    figures.MostRepeated.empty() ? "-" : figures.MostRepeated, figures.MostRepeatedCount);
     if (figures.FrequentShare && figures.RareShare) {
         text += fmt::format("; {0:.1f}% among the {1} most frequent words, {2:.1f}% beyond {3} or not listed",

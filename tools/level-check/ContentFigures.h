@@ -11,19 +11,19 @@
 // remote levels, a remote level served by several builds only once.
 class ContentFigures {
 public:
-    static constexpr int FREQUENT_RANK = 5000;     // "among the most frequent words"
-    static constexpr int RARE_RANK = 40000;        // beyond this rank a word is rare
+    static constexpr int FREQUENT_RANK = 5000;  // "among the most frequent words"
+    static constexpr int RARE_RANK = 40000;     // beyond this rank a word is rare
 
     struct Language {
         std::string Name;
         int Levels = 0;
-        int TargetWords = 0;                       // every use of a target word
+        int TargetWords = 0;  // every use of a target word
         int DistinctTargetWords = 0;
-        std::string MostRepeated;                  // UTF-8; the first in alphabetical order on a tie
+        std::string MostRepeated;  // UTF-8; the first in alphabetical order on a tie
         int MostRepeatedCount = 0;
         // Only with a ranked list: shares of the distinct target words, in percent.
-        std::optional<double> FrequentShare;       // rank <= FREQUENT_RANK
-        std::optional<double> RareShare;           // rank > RARE_RANK or not in the list
+        std::optional<double> FrequentShare;  // rank <= FREQUENT_RANK
+        std::optional<double> RareShare;      // rank > RARE_RANK or not in the list
     };
 
     // rankedLists maps a language to a file of words, one per line, the most frequent first.

@@ -171,9 +171,7 @@ public:
     }
 
 private:
-    void Problem(const fs::path& file, const std::string& what) {
-        _report.Problems.push_back(file.string() + ": " + what);
-    }
+    void Problem(const fs::path& file, const std::string& what) { _report.Problems.push_back(file.string() + ": " + what); }
 
     static bool IsFile(const fs::path& folder, int id) { return fs::is_regular_file(folder / fmt::format("{0}.level", id)); }
 

@@ -14,8 +14,8 @@
 #include "GameplayScope/Services/CollectResult.h"
 #include "GameplayScope/Services/ObjectiveService.h"
 #include "GameplayScope/Services/WordPathService.h"
-#include "ResourcesScope/Extensions/LevelDataExtensions.h"
 #include "ResourcesScope/Data/LevelData.h"
+#include "ResourcesScope/Extensions/LevelDataExtensions.h"
 #include "ResourcesScope/Utility/LevelCompressionUtility.h"
 #include "engine/core/Random.h"
 #include "engine/io/Gzip.h"
@@ -35,8 +35,7 @@ bool IsInt(const Json& value) { return value.is_number_integer(); }
 
 // The shape the game writes: every member it knows, of the kind it writes, and nothing else.
 void CheckMembers(const Json& root, std::vector<std::string>& problems) {
-    static const std::set<std::string> known = {"id", "width", "height", "target_words", "extra_words", "letters",
-                                                "obstacles"};
+    static const std::set<std::string> known = {"id", "width", "height", "target_words", "extra_words", "letters", "obstacles"};
     for (const auto& [key, value] : root.items()) {
         if (!known.contains(key)) {
             problems.push_back(fmt::format("unknown member \"{0}\"", key));
@@ -56,11 +55,11 @@ void CheckMembers(const Json& root, std::vector<std::string>& problems) {
             continue;
         }
         for (const Json& entry : root[key]) {
-            const bool shaped = entry.is_object() && entry.size() == 2 && entry.contains("word") &&
-                                entry["word"].is_string() && entry.contains("type") && IsInt(entry["type"]);
+            const bool shaped = entry.is_object() && entry.size() == 2 && entry.contains("word") && entry["word"].is_string() &&
+                                entry.contains("type") && IsInt(entry["type"]);
             if (!shaped) {
-                problems.push_back(fmt::format("\"{0}\" holds an entry other than {{\"word\", \"type\"}}: {1}", key,
-                                               entry.dump()));
+                problems.push_back(
+                    fmt::format("\"{0}\" holds an entry other than {{\"word\", \"type\"}}: {1}", key, entry.dump()));
             } else if (entry["type"].get<int64_t>() < 0 || entry["type"].get<int64_t>() > 2) {
                 problems.push_back(fmt::format("\"{0}\" entry {1} has a type outside 0..2", key, entry.dump()));
             }
@@ -83,8 +82,7 @@ void CheckMembers(const Json& root, std::vector<std::string>& problems) {
             }
             if (!shaped) {
                 problems.push_back(fmt::format(
-                    "obstacle {0} is not {{\"id\", \"type\", \"cells\": [{{\"x\", \"y\"}}], \"required_words\"}}",
-                    entry.dump()));
+                    "obstacle {0} is not {{\"id\", \"type\", \"cells\": [{{\"x\", \"y\"}}], \"required_words\"}}", entry.dump()));
             }
         }
     }
@@ -112,8 +110,8 @@ void CheckWords(const LevelData& level, std::vector<std::string>& problems) {
     std::set<std::u16string> targetSet;
     for (const WordEntry& entry : targets) {
         if (entry.Word.size() < 2) {
-            problems.push_back(fmt::format("target word \"{0}\" is shorter than two letters and can never be selected",
-                                           U8(entry.Word)));
+            problems.push_back(
+                fmt::format("target word \"{0}\" is shorter than two letters and can never be selected", U8(entry.Word)));
         }
         if (!targetSet.insert(entry.Word).second) {
             problems.push_back(fmt::format("target word \"{0}\" is listed twice", U8(entry.Word)));
@@ -395,8 +393,8 @@ std::optional<std::string> LevelValidator::PlayThrough(const LevelData& level, u
     });
     size_t collected = 0;
     while (!objectives.PendingTargetWords().empty()) {
-        const bool allBroken = std::all_of(cells.begin(), cells.end(),
-                                           [&](const Vorel2Int& cell) { return service.GetUsageCount(cell) <= 0; });
+        const bool allBroken =
+            std::all_of(cells.begin(), cells.end(), [&](const Vorel2Int& cell) { return service.GetUsageCount(cell) <= 0; });
         if (allBroken) {
             return std::nullopt;
         }

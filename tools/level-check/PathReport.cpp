@@ -4,10 +4,10 @@
 #include <set>
 
 #include "CurtainTracker.h"
-#include "LevelValidator.h"
 #include "GameplayScope/Services/CollectResult.h"
 #include "GameplayScope/Services/ObjectiveService.h"
 #include "GameplayScope/Services/WordPathService.h"
+#include "LevelValidator.h"
 #include "ResourcesScope/Data/LevelData.h"
 #include "engine/core/Random.h"
 #include "engine/io/TextUtf.h"
@@ -61,7 +61,8 @@ nlohmann::ordered_json PathReport::Paths(const LevelData& level) {
             words.push_back(Json{{"word", engine::text::Utf16ToUtf8(entry.Word)}, {"paths", std::move(paths)}});
         }
     }
-    return Json{{"id", level.Id}, {"words", std::move(words)}, {"usage_counts", Counts(service, LevelValidator::BoardCells(level))}};
+    return Json{
+        {"id", level.Id}, {"words", std::move(words)}, {"usage_counts", Counts(service, LevelValidator::BoardCells(level))}};
 }
 
 nlohmann::ordered_json PathReport::Collect(const LevelData& level, uint32_t seed, const std::vector<std::u16string>& words) {

@@ -81,7 +81,8 @@ LevelBlueprint ContentPlan::Saga(int step) {
     for (int r = 0; r < blueprint.Height; ++r) {
         const int y = blueprint.Height - 1 - r;  // the outline is drawn top row first
         for (int x = 0; x < static_cast<int>(rows[static_cast<size_t>(r)].size()); ++x) {
-            blueprint.Mask[static_cast<size_t>(x + y * blueprint.Width)] = rows[static_cast<size_t>(r)][static_cast<size_t>(x)] == 'X';
+            blueprint.Mask[static_cast<size_t>(x + y * blueprint.Width)] =
+                rows[static_cast<size_t>(r)][static_cast<size_t>(x)] == 'X';
         }
     }
     blueprint.MinWordLength = 3;

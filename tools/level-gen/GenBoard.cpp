@@ -5,8 +5,7 @@ constexpr int NEIGHBOR_X[4] = {1, -1, 0, 0};
 constexpr int NEIGHBOR_Y[4] = {0, 0, 1, -1};
 }  // namespace
 
-GenBoard::GenBoard(int width, int height)
-    : _width(width), _height(height), _letters(static_cast<size_t>(width * height), 0) {}
+GenBoard::GenBoard(int width, int height) : _width(width), _height(height), _letters(static_cast<size_t>(width * height), 0) {}
 
 int GenBoard::CellCount() const {
     int count = 0;
@@ -33,8 +32,8 @@ std::vector<GenPath> GenBoard::FindPaths(const std::u16string& word) const {
     return out;
 }
 
-void GenBoard::Search(const std::u16string& word, size_t index, int x, int y, GenPath& path,
-                      std::vector<bool>& visited, std::vector<GenPath>& out) const {
+void GenBoard::Search(const std::u16string& word, size_t index, int x, int y, GenPath& path, std::vector<bool>& visited,
+                      std::vector<GenPath>& out) const {
     if (!HasCell(x, y) || At(x, y) != word[index]) {
         return;
     }

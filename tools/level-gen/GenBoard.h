@@ -36,8 +36,8 @@ public:
     static bool IsHorizontal(const GenPath& path);
 
 private:
-    void Search(const std::u16string& word, size_t index, int x, int y, GenPath& path,
-                std::vector<bool>& visited, std::vector<GenPath>& out) const;
+    void Search(const std::u16string& word, size_t index, int x, int y, GenPath& path, std::vector<bool>& visited,
+                std::vector<GenPath>& out) const;
 
     int _width;
     int _height;

@@ -6,8 +6,7 @@
 
 namespace {
 
-Language Make(std::string name, std::string locale, std::string_view alphabet, std::string_view vowels,
-              bool nounsCapitalised) {
+Language Make(std::string name, std::string locale, std::string_view alphabet, std::string_view vowels, bool nounsCapitalised) {
     Language language;
     language.Name = std::move(name);
     language.Locale = std::move(locale);

@@ -119,8 +119,8 @@ std::optional<GenLevel> LevelBuilder::Build(const LevelBlueprint& blueprint, uin
     }
     for (int attempt = 0; attempt < BUILD_ATTEMPTS; ++attempt) {
         std::vector<GenPath> segments;
-        const bool covered = blueprint.Layout == BoardLayout::Free ? Cover(free, weights, random, segments)
-                                                                   : CoverRows(blueprint, segments);
+        const bool covered =
+            blueprint.Layout == BoardLayout::Free ? Cover(free, weights, random, segments) : CoverRows(blueprint, segments);
         if (!covered) {
             continue;
         }
@@ -409,8 +409,8 @@ bool LevelBuilder::PlaceCurtains(const LevelBlueprint& blueprint, GenLevel& leve
             int blockedWords = 0;
             for (const GenWord& target : level.TargetWords) {
                 const auto paths = board.FindPaths(target.Word);
-                const bool free = std::any_of(paths.begin(), paths.end(),
-                                              [&](const GenPath& p) { return !PathTouches(p, allCovered); });
+                const bool free =
+                    std::any_of(paths.begin(), paths.end(), [&](const GenPath& p) { return !PathTouches(p, allCovered); });
                 freeWords += free ? 1 : 0;
                 blockedWords += free ? 0 : 1;
             }

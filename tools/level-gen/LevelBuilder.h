@@ -12,9 +12,9 @@
 
 // How the target words are laid on the board.
 enum class BoardLayout {
-    Free,          // random orthogonal walks that together cover every cell
-    Rows,          // one word per row, read left to right (first levels: nothing backwards yet)
-    BackwardRow,   // like Rows, but the middle row reads right to left (teaches backward words)
+    Free,         // random orthogonal walks that together cover every cell
+    Rows,         // one word per row, read left to right (first levels: nothing backwards yet)
+    BackwardRow,  // like Rows, but the middle row reads right to left (teaches backward words)
 };
 
 // What one level should look like.
@@ -82,8 +82,7 @@ private:
     std::optional<std::u16string> PickWord(int length, bool normalOnly, const std::vector<GenWord>& taken,
                                            GenRandom& random) const;
     bool PlaceCurtains(const LevelBlueprint& blueprint, GenLevel& level, GenRandom& random) const;
-    std::vector<GenWord> FindExtraWords(const GenBoard& board, const std::vector<GenWord>& targets,
-                                        int maxCount) const;
+    std::vector<GenWord> FindExtraWords(const GenBoard& board, const std::vector<GenWord>& targets, int maxCount) const;
 
     const WordList& _words;
     std::unordered_map<std::u16string, int> _useCounts;

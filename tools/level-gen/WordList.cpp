@@ -144,7 +144,8 @@ bool WordList::IsBlocked(const std::u16string& word) const {
         return true;
     }
     for (const std::u16string& ending : _language.BlockedEndings) {
-        if (word.size() > ending.size() && word.ends_with(ending) && _blocked.contains(word.substr(0, word.size() - ending.size()))) {
+        if (word.size() > ending.size() && word.ends_with(ending) &&
+            _blocked.contains(word.substr(0, word.size() - ending.size()))) {
             return true;
         }
     }

@@ -85,8 +85,8 @@ bool ParseArgs(int argc, char** argv, Options& options) {
         }
     }
     // A language always ships with its block list, so a forgotten one is an error, not a default.
-    return !options.Language.empty() && !options.Dictionaries.empty() && !options.Blocked.empty() &&
-           !options.Data.empty() && !options.Remote.empty() && (options.TargetRank == 0 || !options.Ranked.empty());
+    return !options.Language.empty() && !options.Dictionaries.empty() && !options.Blocked.empty() && !options.Data.empty() &&
+           !options.Remote.empty() && (options.TargetRank == 0 || !options.Ranked.empty());
 }
 
 LevelData ToLevelData(const GenLevel& level) {
@@ -161,8 +161,8 @@ public:
     }
 
     void Report(const std::string& language) const {
-        std::printf("%s: %d levels, %d target words, %d extra words, %d curtains\n", language.c_str(), _levels,
-                    _targets, _extras, _curtains);
+        std::printf("%s: %d levels, %d target words, %d extra words, %d curtains\n", language.c_str(), _levels, _targets, _extras,
+                    _curtains);
     }
 
 private:
@@ -261,17 +261,17 @@ int main(int argc, char** argv) {
 
     // Level lists: campaign list 0 holds every campaign id in play order.
     bool written = WriteText(lists / "level_list_0", JoinIds(1, campaignCount));
-    written = written && WriteText(lists / "daily_puzzle_level_list", JoinIds(ContentPlan::DAILY_FIRST_ID, ContentPlan::DAILY_LEVELS));
+    written =
+        written && WriteText(lists / "daily_puzzle_level_list", JoinIds(ContentPlan::DAILY_FIRST_ID, ContentPlan::DAILY_LEVELS));
     std::string bonus;
     for (const auto& [index, seconds] : ContentPlan::BonusLevels()) {
         bonus += fmt::format("{0}:{1}\n", index, seconds);
     }
     written = written && WriteText(lists / "bonus_level_list_0", bonus);
     for (int road = 0; road < ContentPlan::SAGA_ROADS; ++road) {
-        written = written &&
-                  WriteText(lists / fmt::format("saga_journey_level_list_{0}", road),
-                            JoinIds(ContentPlan::SAGA_FIRST_ID + road * ContentPlan::SAGA_LEVELS_PER_LIST,
-                                    ContentPlan::SAGA_LEVELS_PER_LIST));
+        written = written && WriteText(lists / fmt::format("saga_journey_level_list_{0}", road),
+                                       JoinIds(ContentPlan::SAGA_FIRST_ID + road * ContentPlan::SAGA_LEVELS_PER_LIST,
+                                               ContentPlan::SAGA_LEVELS_PER_LIST));
     }
     if (!written) {
         std::fprintf(stderr, "level-gen: cannot write the level lists under %s\n", lists.c_str());

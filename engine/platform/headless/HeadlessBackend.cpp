@@ -22,9 +22,8 @@ HeadlessBackend::HeadlessBackend(HeadlessConfig config) : _config(std::move(conf
     }
     if (_config.useMonotonicClock) {
         _start = std::chrono::steady_clock::now();
-        Time::SetRealtimeSource([start = _start] {
-            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        });
+        Time::SetRealtimeSource(
+            [start = _start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); });
     } else {
         Time::SetRealtimeSource({});
     }

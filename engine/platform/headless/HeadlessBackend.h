@@ -1,8 +1,8 @@
 #pragma once
-#include <string>
 #include <chrono>
 #include <deque>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -45,7 +45,7 @@ public:
     void PointerDown(Vector2 screenPoint, int pointerId = 0);
     void PointerMove(Vector2 screenPoint, int pointerId = 0);
     void PointerUp(Vector2 screenPoint, int pointerId = 0);
-    void KeyPress(KeyCode key);  // down in its frame, up in the next
+    void KeyPress(KeyCode key);   // down in its frame, up in the next
     void Type(std::string utf8);  // typed text delivered in its frame
     void Pause(bool paused);
     void Focus(bool focused);
@@ -53,7 +53,11 @@ public:
     void NextFrame();
     // Down, then `steps` moves towards `to`, then up, one per frame.
     void Drag(Vector2 from, Vector2 to, int steps);
-    void Tap(Vector2 screenPoint) { PointerDown(screenPoint); NextFrame(); PointerUp(screenPoint); }
+    void Tap(Vector2 screenPoint) {
+        PointerDown(screenPoint);
+        NextFrame();
+        PointerUp(screenPoint);
+    }
     size_t PendingFrames() const { return _script.size(); }
 
 private:

@@ -1,9 +1,5 @@
 #include "engine/platform/sdl/SdlAudioOutput.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -11,6 +7,10 @@
 #include <cstring>
 #include <unordered_map>
 #include <vector>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <fmt/format.h>
 
 #include "engine/core/EngineLog.h"
 
@@ -111,8 +111,9 @@ struct SdlAudioOutput::Impl {
             startFrame = std::min(frames, static_cast<size_t>(static_cast<double>(seconds) * frequency));
         }
         if (startFrame >= frames) return false;  // nothing left to hear
-        Mix_Chunk* chunk = Mix_QuickLoad_RAW(const_cast<Uint8*>(data->bytes.data()) + startFrame * static_cast<size_t>(frameBytes),
-                                             static_cast<Uint32>((frames - startFrame) * static_cast<size_t>(frameBytes)));
+        Mix_Chunk* chunk =
+            Mix_QuickLoad_RAW(const_cast<Uint8*>(data->bytes.data()) + startFrame * static_cast<size_t>(frameBytes),
+                              static_cast<Uint32>((frames - startFrame) * static_cast<size_t>(frameBytes)));
         if (chunk == nullptr) return false;
         int channel = Mix_PlayChannel(-1, chunk, v.request.loop ? -1 : 0);
         if (channel < 0 && allocatedChannels < MAX_CHANNELS) {

@@ -1,14 +1,14 @@
 #include "engine/platform/sdl/SdlBackend.h"
 
-#include <SDL.h>
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <thread>
+
+#include <SDL.h>
+#include <fmt/format.h>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/EngineLog.h"
@@ -243,7 +243,8 @@ void SdlBackend::PollEvents() {
     const float pointsToPixelsY = windowH > 0 ? static_cast<float>(outputH) / static_cast<float>(windowH) : 1.0f;
     const SdlViewport view = SdlViewport::Fit(_config.screenWidth, _config.screenHeight, outputW, outputH);
     auto toScreen = [&](int x, int y) {
-        const Vector2 p = view.ToScreen((static_cast<float>(x) + 0.5f) * pointsToPixelsX, (static_cast<float>(y) + 0.5f) * pointsToPixelsY);
+        const Vector2 p =
+            view.ToScreen((static_cast<float>(x) + 0.5f) * pointsToPixelsX, (static_cast<float>(y) + 0.5f) * pointsToPixelsY);
         return Vector2{std::clamp(p.x, 0.0f, w), std::clamp(h - p.y, 0.0f, h)};
     };
     SDL_Event e;

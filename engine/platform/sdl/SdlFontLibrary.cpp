@@ -1,9 +1,9 @@
 #include "engine/platform/sdl/SdlFontLibrary.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cstdlib>
+
+#include <fmt/format.h>
 
 #include "engine/core/EngineLog.h"
 

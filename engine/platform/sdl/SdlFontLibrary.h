@@ -1,10 +1,10 @@
 #pragma once
-#include <SDL_ttf.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <tuple>
+
+#include <SDL_ttf.h>
 
 namespace engine::platform::sdl {
 

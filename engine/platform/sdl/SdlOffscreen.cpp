@@ -1,11 +1,10 @@
 #include "engine/platform/sdl/SdlOffscreen.h"
 
+#include <cstring>
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <fmt/format.h>
-
-#include <cstring>
-
 
 namespace engine::platform::sdl {
 
@@ -53,8 +52,7 @@ RgbaImage SdlOffscreen::ReadPixels() const {
     image.pixels.resize(static_cast<size_t>(s->w) * static_cast<size_t>(s->h) * 4);
     for (int y = 0; y < s->h; ++y) {
         std::memcpy(image.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(s->w) * 4,
-                    static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch,
-                    static_cast<size_t>(s->w) * 4);
+                    static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch, static_cast<size_t>(s->w) * 4);
     }
     return image;
 }

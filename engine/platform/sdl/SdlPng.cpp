@@ -1,9 +1,9 @@
 #include "engine/platform/sdl/SdlPng.h"
 
+#include <cstring>
+
 #include <SDL.h>
 #include <SDL_image.h>
-
-#include <cstring>
 
 namespace engine::platform::sdl {
 

@@ -1,19 +1,19 @@
 #include "engine/platform/sdl/SdlRenderer.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
-#include <string_view>
 #include <numbers>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <fmt/format.h>
 
 #include "engine/core/EngineLog.h"
 #include "engine/platform/sdl/SdlFontLibrary.h"
@@ -24,9 +24,7 @@ namespace engine::platform::sdl {
 
 namespace {
 
-uint64_t Combine(uint64_t seed, uint64_t value) {
-    return seed ^ (value + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2));
-}
+uint64_t Combine(uint64_t seed, uint64_t value) { return seed ^ (value + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2)); }
 
 uint64_t FloatBits(float f) {
     uint32_t bits = 0;
@@ -150,8 +148,8 @@ struct SdlRenderer::Impl {
             SDL_Surface* surface = IMG_Load(info.imagePath.c_str());
             if (surface != nullptr) return FromSurface(surface);
             // A damaged file falls back to the recipe, so the sprite still shows something.
-            ReportOnce(info.name, fmt::format("Sprite \"{0}\": cannot load {1}: {2}", info.name,
-                                              info.imagePath.string(), IMG_GetError()));
+            ReportOnce(info.name,
+                       fmt::format("Sprite \"{0}\": cannot load {1}: {2}", info.name, info.imagePath.string(), IMG_GetError()));
         }
         int w = 1, h = 1;
         SpriteRasterizer::TextureSize(info.size, w, h);
@@ -246,8 +244,8 @@ void SdlRenderer::Draw(const ui::DrawList& list) {
     const uint32_t clear = list.clearColor.ToRgba8();
     SDL_RenderSetClipRect(r, nullptr);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, static_cast<Uint8>(clear >> 24), static_cast<Uint8>(clear >> 16),
-                           static_cast<Uint8>(clear >> 8), 255);
+    SDL_SetRenderDrawColor(r, static_cast<Uint8>(clear >> 24), static_cast<Uint8>(clear >> 16), static_cast<Uint8>(clear >> 8),
+                           255);
     SDL_RenderClear(r);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 
@@ -297,8 +295,8 @@ void SdlRenderer::Draw(const ui::DrawList& list) {
 
         if (command.kind == ui::DrawKind::Mesh) {
             const bool indexed = command.indexCount > 0;
-            const size_t end = indexed ? size_t{command.firstIndex} + command.indexCount
-                                       : size_t{command.firstVertex} + command.vertexCount;
+            const size_t end =
+                indexed ? size_t{command.firstIndex} + command.indexCount : size_t{command.firstVertex} + command.vertexCount;
             if ((indexed && end > d.indices.size()) || (!indexed && (end > d.vertices.size() || command.vertexCount < 3))) {
                 ++_stats.skippedCommands;
                 continue;
@@ -308,8 +306,8 @@ void SdlRenderer::Draw(const ui::DrawList& list) {
                 SDL_RenderGeometry(r, texture, d.vertices.data(), static_cast<int>(d.vertices.size()),
                                    d.indices.data() + command.firstIndex, static_cast<int>(command.indexCount));
             } else {
-                SDL_RenderGeometry(r, texture, d.vertices.data() + command.firstVertex,
-                                   static_cast<int>(command.vertexCount), nullptr, 0);
+                SDL_RenderGeometry(r, texture, d.vertices.data() + command.firstVertex, static_cast<int>(command.vertexCount),
+                                   nullptr, 0);
             }
             ++_stats.meshCommands;
             continue;

@@ -1,8 +1,8 @@
 #include "engine/platform/sdl/SdlScreenshot.h"
 
-#include <SDL_image.h>
-
 #include <system_error>
+
+#include <SDL_image.h>
 
 namespace engine::platform::sdl {
 

@@ -1,8 +1,8 @@
 #pragma once
-#include <SDL.h>
-
 #include <filesystem>
 #include <string>
+
+#include <SDL.h>
 
 namespace engine::platform::sdl {
 

@@ -1,9 +1,9 @@
 // The window module's entry point: the game binary loads the module and calls this to open
 // its window (see WindowModule).
-#include <fmt/format.h>
-
 #include <exception>
 #include <type_traits>
+
+#include <fmt/format.h>
 
 #include "engine/platform/WindowModule.h"
 #include "engine/platform/sdl/SdlBackend.h"
@@ -16,8 +16,7 @@ extern "C" __attribute__((visibility("default"))) engine::platform::Backend* let
         if (!backend) return nullptr;
         if (description != nullptr) {
             *description = fmt::format("window {0} x {1} (renderer {2}, vsync {3})", backend->WindowWidth(),
-                                       backend->WindowHeight(), backend->RendererName(),
-                                       backend->VsyncActive() ? "on" : "off");
+                                       backend->WindowHeight(), backend->RendererName(), backend->VsyncActive() ? "on" : "off");
         }
         return backend.release();
     } catch (const std::exception& e) {

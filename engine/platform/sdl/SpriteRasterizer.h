@@ -10,7 +10,7 @@ namespace engine::platform::sdl {
 struct RgbaImage {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> pixels;  // width * height * 4
+    std::vector<uint8_t> pixels;      // width * height * 4
     uint32_t At(int x, int y) const;  // 0xRRGGBBAA
 };
 

@@ -41,7 +41,8 @@ float BoosterAnimationItemView::GetFittedSpriteWorldWidthAtUnitScale() const {
     return GetFittedSpriteWorldWidth(*image, std::abs(scale.x), std::abs(scale.y));
 }
 
-float BoosterAnimationItemView::GetFittedSpriteWorldWidth(const engine::ui::Image& image, float parentScaleX, float parentScaleY) {
+float BoosterAnimationItemView::GetFittedSpriteWorldWidth(const engine::ui::Image& image, float parentScaleX,
+                                                          float parentScaleY) {
     const auto* rect = dynamic_cast<const engine::ui::RectTransform*>(&image.GetTransform());
     if (rect == nullptr) return 0.0f;
     const engine::Vector3 local = rect->LocalScale();

@@ -7,8 +7,8 @@
 #include "ApplicationScope/Animations/EffectBuilder.h"
 #include "ApplicationScope/Animations/EffectSpace.h"
 #include "ApplicationScope/Animations/ItemFlightCurves.h"
-#include "Core/UISystem/Data/UISortingLayer.h"
 #include "Core/PoolingSystem/BoardObjectPools.h"
+#include "Core/UISystem/Data/UISortingLayer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/ParticleSystem.h"
@@ -72,8 +72,10 @@ engine::Routine BoosterCurrencyCollect::Play(std::shared_ptr<VorelVisualFXData> 
 
     engine::Sequence& sequence = _boosterCollectSequence;
     if (data->StartDelay > 0.0f) sequence.AppendInterval(data->StartDelay);
-    if (!hasSourceWidth) sequence.Append(engine::Tweens::Scale(item, scale, APPEAR_SCALE_DOWN_DURATION).SetEase(engine::Ease::InSine));
-    sequence.Append(engine::Tweens::Scale(item, scale * SCALE_UP_MULTIPLIER2, BOUNCE_SCALE_UP_DURATION).SetEase(engine::Ease::InSine))
+    if (!hasSourceWidth)
+        sequence.Append(engine::Tweens::Scale(item, scale, APPEAR_SCALE_DOWN_DURATION).SetEase(engine::Ease::InSine));
+    sequence
+        .Append(engine::Tweens::Scale(item, scale * SCALE_UP_MULTIPLIER2, BOUNCE_SCALE_UP_DURATION).SetEase(engine::Ease::InSine))
         .Append(engine::Tweens::Scale(item, scale, BOUNCE_SCALE_DOWN_DURATION).SetEase(engine::Ease::OutSine))
         .Append(engine::Tweens::MoveX(item, targetPosition.x, MOVE_DURATION).SetEase(_moveXCurve))
         .Join(engine::Tweens::MoveY(item, targetPosition.y, MOVE_DURATION).SetEase(_moveYCurve))
@@ -100,6 +102,8 @@ void BoosterCurrencyCollect::Stop() {
     }
 }
 
-void BoosterCurrencyCollect::ReturnToPool(ObjectPoolManager* pools) { BoardObjectPools::Return<BoosterCurrencyCollect>(pools, *this); }
+void BoosterCurrencyCollect::ReturnToPool(ObjectPoolManager* pools) {
+    BoardObjectPools::Return<BoosterCurrencyCollect>(pools, *this);
+}
 
 BoosterAnimationItemView* BoosterCurrencyCollect::ItemView() const { return _boosterAnimationItemView.Get(); }

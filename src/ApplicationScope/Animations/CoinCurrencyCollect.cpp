@@ -25,9 +25,11 @@ CoinCurrencyCollect& CoinCurrencyCollect::CreateInstance(engine::GameObject& par
     for (int i = 0; i < COIN_VIEW_COUNT; ++i) {
         engine::GameObject& coin = engine::GameObject::CreateWith<engine::ui::RectTransform>("Coin", &object);
         if (auto* rect = engine::ui::RectTransform::Of(coin)) rect->SetSizeDelta({COIN_SIZE, COIN_SIZE});
-        engine::ui::Image& shadow = EffectBuilder::AddImageChild(coin, "Shadow", EffectBuilder::UI_COIN_SPRITE, {COIN_SIZE, COIN_SIZE});
+        engine::ui::Image& shadow =
+            EffectBuilder::AddImageChild(coin, "Shadow", EffectBuilder::UI_COIN_SPRITE, {COIN_SIZE, COIN_SIZE});
         if (auto* rect = engine::ui::RectTransform::Of(shadow.GetGameObject())) rect->SetAnchoredPosition(SHADOW_OFFSET);
-        engine::ui::Image& image = EffectBuilder::AddImageChild(coin, "Image", EffectBuilder::UI_COIN_SPRITE, {COIN_SIZE, COIN_SIZE});
+        engine::ui::Image& image =
+            EffectBuilder::AddImageChild(coin, "Image", EffectBuilder::UI_COIN_SPRITE, {COIN_SIZE, COIN_SIZE});
         coin.SetActive(false);
         effect._coinAnimationItemViews[static_cast<size_t>(i)] = CoinView{&coin, &image, &shadow};
     }
@@ -58,8 +60,8 @@ float CoinCurrencyCollect::GetCoinMoveDuration(engine::Vector3 startPosition, en
     const float dx = targetPosition.x - startPosition.x;
     const float dy = targetPosition.y - startPosition.y;
     const float distance = std::sqrt(dx * dx + dy * dy);
-    const float t = nearDistance == farDistance ? 0.0f
-                                                : std::clamp((distance - nearDistance) / (farDistance - nearDistance), 0.0f, 1.0f);
+    const float t =
+        nearDistance == farDistance ? 0.0f : std::clamp((distance - nearDistance) / (farDistance - nearDistance), 0.0f, 1.0f);
     return _coinMoveMinDuration + t * (_coinMoveMaxDuration - _coinMoveMinDuration);
 }
 
@@ -98,7 +100,8 @@ engine::Routine CoinCurrencyCollect::Play(std::shared_ptr<VorelVisualFXData> vis
     engine::Transform* target = data->TargetTransform.Get();
     const engine::Vector3 targetPosition = target != nullptr ? EffectSpace::PositionIn(own, *target) : own.Position();
     const float diagonal = GetRootCanvasWorldDiagonal();
-    const float sourceWidth = start != nullptr ? EffectSpace::LengthIn(own, *start, data->SourceWorldWidth) : data->SourceWorldWidth;
+    const float sourceWidth =
+        start != nullptr ? EffectSpace::LengthIn(own, *start, data->SourceWorldWidth) : data->SourceWorldWidth;
     const float targetWidth =
         target != nullptr ? EffectSpace::LengthIn(own, *target, data->TargetWorldWidth) : data->TargetWorldWidth;
     engine::WeakRef<CoinCurrencyCollect> self = this;

@@ -12,4 +12,6 @@ CurtainDisappearEffect& CurtainDisappearEffect::CreateInstance(engine::GameObjec
     return effect;
 }
 
-void CurtainDisappearEffect::ReturnToPool(ObjectPoolManager* pools) { BoardObjectPools::Return<CurtainDisappearEffect>(pools, *this); }
+void CurtainDisappearEffect::ReturnToPool(ObjectPoolManager* pools) {
+    BoardObjectPools::Return<CurtainDisappearEffect>(pools, *this);
+}

@@ -31,7 +31,8 @@ DailyPuzzleCurrencyCollect& DailyPuzzleCurrencyCollect::CreateInstance(engine::G
     EffectBuilder::EnsureSprites();
     engine::GameObject& object = engine::GameObject::CreateWith<engine::ui::RectTransform>("DailyPuzzleCurrencyCollect", &parent);
     auto& effect = object.AddComponent<DailyPuzzleCurrencyCollect>();
-    engine::ui::Image& shadow = EffectBuilder::AddImageChild(object, "Shadow", EffectBuilder::UI_GEM_SPRITE, {GEM_SIZE, GEM_SIZE});
+    engine::ui::Image& shadow =
+        EffectBuilder::AddImageChild(object, "Shadow", EffectBuilder::UI_GEM_SPRITE, {GEM_SIZE, GEM_SIZE});
     shadow.SetColor({0.0f, 0.0f, 0.0f, 0.2f});
     if (auto* rect = engine::ui::RectTransform::Of(shadow.GetGameObject())) rect->SetAnchoredPosition({6.0f, -10.0f});
     engine::ui::Image& image = EffectBuilder::AddImageChild(object, "Image", EffectBuilder::UI_GEM_SPRITE, {GEM_SIZE, GEM_SIZE});
@@ -97,7 +98,8 @@ engine::Routine DailyPuzzleCurrencyCollect::Play(std::shared_ptr<VorelVisualFXDa
         .Insert(lead, engine::Tweens::MoveY(own, -moveDownAmount, down).SetRelative().SetEase(MoveDownCurve()))
         .Insert(lead + down, engine::Tweens::MoveY(own, targetPosition.y, move - down).SetEase(MoveUpCurve()))
         .Insert(lead, engine::Tweens::Scale(own, baseScale * CURRENCY_COLLECT_SCALE_UP_VALUE, up).SetEase(engine::Ease::OutSine))
-        .Insert(lead + up, engine::Tweens::Scale(own, CURRENCY_COLLECT_END_SCALE_VALUE, move - up).SetEase(engine::Ease::InOutSine))
+        .Insert(lead + up,
+                engine::Tweens::Scale(own, CURRENCY_COLLECT_END_SCALE_VALUE, move - up).SetEase(engine::Ease::InOutSine))
         .InsertCallback(lead + move,
                         [self, onHit] {
                             DailyPuzzleCurrencyCollect* effect = self.Get();

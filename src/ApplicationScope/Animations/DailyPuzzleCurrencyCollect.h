@@ -11,7 +11,7 @@
 class DailyPuzzleCurrencyCollectVFXData final : public VorelVisualFXData {
 public:
     engine::WeakRef<engine::Transform> StartTransform;
-    std::function<void()> OnComplete;  // the hit: the gem has reached its target
+    std::function<void()> OnComplete;                    // the hit: the gem has reached its target
     engine::WeakRef<engine::Transform> SourceTransform;  // its local scale is the gem's start size
 };
 

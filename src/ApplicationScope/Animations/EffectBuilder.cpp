@@ -45,8 +45,8 @@ void EffectBuilder::EnsureSprites() {
     RegisterOnce("Board/daily_puzzle_gem", {128, 128}, Recipe(SpriteShape::Gem, gem, gemFacet));
     RegisterOnce("Board/rewarded_hint_icon", {128, 128},
                  Recipe(SpriteShape::Glyph, Color::FromBytes(255, 215, 60), Color::Clear(), 0.0f, 0.0f, "\xF0\x9F\x92\xA1"));
-    RegisterOnce("Board/rewarded_hint_ad_icon", {64, 64}, Recipe(SpriteShape::RoundedRect, Color::FromBytes(70, 190, 90),
-                                                                   Color::White(), 14.0f, 3.0f));
+    RegisterOnce("Board/rewarded_hint_ad_icon", {64, 64},
+                 Recipe(SpriteShape::RoundedRect, Color::FromBytes(70, 190, 90), Color::White(), 14.0f, 3.0f));
 }
 
 engine::ui::SpriteRenderer& EffectBuilder::AddSprite(engine::GameObject& object, const std::string& sprite, engine::Vector2 size,

@@ -3,7 +3,6 @@
 
 #include "Core/UISystem/Data/SoundType.h"
 #include "GameplayScope/Board/Data/LetterVisualType.h"
-
 #include "engine/scene/Vector2.h"
 #include "engine/ui/Color.h"
 

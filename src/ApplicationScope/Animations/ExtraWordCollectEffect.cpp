@@ -104,7 +104,9 @@ void ExtraWordCollectEffect::Stop() {
     if (_onHit) Hit();
 }
 
-void ExtraWordCollectEffect::ReturnToPool(ObjectPoolManager* pools) { BoardObjectPools::Return<ExtraWordCollectEffect>(pools, *this); }
+void ExtraWordCollectEffect::ReturnToPool(ObjectPoolManager* pools) {
+    BoardObjectPools::Return<ExtraWordCollectEffect>(pools, *this);
+}
 
 void ExtraWordCollectEffect::Reset() {
     _onHit = {};

@@ -25,7 +25,8 @@ FireworkBoosterCluster& FireworkBoosterCluster::CreateOn(engine::GameObject& par
     engine::GameObject& object = engine::GameObject::Create("Cluster", &parent);
     auto& cluster = object.AddComponent<FireworkBoosterCluster>();
     const engine::ui::Color color = CLUSTER_COLORS[static_cast<size_t>(index) % std::size(CLUSTER_COLORS)];
-    cluster._tipSpriteRenderer = &EffectBuilder::AddSprite(object, EffectBuilder::SPARK_SPRITE, {0.25f, 0.25f}, SORTING_LAYER, 42);
+    cluster._tipSpriteRenderer =
+        &EffectBuilder::AddSprite(object, EffectBuilder::SPARK_SPRITE, {0.25f, 0.25f}, SORTING_LAYER, 42);
     cluster._tipSpriteRenderer->SetColor(color);
     EffectBuilder::Particles sparks;
     sparks.loop = true;
@@ -40,7 +41,8 @@ FireworkBoosterCluster& FireworkBoosterCluster::CreateOn(engine::GameObject& par
     return cluster;
 }
 
-void FireworkBoosterCluster::Play(engine::Sequence& sequence, TargetWordLetter* targetWordLetter, std::function<void()> onComplete) {
+void FireworkBoosterCluster::Play(engine::Sequence& sequence, TargetWordLetter* targetWordLetter,
+                                  std::function<void()> onComplete) {
     engine::Transform& own = GetTransform();
     own.SetLocalPosition({});
     GetGameObject().SetActive(true);

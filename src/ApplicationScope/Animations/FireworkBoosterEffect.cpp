@@ -39,7 +39,8 @@ FireworkBoosterEffect& FireworkBoosterEffect::CreateInstance(engine::GameObject&
     effect._tipSpriteRenderer->SetColor(engine::ui::Color::FromBytes(255, 200, 120));
     engine::GameObject& shadow = engine::GameObject::Create("Shadow", &object);
     shadow.GetTransform().SetLocalPosition({0.15f, -0.2f, 0.0f});
-    effect._shadowSpriteRenderer = &EffectBuilder::AddSprite(shadow, EffectBuilder::SPARK_SPRITE, {0.4f, 0.4f}, SORTING_LAYER, 38);
+    effect._shadowSpriteRenderer =
+        &EffectBuilder::AddSprite(shadow, EffectBuilder::SPARK_SPRITE, {0.4f, 0.4f}, SORTING_LAYER, 38);
     effect._shadowSpriteRenderer->SetColor({0.0f, 0.0f, 0.0f, 0.35f});
     effect._shadowInitialLocalPosition = shadow.GetTransform().LocalPosition();
     effect._shadowInitialLocalScale = shadow.GetTransform().LocalScale();
@@ -120,8 +121,9 @@ engine::Routine FireworkBoosterEffect::Play(std::shared_ptr<VorelVisualFXData> v
     engine::WeakRef<FireworkBoosterEffect> self = this;
     _launchSequence = engine::Tweens::CreateSequence();
     _launchSequence
-        .Insert(0.0f, engine::Tweens::Move(own, {0.0f, FIREWORK_END_Y_POSITION, 0.0f}, FIREWORK_MOVE_DURATION)
-                          .SetEase(FireworkMoveCurve()))
+        .Insert(
+            0.0f,
+            engine::Tweens::Move(own, {0.0f, FIREWORK_END_Y_POSITION, 0.0f}, FIREWORK_MOVE_DURATION).SetEase(FireworkMoveCurve()))
         .InsertCallback(FIREWORK_MOVE_DURATION,
                         [self] {
                             if (auto* effect = self.Get()) effect->Burst();
@@ -187,7 +189,9 @@ void FireworkBoosterEffect::Stop() {
     GetTransform().SetLocalScale(engine::Vector3::One());
 }
 
-void FireworkBoosterEffect::ReturnToPool(ObjectPoolManager* pools) { BoardObjectPools::Return<FireworkBoosterEffect>(pools, *this); }
+void FireworkBoosterEffect::ReturnToPool(ObjectPoolManager* pools) {
+    BoardObjectPools::Return<FireworkBoosterEffect>(pools, *this);
+}
 
 void FireworkBoosterEffect::Reset() {
     Stop();

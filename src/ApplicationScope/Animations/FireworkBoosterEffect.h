@@ -2,8 +2,8 @@
 #include <functional>
 #include <vector>
 
-#include "ApplicationScope/Animations/ParticleRef.h"
 #include "ApplicationScope/Animations/FireworkBoosterCluster.h"
+#include "ApplicationScope/Animations/ParticleRef.h"
 #include "ApplicationScope/Animations/VorelVisualFX.h"
 #include "engine/scene/WeakRef.h"
 #include "engine/tween/AnimationCurve.h"

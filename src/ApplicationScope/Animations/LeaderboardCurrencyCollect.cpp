@@ -64,7 +64,8 @@ engine::Routine LeaderboardCurrencyCollect::Play(std::shared_ptr<VorelVisualFXDa
     float peak = icon.Position().y + RISE_AMOUNT;
     if (spawnArea != nullptr) {
         const engine::Vector2 local = GetSpawnLocalPosition(data->SpawnIndex);
-        icon.SetPosition(EffectSpace::FromScreen(icon, EffectSpace::ToScreen(*spawnArea, spawnArea->TransformPoint({local.x, local.y, 0.0f}))));
+        icon.SetPosition(EffectSpace::FromScreen(
+            icon, EffectSpace::ToScreen(*spawnArea, spawnArea->TransformPoint({local.x, local.y, 0.0f}))));
     }
     icon.SetLocalScale(engine::Vector3::Zero());
     if (engine::ui::ParticleSystem* particles = _particleSystem.Get()) {
@@ -83,12 +84,15 @@ engine::Routine LeaderboardCurrencyCollect::Play(std::shared_ptr<VorelVisualFXDa
         peak = highest + RISE_AMOUNT;
     }
 
-    const float popEnd = APPEAR_SCALE_UP_DURATION + APPEAR_SCALE_DOWN_DURATION + BOUNCE_SCALE_UP_DURATION + BOUNCE_SCALE_DOWN_DURATION;
+    const float popEnd =
+        APPEAR_SCALE_UP_DURATION + APPEAR_SCALE_DOWN_DURATION + BOUNCE_SCALE_UP_DURATION + BOUNCE_SCALE_DOWN_DURATION;
     const float rise = MOVE_DURATION * RISE_DURATION_RATIO;
     _leaderboardCollectSequence
-        .Append(engine::Tweens::Scale(icon, scale * APPEAR_SCALE_MULTIPLIER, APPEAR_SCALE_UP_DURATION).SetEase(engine::Ease::OutSine))
+        .Append(
+            engine::Tweens::Scale(icon, scale * APPEAR_SCALE_MULTIPLIER, APPEAR_SCALE_UP_DURATION).SetEase(engine::Ease::OutSine))
         .Append(engine::Tweens::Scale(icon, scale, APPEAR_SCALE_DOWN_DURATION).SetEase(engine::Ease::InSine))
-        .Append(engine::Tweens::Scale(icon, scale * BOUNCE_SCALE_MULTIPLIER, BOUNCE_SCALE_UP_DURATION).SetEase(engine::Ease::InSine))
+        .Append(
+            engine::Tweens::Scale(icon, scale * BOUNCE_SCALE_MULTIPLIER, BOUNCE_SCALE_UP_DURATION).SetEase(engine::Ease::InSine))
         .Append(engine::Tweens::Scale(icon, scale, BOUNCE_SCALE_DOWN_DURATION).SetEase(engine::Ease::OutSine))
         .Insert(popEnd, engine::Tweens::MoveX(icon, targetPosition.x, MOVE_DURATION).SetEase(_moveXCurve))
         .Insert(popEnd, engine::Tweens::MoveZ(icon, targetPosition.z, MOVE_DURATION).SetEase(_moveZCurve))

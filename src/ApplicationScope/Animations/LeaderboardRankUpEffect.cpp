@@ -1,8 +1,8 @@
 #include "ApplicationScope/Animations/LeaderboardRankUpEffect.h"
 
 #include "ApplicationScope/Animations/EffectBuilder.h"
-#include "Core/UISystem/Components/UIBuilder.h"
 #include "Core/PoolingSystem/BoardObjectPools.h"
+#include "Core/UISystem/Components/UIBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
@@ -22,7 +22,8 @@ LeaderboardRankUpEffect& LeaderboardRankUpEffect::CreateInstance(engine::GameObj
     for (int i = 0; i < ARROW_COUNT; ++i) {
         // Bottom to top, in play order.
         const float y = (static_cast<float>(i) - (ARROW_COUNT - 1) * 0.5f) * ARROW_SPACING;
-        engine::ui::RectTransform& arrow = UIBuilder::CreateRect("Arrow", column.GetGameObject(), {0.5f, 0.5f}, {0.0f, y}, ARROW_SIZE);
+        engine::ui::RectTransform& arrow =
+            UIBuilder::CreateRect("Arrow", column.GetGameObject(), {0.5f, 0.5f}, {0.0f, y}, ARROW_SIZE);
         engine::ui::Image& image = UIBuilder::AddImage(arrow.GetGameObject(), ARROW_SPRITE, ARROW_COLOR);
         arrow.SetLocalRotationZ(90.0f);  // the arrow sprite points right
         arrow.SetLocalScale(engine::Vector3::Zero());
@@ -77,7 +78,9 @@ engine::Routine LeaderboardRankUpEffect::Play(std::shared_ptr<VorelVisualFXData>
         if (arrow == nullptr) continue;
         const float at = static_cast<float>(i) * ARROW_STAGGER_DELAY;
         _rankUpSequence.Insert(at, engine::Tweens::Scale(*arrow, 1.0f, ARROW_APPEAR_DURATION).SetEase(engine::Ease::OutSine))
-            .Insert(at, engine::Tweens::AnchorPosY(*arrow, ARROW_RISE_AMOUNT, ARROW_RISE_DURATION).SetRelative().SetEase(engine::Ease::OutSine));
+            .Insert(at, engine::Tweens::AnchorPosY(*arrow, ARROW_RISE_AMOUNT, ARROW_RISE_DURATION)
+                            .SetRelative()
+                            .SetEase(engine::Ease::OutSine));
         if (i < _arrowImages.size()) {
             if (engine::ui::Image* image = _arrowImages[i].Get()) {
                 _rankUpSequence.Insert(at + ARROW_FADE_START_TIME,
@@ -96,4 +99,6 @@ void LeaderboardRankUpEffect::Stop() {
     if (!_arrowInitialPositions.empty()) RestoreArrows();
 }
 
-void LeaderboardRankUpEffect::ReturnToPool(ObjectPoolManager* pools) { BoardObjectPools::Return<LeaderboardRankUpEffect>(pools, *this); }
+void LeaderboardRankUpEffect::ReturnToPool(ObjectPoolManager* pools) {
+    BoardObjectPools::Return<LeaderboardRankUpEffect>(pools, *this);
+}

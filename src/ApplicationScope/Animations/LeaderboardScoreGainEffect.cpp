@@ -4,8 +4,8 @@
 
 #include "ApplicationScope/UI/VorelText.h"
 #include "ApplicationScope/UI/WidgetBuilder.h"
-#include "Core/UISystem/Components/UIBuilder.h"
 #include "Core/PoolingSystem/BoardObjectPools.h"
+#include "Core/UISystem/Components/UIBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"

@@ -61,7 +61,8 @@ engine::Routine MenuViewCurrencyCollect::Play(std::shared_ptr<VorelVisualFXData>
     ApplyRiseAmount(data->StartWorldPosition.y, targetPosition.y);
 
     _menuViewCollectSequence
-        .Append(engine::Tweens::Scale(item, scale * APPEAR_SCALE_MULTIPLIER, APPEAR_SCALE_UP_DURATION).SetEase(engine::Ease::OutSine))
+        .Append(
+            engine::Tweens::Scale(item, scale * APPEAR_SCALE_MULTIPLIER, APPEAR_SCALE_UP_DURATION).SetEase(engine::Ease::OutSine))
         .Append(engine::Tweens::Scale(item, scale, APPEAR_SCALE_DOWN_DURATION).SetEase(engine::Ease::InSine))
         .Append(engine::Tweens::Scale(item, scale * SCALE_UP_MULTIPLIER2, BOUNCE_SCALE_UP_DURATION).SetEase(engine::Ease::InSine))
         .Append(engine::Tweens::Scale(item, scale, BOUNCE_SCALE_DOWN_DURATION).SetEase(engine::Ease::OutSine))

@@ -9,7 +9,7 @@ class ParticleRef {
 public:
     ParticleRef() = default;
     ParticleRef(engine::ui::ParticleSystem* system) : _component(static_cast<engine::Component*>(system)) {}  // NOLINT
-    ParticleRef(engine::ui::ParticleSystem& system) : ParticleRef(&system) {}                                  // NOLINT
+    ParticleRef(engine::ui::ParticleSystem& system) : ParticleRef(&system) {}                                 // NOLINT
 
     engine::ui::ParticleSystem* Get() const { return static_cast<engine::ui::ParticleSystem*>(_component.Get()); }
     engine::ui::ParticleSystem* operator->() const { return Get(); }

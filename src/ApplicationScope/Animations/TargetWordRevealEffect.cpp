@@ -41,7 +41,9 @@ void TargetWordRevealEffect::Stop() {
     if (auto* particles = _particleSystem.Get()) particles->Stop(true, true);
 }
 
-void TargetWordRevealEffect::ReturnToPool(ObjectPoolManager* pools) { BoardObjectPools::Return<TargetWordRevealEffect>(pools, *this); }
+void TargetWordRevealEffect::ReturnToPool(ObjectPoolManager* pools) {
+    BoardObjectPools::Return<TargetWordRevealEffect>(pools, *this);
+}
 
 void TargetWordRevealEffect::Reset() {
     Stop();

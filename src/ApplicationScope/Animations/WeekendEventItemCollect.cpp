@@ -72,7 +72,8 @@ engine::Routine WeekendEventItemCollect::Play(std::shared_ptr<VorelVisualFXData>
 
     const float width = GetItemWorldWidthAtUnitViewScale();
     engine::Transform* target = data->TargetTransform.Get();
-    const float sourceWidth = start != nullptr ? EffectSpace::LengthIn(own, *start, data->SourceWorldWidth) : data->SourceWorldWidth;
+    const float sourceWidth =
+        start != nullptr ? EffectSpace::LengthIn(own, *start, data->SourceWorldWidth) : data->SourceWorldWidth;
     const float targetWidth =
         target != nullptr ? EffectSpace::LengthIn(own, *target, data->TargetWorldWidth) : data->TargetWorldWidth;
     const float startScale = GetItemScale(width, sourceWidth, FALLBACK_ITEM_SCALE);
@@ -86,12 +87,14 @@ engine::Routine WeekendEventItemCollect::Play(std::shared_ptr<VorelVisualFXData>
     const float lead = ITEM_ANIMATION_START_LEAD_TIME;
     auto at = [lead](float time) { return std::max(0.0f, time - lead); };
     if (image != nullptr) {
-        _itemCollectSequence.Insert(0.0f, engine::Tweens::ColorTo(*image, engine::ui::Color::White(), ITEM_FADE_IN_MOTION_DURATION)
-                                              .SetEase(engine::Ease::OutSine));
+        _itemCollectSequence.Insert(0.0f,
+                                    engine::Tweens::ColorTo(*image, engine::ui::Color::White(), ITEM_FADE_IN_MOTION_DURATION)
+                                        .SetEase(engine::Ease::OutSine));
     }
     if (shadow != nullptr) {
         _itemCollectSequence.Insert(
-            0.0f, engine::Tweens::ColorTo(*shadow, SHADOW_FINAL_COLOR, ITEM_FADE_IN_MOTION_DURATION).SetEase(engine::Ease::OutSine));
+            0.0f,
+            engine::Tweens::ColorTo(*shadow, SHADOW_FINAL_COLOR, ITEM_FADE_IN_MOTION_DURATION).SetEase(engine::Ease::OutSine));
     }
     if (view != nullptr) {
         engine::Transform& viewTransform = view->GetTransform();
@@ -106,19 +109,22 @@ engine::Routine WeekendEventItemCollect::Play(std::shared_ptr<VorelVisualFXData>
             .Insert(0.0f, engine::Tweens::MoveY(viewTransform, -moveDown, ITEM_MOVE_DOWN_DURATION)
                               .SetRelative()
                               .SetEase(engine::Ease::InOutSine))
-            .Insert(at(travel), engine::Tweens::Scale(viewTransform, finalScale, ITEM_MOVE_MOTION_DURATION)
-                                    .SetEase(engine::Ease::InOutSine))
-            .Insert(at(travel), engine::Tweens::MoveX(viewTransform, targetPosition.x, ITEM_MOVE_MOTION_DURATION)
-                                    .SetEase(engine::Ease::InSine))
-            .Insert(at(travel), engine::Tweens::MoveY(viewTransform, targetPosition.y, ITEM_MOVE_MOTION_DURATION)
-                                    .SetEase(engine::Ease::InQuad))
-            .Insert(at(travel), engine::Tweens::MoveZ(viewTransform, targetPosition.z, ITEM_MOVE_MOTION_DURATION)
-                                    .SetEase(engine::Ease::InSine));
+            .Insert(at(travel),
+                    engine::Tweens::Scale(viewTransform, finalScale, ITEM_MOVE_MOTION_DURATION).SetEase(engine::Ease::InOutSine))
+            .Insert(
+                at(travel),
+                engine::Tweens::MoveX(viewTransform, targetPosition.x, ITEM_MOVE_MOTION_DURATION).SetEase(engine::Ease::InSine))
+            .Insert(
+                at(travel),
+                engine::Tweens::MoveY(viewTransform, targetPosition.y, ITEM_MOVE_MOTION_DURATION).SetEase(engine::Ease::InQuad))
+            .Insert(
+                at(travel),
+                engine::Tweens::MoveZ(viewTransform, targetPosition.z, ITEM_MOVE_MOTION_DURATION).SetEase(engine::Ease::InSine));
     }
-    _itemCollectSequence.InsertCallback(at(ITEM_BOUNCE_SCALE_UP_DURATION + ITEM_BOUNCE_SCALE_DOWN_DURATION + ITEM_MOVE_MOTION_DURATION),
-                                        [self, onHit] {
-                                            if (self.Get() != nullptr && onHit) onHit();
-                                        });
+    _itemCollectSequence.InsertCallback(
+        at(ITEM_BOUNCE_SCALE_UP_DURATION + ITEM_BOUNCE_SCALE_DOWN_DURATION + ITEM_MOVE_MOTION_DURATION), [self, onHit] {
+            if (self.Get() != nullptr && onHit) onHit();
+        });
     _itemCollectSequence.SetLink(GetGameObject());
     auto wait = _itemCollectSequence.AwaitCompletion();
     co_await wait;

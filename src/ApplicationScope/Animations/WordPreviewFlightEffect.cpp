@@ -88,7 +88,8 @@ engine::Routine WordPreviewFlightEffect::Play(std::shared_ptr<VorelVisualFXData>
     for (auto* sprite : {_strokeSpriteRenderer.Get(), _bevelSpriteRenderer.Get(), _dropShadowSpriteRenderer.Get()}) {
         if (sprite != nullptr) sprite->SetSize({width, sprite->Size().y});
     }
-    if (auto* base = _baseSpriteRenderer.Get()) base->SetSize({std::max(0.0f, width - _baseSpriteWidthReduction), base->Size().y});
+    if (auto* base = _baseSpriteRenderer.Get())
+        base->SetSize({std::max(0.0f, width - _baseSpriteWidthReduction), base->Size().y});
     if (!data->SortingLayerName.empty()) {
         SetLayer(_strokeSpriteRenderer.Get(), data->SortingLayerName);
         SetLayer(_baseSpriteRenderer.Get(), data->SortingLayerName);
@@ -125,10 +126,12 @@ engine::Routine WordPreviewFlightEffect::Play(std::shared_ptr<VorelVisualFXData>
             if (auto hit = std::exchange(effect->_onHit, {})) hit();
         });
     const float squash = std::max(0.0f, data->HitScaleDownDuration);
-    _flightSequence.Insert(duration, engine::Tweens::Scale(own, landing * data->HitScaleDownScale, squash).SetEase(data->HitScaleDownEase));
-    for (auto* sprite : {_strokeSpriteRenderer.Get(), _baseSpriteRenderer.Get(), _bevelSpriteRenderer.Get(),
-                         _dropShadowSpriteRenderer.Get()}) {
-        if (sprite != nullptr) _flightSequence.Insert(duration, engine::Tweens::Fade(*sprite, 0.0f, squash).SetEase(_fadeOutEase));
+    _flightSequence.Insert(duration,
+                           engine::Tweens::Scale(own, landing * data->HitScaleDownScale, squash).SetEase(data->HitScaleDownEase));
+    for (auto* sprite :
+         {_strokeSpriteRenderer.Get(), _baseSpriteRenderer.Get(), _bevelSpriteRenderer.Get(), _dropShadowSpriteRenderer.Get()}) {
+        if (sprite != nullptr)
+            _flightSequence.Insert(duration, engine::Tweens::Fade(*sprite, 0.0f, squash).SetEase(_fadeOutEase));
     }
     if (text != nullptr) _flightSequence.Insert(duration, engine::Tweens::Fade(*text, 0.0f, squash).SetEase(_fadeOutEase));
     _flightSequence.SetLink(GetGameObject());

@@ -1,10 +1,10 @@
 #include "ApplicationScope/Data/AudioClipList.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <array>
 #include <stdexcept>
+
+#include <nlohmann/json.hpp>
 
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/audio/AudioLibrary.h"
@@ -13,8 +13,9 @@ namespace {
 constexpr const char* LOG_TAG = "AudioClipList";
 
 constexpr std::array<const char*, 12> TILE_BREAK_MEMBERS = {
-    "TileBreak",      "TileBreakWood",  "TileBreakSand",   "TileBreakStone",  "TileBreakIce",    "TileBreakGrass",
-    "TileBreakCottonCandy", "TileBreakOyster", "TileBreakMelon", "TileBreakPillow", "TileBreakSoap", "TileBreakPumpkin",
+    "TileBreak",      "TileBreakWood",   "TileBreakSand",        "TileBreakStone",
+    "TileBreakIce",   "TileBreakGrass",  "TileBreakCottonCandy", "TileBreakOyster",
+    "TileBreakMelon", "TileBreakPillow", "TileBreakSoap",        "TileBreakPumpkin",
 };
 
 engine::AudioClipPtr ClipNamed(const nlohmann::json& entry) {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "ApplicationScope/Data/DailyPuzzleGemWordProgress.h"
-#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 #include "ApplicationScope/Data/LevelProgressSaveData.h"
+#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 #include "Core/ScopeSystem/Utility/Vorel2Int.h"
 
 // The daily puzzle's level in play. DateKey is year * 10000 + month * 100 + day; the daily puzzle

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 #include "ApplicationScope/Data/ProductType.h"
 #include "ApplicationScope/Data/RewardItemData.h"
+#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 
 // A shop product: the store id, how the store treats it, what one purchase grants and the price
 // shown when the store gives none (a currency sign, then a number with a decimal point).

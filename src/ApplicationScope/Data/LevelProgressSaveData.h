@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "ApplicationScope/Data/HintTargetWordProgress.h"
-#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 #include "ApplicationScope/Data/WeekendEventItemSaveData.h"
+#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 #include "GameplayScope/Board/Data/CellType.h"
 
 // The state of a level in play, captured when progress is saved and restored when the level

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 #include "ApplicationScope/Data/LevelProgressSaveData.h"
+#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 
 // The saga level in play, accepted only for the current road, step and level.
 struct SagaJourneyLevelProgressSaveData {

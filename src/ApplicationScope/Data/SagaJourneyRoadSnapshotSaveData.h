@@ -3,8 +3,8 @@
 #include <optional>
 #include <vector>
 
-#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 #include "Core/RemoteConfigSystem/Data/SagaJourneyStepRewardData.h"
+#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 
 // The committed saga road. A snapshot with RoadId 0 or StepCount 0 or less counts as none.
 struct SagaJourneyRoadSnapshotSaveData {

@@ -8,9 +8,9 @@
 #include "Core/AdvertisementSystem/AdvertisementManager.h"
 #include "Core/AdvertisementSystem/BannerService.h"
 #include "Core/TimeSystem/TimeManager.h"
+#include "DataScope/DataScope.h"
 #include "TavrixSDK/Ads/Managers/TavrixAds.h"
 #include "TavrixSDK/Ads/Utility/AdUnitStateDebugger.h"
-#include "DataScope/DataScope.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/scene/Scene.h"
 
@@ -69,15 +69,20 @@ std::vector<services::DebugOption> SROptions::Build() {
         "AddDebugDaysToCurrentDate", [] { return TimeManager::AddDebugDaysToCurrentDate; },
         [](int days) { TimeManager::AddDebugDaysToCurrentDate = days; }));
     options.push_back(Switch(
-        "SaveLevelActive", [] { return DebugLevelFlags::SaveLevelActive; }, [](bool on) { DebugLevelFlags::SaveLevelActive = on; }));
+        "SaveLevelActive", [] { return DebugLevelFlags::SaveLevelActive; },
+        [](bool on) { DebugLevelFlags::SaveLevelActive = on; }));
     options.push_back(Switch(
-        "ShowFirstLetter", [] { return DebugLevelFlags::ShowFirstLetter; }, [](bool on) { DebugLevelFlags::ShowFirstLetter = on; }));
-    options.push_back(Switch("DisplayLoggingActive", [] { return TavrixLog::DisplayLoggingActive(); },
-                             [](bool on) { TavrixLog::SetDisplayLoggingActive(on); }));
-    options.push_back(Switch("FileLoggingActive", [] { return TavrixLog::FileLoggingActive(); },
-                             [](bool on) { TavrixLog::SetFileLoggingActive(on); }));
-    options.push_back(Switch("IncludeStackTrace", [] { return TavrixLog::IncludeStackTrace(); },
-                             [](bool on) { TavrixLog::SetIncludeStackTrace(on); }));
+        "ShowFirstLetter", [] { return DebugLevelFlags::ShowFirstLetter; },
+        [](bool on) { DebugLevelFlags::ShowFirstLetter = on; }));
+    options.push_back(Switch(
+        "DisplayLoggingActive", [] { return TavrixLog::DisplayLoggingActive(); },
+        [](bool on) { TavrixLog::SetDisplayLoggingActive(on); }));
+    options.push_back(Switch(
+        "FileLoggingActive", [] { return TavrixLog::FileLoggingActive(); },
+        [](bool on) { TavrixLog::SetFileLoggingActive(on); }));
+    options.push_back(Switch(
+        "IncludeStackTrace", [] { return TavrixLog::IncludeStackTrace(); },
+        [](bool on) { TavrixLog::SetIncludeStackTrace(on); }));
     options.push_back(Action("SendLogs", [] { TavrixLog::SendLogs(); }));
     options.push_back(Action("WinLevel", [] {
         if (IDebugLevel* game = RunningGame()) game->DebugWinLevel();
@@ -98,10 +103,12 @@ std::vector<services::DebugOption> SROptions::Build() {
     }));
     options.push_back(Switch(
         "BannerActive", [] { return BannerService::BannerActive; }, [](bool on) { BannerService::BannerActive = on; }));
-    options.push_back(Switch("InterstitialActive", [] { return AdvertisementManager::DebuggerInterActive; },
-                             [](bool on) { AdvertisementManager::DebuggerInterActive = on; }));
-    options.push_back(Switch("SkipRewarded", [] { return AdvertisementManager::DebuggerRewardedSkipActive; },
-                             [](bool on) { AdvertisementManager::DebuggerRewardedSkipActive = on; }));
+    options.push_back(Switch(
+        "InterstitialActive", [] { return AdvertisementManager::DebuggerInterActive; },
+        [](bool on) { AdvertisementManager::DebuggerInterActive = on; }));
+    options.push_back(Switch(
+        "SkipRewarded", [] { return AdvertisementManager::DebuggerRewardedSkipActive; },
+        [](bool on) { AdvertisementManager::DebuggerRewardedSkipActive = on; }));
     options.push_back(Inventory("Coins", ItemType::Coin));
     options.push_back(Inventory("Lives", ItemType::Life));
     options.push_back(Inventory("Hints", ItemType::Hint));

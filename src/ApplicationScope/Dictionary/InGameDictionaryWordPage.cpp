@@ -54,11 +54,13 @@ engine::GameObject& CreateLookHolder(engine::GameObject& button, const std::stri
 VorelButton& CreateFeedbackButton(engine::GameObject& parent, const std::string& name, float x, Color activeColor,
                                   const std::string& sign, engine::GameObject*& defaultParent, engine::GameObject*& activeParent,
                                   engine::GameObject*& deactiveParent) {
-    RectTransform& rect = UIBuilder::CreateRect(name, parent, {0.0f, 0.5f}, {x, 0.0f}, {FEEDBACK_BUTTON_SIZE, FEEDBACK_BUTTON_SIZE});
+    RectTransform& rect =
+        UIBuilder::CreateRect(name, parent, {0.0f, 0.5f}, {x, 0.0f}, {FEEDBACK_BUTTON_SIZE, FEEDBACK_BUTTON_SIZE});
     UIBuilder::AddImage(rect.GetGameObject(), UIBuilder::CIRCLE_SPRITE, Color::Clear(), true);
     defaultParent = &CreateLookHolder(rect.GetGameObject(), "Default", FEEDBACK_DEFAULT_COLOR, Color::White(), sign);
     activeParent = &CreateLookHolder(rect.GetGameObject(), "Active", activeColor, Color::White(), sign);
-    deactiveParent = &CreateLookHolder(rect.GetGameObject(), "Deactive", FEEDBACK_DEACTIVE_COLOR, FEEDBACK_DEACTIVE_TEXT_COLOR, sign);
+    deactiveParent =
+        &CreateLookHolder(rect.GetGameObject(), "Deactive", FEEDBACK_DEACTIVE_COLOR, FEEDBACK_DEACTIVE_TEXT_COLOR, sign);
     activeParent->SetActive(false);
     deactiveParent->SetActive(false);
     return rect.GetGameObject().AddComponent<VorelButton>();
@@ -100,30 +102,32 @@ InGameDictionaryWordPage& InGameDictionaryWordPage::CreateInstance(engine::GameO
     content.SetAnchoredPosition({0.0f, 0.0f});
     page._content = &content;
 
-    RectTransform& word = UIBuilder::CreateRect("Word", contentObject, {0.0f, 1.0f}, {WORD_LEFT, WORD_Y}, {DEFAULT_WORD_WIDTH, 120.0f});
+    RectTransform& word =
+        UIBuilder::CreateRect("Word", contentObject, {0.0f, 1.0f}, {WORD_LEFT, WORD_Y}, {DEFAULT_WORD_WIDTH, 120.0f});
     word.SetPivot({0.0f, 0.5f});
     word.SetAnchoredPosition({WORD_LEFT, WORD_Y});
     VorelText& wordText = WidgetBuilder::AddLabel(word.GetGameObject(), WORD_FONT_SIZE, UIBuilder::POPUP_TEXT_COLOR);
     wordText.SetAlignment(engine::ui::TextAlignment::Left);
     page._wordText = &wordText;
 
-    RectTransform& buttons = UIBuilder::CreateRect("Buttons", contentObject, {0.0f, 1.0f}, {0.0f, WORD_Y}, {BUTTONS_WIDTH, FEEDBACK_BUTTON_SIZE});
+    RectTransform& buttons =
+        UIBuilder::CreateRect("Buttons", contentObject, {0.0f, 1.0f}, {0.0f, WORD_Y}, {BUTTONS_WIDTH, FEEDBACK_BUTTON_SIZE});
     buttons.SetAnchoredPosition({WORD_LEFT + DEFAULT_WORD_WIDTH + WORD_BUTTONS_SPACING + BUTTONS_WIDTH * 0.5f, WORD_Y});
     page._buttonsParent = &buttons;
     engine::GameObject* likeDefault = nullptr;
     engine::GameObject* likeActive = nullptr;
     engine::GameObject* likeDeactive = nullptr;
-    page._likeButton = &CreateFeedbackButton(buttons.GetGameObject(), "LikeButton", FEEDBACK_BUTTON_SIZE * 0.5f, LIKE_ACTIVE_COLOR,
-                                             "\u263A", likeDefault, likeActive, likeDeactive);
+    page._likeButton = &CreateFeedbackButton(buttons.GetGameObject(), "LikeButton", FEEDBACK_BUTTON_SIZE * 0.5f,
+                                             LIKE_ACTIVE_COLOR, "\u263A", likeDefault, likeActive, likeDeactive);
     page._likeDefaultParent = likeDefault;
     page._likeActiveParent = likeActive;
     page._likeDeactiveParent = likeDeactive;
     engine::GameObject* dislikeDefault = nullptr;
     engine::GameObject* dislikeActive = nullptr;
     engine::GameObject* dislikeDeactive = nullptr;
-    page._dislikeButton = &CreateFeedbackButton(buttons.GetGameObject(), "DislikeButton",
-                                                FEEDBACK_BUTTON_SIZE * 1.5f + BUTTONS_GAP, DISLIKE_ACTIVE_COLOR, "\u2639",
-                                                dislikeDefault, dislikeActive, dislikeDeactive);
+    page._dislikeButton =
+        &CreateFeedbackButton(buttons.GetGameObject(), "DislikeButton", FEEDBACK_BUTTON_SIZE * 1.5f + BUTTONS_GAP,
+                              DISLIKE_ACTIVE_COLOR, "\u2639", dislikeDefault, dislikeActive, dislikeDeactive);
     page._dislikeDefaultParent = dislikeDefault;
     page._dislikeActiveParent = dislikeActive;
     page._dislikeDeactiveParent = dislikeDeactive;
@@ -132,7 +136,8 @@ InGameDictionaryWordPage& InGameDictionaryWordPage::CreateInstance(engine::GameO
                                                       {DEFINITION_WIDTH, DEFINITION_FONT_SIZE});
     definition.SetPivot({0.5f, 1.0f});
     definition.SetAnchoredPosition({0.0f, DEFINITION_TOP});
-    VorelText& definitionText = WidgetBuilder::AddLabel(definition.GetGameObject(), DEFINITION_FONT_SIZE, UIBuilder::POPUP_TEXT_COLOR);
+    VorelText& definitionText =
+        WidgetBuilder::AddLabel(definition.GetGameObject(), DEFINITION_FONT_SIZE, UIBuilder::POPUP_TEXT_COLOR);
     definitionText.ToggleAutoSize(false);
     definitionText.SetFontSize(DEFINITION_FONT_SIZE);
     definitionText.SetAlignment(engine::ui::TextAlignment::TopLeft);
@@ -416,7 +421,8 @@ void InGameDictionaryWordPage::OnDrag(engine::ui::PointerEventData& eventData) {
     if (_dragAxis == InGameDictionaryDragAxis::None) {
         if (delta.x * delta.x + delta.y * delta.y < DRAG_AXIS_LOCK_THRESHOLD * DRAG_AXIS_LOCK_THRESHOLD) return;
         // Ties go to the vertical axis.
-        _dragAxis = std::abs(delta.x) > std::abs(delta.y) ? InGameDictionaryDragAxis::Horizontal : InGameDictionaryDragAxis::Vertical;
+        _dragAxis =
+            std::abs(delta.x) > std::abs(delta.y) ? InGameDictionaryDragAxis::Horizontal : InGameDictionaryDragAxis::Vertical;
     }
     if (_dragAxis == InGameDictionaryDragAxis::Horizontal) {
         _horizontalDragOffset = delta.x;
@@ -438,11 +444,13 @@ void InGameDictionaryWordPage::ApplyVerticalScroll(float deltaY) {
     const float maxScroll = GetMaxVerticalScroll();
     if (maxScroll <= 0.0f) return;
     if (RectTransform* content = _content.Get()) {
-        content->SetAnchoredPosition({content->AnchoredPosition().x, std::clamp(_verticalContentStartY + deltaY, 0.0f, maxScroll)});
+        content->SetAnchoredPosition(
+            {content->AnchoredPosition().x, std::clamp(_verticalContentStartY + deltaY, 0.0f, maxScroll)});
     }
 }
 
-bool InGameDictionaryWordPage::ToParentLocal(engine::Vector2 screenPoint, const engine::ui::Camera* camera, engine::Vector2& local) const {
+bool InGameDictionaryWordPage::ToParentLocal(engine::Vector2 screenPoint, const engine::ui::Camera* camera,
+                                             engine::Vector2& local) const {
     const auto* rect = dynamic_cast<const RectTransform*>(&GetTransform());
     const RectTransform* parent = rect != nullptr ? rect->ParentRectTransform() : nullptr;
     if (parent == nullptr) return false;

@@ -1,17 +1,17 @@
 #pragma once
-#include "ApplicationScope/UI/VorelButton.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/ScrollRect.h"
 #include <functional>
 #include <optional>
 #include <string>
 
-#include "Core/PoolingSystem/IPoolable.h"
 #include "ApplicationScope/Dictionary/InGameDictionaryDragAxis.h"
+#include "ApplicationScope/UI/VorelButton.h"
+#include "Core/PoolingSystem/IPoolable.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Vector2.h"
 #include "engine/scene/WeakRef.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 
 class VorelButton;
 class VorelText;
@@ -69,8 +69,8 @@ public:
     std::optional<bool> WordFeedback() const { return _wordFeedback; }
     const std::string& GetWordText() const;
     const std::string& GetDefinitionText() const;
-    float GetContentHeight() const;   // the content's height as laid out
-    float GetContentY() const;        // 0 at the top, growing as the content scrolls up
+    float GetContentHeight() const;  // the content's height as laid out
+    float GetContentY() const;       // 0 at the top, growing as the content scrolls up
     float GetMaxVerticalScroll() const;
     float GetViewportHeight() const;
     VorelButton* GetLikeButton() const { return _likeButton.Get(); }

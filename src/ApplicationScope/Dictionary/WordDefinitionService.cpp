@@ -13,8 +13,8 @@
 #include "ResourcesScope/Data/LevelData.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/Files.h"
-#include "engine/io/TextUtf.h"
 #include "engine/io/JsonText.h"
+#include "engine/io/TextUtf.h"
 
 namespace {
 std::string ReadString(const nlohmann::json& object, const char* member) {

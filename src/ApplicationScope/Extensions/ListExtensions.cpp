@@ -32,7 +32,8 @@ std::vector<int> ListExtensions::StringToIntArray(std::string_view text) {
     size_t start = 0;
     for (;;) {
         const size_t comma = text.find(',', start);
-        const std::string_view part = text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+        const std::string_view part =
+            text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
         int value = 0;
         values.push_back(TryParseInt(part, value) ? value : 0);
         if (comma == std::string_view::npos) break;

@@ -14,9 +14,9 @@ public:
 
     // Split at ',' keeping empty parts; a part that is not a 32-bit integer reads 0.
     static std::vector<int> StringToIntArray(std::string_view text);
-    static std::string IntArrayToString(const std::vector<int>& values);  // "" for no values
+    static std::string IntArrayToString(const std::vector<int>& values);   // "" for no values
     static std::string BoolArrayToString(const std::vector<bool>& flags);  // '1' / '0' per flag
-    static std::vector<bool> StringToBoolArray(std::string_view text);      // true only for '1'
+    static std::vector<bool> StringToBoolArray(std::string_view text);     // true only for '1'
 
     // Fisher-Yates in place; lists of 0 or 1 elements stay as they are.
     template <class T>

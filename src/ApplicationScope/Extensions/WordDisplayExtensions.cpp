@@ -1,9 +1,9 @@
 #include "ApplicationScope/Extensions/WordDisplayExtensions.h"
 
+#include <utility>
+
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
-
-#include <utility>
 
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "engine/io/TextUtf.h"

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 #include "ApplicationScope/Leaderboard/LeaderboardBotScoreEntry.h"
+#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 
 // One simulated player of a season. Its live score never falls during the season.
 struct LeaderboardBotData {

@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 #include "ApplicationScope/Leaderboard/LeaderboardBotData.h"
+#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 
 // The saved season under c_2872. Season times are seconds of the time manager's clock.
 struct LeaderboardBotSaveData {

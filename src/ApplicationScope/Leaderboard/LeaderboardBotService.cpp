@@ -36,13 +36,15 @@ std::vector<bool> ChooseFrameBots(LeaderboardRandom& random, const std::vector<i
     const int n = static_cast<int>(finalScores.size());
     std::vector<bool> isFrameBot(static_cast<size_t>(n), false);
     if (n == 0) return isFrameBot;
-    const double ratio = LeaderboardConstants::LEADERBOARD_FRAME_BOT_RATIO_MIN +
-                         (LeaderboardConstants::LEADERBOARD_FRAME_BOT_RATIO_MAX - LeaderboardConstants::LEADERBOARD_FRAME_BOT_RATIO_MIN) *
-                             random.NextDouble();
+    const double ratio =
+        LeaderboardConstants::LEADERBOARD_FRAME_BOT_RATIO_MIN +
+        (LeaderboardConstants::LEADERBOARD_FRAME_BOT_RATIO_MAX - LeaderboardConstants::LEADERBOARD_FRAME_BOT_RATIO_MIN) *
+            random.NextDouble();
     const int count = std::min(n, RoundHalfEven(n * ratio));
     std::vector<int> order(static_cast<size_t>(n));
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return finalScores[static_cast<size_t>(a)] > finalScores[static_cast<size_t>(b)]; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return finalScores[static_cast<size_t>(a)] > finalScores[static_cast<size_t>(b)]; });
     const int top = std::min(LeaderboardConstants::LEADERBOARD_FRAME_TOP_RANK_COUNT, n);
     const float topShare = LeaderboardConstants::LEADERBOARD_FRAME_TOP_RANK_RATIO * static_cast<float>(count);
     const int inTop = std::min(top, std::max(RoundHalfEven(static_cast<double>(topShare)), count + top - n));

@@ -7,8 +7,8 @@
 #include "ApplicationScope/Leaderboard/LeaderboardRandom.h"
 
 LeaderboardBotTimelineBuilder::Timeline LeaderboardBotTimelineBuilder::Build(int plannedScore, bool startsAtZero,
-                                                                            LeaderboardRandom& random,
-                                                                            const LeaderboardData& config) {
+                                                                             LeaderboardRandom& random,
+                                                                             const LeaderboardData& config) {
     Timeline timeline;
     if (plannedScore <= 0) return timeline;
     const std::vector<int> amounts = CreateIncreaseAmounts(plannedScore, random, config);

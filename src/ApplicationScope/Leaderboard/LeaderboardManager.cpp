@@ -45,8 +45,8 @@ void LeaderboardManager::Initialize() {
     VorelManager::Initialize();
     if (_connectivityManager != nullptr) {
         _isConnected = _connectivityManager->IsConnected();
-        _connectionChanged = _connectivityManager->OnConnectionUpdated.Subscribe(
-            [this](bool connected) { OnConnectionUpdated(connected); });
+        _connectionChanged =
+            _connectivityManager->OnConnectionUpdated.Subscribe([this](bool connected) { OnConnectionUpdated(connected); });
     }
     if (!IsUnlocked()) return;
     EnsureCurrentSeason();
@@ -207,7 +207,8 @@ void LeaderboardManager::SettleSeason() {
     SendRaceResult(rank, score);
     if (_leaderboardRewardService != nullptr) {
         const size_t podiumSize = std::min<size_t>(entries.size(), LeaderboardConstants::TOP_THREE_COUNT);
-        _leaderboardRewardService->SettleSeason(rank, score, std::vector<LeaderboardEntry>(entries.begin(), entries.begin() + podiumSize));
+        _leaderboardRewardService->SettleSeason(rank, score,
+                                                std::vector<LeaderboardEntry>(entries.begin(), entries.begin() + podiumSize));
     }
     BeginAwaitingNextSeason(score);
     OnSeasonSettled.Invoke();
@@ -218,8 +219,9 @@ void LeaderboardManager::SendRaceResult(int rank, int score) {
     const int completed = dataScope->GetPlayerConfig(Keys::LEADERBOARD_COMPLETED_COUNT_KEY) + 1;
     dataScope->UpdatePlayerConfig(Keys::LEADERBOARD_COMPLETED_COUNT_KEY, completed);
     const int frameId = _profileService != nullptr ? _profileService->GetSelectedFrameId() : 0;
-    const int frameLevel =
-        frameId == LeaderboardConstants::LEADERBOARD_FRAME_ID && _profileService != nullptr ? _profileService->GetLeaderboardWinCount() : 0;
+    const int frameLevel = frameId == LeaderboardConstants::LEADERBOARD_FRAME_ID && _profileService != nullptr
+                               ? _profileService->GetLeaderboardWinCount()
+                               : 0;
     TavrixAnalytics::SendEvent(LeaderboardConstants::RACE_RESULT_EVENT_NAME, {{"rank_id", completed},
                                                                               {"rank", rank},
                                                                               {"collect_total", score},
@@ -250,7 +252,8 @@ void LeaderboardManager::StartNewSeason() {
     dataScope->UpdatePlayerConfigInt64(Keys::LEADERBOARD_SEASON_END_KEY, key + LeaderboardConstants::TOURNAMENT_DURATION_SECONDS);
     dataScope->UpdatePlayerConfig(Keys::LEADERBOARD_PLAYER_SCORE_KEY, 0);
     if (_leaderboardBotService != nullptr) {
-        _leaderboardBotService->CreateBots(key, LeaderboardConstants::BOT_COUNT, AvatarCount(), FrameCount(), lastScore, lastRank);
+        _leaderboardBotService->CreateBots(key, LeaderboardConstants::BOT_COUNT, AvatarCount(), FrameCount(), lastScore,
+                                           lastRank);
     }
     ReleaseBotNames();  // the bots carry their names now
 }
@@ -361,7 +364,8 @@ void LeaderboardManager::ReleaseBotNames() {
 
 std::string LeaderboardManager::GetPlayerName() const {
     const DataScope* dataScope = GetDataScope();
-    const std::string name = dataScope != nullptr ? dataScope->GetPlayerConfigString(Keys::LEADERBOARD_PLAYER_NAME_KEY) : std::string{};
+    const std::string name =
+        dataScope != nullptr ? dataScope->GetPlayerConfigString(Keys::LEADERBOARD_PLAYER_NAME_KEY) : std::string{};
     return name.empty() ? std::string(LeaderboardConstants::PLAYER_NAME) : name;
 }
 
@@ -372,7 +376,8 @@ LeaderboardTutorialStep LeaderboardManager::GetTutorialStep() const {
 }
 
 void LeaderboardManager::SetTutorialStep(LeaderboardTutorialStep step) {
-    if (DataScope* dataScope = GetDataScope()) dataScope->UpdatePlayerConfig(Keys::LEADERBOARD_TUTORIAL_STEP_KEY, static_cast<int>(step));
+    if (DataScope* dataScope = GetDataScope())
+        dataScope->UpdatePlayerConfig(Keys::LEADERBOARD_TUTORIAL_STEP_KEY, static_cast<int>(step));
 }
 
 void LeaderboardManager::SetPlayerName(std::string_view name) {
@@ -387,7 +392,8 @@ std::string LeaderboardManager::CreateSuggestedPlayerName() {
     LeaderboardRandom random;
     if (!IsUnlocked()) return LeaderboardNameUtility::CreateName(random);
     EnsureCurrentSeason();
-    std::set<std::string> used = _leaderboardBotService != nullptr ? _leaderboardBotService->GetUsedNames() : std::set<std::string>{};
+    std::set<std::string> used =
+        _leaderboardBotService != nullptr ? _leaderboardBotService->GetUsedNames() : std::set<std::string>{};
     return LeaderboardNameUtility::CreateUniqueName(random, used);
 }
 
@@ -398,7 +404,9 @@ bool LeaderboardManager::ShouldStartIconTutorial() const {
     return IsUnlocked() && GetTutorialStep() == LeaderboardTutorialStep::Icon && GetPlayerScore() > 0;
 }
 
-bool LeaderboardManager::ShouldStartInfoTutorial() const { return IsUnlocked() && GetTutorialStep() == LeaderboardTutorialStep::Info; }
+bool LeaderboardManager::ShouldStartInfoTutorial() const {
+    return IsUnlocked() && GetTutorialStep() == LeaderboardTutorialStep::Info;
+}
 
 bool LeaderboardManager::ShouldShowJoinPopup() const {
     if (!IsUnlocked()) return false;
@@ -407,7 +415,9 @@ bool LeaderboardManager::ShouldShowJoinPopup() const {
            (step == LeaderboardTutorialStep::Icon && GetPlayerScore() <= 0);
 }
 
-bool LeaderboardManager::HasPendingTutorial() const { return IsUnlocked() && GetTutorialStep() != LeaderboardTutorialStep::Completed; }
+bool LeaderboardManager::HasPendingTutorial() const {
+    return IsUnlocked() && GetTutorialStep() != LeaderboardTutorialStep::Completed;
+}
 
 void LeaderboardManager::MarkIntroCompleted() {
     if (GetTutorialStep() == LeaderboardTutorialStep::Intro) SetTutorialStep(LeaderboardTutorialStep::Icon);
@@ -437,8 +447,11 @@ bool LeaderboardManager::HasPendingLeaderboardFrameReward() const {
     return _leaderboardRewardService != nullptr && _leaderboardRewardService->HasPendingLeaderboardFrameReward();
 }
 
-bool LeaderboardManager::ClaimReward() { return _leaderboardRewardService != nullptr && _leaderboardRewardService->ClaimReward(); }
+bool LeaderboardManager::ClaimReward() {
+    return _leaderboardRewardService != nullptr && _leaderboardRewardService->ClaimReward();
+}
 
 std::vector<LeaderboardEntry> LeaderboardManager::GetFinishedPodium() const {
-    return _leaderboardRewardService != nullptr ? _leaderboardRewardService->GetFinishedPodium() : std::vector<LeaderboardEntry>{};
+    return _leaderboardRewardService != nullptr ? _leaderboardRewardService->GetFinishedPodium()
+                                                : std::vector<LeaderboardEntry>{};
 }

@@ -66,7 +66,7 @@ public:
     bool IsConnected() const;
 
     // ---- player name ----
-    std::string GetPlayerName() const;  // "Player" while none is stored
+    std::string GetPlayerName() const;          // "Player" while none is stored
     void SetPlayerName(std::string_view name);  // sanitised; a new suggestion when nothing is left
     std::string CreateSuggestedPlayerName();    // unique against the current bots when unlocked
 
@@ -109,11 +109,11 @@ private:
     int AvatarCount() const;
     int FrameCount() const;
 
-    TimeManager* _timeManager = nullptr;                          // injected
-    ProfileService* _profileService = nullptr;                    // injected
-    LeaderboardBotService* _leaderboardBotService = nullptr;      // injected
+    TimeManager* _timeManager = nullptr;                            // injected
+    ProfileService* _profileService = nullptr;                      // injected
+    LeaderboardBotService* _leaderboardBotService = nullptr;        // injected
     LeaderboardRewardService* _leaderboardRewardService = nullptr;  // injected
-    ConnectivityManager* _connectivityManager = nullptr;          // injected
+    ConnectivityManager* _connectivityManager = nullptr;            // injected
     std::shared_ptr<VorelTask> _seasonSettleTask;
     std::shared_ptr<VorelTask> _botNamesLoadTask;
     std::optional<std::string> _botNamesLanguage;

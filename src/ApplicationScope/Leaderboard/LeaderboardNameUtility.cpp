@@ -32,17 +32,18 @@ std::vector<std::string> LeaderboardNameUtility::ParseBotNames(std::string_view 
 }
 
 std::vector<std::string> LeaderboardNameUtility::CreateBotNames(LeaderboardRandom& random, int count,
-                                                               std::vector<std::string> languageNames) {
+                                                                std::vector<std::string> languageNames) {
     std::vector<std::string> result;
     if (count <= 0) return result;
     std::set<std::string> usedNames;
     const float share = static_cast<float>(count) * LeaderboardConstants::LANGUAGE_BOT_NAME_RATIO;
-    const int wanted = std::min(static_cast<int>(std::nearbyint(static_cast<double>(share))),
-                                static_cast<int>(languageNames.size()));
+    const int wanted =
+        std::min(static_cast<int>(std::nearbyint(static_cast<double>(share))), static_cast<int>(languageNames.size()));
     const int length = static_cast<int>(languageNames.size());
     for (int idx = 0; wanted > 0 && idx < length && static_cast<int>(result.size()) < wanted; ++idx) {
         std::swap(languageNames[static_cast<size_t>(idx)], languageNames[static_cast<size_t>(random.Next(idx, length))]);
-        if (usedNames.insert(languageNames[static_cast<size_t>(idx)]).second) result.push_back(languageNames[static_cast<size_t>(idx)]);
+        if (usedNames.insert(languageNames[static_cast<size_t>(idx)]).second)
+            result.push_back(languageNames[static_cast<size_t>(idx)]);
     }
     while (static_cast<int>(result.size()) < count) result.push_back(CreateUniqueName(random, usedNames));
     for (int j = count; j >= 2; --j) std::swap(result[static_cast<size_t>(j - 1)], result[static_cast<size_t>(random.Next(j))]);

@@ -15,8 +15,7 @@ public:
     static constexpr int MAX_PLAYER_NAME_LENGTH = 10;
 
     static std::vector<std::string> ParseBotNames(std::string_view text);  // comma list, trimmed, no empties
-    static std::vector<std::string> CreateBotNames(LeaderboardRandom& random, int count,
-                                                   std::vector<std::string> languageNames);
+    static std::vector<std::string> CreateBotNames(LeaderboardRandom& random, int count, std::vector<std::string> languageNames);
     static std::string CreateName(LeaderboardRandom& random);
     static std::string CreateUniqueName(LeaderboardRandom& random, std::set<std::string>& usedNames);
     static std::string SanitizeName(std::string_view name);  // UTF-8 in and out

@@ -24,6 +24,4 @@ int LeaderboardRandom::Next(int minInclusive, int maxExclusive) {
     return static_cast<int>(minInclusive + static_cast<int64_t>(draw));
 }
 
-double LeaderboardRandom::NextDouble() {
-    return static_cast<double>(_engine()) / 4294967296.0;
-}
+double LeaderboardRandom::NextDouble() { return static_cast<double>(_engine()) / 4294967296.0; }

@@ -2,11 +2,11 @@
 
 #include <optional>
 
-#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 #include "ApplicationScope/Leaderboard/LeaderboardConstants.h"
 #include "ApplicationScope/Leaderboard/ProfileService.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
+#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 #include "DataScope/DataScope.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
 #include "engine/io/JsonText.h"
@@ -60,7 +60,8 @@ RewardData LeaderboardRewardService::GetRewardForRank(int rank) const {
 
 LeaderboardRewardState LeaderboardRewardService::CurrentState() const {
     const DataScope* dataScope = GetDataScope();
-    const int stored = dataScope != nullptr ? dataScope->GetPlayerConfig(PlayerConfigKeyConstants::LEADERBOARD_REWARD_STATE_KEY) : 0;
+    const int stored =
+        dataScope != nullptr ? dataScope->GetPlayerConfig(PlayerConfigKeyConstants::LEADERBOARD_REWARD_STATE_KEY) : 0;
     return stored == 1 || stored == 2 ? static_cast<LeaderboardRewardState>(stored) : LeaderboardRewardState::None;
 }
 

@@ -62,7 +62,8 @@ int ProfileService::GetSelectedFrameId() const {
 
 void ProfileService::SetSelectedFrameId(int id) {
     if (DataScope* dataScope = GetDataScope()) {
-        dataScope->UpdatePlayerConfig(PlayerConfigKeyConstants::SELECTED_FRAME_ID_KEY, CanSelectFrame(id) ? id : DEFAULT_FRAME_ID);
+        dataScope->UpdatePlayerConfig(PlayerConfigKeyConstants::SELECTED_FRAME_ID_KEY,
+                                      CanSelectFrame(id) ? id : DEFAULT_FRAME_ID);
     }
 }
 
@@ -72,7 +73,8 @@ bool ProfileService::IsLeaderboardFrameUnlocked() const {
 }
 
 void ProfileService::UnlockLeaderboardFrame() {
-    if (DataScope* dataScope = GetDataScope()) dataScope->UpdatePlayerConfig(PlayerConfigKeyConstants::LEADERBOARD_FRAME_UNLOCKED_KEY, 1);
+    if (DataScope* dataScope = GetDataScope())
+        dataScope->UpdatePlayerConfig(PlayerConfigKeyConstants::LEADERBOARD_FRAME_UNLOCKED_KEY, 1);
 }
 
 void ProfileService::UnlockAndSelectLeaderboardFrame() {

@@ -1,8 +1,8 @@
 #include "ApplicationScope/Managers/AdjustManager.h"
 
-#include <fmt/format.h>
-
 #include <array>
+
+#include <fmt/format.h>
 
 #include "ApplicationScope/Managers/FirebaseManager.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
@@ -54,7 +54,9 @@ void AdjustManager::CreateMembers(BaseScope& scope) {
     }
 }
 
-void AdjustManager::DeclareMembers(InjectionMembers& members) { members.Of<AdjustManager, VorelManager>().Inject(_firebaseManager); }
+void AdjustManager::DeclareMembers(InjectionMembers& members) {
+    members.Of<AdjustManager, VorelManager>().Inject(_firebaseManager);
+}
 
 void AdjustManager::Initialize() {
     if (_isInitialized) return;
@@ -63,7 +65,8 @@ void AdjustManager::Initialize() {
     engine::GameObject& container = engine::GameObject::Create("AdjustManagerContainer", &GetGameObject());
     RegisterAttributionTemplate();
     const TemplateRegistry::ObjectTemplate objectTemplate =
-        GetResourcesScope() != nullptr ? GetResourcesScope()->GetAdjustTemplate() : TemplateRegistry::Find(ResourcesScope::ATTRIBUTION_TEMPLATE_PATH);
+        GetResourcesScope() != nullptr ? GetResourcesScope()->GetAdjustTemplate()
+                                       : TemplateRegistry::Find(ResourcesScope::ATTRIBUTION_TEMPLATE_PATH);
     objectTemplate.Instantiate(&container);
     const bool sandbox = DefineSymbolUtility::IsDevelopmentMode();
 
@@ -96,15 +99,16 @@ void AdjustManager::SetUserConsent(bool isConsentSet, bool hasConsent) {
         });
         if (!info) {
             TavrixCrashlytics::SendNonFatalLog("Adjust Attribution is null", true);
-            TavrixCrashlytics::SendNonFatalException(services::NonFatalException{"NullReferenceException", "Adjust Attribution is null"});
+            TavrixCrashlytics::SendNonFatalException(
+                services::NonFatalException{"NullReferenceException", "Adjust Attribution is null"});
             return;
         }
         manager->OnAttribution(info->network, info->campaign, info->adGroup, info->creative);
     });
 }
 
-void AdjustManager::OnAttribution(const std::string& network, const std::string& campaign,
-                                  const std::string& adGroup, const std::string& creative) {
+void AdjustManager::OnAttribution(const std::string& network, const std::string& campaign, const std::string& adGroup,
+                                  const std::string& creative) {
     TavrixLog::Log("Adjust Attribution Info: Network: " + network + " Campaign: " + campaign + " Ad Group: " + adGroup +
                        " Creative: " + creative,
                    TAG);

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <utility>
 
+#include "ApplicationScope/UI/MainMenuBackgroundView.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/ScopeSystem/VorelTask.h"
 #include "Core/UISystem/Managers/UILayerManager.h"
 #include "DataScope/DataScope.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
-#include "ApplicationScope/UI/MainMenuBackgroundView.h"
 #include "ResourcesScope/ResourcesScope.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
@@ -138,7 +138,8 @@ engine::Routine BackgroundManager::LoadIndexSprite(int backgroundIndex, engine::
     if (IsDrawable(sprite)) co_return;
     sprite = {};
     engine::ui::Sprite loaded;
-    co_await resources->LoadGameplayBackgroundAsync(backgroundIndex, [&loaded](engine::ui::Sprite result) { loaded = std::move(result); });
+    co_await resources->LoadGameplayBackgroundAsync(backgroundIndex,
+                                                    [&loaded](engine::ui::Sprite result) { loaded = std::move(result); });
     if (!IsDrawable(loaded)) co_return;
     _backgroundSpriteCache[id] = loaded;
     sprite = std::move(loaded);
@@ -222,7 +223,9 @@ engine::Routine BackgroundManager::ResolvePendingNextChapterIfNeeded() {
 
 void BackgroundManager::StartNextChapterAnimation(std::function<void()> onComplete) {
     InputLock::MainMenuInputLock().Increase(NEXT_CHAPTER_ANIMATION_LOCK_KEY);
-    auto routine = [this, onComplete = std::move(onComplete)]() mutable { return NextChapterAnimationRoutine(std::move(onComplete)); };
+    auto routine = [this, onComplete = std::move(onComplete)]() mutable {
+        return NextChapterAnimationRoutine(std::move(onComplete));
+    };
     StartTask(std::move(routine));
 }
 
@@ -237,7 +240,8 @@ engine::Routine BackgroundManager::NextChapterAnimationRoutine(std::function<voi
     co_await LoadIndexSprite(advance.DisplayIndex, incoming);
 
     ResourcesScope* resources = GetResourcesScope();
-    engine::GameObject* layer = _uiLayerManager != nullptr ? _uiLayerManager->GetLayerParent(UISortingLayer::Background) : nullptr;
+    engine::GameObject* layer =
+        _uiLayerManager != nullptr ? _uiLayerManager->GetLayerParent(UISortingLayer::Background) : nullptr;
     engine::GameObject* incomingParent = resources != nullptr ? resources->GetBackgroundParent() : nullptr;
     engine::GameObject* oldParent = _backgroundParent.Get();
     if (incomingParent == nullptr || layer == nullptr) {
@@ -267,19 +271,22 @@ engine::Routine BackgroundManager::NextChapterAnimationRoutine(std::function<voi
     _backgroundChangeSequence.Kill(false);
     _backgroundChangeSequence = engine::Tweens::CreateSequence();
     if (oldParent != nullptr) {
-        _backgroundChangeSequence.Append(engine::Tweens::Scale(oldParent->GetTransform(), EXIT_SCALE_VALUE, BACKGROUND_CHANGE_DURATION)
-                                             .SetEase(engine::Ease::InOutQuad));
+        _backgroundChangeSequence.Append(
+            engine::Tweens::Scale(oldParent->GetTransform(), EXIT_SCALE_VALUE, BACKGROUND_CHANGE_DURATION)
+                .SetEase(engine::Ease::InOutQuad));
         _backgroundChangeSequence.Append(engine::Tweens::LocalMoveX(oldParent->GetTransform(), -width, BACKGROUND_CHANGE_DURATION)
                                              .SetEase(engine::Ease::InOutQuad));
-        _backgroundChangeSequence.Join(engine::Tweens::LocalMoveX(incomingParent->GetTransform(), 0.0f, BACKGROUND_CHANGE_DURATION)
-                                           .SetEase(engine::Ease::InOutQuad));
+        _backgroundChangeSequence.Join(
+            engine::Tweens::LocalMoveX(incomingParent->GetTransform(), 0.0f, BACKGROUND_CHANGE_DURATION)
+                .SetEase(engine::Ease::InOutQuad));
     } else {
         _backgroundChangeSequence.AppendInterval(BACKGROUND_CHANGE_DURATION);
-        _backgroundChangeSequence.Append(engine::Tweens::LocalMoveX(incomingParent->GetTransform(), 0.0f, BACKGROUND_CHANGE_DURATION)
-                                             .SetEase(engine::Ease::InOutQuad));
+        _backgroundChangeSequence.Append(
+            engine::Tweens::LocalMoveX(incomingParent->GetTransform(), 0.0f, BACKGROUND_CHANGE_DURATION)
+                .SetEase(engine::Ease::InOutQuad));
     }
-    _backgroundChangeSequence.Append(engine::Tweens::Scale(incomingParent->GetTransform(), 1.0f, BACKGROUND_CHANGE_DURATION)
-                                         .SetEase(engine::Ease::InOutQuad));
+    _backgroundChangeSequence.Append(
+        engine::Tweens::Scale(incomingParent->GetTransform(), 1.0f, BACKGROUND_CHANGE_DURATION).SetEase(engine::Ease::InOutQuad));
     // Shared: a reset kills the slide and may end this routine before the flag is read.
     auto isDone = std::make_shared<bool>(false);
     _backgroundChangeSequence.OnComplete([isDone] { *isDone = true; });

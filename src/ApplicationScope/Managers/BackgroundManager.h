@@ -41,8 +41,8 @@ public:
     // Debug: displays and counts the chapter index (clamped to 0 or more), then shows it.
     void SetActiveBackground(int backgroundIndex);
 
-    int GetActiveBackgroundId() const;        // the displayed chapter index
-    int GetBackgroundProgressIndex() const;   // the larger of the chapter counter and the displayed index
+    int GetActiveBackgroundId() const;       // the displayed chapter index
+    int GetBackgroundProgressIndex() const;  // the larger of the chapter counter and the displayed index
 
     // ---- the next chapter ----
     // The chapter counter always moves on; the display follows it when the next picture can be

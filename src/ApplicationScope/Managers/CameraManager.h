@@ -21,7 +21,7 @@ public:
     static constexpr float BANNER_OFFSET_FACTOR = 0.575f;
 
     void CreateMembers(BaseScope& scope) override;  // finds the main camera
-    void Reset() override;  // completes and drops the camera tweens
+    void Reset() override;                          // completes and drops the camera tweens
 
     engine::ui::Camera* GetMainCamera() const override { return _mainCamera.Get(); }
 

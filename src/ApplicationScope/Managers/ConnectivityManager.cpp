@@ -1,15 +1,15 @@
 #include "ApplicationScope/Managers/ConnectivityManager.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
+
+#include <fmt/format.h>
 
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/Settings.h"
 #include "engine/loop/Time.h"
 #include "engine/net/Http.h"
-#include "engine/routine/Routine.h"
 #include "engine/net/NetworkStatus.h"
+#include "engine/routine/Routine.h"
 
 void ConnectivityManager::Initialize() {
     VorelManager::Initialize();

@@ -133,7 +133,8 @@ void DailyPuzzleManager::RestoreSession(const std::optional<DailyLevelProgressSa
         _gemEarnedFlagsInCollectOrder.clear();
         for (const std::u16string& word : _orderedTargetWords) {
             const DailyPuzzleGemResult result = _gemResultsByWord[word];
-            if (result != DailyPuzzleGemResult::Pending) _gemEarnedFlagsInCollectOrder.push_back(result == DailyPuzzleGemResult::Earned);
+            if (result != DailyPuzzleGemResult::Pending)
+                _gemEarnedFlagsInCollectOrder.push_back(result == DailyPuzzleGemResult::Earned);
         }
     }
 
@@ -204,9 +205,9 @@ bool DailyPuzzleManager::IsPerfectWin() const {
 }
 
 int DailyPuzzleManager::GetEarnedGemCount() const {
-    return static_cast<int>(std::count_if(_orderedTargetWords.begin(), _orderedTargetWords.end(), [this](const std::u16string& word) {
-        return GetGemResult(word) == DailyPuzzleGemResult::Earned;
-    }));
+    return static_cast<int>(
+        std::count_if(_orderedTargetWords.begin(), _orderedTargetWords.end(),
+                      [this](const std::u16string& word) { return GetGemResult(word) == DailyPuzzleGemResult::Earned; }));
 }
 
 std::vector<std::u16string> DailyPuzzleManager::GetGemEarnedWords() const {

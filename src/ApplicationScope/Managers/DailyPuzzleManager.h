@@ -51,7 +51,7 @@ public:
     // pathIncludesGemCell: the collecting path (for a booster, any path of the word) holds the gem cell.
     bool TryCollectTargetWordGem(const std::u16string& word, bool pathIncludesGemCell, bool& gemEarned);
     const std::u16string& CurrentGemWord() const { return _currentGemWord; }  // empty: none
-    bool HasActiveGemOpportunity() const;  // a session with a current gem word
+    bool HasActiveGemOpportunity() const;                                     // a session with a current gem word
     bool HasActiveGem() const { return HasActiveGemOpportunity(); }
     bool HasGemCell() const { return IsValidCell(_currentGemCell); }
     Vorel2Int CurrentGemCell() const { return _currentGemCell; }
@@ -68,8 +68,8 @@ public:
     int GetEarnedGemCount() const;
     int GetTotalGemCount() const { return static_cast<int>(_orderedTargetWords.size()); }
     std::vector<bool> GetGemEarnedFlagsInOrder() const { return _gemEarnedFlagsInCollectOrder; }  // collect order
-    std::vector<std::u16string> GetGemEarnedWords() const;  // display order
-    std::vector<std::u16string> GetGemMissedWords() const;  // display order
+    std::vector<std::u16string> GetGemEarnedWords() const;                                        // display order
+    std::vector<std::u16string> GetGemMissedWords() const;                                        // display order
 
     // ---- saved progress ----
     // Today's record holding level progress; any other stored record is deleted.

@@ -13,8 +13,8 @@
 #include "engine/io/Prefs.h"
 #include "engine/loop/Time.h"
 #include "engine/platform/Device.h"
-#include "services/Crash/ICrashReportService.h"
 #include "engine/scene/WeakRef.h"
+#include "services/Crash/ICrashReportService.h"
 
 void FirebaseManager::CreateMembers(BaseScope& scope) {
     VorelManager::CreateMembers(scope);
@@ -23,7 +23,8 @@ void FirebaseManager::CreateMembers(BaseScope& scope) {
     _firebaseInitialized = false;
     _pendingUserProperties.clear();
     if (!TavrixAnalytics::GetFirebaseInitialized) TavrixAnalytics::GetFirebaseInitialized = [] { return FirebaseInitialized(); };
-    if (!TavrixCrashlytics::GetFirebaseInitialized) TavrixCrashlytics::GetFirebaseInitialized = [] { return FirebaseInitialized(); };
+    if (!TavrixCrashlytics::GetFirebaseInitialized)
+        TavrixCrashlytics::GetFirebaseInitialized = [] { return FirebaseInitialized(); };
 }
 
 void FirebaseManager::DeclareMembers(InjectionMembers& members) {
@@ -106,7 +107,8 @@ void FirebaseManager::FetchRemoteConfig() {
         if (application != nullptr) application->OnRemoteConfigFetchFailed();
     } else if (!_remoteConfig.Activate()) {
         // The values held from before stay current.
-        TavrixLog::ErrorLog(fmt::format("Remote data activate failed: {0}", "the fetched values could not be activated"), "RemoteConfig");
+        TavrixLog::ErrorLog(fmt::format("Remote data activate failed: {0}", "the fetched values could not be activated"),
+                            "RemoteConfig");
         if (application != nullptr) application->OnRemoteConfigFetchFailed();
     } else {
         TavrixLog::Log("Remote data fetched and activated", "RemoteConfig");

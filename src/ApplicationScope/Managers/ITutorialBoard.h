@@ -31,7 +31,8 @@ public:
     virtual bool TryGetNearestCollectableTutorialWord(const CurtainObstacle* curtain, std::u16string& word) = 0;
     virtual bool TryGetHighestUsageWordLetter(WordLetter*& letter) const = 0;
     virtual int GetMiddleGridRow() const = 0;
-    virtual bool TryGetRightToLeftTutorialWordPathLetters(const std::u16string& word, std::vector<WordLetter*>& letters) const = 0;
+    virtual bool TryGetRightToLeftTutorialWordPathLetters(const std::u16string& word,
+                                                          std::vector<WordLetter*>& letters) const = 0;
     virtual bool TryGetTutorialWordPathLetters(const std::u16string& word, std::vector<WordLetter*>& letters) const = 0;
     virtual bool TryGetClosedCurtainObstacle(CurtainObstacle*& curtain) const = 0;
     virtual bool HasHorizontalTutorialPath(const std::u16string& word) const = 0;

@@ -20,16 +20,16 @@ class Transform;
 
 // What a running step is, for the tutorial manager's queries.
 enum class TutorialStepKind {
-    GameplayWords,         // the forced words of the first levels
-    DailyPuzzleWord,       // the forced word of the first daily level
-    BackwardWord,          // a word read right to left
-    CurtainWord,           // the word beside a curtain
-    CurtainCount,          // the curtain's number
-    UsageCount,            // the usage count of a tile
-    DailyPuzzleGemInfo,    // the daily gem
-    ExtraWord,             // the extra-word meter of the in-game panel
-    Booster,               // a booster button of the in-game panel
-    Menu,                  // any step of the main menu
+    GameplayWords,       // the forced words of the first levels
+    DailyPuzzleWord,     // the forced word of the first daily level
+    BackwardWord,        // a word read right to left
+    CurtainWord,         // the word beside a curtain
+    CurtainCount,        // the curtain's number
+    UsageCount,          // the usage count of a tile
+    DailyPuzzleGemInfo,  // the daily gem
+    ExtraWord,           // the extra-word meter of the in-game panel
+    Booster,             // a booster button of the in-game panel
+    Menu,                // any step of the main menu
 };
 
 // One running tutorial step. The tutorial manager holds it, feeds it the player's moves and
@@ -91,8 +91,8 @@ public:
     // The level's board while a step holds it, what the step lifts on it and the hand.
     virtual void HoldBoard(ITutorialBoard& board) = 0;
     virtual TutorialBoardSpotlight& Spotlight() = 0;
-    virtual UIManager* UI() const = 0;               // null in a scope without interface
-    virtual ObjectPoolManager* Pools() const = 0;    // may be null
+    virtual UIManager* UI() const = 0;             // null in a scope without interface
+    virtual ObjectPoolManager* Pools() const = 0;  // may be null
 
     virtual void LockGameplayUIInput() = 0;
     virtual void UnlockGameplayUIInput() = 0;

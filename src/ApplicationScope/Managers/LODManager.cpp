@@ -29,7 +29,8 @@ bool LODManager::IsDevicePerformanceSufficient() {
     LodScore = CalculateLodScore(processorMHz, memoryMB);
     TavrixLog::Log(fmt::format("LOD Calculated Value: {0}", LodScore), TAG);
     if (processorMHz != 0 && memoryMB != 0) {
-        TavrixAnalytics::SendEvent("lod_score", {{"calculated_value", LodScore}, {"cpu_mhz", processorMHz}, {"ram_mb", memoryMB}});
+        TavrixAnalytics::SendEvent("lod_score",
+                                   {{"calculated_value", LodScore}, {"cpu_mhz", processorMHz}, {"ram_mb", memoryMB}});
     }
     return LodScore > RemoteValues::LODLimitScore;
 }

@@ -85,8 +85,7 @@ engine::Routine LevelManager::LoadTestLevel() {
             if (level) _currentLevelData = std::move(*level);
         });
     } catch (const std::exception& exception) {
-        TavrixLog::ErrorLog(fmt::format("There probably is no such test level with id: {0}. {1}", TestLevelId,
-                                        exception.what()),
+        TavrixLog::ErrorLog(fmt::format("There probably is no such test level with id: {0}. {1}", TestLevelId, exception.what()),
                             TEST_LEVELS_TAG);
         co_return;
     }
@@ -100,9 +99,8 @@ void LevelManager::StartUpcomingLevelsPrefetch(int currentLevelIndex) {
     ResourcesScope* resources = GetResourcesScope();
     if (resources == nullptr) return;
     // An earlier window still running goes on; downloads of one file never overlap.
-    _prefetchTask = GetNewTask([resources, currentLevelIndex] {
-        return resources->EnsureUpcomingLevelsPrefetched(currentLevelIndex);
-    });
+    _prefetchTask =
+        GetNewTask([resources, currentLevelIndex] { return resources->EnsureUpcomingLevelsPrefetched(currentLevelIndex); });
     _prefetchTask->Start();
 }
 
@@ -133,8 +131,8 @@ bool LevelManager::IsSaveDataValid(const LevelProgressSaveData* saveData, int le
     if (saveData == nullptr || saveData->Level != levelIndex) return false;
     if (!saveData->CellX || saveData->CellX->empty()) return false;
     const size_t cells = saveData->CellX->size();
-    if (!HasSize(saveData->CellY, cells) || !HasSize(saveData->Letters, cells) ||
-        !HasSize(saveData->UsageCounts, cells) || !HasSize(saveData->Types, cells)) {
+    if (!HasSize(saveData->CellY, cells) || !HasSize(saveData->Letters, cells) || !HasSize(saveData->UsageCounts, cells) ||
+        !HasSize(saveData->Types, cells)) {
         return false;
     }
     return levelData == nullptr || IsSaveDataCompatibleWithLevel(*saveData, *levelData);

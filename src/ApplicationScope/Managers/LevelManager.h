@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "Core/ScopeSystem/Data/GameMode.h"
 #include "ApplicationScope/Data/LevelProgressSaveData.h"
+#include "Core/ScopeSystem/Data/GameMode.h"
 #include "Core/ScopeSystem/VorelManager.h"
 #include "Core/ScopeSystem/VorelTask.h"
 #include "ResourcesScope/Data/LevelData.h"

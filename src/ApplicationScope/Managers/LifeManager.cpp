@@ -13,9 +13,7 @@ namespace {
 constexpr int LIFE_ITEM = static_cast<int>(ItemType::Life);
 }
 
-void LifeManager::DeclareMembers(InjectionMembers& members) {
-    members.Of<LifeManager, VorelManager>().Inject(_timeManager);
-}
+void LifeManager::DeclareMembers(InjectionMembers& members) { members.Of<LifeManager, VorelManager>().Inject(_timeManager); }
 
 void LifeManager::Initialize() {
     DataScope* dataScope = GetDataScope();

@@ -1,8 +1,8 @@
 #include "ApplicationScope/Managers/MaxSdkManager.h"
 
-#include <fmt/format.h>
-
 #include <exception>
+
+#include <fmt/format.h>
 
 #include "ApplicationScope/Managers/AdjustManager.h"
 #include "ApplicationScope/Managers/NotificationManager.h"
@@ -66,10 +66,11 @@ bool MaxSdkManager::ShouldWaitForConsent() const {
 
 void MaxSdkManager::OnSdkInitialized() {
     services::IAdsMediation& ads = services::IAdsMediation::Current();
-    TavrixLog::Log(fmt::format("MaxSDK initialized. IsUserConsentSet: {0} HasUserConsent: {1} Geography: {2}. {3}", ads.IsUserConsentSet(),
-                               ads.HasUserConsent(), ads.ConsentGeography(), RealTime()),
+    TavrixLog::Log(fmt::format("MaxSDK initialized. IsUserConsentSet: {0} HasUserConsent: {1} Geography: {2}. {3}",
+                               ads.IsUserConsentSet(), ads.HasUserConsent(), ads.ConsentGeography(), RealTime()),
                    TAG);
-    TavrixAnalytics::SendSdkInitialized("max_sdk_initialized", static_cast<float>(_initializeStartTime), static_cast<float>(RealTime()));
+    TavrixAnalytics::SendSdkInitialized("max_sdk_initialized", static_cast<float>(_initializeStartTime),
+                                        static_cast<float>(RealTime()));
     RequestConsentFlowIfNeeded();
     if (_consentWaitTask != nullptr) _consentWaitTask->Stop();
     _consentWaitTask = GetNewTask([this] { return WaitForConsentRoutine(); });
@@ -114,12 +115,13 @@ engine::Routine MaxSdkManager::WaitForConsentRoutine() {
     const double deadline = RealTime() + CONSENT_TIMEOUT_SECONDS;
     co_await engine::WaitUntil([this, deadline] { return _isCmpCompleted || RealTime() >= deadline; });
     if (!_isCmpCompleted) {
-        TavrixLog::WarningLog(fmt::format("Consent form not answered within {0} s; going on without consent.", CONSENT_TIMEOUT_SECONDS),
-                              TAG);
+        TavrixLog::WarningLog(
+            fmt::format("Consent form not answered within {0} s; going on without consent.", CONSENT_TIMEOUT_SECONDS), TAG);
         _isConsentFormFailed = true;
         _isCmpCompleted = true;
     }
-    TavrixLog::Log(fmt::format("CMP Completed with state: {0} {1}", _isConsentFormFailed ? "Failed" : "Completed", RealTime()), TAG);
+    TavrixLog::Log(fmt::format("CMP Completed with state: {0} {1}", _isConsentFormFailed ? "Failed" : "Completed", RealTime()),
+                   TAG);
     engine::Time::SetTimeScale(1.0f);
     OnConsentFlowComplete();
 }

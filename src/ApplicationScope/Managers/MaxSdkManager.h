@@ -44,10 +44,10 @@ private:
     engine::Routine WaitForConsentRoutine();
     void OnConsentFlowComplete();
 
-    AdjustManager* _adjustManager = nullptr;                                   // injected
+    AdjustManager* _adjustManager = nullptr;                                          // injected
     AdvertisementAudioRecoveryManager* _advertisementAudioRecoveryManager = nullptr;  // injected
-    UILayerManager* _uiLayerManager = nullptr;                                 // injected
-    NotificationManager* _notificationManager = nullptr;                       // injected
+    UILayerManager* _uiLayerManager = nullptr;                                        // injected
+    NotificationManager* _notificationManager = nullptr;                              // injected
     std::shared_ptr<VorelTask> _consentWaitTask;
     std::string _idfa;
     double _initializeStartTime = 0.0;

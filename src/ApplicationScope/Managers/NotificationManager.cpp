@@ -1,9 +1,9 @@
 #include "ApplicationScope/Managers/NotificationManager.h"
 
-#include <fmt/format.h>
-
 #include <charconv>
 #include <optional>
+
+#include <fmt/format.h>
 
 #include "ApplicationScope/Notifications/AndroidNotificationService.h"
 #include "ApplicationScope/Notifications/IOSNotificationService.h"
@@ -107,7 +107,8 @@ void NotificationManager::CheckPermissionAndInitializeNotifications(std::functio
         TavrixLog::Log(fmt::format("Permission result: {0}. {1}", granted, RealTime()), C::LOG_TAG);
         if (granted) {
             if (manager->_scheduleTask != nullptr) manager->_scheduleTask->Stop();
-            manager->_scheduleTask = manager->GetNewTask([manager] { return manager->ScheduleRemindersWhenLocalizationIsReady(); });
+            manager->_scheduleTask =
+                manager->GetNewTask([manager] { return manager->ScheduleRemindersWhenLocalizationIsReady(); });
             manager->_scheduleTask->Start();
         } else {
             TavrixLog::WarningLog("Permission not granted, no reminder scheduled. It will be requested again on the next launch.",
@@ -130,11 +131,13 @@ void NotificationManager::ScheduleAllNotifications() {
     ReconcileEveningPool();
     CancelAllNotifications();
     for (int day = 0; day < 7; ++day) {
-        _weeklySchedules.push_back({day, C::MORNING_HOUR, C::MORNING_MINUTE, LocalizeAndUnescape(C::MorningHeaderKeysByDayOfWeek[day]),
+        _weeklySchedules.push_back({day, C::MORNING_HOUR, C::MORNING_MINUTE,
+                                    LocalizeAndUnescape(C::MorningHeaderKeysByDayOfWeek[day]),
                                     LocalizeAndUnescape(C::MorningBodyKeysByDayOfWeek[day]), C::GetMorningNotificationId(day)});
     }
     for (int day = 0; day < 7; ++day) {
-        _weeklySchedules.push_back({day, C::MIDDAY_HOUR, C::MIDDAY_MINUTE, LocalizeAndUnescape(C::MiddayHeaderKeysByDayOfWeek[day]),
+        _weeklySchedules.push_back({day, C::MIDDAY_HOUR, C::MIDDAY_MINUTE,
+                                    LocalizeAndUnescape(C::MiddayHeaderKeysByDayOfWeek[day]),
                                     LocalizeAndUnescape(C::MiddayBodyKeysByDayOfWeek[day]), C::GetMiddayNotificationId(day)});
     }
     RegisterWeeklySchedules();
@@ -147,9 +150,10 @@ void NotificationManager::RegisterWeeklySchedules() {
         _notificationService->CancelNotification(schedule.NotificationId);
         _notificationService->ScheduleWeeklyNotification(schedule.DayOfWeek, schedule.Hour, schedule.Minute, schedule.Title,
                                                          schedule.Body, schedule.NotificationId);
-        const engine::DateTime next = NotificationTimeUtility::GetNextOccurrence(schedule.DayOfWeek, schedule.Hour, schedule.Minute, 0);
-        TavrixLog::Log(fmt::format("Weekly notification scheduled. Id: {0} Day: {1} Hour: {2} NextFireTime: {3}", schedule.NotificationId,
-                                   WEEKDAY_NAMES[schedule.DayOfWeek % 7], schedule.Hour, TimeText(next)),
+        const engine::DateTime next =
+            NotificationTimeUtility::GetNextOccurrence(schedule.DayOfWeek, schedule.Hour, schedule.Minute, 0);
+        TavrixLog::Log(fmt::format("Weekly notification scheduled. Id: {0} Day: {1} Hour: {2} NextFireTime: {3}",
+                                   schedule.NotificationId, WEEKDAY_NAMES[schedule.DayOfWeek % 7], schedule.Hour, TimeText(next)),
                        C::LOG_TAG);
     }
 }
@@ -163,8 +167,8 @@ void NotificationManager::ScheduleEveningNotifications() {
     std::string pending;
     for (int day = 0; day < C::EVENING_SCHEDULE_DAY_COUNT; ++day) {
         const engine::DateTime fireTime = NotificationTimeUtility::AddDays(first, day);
-        ScheduleNotificationAt(fireTime, LocalizeAndUnescape(C::PoolHeaderKeys[index]), LocalizeAndUnescape(C::PoolBodyKeys[index]),
-                               C::GetEveningNotificationId(day));
+        ScheduleNotificationAt(fireTime, LocalizeAndUnescape(C::PoolHeaderKeys[index]),
+                               LocalizeAndUnescape(C::PoolBodyKeys[index]), C::GetEveningNotificationId(day));
         if (!pending.empty()) pending += ',';
         pending += fmt::format("{0}:{1}", NotificationTimeUtility::ToSeconds(fireTime), index + 1);
         index = (index + 1) % C::POOL_SIZE;
@@ -222,8 +226,8 @@ void NotificationManager::ScheduleWeeklyNotification(const WeeklyNotificationSch
     RegisterWeeklySchedules();
 }
 
-void NotificationManager::ScheduleNotificationAt(const engine::DateTime& fireTime, const std::string& title, const std::string& body,
-                                                 int notificationId) {
+void NotificationManager::ScheduleNotificationAt(const engine::DateTime& fireTime, const std::string& title,
+                                                 const std::string& body, int notificationId) {
     if (_notificationService != nullptr) _notificationService->ScheduleAt(fireTime, title, body, notificationId);
 }
 

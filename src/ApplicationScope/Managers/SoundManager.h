@@ -1,7 +1,7 @@
 #pragma once
 #include "ApplicationScope/Data/AudioClipList.h"
-#include "Core/UISystem/Data/SoundType.h"
 #include "Core/ScopeSystem/VorelManager.h"
+#include "Core/UISystem/Data/SoundType.h"
 #include "GameplayScope/Board/Data/LetterVisualType.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/WeakRef.h"

@@ -19,6 +19,7 @@
 #include "ApplicationScope/Animations/WeekendEventItemCollect.h"
 #include "ApplicationScope/Animations/WordCellDisappearEffect.h"
 #include "ApplicationScope/Animations/WordPreviewFlightEffect.h"
+#include "ApplicationScope/Dictionary/InGameDictionaryWordPage.h"
 #include "Core/PoolingSystem/ObjectPoolManager.h"
 #include "GameplayScope/Animations/DailyPuzzleCurrency.h"
 #include "GameplayScope/Animations/DailyPuzzleCurrencyVisualController.h"
@@ -36,7 +37,6 @@
 #include "GameplayScope/SagaBoard/SagaHintView.h"
 #include "GameplayScope/SagaBoard/TargetWordSaga.h"
 #include "GameplayScope/SagaBoard/TargetWordSagaBackground.h"
-#include "ApplicationScope/Dictionary/InGameDictionaryWordPage.h"
 #include "engine/scene/GameObject.h"
 
 namespace {

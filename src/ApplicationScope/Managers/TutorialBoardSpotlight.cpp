@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "Core/PoolingSystem/ObjectPoolManager.h"
+#include "ApplicationScope/Managers/ITutorialBoard.h"
 #include "Core/PoolingSystem/BoardObjectPools.h"
+#include "Core/PoolingSystem/ObjectPoolManager.h"
+#include "Core/ScopeSystem/ScopeLookup.h"
 #include "GameplayScope/Animations/TutorialHand.h"
-#include "GameplayScope/Board/Obstacles/CurtainObstacle.h"
 #include "GameplayScope/Board/Elements/WordCell.h"
 #include "GameplayScope/Board/Elements/WordLetter.h"
-#include "ApplicationScope/Managers/ITutorialBoard.h"
-#include "Core/ScopeSystem/ScopeLookup.h"
+#include "GameplayScope/Board/Obstacles/CurtainObstacle.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
@@ -120,7 +120,8 @@ void TutorialBoardSpotlight::PlayHand(const std::vector<WordLetter*>& letters) {
     if (context == nullptr) return;
     TutorialHand* hand = Hand();
     if (hand == nullptr) {
-        hand = &BoardObjectPools::Take<TutorialHand>(FindOptional<ObjectPoolManager>(Board()->TutorialBoardScope()), context->GetGameObject());
+        hand = &BoardObjectPools::Take<TutorialHand>(FindOptional<ObjectPoolManager>(Board()->TutorialBoardScope()),
+                                                     context->GetGameObject());
         _tutorialHand = hand;
     }
     hand->GetGameObject().SetActive(true);

@@ -173,8 +173,7 @@ TutorialPhaseEnum TutorialManager::GetTutorialTypeAvailability(TutorialTypeEnum 
         case TutorialTypeEnum::CurtainObstacleTutorial:
             return static_cast<TutorialPhaseEnum>(StoredValue(Keys::CURTAIN_OBSTACLE_TUTORIAL_PHASE_KEY));
         case TutorialTypeEnum::LeaderboardTutorial:
-        case TutorialTypeEnum::SagaJourneyTutorial:
-            break;
+        case TutorialTypeEnum::SagaJourneyTutorial: break;
     }
     return TutorialPhaseEnum::NotStarted;
 }
@@ -221,9 +220,7 @@ bool TutorialManager::IsGameplayTutorialPendingForCurrentLevel() const {
 
 // ---- queries of every selection ----
 
-const std::u16string& TutorialManager::AllowedWord() const {
-    return IsForcingStepActive() ? _boardStep->AllowedWord() : NO_WORD;
-}
+const std::u16string& TutorialManager::AllowedWord() const { return IsForcingStepActive() ? _boardStep->AllowedWord() : NO_WORD; }
 
 const std::vector<std::u16string>& TutorialManager::ForcedWords() const {
     return _boardStep != nullptr ? _boardStep->ForcedWords() : NO_WORDS;

@@ -64,7 +64,7 @@ public:
     static constexpr float DAILY_PUZZLE_GEM_INFO_START_DELAY = 0.6f;  // seconds
     static constexpr float TUTORIAL_HAND_START_DELAY = 0.4f;          // seconds
     static constexpr float LEADERBOARD_INFO_TUTORIAL_START_DELAY = 0.5f;
-    static constexpr float THIRD_WORD_HAND_START_DELAY = 5.0f;        // seconds
+    static constexpr float THIRD_WORD_HAND_START_DELAY = 5.0f;  // seconds
     static constexpr const char* LOCK_KEY = "TutorialManager";
     static constexpr const char* EXTRA_WORD_LOCK_KEY = "TutorialManagerExtraWordTutorial";
     static constexpr const char* POPUP_SOURCE = "TutorialManager";
@@ -113,8 +113,7 @@ public:
     void SetWordTutorialPathVisualsActive(bool active);
 
     // ---- gameplay triggers (level start, in this order) ----
-    void TryStartGameplayTutorial(const LevelData& levelData, const LevelProgressSaveData* saveData,
-                                  ITutorialBoard& gridManager);
+    void TryStartGameplayTutorial(const LevelData& levelData, const LevelProgressSaveData* saveData, ITutorialBoard& gridManager);
     void TryStartDailyPuzzleLevelTutorial(ITutorialBoard& gridManager);
     void TryStartCurtainObstacleTutorial(ITutorialBoard& gridManager) override;
     void TryStartBackwardWordTutorial(ITutorialBoard& gridManager) override;

@@ -23,17 +23,17 @@
 #include "ApplicationScope/Animations/WordPreviewFlightEffect.h"
 #include "ApplicationScope/ApplicationScope.h"
 #include "ApplicationScope/Managers/CameraManager.h"
+#include "ApplicationScope/Managers/HapticConstants.h"
 #include "ApplicationScope/Managers/HapticManager.h"
 #include "ApplicationScope/Managers/SoundManager.h"
 #include "ApplicationScope/Services/LetterMaterialService.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
+#include "Core/PoolingSystem/BoardObjectPools.h"
 #include "Core/PoolingSystem/ObjectPoolManager.h"
 #include "Core/ScopeSystem/BaseScope.h"
 #include "Core/UISystem/Managers/UILayerManager.h"
 #include "Core/UISystem/Services/PopupQueueService.h"
-#include "Core/PoolingSystem/BoardObjectPools.h"
 #include "GameplayScope/Animations/TargetWordLetter.h"
-#include "ApplicationScope/Managers/HapticConstants.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Camera.h"
@@ -219,12 +219,13 @@ void VisualFXManager::PlayCollectVFX(VorelVisualFX& effect, std::function<void()
                                      bool isCollectEffect) {
     if (holdsPopupQueue && _popupQueueService != nullptr) _popupQueueService->Hold();
     // The release comes after the callback, so a popup the callback queues waits for it.
-    StartEffect(effect, std::move(data), std::move(returnFn),
-                [this, onComplete = std::move(onComplete), holdsPopupQueue] {
-                    if (onComplete) onComplete();
-                    if (holdsPopupQueue && _popupQueueService != nullptr) _popupQueueService->Release();
-                },
-                holdsPopupQueue, isCollectEffect);
+    StartEffect(
+        effect, std::move(data), std::move(returnFn),
+        [this, onComplete = std::move(onComplete), holdsPopupQueue] {
+            if (onComplete) onComplete();
+            if (holdsPopupQueue && _popupQueueService != nullptr) _popupQueueService->Release();
+        },
+        holdsPopupQueue, isCollectEffect);
 }
 
 bool VisualFXManager::IsCollectAnimationActive() const {
@@ -237,7 +238,8 @@ engine::Vector2 VisualFXManager::GetCameraBoundsSizeInParent(engine::ui::Camera*
     const engine::Rect pixels = camera->PixelRect();
     // An overlay canvas maps screen points without a camera.
     const engine::ui::Camera* through = camera;
-    if (auto* canvas = parent->GetGameObject().GetComponentInParent<engine::ui::Canvas>()) through = canvas->RootCanvas().EventCamera();
+    if (auto* canvas = parent->GetGameObject().GetComponentInParent<engine::ui::Canvas>())
+        through = canvas->RootCanvas().EventCamera();
     engine::Vector2 a;
     engine::Vector2 b;
     if (!engine::ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(*parent, {pixels.x, pixels.y}, through, a) ||
@@ -269,9 +271,12 @@ void VisualFXManager::PlayExtraWordCollectEffect(const std::u16string& extraWord
     data->OnSpawn = std::move(onSpawn);
     data->OnHit = std::move(onHit);
     engine::WeakRef<ExtraWordCollectEffect> ref = effect;
-    StartEffect(*effect, data, [this, ref] {
-        if (auto* e = ref.Get()) e->ReturnToPool(Pools());
-    }, std::move(onComplete), false, false);
+    StartEffect(
+        *effect, data,
+        [this, ref] {
+            if (auto* e = ref.Get()) e->ReturnToPool(Pools());
+        },
+        std::move(onComplete), false, false);
 }
 
 void VisualFXManager::PlayComboScreenEffect(Action onComplete) {
@@ -284,14 +289,16 @@ void VisualFXManager::PlayComboScreenEffect(Action onComplete) {
     }
     effect->GetGameObject().SetAsLastSibling();
     auto data = std::make_shared<ComboScreenEffectData>();
-    const engine::Vector2 size =
-        GetCameraBoundsSizeInParent(MainCamera(), engine::ui::RectTransform::Of(parent));
+    const engine::Vector2 size = GetCameraBoundsSizeInParent(MainCamera(), engine::ui::RectTransform::Of(parent));
     data->Width = size.x;
     data->Height = size.y;
     engine::WeakRef<ComboScreenEffect> ref = effect;
-    StartEffect(*effect, data, [this, ref] {
-        if (auto* e = ref.Get()) e->ReturnToPool(Pools());
-    }, std::move(onComplete), false, false);
+    StartEffect(
+        *effect, data,
+        [this, ref] {
+            if (auto* e = ref.Get()) e->ReturnToPool(Pools());
+        },
+        std::move(onComplete), false, false);
 }
 
 void VisualFXManager::PlayHintBoosterEffect(engine::Vector3 startWorldPosition, TargetWordLetter* targetWordLetter,
@@ -307,9 +314,12 @@ void VisualFXManager::PlayHintBoosterEffect(engine::Vector3 startWorldPosition, 
     data->TargetWordLetter = targetWordLetter;
     data->OnMoveComplete = std::move(onComplete);
     engine::WeakRef<HintBoosterEffect> ref = effect;
-    StartEffect(*effect, data, [this, ref] {
-        if (auto* e = ref.Get()) e->ReturnToPool(Pools());
-    }, {}, false, false);
+    StartEffect(
+        *effect, data,
+        [this, ref] {
+            if (auto* e = ref.Get()) e->ReturnToPool(Pools());
+        },
+        {}, false, false);
 }
 
 void VisualFXManager::PlayFireworkBoosterEffect(const std::vector<TargetWordLetter*>& targetWordLetters,
@@ -325,17 +335,19 @@ void VisualFXManager::PlayFireworkBoosterEffect(const std::vector<TargetWordLett
     for (TargetWordLetter* letter : targetWordLetters) data->TargetWordLetters.emplace_back(letter);
     data->OnParticleReachedTarget = std::move(onParticleReachedTarget);
     engine::WeakRef<FireworkBoosterEffect> ref = effect;
-    StartEffect(*effect, data, [this, ref] {
-        if (auto* e = ref.Get()) e->ReturnToPool(Pools());
-    }, std::move(onComplete), false, false);
+    StartEffect(
+        *effect, data,
+        [this, ref] {
+            if (auto* e = ref.Get()) e->ReturnToPool(Pools());
+        },
+        std::move(onComplete), false, false);
 }
 
 void VisualFXManager::PlayLetterCollectToTargetEffect(const std::u16string& letter, int letterIndex,
                                                       std::function<engine::Vector3()> spawnPositionProvider,
                                                       engine::Vector3 targetPosition,
                                                       std::function<float()> spawnFontSizeProvider, float targetFontSize,
-                                                      const std::string& sortingLayerName, Action onSpawn,
-                                                      Action onComplete) {
+                                                      const std::string& sortingLayerName, Action onSpawn, Action onComplete) {
     LetterCollectToTargetEffect* effect = TakeEffect<LetterCollectToTargetEffect>(WorldParent());
     effect->GetGameObject().SetActive(false);  // it shows itself when it spawns
     auto data = std::make_shared<LetterCollectToTargetEffectData>();
@@ -349,9 +361,12 @@ void VisualFXManager::PlayLetterCollectToTargetEffect(const std::u16string& lett
     data->OnSpawn = std::move(onSpawn);
     data->OnMoveComplete = std::move(onComplete);
     engine::WeakRef<LetterCollectToTargetEffect> ref = effect;
-    StartEffect(*effect, data, [this, ref] {
-        if (auto* e = ref.Get()) e->ReturnToPool(Pools());
-    }, {}, false, false);
+    StartEffect(
+        *effect, data,
+        [this, ref] {
+            if (auto* e = ref.Get()) e->ReturnToPool(Pools());
+        },
+        {}, false, false);
 }
 
 void VisualFXManager::PlayWordPreviewFlightEffect(const std::u16string& word,
@@ -380,9 +395,12 @@ void VisualFXManager::PlayWordPreviewFlightEffect(const std::u16string& word,
     data->OnHit = std::move(onHit);
     data->OnComplete = std::move(onComplete);
     engine::WeakRef<WordPreviewFlightEffect> ref = effect;
-    StartEffect(*effect, data, [this, ref] {
-        if (auto* e = ref.Get()) e->ReturnToPool(Pools());
-    }, {}, false, false);
+    StartEffect(
+        *effect, data,
+        [this, ref] {
+            if (auto* e = ref.Get()) e->ReturnToPool(Pools());
+        },
+        {}, false, false);
 }
 
 void VisualFXManager::PlayTargetWordRevealEffect(engine::Vector3 targetPosition, engine::ui::Color particleColor,
@@ -396,9 +414,12 @@ void VisualFXManager::PlayTargetWordRevealEffect(engine::Vector3 targetPosition,
     data->TargetPosition = targetPosition;
     data->ParticleColor = particleColor;
     engine::WeakRef<TargetWordRevealEffect> ref = effect;
-    StartEffect(*effect, data, [this, ref] {
-        if (auto* e = ref.Get()) e->ReturnToPool(Pools());
-    }, std::move(onComplete), false, false);
+    StartEffect(
+        *effect, data,
+        [this, ref] {
+            if (auto* e = ref.Get()) e->ReturnToPool(Pools());
+        },
+        std::move(onComplete), false, false);
 }
 
 void VisualFXManager::PlayCurtainOpenEffect(engine::Vector3 worldPosition, Action onComplete) {
@@ -407,9 +428,12 @@ void VisualFXManager::PlayCurtainOpenEffect(engine::Vector3 worldPosition, Actio
     effect->GetTransform().SetLocalRotationZ(0.0f);
     effect->GetTransform().SetLocalScale(engine::Vector3::One());
     engine::WeakRef<CurtainOpenEffect> ref = effect;
-    StartEffect(*effect, std::make_shared<CurtainOpenEffectData>(), [this, ref] {
-        if (auto* e = ref.Get()) e->ReturnToPool(Pools());
-    }, std::move(onComplete), false, false);
+    StartEffect(
+        *effect, std::make_shared<CurtainOpenEffectData>(),
+        [this, ref] {
+            if (auto* e = ref.Get()) e->ReturnToPool(Pools());
+        },
+        std::move(onComplete), false, false);
 }
 
 void VisualFXManager::PlayCurtainDisappearEffect(engine::Vector3 worldPosition, Action onComplete) {
@@ -418,16 +442,19 @@ void VisualFXManager::PlayCurtainDisappearEffect(engine::Vector3 worldPosition, 
     effect->GetTransform().SetLocalRotationZ(0.0f);
     effect->GetTransform().SetLocalScale(engine::Vector3::One());
     engine::WeakRef<CurtainDisappearEffect> ref = effect;
-    StartEffect(*effect, std::make_shared<CurtainDisappearEffectData>(), [this, ref] {
-        if (auto* e = ref.Get()) e->ReturnToPool(Pools());
-    }, std::move(onComplete), false, false);
+    StartEffect(
+        *effect, std::make_shared<CurtainDisappearEffectData>(),
+        [this, ref] {
+            if (auto* e = ref.Get()) e->ReturnToPool(Pools());
+        },
+        std::move(onComplete), false, false);
 }
 
 namespace {
 // Takes the tile break of one material class and the way back to that class's pool.
 template <class T>
-std::pair<WordCellDisappearEffect*, std::function<void()>> TakeMaterialEffect(ObjectPoolManager* pools, engine::GameObject& parent,
-                                                                            int poolSize) {
+std::pair<WordCellDisappearEffect*, std::function<void()>> TakeMaterialEffect(ObjectPoolManager* pools,
+                                                                              engine::GameObject& parent, int poolSize) {
     BoardObjectPools::EnsurePool<T>(pools, poolSize);
     T& effect = BoardObjectPools::Take<T>(pools, parent);
     engine::WeakRef<T> ref = &effect;
@@ -496,9 +523,12 @@ void VisualFXManager::PlayCoinCollectAnimation(engine::Transform* targetPosition
     data->IsScatterEnabled = isScatterEnabled;
     data->IsSoundEnabled = isSoundEnabled;
     engine::WeakRef<CoinCurrencyCollect> ref = effect;
-    PlayCollectVFX(*effect, [this, ref] {
-        if (auto* e = ref.Get()) e->ReturnToPool(Pools());
-    }, data, std::move(onComplete), holdsPopupQueue, true);
+    PlayCollectVFX(
+        *effect,
+        [this, ref] {
+            if (auto* e = ref.Get()) e->ReturnToPool(Pools());
+        },
+        data, std::move(onComplete), holdsPopupQueue, true);
 }
 
 void VisualFXManager::PlayWeekendEventItemCollectAnimation(engine::Transform* targetPosition, engine::Transform* startPosition,
@@ -518,13 +548,16 @@ void VisualFXManager::PlayWeekendEventItemCollectAnimation(engine::Transform* ta
     data->SetLayerAction = SetLayerAction();
     data->ItemSprite = itemSprite;
     engine::WeakRef<WeekendEventItemCollect> ref = effect;
-    PlayCollectVFX(*effect, [this, ref] {
-        if (auto* e = ref.Get()) e->ReturnToPool(Pools());
-    }, data, {}, false, true);
+    PlayCollectVFX(
+        *effect,
+        [this, ref] {
+            if (auto* e = ref.Get()) e->ReturnToPool(Pools());
+        },
+        data, {}, false, true);
 }
 
-void VisualFXManager::PlayDailyPuzzleCurrencyCollectAnimation(engine::Transform* targetPosition,
-                                                              engine::Transform* startPosition, Action onComplete) {
+void VisualFXManager::PlayDailyPuzzleCurrencyCollectAnimation(engine::Transform* targetPosition, engine::Transform* startPosition,
+                                                              Action onComplete) {
     // Without both ends there is no flight, but a win may be waiting for this landing.
     if (targetPosition == nullptr || startPosition == nullptr) {
         if (onComplete) onComplete();
@@ -545,9 +578,12 @@ void VisualFXManager::PlayDailyPuzzleCurrencyCollectAnimation(engine::Transform*
         if (onComplete) onComplete();
     };
     engine::WeakRef<DailyPuzzleCurrencyCollect> ref = effect;
-    StartEffect(*effect, data, [this, ref] {
-        if (auto* e = ref.Get()) e->ReturnToPool(Pools());
-    }, {}, false, false);
+    StartEffect(
+        *effect, data,
+        [this, ref] {
+            if (auto* e = ref.Get()) e->ReturnToPool(Pools());
+        },
+        {}, false, false);
 }
 
 void VisualFXManager::PlayBoosterCollectAnimation(engine::Transform* targetTransform, engine::Vector3 startWorldPosition,
@@ -565,13 +601,18 @@ void VisualFXManager::PlayBoosterCollectAnimation(engine::Transform* targetTrans
     data->StartDelay = startDelay;
     data->SourceWorldWidth = sourceWorldWidth;
     engine::WeakRef<BoosterCurrencyCollect> ref = effect;
-    PlayCollectVFX(*effect, [this, ref] {
-        if (auto* e = ref.Get()) e->ReturnToPool(Pools());
-    }, data, [onCollectHit = std::move(onCollectHit)] {
-        PlayCurrencyHitFeedback();
-        PlayHitSound();
-        if (onCollectHit) onCollectHit();
-    }, true, false);
+    PlayCollectVFX(
+        *effect,
+        [this, ref] {
+            if (auto* e = ref.Get()) e->ReturnToPool(Pools());
+        },
+        data,
+        [onCollectHit = std::move(onCollectHit)] {
+            PlayCurrencyHitFeedback();
+            PlayHitSound();
+            if (onCollectHit) onCollectHit();
+        },
+        true, false);
 }
 
 void VisualFXManager::PlayMenuViewCollectAnimation(engine::Transform* targetTransform, engine::Vector3 startWorldPosition,
@@ -586,13 +627,18 @@ void VisualFXManager::PlayMenuViewCollectAnimation(engine::Transform* targetTran
     data->ItemSprite = itemSprite;
     data->ItemScale = itemScale;
     engine::WeakRef<MenuViewCurrencyCollect> ref = effect;
-    PlayCollectVFX(*effect, [this, ref] {
-        if (auto* e = ref.Get()) e->ReturnToPool(Pools());
-    }, data, [onCollectHit = std::move(onCollectHit)] {
-        PlayCurrencyHitFeedback();
-        PlayHitSound();
-        if (onCollectHit) onCollectHit();
-    }, true, false);
+    PlayCollectVFX(
+        *effect,
+        [this, ref] {
+            if (auto* e = ref.Get()) e->ReturnToPool(Pools());
+        },
+        data,
+        [onCollectHit = std::move(onCollectHit)] {
+            PlayCurrencyHitFeedback();
+            PlayHitSound();
+            if (onCollectHit) onCollectHit();
+        },
+        true, false);
 }
 
 // One token run: its own count of tokens still to land and its callbacks.
@@ -605,8 +651,8 @@ struct VisualFXManager::LeaderboardRun {
 
 void VisualFXManager::PlayLeaderboardCurrencyCollectAnimation(engine::Transform* targetTransform,
                                                               engine::ui::RectTransform* spawnArea, int itemCount,
-                                                              Action onEachHit, Action onComplete,
-                                                              UISortingLayer sortingLayer, float itemScale) {
+                                                              Action onEachHit, Action onComplete, UISortingLayer sortingLayer,
+                                                              float itemScale) {
     if (itemCount <= 0) {
         if (onComplete) onComplete();
         return;
@@ -687,9 +733,12 @@ void VisualFXManager::PlayLeaderboardScoreGainAnimation(engine::Vector3 startWor
     data->SortingLayer = sortingLayer;
     data->SetLayerAction = SetLayerAction();
     engine::WeakRef<LeaderboardScoreGainEffect> ref = effect;
-    PlayCollectVFX(*effect, [this, ref] {
-        if (auto* e = ref.Get()) e->ReturnToPool(Pools());
-    }, data, std::move(onComplete), true, false);
+    PlayCollectVFX(
+        *effect,
+        [this, ref] {
+            if (auto* e = ref.Get()) e->ReturnToPool(Pools());
+        },
+        data, std::move(onComplete), true, false);
 }
 
 void VisualFXManager::PlayLeaderboardRankUpAnimation(engine::Vector3 startWorldPosition, Action onStart, Action onComplete,
@@ -701,7 +750,10 @@ void VisualFXManager::PlayLeaderboardRankUpAnimation(engine::Vector3 startWorldP
     data->SortingLayer = sortingLayer;
     data->SetLayerAction = SetLayerAction();
     engine::WeakRef<LeaderboardRankUpEffect> ref = effect;
-    PlayCollectVFX(*effect, [this, ref] {
-        if (auto* e = ref.Get()) e->ReturnToPool(Pools());
-    }, data, std::move(onComplete), true, false);
+    PlayCollectVFX(
+        *effect,
+        [this, ref] {
+            if (auto* e = ref.Get()) e->ReturnToPool(Pools());
+        },
+        data, std::move(onComplete), true, false);
 }

@@ -46,7 +46,7 @@ public:
         const VorelVisualFX* Key = nullptr;  // the instance, to find its record while it is destroyed
         std::shared_ptr<VorelTask> Task;
         bool HoldsPopupQueue = false;
-        bool IsCollectEffect = false;     // coin or weekend-event item flight
+        bool IsCollectEffect = false;    // coin or weekend-event item flight
         std::function<void()> ReturnFn;  // gives the instance back to its own class's pool
         std::function<void()> OnEnd;     // the caller's callbacks and the queue release, once
     };
@@ -70,17 +70,15 @@ public:
                                    std::function<void(TargetWordLetter*)> onParticleReachedTarget, Action onComplete);
     // onComplete when the letter lands (the sparks linger 0.5 s after).
     void PlayLetterCollectToTargetEffect(const std::u16string& letter, int letterIndex,
-                                         std::function<engine::Vector3()> spawnPositionProvider,
-                                         engine::Vector3 targetPosition, std::function<float()> spawnFontSizeProvider,
-                                         float targetFontSize, const std::string& sortingLayerName, Action onSpawn,
-                                         Action onComplete);
+                                         std::function<engine::Vector3()> spawnPositionProvider, engine::Vector3 targetPosition,
+                                         std::function<float()> spawnFontSizeProvider, float targetFontSize,
+                                         const std::string& sortingLayerName, Action onSpawn, Action onComplete);
     void PlayWordPreviewFlightEffect(const std::u16string& word, std::function<engine::Vector3()> spawnPositionProvider,
                                      engine::Vector3 targetPosition, std::function<float()> spawnScaleProvider,
-                                     std::function<float()> spawnFontSizeProvider,
-                                     std::function<float()> targetHeightProvider, float hitScaleDownScale,
-                                     float hitScaleDownDuration, engine::Ease hitScaleDownEase,
-                                     const WordLetterColor& letterColor, const std::string& sortingLayerName,
-                                     Action onSpawn, Action onHit, Action onComplete);
+                                     std::function<float()> spawnFontSizeProvider, std::function<float()> targetHeightProvider,
+                                     float hitScaleDownScale, float hitScaleDownDuration, engine::Ease hitScaleDownEase,
+                                     const WordLetterColor& letterColor, const std::string& sortingLayerName, Action onSpawn,
+                                     Action onHit, Action onComplete);
     void PlayTargetWordRevealEffect(engine::Vector3 targetPosition, engine::ui::Color particleColor, Action onComplete);
     void PlayCurtainOpenEffect(engine::Vector3 worldPosition, Action onComplete);
     void PlayCurtainDisappearEffect(engine::Vector3 worldPosition, Action onComplete);
@@ -93,13 +91,13 @@ public:
     // holdsPopupQueue the queue waits until after onComplete.
     void PlayCoinCollectAnimation(engine::Transform* targetPosition, engine::Transform* startPosition, Action onStart,
                                   Action onComplete, Action eachHitAction, UISortingLayer sortingLayer, int coinCount,
-                                  bool isScatterEnabled, bool isSoundEnabled, float sourceWorldWidth,
-                                  float targetWorldWidth, bool holdsPopupQueue);
+                                  bool isScatterEnabled, bool isSoundEnabled, float sourceWorldWidth, float targetWorldWidth,
+                                  bool holdsPopupQueue);
     // The item flies on the Panel layer, scaling from the source to the target width;
     // onCollectHit on arrival. No end callback, no queue hold.
     void PlayWeekendEventItemCollectAnimation(engine::Transform* targetPosition, engine::Transform* startPosition,
-                                              const std::string& itemSprite, float sourceWorldWidth,
-                                              float targetWorldWidth, Action onCollectHit);
+                                              const std::string& itemSprite, float sourceWorldWidth, float targetWorldWidth,
+                                              Action onCollectHit);
     // The booster icon flies to the button that uses it; on landing the currency-hit haptic,
     // DiamondHit, then onCollectHit. Holds the queue until after onCollectHit.
     void PlayBoosterCollectAnimation(engine::Transform* targetTransform, engine::Vector3 startWorldPosition,
@@ -113,8 +111,8 @@ public:
     // the hit feedback and DiamondHit, then onEachHit; onComplete right after the last. One queue
     // hold for all runs together. A new run stops the spawning of one still spawning.
     void PlayLeaderboardCurrencyCollectAnimation(engine::Transform* targetTransform, engine::ui::RectTransform* spawnArea,
-                                                 int itemCount, Action onEachHit, Action onComplete,
-                                                 UISortingLayer sortingLayer, float itemScale);
+                                                 int itemCount, Action onEachHit, Action onComplete, UISortingLayer sortingLayer,
+                                                 float itemScale);
     void PlayLeaderboardScoreGainAnimation(engine::Vector3 startWorldPosition, int scoreGain, Action onComplete,
                                            UISortingLayer sortingLayer);
     // onStart before any arrow shows, onComplete at the end; holds the queue.
@@ -142,8 +140,8 @@ private:
     void EnsurePool();
     void EnsurePools();
     // Lists the effect, runs data's routine as a task; onEnd after the effect went back.
-    void StartEffect(VorelVisualFX& effect, std::shared_ptr<VorelVisualFXData> data, std::function<void()> returnFn,
-                     Action onEnd, bool holdsPopupQueue, bool isCollectEffect);
+    void StartEffect(VorelVisualFX& effect, std::shared_ptr<VorelVisualFXData> data, std::function<void()> returnFn, Action onEnd,
+                     bool holdsPopupQueue, bool isCollectEffect);
     // The common start of the collect effects: holds the queue when asked, releases after onComplete.
     void PlayCollectVFX(VorelVisualFX& effect, std::function<void()> returnFn, std::shared_ptr<VorelVisualFXData> data,
                         Action onComplete, bool holdsPopupQueue, bool isCollectEffect);
@@ -167,10 +165,10 @@ private:
     static void PlayCurrencyHitFeedback();
     static void PlayHitSound();  // DiamondHit, as a collected item lands
 
-    UILayerManager* _uiLayerManager = nullptr;              // injected when registered
-    CameraManager* _cameraManager = nullptr;                // injected when registered
+    UILayerManager* _uiLayerManager = nullptr;                // injected when registered
+    CameraManager* _cameraManager = nullptr;                  // injected when registered
     LetterMaterialService* _letterMaterialService = nullptr;  // injected when registered
-    PopupQueueService* _popupQueueService = nullptr;        // injected
+    PopupQueueService* _popupQueueService = nullptr;          // injected
     engine::WeakRef<engine::GameObject> _worldVisualFXParent;
     std::vector<ActiveVisualFX> _activeVisualFXList;
     std::shared_ptr<VorelTask> _leaderboardCurrencyCollectTask;

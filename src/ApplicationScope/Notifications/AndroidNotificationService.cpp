@@ -46,7 +46,8 @@ void AndroidNotificationService::RequestPermission(std::function<void(bool grant
 engine::Routine AndroidNotificationService::RequestPermissionRoutine(std::function<void(bool granted)> onComplete) {
     services::ILocalNotificationService& platform = services::ILocalNotificationService::Current();
     NotificationPermissionStatus status = platform.RequestPermission();
-    TavrixLog::Log(fmt::format("POST_NOTIFICATIONS requested. Initial status: {0}", StatusName(status)), NotificationConstants::LOG_TAG);
+    TavrixLog::Log(fmt::format("POST_NOTIFICATIONS requested. Initial status: {0}", StatusName(status)),
+                   NotificationConstants::LOG_TAG);
     while (status == NotificationPermissionStatus::RequestPending) {
         co_await engine::WaitFrames(1);
         status = platform.PermissionStatus();
@@ -67,11 +68,13 @@ void AndroidNotificationService::ScheduleWeeklyNotification(int dayOfWeek, int h
     services::ILocalNotificationService::Current().SendNotification(notification);
 }
 
-void AndroidNotificationService::ScheduleAt(const engine::DateTime& fireTime, const std::string& title,
-                                            const std::string& body, int notificationId) {
-    if (engine::UnixMillisecondsFromDateTime(fireTime) <= engine::UnixMillisecondsFromDateTime(NotificationTimeUtility::GetNow())) {
-        TavrixLog::WarningLog(fmt::format("Notification fire time is in the past: {0}", NotificationTimeUtility::ToSeconds(fireTime)),
-                              NotificationConstants::LOG_TAG);
+void AndroidNotificationService::ScheduleAt(const engine::DateTime& fireTime, const std::string& title, const std::string& body,
+                                            int notificationId) {
+    if (engine::UnixMillisecondsFromDateTime(fireTime) <=
+        engine::UnixMillisecondsFromDateTime(NotificationTimeUtility::GetNow())) {
+        TavrixLog::WarningLog(
+            fmt::format("Notification fire time is in the past: {0}", NotificationTimeUtility::ToSeconds(fireTime)),
+            NotificationConstants::LOG_TAG);
         return;
     }
     services::LocalNotification notification;
@@ -87,4 +90,6 @@ void AndroidNotificationService::CancelNotification(int notificationId) {
     services::ILocalNotificationService::Current().CancelNotification(notificationId);
 }
 
-void AndroidNotificationService::CancelAllNotifications() { services::ILocalNotificationService::Current().CancelAllNotifications(); }
+void AndroidNotificationService::CancelAllNotifications() {
+    services::ILocalNotificationService::Current().CancelAllNotifications();
+}

@@ -31,7 +31,7 @@ struct NotificationConstants {
         "id_notification_thursday_morning_header", "id_notification_friday_morning_header",
         "id_notification_saturday_morning_header"};
     static constexpr std::array<const char*, 7> MorningBodyKeysByDayOfWeek = {
-        "id_notification_sunday_morning",   "id_notification_monday_morning", "id_notification_tuesday_morning",
+        "id_notification_sunday_morning",    "id_notification_monday_morning",   "id_notification_tuesday_morning",
         "id_notification_wednesday_morning", "id_notification_thursday_morning", "id_notification_friday_morning",
         "id_notification_saturday_morning"};
     static constexpr std::array<const char*, 7> MiddayHeaderKeysByDayOfWeek = {
@@ -40,16 +40,16 @@ struct NotificationConstants {
         "id_notification_thursday_midday_header", "id_notification_friday_midday_header",
         "id_notification_saturday_midday_header"};
     static constexpr std::array<const char*, 7> MiddayBodyKeysByDayOfWeek = {
-        "id_notification_sunday_midday",   "id_notification_monday_midday", "id_notification_tuesday_midday",
+        "id_notification_sunday_midday",    "id_notification_monday_midday",   "id_notification_tuesday_midday",
         "id_notification_wednesday_midday", "id_notification_thursday_midday", "id_notification_friday_midday",
         "id_notification_saturday_midday"};
     static constexpr std::array<const char*, POOL_SIZE> PoolHeaderKeys = {
-        "id_notification_1_header",  "id_notification_2_header",  "id_notification_3_header",  "id_notification_4_header",
-        "id_notification_5_header",  "id_notification_6_header",  "id_notification_7_header",  "id_notification_8_header",
-        "id_notification_9_header",  "id_notification_10_header", "id_notification_11_header", "id_notification_12_header",
+        "id_notification_1_header", "id_notification_2_header",  "id_notification_3_header",  "id_notification_4_header",
+        "id_notification_5_header", "id_notification_6_header",  "id_notification_7_header",  "id_notification_8_header",
+        "id_notification_9_header", "id_notification_10_header", "id_notification_11_header", "id_notification_12_header",
         "id_notification_13_header"};
     static constexpr std::array<const char*, POOL_SIZE> PoolBodyKeys = {
-        "id_notification_1",  "id_notification_2",  "id_notification_3",  "id_notification_4",  "id_notification_5",
-        "id_notification_6",  "id_notification_7",  "id_notification_8",  "id_notification_9",  "id_notification_10",
+        "id_notification_1",  "id_notification_2",  "id_notification_3", "id_notification_4", "id_notification_5",
+        "id_notification_6",  "id_notification_7",  "id_notification_8", "id_notification_9", "id_notification_10",
         "id_notification_11", "id_notification_12", "id_notification_13"};
 };

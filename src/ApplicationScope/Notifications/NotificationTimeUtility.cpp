@@ -4,7 +4,9 @@
 
 engine::DateTime NotificationTimeUtility::GetNow() { return TimeManager::GetLocalDateTimeStatic(); }
 
-int64_t NotificationTimeUtility::ToSeconds(const engine::DateTime& dateTime) { return engine::UnixMillisecondsFromDateTime(dateTime) / 1000; }
+int64_t NotificationTimeUtility::ToSeconds(const engine::DateTime& dateTime) {
+    return engine::UnixMillisecondsFromDateTime(dateTime) / 1000;
+}
 
 engine::DateTime NotificationTimeUtility::AddDays(const engine::DateTime& dateTime, int days) {
     return engine::DateTimeFromUnixMilliseconds(engine::UnixMillisecondsFromDateTime(dateTime) + int64_t{days} * 86'400'000);

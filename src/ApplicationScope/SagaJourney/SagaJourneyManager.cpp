@@ -100,8 +100,7 @@ bool SagaJourneyManager::FitsCurrentStep(const SagaJourneyLevelProgressSaveData&
                (_currentLevelId == -1 || record.LevelId == _currentLevelId);
     }
     const int currentLevelId = _sagaJourneyService->GetCurrentStepLevelId();
-    return record.RoadId == _sagaJourneyService->ActiveRoadId() &&
-           record.StepIndex == _sagaJourneyService->CurrentStepIndex() &&
+    return record.RoadId == _sagaJourneyService->ActiveRoadId() && record.StepIndex == _sagaJourneyService->CurrentStepIndex() &&
            (currentLevelId == -1 || record.LevelId == currentLevelId);
 }
 

@@ -21,7 +21,7 @@ public:
     static constexpr const char* TAG = "SagaJourneyManager";
 
     void DeclareMembers(InjectionMembers& members) override;
-        void Initialize() override;  // clears stale progress; starts the start-up refresh task
+    void Initialize() override;  // clears stale progress; starts the start-up refresh task
     void Reset() override;       // stops the tasks; no level, no session, level id -1
 
     // ---- Queries

@@ -76,8 +76,7 @@ bool SagaJourneyService::IsRoadStale() const {
 }
 
 bool SagaJourneyService::IsRoadCompleted() const {
-    return _committedRoad.has_value() && _committedRoad->LevelCount > 0 &&
-           CompletedStepCount() >= _committedRoad->LevelCount;
+    return _committedRoad.has_value() && _committedRoad->LevelCount > 0 && CompletedStepCount() >= _committedRoad->LevelCount;
 }
 
 bool SagaJourneyService::HasNextRoad() const { return _committedRoad.has_value() && _committedRoad->Id < RoadCount(); }
@@ -144,8 +143,7 @@ void SagaJourneyService::BuildCalendar() {
     }
     if (data.RoadStepCount < 1 || data.RoadStepCount > poolLength) {
         TavrixLog::ErrorLog(
-            fmt::format("Saga journey road step count is invalid: {0}, pool length: {1}", data.RoadStepCount, poolLength),
-            TAG);
+            fmt::format("Saga journey road step count is invalid: {0}, pool length: {1}", data.RoadStepCount, poolLength), TAG);
     } else {
         _isLiveRoadStepCountValid = true;
     }
@@ -301,7 +299,8 @@ void SagaJourneyService::RegisterStepWin(int extraWordCount, int durationSeconds
 
     const std::optional<SagaJourneyStepRewardData> reward = GetStepReward(step);
     if (reward && reward->Value > 0) {
-        if (DataScope* dataScope = GetDataScope()) dataScope->UpdateInventoryItemAmount(reward->ItemType, reward->Value, REWARD_SOURCE);
+        if (DataScope* dataScope = GetDataScope())
+            dataScope->UpdateInventoryItemAmount(reward->ItemType, reward->Value, REWARD_SOURCE);
         SetInt(PlayerConfigKeyConstants::SAGA_JOURNEY_PENDING_REWARD_STEP_KEY, step + PENDING_STEP_STORAGE_OFFSET);
     }
     if (completed >= total) {
@@ -390,7 +389,8 @@ bool SagaJourneyService::IsPostcardCollected(int postcardId) {
 const std::vector<int>& SagaJourneyService::GetCollectedPostcardIds() {
     const DataScope* dataScope = GetDataScope();
     const std::string text =
-        dataScope != nullptr ? dataScope->GetPlayerConfigString(PlayerConfigKeyConstants::SAGA_JOURNEY_COLLECTED_POSTCARD_IDS_KEY) : "";
+        dataScope != nullptr ? dataScope->GetPlayerConfigString(PlayerConfigKeyConstants::SAGA_JOURNEY_COLLECTED_POSTCARD_IDS_KEY)
+                             : "";
     if (_cachedCollectedPostcardIdsText == text) return _collectedPostcardIds;
     _collectedPostcardIds.clear();
     _cachedCollectedPostcardIdsText = text;
@@ -497,14 +497,13 @@ std::optional<engine::DateTime> SagaJourneyService::ParseDate(std::string_view t
         return std::nullopt;
     }
     engine::DateTime result;
-    if (!ParseDigits(text, 0, 4, result.year) || !ParseDigits(text, 5, 2, result.month) ||
-        !ParseDigits(text, 8, 2, result.day) || !ParseDigits(text, 11, 2, result.hour) ||
-        !ParseDigits(text, 14, 2, result.minute) || !ParseDigits(text, 17, 2, result.second)) {
+    if (!ParseDigits(text, 0, 4, result.year) || !ParseDigits(text, 5, 2, result.month) || !ParseDigits(text, 8, 2, result.day) ||
+        !ParseDigits(text, 11, 2, result.hour) || !ParseDigits(text, 14, 2, result.minute) ||
+        !ParseDigits(text, 17, 2, result.second)) {
         return std::nullopt;
     }
     if (result.year < 1 || result.month < 1 || result.month > 12 || result.day < 1 ||
-        result.day > DaysInMonth(result.year, result.month) || result.hour > 23 || result.minute > 59 ||
-        result.second > 59) {
+        result.day > DaysInMonth(result.year, result.month) || result.hour > 23 || result.minute > 59 || result.second > 59) {
         return std::nullopt;
     }
     return result;

@@ -37,8 +37,8 @@ public:
     void Reset() override;       // removes the road timer; forgets everything not stored
 
     // ---- State (read from the store and the committed road; cheap)
-    bool IsUnlocked() const;      // active, configured, a road committed, level >= FirstLevel
-    bool IsRoadStale() const;     // a road is committed and now >= its EndTime
+    bool IsUnlocked() const;   // active, configured, a road committed, level >= FirstLevel
+    bool IsRoadStale() const;  // a road is committed and now >= its EndTime
     bool IsExpired() const { return IsUnlocked() && IsRoadStale(); }
     bool IsRoadPlayable() const { return IsUnlocked() && !IsRoadStale(); }
     bool IsRoadCompleted() const;

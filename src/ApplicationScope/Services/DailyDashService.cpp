@@ -123,9 +123,7 @@ DailyDashState DailyDashService::CurrentState() const {
     return stored >= 1 && stored <= 3 ? static_cast<DailyDashState>(stored) : DailyDashState::None;
 }
 
-bool DailyDashService::HasPendingReward() const {
-    return IsEventEnabled() && CurrentState() == DailyDashState::RewardPending;
-}
+bool DailyDashService::HasPendingReward() const { return IsEventEnabled() && CurrentState() == DailyDashState::RewardPending; }
 
 bool DailyDashService::HasActiveEventProgress() const {
     const DailyDashState state = CurrentState();

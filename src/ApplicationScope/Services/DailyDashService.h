@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "Core/ScopeSystem/Data/GameMode.h"
 #include "ApplicationScope/Data/ItemType.h"
 #include "Core/RemoteConfigSystem/Data/DailyDashRewardData.h"
+#include "Core/ScopeSystem/Data/GameMode.h"
 #include "Core/ScopeSystem/VorelService.h"
 #include "engine/loop/Clock.h"
 

@@ -1,8 +1,8 @@
 #include "ApplicationScope/Services/LetterMaterialService.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
+
+#include <fmt/format.h>
 
 #include "Core/AssetSystem/Services/VorelFileService.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
@@ -47,7 +47,9 @@ void LetterMaterialService::RegisterSprites(const nlohmann::json& config) {
         };
         const std::string shape = record.value("Shape", std::string("RoundedRect"));
         engine::ui::SpriteRecipe recipe;
-        recipe.shape = shape == "Solid" ? SpriteShape::Solid : shape == "Gradient" ? SpriteShape::Gradient : SpriteShape::RoundedRect;
+        recipe.shape = shape == "Solid"      ? SpriteShape::Solid
+                       : shape == "Gradient" ? SpriteShape::Gradient
+                                             : SpriteShape::RoundedRect;
         recipe.fill = color("Fill", engine::ui::Color::White());
         recipe.secondary = color("Secondary", engine::ui::Color::Black());
         recipe.radius = number("Radius", 0.0f);
@@ -60,7 +62,9 @@ void LetterMaterialService::RegisterSprites(const nlohmann::json& config) {
 LetterMaterialSet LetterMaterialService::ParseSet(const nlohmann::json& record) {
     LetterMaterialSet set;
     if (!record.is_object()) return set;
-    auto text = [&](const char* key) { return record.contains(key) && record[key].is_string() ? record[key].get<std::string>() : std::string(); };
+    auto text = [&](const char* key) {
+        return record.contains(key) && record[key].is_string() ? record[key].get<std::string>() : std::string();
+    };
     auto color = [&](const char* key, engine::ui::Color fallback) {
         std::string hex = text(key);
         if (!hex.empty() && hex.front() == '#') hex.erase(0, 1);

@@ -54,7 +54,6 @@ public:
     void SetMaterialSetsForTests(std::vector<LetterMaterialSet> sets) { _materialSets = std::move(sets); }
 
 private:
-
     std::vector<LetterMaterialSet> _materialSets;
     std::vector<LevelSetEntry> _levelData;
     int _activeSetIndex = 0;

@@ -1,16 +1,15 @@
 #include "ApplicationScope/Services/LevelEndCelebrationsService.h"
 
-#include <fmt/args.h>
-#include <fmt/format.h>
-
-#include <optional>
-#include <string>
-#include <vector>
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <fmt/args.h>
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "ApplicationScope/Services/PlayerStatisticsService.h"
 #include "ApplicationScope/Services/RandomService.h"
@@ -23,9 +22,8 @@
 #include "engine/io/JsonText.h"
 
 const std::array<CelebrationType, 7> LevelEndCelebrationsService::_celebrationPriorityOrder = {
-    CelebrationType::LevelReached, CelebrationType::DailyLevelCount, CelebrationType::DailyWordCount,
-    CelebrationType::PerfectWin,   CelebrationType::FastPlay,        CelebrationType::BonusWord,
-    CelebrationType::Generic};
+    CelebrationType::LevelReached, CelebrationType::DailyLevelCount, CelebrationType::DailyWordCount, CelebrationType::PerfectWin,
+    CelebrationType::FastPlay,     CelebrationType::BonusWord,       CelebrationType::Generic};
 
 namespace {
 
@@ -37,11 +35,14 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 
 // The type's number, or its name.
 CelebrationType ParseType(const nlohmann::json& value) {
-    static const std::pair<const char*, CelebrationType> names[] = {
-        {"Undefined", CelebrationType::Undefined},       {"Generic", CelebrationType::Generic},
-        {"BonusWord", CelebrationType::BonusWord},       {"FastPlay", CelebrationType::FastPlay},
-        {"PerfectWin", CelebrationType::PerfectWin},     {"DailyWordCount", CelebrationType::DailyWordCount},
-        {"DailyLevelCount", CelebrationType::DailyLevelCount}, {"LevelReached", CelebrationType::LevelReached}};
+    static const std::pair<const char*, CelebrationType> names[] = {{"Undefined", CelebrationType::Undefined},
+                                                                    {"Generic", CelebrationType::Generic},
+                                                                    {"BonusWord", CelebrationType::BonusWord},
+                                                                    {"FastPlay", CelebrationType::FastPlay},
+                                                                    {"PerfectWin", CelebrationType::PerfectWin},
+                                                                    {"DailyWordCount", CelebrationType::DailyWordCount},
+                                                                    {"DailyLevelCount", CelebrationType::DailyLevelCount},
+                                                                    {"LevelReached", CelebrationType::LevelReached}};
     if (value.is_number_integer()) {
         const auto n = value.get<int64_t>();
         return n >= 0 && n <= 7 ? static_cast<CelebrationType>(n) : CelebrationType::Undefined;
@@ -69,7 +70,6 @@ CelebrationTextData ParseEntry(const nlohmann::json& object) {
 }
 
 }  // namespace
-
 
 void LevelEndCelebrationsService::DeclareMembers(InjectionMembers& members) {
     members.Of<LevelEndCelebrationsService, VorelService>().Inject(_randomService).Inject(_playerStatisticsService);
@@ -145,7 +145,8 @@ LevelEndCelebrationResult LevelEndCelebrationsService::GetCelebrationForLastComp
             if (eligible) candidates.push_back(&entry);
         }
         if (candidates.empty()) continue;
-        const CelebrationTextData& chosen = *candidates[static_cast<size_t>(_randomService->Next(0, static_cast<int>(candidates.size())))];
+        const CelebrationTextData& chosen =
+            *candidates[static_cast<size_t>(_randomService->Next(0, static_cast<int>(candidates.size())))];
 
         std::vector<int> arguments;
         switch (type) {
@@ -159,9 +160,12 @@ LevelEndCelebrationResult LevelEndCelebrationsService::GetCelebrationForLastComp
                 if (id == "celebration_daily_level_count_better_than" ||
                     id == "celebration_daily_level_count_better_than_completed") {
                     int betterThan = 85;
-                    if (chosen.RequiredProgress == 8) betterThan = _randomService->Next(65, 81);
-                    else if (chosen.RequiredProgress == 30) betterThan = _randomService->Next(85, 95);
-                    else if (chosen.RequiredProgress == 50) betterThan = _randomService->Next(95, 100);
+                    if (chosen.RequiredProgress == 8)
+                        betterThan = _randomService->Next(65, 81);
+                    else if (chosen.RequiredProgress == 30)
+                        betterThan = _randomService->Next(85, 95);
+                    else if (chosen.RequiredProgress == 50)
+                        betterThan = _randomService->Next(95, 100);
                     arguments = {chosen.RequiredProgress, betterThan};
                     break;
                 }

@@ -50,14 +50,16 @@ public:
         _playerStatisticsService = playerStatisticsService;
     }
     // Texts from this lookup instead of the localisation; null goes back to the localisation.
-    void SetLocalizerForTests(std::function<std::string(std::string_view key)> localizer) { _localizerForTests = std::move(localizer); }
+    void SetLocalizerForTests(std::function<std::string(std::string_view key)> localizer) {
+        _localizerForTests = std::move(localizer);
+    }
 
 private:
     static const std::array<CelebrationType, 7> _celebrationPriorityOrder;
 
     LevelEndCelebrationResult BuildResult(const CelebrationTextData& entry, const std::vector<int>& arguments);
 
-    RandomService* _randomService = nullptr;                     // injected
+    RandomService* _randomService = nullptr;                      // injected
     PlayerStatisticsService* _playerStatisticsService = nullptr;  // injected
     std::function<std::string(std::string_view key)> _localizerForTests;
     std::vector<CelebrationTextData> _celebrationTextDataList;

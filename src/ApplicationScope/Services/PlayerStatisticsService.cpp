@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Core/TimeSystem/DateTimeExtensions.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
+#include "Core/TimeSystem/DateTimeExtensions.h"
 #include "Core/TimeSystem/TimeManager.h"
 #include "DataScope/DataScope.h"
 #include "engine/loop/Time.h"

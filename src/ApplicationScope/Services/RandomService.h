@@ -16,9 +16,9 @@ public:
 
     void Reset() override;  // a new generator, seeded or not as before
 
-    int Next(int min, int max);                 // uniform in [min, max); min when max <= min
-    float NextFloat(float min, float max);      // (max - min) * [0, 1) + min
-    void SetSeed(std::string_view seed);        // seeds from the text's hash
+    int Next(int min, int max);             // uniform in [min, max); min when max <= min
+    float NextFloat(float min, float max);  // (max - min) * [0, 1) + min
+    void SetSeed(std::string_view seed);    // seeds from the text's hash
 
     bool IsSeeded() const { return _isSeeded; }
     int HashCode() const { return _hashCode; }  // the seed last used, when seeded

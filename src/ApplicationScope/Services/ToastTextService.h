@@ -23,7 +23,7 @@ public:
 private:
     ToastText* TakeToastText();
 
-    UILayerManager* _uiLayerManager = nullptr;       // injected; lives as long as this service
+    UILayerManager* _uiLayerManager = nullptr;        // injected; lives as long as this service
     ObjectPoolManager* _objectPoolManager = nullptr;  // injected
     engine::WeakRef<ToastText> _toastText;
     bool _isToastTextActive = false;

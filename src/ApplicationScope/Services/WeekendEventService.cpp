@@ -20,9 +20,7 @@ namespace {
 constexpr int64_t SECONDS_PER_DAY = 86400;
 constexpr const char* DAY_NAMES[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
-int PositiveModulo(int64_t value, int64_t divisor) {
-    return static_cast<int>(((value % divisor) + divisor) % divisor);
-}
+int PositiveModulo(int64_t value, int64_t divisor) { return static_cast<int>(((value % divisor) + divisor) % divisor); }
 
 std::string FormatDateTime(int64_t seconds) {
     const engine::DateTime d = engine::DateTimeFromUnixSeconds(seconds);
@@ -95,9 +93,7 @@ engine::DateTime WeekendEventService::GetCurrentEventStart() const {
     return engine::DateTimeFromUnixSeconds(CurrentWindow().start);
 }
 
-engine::DateTime WeekendEventService::GetEventEndTime() const {
-    return engine::DateTimeFromUnixSeconds(CurrentWindow().end);
-}
+engine::DateTime WeekendEventService::GetEventEndTime() const { return engine::DateTimeFromUnixSeconds(CurrentWindow().end); }
 
 int WeekendEventService::GetEventDurationHours() const {
     return std::clamp(RemoteValues::WeekendEventData.DurationHours, 0, HOURS_IN_WEEK);
@@ -107,9 +103,7 @@ int WeekendEventService::GetEventDurationHours() const {
 
 bool WeekendEventService::IsActiveInLevel() const { return IsEventEnabled() && _isLevelSessionActive; }
 
-bool WeekendEventService::CanCollectItem() const {
-    return IsActiveInLevel() && CurrentState() != WeekendEventState::None;
-}
+bool WeekendEventService::CanCollectItem() const { return IsActiveInLevel() && CurrentState() != WeekendEventState::None; }
 
 WeekendEventState WeekendEventService::CurrentState() const {
     const DataScope* dataScope = GetDataScope();
@@ -122,9 +116,7 @@ bool WeekendEventService::HasPendingReward() const {
     return IsEventEnabled() && CurrentState() == WeekendEventState::RewardPending;
 }
 
-bool WeekendEventService::HasActiveEventProgress() const {
-    return IsEventEnabled() && CurrentState() != WeekendEventState::None;
-}
+bool WeekendEventService::HasActiveEventProgress() const { return IsEventEnabled() && CurrentState() != WeekendEventState::None; }
 
 bool WeekendEventService::ShouldShowIntro() const {
     return IsEventEnabled() && IsEventWindowActive() && IntroShownTime() != CurrentWindow().start;
@@ -286,9 +278,9 @@ bool WeekendEventService::ClaimStageReward() {
     dataScope->UpdatePlayerConfig(PlayerConfigKeyConstants::WEEKEND_EVENT_COLLECTED_COUNT_KEY, carried);
     const bool reachedNext = carried >= nextTarget;
     SetState(reachedNext ? WeekendEventState::RewardPending : WeekendEventState::Running);
-    TavrixAnalytics::SendEvent(REWARD_CLAIMED_EVENT_NAME, {{ITEM_ID_PARAMETER, CurrentItemId()},
-                                                           {STAGE_INDEX_PARAMETER, stage},
-                                                           {COIN_REWARD_PARAMETER, reward}});
+    TavrixAnalytics::SendEvent(
+        REWARD_CLAIMED_EVENT_NAME,
+        {{ITEM_ID_PARAMETER, CurrentItemId()}, {STAGE_INDEX_PARAMETER, stage}, {COIN_REWARD_PARAMETER, reward}});
     if (reachedNext) SendStageEvent(STAGE_COMPLETED_EVENT_NAME, nextStage);
     return true;
 }
@@ -342,14 +334,15 @@ void WeekendEventService::LogDiagnostics(const char* context) const {
                         dataScope != nullptr ? dataScope->GetCurrentLevel() : 0, data.FirstLevel, BoolText(IsEventEnabled()));
     line += fmt::format("StartDayOfWeek:{} StartHour:{} DurationHours:{} ItemIds:[{}] ConfiguredItemId:{} CurrentItemId:{} | ",
                         data.StartDayOfWeek, data.StartHour, data.DurationHours, ids, configured, current);
-    line += fmt::format("DebugDays:{} LocalNow:{} ({}={}) EventStart:{} ({}) EventEnd:{} IsEventWindowActive:{} | ",
-                        TimeManager::AddDebugDaysToCurrentDate, FormatDateTime(now), DAY_NAMES[nowDay], nowDay,
-                        FormatDateTime(window.start), DAY_NAMES[startDay], FormatDateTime(window.end),
-                        BoolText(now < window.end));
-    line += fmt::format("StoredStartTime:{} CurrentStartTime:{} State:{} IntroShownTime:{} ShouldShowIntro:{} StageIndex:{} "
-                        "CollectedCount:{} | ",
-                        StoredEventStartTime(), window.start, StateName(CurrentState()), IntroShownTime(),
-                        BoolText(ShouldShowIntro()), CurrentStageIndex(), CollectedCount());
+    line +=
+        fmt::format("DebugDays:{} LocalNow:{} ({}={}) EventStart:{} ({}) EventEnd:{} IsEventWindowActive:{} | ",
+                    TimeManager::AddDebugDaysToCurrentDate, FormatDateTime(now), DAY_NAMES[nowDay], nowDay,
+                    FormatDateTime(window.start), DAY_NAMES[startDay], FormatDateTime(window.end), BoolText(now < window.end));
+    line += fmt::format(
+        "StoredStartTime:{} CurrentStartTime:{} State:{} IntroShownTime:{} ShouldShowIntro:{} StageIndex:{} "
+        "CollectedCount:{} | ",
+        StoredEventStartTime(), window.start, StateName(CurrentState()), IntroShownTime(), BoolText(ShouldShowIntro()),
+        CurrentStageIndex(), CollectedCount());
     line += fmt::format("IsLevelSessionActive:{} IsActiveInLevel:{} IsCollectingActive:{}", BoolText(_isLevelSessionActive),
                         BoolText(IsActiveInLevel()), BoolText(IsCollectingActive()));
     TavrixLog::Log(line, DIAGNOSTICS_LOG_TAG);

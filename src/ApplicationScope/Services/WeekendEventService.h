@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 
-#include "Core/ScopeSystem/Data/GameMode.h"
 #include "Core/RemoteConfigSystem/Data/WeekendEventStageData.h"
+#include "Core/ScopeSystem/Data/GameMode.h"
 #include "Core/ScopeSystem/VorelService.h"
 #include "engine/loop/Clock.h"
 
@@ -87,7 +87,7 @@ public:
 
     // ---- item kinds ----
     int CurrentItemId() const;
-    int GetItemId(int64_t eventStartTime) const;  // the configured id, or the item list's last when unknown
+    int GetItemId(int64_t eventStartTime) const;             // the configured id, or the item list's last when unknown
     static int GetConfiguredItemId(int64_t eventStartTime);  // -1 without configured ids
     bool IsItemIdKnown(int itemId) const;
 

@@ -4,7 +4,6 @@
 
 #include "ApplicationScope/Services/DailyDashService.h"
 #include "ApplicationScope/Services/WeekendEventService.h"
-
 #include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopup.h"
 #include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopupController.h"
 #include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopupOpenData.h"
@@ -26,7 +25,8 @@ void ApplicationScreens::Install(UIManager& uiManager) {
     screens.AddPopup<RemoveAdsPopupController>(RemoveAdsPopupController::VIEW_NAME);
     screens.AddPopup<WeekendEventRewardPopupController>(WeekendEventRewardPopupController::VIEW_NAME,
                                                         &WeekendEventRewardPopup::RegisterTemplate);
-    screens.AddPopup<DailyDashRewardPopupController>(DailyDashRewardPopupController::VIEW_NAME, &DailyDashRewardPopup::RegisterTemplate);
+    screens.AddPopup<DailyDashRewardPopupController>(DailyDashRewardPopupController::VIEW_NAME,
+                                                     &DailyDashRewardPopup::RegisterTemplate);
 }
 
 void UIManager::ShowShopPopup(bool openedFromGameplay) {
@@ -81,7 +81,9 @@ void UIManager::ShowWeekendEventRewardPopup(WeekendEventService& weekendEventSer
     AddPopupQueue(WeekendEventRewardPopupController::VIEW_NAME, data, priority);
 }
 
-DailyDashRewardPopupController* UIManager::GetDailyDashRewardPopupController() const { return GetScreen<DailyDashRewardPopupController>(); }
+DailyDashRewardPopupController* UIManager::GetDailyDashRewardPopupController() const {
+    return GetScreen<DailyDashRewardPopupController>();
+}
 WeekendEventRewardPopupController* UIManager::GetWeekendEventRewardPopupController() const {
     return GetScreen<WeekendEventRewardPopupController>();
 }

@@ -48,11 +48,13 @@ CoinHolderView& CoinHolderView::Create(engine::GameObject& parent) {
     view._coinText = &WidgetBuilder::AddLabel(amount.GetGameObject(), 54.0f, engine::ui::Color::White(), "0");
 
     // The plus button's parent is what shows and hides, with the button's shadow.
-    engine::ui::RectTransform& plusRoot = UIBuilder::CreateRect("PlusButtonRoot", root, {1.0f, 0.5f}, {-44.0f, 0.0f}, {76.0f, 76.0f});
-    engine::ui::RectTransform& shadow = UIBuilder::CreateRect("PlusShadow", plusRoot.GetGameObject(), {0.5f, 0.5f}, {0.0f, -8.0f}, {76.0f, 76.0f});
+    engine::ui::RectTransform& plusRoot =
+        UIBuilder::CreateRect("PlusButtonRoot", root, {1.0f, 0.5f}, {-44.0f, 0.0f}, {76.0f, 76.0f});
+    engine::ui::RectTransform& shadow =
+        UIBuilder::CreateRect("PlusShadow", plusRoot.GetGameObject(), {0.5f, 0.5f}, {0.0f, -8.0f}, {76.0f, 76.0f});
     view._plusButtonShadowImage = &UIBuilder::AddImage(shadow.GetGameObject(), UIBuilder::CIRCLE_SPRITE, PLUS_SHADOW_COLOR);
-    view._plusButton = &WidgetBuilder::CreateButton("PlusButton", plusRoot.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {76.0f, 76.0f},
-                                                PLUS_COLOR, "+", 60.0f);
+    view._plusButton = &WidgetBuilder::CreateButton("PlusButton", plusRoot.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f},
+                                                    {76.0f, 76.0f}, PLUS_COLOR, "+", 60.0f);
 
     engine::ui::RectTransform& badge = UIBuilder::CreateRect("Notification", root, {1.0f, 1.0f}, {-12.0f, -8.0f}, {34.0f, 34.0f});
     UIBuilder::AddImage(badge.GetGameObject(), UIBuilder::CIRCLE_SPRITE, BADGE_COLOR);
@@ -187,14 +189,13 @@ void CoinHolderView::ForceRestoreToPanel() {
 void CoinHolderView::UpdateLayer(UISortingLayer sortingLayer) {
     engine::ui::ParticleSystem* sparkle = _hitEffect.Get();
     if (sparkle == nullptr) return;
-    for (engine::ui::ParticleSystem* system : sparkle->GetGameObject().GetComponentsInChildren<engine::ui::ParticleSystem>(true)) {
+    for (engine::ui::ParticleSystem* system :
+         sparkle->GetGameObject().GetComponentsInChildren<engine::ui::ParticleSystem>(true)) {
         system->SetSortingLayerName(ToLayerName(sortingLayer));
     }
 }
 
-engine::ui::RectTransform* CoinHolderView::GetRectTransform() const {
-    return engine::ui::RectTransform::Of(GetGameObject());
-}
+engine::ui::RectTransform* CoinHolderView::GetRectTransform() const { return engine::ui::RectTransform::Of(GetGameObject()); }
 
 VorelButton* CoinHolderView::GetPlusButton() const { return _plusButton.Get(); }
 

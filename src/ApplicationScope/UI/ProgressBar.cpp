@@ -1,9 +1,9 @@
 #include "ApplicationScope/UI/ProgressBar.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <string>
+
+#include <fmt/format.h>
 
 #include "ApplicationScope/UI/VorelText.h"
 #include "ApplicationScope/UI/WidgetBuilder.h"
@@ -38,7 +38,8 @@ ProgressBar& ProgressBar::Create(engine::GameObject& parent, engine::Vector2 siz
     slider.SetFillRect(&fill);
     bar._fillSlider = &slider;
 
-    engine::ui::RectTransform& sweep = UIBuilder::CreateRect("Highlight", fillArea.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {90.0f, size.y});
+    engine::ui::RectTransform& sweep =
+        UIBuilder::CreateRect("Highlight", fillArea.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {90.0f, size.y});
     UIBuilder::AddImage(sweep.GetGameObject(), UIBuilder::WHITE_SPRITE, SWEEP_COLOR);
     sweep.GetGameObject().SetActive(false);
     bar._highlightTransform = &sweep;
@@ -46,13 +47,15 @@ ProgressBar& ProgressBar::Create(engine::GameObject& parent, engine::Vector2 siz
     bar._hightlightEndPositionX = size.x * 0.5f;
 
     engine::ui::RectTransform& progress = UIBuilder::CreateStretched("ProgressText", root);
-    bar._progressText = &WidgetBuilder::AddLabel(progress.GetGameObject(), std::min(48.0f, size.y * 0.6f), EMPTY_TEXT_COLOR, "0/0");
+    bar._progressText =
+        &WidgetBuilder::AddLabel(progress.GetGameObject(), std::min(48.0f, size.y * 0.6f), EMPTY_TEXT_COLOR, "0/0");
     if (engine::ui::Text* text = bar._progressText->GetMainText()) bar._blendingTexts.emplace_back(text);
     bar._outlineGradient = {{0.0f, EMPTY_TEXT_COLOR}, {0.6f, EMPTY_TEXT_COLOR}, {1.0f, FULL_TEXT_COLOR}};
 
     // The reward sits just past the bar's right end, where the fill is heading.
     const float icon = size.y * 1.6f;
-    engine::ui::RectTransform& reward = UIBuilder::CreateRect("RewardVisuals", root, {1.0f, 0.5f}, {icon * 0.35f, 0.0f}, {icon, icon});
+    engine::ui::RectTransform& reward =
+        UIBuilder::CreateRect("RewardVisuals", root, {1.0f, 0.5f}, {icon * 0.35f, 0.0f}, {icon, icon});
     bar._rewardVisualsParent = &reward;
     engine::ui::RectTransform& rewardImage = UIBuilder::CreateStretched("RewardImage", reward.GetGameObject());
     bar._rewardImage = &UIBuilder::AddImage(rewardImage.GetGameObject(), rewardSprite, engine::ui::Color::White());
@@ -213,7 +216,8 @@ void ProgressBar::InsertHighlightAnimation(float duration, bool shouldAnimateHig
     _progressBarSequence.InsertCallback(start, [self] {
         if (ProgressBar* bar = self.Get()) bar->SetHighlightActive(true);
     });
-    _progressBarSequence.Insert(start, engine::Tweens::LocalMoveX(*sweep, _hightlightEndPositionX, length).SetEase(_highlightEase));
+    _progressBarSequence.Insert(start,
+                                engine::Tweens::LocalMoveX(*sweep, _hightlightEndPositionX, length).SetEase(_highlightEase));
     _progressBarSequence.InsertCallback(start + length, [self] {
         if (ProgressBar* bar = self.Get()) bar->SetHighlightActive(false);
     });

@@ -4,14 +4,14 @@ using engine::Keyframe;
 using engine::WeightedMode;
 
 const engine::AnimationCurve& RewardClaimCurves::RewardImageScaleDownCurve() {
-    static const engine::AnimationCurve curve{Keyframe(0.0f, 0.0f, 0.0f, 0.0f), Keyframe(0.253148f, -0.098855f, 0.46463f, 0.46463f),
-                                              Keyframe(1.0f, 1.0f, 2.0f, 2.0f)};
+    static const engine::AnimationCurve curve{
+        Keyframe(0.0f, 0.0f, 0.0f, 0.0f), Keyframe(0.253148f, -0.098855f, 0.46463f, 0.46463f), Keyframe(1.0f, 1.0f, 2.0f, 2.0f)};
     return curve;
 }
 
 const engine::AnimationCurve& RewardClaimCurves::RewardImageScaleUpCurve() {
-    static const engine::AnimationCurve curve{Keyframe(0.0f, 0.0f, 2.0f, 2.0f), Keyframe(0.737710f, 1.051478f, 0.607913f, 0.607913f),
-                                              Keyframe(1.0f, 1.0f, 0.0f, 0.0f)};
+    static const engine::AnimationCurve curve{
+        Keyframe(0.0f, 0.0f, 2.0f, 2.0f), Keyframe(0.737710f, 1.051478f, 0.607913f, 0.607913f), Keyframe(1.0f, 1.0f, 0.0f, 0.0f)};
     return curve;
 }
 

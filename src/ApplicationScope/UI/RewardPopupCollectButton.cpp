@@ -31,7 +31,9 @@ void RewardPopupCollectButton::Update(bool canClaim, bool shouldAnimateScaleUp, 
     SetScale(0.0f);
     button->SetInteractable(false);
     engine::Sequence sequence = engine::Tweens::CreateSequence();
-    sequence.Insert(startTime, engine::Tweens::Scale(button->GetTransform(), 1.0f, duration).SetEase(RewardClaimCurves::ScaleUpAnimationCurve()));
+    sequence.Insert(
+        startTime,
+        engine::Tweens::Scale(button->GetTransform(), 1.0f, duration).SetEase(RewardClaimCurves::ScaleUpAnimationCurve()));
     engine::WeakRef<VorelPressEffectButton> ref = button;
     sequence.OnComplete([ref] {
         if (VorelPressEffectButton* done = ref.Get()) done->SetInteractable(true);

@@ -16,9 +16,10 @@ engine::ui::RectTransform* RectOf(VorelText* text) {
 ToastText& ToastText::CreateInstance(engine::GameObject& parent) {
     engine::ui::RectTransform& root = UIBuilder::CreateStretched("ToastText", parent);
     auto& toast = root.GetGameObject().AddComponent<ToastText>();
-    engine::ui::RectTransform& labelRect = UIBuilder::CreateRect("Message", root.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f},
-                                                                 {1050.0f, 120.0f});
-    auto& shadow = UIBuilder::CreateStretched("Shadow", labelRect.GetGameObject()).GetGameObject().AddComponent<engine::ui::Text>();
+    engine::ui::RectTransform& labelRect =
+        UIBuilder::CreateRect("Message", root.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {1050.0f, 120.0f});
+    auto& shadow =
+        UIBuilder::CreateStretched("Shadow", labelRect.GetGameObject()).GetGameObject().AddComponent<engine::ui::Text>();
     shadow.GetRectTransform().SetAnchoredPosition({3.0f, -5.0f});
     auto& main = UIBuilder::CreateStretched("Main", labelRect.GetGameObject()).GetGameObject().AddComponent<engine::ui::Text>();
     for (engine::ui::Text* text : {&main, &shadow}) {

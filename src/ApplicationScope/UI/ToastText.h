@@ -2,12 +2,11 @@
 #include <functional>
 #include <string>
 
+#include "ApplicationScope/UI/VorelText.h"
 #include "Core/PoolingSystem/IPoolable.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/WeakRef.h"
 #include "engine/tween/Sequence.h"
-
-#include "ApplicationScope/UI/VorelText.h"
 
 // A short floating message: pops in from scale 0 at (0, 0), stays, then rises 75 units while
 // fading out; 1.0 s in all. Pooled (the toast service owns the one instance). Main thread only.

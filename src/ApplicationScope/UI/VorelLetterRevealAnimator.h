@@ -2,12 +2,11 @@
 #include <functional>
 #include <string>
 
+#include "ApplicationScope/UI/VorelText.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/WeakRef.h"
 #include "engine/tween/Easing.h"
 #include "engine/tween/Sequence.h"
-
-#include "ApplicationScope/UI/VorelText.h"
 
 // Shows a word whole, then takes it away letter by letter: after hideStartDelay +
 // STEP_START_DELAY each letter shrinks to nothing in turn (_hideStagger apart, over

@@ -90,6 +90,4 @@ void VorelMoveEffectButton::OnClickDown() {
     MoveTo(_backgroundStartingYPosition - _yChangeAmount, _baseStartingYPosition - _yChangeAmount, _pressScaleEnd);
 }
 
-void VorelMoveEffectButton::OnClickUp() {
-    MoveTo(_backgroundStartingYPosition, _baseStartingYPosition, engine::Vector3::One());
-}
+void VorelMoveEffectButton::OnClickUp() { MoveTo(_backgroundStartingYPosition, _baseStartingYPosition, engine::Vector3::One()); }

@@ -6,7 +6,6 @@
 #include "engine/scene/WeakRef.h"
 #include "engine/tween/AnimationCurve.h"
 #include "engine/tween/Sequence.h"
-
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 

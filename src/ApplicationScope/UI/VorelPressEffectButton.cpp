@@ -14,9 +14,9 @@ void Ease(engine::Tween& tween, const std::optional<engine::AnimationCurve>& cur
 }
 }  // namespace
 
-VorelPressEffectButton& VorelPressEffectButton::Create(const std::string& name, engine::GameObject& parent, engine::Vector2 anchor,
-                                                      engine::Vector2 position, engine::Vector2 size, engine::ui::Color color,
-                                                      const std::string& caption, float fontSize) {
+VorelPressEffectButton& VorelPressEffectButton::Create(const std::string& name, engine::GameObject& parent,
+                                                       engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size,
+                                                       engine::ui::Color color, const std::string& caption, float fontSize) {
     engine::ui::RectTransform& rect = UIBuilder::CreateRect(name, parent, anchor, position, size);
     engine::ui::RectTransform& faceRect = UIBuilder::CreateStretched("Face", rect.GetGameObject());
     engine::ui::Image& face = UIBuilder::AddImage(faceRect.GetGameObject(), UIBuilder::BUTTON_SPRITE, color, true);

@@ -9,10 +9,9 @@
 #include "engine/tween/AnimationCurve.h"
 #include "engine/tween/Sequence.h"
 #include "engine/ui/Color.h"
-#include "engine/ui/SpriteRegistry.h"
-
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteRegistry.h"
 
 namespace engine {
 class GameObject;

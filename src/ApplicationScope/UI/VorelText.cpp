@@ -99,8 +99,10 @@ engine::Sequence VorelText::DoFade(float alpha, float duration) {
         engine::ui::Text* label = ref.Get();
         if (label == nullptr) continue;
         engine::Tween fade = engine::Tweens::Fade(*label, alpha, duration).SetEase(engine::Ease::OutQuad);
-        if (first) sequence.Append(fade);
-        else sequence.Join(fade);
+        if (first)
+            sequence.Append(fade);
+        else
+            sequence.Join(fade);
         first = false;
     }
     return sequence;
@@ -111,16 +113,16 @@ engine::Tween VorelText::DoTextInteger(int startValue, int endValue, float durat
     // The label may die before the count ends: reach the texts through weak references.
     auto texts = std::make_shared<std::vector<engine::WeakRef<engine::ui::Text>>>(_texts);
     auto shown = std::make_shared<long>(static_cast<long>(startValue) - 1);
-    engine::Tween tween = engine::Tweens::Virtual(
-        static_cast<float>(startValue), static_cast<float>(endValue), duration, [texts, shown, prefix, postfix](float value) {
-            const long number = std::lround(value);
-            if (number == *shown) return;
-            *shown = number;
-            const std::string text = prefix + std::to_string(number) + postfix;
-            for (const auto& ref : *texts) {
-                if (engine::ui::Text* label = ref.Get()) label->SetText(text);
-            }
-        });
+    engine::Tween tween = engine::Tweens::Virtual(static_cast<float>(startValue), static_cast<float>(endValue), duration,
+                                                  [texts, shown, prefix, postfix](float value) {
+                                                      const long number = std::lround(value);
+                                                      if (number == *shown) return;
+                                                      *shown = number;
+                                                      const std::string text = prefix + std::to_string(number) + postfix;
+                                                      for (const auto& ref : *texts) {
+                                                          if (engine::ui::Text* label = ref.Get()) label->SetText(text);
+                                                      }
+                                                  });
     tween.SetEase(engine::Ease::OutQuad).SetLink(GetGameObject());
     return tween;
 }

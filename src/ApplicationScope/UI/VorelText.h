@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ApplicationScope/UI/VorelWarpText.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/WeakRef.h"
 #include "engine/tween/AnimationCurve.h"
@@ -10,8 +11,6 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Color.h"
 #include "engine/ui/Text.h"
-
-#include "ApplicationScope/UI/VorelWarpText.h"
 
 // A label that drives one or more text components as one: a main text (element 0) and copies
 // behind it (outline, shadow) always show the same string, size and alignment. Operations that
@@ -26,8 +25,8 @@ public:
     engine::ui::Text* GetTextAt(int index) const;
 
     // ---- content and style -----------------------------------------------------------------------
-    void SetText(const std::string& text);             // all
-    void SetText(int index, const std::string& text);  // one element
+    void SetText(const std::string& text);                // all
+    void SetText(int index, const std::string& text);     // one element
     const std::string& GetText() const { return _text; }  // what the main element shows
     engine::ui::Text* GetMainText() const;
     void SetFontSize(float fontSize);

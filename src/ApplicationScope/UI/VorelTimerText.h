@@ -1,11 +1,10 @@
 #pragma once
-#include "ApplicationScope/UI/VorelText.h"
 #include <string_view>
 
+#include "ApplicationScope/UI/VorelText.h"
 #include "Core/TimeSystem/ITimerText.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/WeakRef.h"
-
 
 // Lets the time manager's countdowns write into a label: put it beside the VorelText it writes.
 class VorelTimerText final : public engine::Component, public ITimerText {

@@ -10,7 +10,8 @@ constexpr float RADIANS_TO_DEGREES = 57.29577951f;
 }
 
 void VorelWarpText::OnEnable() {
-    _textChangedConnection = engine::ui::Text::OnAnyTextChanged().Subscribe([this](engine::ui::Text& text) { OnTextChanged(text); });
+    _textChangedConnection =
+        engine::ui::Text::OnAnyTextChanged().Subscribe([this](engine::ui::Text& text) { OnTextChanged(text); });
 }
 
 void VorelWarpText::OnDisable() { _textChangedConnection.Disconnect(); }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "ApplicationScope/Animations/EffectBuilder.h"
 #include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/WidgetBuilder.h"
-#include "ApplicationScope/Animations/EffectBuilder.h"
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "Core/UISystem/Data/UISortingLayer.h"
 #include "engine/scene/GameObject.h"
@@ -36,8 +36,8 @@ engine::ui::ParticleSystem& AddHitEffect(engine::GameObject& parent, engine::ui:
 }  // namespace
 
 WeekendEventIndicatorView& WeekendEventIndicatorView::Create(engine::GameObject& parent) {
-    VorelButton& button = WidgetBuilder::CreateButton("WeekendEventIndicator", parent, {0.5f, 1.0f}, {0.0f, -75.0f}, {150.0f, 150.0f},
-                                                  BACK_COLOR);
+    VorelButton& button =
+        WidgetBuilder::CreateButton("WeekendEventIndicator", parent, {0.5f, 1.0f}, {0.0f, -75.0f}, {150.0f, 150.0f}, BACK_COLOR);
     engine::GameObject& root = button.GetGameObject();
     auto& view = root.AddComponent<WeekendEventIndicatorView>();
     view._showWeekendEventRewardPopupButton = &button;
@@ -51,12 +51,14 @@ WeekendEventIndicatorView& WeekendEventIndicatorView::Create(engine::GameObject&
 
     engine::ui::RectTransform& icon = UIBuilder::CreateRect("Icon", root, {0.5f, 0.5f}, {0.0f, 12.0f}, {96.0f, 96.0f});
     engine::ui::RectTransform& shadow = UIBuilder::CreateStretched("IconShadow", icon.GetGameObject());
-    view._iconShadowImage = &UIBuilder::AddImage(shadow.GetGameObject(), UIBuilder::CIRCLE_SPRITE, Color::Black().WithAlpha(0.25f));
+    view._iconShadowImage =
+        &UIBuilder::AddImage(shadow.GetGameObject(), UIBuilder::CIRCLE_SPRITE, Color::Black().WithAlpha(0.25f));
     view._iconImage = &UIBuilder::AddImage(icon.GetGameObject(), UIBuilder::CIRCLE_SPRITE, FILL_COLOR);
     view._iconObject = &icon.GetGameObject();
     view._itemHitEffect = &AddHitEffect(icon.GetGameObject(), FILL_COLOR);
 
-    engine::ui::RectTransform& badge = UIBuilder::CreateRect("Notification", root, {1.0f, 1.0f}, {-16.0f, -16.0f}, {44.0f, 44.0f});
+    engine::ui::RectTransform& badge =
+        UIBuilder::CreateRect("Notification", root, {1.0f, 1.0f}, {-16.0f, -16.0f}, {44.0f, 44.0f});
     UIBuilder::AddImage(badge.GetGameObject(), UIBuilder::CIRCLE_SPRITE, BADGE_COLOR);
     WidgetBuilder::AddLabel(badge.GetGameObject(), 34.0f, Color::White(), "!");
     view._notificationTransform = &badge.GetGameObject();
@@ -106,7 +108,8 @@ void WeekendEventIndicatorView::UpdateProgress(int current, int total, bool isIn
     if (!(isFull && _isNotificationShown)) SetNotificationVisible(false);
     _itemHitSequence = engine::Tweens::CreateSequence();
     if (engine::ui::Image* image = _fillImage.Get()) {
-        _itemHitSequence.Insert(0.0f, engine::Tweens::FillAmount(*image, fill, VIEW_PROGRESS_FILL_DURATION).SetEase(engine::Ease::OutCubic));
+        _itemHitSequence.Insert(
+            0.0f, engine::Tweens::FillAmount(*image, fill, VIEW_PROGRESS_FILL_DURATION).SetEase(engine::Ease::OutCubic));
     }
     _itemHitSequence.Insert(0.0f, engine::Tweens::Scale(GetTransform(), 0.85f, 0.15f).SetEase(engine::Ease::OutBack));
     _itemHitSequence.Insert(0.2f, engine::Tweens::Scale(GetTransform(), 1.0f, 0.2f).SetEase(engine::Ease::OutBack));
@@ -122,8 +125,9 @@ void WeekendEventIndicatorView::UpdateProgress(int current, int total, bool isIn
             SetNotificationVisible(true);
             if (engine::GameObject* b = _notificationTransform.Get()) b->GetTransform().SetLocalScale({0.0f, 0.0f, 1.0f});
         });
-        _itemHitSequence.Insert(VIEW_PROGRESS_FILL_DURATION,
-                                engine::Tweens::Scale(badge->GetTransform(), 1.0f, VIEW_NOTIFICATION_SCALE_DURATION).SetEase(engine::Ease::OutBack));
+        _itemHitSequence.Insert(
+            VIEW_PROGRESS_FILL_DURATION,
+            engine::Tweens::Scale(badge->GetTransform(), 1.0f, VIEW_NOTIFICATION_SCALE_DURATION).SetEase(engine::Ease::OutBack));
     }
 }
 

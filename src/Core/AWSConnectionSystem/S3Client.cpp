@@ -20,11 +20,16 @@ std::string XmlUnescape(std::string_view text) {
             continue;
         }
         const std::string_view entity = text.substr(i + 1, end - i - 1);
-        if (entity == "amp") out += '&';
-        else if (entity == "lt") out += '<';
-        else if (entity == "gt") out += '>';
-        else if (entity == "quot") out += '"';
-        else if (entity == "apos") out += '\'';
+        if (entity == "amp")
+            out += '&';
+        else if (entity == "lt")
+            out += '<';
+        else if (entity == "gt")
+            out += '>';
+        else if (entity == "quot")
+            out += '"';
+        else if (entity == "apos")
+            out += '\'';
         else {
             out += text.substr(i, end - i + 1);  // numeric and unknown entities stay as sent
         }
@@ -55,8 +60,8 @@ std::string S3Client::UriEncode(std::string_view text, bool keepSlash) {
     std::string out;
     for (const char raw : text) {
         const auto c = static_cast<unsigned char>(raw);
-        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-                                c == '.' || c == '~';
+        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                                c == '_' || c == '.' || c == '~';
         if (unreserved || (keepSlash && c == '/')) {
             out += static_cast<char>(c);
         } else {

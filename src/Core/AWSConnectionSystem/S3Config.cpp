@@ -13,6 +13,7 @@ std::optional<S3Config> S3Config::FromJson(std::string_view text) {
 }
 
 std::string S3Config::ToJson() const {
-    return nlohmann::json{{"S3AccessKeyId", S3AccessKeyId}, {"S3SecretKey", S3SecretKey}, {"SessionToken", SessionToken}, {"Region", Region}}
+    return nlohmann::json{
+        {"S3AccessKeyId", S3AccessKeyId}, {"S3SecretKey", S3SecretKey}, {"SessionToken", SessionToken}, {"Region", Region}}
         .dump();
 }

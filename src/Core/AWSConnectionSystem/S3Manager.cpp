@@ -1,10 +1,10 @@
 #include "Core/AWSConnectionSystem/S3Manager.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <fstream>
 #include <functional>
+
+#include <fmt/format.h>
 
 #include "Core/ScopeSystem/BaseScope.h"
 #include "DataScope/DataScope.h"
@@ -64,8 +64,9 @@ engine::Routine S3Manager::StartServerConnection() {
         TavrixLog::WarningLog("No object-storage endpoint is configured; the storage client is not built.", TAG);
         co_return;
     }
-    _s3Client = std::make_unique<S3Client>(endpoint, BUCKET_NAME, *_credentials,
-                                           engine::io::Settings::GetSeconds(REQUEST_TIMEOUT_SETTING, S3Client::REQUEST_TIMEOUT_SECONDS));
+    _s3Client =
+        std::make_unique<S3Client>(endpoint, BUCKET_NAME, *_credentials,
+                                   engine::io::Settings::GetSeconds(REQUEST_TIMEOUT_SETTING, S3Client::REQUEST_TIMEOUT_SECONDS));
 }
 
 std::optional<S3Config> S3Manager::ReadCredentials() {
@@ -237,12 +238,14 @@ engine::Routine S3Manager::UploadLogsRoutine(std::istream& stream) {
             co_return;
         }
         if (IsRetryable(*request) && attempt < LOG_UPLOAD_MAX_ATTEMPTS) {
-            TavrixLog::WarningLog(fmt::format("Log upload attempt {0} failed. Retrying with the same upload ID.", attempt), LOG_UPLOAD_TAG);
+            TavrixLog::WarningLog(fmt::format("Log upload attempt {0} failed. Retrying with the same upload ID.", attempt),
+                                  LOG_UPLOAD_TAG);
             request.reset();
             co_await engine::WaitForSecondsRealtime(static_cast<double>(attempt));
             continue;
         }
-        TavrixLog::ErrorLog(fmt::format("Log upload failed. HTTP status: {0}, error: {1}", status, request->Error()), LOG_UPLOAD_TAG);
+        TavrixLog::ErrorLog(fmt::format("Log upload failed. HTTP status: {0}, error: {1}", status, request->Error()),
+                            LOG_UPLOAD_TAG);
         co_return;
     }
 }
@@ -269,7 +272,9 @@ std::optional<std::string> S3Manager::SafeDownloadFileName(std::string_view key)
     return std::string(name);
 }
 
-std::filesystem::path S3Manager::DownloadedLevelsFolder() { return engine::io::Files::PersistentDir() / DOWNLOADED_LEVELS_FOLDER; }
+std::filesystem::path S3Manager::DownloadedLevelsFolder() {
+    return engine::io::Files::PersistentDir() / DOWNLOADED_LEVELS_FOLDER;
+}
 
 std::shared_ptr<VorelTask> S3Manager::UploadFile(std::filesystem::path filePath, std::string fileNameInS3) {
     auto task = GetNewTask([this, filePath, fileNameInS3] { return UploadFileRoutine(filePath, fileNameInS3); });
@@ -348,8 +353,8 @@ engine::Routine S3Manager::DownloadTestLevelsRoutine() {
     const std::vector<std::string> keys =
         listing->Succeeded() ? S3Client::ParseListedKeys(listing->Text()) : std::vector<std::string>{};
     if (keys.empty()) {
-        TavrixLog::ErrorLog("List test levels failed: " + (listing->Succeeded() ? std::string("no test level listed")
-                                                                                : S3Client::ErrorText(*listing)),
+        TavrixLog::ErrorLog("List test levels failed: " +
+                                (listing->Succeeded() ? std::string("no test level listed") : S3Client::ErrorText(*listing)),
                             TAG);
         co_return;
     }
@@ -360,7 +365,8 @@ engine::Routine S3Manager::DownloadTestLevelsRoutine() {
         // A listing is outside text: only keys under the prefix, and only plain file names.
         const std::optional<std::string> fileName = key.starts_with(LEVELS_FOLDER) ? SafeDownloadFileName(key) : std::nullopt;
         if (!fileName) {
-            if (!key.empty() && key != LEVELS_FOLDER) TavrixLog::WarningLog("Listed key skipped: not a file of the level folder.", TAG);
+            if (!key.empty() && key != LEVELS_FOLDER)
+                TavrixLog::WarningLog("Listed key skipped: not a file of the level folder.", TAG);
             continue;
         }
         ++*running;

@@ -72,9 +72,9 @@ engine::Routine AdvertisementAudioRecoveryManager::RecoverAudioRoutine() {
         if (!engine::Application::IsFocused()) continue;
         const bool reset = engine::AudioMixer::RestartOutput();
         ++attempts;
-        TavrixLog::Log(fmt::format("Advertisement audio recovery reset. Attempt: {0}, Success: {1}", attempts,
-                                   reset ? "True" : "False"),
-                       "Ads");
+        TavrixLog::Log(
+            fmt::format("Advertisement audio recovery reset. Attempt: {0}, Success: {1}", attempts, reset ? "True" : "False"),
+            "Ads");
         if (!reset) continue;
         co_await engine::NextFrame();
         engine::AudioMixer::RestartOutput();

@@ -1,9 +1,9 @@
 #include "Core/AdvertisementSystem/AdvertisementManager.h"
 
-#include <fmt/format.h>
-
 #include <ctime>
 #include <memory>
+
+#include <fmt/format.h>
 
 #include "Core/AdvertisementSystem/AdvertisementAudioRecoveryManager.h"
 #include "Core/AdvertisementSystem/BannerService.h"
@@ -44,10 +44,11 @@ Services& ServicesOf() {
 
 AdFloorLogicData ApplyFloor(const AdFloorLogicData& record, const char* kind) {
     const bool isAndroid = engine::Application::Platform() == engine::RuntimePlatform::Android;
-    Info(fmt::format("OnRemoteConfigFetched {0} input: LodScore={1}, LodLimit={2}, IsAndroid={3}, RemoteAdFloorLogicType={4}, "
-                     "IncrementalStartFloor={5}, RetryCount={6}",
-                     kind, DeviceQuality::LodScore, record.LodLimit, TrueFalse(isAndroid), record.AdFloorLogicType,
-                     record.IncrementalStartFloor, record.RetryCount));
+    Info(
+        fmt::format("OnRemoteConfigFetched {0} input: LodScore={1}, LodLimit={2}, IsAndroid={3}, RemoteAdFloorLogicType={4}, "
+                    "IncrementalStartFloor={5}, RetryCount={6}",
+                    kind, DeviceQuality::LodScore, record.LodLimit, TrueFalse(isAndroid), record.AdFloorLogicType,
+                    record.IncrementalStartFloor, record.RetryCount));
     AdFloorLogicData applied = record;
     // Weak Android devices stay on one floor and keep retrying it rather than walking floors.
     if (isAndroid && record.LodLimit >= DeviceQuality::LodScore) {
@@ -112,7 +113,8 @@ void AdvertisementManager::OnRemoteConfigFetched() {
                                        _rewardedFloor.IncrementalStartFloor, _rewardedFloor.RetryCount);
     TavrixAds::SetRemoteAdUnits(RemoteValues::InterstitialIncrementalAdUnitData, RemoteValues::RewardedIncrementalAdUnitData);
     ++_appliedCount;
-    Info("OnRemoteConfigFetched finished. InterstitialFloorLogicType=" + AdFloorLogicTypeName(TavrixAds::InterstitialFloorLogicType()));
+    Info("OnRemoteConfigFetched finished. InterstitialFloorLogicType=" +
+         AdFloorLogicTypeName(TavrixAds::InterstitialFloorLogicType()));
 }
 
 // ---- interstitial ----------------------------------------------------------------------------------
@@ -136,10 +138,12 @@ bool AdvertisementManager::IsInterstitialIntervalEnded(int level) {
         }
         cooldown = widest != nullptr ? widest->Interval : 0;
     }
-    const int64_t lastShown = _dataScope != nullptr ? _dataScope->GetPlayerConfigInt64(PlayerConfigKeyConstants::LAST_AD_SHOWN_TIME_KEY) : 0;
+    const int64_t lastShown =
+        _dataScope != nullptr ? _dataScope->GetPlayerConfigInt64(PlayerConfigKeyConstants::LAST_AD_SHOWN_TIME_KEY) : 0;
     // Whole seconds in a signed 32-bit difference, as the stored stamps have always been compared.
     const auto now = static_cast<int32_t>(TimeManager::GetTimeStatic());
-    const auto elapsed = static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(static_cast<int32_t>(lastShown)));
+    const auto elapsed =
+        static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(static_cast<int32_t>(lastShown)));
     return elapsed >= cooldown;
 }
 

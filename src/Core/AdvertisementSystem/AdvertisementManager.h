@@ -80,7 +80,8 @@ public:
     // show and the daily reward in place of the ads layer.
     struct InterstitialAdapter {
         std::function<bool(bool isBackgroundInterstitial)> isReady;
-        std::function<void(bool isBackgroundInterstitial, std::function<void()> onCompleted, std::function<void()> onFailed)> show;
+        std::function<void(bool isBackgroundInterstitial, std::function<void()> onCompleted, std::function<void()> onFailed)>
+            show;
         std::function<bool()> tryConsumeDailyReward;
     };
     static void SetInterstitialAdapter(InterstitialAdapter adapter) { _interstitialAdapter = std::move(adapter); }

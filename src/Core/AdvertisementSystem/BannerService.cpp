@@ -1,8 +1,8 @@
 #include "Core/AdvertisementSystem/BannerService.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
+
+#include <fmt/format.h>
 
 #include "Core/AdvertisementSystem/AdvertisementManager.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
@@ -29,11 +29,12 @@ void BannerService::Initialize() {
         TavrixLog::WarningLog("The ads layer has not started; banner callbacks are not connected.", TAG);
         return;
     }
-    _loadedConnection = callbacks->OnAdLoadedEvent.Subscribe([this](const std::string&, const AdInfo&) { OnBannerAdLoadedEvent(); });
+    _loadedConnection =
+        callbacks->OnAdLoadedEvent.Subscribe([this](const std::string&, const AdInfo&) { OnBannerAdLoadedEvent(); });
     _loadFailedConnection = callbacks->OnAdLoadFailedEvent.Subscribe(
         [this](const std::string& id, const AdErrorInfo* error) { OnBannerAdLoadFailedEvent(id, error); });
-    _clickedConnection =
-        callbacks->OnAdClickedEvent.Subscribe([](const std::string&, const AdInfo&) { TavrixAnalytics::SendEvent("ad_clicked"); });
+    _clickedConnection = callbacks->OnAdClickedEvent.Subscribe(
+        [](const std::string&, const AdInfo&) { TavrixAnalytics::SendEvent("ad_clicked"); });
     _revenuePaidConnection = callbacks->OnAdRevenuePaidEvent.Subscribe(
         [this](const std::string& id, const AdInfo& info) { OnBannerAdRevenuePaidEvent(id, info); });
 }
@@ -157,7 +158,8 @@ void BannerService::ApplyBannerLayout() {
     if (_preserveBannerLayout) return;
     const float height = GetEffectiveBannerHeight();
     if (SafeAreaService* safeArea = SafeArea()) safeArea->SetBannerHeightOffset(height);
-    if (_uiLayerManager != nullptr) _uiLayerManager->ToggleBannerBackground(RemoteValues::BannerAdData.IsBackgroundVisible, height);
+    if (_uiLayerManager != nullptr)
+        _uiLayerManager->ToggleBannerBackground(RemoteValues::BannerAdData.IsBackgroundVisible, height);
 }
 
 void BannerService::ClearBannerLayout() {
@@ -202,8 +204,8 @@ void BannerService::OnBannerAdLoadedEvent() {
 }
 
 void BannerService::OnBannerAdLoadFailedEvent(const std::string& adUnitId, const AdErrorInfo* error) {
-    Info(fmt::format("Failed to load banner ad. AdUnitId: {0}, ErrorCode: {1}, ErrorMessage: {2}", adUnitId,
-                     ErrorCodeName(error), ErrorMessage(error)));
+    Info(fmt::format("Failed to load banner ad. AdUnitId: {0}, ErrorCode: {1}, ErrorMessage: {2}", adUnitId, ErrorCodeName(error),
+                     ErrorMessage(error)));
 }
 
 void BannerService::OnBannerAdRevenuePaidEvent(const std::string& adUnitId, const AdInfo& info) {

@@ -22,12 +22,12 @@ void InterstitialService::Initialize() {
         return;
     }
     _loadedConnection = callbacks->OnAdLoadedEvent.Subscribe([](const std::string&, const AdInfo&) {});
-    _loadFailedConnection =
-        callbacks->OnAdLoadFailedEvent.Subscribe([this](const std::string&, const AdErrorInfo*) { OnInterstitialLoadFailedEvent(); });
+    _loadFailedConnection = callbacks->OnAdLoadFailedEvent.Subscribe(
+        [this](const std::string&, const AdErrorInfo*) { OnInterstitialLoadFailedEvent(); });
     _displayedConnection =
         callbacks->OnAdDisplayedEvent.Subscribe([](const std::string&, const AdInfo&) { TavrixAnalytics::SendEvent("ad_view"); });
-    _clickedConnection =
-        callbacks->OnAdClickedEvent.Subscribe([](const std::string&, const AdInfo&) { TavrixAnalytics::SendEvent("ad_clicked"); });
+    _clickedConnection = callbacks->OnAdClickedEvent.Subscribe(
+        [](const std::string&, const AdInfo&) { TavrixAnalytics::SendEvent("ad_clicked"); });
     _hiddenConnection =
         callbacks->OnAdHiddenEvent.Subscribe([this](const std::string&, const AdInfo&) { OnInterstitialHiddenEvent(); });
     _displayFailedConnection = callbacks->OnAdDisplayFailedEvent.Subscribe(

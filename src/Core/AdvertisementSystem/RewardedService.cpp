@@ -22,12 +22,14 @@ void RewardedService::Initialize() {
         TavrixLog::WarningLog("The ads layer has not started; rewarded callbacks are not connected.", TAG);
         return;
     }
-    _loadedConnection = callbacks->OnAdLoadedEvent.Subscribe([](const std::string&, const AdInfo&) { OnRewardedLoaded.Invoke(); });
+    _loadedConnection =
+        callbacks->OnAdLoadedEvent.Subscribe([](const std::string&, const AdInfo&) { OnRewardedLoaded.Invoke(); });
     _displayedConnection =
         callbacks->OnAdDisplayedEvent.Subscribe([](const std::string&, const AdInfo&) { TavrixAnalytics::SendEvent("ad_view"); });
-    _clickedConnection =
-        callbacks->OnAdClickedEvent.Subscribe([](const std::string&, const AdInfo&) { TavrixAnalytics::SendEvent("ad_clicked"); });
-    _hiddenConnection = callbacks->OnAdHiddenEvent.Subscribe([this](const std::string&, const AdInfo&) { OnRewardedHiddenEvent(); });
+    _clickedConnection = callbacks->OnAdClickedEvent.Subscribe(
+        [](const std::string&, const AdInfo&) { TavrixAnalytics::SendEvent("ad_clicked"); });
+    _hiddenConnection =
+        callbacks->OnAdHiddenEvent.Subscribe([this](const std::string&, const AdInfo&) { OnRewardedHiddenEvent(); });
     _displayFailedConnection = callbacks->OnAdDisplayFailedEvent.Subscribe(
         [this](const std::string&, const AdErrorInfo*, const AdInfo&) { OnRewardedAdFailedToDisplayEvent(); });
     _revenuePaidConnection = callbacks->OnAdRevenuePaidEvent.Subscribe(

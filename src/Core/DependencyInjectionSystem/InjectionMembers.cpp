@@ -1,11 +1,10 @@
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 
-#include <cxxabi.h>
-
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
 
+#include <cxxabi.h>
 #include <fmt/format.h>
 
 namespace injection_detail {

@@ -78,9 +78,9 @@ public:
     struct Member {
         std::type_index type;
         bool inject;
-        bool optional;                              // inject: null when T is not registered
-        std::function<void(void*)> assign;          // inject: stores the registered object
-        std::function<IInjectionTarget*()> read;    // plain: the current value, maybe null
+        bool optional;                            // inject: null when T is not registered
+        std::function<void(void*)> assign;        // inject: stores the registered object
+        std::function<IInjectionTarget*()> read;  // plain: the current value, maybe null
     };
 
     // Names the declaring class and its direct base; call first.

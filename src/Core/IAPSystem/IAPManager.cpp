@@ -23,7 +23,8 @@ engine::Routine IAPManager::ConnectRoutine() {
     const DataScope* dataScope = GetDataScope();
     _catalogProductCount = 0;
     if (dataScope != nullptr) {
-        for (IAPGroupType group : {IAPGroupType::Pack, IAPGroupType::Bundle, IAPGroupType::NoAdsProduct, IAPGroupType::StarterPackProduct}) {
+        for (IAPGroupType group :
+             {IAPGroupType::Pack, IAPGroupType::Bundle, IAPGroupType::NoAdsProduct, IAPGroupType::StarterPackProduct}) {
             _catalogProductCount += static_cast<int>(dataScope->GetIAPProductDataList(group).size());
         }
     }

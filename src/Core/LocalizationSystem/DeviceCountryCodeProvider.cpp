@@ -34,8 +34,7 @@ DeviceCountryCodeProvider::CountrySource& RegionSource() {
     return source;
 }
 
-std::optional<std::string> Ask(const DeviceCountryCodeProvider::CountrySource& source,
-                               std::optional<std::string> (*fallback)()) {
+std::optional<std::string> Ask(const DeviceCountryCodeProvider::CountrySource& source, std::optional<std::string> (*fallback)()) {
     try {
         auto answer = source ? source() : fallback();
         if (!answer) return std::nullopt;

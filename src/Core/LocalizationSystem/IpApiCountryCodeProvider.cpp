@@ -4,18 +4,16 @@
 
 #include "Core/LocalizationSystem/DeviceCountryCodeProvider.h"
 #include "TavrixSDK/Log/TavrixLog.h"
+#include "engine/io/JsonText.h"
 #include "engine/io/Settings.h"
 #include "engine/net/Http.h"
 #include "engine/net/HttpWait.h"
 #include "engine/net/NetworkStatus.h"
-#include "engine/io/JsonText.h"
 
 namespace {
 constexpr const char* TAG = "Localization";
 
-bool IsBlank(std::string_view text) {
-    return text.find_first_not_of(" \t\r\n\f\v") == std::string_view::npos;
-}
+bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t\r\n\f\v") == std::string_view::npos; }
 }  // namespace
 
 std::string IpApiCountryCodeProvider::COUNTRY_URL() {

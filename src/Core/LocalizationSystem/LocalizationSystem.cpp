@@ -24,20 +24,19 @@ struct CountryLanguage {
 };
 
 // Every country not listed (and Italian, which the game does not offer) gives English.
-constexpr std::array<CountryLanguage, 35> COUNTRY_TO_LANGUAGE{{
-    {"TR", SystemLanguage::Turkish},    {"ES", SystemLanguage::Spanish},    {"MX", SystemLanguage::Spanish},
-    {"AR", SystemLanguage::Spanish},    {"CL", SystemLanguage::Spanish},    {"CO", SystemLanguage::Spanish},
-    {"PE", SystemLanguage::Spanish},    {"VE", SystemLanguage::Spanish},    {"EC", SystemLanguage::Spanish},
-    {"GT", SystemLanguage::Spanish},    {"CU", SystemLanguage::Spanish},    {"BO", SystemLanguage::Spanish},
-    {"DO", SystemLanguage::Spanish},    {"HN", SystemLanguage::Spanish},    {"PY", SystemLanguage::Spanish},
-    {"SV", SystemLanguage::Spanish},    {"NI", SystemLanguage::Spanish},    {"CR", SystemLanguage::Spanish},
-    {"PA", SystemLanguage::Spanish},    {"UY", SystemLanguage::Spanish},    {"PR", SystemLanguage::Spanish},
-    {"IT", SystemLanguage::Italian},    {"SM", SystemLanguage::Italian},    {"VA", SystemLanguage::Italian},
-    {"DE", SystemLanguage::German},     {"AT", SystemLanguage::German},     {"LI", SystemLanguage::German},
-    {"FR", SystemLanguage::French},     {"MC", SystemLanguage::French},     {"LU", SystemLanguage::French},
-    {"BE", SystemLanguage::French},     {"PT", SystemLanguage::Portuguese}, {"BR", SystemLanguage::Portuguese},
-    {"AO", SystemLanguage::Portuguese}, {"MZ", SystemLanguage::Portuguese}
-}};
+constexpr std::array<CountryLanguage, 35> COUNTRY_TO_LANGUAGE{
+    {{"TR", SystemLanguage::Turkish},    {"ES", SystemLanguage::Spanish},    {"MX", SystemLanguage::Spanish},
+     {"AR", SystemLanguage::Spanish},    {"CL", SystemLanguage::Spanish},    {"CO", SystemLanguage::Spanish},
+     {"PE", SystemLanguage::Spanish},    {"VE", SystemLanguage::Spanish},    {"EC", SystemLanguage::Spanish},
+     {"GT", SystemLanguage::Spanish},    {"CU", SystemLanguage::Spanish},    {"BO", SystemLanguage::Spanish},
+     {"DO", SystemLanguage::Spanish},    {"HN", SystemLanguage::Spanish},    {"PY", SystemLanguage::Spanish},
+     {"SV", SystemLanguage::Spanish},    {"NI", SystemLanguage::Spanish},    {"CR", SystemLanguage::Spanish},
+     {"PA", SystemLanguage::Spanish},    {"UY", SystemLanguage::Spanish},    {"PR", SystemLanguage::Spanish},
+     {"IT", SystemLanguage::Italian},    {"SM", SystemLanguage::Italian},    {"VA", SystemLanguage::Italian},
+     {"DE", SystemLanguage::German},     {"AT", SystemLanguage::German},     {"LI", SystemLanguage::German},
+     {"FR", SystemLanguage::French},     {"MC", SystemLanguage::French},     {"LU", SystemLanguage::French},
+     {"BE", SystemLanguage::French},     {"PT", SystemLanguage::Portuguese}, {"BR", SystemLanguage::Portuguese},
+     {"AO", SystemLanguage::Portuguese}, {"MZ", SystemLanguage::Portuguese}}};
 
 std::string AsciiLower(std::string_view text) {
     std::string lower(text);
@@ -65,10 +64,9 @@ std::string_view Trim(std::string_view text) {
 }  // namespace
 
 const std::vector<SystemLanguage>& LocalizationSystem::SupportedLanguages() {
-    static const std::vector<SystemLanguage> languages{SystemLanguage::English, SystemLanguage::Spanish,
-                                                       SystemLanguage::German,  SystemLanguage::French,
-                                                       SystemLanguage::Portuguese, SystemLanguage::Turkish,
-                                                       SystemLanguage::Russian};
+    static const std::vector<SystemLanguage> languages{
+        SystemLanguage::English,    SystemLanguage::Spanish, SystemLanguage::German, SystemLanguage::French,
+        SystemLanguage::Portuguese, SystemLanguage::Turkish, SystemLanguage::Russian};
     return languages;
 }
 
@@ -96,7 +94,8 @@ engine::Routine LocalizationSystem::Load(bool logStart) {
     // Start-up waits for the texts; without them it would wait for ever. English first, then keys.
     const std::string english = ToLanguageName(SystemLanguage::English);
     if (language != english) {
-        TavrixLog::ErrorLog(fmt::format("Localization for {0} could not be loaded; falling back to {1}.", language, english), TAG);
+        TavrixLog::ErrorLog(fmt::format("Localization for {0} could not be loaded; falling back to {1}.", language, english),
+                            TAG);
         content.reset();
         co_await AssetBundleManager::LoadLocalizationData(
             english, [&content](std::optional<std::string> text) { content = std::move(text); });
@@ -176,8 +175,8 @@ bool LocalizationSystem::HasUserSelectedLanguage() { return engine::io::Prefs::H
 
 void LocalizationSystem::SetSelectedLanguage(SystemLanguage language) {
     if (!IsSupportedLanguage(language)) {
-        TavrixLog::WarningLog(
-            fmt::format("Unsupported language: {0}. Falling back to English.", SystemLanguageName(language)), TAG);
+        TavrixLog::WarningLog(fmt::format("Unsupported language: {0}. Falling back to English.", SystemLanguageName(language)),
+                              TAG);
         language = SystemLanguage::English;
     }
     engine::io::Prefs::SetString(SELECTED_LANGUAGE_PREFS_KEY, ToLanguageName(language));

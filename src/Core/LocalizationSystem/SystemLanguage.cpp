@@ -6,18 +6,14 @@
 namespace {
 
 constexpr std::array<std::pair<SystemLanguage, std::string_view>, 25> NAMES{{
-    {SystemLanguage::Unknown, "Unknown"},       {SystemLanguage::English, "English"},
-    {SystemLanguage::Spanish, "Spanish"},       {SystemLanguage::German, "German"},
-    {SystemLanguage::French, "French"},         {SystemLanguage::Portuguese, "Portuguese"},
-    {SystemLanguage::Turkish, "Turkish"},       {SystemLanguage::Russian, "Russian"},
-    {SystemLanguage::Italian, "Italian"},       {SystemLanguage::Dutch, "Dutch"},
-    {SystemLanguage::Polish, "Polish"},         {SystemLanguage::Ukrainian, "Ukrainian"},
-    {SystemLanguage::Swedish, "Swedish"},       {SystemLanguage::Danish, "Danish"},
-    {SystemLanguage::Finnish, "Finnish"},       {SystemLanguage::Norwegian, "Norwegian"},
-    {SystemLanguage::Czech, "Czech"},           {SystemLanguage::Hungarian, "Hungarian"},
-    {SystemLanguage::Romanian, "Romanian"},     {SystemLanguage::Greek, "Greek"},
-    {SystemLanguage::Japanese, "Japanese"},     {SystemLanguage::Korean, "Korean"},
-    {SystemLanguage::Chinese, "Chinese"},       {SystemLanguage::Arabic, "Arabic"},
+    {SystemLanguage::Unknown, "Unknown"},       {SystemLanguage::English, "English"}, {SystemLanguage::Spanish, "Spanish"},
+    {SystemLanguage::German, "German"},         {SystemLanguage::French, "French"},   {SystemLanguage::Portuguese, "Portuguese"},
+    {SystemLanguage::Turkish, "Turkish"},       {SystemLanguage::Russian, "Russian"}, {SystemLanguage::Italian, "Italian"},
+    {SystemLanguage::Dutch, "Dutch"},           {SystemLanguage::Polish, "Polish"},   {SystemLanguage::Ukrainian, "Ukrainian"},
+    {SystemLanguage::Swedish, "Swedish"},       {SystemLanguage::Danish, "Danish"},   {SystemLanguage::Finnish, "Finnish"},
+    {SystemLanguage::Norwegian, "Norwegian"},   {SystemLanguage::Czech, "Czech"},     {SystemLanguage::Hungarian, "Hungarian"},
+    {SystemLanguage::Romanian, "Romanian"},     {SystemLanguage::Greek, "Greek"},     {SystemLanguage::Japanese, "Japanese"},
+    {SystemLanguage::Korean, "Korean"},         {SystemLanguage::Chinese, "Chinese"}, {SystemLanguage::Arabic, "Arabic"},
     {SystemLanguage::Indonesian, "Indonesian"},
 }};
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
@@ -10,8 +11,8 @@
 #include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "TavrixSDK/Crashlytics/TavrixCrashlytics.h"
 #include "TavrixSDK/Log/TavrixLog.h"
-#include "services/RemoteConfig/IRemoteConfig.h"
 #include "engine/io/JsonText.h"
+#include "services/RemoteConfig/IRemoteConfig.h"
 
 namespace {
 
@@ -121,8 +122,7 @@ namespace {
 
 // The shared steps of the scalar getters: not started, absent, then a conversion that may throw.
 template <class T, class Convert>
-T GetScalar(const services::IRemoteConfig* remoteConfig, std::string_view remoteKey, T defaultValue,
-            Convert convert) {
+T GetScalar(const services::IRemoteConfig* remoteConfig, std::string_view remoteKey, T defaultValue, Convert convert) {
     if (!remoteConfig || !remoteConfig->IsStarted()) {
         TavrixLog::Log("Firebase is not initialized yet.", RemoteConfigService::TAG);
         return defaultValue;
@@ -195,8 +195,7 @@ std::optional<std::vector<InterstitialLevelInterval>> RemoteConfigService::Parse
 std::vector<InterstitialLevelInterval> RemoteConfigService::GetInterstitialLevelIntervalData(
     std::string_view remoteKey, const std::string& defaultValue) const {
     if (auto parsed = ParseInterstitialLevelIntervals(GetString(remoteKey, defaultValue))) return *parsed;
-    TavrixLog::ErrorLog(fmt::format("Remote Config Error: {0} intervals do not parse; using the default", remoteKey),
-                        TAG);
+    TavrixLog::ErrorLog(fmt::format("Remote Config Error: {0} intervals do not parse; using the default", remoteKey), TAG);
     if (auto parsed = ParseInterstitialLevelIntervals(defaultValue)) return *parsed;
     return {};
 }
@@ -221,6 +220,6 @@ RecordJson RemoteConfigService::GetDataJson(std::string_view remoteKey, const st
 }
 
 void RemoteConfigService::ReportBadRecord(std::string_view remoteKey, std::string_view message) const {
-    TavrixCrashlytics::SendNonFatalLog(
-        fmt::format("Remote Config Format Exception Key: {0}, Error: {1}", remoteKey, message), true);
+    TavrixCrashlytics::SendNonFatalLog(fmt::format("Remote Config Format Exception Key: {0}, Error: {1}", remoteKey, message),
+                                       true);
 }

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 #include "Core/RemoteConfigSystem/Data/InterstitialLevelInterval.h"
+#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 #include "Core/ScopeSystem/VorelService.h"
 #include "engine/io/JsonText.h"
 

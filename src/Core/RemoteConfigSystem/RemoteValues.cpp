@@ -7,8 +7,7 @@ namespace {
 
 // Built-in defaults of the record keys: every member listed, so a default is always complete.
 constexpr const char* GAME_ECONOMY_DATA = R"({"level_end_rewarded_reward":50,"first_interstitial_reward":10})";
-constexpr const char* STARTER_PACK_DATA =
-    R"({"is_active":true,"first_level":5,"force_show_level":9,"duration_day":7})";
+constexpr const char* STARTER_PACK_DATA = R"({"is_active":true,"first_level":5,"force_show_level":9,"duration_day":7})";
 constexpr const char* EXTRA_WORD_COLLECT_COUNTS =
     R"([{"required_count":5,"reward":10},{"required_count":5,"reward":10},{"required_count":10,"reward":20}])";
 constexpr const char* REWARDED_BOX_DATA =
@@ -18,8 +17,7 @@ constexpr const char* REWARDED_BOX_DATA_IAP_LOGIC =
 constexpr const char* LEVEL_END_REWARDED_DATA =
     R"({"level_end_rewarded_button_active":true,"iap_logic_is_active":false,"start_level":30})";
 constexpr const char* REWARDED_HINT_DATA = R"({"is_active":true,"wrong_move_count":12,"start_level":11})";
-constexpr const char* BOOSTER_DATA =
-    R"({"hint_first_level":5,"firework_first_level":7,"hint_price":80,"firework_price":240})";
+constexpr const char* BOOSTER_DATA = R"({"hint_first_level":5,"firework_first_level":7,"hint_price":80,"firework_price":240})";
 constexpr const char* COMBO_DATA = R"({"is_active":true,"first_level":11,"show_interval":3})";
 constexpr const char* DAILY_PUZZLE_DATA =
     R"({"is_active":true,"start_level":30,"progress_bar_reward":40,"progress_bar_objectives":[50]})";
@@ -141,14 +139,12 @@ void RemoteValues::Initialize(RemoteConfigService& service, bool isIOS) {
     ExtraWordCollectLevels = GetList<ExtraWordCollectLevel>(service, "extra_word_collect_counts",
                                                             def("extra_word_collect_counts"), {"[].required_count"});
     LevelEndProgressBarReward = service.GetInt("level_end_progress_bar_reward", 30);
-    LevelEndProgressBarObjectives = service.GetIntArray("level_end_progress_bar_objectives",
-                                                        LEVEL_END_PROGRESS_BAR_OBJECTIVES);
+    LevelEndProgressBarObjectives = service.GetIntArray("level_end_progress_bar_objectives", LEVEL_END_PROGRESS_BAR_OBJECTIVES);
     BackgroundList = service.GetIntArray("background_list", BACKGROUND_LIST);
     RewardedBoxData = service.GetData<::RewardedBoxData>("rewarded_box_data", def("rewarded_box_data"));
     RewardedBoxIAPLogicData =
         service.GetData<::RewardedBoxIAPLogicData>("rewarded_box_data_iap_logic", def("rewarded_box_data_iap_logic"));
-    LevelEndRewardedData =
-        service.GetData<::LevelEndRewardedData>("level_end_rewarded_data", def("level_end_rewarded_data"));
+    LevelEndRewardedData = service.GetData<::LevelEndRewardedData>("level_end_rewarded_data", def("level_end_rewarded_data"));
     RewardedHintData = service.GetData<::RewardedHintData>("rewarded_hint_data", def("rewarded_hint_data"));
     BoosterData = service.GetData<::BoosterData>("booster_data", def("booster_data"));
     ComboData = service.GetData<::ComboData>("combo_data", def("combo_data"), {"show_interval"});
@@ -167,25 +163,22 @@ void RemoteValues::Initialize(RemoteConfigService& service, bool isIOS) {
         service.GetData<AdFloorLogicData>("inter_ad_floor_logic_data", def("inter_ad_floor_logic_data"));
     RewardedAdFloorLogicData =
         service.GetData<AdFloorLogicData>("rewarded_ad_floor_logic_data", def("rewarded_ad_floor_logic_data"));
-    InterstitialIncrementalAdUnitData = GetList<IncrementalAdUnitData>(
-        service, "interstitial_incremental_ad_unit_data", def("interstitial_incremental_ad_unit_data"));
-    RewardedIncrementalAdUnitData = GetList<IncrementalAdUnitData>(service, "rewarded_incremental_ad_unit_data",
-                                                                   def("rewarded_incremental_ad_unit_data"));
+    InterstitialIncrementalAdUnitData = GetList<IncrementalAdUnitData>(service, "interstitial_incremental_ad_unit_data",
+                                                                       def("interstitial_incremental_ad_unit_data"));
+    RewardedIncrementalAdUnitData =
+        GetList<IncrementalAdUnitData>(service, "rewarded_incremental_ad_unit_data", def("rewarded_incremental_ad_unit_data"));
     FirstAttemptNoRewardedLogicActive = service.GetBool("first_attempt_no_rewarded_logic_active", false);
     ForceUpdateAllActive = service.GetBool("force_update_all_active", false);
     ForceUpdateCrownJourneyActive = service.GetBool("force_update_legends_journey_active", false);
     ForceUpdateVersionNumber = service.GetString("force_update_version_number", FORCE_UPDATE_VERSION_NUMBER);
     BonusLevelData = service.GetData<::BonusLevelData>("bonus_level_data", def("bonus_level_data"));
-    WeekendEventData = service.GetData<::WeekendEventData>("weekend_event_data", def("weekend_event_data"),
-                                                           {"stages[].target_item_count"});
-    DailyDashData =
-        service.GetData<::DailyDashData>("daily_dash_data", def("daily_dash_data"), {"rewards[].win_count"});
+    WeekendEventData =
+        service.GetData<::WeekendEventData>("weekend_event_data", def("weekend_event_data"), {"stages[].target_item_count"});
+    DailyDashData = service.GetData<::DailyDashData>("daily_dash_data", def("daily_dash_data"), {"rewards[].win_count"});
     HasSagaJourneyData = service.HasValue("saga_journey_data");
-    SagaJourneyData =
-        service.GetData<::SagaJourneyData>("saga_journey_data", def("saga_journey_data"), {"road_step_count"});
+    SagaJourneyData = service.GetData<::SagaJourneyData>("saga_journey_data", def("saga_journey_data"), {"road_step_count"});
     LeaderboardData = service.GetData<::LeaderboardData>(
-        "leaderboard_data", def("leaderboard_data"),
-        {"timeline_minutes", "min_increase_gap_minutes", "shadow_bot_score_step"});
+        "leaderboard_data", def("leaderboard_data"), {"timeline_minutes", "min_increase_gap_minutes", "shadow_bot_score_step"});
 }
 
 void RemoteValues::ResetForTests() {

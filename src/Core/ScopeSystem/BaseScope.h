@@ -83,8 +83,7 @@ public:
     template <class TRegistration, class TImplementation>
     TImplementation& CreateService(TRegistration*& service) {
         static_assert(std::is_base_of_v<VorelService, TImplementation>, "a service derives from VorelService");
-        static_assert(std::is_base_of_v<TRegistration, TImplementation>,
-                      "the implementation must be of the registration type");
+        static_assert(std::is_base_of_v<TRegistration, TImplementation>, "the implementation must be of the registration type");
         auto owned = std::make_unique<TImplementation>();
         TImplementation& created = *owned;
         _services.push_back(std::move(owned));

@@ -37,12 +37,8 @@ struct SpanParts {
 
 SpanParts Split(std::chrono::milliseconds span) {
     const int64_t ms = std::max<int64_t>(0, span.count());
-    return SpanParts{ms,
-                     ms / MS_PER_DAY,
-                     (ms / MS_PER_HOUR) % 24,
-                     (ms / MS_PER_MINUTE) % 60,
-                     (ms / MS_PER_SECOND) % 60,
-                     ms / MS_PER_HOUR};
+    return SpanParts{
+        ms, ms / MS_PER_DAY, (ms / MS_PER_HOUR) % 24, (ms / MS_PER_MINUTE) % 60, (ms / MS_PER_SECOND) % 60, ms / MS_PER_HOUR};
 }
 
 // " " + ("0" when 9 or less) + value + unit, as the two-unit formats append their second unit.

@@ -24,7 +24,7 @@
 class TimeManager final : public VorelManager {
 public:
     static inline int AddDebugDaysToCurrentDate = 0;  // set only by the debug options
-    static constexpr engine::DateTime BeginTime{};     // 1970-01-01 00:00:00
+    static constexpr engine::DateTime BeginTime{};    // 1970-01-01 00:00:00
     static constexpr const char* TIME_UNIT_SEPARATOR = " ";
     static constexpr double CHECK_INTERVAL_SECONDS = 0.25;
 
@@ -45,7 +45,7 @@ public:
     static bool IsSameShortDate(const engine::DateTime& a, const engine::DateTime& b);
 
     // ---- timers ----
-    void AddTimer(TimerData timerData);  // ignored when the id is in use
+    void AddTimer(TimerData timerData);          // ignored when the id is in use
     void RemoveTimer(std::string_view timerId);  // without calling back
     bool DoesTimerExist(std::string_view timerId) const;
     TimerData* GetTimerData(std::string_view timerId) const;  // valid until the timer is removed

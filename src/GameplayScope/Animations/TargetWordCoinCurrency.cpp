@@ -9,4 +9,6 @@ TargetWordCoinCurrency& TargetWordCoinCurrency::CreateInstance(engine::GameObjec
     return coin;
 }
 
-void TargetWordCoinCurrency::ReturnToPool(ObjectPoolManager* pools) { BoardObjectPools::Return<TargetWordCoinCurrency>(pools, *this); }
+void TargetWordCoinCurrency::ReturnToPool(ObjectPoolManager* pools) {
+    BoardObjectPools::Return<TargetWordCoinCurrency>(pools, *this);
+}

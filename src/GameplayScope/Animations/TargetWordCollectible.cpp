@@ -121,13 +121,12 @@ void TargetWordCollectible::PlayRevealAnimation(int showOrder) {
     const float start = static_cast<float>(std::max(0, showOrder)) * REVEAL_STAGGER;
     _revealSequence = engine::Tweens::CreateSequence();
     _revealSequence
-        .Insert(start, engine::Tweens::Scale(sprite->GetTransform(), _defaultLocalScale, REVEAL_DURATION)
-                           .SetEase(engine::Ease::OutSine))
+        .Insert(start,
+                engine::Tweens::Scale(sprite->GetTransform(), _defaultLocalScale, REVEAL_DURATION).SetEase(engine::Ease::OutSine))
         .Insert(start, engine::Tweens::Scale(shadow->GetTransform(), _shadowDefaultLocalScale, REVEAL_DURATION)
                            .SetEase(engine::Ease::OutSine))
         .Insert(start, engine::Tweens::Fade(*sprite, _defaultColor.a, REVEAL_FADE_DURATION).SetEase(engine::Ease::OutSine))
-        .Insert(start,
-                engine::Tweens::Fade(*shadow, _shadowDefaultColor.a, REVEAL_FADE_DURATION).SetEase(engine::Ease::OutSine));
+        .Insert(start, engine::Tweens::Fade(*shadow, _shadowDefaultColor.a, REVEAL_FADE_DURATION).SetEase(engine::Ease::OutSine));
     _revealSequence.SetLink(GetGameObject());
 }
 
@@ -148,9 +147,9 @@ void TargetWordCollectible::PlayHideAnimation(std::function<void()> onComplete) 
     }
     _hideSequence = engine::Tweens::CreateSequence();
     _hideSequence
-        .Insert(0.0f, engine::Tweens::Scale(sprite->GetTransform(), _defaultLocalScale * HIDE_SCALE_UP_VALUE,
-                                            HIDE_SCALE_UP_DURATION)
-                          .SetEase(engine::Ease::InOutSine))
+        .Insert(0.0f,
+                engine::Tweens::Scale(sprite->GetTransform(), _defaultLocalScale * HIDE_SCALE_UP_VALUE, HIDE_SCALE_UP_DURATION)
+                    .SetEase(engine::Ease::InOutSine))
         .Insert(0.0f, engine::Tweens::Scale(shadow->GetTransform(), _shadowDefaultLocalScale * HIDE_SCALE_UP_VALUE,
                                             HIDE_SCALE_UP_DURATION)
                           .SetEase(engine::Ease::InOutSine))

@@ -29,7 +29,7 @@ public:
     static constexpr float HIDE_SCALE_UP_DURATION = 0.25f;
     static constexpr float HIDE_SCALE_DOWN_DURATION = 0.35f;
     static constexpr engine::Vector3 ATTACH_LOCAL_POSITION{0.32f, 0.32f, 0.0f};  // the slot's upper right
-    static constexpr float ATTACH_SIZE = 0.35f;                                 // world units at slot scale 1
+    static constexpr float ATTACH_SIZE = 0.35f;                                  // world units at slot scale 1
 
     // Parents to the slot at zero local pose; shown at once or hidden until PlayRevealAnimation.
     void AttachTo(engine::Transform* parent, bool showImmediately);

@@ -5,19 +5,19 @@
 
 #include <fmt/format.h>
 
+#include "Core/PoolingSystem/BoardObjectPools.h"
 #include "Core/PoolingSystem/ObjectPoolManager.h"
 #include "Core/ScopeSystem/BaseScope.h"
-#include "Core/PoolingSystem/BoardObjectPools.h"
 #include "GameplayScope/Animations/TargetWordCoinCurrency.h"
 #include "GameplayScope/Animations/WeekendEventItem.h"
 #include "GameplayScope/Managers/GridManager.h"
 #include "ResourcesScope/ResourcesScope.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/TextUtf.h"
-#include "engine/routine/Routine.h"
-#include "engine/tween/Tweens.h"
 #include "engine/loop/Time.h"
+#include "engine/routine/Routine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 
@@ -130,9 +130,11 @@ void TargetWordLetter::PlayRevealDip() {
     const engine::Vector3 dipped{_revealRestScale.x * REVEAL_SCALE_UP_VALUE, _revealRestScale.y * REVEAL_SCALE_UP_VALUE,
                                  _revealRestScale.z};
     _revealSequence = engine::Tweens::CreateSequence();
-    _revealSequence.Insert(0.0f, engine::Tweens::Scale(transform, dipped, REVEAL_SCALE_UP_DURATION).SetEase(engine::Ease::OutSine));
-    _revealSequence.Insert(REVEAL_SCALE_UP_DURATION, engine::Tweens::Scale(transform, _revealRestScale, REVEAL_SCALE_DOWN_DURATION)
-                                                         .SetEase(engine::Ease::InOutSine));
+    _revealSequence.Insert(0.0f,
+                           engine::Tweens::Scale(transform, dipped, REVEAL_SCALE_UP_DURATION).SetEase(engine::Ease::OutSine));
+    _revealSequence.Insert(
+        REVEAL_SCALE_UP_DURATION,
+        engine::Tweens::Scale(transform, _revealRestScale, REVEAL_SCALE_DOWN_DURATION).SetEase(engine::Ease::InOutSine));
 }
 
 // A cut-short dip leaves the tile at its own size, never at the dipped one.
@@ -275,10 +277,13 @@ void TargetWordLetter::PlayFallAnimation(float delay, float duration, std::funct
     transform.SetLocalPosition(_defaultLocalPosition);
     const float fadeDuration = duration * FADE_DURATION_RATIO;
     _fallSequence = engine::Tweens::CreateSequence();
-    _fallSequence.Insert(delay, engine::Tweens::LocalMoveY(transform, _defaultLocalPosition.y - FALL_DISTANCE, duration)
-                                    .SetEase(engine::Ease::InQuad));
-    if (auto* plate = _plate.Get()) _fallSequence.Insert(delay, engine::Tweens::Fade(*plate, 0.0f, fadeDuration).SetEase(engine::Ease::OutQuad));
-    if (auto* text = _text.Get()) _fallSequence.Insert(delay, engine::Tweens::Fade(*text, 0.0f, fadeDuration).SetEase(engine::Ease::OutQuad));
+    _fallSequence.Insert(
+        delay,
+        engine::Tweens::LocalMoveY(transform, _defaultLocalPosition.y - FALL_DISTANCE, duration).SetEase(engine::Ease::InQuad));
+    if (auto* plate = _plate.Get())
+        _fallSequence.Insert(delay, engine::Tweens::Fade(*plate, 0.0f, fadeDuration).SetEase(engine::Ease::OutQuad));
+    if (auto* text = _text.Get())
+        _fallSequence.Insert(delay, engine::Tweens::Fade(*text, 0.0f, fadeDuration).SetEase(engine::Ease::OutQuad));
     _fallSequence.SetLink(GetGameObject());
     _fallSequence.OnComplete([this, onComplete = std::move(onComplete)] {
         _fallSequence = {};
@@ -291,7 +296,8 @@ void TargetWordLetter::InsertFoundFeedbackBlink(engine::Sequence& sequence) {
     if (blink == nullptr) return;
     engine::Tweens::KillTweensOf(*blink);
     blink->SetAlpha(0.0f);
-    sequence.Insert(BLINK_DELAY, engine::Tweens::Fade(*blink, BLINK_FADE_IN_END_VALUE, BLINK_FADE_IN_DURATION).SetEase(engine::Ease::OutSine));
+    sequence.Insert(BLINK_DELAY,
+                    engine::Tweens::Fade(*blink, BLINK_FADE_IN_END_VALUE, BLINK_FADE_IN_DURATION).SetEase(engine::Ease::OutSine));
     sequence.Insert(BLINK_DELAY + BLINK_FADE_IN_DURATION,
                     engine::Tweens::Fade(*blink, 0.0f, BLINK_FADE_OUT_DURATION).SetEase(engine::Ease::InSine));
 }

@@ -44,8 +44,7 @@ public:
 
     static TargetWordLetter& CreateInstance(engine::GameObject& parent);
 
-    void Initialize(char16_t letter, bool isRevealed, bool hasCoinCurrency, bool showCoinCurrency,
-                    GridManager* gridManager);
+    void Initialize(char16_t letter, bool isRevealed, bool hasCoinCurrency, bool showCoinCurrency, GridManager* gridManager);
     void Reset() override;
 
     char16_t Letter() const { return _letter; }

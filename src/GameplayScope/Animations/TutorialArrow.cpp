@@ -1,11 +1,10 @@
 #include "GameplayScope/Animations/TutorialArrow.h"
 
-#include "engine/ui/SpriteRegistry.h"
-
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteRegistry.h"
 
 namespace {
 // Drawn art for the three arrow pictures until painted ones ship (a PNG under Sprites/ wins).
@@ -13,7 +12,8 @@ void RegisterArrowSprites() {
     const struct {
         const char* name;
         const char* glyph;
-    } arrows[] = {{TutorialArrow::ARROW_UP_SPRITE, "\u25B2"}, {TutorialArrow::ARROW_DOWN_SPRITE, "\u25BC"},
+    } arrows[] = {{TutorialArrow::ARROW_UP_SPRITE, "\u25B2"},
+                  {TutorialArrow::ARROW_DOWN_SPRITE, "\u25BC"},
                   {TutorialArrow::ARROW_RIGHT_SPRITE, "\u25B6"}};
     for (const auto& arrow : arrows) {
         if (engine::ui::SpriteRegistry::Has(arrow.name)) continue;

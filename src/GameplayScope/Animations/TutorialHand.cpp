@@ -89,8 +89,9 @@ void TutorialHand::AppendStraightMove(engine::Sequence& sequence, float speed) {
     std::vector<float> paintDistances(_pathLetters.size(), 0.0f);
     for (size_t k = 1; k < _pathLetters.size(); ++k) {
         const engine::Vector3 previous = LetterPosition(static_cast<int>(k) - 1);
-        paintDistances[k] = engine::Vector3::Distance(start, previous) +
-                            PAINT_LETTER_NORMALIZED_TIME * engine::Vector3::Distance(previous, LetterPosition(static_cast<int>(k)));
+        paintDistances[k] =
+            engine::Vector3::Distance(start, previous) +
+            PAINT_LETTER_NORMALIZED_TIME * engine::Vector3::Distance(previous, LetterPosition(static_cast<int>(k)));
     }
     engine::Transform& transform = GetGameObject().GetTransform();
     engine::Tween move = engine::Tweens::Move(transform, end, total / speed).SetEase(engine::Ease::Linear);

@@ -18,8 +18,8 @@ class WordLetter;
 class TutorialHand final : public engine::Component, public IPoolable {
 public:
     static constexpr float PAINT_LETTER_NORMALIZED_TIME = 0.8f;
-    static constexpr float LOOP_HOLD_DURATION = 0.6f;   // seconds on the last tile
-    static constexpr float LOOP_RESTART_DELAY = 0.8f;   // seconds hidden between loops
+    static constexpr float LOOP_HOLD_DURATION = 0.6f;  // seconds on the last tile
+    static constexpr float LOOP_RESTART_DELAY = 0.8f;  // seconds hidden between loops
     static constexpr float HIDE_FADE_DURATION = 0.3f;
     static constexpr float MIN_MOVE_SPEED = 0.001f;
     static constexpr const char* HAND_SPRITE = "Tutorial/tutorial_hand";
@@ -32,7 +32,7 @@ public:
     // Starts the loop over the given tiles (the previous loop ends first). Nothing new starts for
     // an empty path.
     void PlayPath(const std::vector<WordLetter*>& letters);
-    void StopPath();  // ends the running loop; highlights stay as they are
+    void StopPath();     // ends the running loop; highlights stay as they are
     void RestartPath();  // from the first tile, clearing a pause
     void PausePathAndClearHighlights();
     void ClearLetterHighlights();

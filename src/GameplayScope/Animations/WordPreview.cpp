@@ -100,7 +100,8 @@ void WordPreview::SetAllLettersVisibility(bool isVisible) {
 }
 
 WordLetterColor WordPreview::GetSelectionColor() const {
-    return _gridManager != nullptr ? _gridManager->GetSelectionColor() : GridManager::DefaultWordLetterColors().GetSelectionColor(0);
+    return _gridManager != nullptr ? _gridManager->GetSelectionColor()
+                                   : GridManager::DefaultWordLetterColors().GetSelectionColor(0);
 }
 
 const WordLetterColors* WordPreview::GetWordLetterColors() const {

@@ -242,8 +242,9 @@ void WordPreviewVisualController::PlayResult(WordLetterState state, std::functio
         const float upEnd = isExtraWord ? EXTRA_WORD_SCALE_UP_END_VALUE : CORRECT_SCALE_UP_END_VALUE;
         const float upDuration = isExtraWord ? EXTRA_WORD_SCALE_UP_DURATION : CORRECT_SCALE_UP_DURATION;
         const float downDuration = isExtraWord ? EXTRA_WORD_SCALE_DOWN_DURATION : CORRECT_SCALE_DOWN_DURATION;
-        _resultSequence.Insert(0.0f, Tweens::Scale(transform, upEnd, upDuration)
-                                         .SetEase(isExtraWord ? EXTRA_WORD_SCALE_UP_EASE : CORRECT_SCALE_UP_EASE));
+        _resultSequence.Insert(
+            0.0f,
+            Tweens::Scale(transform, upEnd, upDuration).SetEase(isExtraWord ? EXTRA_WORD_SCALE_UP_EASE : CORRECT_SCALE_UP_EASE));
         _resultSequence.Insert(upDuration, Tweens::Scale(transform, 1.0f, downDuration)
                                                .SetEase(isExtraWord ? EXTRA_WORD_SCALE_DOWN_EASE : CORRECT_SCALE_DOWN_EASE));
         float fadeDelay = FADE_OUT_DELAY;
@@ -266,7 +267,8 @@ void WordPreviewVisualController::PlayResult(WordLetterState state, std::functio
             });
         }
         const engine::Ease ease = isExtraWord ? EXTRA_WORD_FADE_OUT_EASE : FADE_OUT_EASE;
-        for (SpriteRenderer* renderer : {_strokeSpriteRenderer, _baseSpriteRenderer, _bevelSpriteRenderer, _dropShadowSpriteRenderer}) {
+        for (SpriteRenderer* renderer :
+             {_strokeSpriteRenderer, _baseSpriteRenderer, _bevelSpriteRenderer, _dropShadowSpriteRenderer}) {
             if (renderer != nullptr) _resultSequence.Insert(fadeDelay, Tweens::Fade(*renderer, 0.0f, fadeDuration).SetEase(ease));
         }
         if (engine::ui::Text* label = _previewText != nullptr ? _previewText->GetMainText() : nullptr) {

@@ -6,21 +6,21 @@
 #include "ApplicationScope/Managers/SoundManager.h"
 #include "ApplicationScope/Managers/TutorialManager.h"
 #include "ApplicationScope/Managers/VisualFXManager.h"
-#include "GameplayScope/UI/Expressions/ExpressionManager.h"
 #include "ApplicationScope/SagaJourney/SagaJourneyManager.h"
 #include "ApplicationScope/Services/PlayerStatisticsService.h"
-#include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
+#include "Core/RemoteConfigSystem/RemoteValues.h"
+#include "Core/ScopeSystem/ScopeLookup.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "GameplayScope/Board/Elements/WordCell.h"
 #include "GameplayScope/Board/Elements/WordLetter.h"
 #include "GameplayScope/Managers/ComboManager.h"
 #include "GameplayScope/Managers/GameManager.h"
 #include "GameplayScope/Managers/GridManager.h"
-#include "Core/ScopeSystem/ScopeLookup.h"
 #include "GameplayScope/Services/ObjectiveService.h"
 #include "GameplayScope/Services/RewardedHintService.h"
 #include "GameplayScope/Services/WordPathService.h"
+#include "GameplayScope/UI/Expressions/ExpressionManager.h"
 #include "engine/routine/Routine.h"
 
 // One collected target word between its release and its letters' arrival.
@@ -200,7 +200,8 @@ void CollectManager::SelectionComplete(const std::vector<WordLetter*>& selectedL
     GetNewTask([this, copy, refresh] { return ResetLettersAfterDelay(copy, RESULT_STATE_DURATION, refresh); })->Start();
 }
 
-void CollectManager::CollectTargetWord(const std::u16string& word, const std::vector<WordLetter*>& selectedLetters, bool& earnedGem) {
+void CollectManager::CollectTargetWord(const std::u16string& word, const std::vector<WordLetter*>& selectedLetters,
+                                       bool& earnedGem) {
     _tutorialManager->HideWrongMoveHint();
     _tutorialManager->OnForcedTargetWordCollectStarted(word);
     LockGameplayUIInputForCollect();
@@ -230,15 +231,19 @@ void CollectManager::CollectTargetWord(const std::u16string& word, const std::ve
     _gridManager->GrantCoinCurrencyForWord(word);
     // The preview calls back when its letters start to fly; the flights must not land before
     // the counts below are consumed, so an early call waits for them.
-    _gridManager->HideWordPreview(WordLetterState::Correct, [this, move] {
-        if (move->usageConsumed) {
-            StartLetterFlights(move);
-        } else {
-            move->spawnRequested = true;
-        }
-    }, false);
+    _gridManager->HideWordPreview(
+        WordLetterState::Correct,
+        [this, move] {
+            if (move->usageConsumed) {
+                StartLetterFlights(move);
+            } else {
+                move->spawnRequested = true;
+            }
+        },
+        false);
 
-    const std::vector<Vorel2Int> indices = _wordPathService->ConsumeTargetWordUsage(word, _objectiveService->PendingTargetWords());
+    const std::vector<Vorel2Int> indices =
+        _wordPathService->ConsumeTargetWordUsage(word, _objectiveService->PendingTargetWords());
     _gridManager->UpdateUsageCounts(indices);
     move->usageConsumed = true;
     if (!move->isWinningWord && _objectiveService->AreObjectivesFinished()) {
@@ -281,8 +286,9 @@ void CollectManager::OnTargetWordCollectComplete(const std::u16string& word, boo
 bool CollectManager::DoesSelectionIncludeGemCell(const std::vector<WordLetter*>& selectedLetters) const {
     if (!IsDailySessionActive() || !_dailyPuzzleManager->HasGemCell() || selectedLetters.empty()) return false;
     const Vorel2Int gemCell = _dailyPuzzleManager->CurrentGemCell();
-    return std::any_of(selectedLetters.begin(), selectedLetters.end(),
-                       [gemCell](const WordLetter* letter) { return letter->Cell() != nullptr && letter->Cell()->Index() == gemCell; });
+    return std::any_of(selectedLetters.begin(), selectedLetters.end(), [gemCell](const WordLetter* letter) {
+        return letter->Cell() != nullptr && letter->Cell()->Index() == gemCell;
+    });
 }
 
 bool CollectManager::TryCollectDailyPuzzleGem(const std::u16string& word, const std::vector<WordLetter*>& selectedLetters) {
@@ -334,7 +340,8 @@ void CollectManager::UnlockGameplayUIInputForCollect() {
     InputLock::GameplayUIInputLock().Decrease(LOCK_KEY);
 }
 
-engine::Routine CollectManager::ResetLettersAfterDelay(std::vector<WordLetter*> letters, float delay, bool refreshTutorialHighlight) {
+engine::Routine CollectManager::ResetLettersAfterDelay(std::vector<WordLetter*> letters, float delay,
+                                                       bool refreshTutorialHighlight) {
     co_await engine::WaitForSeconds(delay);
     for (WordLetter* letter : letters) {
         if (_pendingResetLetters.erase(letter) != 0) letter->SetState(WordLetterState::Default);

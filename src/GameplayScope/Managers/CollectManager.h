@@ -55,7 +55,8 @@ public:
     bool CanShowExpression() const;
     bool CanShowCombo() const;
     void TryShowComboOrStreak(bool shouldShowCombo);
-    void OnTargetWordCollectComplete(const std::u16string& word, bool isWinningWord, const ExpressionViewOpenData& expressionResult);
+    void OnTargetWordCollectComplete(const std::u16string& word, bool isWinningWord,
+                                     const ExpressionViewOpenData& expressionResult);
 
     // Each collected word flying to the board holds one count of the interface lock, so the
     // interface unlocks only when the last of overlapping flights has landed.

@@ -1,7 +1,5 @@
 #include "GameplayScope/Managers/ComboManager.h"
 
-#include "GameplayScope/UI/Expressions/UIEffectsParent.h"
-
 #include <algorithm>
 
 #include "ApplicationScope/Managers/VisualFXManager.h"
@@ -13,6 +11,7 @@
 #include "GameplayScope/Managers/GridManager.h"
 #include "GameplayScope/UI/Expressions/ComboView.h"
 #include "GameplayScope/UI/Expressions/ExpressionLayerPoint.h"
+#include "GameplayScope/UI/Expressions/UIEffectsParent.h"
 #include "ResourcesScope/ResourcesScope.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/GameObject.h"

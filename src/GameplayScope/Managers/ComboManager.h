@@ -19,7 +19,7 @@ class GameObject;
 // board's streak effect plays otherwise. Main thread only.
 class ComboManager final : public VorelManager {
 public:
-    static constexpr float COMBO_Y_OFFSET = 50.0f;  // interface units below the first target word
+    static constexpr float COMBO_Y_OFFSET = 50.0f;         // interface units below the first target word
     static constexpr float COMBO_DISPLAY_DURATION = 1.0f;  // s, scaled time
     static constexpr int MIN_COMBO_STREAK = 2;
 

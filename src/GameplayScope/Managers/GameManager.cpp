@@ -15,37 +15,37 @@
 #include "ApplicationScope/Managers/VisualFXManager.h"
 #include "ApplicationScope/SagaJourney/SagaJourneyManager.h"
 #include "ApplicationScope/Services/DailyDashService.h"
-#include "ApplicationScope/Services/WeekendEventService.h"
-#include "Core/RemoteConfigSystem/RemoteValues.h"
-#include "Core/UISystem/Managers/UIManager.h"
-#include "GameplayScope/Services/DailyPuzzleBoardService.h"
-#include "GameplayScope/Services/WeekendEventBoardService.h"
-#include "GameplayScope/UI/BonusLevelIntroPopup/BonusLevelIntroPopupOpenData.h"
-#include "Core/ScopeSystem/Data/DailyPuzzleCompletedPanelOpenData.h"
-#include "DataScope/Data/DailyPuzzleStatistics.h"
-#include "GameplayScope/UI/Expressions/ExpressionManager.h"
-#include "GameplayScope/UI/InGamePanel/InGamePanelOpenData.h"
-#include "GameplayScope/UI/InterstitialRewardPopup/InterstitialRewardPopupOpenData.h"
-#include "GameplayScope/UI/SagaJourneyWinFullScreenPopup/SagaJourneyWinFullScreenPopupOpenData.h"
 #include "ApplicationScope/Services/PlayerStatisticsService.h"
+#include "ApplicationScope/Services/WeekendEventService.h"
 #include "Core/AdvertisementSystem/AdvertisementManager.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
+#include "Core/RemoteConfigSystem/RemoteValues.h"
+#include "Core/ScopeSystem/Data/DailyPuzzleCompletedPanelOpenData.h"
 #include "Core/ScopeSystem/Data/MainMenuTransferData.h"
+#include "Core/ScopeSystem/ScopeLookup.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/TimeSystem/TimeManager.h"
+#include "Core/UISystem/Managers/UIManager.h"
+#include "DataScope/Data/DailyPuzzleStatistics.h"
 #include "DataScope/DataScope.h"
 #include "GameplayScope/GameplayScope.h"
 #include "GameplayScope/Managers/GridManager.h"
 #include "GameplayScope/Managers/InGameBoosterManager.h"
 #include "GameplayScope/Managers/InputManager.h"
-#include "Core/ScopeSystem/ScopeLookup.h"
 #include "GameplayScope/Services/BonusLevelService.h"
+#include "GameplayScope/Services/DailyPuzzleBoardService.h"
 #include "GameplayScope/Services/ExtraWordService.h"
 #include "GameplayScope/Services/ITargetWordService.h"
 #include "GameplayScope/Services/ObjectiveService.h"
 #include "GameplayScope/Services/ObstacleService.h"
+#include "GameplayScope/Services/WeekendEventBoardService.h"
 #include "GameplayScope/Services/WordPathService.h"
+#include "GameplayScope/UI/BonusLevelIntroPopup/BonusLevelIntroPopupOpenData.h"
+#include "GameplayScope/UI/Expressions/ExpressionManager.h"
+#include "GameplayScope/UI/InGamePanel/InGamePanelOpenData.h"
+#include "GameplayScope/UI/InterstitialRewardPopup/InterstitialRewardPopupOpenData.h"
+#include "GameplayScope/UI/SagaJourneyWinFullScreenPopup/SagaJourneyWinFullScreenPopupOpenData.h"
 #include "ResourcesScope/Extensions/LevelDataExtensions.h"
 #include "TavrixSDK/Analytics/TavrixAnalytics.h"
 #include "TavrixSDK/Log/TavrixLog.h"
@@ -68,7 +68,6 @@ std::vector<std::u16string> ToUtf16(const std::optional<std::vector<std::string>
     return result;
 }
 }  // namespace
-
 
 void GameManager::DeclareMembers(InjectionMembers& members) {
     members.Of<GameManager, VorelManager>()
@@ -100,8 +99,8 @@ void GameManager::DeclareMembers(InjectionMembers& members) {
 void GameManager::Initialize() {
     VorelManager::Initialize();
     _bonusTimerExpiredConnection = _bonusLevelService->OnTimerExpired.Subscribe([this] { HandleBonusLevelTimerExpired(); });
-    _targetWordCollectedConnection =
-        _objectiveService->OnTargetWordCollected.Subscribe([this](const std::u16string& word) { HandleTargetWordCollected(word); });
+    _targetWordCollectedConnection = _objectiveService->OnTargetWordCollected.Subscribe(
+        [this](const std::u16string& word) { HandleTargetWordCollected(word); });
 }
 
 void GameManager::Reset() {
@@ -184,7 +183,8 @@ void GameManager::StartGame(int currentLevelIndex, const LevelData& currentLevel
             ApplySaveData(*saveData);
         } else {
             if (saveData != nullptr || dailySaveData != nullptr) {
-                TavrixLog::WarningLog("Daily level progress save data is incompatible with current level. Clearing save.", LOG_TAG);
+                TavrixLog::WarningLog("Daily level progress save data is incompatible with current level. Clearing save.",
+                                      LOG_TAG);
                 _dailyPuzzleManager->ClearProgress();
             }
             _dailyPuzzleManager->BeginSession(orderedTargetWords);
@@ -346,7 +346,8 @@ void GameManager::OnExtraWordCollected(const std::u16string& extraWord) {
     _tutorialManager->TryStartExtraWordTutorial();
     std::function<void()> onHit;
     if (advanced) onHit = [this] { RefreshExtraWordView(); };
-    PlayExtraWordCollectFlow(extraWord, [this] { _gridManager->SetAllWordPreviewLettersVisibility(false); }, std::move(onHit));
+    PlayExtraWordCollectFlow(
+        extraWord, [this] { _gridManager->SetAllWordPreviewLettersVisibility(false); }, std::move(onHit));
 }
 
 bool GameManager::RegisterExtraWordCollectProgress() { return _extraWordService->RegisterExtraWordCollected(); }
@@ -364,7 +365,9 @@ void GameManager::PlayExtraWordCollectFlow(const std::u16string& extraWord, std:
 
 void GameManager::RefreshExtraWordView() { _uiManager->RefreshExtraWordView(); }
 
-void GameManager::DuplicateExtraWordCollected(const std::u16string& extraWord) { _uiManager->ShowDuplicateExtraWordTooltip(extraWord); }
+void GameManager::DuplicateExtraWordCollected(const std::u16string& extraWord) {
+    _uiManager->ShowDuplicateExtraWordTooltip(extraWord);
+}
 
 void GameManager::TryShowNoThreeLetterNotification(const std::u16string& word) {
     if (!_currentLevelData || word.size() != THREE_LETTER_WORD_LENGTH) return;
@@ -552,7 +555,8 @@ bool GameManager::IsSagaStepOnCurrentRoad() const {
     return _mode == GameMode::SagaJourney && !_sagaJourneyManager->WasLastCompletionStale();
 }
 
-engine::Routine GameManager::StartBoardAnimationAfterDelay(float delay, std::shared_ptr<DailyPuzzleCompletedPanelOpenData> openData) {
+engine::Routine GameManager::StartBoardAnimationAfterDelay(float delay,
+                                                           std::shared_ptr<DailyPuzzleCompletedPanelOpenData> openData) {
     if (delay > 0.0f) co_await engine::WaitForSeconds(delay);
     co_await WaitForCollectAnimations();
     co_await engine::WaitForSeconds(LEVEL_WIN_FALL_ANIMATION_DELAY);
@@ -630,7 +634,8 @@ engine::Routine GameManager::ShowInterstitialWithRewardPopup() {
     // The callbacks may come after this routine was given up; they only touch the shared flags.
     auto completed = std::make_shared<bool>(false);
     auto failed = std::make_shared<bool>(false);
-    AdvertisementManager::ShowInterstitial(false, [completed] { *completed = true; }, [failed] { *failed = true; });
+    AdvertisementManager::ShowInterstitial(
+        false, [completed] { *completed = true; }, [failed] { *failed = true; });
     const double deadline = engine::Time::RealtimeSinceStartup() + INTERSTITIAL_WAIT_TIMEOUT_SECONDS;
     while (!*completed && !*failed && engine::Time::RealtimeSinceStartup() < deadline) co_await engine::NextFrame();
     if (!*completed) {

@@ -1,13 +1,13 @@
 #pragma once
-#include <memory>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "Core/ScopeSystem/Data/GameMode.h"
 #include "ApplicationScope/Data/LevelProgressSaveData.h"
 #include "ApplicationScope/DebugOptions/DebugLevelFlags.h"
+#include "Core/ScopeSystem/Data/GameMode.h"
 #include "Core/ScopeSystem/VorelManager.h"
 #include "ResourcesScope/Data/LevelData.h"
 #include "TavrixSDK/Analytics/AnalyticsParameters.h"
@@ -143,28 +143,28 @@ private:
     bool IsSagaStepOnCurrentRoad() const;
     GameplayScope* GetGameplayScope() const;
 
-    UIManager* _uiManager = nullptr;                              // injected
-    InputManager* _inputManager = nullptr;                        // injected
-    GridManager* _gridManager = nullptr;                          // injected
-    ObjectiveService* _objectiveService = nullptr;                // injected
-    WordPathService* _wordPathService = nullptr;                  // injected
-    LevelManager* _levelManager = nullptr;                        // injected
-    DailyPuzzleManager* _dailyPuzzleManager = nullptr;            // injected
-    SagaJourneyManager* _sagaJourneyManager = nullptr;            // injected
-    ExtraWordService* _extraWordService = nullptr;                // injected
-    WordDefinitionService* _wordDefinitionService = nullptr;      // injected
-    VisualFXManager* _visualFXManager = nullptr;                  // injected
-    ExpressionManager* _expressionManager = nullptr;              // injected
-    ObstacleService* _obstacleService = nullptr;                  // injected
-    PlayerStatisticsService* _playerStatisticsService = nullptr;  // injected
-    TutorialManager* _tutorialManager = nullptr;                  // injected
-    BonusLevelService* _bonusLevelService = nullptr;              // injected
-    WeekendEventService* _weekendEventService = nullptr;          // injected
-    DailyDashService* _dailyDashService = nullptr;                // injected
+    UIManager* _uiManager = nullptr;                                // injected
+    InputManager* _inputManager = nullptr;                          // injected
+    GridManager* _gridManager = nullptr;                            // injected
+    ObjectiveService* _objectiveService = nullptr;                  // injected
+    WordPathService* _wordPathService = nullptr;                    // injected
+    LevelManager* _levelManager = nullptr;                          // injected
+    DailyPuzzleManager* _dailyPuzzleManager = nullptr;              // injected
+    SagaJourneyManager* _sagaJourneyManager = nullptr;              // injected
+    ExtraWordService* _extraWordService = nullptr;                  // injected
+    WordDefinitionService* _wordDefinitionService = nullptr;        // injected
+    VisualFXManager* _visualFXManager = nullptr;                    // injected
+    ExpressionManager* _expressionManager = nullptr;                // injected
+    ObstacleService* _obstacleService = nullptr;                    // injected
+    PlayerStatisticsService* _playerStatisticsService = nullptr;    // injected
+    TutorialManager* _tutorialManager = nullptr;                    // injected
+    BonusLevelService* _bonusLevelService = nullptr;                // injected
+    WeekendEventService* _weekendEventService = nullptr;            // injected
+    DailyDashService* _dailyDashService = nullptr;                  // injected
     WeekendEventBoardService* _weekendEventBoardService = nullptr;  // injected
-    DailyPuzzleBoardService* _dailyPuzzleBoardService = nullptr;  // injected
-    LeaderboardManager* _leaderboardManager = nullptr;            // injected
-    TimeManager* _timeManager = nullptr;                          // injected
+    DailyPuzzleBoardService* _dailyPuzzleBoardService = nullptr;    // injected
+    LeaderboardManager* _leaderboardManager = nullptr;              // injected
+    TimeManager* _timeManager = nullptr;                            // injected
     InGameBoosterManager* _inGameBoosterManager = nullptr;
 
     std::optional<LevelData> _currentLevelData;

@@ -1,20 +1,18 @@
 #include "GameplayScope/Managers/GameplayExtrasBridge.h"
 
-#include "ApplicationScope/Managers/VisualFXManager.h"
-#include "GameplayScope/Animations/RewardedHintView.h"
-
 #include "ApplicationScope/Managers/CameraManager.h"
+#include "ApplicationScope/Managers/VisualFXManager.h"
 #include "Core/AdvertisementSystem/AdvertisementManager.h"
 #include "DataScope/DataScope.h"
+#include "GameplayScope/Animations/RewardedHintView.h"
 #include "GameplayScope/Animations/TargetWord.h"
 #include "GameplayScope/Animations/TargetWordLetter.h"
 #include "GameplayScope/Managers/GameManager.h"
 #include "GameplayScope/Managers/GridManager.h"
 #include "GameplayScope/Services/ITargetWordService.h"
 
-GameplayExtrasBridge::GameplayExtrasBridge(GridManager* gridManager, GameManager* gameManager,
-                                           CameraManager* cameraManager, DataScope* dataScope,
-                                           InGameBoosterManager* boosterManager)
+GameplayExtrasBridge::GameplayExtrasBridge(GridManager* gridManager, GameManager* gameManager, CameraManager* cameraManager,
+                                           DataScope* dataScope, InGameBoosterManager* boosterManager)
     : _gridManager(gridManager),
       _gameManager(gameManager),
       _cameraManager(cameraManager),
@@ -143,16 +141,13 @@ engine::ui::Camera* GameplayExtrasBridge::GetMainCamera() const {
     return _cameraManager != nullptr ? _cameraManager->GetMainCamera() : nullptr;
 }
 
-bool GameplayExtrasBridge::TryGetTopmostUnrevealedTargetWordFirstLetter(TargetWordLetter*& letter,
-                                                                         TargetWord*& targetWord) {
+bool GameplayExtrasBridge::TryGetTopmostUnrevealedTargetWordFirstLetter(TargetWordLetter*& letter, TargetWord*& targetWord) {
     return TargetWords() != nullptr && TargetWords()->TryGetTopmostUnrevealedTargetWordFirstLetter(letter, targetWord);
 }
 
 bool GameplayExtrasBridge::IsLetterRevealed(const TargetWordLetter& letter) const { return letter.IsRevealed(); }
 
-int GameplayExtrasBridge::CurrentCampaignLevel() const {
-    return _dataScope != nullptr ? _dataScope->GetCurrentLevel() : 0;
-}
+int GameplayExtrasBridge::CurrentCampaignLevel() const { return _dataScope != nullptr ? _dataScope->GetCurrentLevel() : 0; }
 
 bool GameplayExtrasBridge::IsRewardedAdAvailable() const { return AdvertisementManager::IsRewardedAdAvailable(); }
 

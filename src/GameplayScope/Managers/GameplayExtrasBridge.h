@@ -19,8 +19,8 @@ class GameplayExtrasBridge final : public InGameBoosterManager::Board,
                                    public Booster::Camera,
                                    public RewardedHintService::Level {
 public:
-    GameplayExtrasBridge(GridManager* gridManager, GameManager* gameManager, CameraManager* cameraManager,
-                         DataScope* dataScope, InGameBoosterManager* boosterManager);
+    GameplayExtrasBridge(GridManager* gridManager, GameManager* gameManager, CameraManager* cameraManager, DataScope* dataScope,
+                         InGameBoosterManager* boosterManager);
 
     // ---- Booster::Grid ----
     bool TryGetRandomUnrevealedTargetWordLetters(int count, std::vector<TargetWordLetter*>& letters) override;

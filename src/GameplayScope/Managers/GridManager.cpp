@@ -13,19 +13,19 @@
 #include "ApplicationScope/Services/LetterMaterialService.h"
 #include "Core/DependencyInjectionSystem/DependencyInjector.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
+#include "Core/PoolingSystem/BoardObjectPools.h"
 #include "Core/PoolingSystem/ObjectPoolManager.h"
 #include "Core/ScopeSystem/BaseScope.h"
+#include "Core/ScopeSystem/ScopeLookup.h"
 #include "Core/UISystem/Services/SafeAreaService.h"
 #include "DataScope/DataScope.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
-#include "Core/PoolingSystem/BoardObjectPools.h"
 #include "GameplayScope/Animations/TargetWord.h"
 #include "GameplayScope/Animations/WordPreview.h"
 #include "GameplayScope/Board/Data/TargetWordTileLayoutSolver.h"
 #include "GameplayScope/Board/Elements/WordCellVisualController.h"
 #include "GameplayScope/Board/Elements/WordGridVisualController.h"
 #include "GameplayScope/Board/Elements/WordLetterVisualController.h"
-#include "Core/ScopeSystem/ScopeLookup.h"
 #include "GameplayScope/SagaBoard/SagaBoardVisualController.h"
 #include "GameplayScope/Services/DailyPuzzleBoardService.h"
 #include "GameplayScope/Services/GameplayTutorialBoardService.h"
@@ -84,7 +84,8 @@ void GridManager::SetSortingLayerRecursive(engine::Transform* root, const std::s
     engine::GameObject& object = root->GetGameObject();
     for (auto* renderer : object.GetComponentsInChildren<engine::ui::SpriteRenderer>(true)) renderer->SetSortingLayerName(layer);
     for (auto* text : object.GetComponentsInChildren<engine::ui::Text>(true)) text->SetSortingLayerName(layer);
-    for (auto* particles : object.GetComponentsInChildren<engine::ui::ParticleSystem>(true)) particles->SetSortingLayerName(layer);
+    for (auto* particles : object.GetComponentsInChildren<engine::ui::ParticleSystem>(true))
+        particles->SetSortingLayerName(layer);
 }
 
 WordLetterColors GridManager::DefaultWordLetterColors() { return WordLetterColors::Defaults(); }
@@ -132,7 +133,8 @@ void GridManager::Reset() {
 }
 
 bool GridManager::TryGetTopmostUnrevealedTargetWordLetter(TargetWordLetter*& letter, TargetWord*& targetWord) const {
-    return _targetWordBoardService != nullptr && _targetWordBoardService->TryGetTopmostUnrevealedTargetWordFirstLetter(letter, targetWord);
+    return _targetWordBoardService != nullptr &&
+           _targetWordBoardService->TryGetTopmostUnrevealedTargetWordFirstLetter(letter, targetWord);
 }
 
 ObjectPoolManager* GridManager::Pools() const { return _pools; }
@@ -205,7 +207,8 @@ bool GridManager::CreateGrid(const LevelData& levelData, GameMode mode) {
 
     if (_gridObject.Get() == nullptr) _gridObject = &engine::GameObject::Create(GRID_OBJECT_NAME, _boardContext.Get());
     if (_gridBackground.Get() == nullptr) {
-        auto& background = engine::GameObject::Create("WordGridVisualController", _gridObject.Get()).AddComponent<WordGridVisualController>();
+        auto& background =
+            engine::GameObject::Create("WordGridVisualController", _gridObject.Get()).AddComponent<WordGridVisualController>();
         background.Build();
         _gridBackground = &background;
     }
@@ -225,10 +228,12 @@ bool GridManager::CreateGrid(const LevelData& levelData, GameMode mode) {
     if (_obstacleService != nullptr) _obstacleService->SetWordGrid(_grid.get());
 
     bool anyLive = false;
-    _grid->GetCells([&](const WordCell& cell) {
-        anyLive = anyLive || (cell.GetWordLetter() != nullptr && cell.GetWordLetter()->UsageCount() > 0);
-        return false;
-    }, _scratchCells);
+    _grid->GetCells(
+        [&](const WordCell& cell) {
+            anyLive = anyLive || (cell.GetWordLetter() != nullptr && cell.GetWordLetter()->UsageCount() > 0);
+            return false;
+        },
+        _scratchCells);
     if (!anyLive) {
         TavrixLog::WarningLog("No usage counts found for level cells. Showing all letter cells.", LOG_TAG);
     }
@@ -255,7 +260,8 @@ void GridManager::BuildBoardViews() {
         _cellViews.push_back(&cellView);
 
         WordLetter* letter = cell->GetWordLetter();
-        WordLetterVisualController& tileView = BoardObjectPools::Take<WordLetterVisualController>(pools, cellView.GetGameObject());
+        WordLetterVisualController& tileView =
+            BoardObjectPools::Take<WordLetterVisualController>(pools, cellView.GetGameObject());
         engine::Transform& tileTransform = tileView.GetTransform();
         tileTransform.SetLocalPosition({});
         tileTransform.SetLocalScale({1.0f, 1.0f, 1.0f});
@@ -313,7 +319,8 @@ void GridManager::ComputeLayoutSlots() {
     if (_currentMode == GameMode::SagaJourney) {
         _currentTargetWordsAreaHeight = SAGA_TARGET_WORDS_AREA_HEIGHT;
         const int height = _grid != nullptr ? _grid->Height() : 0;
-        const float bannerTerm = camera != nullptr ? SAGA_BANNER_LIFT_RATIO * banner + SAGA_GRID_CENTER_BASE_Y : SAGA_GRID_CENTER_BASE_Y;
+        const float bannerTerm =
+            camera != nullptr ? SAGA_BANNER_LIFT_RATIO * banner + SAGA_GRID_CENTER_BASE_Y : SAGA_GRID_CENTER_BASE_Y;
         // The saga content's bottom sits where a three-row classic board's bottom would.
         const int width = _grid != nullptr ? _grid->Width() : SAGA_BOTTOM_REFERENCE_ROW_COUNT;
         const GridLayoutRuleset reference = GridLayoutRuleset::GetRuleset(width, SAGA_BOTTOM_REFERENCE_ROW_COUNT);
@@ -350,7 +357,8 @@ float GridManager::ClassicObjectiveTop() const {
     if (camera == nullptr || _safeAreaService == nullptr) return NO_CAMERA_TARGET_WORDS_TOP;
     // On a camera that shows more of the world the top bar is taller than the margin; the words
     // then start under the bar, never behind it.
-    const float margin = std::max(TARGET_WORDS_TOP_SAFE_AREA_MARGIN, SafeAreaService::RefUnitsToWorldY(GAMEPLAY_TOP_BAR_REF_UNITS, camera));
+    const float margin =
+        std::max(TARGET_WORDS_TOP_SAFE_AREA_MARGIN, SafeAreaService::RefUnitsToWorldY(GAMEPLAY_TOP_BAR_REF_UNITS, camera));
     return _safeAreaService->GetSafeAreaTopWorldY(camera) - GetBoardVerticalOffset() - margin;
 }
 
@@ -371,18 +379,21 @@ float GridManager::ClassicBoardFitScale(const GridLayoutRuleset& ruleset, const 
 
     float wordsNeed = MIN_TARGET_WORDS_AREA_HEIGHT;
     if (levelData.TargetWords && !levelData.TargetWords->empty()) {
-        const float wordsWidth = camera != nullptr ? screenWidth - 2.0f * TargetWordBoardService::TARGET_WORD_AREA_HORIZONTAL_SCREEN_PADDING
-                                                   : TargetWordBoardService::NO_CAMERA_AREA_WIDTH;
+        const float wordsWidth = camera != nullptr
+                                     ? screenWidth - 2.0f * TargetWordBoardService::TARGET_WORD_AREA_HORIZONTAL_SCREEN_PADDING
+                                     : TargetWordBoardService::NO_CAMERA_AREA_WIDTH;
         const float padding = wordsWidth * TargetWordBoardService::TARGET_WORD_AREA_PADDING_RATIO;
         std::vector<std::u16string> texts;
         for (const auto& target : *levelData.TargetWords) texts.push_back(target.Word);
         const auto words = TargetWordTileLayoutSolver::Solve(
-            texts, wordsWidth, std::numeric_limits<float>::max() / 4.0f,
-            TargetWordBoardService::TARGET_WORD_LETTER_SPACING, TargetWordBoardService::TARGET_WORD_ROW_GAP,
-            TargetWordBoardService::TARGET_WORD_COLUMN_GAP, MIN_FITTED_TARGET_WORD_TILE_SIZE, padding);
+            texts, wordsWidth, std::numeric_limits<float>::max() / 4.0f, TargetWordBoardService::TARGET_WORD_LETTER_SPACING,
+            TargetWordBoardService::TARGET_WORD_ROW_GAP, TargetWordBoardService::TARGET_WORD_COLUMN_GAP,
+            MIN_FITTED_TARGET_WORD_TILE_SIZE, padding);
         if (words && words->TileSize() > 0.0f) {
-            const bool twoColumns = static_cast<int>(levelData.TargetWords->size()) > TargetWordTileLayoutSolver::MaxSingleColumnWordCount;
-            wordsNeed = std::max(wordsNeed, words->BlockHeight() + 2.0f * padding + (twoColumns ? TWO_COLUMN_TARGET_WORDS_TOP_INSET : 0.0f));
+            const bool twoColumns =
+                static_cast<int>(levelData.TargetWords->size()) > TargetWordTileLayoutSolver::MaxSingleColumnWordCount;
+            wordsNeed = std::max(wordsNeed,
+                                 words->BlockHeight() + 2.0f * padding + (twoColumns ? TWO_COLUMN_TARGET_WORDS_TOP_INSET : 0.0f));
         }
     }
     // The board's top at scale s is the higher of its centred top and its top standing on the
@@ -397,7 +408,8 @@ float GridManager::ClassicBoardFitScale(const GridLayoutRuleset& ruleset, const 
 
 float GridManager::GetTargetWordsLayoutAreaHeight() const {
     if (_currentMode == GameMode::SagaJourney) return _currentTargetWordsAreaHeight;
-    const int wordCount = _currentLevelData && _currentLevelData->TargetWords ? static_cast<int>(_currentLevelData->TargetWords->size()) : 0;
+    const int wordCount =
+        _currentLevelData && _currentLevelData->TargetWords ? static_cast<int>(_currentLevelData->TargetWords->size()) : 0;
     if (wordCount > TargetWordTileLayoutSolver::MaxSingleColumnWordCount) {
         return std::max(_currentTargetWordsAreaHeight - TWO_COLUMN_TARGET_WORDS_TOP_INSET, MIN_TARGET_WORDS_AREA_HEIGHT);
     }
@@ -407,10 +419,12 @@ float GridManager::GetTargetWordsLayoutAreaHeight() const {
 void GridManager::ApplyLayoutPositions() {
     if (_grid == nullptr) return;
     if (engine::Transform* board = BoardContext()) board->SetLocalPosition({0.0f, GetBoardVerticalOffset(), 0.0f});
-    const int wordCount = _currentLevelData && _currentLevelData->TargetWords ? static_cast<int>(_currentLevelData->TargetWords->size()) : 0;
+    const int wordCount =
+        _currentLevelData && _currentLevelData->TargetWords ? static_cast<int>(_currentLevelData->TargetWords->size()) : 0;
     float offset = 0.0f;
     if (_grid->Height() == 2 && wordCount < TWO_ROW_SMALL_TARGET_WORD_LAYOUT_OFFSET_THRESHOLD) {
-        offset = static_cast<float>(TWO_ROW_SMALL_TARGET_WORD_LAYOUT_OFFSET_THRESHOLD - wordCount) * TWO_ROW_SMALL_TARGET_WORD_LAYOUT_OFFSET_STEP;
+        offset = static_cast<float>(TWO_ROW_SMALL_TARGET_WORD_LAYOUT_OFFSET_THRESHOLD - wordCount) *
+                 TWO_ROW_SMALL_TARGET_WORD_LAYOUT_OFFSET_STEP;
     }
     const engine::Vector3 centre = GetGridContentCenter();
     if (engine::GameObject* gridObject = _gridObject.Get()) {
@@ -425,8 +439,8 @@ void GridManager::ApplyLayoutPositions() {
     RefreshWordPreviewPosition();
 
     const float layoutHeight = GetTargetWordsLayoutAreaHeight();
-    float targetY = _layoutTargetWordsCenterY - TARGET_WORDS_CENTER_LIFT -
-                    (_currentTargetWordsAreaHeight - layoutHeight) / 2.0f - offset;
+    float targetY =
+        _layoutTargetWordsCenterY - TARGET_WORDS_CENTER_LIFT - (_currentTargetWordsAreaHeight - layoutHeight) / 2.0f - offset;
     const engine::ui::Camera* camera = MainCamera();
     if (_currentMode == GameMode::SagaJourney && camera != nullptr && _wordPreview != nullptr && _safeAreaService != nullptr) {
         // Halfway between the preview's top edge and the lower edge of the interface's top bar.
@@ -436,14 +450,16 @@ void GridManager::ApplyLayoutPositions() {
         targetY = (previewTop + barBottom) / 2.0f;
     }
     if (_targetWordBoardService != nullptr) {
-        if (engine::Transform* context = _targetWordBoardService->TargetWordsContext()) context->SetLocalPosition({0.0f, targetY, 0.0f});
+        if (engine::Transform* context = _targetWordBoardService->TargetWordsContext())
+            context->SetLocalPosition({0.0f, targetY, 0.0f});
     }
 }
 
 void GridManager::RefreshWordPreviewPosition() {
     if (_grid == nullptr || _wordPreview == nullptr) return;
     float y = GetGridTopY() + PREVIEW_GRID_Y_OFFSET;
-    if (_targetWordBoardService != nullptr && _targetWordBoardService->HintViewTransform() != nullptr) y += PREVIEW_HINT_VIEW_Y_OFFSET;
+    if (_targetWordBoardService != nullptr && _targetWordBoardService->HintViewTransform() != nullptr)
+        y += PREVIEW_HINT_VIEW_Y_OFFSET;
     _wordPreview->GetTransform().SetLocalPosition({0.0f, y, 0.0f});
 }
 
@@ -536,7 +552,8 @@ void GridManager::ApplySaveData(const LevelProgressSaveData* saveData) {
     const size_t count = saveData->CellX->size();
     for (size_t i = 0; i < count; ++i) {
         // A record whose arrays disagree in length is read as far as all of them go.
-        if (!saveData->CellY || i >= saveData->CellY->size() || !saveData->UsageCounts || i >= saveData->UsageCounts->size()) break;
+        if (!saveData->CellY || i >= saveData->CellY->size() || !saveData->UsageCounts || i >= saveData->UsageCounts->size())
+            break;
         WordLetter* letter = nullptr;
         const Vorel2Int index((*saveData->CellX)[i], (*saveData->CellY)[i]);
         if (!TryGetWordLetterAtCell(index, letter)) continue;
@@ -549,7 +566,8 @@ void GridManager::ApplySaveData(const LevelProgressSaveData* saveData) {
     if (_wordPathService != nullptr) _wordPathService->RestoreUsageCounts(restored);
 }
 
-std::vector<HintTargetWordProgress> GridManager::CaptureHintTargetWordProgress(const std::vector<std::u16string>& collected) const {
+std::vector<HintTargetWordProgress> GridManager::CaptureHintTargetWordProgress(
+    const std::vector<std::u16string>& collected) const {
     return _targetWordBoardService != nullptr ? _targetWordBoardService->CaptureHintTargetWordProgress(collected)
                                               : std::vector<HintTargetWordProgress>{};
 }
@@ -623,7 +641,8 @@ WordLetterColor GridManager::GetSelectionColor() const {
     const ResourcesScope* resources = GetResourcesScope();
     if (isDaily || resources == nullptr) return _wordLetterColors.GetSelectionColor(0);
     const DataScope* data = GetDataScope();
-    const int backgroundIndex = data != nullptr ? data->GetPlayerConfig(PlayerConfigKeyConstants::ACTIVE_BACKGROUND_INDEX_KEY) : 0;
+    const int backgroundIndex =
+        data != nullptr ? data->GetPlayerConfig(PlayerConfigKeyConstants::ACTIVE_BACKGROUND_INDEX_KEY) : 0;
     return resources->GetActiveSelectionColor(backgroundIndex);
 }
 
@@ -967,7 +986,8 @@ bool GridManager::TryGetTutorialWordPathLetters(const std::u16string& word, std:
     return tutorial != nullptr && tutorial->TryGetWordPathLetters(word, letters);
 }
 
-bool GridManager::TryGetTutorialWordPathTransforms(const std::u16string& word, std::vector<engine::Transform*>& transforms) const {
+bool GridManager::TryGetTutorialWordPathTransforms(const std::u16string& word,
+                                                   std::vector<engine::Transform*>& transforms) const {
     transforms.clear();
     const GameplayTutorialBoardService* tutorial = TutorialBoard();
     return tutorial != nullptr && tutorial->TryGetWordPathTransforms(word, transforms);

@@ -5,19 +5,19 @@
 #include <string>
 #include <vector>
 
-#include "Core/ScopeSystem/Data/GameMode.h"
 #include "ApplicationScope/Data/HintTargetWordProgress.h"
 #include "ApplicationScope/Data/LevelProgressSaveData.h"
 #include "ApplicationScope/DebugOptions/DebugLevelFlags.h"
 #include "ApplicationScope/Managers/ITutorialBoard.h"
+#include "Core/ScopeSystem/Data/GameMode.h"
 #include "Core/ScopeSystem/Utility/Vorel2Int.h"
 #include "Core/ScopeSystem/VorelManager.h"
+#include "GameplayScope/Board/Data/DailyPuzzleGemPlacementRule.h"
 #include "GameplayScope/Board/Data/GridLayoutRuleset.h"
 #include "GameplayScope/Board/Data/WordLetterColor.h"
 #include "GameplayScope/Board/Data/WordLetterColors.h"
 #include "GameplayScope/Board/Data/WordLetterState.h"
 #include "GameplayScope/Board/Elements/WordGrid.h"
-#include "GameplayScope/Board/Data/DailyPuzzleGemPlacementRule.h"
 #include "ResourcesScope/Data/LevelData.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Vector3.h"
@@ -267,25 +267,25 @@ private:
     DailyPuzzleBoardService* DailyPuzzleBoard() const;
     GameplayTutorialBoardService* TutorialBoard() const;
 
-    WordPathService* _wordPathService = nullptr;              // injected
-    CameraManager* _cameraManager = nullptr;                  // injected
-    SafeAreaService* _safeAreaService = nullptr;              // injected
-    ObstacleService* _obstacleService = nullptr;              // injected
-    ObjectiveService* _objectiveService = nullptr;            // injected
-    ITargetWordService* _targetWordBoardService = nullptr;    // injected
+    WordPathService* _wordPathService = nullptr;            // injected
+    CameraManager* _cameraManager = nullptr;                // injected
+    SafeAreaService* _safeAreaService = nullptr;            // injected
+    ObstacleService* _obstacleService = nullptr;            // injected
+    ObjectiveService* _objectiveService = nullptr;          // injected
+    ITargetWordService* _targetWordBoardService = nullptr;  // injected
     // Optional collaborators (visual effects, daily puzzle, materials, the event and tutorial
     // board services) are looked up in the scope when used, so a bare board scope still plays.
 
     engine::WeakRef<engine::GameObject> _boardContext;
     engine::WeakRef<engine::GameObject> _gridObject;
-    engine::WeakRef<WordGridVisualController> _gridBackground;  // classic background, under the grid
+    engine::WeakRef<WordGridVisualController> _gridBackground;   // classic background, under the grid
     engine::WeakRef<SagaBoardVisualController> _sagaBackground;  // saga outline, under the grid
     std::unique_ptr<WordGrid> _grid;
-    std::vector<WordCellVisualController*> _cellViews;        // pooled, one per cell, rows outer
-    std::vector<WordLetterVisualController*> _tileViews;      // pooled, same order
-    std::vector<WordCell*> _scratchCells;                     // reused by the cell scans
-    WordPreview* _wordPreview = nullptr;                      // pooled
-    std::u16string _previewText;                              // reused on every swipe step
+    std::vector<WordCellVisualController*> _cellViews;    // pooled, one per cell, rows outer
+    std::vector<WordLetterVisualController*> _tileViews;  // pooled, same order
+    std::vector<WordCell*> _scratchCells;                 // reused by the cell scans
+    WordPreview* _wordPreview = nullptr;                  // pooled
+    std::u16string _previewText;                          // reused on every swipe step
     WordLetterColors _wordLetterColors;
     GridLayoutRuleset _currentGridLayoutRuleset;
     std::optional<LevelData> _currentLevelData;

@@ -65,7 +65,7 @@ private:
     ObjectiveService* _objectiveService = nullptr;            // injected
     WordDefinitionService* _wordDefinitionService = nullptr;  // injected
     engine::ui::Camera* _camera = nullptr;
-    std::vector<WordLetter*> _selectedLetters;      // cleared, never replaced
+    std::vector<WordLetter*> _selectedLetters;  // cleared, never replaced
     bool _isDragging = false;
     // Optional collaborators, injected when the scope has them (null otherwise).
     SoundManager* _soundManager = nullptr;

@@ -11,12 +11,21 @@ namespace {
 
 bool IsWhiteSpace(char16_t c) {
     switch (c) {
-        case u' ': case u'\t': case u'\n': case u'\v': case u'\f': case u'\r':
-        case u'\u0085': case u'\u00A0': case u'\u1680': case u'\u2028': case u'\u2029':
-        case u'\u202F': case u'\u205F': case u'\u3000':
-            return true;
-        default:
-            return c >= u'\u2000' && c <= u'\u200A';
+        case u' ':
+        case u'\t':
+        case u'\n':
+        case u'\v':
+        case u'\f':
+        case u'\r':
+        case u'\u0085':
+        case u'\u00A0':
+        case u'\u1680':
+        case u'\u2028':
+        case u'\u2029':
+        case u'\u202F':
+        case u'\u205F':
+        case u'\u3000': return true;
+        default: return c >= u'\u2000' && c <= u'\u200A';
     }
 }
 
@@ -44,8 +53,7 @@ bool SagaBoardLayout::TryCreate(int width, int height, const std::vector<bool>* 
     const int64_t expected = static_cast<int64_t>(width) * static_cast<int64_t>(height);
     const int64_t actual = filledCells != nullptr ? static_cast<int64_t>(filledCells->size()) : 0;
     if (filledCells == nullptr || actual != expected) {
-        TavrixLog::ErrorLog(fmt::format("Saga board filled cell count must equal {0}. Got: {1}", expected, actual),
-                            LOG_CATEGORY);
+        TavrixLog::ErrorLog(fmt::format("Saga board filled cell count must equal {0}. Got: {1}", expected, actual), LOG_CATEGORY);
         return false;
     }
     layout.emplace(SagaBoardLayout(width, height, *filledCells));
@@ -67,8 +75,7 @@ bool SagaBoardLayout::TryCreateFromLevelData(const LevelData* levelData, std::op
         return false;
     }
     if (levelData->Letters.empty()) {
-        TavrixLog::ErrorLog(fmt::format("Saga board layout requires letter rows. Level id: {0}", levelData->Id),
-                            LOG_CATEGORY);
+        TavrixLog::ErrorLog(fmt::format("Saga board layout requires letter rows. Level id: {0}", levelData->Id), LOG_CATEGORY);
         return false;
     }
     // A damaged file may claim a size far beyond its rows; refuse it before allocating.
@@ -110,9 +117,8 @@ bool SagaBoardLayout::TryCreateFromRows(const std::vector<std::u16string>& rows,
     }
     if (longest > static_cast<size_t>(MAX_CELLS) || rows.size() > static_cast<size_t>(MAX_CELLS) ||
         static_cast<int64_t>(longest) * static_cast<int64_t>(rows.size()) > MAX_CELLS) {
-        TavrixLog::ErrorLog(
-            fmt::format("Saga board layout size is too large. Width: {0}, Height: {1}", longest, rows.size()),
-            LOG_CATEGORY);
+        TavrixLog::ErrorLog(fmt::format("Saga board layout size is too large. Width: {0}, Height: {1}", longest, rows.size()),
+                            LOG_CATEGORY);
         return false;
     }
     const int width = static_cast<int>(longest);

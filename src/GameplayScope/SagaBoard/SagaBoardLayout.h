@@ -22,10 +22,8 @@ public:
 
     // Every failure logs an error under LOG_CATEGORY, returns false and leaves `layout` empty.
     // `filledCells` holds cell (x, y) at x + y * width; null stands for a missing array.
-    static bool TryCreate(int width, int height, const std::vector<bool>* filledCells,
-                          std::optional<SagaBoardLayout>& layout);
-    static bool TryCreate(int width, int height, const std::vector<bool>& filledCells,
-                          std::optional<SagaBoardLayout>& layout) {
+    static bool TryCreate(int width, int height, const std::vector<bool>* filledCells, std::optional<SagaBoardLayout>& layout);
+    static bool TryCreate(int width, int height, const std::vector<bool>& filledCells, std::optional<SagaBoardLayout>& layout) {
         return TryCreate(width, height, &filledCells, layout);
     }
     // From the level's letter rows (first row at the bottom); positions the rows do not reach

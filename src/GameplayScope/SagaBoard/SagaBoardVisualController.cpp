@@ -74,8 +74,7 @@ void SagaBoardVisualController::Initialize(const LevelData& levelData, const Gri
 }
 
 engine::ui::SpriteRenderer& SagaBoardVisualController::AddRenderer(engine::GameObject& parent, const char* sprite, float x,
-                                                                   float y, float width, float height, Color color,
-                                                                   int order) {
+                                                                   float y, float width, float height, Color color, int order) {
     engine::GameObject& object = engine::GameObject::Create("Piece", &parent);
     object.GetTransform().SetLocalPosition({x, y, 0.0f});
     auto& renderer = object.AddComponent<engine::ui::SpriteRenderer>();
@@ -200,7 +199,8 @@ void SagaBoardVisualController::PlayLevelWinAnimation(std::function<void()> onBa
     _levelWinSequence = engine::Tweens::CreateSequence();
     for (auto& ref : _renderers) {
         if (engine::ui::SpriteRenderer* renderer = ref.Get()) {
-            _levelWinSequence.Insert(0.0f, engine::Tweens::Fade(*renderer, 0.0f, LEVEL_WIN_FADE_DURATION).SetEase(LEVEL_WIN_FADE_EASE));
+            _levelWinSequence.Insert(0.0f,
+                                     engine::Tweens::Fade(*renderer, 0.0f, LEVEL_WIN_FADE_DURATION).SetEase(LEVEL_WIN_FADE_EASE));
         }
     }
     _levelWinSequence.InsertCallback(LEVEL_WIN_FADE_DURATION - LEVEL_WIN_FADE_CALLBACK_LEAD_TIME,

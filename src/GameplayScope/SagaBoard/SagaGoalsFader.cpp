@@ -45,7 +45,8 @@ void SagaGoalsFader::Play(engine::GameObject& root, bool isFadeOut, float durati
         }
     }
     for (size_t i = 0; i < _texts.size(); ++i) {
-        if (engine::ui::Text* text = _texts[i].Get()) FadePiece(_fadeSequence, hasSequence, *text, _textRestColors[i], isFadeOut, duration, ease);
+        if (engine::ui::Text* text = _texts[i].Get())
+            FadePiece(_fadeSequence, hasSequence, *text, _textRestColors[i], isFadeOut, duration, ease);
     }
     if (hasSequence) _fadeSequence.SetLink(root);
 }

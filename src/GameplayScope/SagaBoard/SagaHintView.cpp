@@ -138,7 +138,8 @@ void SagaHintView::PlayFoundAnimation(std::function<void()> onComplete) {
     _foundSequence = Tweens::CreateSequence();
     _foundSequence.Insert(0.0f, Tweens::Scale(transform, FOUND_SCALE, FOUND_DURATION).SetEase(engine::Ease::OutQuad));
     for (size_t i = 0; i < _slots.size(); ++i) {
-        if (auto* slot = _slots[i].Get()) _foundSequence.Insert(0.0f, Tweens::Fade(*slot, 0.0f, FOUND_DURATION).SetEase(engine::Ease::InQuad));
+        if (auto* slot = _slots[i].Get())
+            _foundSequence.Insert(0.0f, Tweens::Fade(*slot, 0.0f, FOUND_DURATION).SetEase(engine::Ease::InQuad));
         if (auto* letter = _letters[i].Get()) {
             _foundSequence.Insert(0.0f, Tweens::Fade(*letter, 0.0f, FOUND_DURATION).SetEase(engine::Ease::InQuad));
         }

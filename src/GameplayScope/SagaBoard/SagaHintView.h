@@ -11,7 +11,6 @@
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 
-
 // The saga hint above the grid: one slot per letter of the hinted word, each uncovered in turn
 // by the hint booster. Centred on this object; board-local world units. Pooled; main thread only.
 class SagaHintView final : public engine::Component, public IPoolable {

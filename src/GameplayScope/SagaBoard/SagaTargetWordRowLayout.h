@@ -48,8 +48,8 @@ public:
         return width;
     }
 
-    static bool ShouldStartNewRow(float availableWidth, float rowWidth, float horizontalGap, float groupWidth,
-                                  int letterTotal, int wordLength) {
+    static bool ShouldStartNewRow(float availableWidth, float rowWidth, float horizontalGap, float groupWidth, int letterTotal,
+                                  int wordLength) {
         return availableWidth < rowWidth + horizontalGap + groupWidth || letterTotal + wordLength > MAX_LETTERS_PER_ROW;
     }
 

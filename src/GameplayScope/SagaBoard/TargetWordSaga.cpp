@@ -40,14 +40,16 @@ constexpr int EFFECT_ORDER = 14;
 void EnsureSprites() {
     using engine::ui::SpriteRegistry;
     using engine::ui::SpriteShape;
-    auto once = [](const char* name, engine::Vector2 size, engine::ui::SpriteRecipe recipe, engine::ui::SpriteBorder border = {}) {
+    auto once = [](const char* name, engine::Vector2 size, engine::ui::SpriteRecipe recipe,
+                   engine::ui::SpriteBorder border = {}) {
         if (!SpriteRegistry::Has(name)) SpriteRegistry::Register(name, size, std::move(recipe), border);
     };
-    once(TargetWordSaga::PLATE_SPRITE, {100, 100}, {SpriteShape::RoundedRect, Color::White(), Color::Black(), 22.0f, 0.0f, 0.0f, {}},
-         {24, 24, 24, 24});
-    once(TargetWordSaga::GLOW_SPRITE, {100, 100}, {SpriteShape::RoundedRect, Color::White(), Color::Black(), 40.0f, 0.0f, 0.0f, {}},
-         {42, 42, 42, 42});
-    once(TargetWordSaga::SLOT_SPRITE, {64, 64}, {SpriteShape::RoundedRect, Color::White(), Color::Black(), 12.0f, 0.0f, 0.0f, {}});
+    once(TargetWordSaga::PLATE_SPRITE, {100, 100},
+         {SpriteShape::RoundedRect, Color::White(), Color::Black(), 22.0f, 0.0f, 0.0f, {}}, {24, 24, 24, 24});
+    once(TargetWordSaga::GLOW_SPRITE, {100, 100},
+         {SpriteShape::RoundedRect, Color::White(), Color::Black(), 40.0f, 0.0f, 0.0f, {}}, {42, 42, 42, 42});
+    once(TargetWordSaga::SLOT_SPRITE, {64, 64},
+         {SpriteShape::RoundedRect, Color::White(), Color::Black(), 12.0f, 0.0f, 0.0f, {}});
     once(TargetWordSaga::BADGE_SPRITE, {64, 64}, {SpriteShape::Circle, Color::White(), Color::Black(), 0.0f, 0.0f, 0.0f, {}});
     once(TargetWordSaga::SPARK_SPRITE, {32, 32}, {SpriteShape::Circle, Color::White(), Color::Black(), 0.0f, 0.0f, 0.0f, {}});
     once(TargetWordSaga::TICK_SPRITE, {64, 64},
@@ -106,11 +108,13 @@ TargetWordSaga& TargetWordSaga::CreateInstance(engine::GameObject& parent) {
 
     TargetWordSagaVisualController::Parts parts;
     const float minWidth = visual._backgroundHorizontalPadding;
-    SpriteRenderer& glow = AddSprite(object, "Glow", GLOW_SPRITE, {minWidth + 2.0f * GLOW_MARGIN, FRAME_HEIGHT + 2.0f * GLOW_MARGIN},
-                                     GLOW_COLOR.WithAlpha(0.0f), GLOW_ORDER);
+    SpriteRenderer& glow =
+        AddSprite(object, "Glow", GLOW_SPRITE, {minWidth + 2.0f * GLOW_MARGIN, FRAME_HEIGHT + 2.0f * GLOW_MARGIN},
+                  GLOW_COLOR.WithAlpha(0.0f), GLOW_ORDER);
     parts.targetGlow = &glow;
     parts.previewBackground = &AddSprite(object, "Frame", PLATE_SPRITE, {minWidth, FRAME_HEIGHT}, FRAME_COLOR, FRAME_ORDER);
-    SpriteRenderer& wrong = AddSprite(object, "WrongFrame", PLATE_SPRITE, {minWidth, FRAME_HEIGHT}, WRONG_FRAME_COLOR, FRAME_ORDER);
+    SpriteRenderer& wrong =
+        AddSprite(object, "WrongFrame", PLATE_SPRITE, {minWidth, FRAME_HEIGHT}, WRONG_FRAME_COLOR, FRAME_ORDER);
     wrong.GetGameObject().SetActive(false);
     parts.wrongBackground = &wrong;
     SpriteRenderer& done = AddSprite(object, "DoneFrame", PLATE_SPRITE, {minWidth, FRAME_HEIGHT}, DONE_FRAME_COLOR, FRAME_ORDER);

@@ -22,7 +22,8 @@ constexpr int HEADER_ORDER = 8;
 // The sides hang from the middle: their pivot is on the inner edge.
 void EnsureSprites() {
     using engine::ui::SpriteRegistry;
-    const engine::ui::SpriteRecipe rounded{engine::ui::SpriteShape::RoundedRect, Color::White(), Color::Black(), 26.0f, 0.0f, 0.0f, {}};
+    const engine::ui::SpriteRecipe rounded{
+        engine::ui::SpriteShape::RoundedRect, Color::White(), Color::Black(), 26.0f, 0.0f, 0.0f, {}};
     const engine::ui::SpriteBorder border{28, 28, 28, 28};
     if (!SpriteRegistry::Has(TargetWordSagaBackground::SIDE_LEFT_SPRITE)) {
         SpriteRegistry::Register(TargetWordSagaBackground::SIDE_LEFT_SPRITE, {100, 100}, rounded, border, {1.0f, 0.5f});
@@ -35,8 +36,8 @@ void EnsureSprites() {
     }
 }
 
-SpriteRenderer& AddPiece(engine::GameObject& parent, const char* name, const char* sprite, engine::Vector2 size, engine::Vector3 at,
-                         int order) {
+SpriteRenderer& AddPiece(engine::GameObject& parent, const char* name, const char* sprite, engine::Vector2 size,
+                         engine::Vector3 at, int order) {
     engine::GameObject& object = engine::GameObject::Create(name, &parent);
     object.GetTransform().SetLocalPosition(at);
     auto& piece = object.AddComponent<SpriteRenderer>();
@@ -62,11 +63,14 @@ TargetWordSagaBackground& TargetWordSagaBackground::CreateInstance(engine::GameO
     const float sideWidth = view._minSideWidth;
     // The sides' rounded inner ends tuck under the middle.
     const float innerEdge = MIDDLE_HALF_WIDTH - SIDE_OVERLAP;
-    view._leftBackground = &AddPiece(object, "Left", SIDE_LEFT_SPRITE, {sideWidth, SIDE_DEFAULT_HEIGHT}, {-innerEdge, 0.0f, 0.0f}, SIDE_ORDER);
-    view._rightBackground = &AddPiece(object, "Right", SIDE_RIGHT_SPRITE, {sideWidth, SIDE_DEFAULT_HEIGHT}, {innerEdge, 0.0f, 0.0f}, SIDE_ORDER);
+    view._leftBackground =
+        &AddPiece(object, "Left", SIDE_LEFT_SPRITE, {sideWidth, SIDE_DEFAULT_HEIGHT}, {-innerEdge, 0.0f, 0.0f}, SIDE_ORDER);
+    view._rightBackground =
+        &AddPiece(object, "Right", SIDE_RIGHT_SPRITE, {sideWidth, SIDE_DEFAULT_HEIGHT}, {innerEdge, 0.0f, 0.0f}, SIDE_ORDER);
     // The middle rises a tab above the sides and ends with them at the bottom.
-    view._middleBackground = &AddPiece(object, "Middle", MIDDLE_SPRITE, {2.0f * MIDDLE_HALF_WIDTH, SIDE_DEFAULT_HEIGHT + TAB_HEIGHT},
-                                       {0.0f, TAB_HEIGHT / 2.0f, 0.0f}, MIDDLE_ORDER);
+    view._middleBackground =
+        &AddPiece(object, "Middle", MIDDLE_SPRITE, {2.0f * MIDDLE_HALF_WIDTH, SIDE_DEFAULT_HEIGHT + TAB_HEIGHT},
+                  {0.0f, TAB_HEIGHT / 2.0f, 0.0f}, MIDDLE_ORDER);
 
     engine::GameObject& headerObject = engine::GameObject::Create("Header", &object);
     headerObject.GetTransform().SetLocalPosition({0.0f, SIDE_DEFAULT_HEIGHT / 2.0f + TAB_HEIGHT / 2.0f, 0.0f});
@@ -159,7 +163,8 @@ bool TargetWordSagaBackground::ContainsWorldPoint(engine::Vector3 worldPoint) co
         const engine::Vector2 pivot = piece->GetSprite().Pivot();
         // The piece's corners in world space (a panel is never rotated, but may be scaled).
         const engine::Vector3 a = piece->GetTransform().TransformPoint({-pivot.x * size.x, -pivot.y * size.y, 0.0f});
-        const engine::Vector3 b = piece->GetTransform().TransformPoint({(1.0f - pivot.x) * size.x, (1.0f - pivot.y) * size.y, 0.0f});
+        const engine::Vector3 b =
+            piece->GetTransform().TransformPoint({(1.0f - pivot.x) * size.x, (1.0f - pivot.y) * size.y, 0.0f});
         const engine::Vector2 lo{std::min(a.x, b.x), std::min(a.y, b.y)};
         const engine::Vector2 hi{std::max(a.x, b.x), std::max(a.y, b.y)};
         if (!any) {

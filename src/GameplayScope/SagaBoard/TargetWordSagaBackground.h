@@ -23,7 +23,7 @@ public:
     static constexpr float SIDE_DEFAULT_HEIGHT = 1.0f;
     static constexpr float TAB_HEIGHT = 0.42f;
     static constexpr float MIDDLE_HALF_WIDTH = 0.75f;
-    static constexpr float SIDE_OVERLAP = 0.6f;   // how far the sides run on under the middle
+    static constexpr float SIDE_OVERLAP = 0.6f;  // how far the sides run on under the middle
     static constexpr float HEADER_FONT_SIZE = 0.24f;
 
     static TargetWordSagaBackground& CreateInstance(engine::GameObject& parent);

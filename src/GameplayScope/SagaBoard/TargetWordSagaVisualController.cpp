@@ -282,7 +282,8 @@ void TargetWordSagaVisualController::PlayWordRevealAnimation(const std::string& 
         for (size_t i = 0; i < _previewAreaRenderers.size() && static_cast<int>(i) < _activeLetterCount; ++i) {
             for (size_t j = 0; j < _previewAreaRenderers[i].size(); ++j) {
                 if (SpriteRenderer* renderer = _previewAreaRenderers[i][j].Get()) {
-                    _wordFadeSequence.Insert(fadeAt, Tweens::Fade(*renderer, _previewAreaAlphas[i][j], WORD_FADE_DURATION).SetEase(WORD_FADE_EASE));
+                    _wordFadeSequence.Insert(
+                        fadeAt, Tweens::Fade(*renderer, _previewAreaAlphas[i][j], WORD_FADE_DURATION).SetEase(WORD_FADE_EASE));
                 }
             }
         }
@@ -438,8 +439,10 @@ float TargetWordSagaVisualController::GetCompletedTickDipStart() const {
     for (int i = 0; i < 12; ++i) {
         const float mid = (low + high) / 2.0f;
         const float value = peak + (dip - peak) * engine::Easing::Evaluate(_completedTickScaleDownEase, mid);
-        if (value > 1.0f) low = mid;
-        else high = mid;
+        if (value > 1.0f)
+            low = mid;
+        else
+            high = mid;
     }
     return high * _completedTickScaleDownDuration;
 }
@@ -498,14 +501,16 @@ void TargetWordSagaVisualController::PlayCompletedAnimation() {
     auto dipWithTick = [&](SpriteRenderer* renderer, Vector3 rest) {
         if (renderer == nullptr) return;
         engine::Transform& t = renderer->GetTransform();
-        _completedSequence.Insert(up + d, Tweens::Scale(t, Times(rest, _completedTickDipScaleMultiplier), std::max(0.0f, down - d))
-                                              .SetEase(_completedTickScaleDownEase));
+        _completedSequence.Insert(up + d,
+                                  Tweens::Scale(t, Times(rest, _completedTickDipScaleMultiplier), std::max(0.0f, down - d))
+                                      .SetEase(_completedTickScaleDownEase));
         _completedSequence.Insert(up + down, Tweens::Scale(t, rest, settle).SetEase(_completedTickSettleEase));
     };
     dipWithTick(frame, _previewBackgroundDefaultScale);
     dipWithTick(done, _doneBackgroundDefaultScale);
     if (done != nullptr) {
-        _completedSequence.Insert(fadeStart, Tweens::Fade(*done, _doneBackgroundDefaultColor.a, fade).SetEase(_completedFrameFadeEase));
+        _completedSequence.Insert(fadeStart,
+                                  Tweens::Fade(*done, _doneBackgroundDefaultColor.a, fade).SetEase(_completedFrameFadeEase));
     }
     if (frame != nullptr) {
         _completedSequence.Insert(fadeStart + fade, Tweens::Fade(*frame, 0.0f, fade).SetEase(_completedFrameFadeEase));

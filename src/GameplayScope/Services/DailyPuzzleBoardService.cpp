@@ -6,9 +6,9 @@
 #include "ApplicationScope/Managers/SoundManager.h"
 #include "ApplicationScope/Services/RandomService.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
+#include "Core/PoolingSystem/BoardObjectPools.h"
 #include "Core/PoolingSystem/ObjectPoolManager.h"
 #include "Core/ScopeSystem/BaseScope.h"
-#include "Core/PoolingSystem/BoardObjectPools.h"
 #include "GameplayScope/Animations/DailyPuzzleCurrency.h"
 #include "GameplayScope/Animations/DailyPuzzleCurrencyVisualController.h"  // DailyPuzzleCurrency's inline accessor needs it
 #include "GameplayScope/Board/Elements/WordCell.h"

@@ -1,18 +1,17 @@
 #include "GameplayScope/Services/GameplayTutorialBoardService.h"
 
-#include "GameplayScope/Services/WordPathSearchResult.h"
-
 #include <limits>
 
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
-#include "GameplayScope/Board/Elements/WordLetterVisualController.h"
 #include "GameplayScope/Board/Elements/WordCell.h"
 #include "GameplayScope/Board/Elements/WordGrid.h"
 #include "GameplayScope/Board/Elements/WordLetter.h"
+#include "GameplayScope/Board/Elements/WordLetterVisualController.h"
 #include "GameplayScope/Board/Obstacles/CurtainObstacle.h"
 #include "GameplayScope/Managers/GridManager.h"
 #include "GameplayScope/Services/ObjectiveService.h"
 #include "GameplayScope/Services/ObstacleService.h"
+#include "GameplayScope/Services/WordPathSearchResult.h"
 #include "GameplayScope/Services/WordPathService.h"
 #include "engine/scene/GameObject.h"
 
@@ -121,7 +120,8 @@ int GameplayTutorialBoardService::GetMiddleGridRow() const {
     return grid->Height() / 2;
 }
 
-void GameplayTutorialBoardService::AppendPathLetters(const std::vector<Vorel2Int>* path, std::vector<WordLetter*>& letters) const {
+void GameplayTutorialBoardService::AppendPathLetters(const std::vector<Vorel2Int>* path,
+                                                     std::vector<WordLetter*>& letters) const {
     if (path == nullptr || _gridManager == nullptr || _gridManager->Grid() == nullptr) return;
     for (const Vorel2Int& cell : *path) {
         WordLetter* letter = nullptr;
@@ -172,7 +172,8 @@ bool GameplayTutorialBoardService::TryGetWordPathTransforms(const std::u16string
     std::vector<WordLetter*> letters;
     if (!TryGetWordPathLetters(word, letters)) return false;
     for (WordLetter* letter : letters) {
-        WordLetterVisualController* view = letter->Cell() != nullptr ? _gridManager->GetTileView(letter->Cell()->Index()) : nullptr;
+        WordLetterVisualController* view =
+            letter->Cell() != nullptr ? _gridManager->GetTileView(letter->Cell()->Index()) : nullptr;
         if (view != nullptr) transforms.push_back(&view->GetGameObject().GetTransform());
     }
     return !transforms.empty();

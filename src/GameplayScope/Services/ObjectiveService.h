@@ -45,7 +45,7 @@ public:
     bool IsExtraWord(const std::u16string& word) const;
     WordType GetTargetWordType(const std::u16string& word) const;  // Normal when not listed
     WordType GetExtraWordType(const std::u16string& word) const;
-    bool IsLongestTargetWord(const std::u16string& word) const;   // ties count as longest
+    bool IsLongestTargetWord(const std::u16string& word) const;  // ties count as longest
     std::vector<std::u16string> GetCollectedTargetWords() const { return _collectedTargetWordsInOrder; }
     std::vector<std::u16string> GetCollectedExtraWords() const { return _collectedExtraWordsInOrder; }
     std::vector<std::u16string> GetUncollectedExtraWords() const;

@@ -50,15 +50,14 @@ bool RewardedHintService::IsRewardedReadyOrSkipped() const {
 }
 
 bool RewardedHintService::ShouldShow() const {
-    return IsFeatureAvailable() && _wrongMoveCount >= RemoteValues::RewardedHintData.WrongMoveCount &&
-           IsRewardedReadyOrSkipped();
+    return IsFeatureAvailable() && _wrongMoveCount >= RemoteValues::RewardedHintData.WrongMoveCount && IsRewardedReadyOrSkipped();
 }
 
 bool RewardedHintService::TryGetPlacementTarget(TargetWordLetter*& letter, TargetWord*& targetWord) const {
     letter = nullptr;
     targetWord = nullptr;
-    return _level != nullptr && _level->TryGetTopmostUnrevealedTargetWordFirstLetter(letter, targetWord) &&
-           letter != nullptr && targetWord != nullptr;
+    return _level != nullptr && _level->TryGetTopmostUnrevealedTargetWordFirstLetter(letter, targetWord) && letter != nullptr &&
+           targetWord != nullptr;
 }
 
 void RewardedHintService::RefreshPlacement() {

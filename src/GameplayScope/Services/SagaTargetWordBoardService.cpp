@@ -7,11 +7,11 @@
 #include "ApplicationScope/Managers/VisualFXManager.h"
 #include "ApplicationScope/Services/RandomService.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
-#include "Core/PoolingSystem/ObjectPoolManager.h"
 #include "Core/PoolingSystem/BoardObjectPools.h"
+#include "Core/PoolingSystem/ObjectPoolManager.h"
+#include "Core/ScopeSystem/ScopeLookup.h"
 #include "GameplayScope/Animations/WordPreview.h"
 #include "GameplayScope/Managers/GridManager.h"
-#include "Core/ScopeSystem/ScopeLookup.h"
 #include "GameplayScope/SagaBoard/SagaHintView.h"
 #include "GameplayScope/SagaBoard/SagaTargetWordRowLayout.h"
 #include "GameplayScope/SagaBoard/TargetWordSaga.h"
@@ -191,7 +191,8 @@ void SagaTargetWordBoardService::BuildGroupViews() {
     const float contentHeight = rowCount > 0 ? static_cast<float>(rowCount - 1) * spacing + groupHeight : 0.0f;
     background.Initialize(widestRow, contentHeight);
     _backgroundView = &background;
-    if (_gridManager != nullptr) GridManager::SetSortingLayerRecursive(TargetWordsContext(), _gridManager->BoardSortingLayerName());
+    if (_gridManager != nullptr)
+        GridManager::SetSortingLayerRecursive(TargetWordsContext(), _gridManager->BoardSortingLayerName());
 }
 
 void SagaTargetWordBoardService::RecreatePreservingState(const LevelData& levelData, float areaHeight) {
@@ -317,10 +318,10 @@ void SagaTargetWordBoardService::PlayTargetWordLetterCollectEffects(const std::u
         if (alive.IsAlive() && onComplete) onComplete();
     };
     const std::string layer = _gridManager->BoardSortingLayerName();
-    fx->PlayWordPreviewFlightEffect(word, [start] { return start; }, view->GetFlightTargetPosition(), spawnScale, spawnFontSize,
-                                    targetHeight, view->GetHitBounceDownScale(), view->GetHitBounceDownDuration(),
-                                    view->GetHitBounceDownEase(), _gridManager->GetSelectionColor(), layer, onSpawn, onHit,
-                                    onDone);
+    fx->PlayWordPreviewFlightEffect(
+        word, [start] { return start; }, view->GetFlightTargetPosition(), spawnScale, spawnFontSize, targetHeight,
+        view->GetHitBounceDownScale(), view->GetHitBounceDownDuration(), view->GetHitBounceDownEase(),
+        _gridManager->GetSelectionColor(), layer, onSpawn, onHit, onDone);
 }
 
 void SagaTargetWordBoardService::OnFlightHit(const std::u16string& word, const std::function<void(int)>& onLetterHit) {
@@ -514,7 +515,8 @@ bool SagaTargetWordBoardService::ContainsTargetWordGroup(engine::Vector3 worldPo
 bool SagaTargetWordBoardService::IsTargetWordCollected(const std::u16string& word) const { return IsCollected(word); }
 
 engine::Vector3 SagaTargetWordBoardService::GetFirstTargetWordWorldPosition() const {
-    return _orderedGroupViewsBuffer.empty() ? engine::Vector3{0.0f, 0.0f, 0.0f} : _orderedGroupViewsBuffer.front()->GetWorldPosition();
+    return _orderedGroupViewsBuffer.empty() ? engine::Vector3{0.0f, 0.0f, 0.0f}
+                                            : _orderedGroupViewsBuffer.front()->GetWorldPosition();
 }
 
 // ---- saves ----
@@ -535,7 +537,8 @@ void SagaTargetWordBoardService::ApplyHintTargetWordProgress(const std::vector<H
     const HintTargetWordProgress& record = hintProgress.front();
     const std::u16string word = engine::text::Utf8ToUtf16(record.Word);
     if (word.empty() || record.RevealedLetterCount <= 0) return;
-    if (IsCollected(word) || std::find(collectedTargetWords.begin(), collectedTargetWords.end(), word) != collectedTargetWords.end()) {
+    if (IsCollected(word) ||
+        std::find(collectedTargetWords.begin(), collectedTargetWords.end(), word) != collectedTargetWords.end()) {
         return;
     }
     // A damaged record naming a word this level does not have would hint a word nobody can find.

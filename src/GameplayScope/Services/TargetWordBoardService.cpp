@@ -8,22 +8,22 @@
 #include "ApplicationScope/Managers/CameraManager.h"
 #include "ApplicationScope/Managers/DailyPuzzleManager.h"
 #include "ApplicationScope/Managers/VisualFXManager.h"
-#include "ApplicationScope/UI/CoinHolderView.h"
 #include "ApplicationScope/Services/RandomService.h"
+#include "ApplicationScope/UI/CoinHolderView.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
+#include "Core/PoolingSystem/BoardObjectPools.h"
 #include "Core/PoolingSystem/ObjectPoolManager.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "Core/ScopeSystem/BaseScope.h"
+#include "Core/ScopeSystem/ScopeLookup.h"
 #include "Core/UISystem/Managers/UIManager.h"
 #include "Core/UISystem/Services/SafeAreaService.h"
 #include "DataScope/DataScope.h"
-#include "Core/PoolingSystem/BoardObjectPools.h"
 #include "GameplayScope/Animations/TargetWord.h"
 #include "GameplayScope/Animations/TargetWordLetter.h"
 #include "GameplayScope/Animations/WordPreview.h"
 #include "GameplayScope/Board/Data/TargetWordTileLayoutSolver.h"
 #include "GameplayScope/Managers/GridManager.h"
-#include "Core/ScopeSystem/ScopeLookup.h"
 #include "GameplayScope/Services/BonusLevelService.h"
 #include "GameplayScope/Services/ObjectiveService.h"
 #include "GameplayScope/Services/WeekendEventBoardService.h"
@@ -160,7 +160,8 @@ std::vector<std::u16string> TargetWordBoardService::SortedWords(const LevelData&
 std::optional<TargetWordTileLayoutResult> TargetWordBoardService::SolveLayout(const std::vector<std::u16string>& words,
                                                                               float areaHeight) const {
     const engine::ui::Camera* camera = _cameraManager != nullptr ? _cameraManager->GetMainCamera() : nullptr;
-    const float width = camera != nullptr ? 2.0f * camera->OrthographicSize() * camera->Aspect() - 2.0f * TARGET_WORD_AREA_HORIZONTAL_SCREEN_PADDING
+    const float width = camera != nullptr ? 2.0f * camera->OrthographicSize() * camera->Aspect() -
+                                                2.0f * TARGET_WORD_AREA_HORIZONTAL_SCREEN_PADDING
                                           : NO_CAMERA_AREA_WIDTH;
     const bool banner = _safeAreaService != nullptr && _safeAreaService->GetBannerHeightOffset() > 0.0f;
     const float maxTile = banner ? TARGET_WORD_MAX_TILE_SIZE * TARGET_WORD_BANNER_MAX_TILE_SCALE : TARGET_WORD_MAX_TILE_SIZE;
@@ -197,14 +198,14 @@ void TargetWordBoardService::ForEachWordPlace(
     }
 }
 
-std::vector<TargetWordLetter*> TargetWordBoardService::CreateLetters(TargetWord& view, const std::u16string& word,
-                                                                     float tileSize, float letterStep) {
+std::vector<TargetWordLetter*> TargetWordBoardService::CreateLetters(TargetWord& view, const std::u16string& word, float tileSize,
+                                                                     float letterStep) {
     (void)tileSize;
     std::vector<TargetWordLetter*> letters;
     const bool isCoinWord = HasCoinCurrencyWord(word);
     // A bonus level's coins wait hidden for its introduction.
-    const bool showCoin = _bonusLevelService == nullptr || !_bonusLevelService->IsBonusLevel() ||
-                          _bonusLevelService->HasPlayedCurrencyIntro();
+    const bool showCoin =
+        _bonusLevelService == nullptr || !_bonusLevelService->IsBonusLevel() || _bonusLevelService->HasPlayedCurrencyIntro();
     for (size_t i = 0; i < word.size(); ++i) {
         TargetWordLetter& letter = BoardObjectPools::Take<TargetWordLetter>(Pools(), view.GetGameObject());
         letter.GetGameObject().GetTransform().SetLocalPosition({static_cast<float>(i) * letterStep, 0.0f, 0.0f});
@@ -294,9 +295,8 @@ void TargetWordBoardService::RevealTargetWord(const std::u16string& word, bool i
     }
 }
 
-void TargetWordBoardService::PlayTargetWordLetterCollectEffects(const std::u16string& word,
-                                                               std::function<void(int)> onLetterHit,
-                                                               std::function<void()> onComplete) {
+void TargetWordBoardService::PlayTargetWordLetterCollectEffects(const std::u16string& word, std::function<void(int)> onLetterHit,
+                                                                std::function<void()> onComplete) {
     TargetWord* view = nullptr;
     const int count = TryGetTargetWord(word, view) ? static_cast<int>(view->Letters().size()) : 0;
     if (count == 0) {
@@ -336,8 +336,9 @@ void TargetWordBoardService::PlayTargetWordLetterCollectEffects(const std::u16st
             if (shown != nullptr && shown->IsShowingText(word)) shown->ToggleLetterVisibility(i, false);
         };
         auto onArrived = [this, word, i, state] { OnLetterArrived(word, i, state); };
-        fx->PlayLetterCollectToTargetEffect(std::u16string(1, word[static_cast<size_t>(i)]), i, [start] { return start; }, end,
-                                            [fontSize] { return fontSize; }, endFontSize, layer, onSpawn, onArrived);
+        fx->PlayLetterCollectToTargetEffect(
+            std::u16string(1, word[static_cast<size_t>(i)]), i, [start] { return start; }, end, [fontSize] { return fontSize; },
+            endFontSize, layer, onSpawn, onArrived);
     }
 }
 
@@ -464,8 +465,8 @@ bool TargetWordBoardService::PayCoin(TargetWordLetter& letter, const std::u16str
             }
         };
         fx->PlayCoinCollectAnimation(holder->GetCoinImageTransform(), startTransform, nullptr, nullptr, onHit,
-                                     UISortingLayer::Panel, COIN_CURRENCY_COLLECT_COIN_COUNT, false, isSoundEnabled, width,
-                                     0.0f, false);
+                                     UISortingLayer::Panel, COIN_CURRENCY_COLLECT_COIN_COUNT, false, isSoundEnabled, width, 0.0f,
+                                     false);
     }
     return true;
 }
@@ -480,7 +481,6 @@ void TargetWordBoardService::PlayCoinCurrencyRevealAnimations() {
     }
 }
 
-
 void TargetWordBoardService::GrantCoinCurrencyForWord(const std::u16string& word) {
     TargetWord* view = nullptr;
     if (!TryGetTargetWord(word, view)) return;
@@ -489,7 +489,8 @@ void TargetWordBoardService::GrantCoinCurrencyForWord(const std::u16string& word
         if (letter != nullptr && IsCoinPayable(*letter, word)) ++payable;
     }
     if (payable > 0) {
-        if (DataScope* data = GetDataScope()) data->UpdateInventoryItemAmount(static_cast<int>(ItemType::Coin), payable, CoinSource());
+        if (DataScope* data = GetDataScope())
+            data->UpdateInventoryItemAmount(static_cast<int>(ItemType::Coin), payable, CoinSource());
     }
 }
 
@@ -590,13 +591,14 @@ bool TargetWordBoardService::TryGetFullyRevealedHintWord(std::u16string& word) c
 }
 
 bool TargetWordBoardService::TryGetTopmostUnrevealedTargetWordFirstLetter(TargetWordLetter*& letter,
-                                                                         TargetWord*& targetWord) const {
+                                                                          TargetWord*& targetWord) const {
     letter = nullptr;
     targetWord = nullptr;
     for (TargetWord* view : _targetWordsInHintOrder) {
         if (IsTargetWordCollected(view->Word())) continue;
         TargetWordLetter* candidate = nullptr;
-        if (!view->TryGetNextUnrevealedLetter(candidate) || candidate->HasCoinCurrency() || candidate->HasWeekendEventItem()) continue;
+        if (!view->TryGetNextUnrevealedLetter(candidate) || candidate->HasCoinCurrency() || candidate->HasWeekendEventItem())
+            continue;
         if (letter != nullptr) {
             const engine::Vector3 best = letter->GetLetterWorldPosition();
             const engine::Vector3 here = candidate->GetLetterWorldPosition();
@@ -681,7 +683,8 @@ bool TargetWordBoardService::IsTargetWordCollected(const std::u16string& word) c
 }
 
 engine::Vector3 TargetWordBoardService::GetFirstTargetWordWorldPosition() const {
-    return _targetWordsInHintOrder.empty() ? engine::Vector3{} : _targetWordsInHintOrder.front()->GetGameObject().GetTransform().Position();
+    return _targetWordsInHintOrder.empty() ? engine::Vector3{}
+                                           : _targetWordsInHintOrder.front()->GetGameObject().GetTransform().Position();
 }
 
 void TargetWordBoardService::SetTargetWordsSortingLayer(const std::string& layer) {
@@ -719,7 +722,8 @@ void TargetWordBoardService::ApplyHintTargetWordProgress(const std::vector<HintT
         TargetWord* view = nullptr;
         if (Contains(collectedTargetWords, word) || !TryGetTargetWord(word, view)) continue;
         if (entry.RevealedLetterIndices && !entry.RevealedLetterIndices->empty()) {
-            view->RevealLettersAtIndices(std::vector<int>(entry.RevealedLetterIndices->begin(), entry.RevealedLetterIndices->end()));
+            view->RevealLettersAtIndices(
+                std::vector<int>(entry.RevealedLetterIndices->begin(), entry.RevealedLetterIndices->end()));
             continue;
         }
         for (int i = 0; i < entry.RevealedLetterCount; ++i) {

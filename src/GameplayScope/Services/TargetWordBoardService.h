@@ -100,7 +100,10 @@ public:
     bool TryGetTargetWord(const std::u16string& word, TargetWord*& targetWord) const override;
     bool TryGetTargetWordForLetter(const TargetWordLetter* letter, TargetWord*& targetWord) const override;
     bool TryGetCollectedTargetWordAt(engine::Vector3 worldPoint, TargetWord*& targetWord) const override;
-    bool ContainsTargetWordGroup(engine::Vector3 worldPoint) const override { (void)worldPoint; return false; }
+    bool ContainsTargetWordGroup(engine::Vector3 worldPoint) const override {
+        (void)worldPoint;
+        return false;
+    }
     std::vector<std::u16string> GetTargetWordsInDisplayOrder() const override;
     bool IsTargetWordCollected(const std::u16string& word) const override;
     engine::Vector3 GetFirstTargetWordWorldPosition() const override;
@@ -124,8 +127,7 @@ private:
     static void ForEachWordPlace(const TargetWordTileLayoutResult& layout,
                                  const std::function<void(const std::u16string& word, engine::Vector3 localPosition)>& place);
     bool TryRelayoutInPlace(const LevelData& levelData, float areaHeight);
-    std::vector<TargetWordLetter*> CreateLetters(TargetWord& view, const std::u16string& word, float tileSize,
-                                                 float letterStep);
+    std::vector<TargetWordLetter*> CreateLetters(TargetWord& view, const std::u16string& word, float tileSize, float letterStep);
     // Takes the tile's coin off and flies it to the coin holder; adds the coin only withPayment
     // (a swiped word was paid in full by GrantCoinCurrencyForWord).
     bool PayCoin(TargetWordLetter& letter, const std::u16string& word, bool withPayment, bool isSoundEnabled);
@@ -141,12 +143,12 @@ private:
     DailyPuzzleManager* DailyPuzzle() const;
     WeekendEventBoardService* WeekendEventBoard() const;
 
-    WordPathService* _wordPathService = nullptr;    // injected
-    CameraManager* _cameraManager = nullptr;        // injected
-    SafeAreaService* _safeAreaService = nullptr;    // injected
-    RandomService* _randomService = nullptr;        // injected
-    ObjectiveService* _objectiveService = nullptr;  // injected
-    GridManager* _gridManager = nullptr;            // injected
+    WordPathService* _wordPathService = nullptr;      // injected
+    CameraManager* _cameraManager = nullptr;          // injected
+    SafeAreaService* _safeAreaService = nullptr;      // injected
+    RandomService* _randomService = nullptr;          // injected
+    ObjectiveService* _objectiveService = nullptr;    // injected
+    GridManager* _gridManager = nullptr;              // injected
     BonusLevelService* _bonusLevelService = nullptr;  // injected
     // Visual effects, the interface, the daily puzzle and the event items are looked up in the
     // scope when used, so a bare board scope still plays.

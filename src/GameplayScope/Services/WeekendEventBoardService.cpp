@@ -17,8 +17,8 @@
 #include "GameplayScope/Services/ITargetWordService.h"
 #include "GameplayScope/Services/ObjectiveService.h"
 #include "ResourcesScope/ResourcesScope.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/io/TextUtf.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 // The rectangle's width times its own and its grandparent's absolute x scales: the width the
@@ -77,7 +77,8 @@ void WeekendEventBoardService::PlaceItems(int itemCount) {
 
 void WeekendEventBoardService::PlaceItems(int itemCount, const std::vector<TargetWord*>& words) {
     DetachItems([&words](const std::u16string& name) -> TargetWord* {
-        auto it = std::find_if(words.begin(), words.end(), [&](const TargetWord* w) { return w != nullptr && w->Word() == name; });
+        auto it =
+            std::find_if(words.begin(), words.end(), [&](const TargetWord* w) { return w != nullptr && w->Word() == name; });
         return it != words.end() ? *it : nullptr;
     });
     _hasPlacedItems = true;
@@ -147,7 +148,8 @@ bool WeekendEventBoardService::TryPickLetterIndex(const TargetWord* word, int& l
 bool WeekendEventBoardService::AddItem(const TargetWord* word, int letterIndex, bool showImmediately) {
     TargetWordLetter* letter = nullptr;
     if (word == nullptr || !word->TryGetLetterAtIndex(letterIndex, letter) || letter == nullptr) return false;
-    const int itemId = _weekendEventService != nullptr ? _weekendEventService->CurrentItemId() : WeekendEventService::INVALID_ITEM_ID;
+    const int itemId =
+        _weekendEventService != nullptr ? _weekendEventService->CurrentItemId() : WeekendEventService::INVALID_ITEM_ID;
     letter->AttachWeekendEventItem(itemId, showImmediately);
     // Without a sprite for the id the letter logs it and stays without an item.
     if (!letter->HasWeekendEventItem()) return false;
@@ -238,11 +240,11 @@ bool WeekendEventBoardService::TryCollectItem(TargetWordLetter* letter) {
         UIManager* uiManager = FindDependency(_uiManager);
         engine::Transform* indicator = uiManager != nullptr ? uiManager->GetWeekendEventIndicatorTransform() : nullptr;
         visualFXManager->PlayWeekendEventItemCollectAnimation(indicator, start, itemSprite, sourceWorldWidth,
-                                                               WorldWidthAtUnitParentScale(indicator), [uiManager] {
-                                                                   if (uiManager != nullptr) {
-                                                                       uiManager->RefreshWeekendEventIndicatorView(false);
-                                                                   }
-                                                               });
+                                                              WorldWidthAtUnitParentScale(indicator), [uiManager] {
+                                                                  if (uiManager != nullptr) {
+                                                                      uiManager->RefreshWeekendEventIndicatorView(false);
+                                                                  }
+                                                              });
     }
     OnItemCollected.Invoke(name, index);
     return true;

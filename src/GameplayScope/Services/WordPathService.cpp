@@ -201,7 +201,9 @@ void WordPathService::SearchWord(WordRecord& record) {
                 }
             }
         }
-        auto reachable = [&](size_t i, int32_t cell) { return !useReach || _reach[i * cellCount + static_cast<size_t>(cell)] != 0; };
+        auto reachable = [&](size_t i, int32_t cell) {
+            return !useReach || _reach[i * cellCount + static_cast<size_t>(cell)] != 0;
+        };
 
         // Depth-first, neighbours in _neighborOffsets order: every path once, in the order the
         // plain recursive search finds them. Iterative so a long word cannot exhaust the stack.
@@ -277,9 +279,8 @@ void WordPathService::SearchWord(WordRecord& record) {
         _levelSearchSteps += std::min(steps, stepBudget);
         if (stop) {
             record.truncated = true;
-            TavrixLog::WarningLog(fmt::format("Word {0} has too many paths; the search kept the first {1}.", ToUtf8(word),
-                                              paths->size()),
-                                  LOG_TAG);
+            TavrixLog::WarningLog(
+                fmt::format("Word {0} has too many paths; the search kept the first {1}.", ToUtf8(word), paths->size()), LOG_TAG);
         }
     }
 
@@ -612,7 +613,9 @@ void WordPathService::BreakRedundantAlternatives(const std::vector<std::u16strin
     _collectWork += _breakTrialVisits;
     if (_breakBudgetHit) {
         TavrixLog::WarningLog(fmt::format("A collect ran out of break trials after {0} visits; the cells not "
-                                          "tried keep their counts.", _breakTrialVisits), LOG_TAG);
+                                          "tried keep their counts.",
+                                          _breakTrialVisits),
+                              LOG_TAG);
     }
     // The kept breaks become 0 counts; their paths are dead already.
     for (int32_t cell : _cellsToBreakList) {

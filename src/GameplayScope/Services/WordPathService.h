@@ -118,8 +118,8 @@ private:
     struct WordRecord {
         std::u16string word;
         std::shared_ptr<const WordPathList> paths;
-        uint32_t length = 0;       // letters per path
-        uint32_t firstPath = 0;    // global number of its first path
+        uint32_t length = 0;     // letters per path
+        uint32_t firstPath = 0;  // global number of its first path
         uint32_t pathCount = 0;
         std::vector<int32_t> unionCells;  // dense cells of all its paths, each once
         std::vector<uint32_t> livePaths;  // its paths not yet found dead, in discovery order
@@ -144,8 +144,7 @@ private:
     int64_t KillCost(int32_t cell) const;
     int64_t KillPathsThrough(int32_t cell);
     bool IsFailing(uint32_t record) const {
-        return _recordActive[record] == 0 ||
-               (_recordInQ[record] != 0 && _recordActive[record] == _recordActiveBlocked[record]);
+        return _recordActive[record] == 0 || (_recordInQ[record] != 0 && _recordActive[record] == _recordActiveBlocked[record]);
     }
     void MarkAffected(int32_t cell);
 
@@ -193,14 +192,14 @@ private:
     std::vector<uint8_t> _recordTracked;
     std::vector<int32_t> _liveThrough;
     std::vector<int32_t> _blockedLiveThrough;
-    std::vector<uint8_t> _recordInQ;  // must keep an unblocked path
+    std::vector<uint8_t> _recordInQ;       // must keep an unblocked path
     std::vector<int32_t> _newlyDeadCells;  // lowered to 0 by the collected word
     int64_t _collectWork = 0;
     int64_t _breakTrialBudget;
     int _failingWords = 0;
     int64_t _breakTrialVisits = 0;
     bool _breakBudgetHit = false;
-    std::vector<uint8_t> _pathDead;  // 1: a cell of it is broken or tentatively broken (tracked words)
+    std::vector<uint8_t> _pathDead;           // 1: a cell of it is broken or tentatively broken (tracked words)
     std::vector<uint32_t> _pathBlockedCells;  // its cells under closed curtains
     std::vector<uint8_t> _cellsToBreak;
     std::vector<int32_t> _cellsToBreakList;

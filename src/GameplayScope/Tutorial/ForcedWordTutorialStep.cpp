@@ -34,8 +34,8 @@ bool Contains(const std::vector<std::u16string>& words, const std::u16string& wo
 
 }  // namespace
 
-ForcedWordTutorialStep::ForcedWordTutorialStep(ITutorialStepHost& host, TutorialStepKind kind,
-                                               std::vector<std::u16string> words, int index)
+ForcedWordTutorialStep::ForcedWordTutorialStep(ITutorialStepHost& host, TutorialStepKind kind, std::vector<std::u16string> words,
+                                               int index)
     : _host(host), _kind(kind), _forcedWords(std::move(words)), _index(index) {}
 
 std::shared_ptr<ForcedWordTutorialStep> ForcedWordTutorialStep::CurtainWord(ITutorialStepHost& host, CurtainObstacle& curtain,
@@ -96,9 +96,9 @@ void ForcedWordTutorialStep::BeginWord(bool delayHandForLevelOpen) {
     ShowPathVisualsForAllowedWord();
     // The third gameplay word plays without popup and overlay: every tile can be touched.
     if (IsGameplayWord() && !IsOverlayWord()) return;
-    _host.ShowTutorialPopup(_kind == TutorialStepKind::BackwardWord ? TutorialPopupStep::BackwardWord
-                                                                    : TutorialPopupStep::ForcedSwipeWord,
-                            _allowedWord, _index, _kind == TutorialStepKind::DailyPuzzleWord);
+    _host.ShowTutorialPopup(
+        _kind == TutorialStepKind::BackwardWord ? TutorialPopupStep::BackwardWord : TutorialPopupStep::ForcedSwipeWord,
+        _allowedWord, _index, _kind == TutorialStepKind::DailyPuzzleWord);
 }
 
 void ForcedWordTutorialStep::BeginCurtainWord() {
@@ -183,8 +183,8 @@ void ForcedWordTutorialStep::Persist(const std::vector<std::u16string>& collecte
     }
     if (_forcedWords.empty()) return;
     const int index = FirstUncollected(_forcedWords, collectedTargetWords);
-    const GameplayTutorialStep step = index >= static_cast<int>(_forcedWords.size()) ? GameplayTutorialStep::UsageCount
-                                                                                     : StepForForcedWordIndex(index);
+    const GameplayTutorialStep step =
+        index >= static_cast<int>(_forcedWords.size()) ? GameplayTutorialStep::UsageCount : StepForForcedWordIndex(index);
     if (_host.StoredValue(Keys::GAMEPLAY_TUTORIAL_STEP_KEY) != static_cast<int>(step)) {
         _host.Store(Keys::GAMEPLAY_TUTORIAL_STEP_KEY, static_cast<int>(step));
     }

@@ -17,11 +17,10 @@ class WordLetter;
 class ForcedWordTutorialStep final : public ITutorialStep {
 public:
     // words: the forced words in turn; index: the one to start with.
-    ForcedWordTutorialStep(ITutorialStepHost& host, TutorialStepKind kind,
-                           std::vector<std::u16string> words, int index = 0);
+    ForcedWordTutorialStep(ITutorialStepHost& host, TutorialStepKind kind, std::vector<std::u16string> words, int index = 0);
     // The curtain's word; afterCount when its count was explained first.
-    static std::shared_ptr<ForcedWordTutorialStep> CurtainWord(ITutorialStepHost& host, CurtainObstacle& curtain, std::u16string word,
-                                                               bool afterCount);
+    static std::shared_ptr<ForcedWordTutorialStep> CurtainWord(ITutorialStepHost& host, CurtainObstacle& curtain,
+                                                               std::u16string word, bool afterCount);
 
     TutorialStepKind Kind() const override { return _kind; }
     void Begin() override;

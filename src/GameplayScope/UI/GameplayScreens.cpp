@@ -36,8 +36,10 @@ void GameplayScreens::Install(UIManager& uiManager) {
     ScreenRegistry& screens = uiManager.Screens();
     screens.AddPanel<InGamePanelController>(InGamePanel::VIEW_NAME, &InGamePanel::RegisterTemplate).CreateMembers(uiManager);
     screens.AddPopup<ExtraWordsPopupController>(ExtraWordsPopupController::VIEW_NAME, &ExtraWordsPopup::RegisterTemplate);
-    screens.AddPopup<InGameDictionaryPopupController>(InGameDictionaryPopupController::VIEW_NAME, &InGameDictionaryPopup::RegisterTemplate);
-    screens.AddPopup<InGameSettingsPopupController>(InGameSettingsPopupController::VIEW_NAME, &InGameSettingsPopup::RegisterTemplate);
+    screens.AddPopup<InGameDictionaryPopupController>(InGameDictionaryPopupController::VIEW_NAME,
+                                                      &InGameDictionaryPopup::RegisterTemplate);
+    screens.AddPopup<InGameSettingsPopupController>(InGameSettingsPopupController::VIEW_NAME,
+                                                    &InGameSettingsPopup::RegisterTemplate);
     screens.AddPopup<InterstitialRewardPopupController>(InterstitialRewardPopupController::VIEW_NAME,
                                                         &InterstitialRewardPopup::RegisterTemplate);
     screens.AddPopup<TutorialPopupController>(TutorialPopupController::VIEW_NAME, &TutorialPopup::RegisterTemplate);
@@ -45,18 +47,31 @@ void GameplayScreens::Install(UIManager& uiManager) {
                                                         &SagaWordsCollectedPopup::RegisterTemplate);
     screens.AddFullScreenPopup<SagaJourneyWinFullScreenPopupController>(SagaJourneyWinFullScreenPopupController::VIEW_NAME,
                                                                         &SagaJourneyWinFullScreenPopup::RegisterTemplate);
-    screens.AddPopup<BonusLevelIntroPopupController>(BonusLevelIntroPopupController::VIEW_NAME, &BonusLevelIntroPopup::RegisterTemplate);
+    screens.AddPopup<BonusLevelIntroPopupController>(BonusLevelIntroPopupController::VIEW_NAME,
+                                                     &BonusLevelIntroPopup::RegisterTemplate);
 }
 
 // ---- the controllers ----
 
 InGamePanelController* UIManager::GetInGamePanelController() const { return GetScreen<InGamePanelController>(); }
-InGameDictionaryPopupController* UIManager::GetInGameDictionaryPopupController() const { return GetScreen<InGameDictionaryPopupController>(); }
-SagaWordsCollectedPopupController* UIManager::GetSagaWordsCollectedPopupController() const { return GetScreen<SagaWordsCollectedPopupController>(); }
-BonusLevelIntroPopupController* UIManager::GetBonusLevelIntroPopupController() const { return GetScreen<BonusLevelIntroPopupController>(); }
-InGameSettingsPopupController* UIManager::GetInGameSettingsPopupController() const { return GetScreen<InGameSettingsPopupController>(); }
-InterstitialRewardPopupController* UIManager::GetInterstitialRewardPopupController() const { return GetScreen<InterstitialRewardPopupController>(); }
-SagaJourneyWinFullScreenPopupController* UIManager::GetSagaJourneyWinFullScreenPopupController() const { return GetScreen<SagaJourneyWinFullScreenPopupController>(); }
+InGameDictionaryPopupController* UIManager::GetInGameDictionaryPopupController() const {
+    return GetScreen<InGameDictionaryPopupController>();
+}
+SagaWordsCollectedPopupController* UIManager::GetSagaWordsCollectedPopupController() const {
+    return GetScreen<SagaWordsCollectedPopupController>();
+}
+BonusLevelIntroPopupController* UIManager::GetBonusLevelIntroPopupController() const {
+    return GetScreen<BonusLevelIntroPopupController>();
+}
+InGameSettingsPopupController* UIManager::GetInGameSettingsPopupController() const {
+    return GetScreen<InGameSettingsPopupController>();
+}
+InterstitialRewardPopupController* UIManager::GetInterstitialRewardPopupController() const {
+    return GetScreen<InterstitialRewardPopupController>();
+}
+SagaJourneyWinFullScreenPopupController* UIManager::GetSagaJourneyWinFullScreenPopupController() const {
+    return GetScreen<SagaJourneyWinFullScreenPopupController>();
+}
 TutorialPopupController* UIManager::GetTutorialPopupController() const { return GetScreen<TutorialPopupController>(); }
 ExtraWordsPopupController* UIManager::GetExtraWordsPopupController() const { return GetScreen<ExtraWordsPopupController>(); }
 
@@ -150,7 +165,8 @@ void UIManager::ShowNoThreeLetterNotification(float gridBackgroundTopWorldY) {
 }
 
 void UIManager::ShowGridTopNotification(float gridBackgroundTopWorldY, const std::string& localizationKey) {
-    if (InGamePanelController* panel = GetInGamePanelController()) panel->ShowGridTopNotification(gridBackgroundTopWorldY, localizationKey);
+    if (InGamePanelController* panel = GetInGamePanelController())
+        panel->ShowGridTopNotification(gridBackgroundTopWorldY, localizationKey);
 }
 
 engine::Transform* UIManager::GetExtraWordViewTransform() const {
@@ -189,7 +205,8 @@ void UIManager::RefreshInGameBoosterViews() {
 }
 
 void UIManager::RefreshDailyPuzzleProgressView(bool shouldDelayProgressTextUpdate) {
-    if (InGamePanelController* panel = GetInGamePanelController()) panel->RefreshDailyPuzzleProgressView(shouldDelayProgressTextUpdate);
+    if (InGamePanelController* panel = GetInGamePanelController())
+        panel->RefreshDailyPuzzleProgressView(shouldDelayProgressTextUpdate);
 }
 
 engine::Transform* UIManager::GetDailyPuzzleProgressCurrencyTransform() const {

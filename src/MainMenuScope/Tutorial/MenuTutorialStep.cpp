@@ -47,7 +47,9 @@ engine::Routine MenuTutorialStep::StartRoutine() {
     ShowSpotlight();
 }
 
-engine::ui::RectTransform* MenuTutorialStep::ButtonRect() const { return _button.GetRectTransform ? _button.GetRectTransform() : nullptr; }
+engine::ui::RectTransform* MenuTutorialStep::ButtonRect() const {
+    return _button.GetRectTransform ? _button.GetRectTransform() : nullptr;
+}
 
 void MenuTutorialStep::ShowSpotlight() {
     _isSpotlightShown = true;

@@ -44,9 +44,9 @@ bool MenuTutorials::CanStart(MenuTutorialType type) const {
         case MenuTutorialType::SagaJourneyButton:
             // Waits while the daily tutorial is midway, its level part still to come.
             return sagaPhase == static_cast<int>(TutorialPhaseEnum::NotStarted) && _deps.SagaJourney != nullptr &&
-                   _deps.SagaJourney->IsUnlocked() && !_deps.SagaJourney->IsExpired() && !_deps.Tutorial->IsDailyPuzzleTutorialInProgress();
-        case MenuTutorialType::SagaJourneyInfo:
-            return sagaPhase == static_cast<int>(TutorialPhaseEnum::InProgress);
+                   _deps.SagaJourney->IsUnlocked() && !_deps.SagaJourney->IsExpired() &&
+                   !_deps.Tutorial->IsDailyPuzzleTutorialInProgress();
+        case MenuTutorialType::SagaJourneyInfo: return sagaPhase == static_cast<int>(TutorialPhaseEnum::InProgress);
         case MenuTutorialType::LeaderboardIcon:
             return _deps.Leaderboard != nullptr && _deps.Leaderboard->ShouldStartIconTutorial();
         case MenuTutorialType::LeaderboardInfo:
@@ -84,7 +84,9 @@ std::shared_ptr<MenuTutorialStep> MenuTutorials::MakeStep(MenuTutorialType type)
             config.SettlesLayout = true;
             config.DisablesLayout = true;
             // Stored first: the daily level the tap opens starts its own part of the tutorial.
-            config.StoreOnTap = [this] { Store(Keys::DAILY_PUZZLE_TUTORIAL_STEP_KEY, static_cast<int>(DailyPuzzleTutorialStep::FirstWord)); };
+            config.StoreOnTap = [this] {
+                Store(Keys::DAILY_PUZZLE_TUTORIAL_STEP_KEY, static_cast<int>(DailyPuzzleTutorialStep::FirstWord));
+            };
             break;
         case MenuTutorialType::SagaJourneyButton:
             config.Lock = &InputLock::MainMenuInputLock;
@@ -92,7 +94,9 @@ std::shared_ptr<MenuTutorialStep> MenuTutorials::MakeStep(MenuTutorialType type)
             config.ArrowPlacement = TutorialArrowPlacement::SagaJourney;
             config.PopupStep = TutorialPopupStep::SagaJourneyButtonInfo;
             config.SettlesLayout = true;
-            config.StoreOnTap = [this] { Store(Keys::SAGA_JOURNEY_BUTTON_TUTORIAL_PHASE_KEY, static_cast<int>(TutorialPhaseEnum::InProgress)); };
+            config.StoreOnTap = [this] {
+                Store(Keys::SAGA_JOURNEY_BUTTON_TUTORIAL_PHASE_KEY, static_cast<int>(TutorialPhaseEnum::InProgress));
+            };
             break;
         case MenuTutorialType::SagaJourneyInfo:
             config.Lock = &InputLock::GameplayUIInputLock;

@@ -43,11 +43,21 @@ public:
     // The spotlighted button was tapped: the tutorial ends, its progress is stored and
     // onComplete (the button's own action) runs once the popup has hidden; at once when that
     // tutorial does not run.
-    void CompleteDailyPuzzleButtonTutorialInteraction(Action onComplete) { Complete(MenuTutorialType::DailyPuzzleButton, std::move(onComplete)); }
-    void CompleteSagaJourneyButtonTutorialInteraction(Action onComplete) { Complete(MenuTutorialType::SagaJourneyButton, std::move(onComplete)); }
-    void CompleteSagaJourneyInfoTutorialInteraction(Action onComplete) { Complete(MenuTutorialType::SagaJourneyInfo, std::move(onComplete)); }
-    void CompleteLeaderboardIconTutorialInteraction(Action onComplete) { Complete(MenuTutorialType::LeaderboardIcon, std::move(onComplete)); }
-    void CompleteLeaderboardInfoTutorialInteraction(Action onComplete) { Complete(MenuTutorialType::LeaderboardInfo, std::move(onComplete)); }
+    void CompleteDailyPuzzleButtonTutorialInteraction(Action onComplete) {
+        Complete(MenuTutorialType::DailyPuzzleButton, std::move(onComplete));
+    }
+    void CompleteSagaJourneyButtonTutorialInteraction(Action onComplete) {
+        Complete(MenuTutorialType::SagaJourneyButton, std::move(onComplete));
+    }
+    void CompleteSagaJourneyInfoTutorialInteraction(Action onComplete) {
+        Complete(MenuTutorialType::SagaJourneyInfo, std::move(onComplete));
+    }
+    void CompleteLeaderboardIconTutorialInteraction(Action onComplete) {
+        Complete(MenuTutorialType::LeaderboardIcon, std::move(onComplete));
+    }
+    void CompleteLeaderboardInfoTutorialInteraction(Action onComplete) {
+        Complete(MenuTutorialType::LeaderboardInfo, std::move(onComplete));
+    }
 
     bool IsDailyPuzzleButtonTutorialActive() const { return IsActive(MenuTutorialType::DailyPuzzleButton); }
     bool IsSagaJourneyButtonTutorialActive() const { return IsActive(MenuTutorialType::SagaJourneyButton); }

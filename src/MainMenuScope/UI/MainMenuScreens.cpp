@@ -1,22 +1,24 @@
 
+#include "MainMenuScope/UI/MainMenuScreens.h"
+
+#include <memory>
+#include <utility>
+
 #include "ApplicationScope/ApplicationScope.h"
+#include "Core/ScopeSystem/Data/DailyPuzzleCompletedPanelOpenData.h"
 #include "Core/ScopeSystem/Data/GameplayTransferData.h"
 #include "Core/UISystem/Data/PopupQueueConstants.h"
 #include "Core/UISystem/Managers/UIManager.h"
-#include "MainMenuScope/UI/LanguagePanel/LanguagePanelOpenData.h"
-#include "MainMenuScope/UI/MainPanel/MainPanel.h"
-#include "MainMenuScope/UI/MainPanel/MainPanelOpenData.h"
-#include "TavrixSDK/Log/TavrixLog.h"
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopup.h"
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupController.h"
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupOpenData.h"
 #include "MainMenuScope/UI/DailyPuzzleCompletedPanel/DailyPuzzleCompletedPanelController.h"
-#include "Core/ScopeSystem/Data/DailyPuzzleCompletedPanelOpenData.h"
 #include "MainMenuScope/UI/DeleteAccountPopup/DeleteAccountPopupController.h"
 #include "MainMenuScope/UI/FortuneWheelPanel/FortuneWheelPanelController.h"
 #include "MainMenuScope/UI/HelpCenterFullScreenPopup/HelpCenterFullScreenPopupController.h"
 #include "MainMenuScope/UI/HelpCenterFullScreenPopup/HelpCenterFullScreenPopupOpenData.h"
 #include "MainMenuScope/UI/LanguagePanel/LanguagePanelController.h"
+#include "MainMenuScope/UI/LanguagePanel/LanguagePanelOpenData.h"
 #include "MainMenuScope/UI/LeaderboardInfoFullScreenPopup/LeaderboardInfoFullScreenPopupController.h"
 #include "MainMenuScope/UI/LeaderboardInfoFullScreenPopup/LeaderboardInfoFullScreenPopupOpenData.h"
 #include "MainMenuScope/UI/LeaderboardJoinPopup/LeaderboardJoinPopupController.h"
@@ -24,9 +26,10 @@
 #include "MainMenuScope/UI/LeaderboardPanel/LeaderboardPanelController.h"
 #include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopupController.h"
 #include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopupOpenData.h"
-#include "MainMenuScope/UI/MainMenuScreens.h"
 #include "MainMenuScope/UI/MainPanel/LevelCompleted/LevelCompletedController.h"
+#include "MainMenuScope/UI/MainPanel/MainPanel.h"
 #include "MainMenuScope/UI/MainPanel/MainPanelController.h"
+#include "MainMenuScope/UI/MainPanel/MainPanelOpenData.h"
 #include "MainMenuScope/UI/ProfilePopup/ProfilePopupController.h"
 #include "MainMenuScope/UI/ProfilePopup/ProfilePopupOpenData.h"
 #include "MainMenuScope/UI/QuitGamePopup/QuitGamePopupController.h"
@@ -48,8 +51,7 @@
 #include "MainMenuScope/UI/SettingsPanel/SettingsPanelController.h"
 #include "MainMenuScope/UI/ShareFeedbackPopup/ShareFeedbackPopupController.h"
 #include "MainMenuScope/UI/ShareFeedbackPopup/ShareFeedbackPopupOpenData.h"
-#include <memory>
-#include <utility>
+#include "TavrixSDK/Log/TavrixLog.h"
 
 namespace {
 // Scene switches belong to the application scope, the UI manager's own scope.
@@ -61,16 +63,18 @@ void MainMenuScreens::Install(UIManager& uiManager) {
     screens.AddPanel<MainPanelController>(MainPanelController::VIEW_NAME, &MainPanel::RegisterTemplate).CreateMembers(uiManager);
     screens.AddPanel<SettingsPanelController>(SettingsPanelController::VIEW_NAME).CreateMembers(uiManager);
     screens.AddPanel<LanguagePanelController>(LanguagePanelController::VIEW_NAME).CreateMembers(uiManager);
-    screens.AddPanel<DailyPuzzleCompletedPanelController>(DailyPuzzleCompletedPanelController::VIEW_NAME).CreateMembers(uiManager);
+    screens.AddPanel<DailyPuzzleCompletedPanelController>(DailyPuzzleCompletedPanelController::VIEW_NAME)
+        .CreateMembers(uiManager);
     screens.AddPanel<FortuneWheelPanelController>(FortuneWheelPanelController::VIEW_NAME).CreateMembers(uiManager);
     screens.AddPanel<SagaJourneyPanelController>(SagaJourneyPanelController::VIEW_NAME).CreateMembers(uiManager);
     screens.AddPanel<LeaderboardPanelController>(LeaderboardPanelController::VIEW_NAME).CreateMembers(uiManager);
     screens.AddPopup<RateUsPopupController>(RateUsPopupController::VIEW_NAME);
     screens.AddPopup<RewardPopupController>(RewardPopupController::VIEW_NAME, &RewardPopup::RegisterTemplate);
-    screens.AddFullScreenPopup<BackgroundTransitionFullScreenPopupController>(BackgroundTransitionFullScreenPopupController::VIEW_NAME,
-                                                                              &BackgroundTransitionFullScreenPopup::RegisterTemplate);
+    screens.AddFullScreenPopup<BackgroundTransitionFullScreenPopupController>(
+        BackgroundTransitionFullScreenPopupController::VIEW_NAME, &BackgroundTransitionFullScreenPopup::RegisterTemplate);
     screens.AddFullScreenPopup<HelpCenterFullScreenPopupController>(HelpCenterFullScreenPopupController::VIEW_NAME);
-    screens.AddFullScreenPopup<SagaJourneyCollectionFullScreenPopupController>(SagaJourneyCollectionFullScreenPopupController::VIEW_NAME);
+    screens.AddFullScreenPopup<SagaJourneyCollectionFullScreenPopupController>(
+        SagaJourneyCollectionFullScreenPopupController::VIEW_NAME);
     screens.AddFullScreenPopup<SagaJourneyInfoFullScreenPopupController>(SagaJourneyInfoFullScreenPopupController::VIEW_NAME);
     screens.AddPopup<SagaJourneyPostcardPopupController>(SagaJourneyPostcardPopupController::VIEW_NAME);
     screens.AddPopup<SagaJourneyPostcardDetailPopupController>(SagaJourneyPostcardDetailPopupController::VIEW_NAME);
@@ -221,10 +225,11 @@ void UIManager::RefreshMainPanelWeekendEventIndicatorView(bool isInstant) {
     if (auto* panel = GetScreen<MainPanelController>()) panel->RefreshWeekendEventIndicatorView(isInstant);
 }
 
-void UIManager::PlayMainPanelBoosterCollectAnimation(const std::string& sprite, engine::Vector3 startWorldPosition, float startDelay,
-                                                     float sourceWorldWidth) {
+void UIManager::PlayMainPanelBoosterCollectAnimation(const std::string& sprite, engine::Vector3 startWorldPosition,
+                                                     float startDelay, float sourceWorldWidth) {
     if (auto* panel = GetScreen<MainPanelController>()) {
-        panel->GetLevelCompletedController().Flights().PlayBoosterCollectAnimation(sprite, startWorldPosition, startDelay, sourceWorldWidth);
+        panel->GetLevelCompletedController().Flights().PlayBoosterCollectAnimation(sprite, startWorldPosition, startDelay,
+                                                                                   sourceWorldWidth);
     }
 }
 
@@ -241,31 +246,40 @@ engine::ui::RectTransform* UIManager::GetLeaderboardInfoButtonRectTransform() co
 // ---- queued popups ----
 
 void UIManager::ShowHelpCenterFullScreenPopup(const HelpCenterFullScreenPopupOpenData& openData) {
-    AddPopupQueue(HelpCenterFullScreenPopupController::VIEW_NAME, std::make_shared<HelpCenterFullScreenPopupOpenData>(openData), PopupQueueConstants::DEFAULT_POPUP_PRIORITY);
+    AddPopupQueue(HelpCenterFullScreenPopupController::VIEW_NAME, std::make_shared<HelpCenterFullScreenPopupOpenData>(openData),
+                  PopupQueueConstants::DEFAULT_POPUP_PRIORITY);
 }
 
 void UIManager::ShowQuitGamePopup(const QuitGamePopupOpenData& openData) {
-    AddPopupQueue(QuitGamePopupController::VIEW_NAME, std::make_shared<QuitGamePopupOpenData>(openData), PopupQueueConstants::DEFAULT_POPUP_PRIORITY);
+    AddPopupQueue(QuitGamePopupController::VIEW_NAME, std::make_shared<QuitGamePopupOpenData>(openData),
+                  PopupQueueConstants::DEFAULT_POPUP_PRIORITY);
 }
 
 void UIManager::ShowProfilePopup(const ProfilePopupOpenData& openData) {
-    AddPopupQueue(ProfilePopupController::VIEW_NAME, std::make_shared<ProfilePopupOpenData>(openData), PopupQueueConstants::DEFAULT_POPUP_PRIORITY);
+    AddPopupQueue(ProfilePopupController::VIEW_NAME, std::make_shared<ProfilePopupOpenData>(openData),
+                  PopupQueueConstants::DEFAULT_POPUP_PRIORITY);
 }
 
 void UIManager::ShowLeaderboardJoinPopup(const LeaderboardJoinPopupOpenData& openData) {
-    AddPopupQueue(LeaderboardJoinPopupController::VIEW_NAME, std::make_shared<LeaderboardJoinPopupOpenData>(openData), PopupQueueConstants::DEFAULT_POPUP_PRIORITY);
+    AddPopupQueue(LeaderboardJoinPopupController::VIEW_NAME, std::make_shared<LeaderboardJoinPopupOpenData>(openData),
+                  PopupQueueConstants::DEFAULT_POPUP_PRIORITY);
 }
 
 void UIManager::ShowLeaderboardInfoFullScreenPopup(const LeaderboardInfoFullScreenPopupOpenData& openData) {
-    AddPopupQueue(LeaderboardInfoFullScreenPopupController::VIEW_NAME, std::make_shared<LeaderboardInfoFullScreenPopupOpenData>(openData), PopupQueueConstants::DEFAULT_POPUP_PRIORITY);
+    AddPopupQueue(LeaderboardInfoFullScreenPopupController::VIEW_NAME,
+                  std::make_shared<LeaderboardInfoFullScreenPopupOpenData>(openData),
+                  PopupQueueConstants::DEFAULT_POPUP_PRIORITY);
 }
 
 void UIManager::ShowLeaderboardRewardFullScreenPopup(const LeaderboardRewardFullScreenPopupOpenData& openData) {
-    AddPopupQueue(LeaderboardRewardFullScreenPopupController::VIEW_NAME, std::make_shared<LeaderboardRewardFullScreenPopupOpenData>(openData), PopupQueueConstants::LEADERBOARD_REWARD_POPUP_PRIORITY);
+    AddPopupQueue(LeaderboardRewardFullScreenPopupController::VIEW_NAME,
+                  std::make_shared<LeaderboardRewardFullScreenPopupOpenData>(openData),
+                  PopupQueueConstants::LEADERBOARD_REWARD_POPUP_PRIORITY);
 }
 
 void UIManager::ShowRewardPopup(const RewardPopupOpenData& openData) {
-    AddPopupQueue(RewardPopupController::VIEW_NAME, std::make_shared<RewardPopupOpenData>(openData), PopupQueueConstants::DEFAULT_POPUP_PRIORITY);
+    AddPopupQueue(RewardPopupController::VIEW_NAME, std::make_shared<RewardPopupOpenData>(openData),
+                  PopupQueueConstants::DEFAULT_POPUP_PRIORITY);
 }
 
 void UIManager::ShowRewardPopup(int rewardAmount, const std::string& source, bool useInGameCoinHolder) {
@@ -277,33 +291,41 @@ void UIManager::ShowRewardPopup(int rewardAmount, const std::string& source, boo
 }
 
 void UIManager::ShowRateUsPopup(const RateUsPopupOpenData& openData) {
-    AddPopupQueue(RateUsPopupController::VIEW_NAME, std::make_shared<RateUsPopupOpenData>(openData), PopupQueueConstants::RATE_US_POPUP_PRIORITY);
+    AddPopupQueue(RateUsPopupController::VIEW_NAME, std::make_shared<RateUsPopupOpenData>(openData),
+                  PopupQueueConstants::RATE_US_POPUP_PRIORITY);
 }
 
 void UIManager::ShowBackgroundTransitionFullScreenPopup(const BackgroundTransitionFullScreenPopupOpenData& openData) {
-    AddPopupQueue(BackgroundTransitionFullScreenPopupController::VIEW_NAME, std::make_shared<BackgroundTransitionFullScreenPopupOpenData>(openData), PopupQueueConstants::DEFAULT_POPUP_PRIORITY);
+    AddPopupQueue(BackgroundTransitionFullScreenPopupController::VIEW_NAME,
+                  std::make_shared<BackgroundTransitionFullScreenPopupOpenData>(openData),
+                  PopupQueueConstants::DEFAULT_POPUP_PRIORITY);
 }
 
 void UIManager::ShowShareFeedbackPopup(const ShareFeedbackPopupOpenData& openData) {
-    AddPopupQueue(ShareFeedbackPopupController::VIEW_NAME, std::make_shared<ShareFeedbackPopupOpenData>(openData), PopupQueueConstants::DEFAULT_POPUP_PRIORITY);
+    AddPopupQueue(ShareFeedbackPopupController::VIEW_NAME, std::make_shared<ShareFeedbackPopupOpenData>(openData),
+                  PopupQueueConstants::DEFAULT_POPUP_PRIORITY);
 }
 
 // ---- saga journey popups, shown past the queue ----
 
 void UIManager::ShowSagaJourneyCollectionFullScreenPopup(const SagaJourneyCollectionFullScreenPopupOpenData& openData) {
-    if (auto* controller = GetScreen<SagaJourneyCollectionFullScreenPopupController>()) ShowOverActiveSagaJourneyPopup(*controller, std::make_shared<SagaJourneyCollectionFullScreenPopupOpenData>(openData));
+    if (auto* controller = GetScreen<SagaJourneyCollectionFullScreenPopupController>())
+        ShowOverActiveSagaJourneyPopup(*controller, std::make_shared<SagaJourneyCollectionFullScreenPopupOpenData>(openData));
 }
 
 void UIManager::ShowSagaJourneyInfoFullScreenPopup(const SagaJourneyInfoFullScreenPopupOpenData& openData) {
-    if (auto* controller = GetScreen<SagaJourneyInfoFullScreenPopupController>()) ShowOverActiveSagaJourneyPopup(*controller, std::make_shared<SagaJourneyInfoFullScreenPopupOpenData>(openData));
+    if (auto* controller = GetScreen<SagaJourneyInfoFullScreenPopupController>())
+        ShowOverActiveSagaJourneyPopup(*controller, std::make_shared<SagaJourneyInfoFullScreenPopupOpenData>(openData));
 }
 
 void UIManager::ShowSagaJourneyPostcardPopup(const SagaJourneyPostcardPopupOpenData& openData) {
-    if (auto* controller = GetScreen<SagaJourneyPostcardPopupController>()) ShowOverActiveSagaJourneyPopup(*controller, std::make_shared<SagaJourneyPostcardPopupOpenData>(openData));
+    if (auto* controller = GetScreen<SagaJourneyPostcardPopupController>())
+        ShowOverActiveSagaJourneyPopup(*controller, std::make_shared<SagaJourneyPostcardPopupOpenData>(openData));
 }
 
 void UIManager::ShowSagaJourneyPostcardDetailPopup(const SagaJourneyPostcardDetailPopupOpenData& openData) {
-    if (auto* controller = GetScreen<SagaJourneyPostcardDetailPopupController>()) ShowOverActiveSagaJourneyPopup(*controller, std::make_shared<SagaJourneyPostcardDetailPopupOpenData>(openData));
+    if (auto* controller = GetScreen<SagaJourneyPostcardDetailPopupController>())
+        ShowOverActiveSagaJourneyPopup(*controller, std::make_shared<SagaJourneyPostcardDetailPopupOpenData>(openData));
 }
 
 bool UIManager::TryHideSagaJourneyOverlayPopup() {
@@ -311,7 +333,8 @@ bool UIManager::TryHideSagaJourneyOverlayPopup() {
         detail->ClosePostcardDetail();
         return true;
     }
-    if (auto* collection = GetScreen<SagaJourneyCollectionFullScreenPopupController>(); collection != nullptr && collection->IsOpen()) {
+    if (auto* collection = GetScreen<SagaJourneyCollectionFullScreenPopupController>();
+        collection != nullptr && collection->IsOpen()) {
         collection->Hide(nullptr, nullptr);
         return true;
     }

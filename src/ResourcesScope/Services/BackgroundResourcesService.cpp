@@ -19,14 +19,15 @@ void BackgroundResourcesService::Reset() {
     while (!_preparedPictures.empty()) ReleasePicture(_preparedPictures.begin()->first);
 }
 
-void BackgroundResourcesService::PreparePicture(const engine::io::Bundle& bundle, int backgroundId, const engine::ui::Sprite& sprite) {
+void BackgroundResourcesService::PreparePicture(const engine::io::Bundle& bundle, int backgroundId,
+                                                const engine::ui::Sprite& sprite) {
     const std::string assetName = sprite.Name() + std::string(BackgroundDefinitionData::SPRITE_EXTENSION);
     if (!bundle.Contains(assetName)) return;
     ReleasePicture(backgroundId);
     const std::optional<std::vector<uint8_t>> bytes = bundle.LoadBytes(assetName);
     // The name comes from downloaded data: it must stay a plain file name inside our folder.
-    const auto path = engine::io::Files::SafeJoin(engine::io::Files::PersistentDir() / PICTURES_FOLDER / std::to_string(backgroundId),
-                                                  assetName);
+    const auto path = engine::io::Files::SafeJoin(
+        engine::io::Files::PersistentDir() / PICTURES_FOLDER / std::to_string(backgroundId), assetName);
     if (!bytes || !path || !engine::io::Files::WriteAllBytes(*path, *bytes) ||
         !engine::ui::SpriteRegistry::RegisterImageFile(sprite.Name(), *path)) {
         TavrixLog::WarningLog(fmt::format("Background picture could not be prepared for id: {0}", backgroundId), LOG_TAG);
@@ -111,8 +112,8 @@ engine::Routine BackgroundResourcesService::LoadBackgroundDefinitionAsync(int ba
         co_return;
     }
     AssetBundleManager::BundlePtr bundle;
-    co_await AssetBundleManager::DownloadAssetBundle(GetBundlePath(backgroundId),
-                                                     [&bundle](AssetBundleManager::BundlePtr loaded) { bundle = std::move(loaded); });
+    co_await AssetBundleManager::DownloadAssetBundle(
+        GetBundlePath(backgroundId), [&bundle](AssetBundleManager::BundlePtr loaded) { bundle = std::move(loaded); });
     if (!bundle) {
         TavrixLog::WarningLog(fmt::format("Failed to load background bundle for id: {0}", backgroundId), ASSET_BUNDLE_LOG_TAG);
         if (onComplete) onComplete(std::nullopt);

@@ -19,7 +19,7 @@
 class BackgroundResourcesService final : public VorelService {
 public:
     using DefinitionCallback = std::function<void(std::optional<BackgroundDefinitionData>)>;  // none on failure
-    using SpriteCallback = std::function<void(engine::ui::Sprite)>;  // an empty sprite on failure
+    using SpriteCallback = std::function<void(engine::ui::Sprite)>;                           // an empty sprite on failure
     using BoolCallback = std::function<void(bool)>;
 
     static constexpr int UPCOMING_BACKGROUND_PREFETCH_COUNT = 3;

@@ -10,9 +10,7 @@ VisualFXResourcesService::AnimationCurvesReceiver& Receiver() {
 }
 }  // namespace
 
-void VisualFXResourcesService::SetAnimationCurvesReceiver(AnimationCurvesReceiver receiver) {
-    Receiver() = std::move(receiver);
-}
+void VisualFXResourcesService::SetAnimationCurvesReceiver(AnimationCurvesReceiver receiver) { Receiver() = std::move(receiver); }
 
 void VisualFXResourcesService::Initialize() {
     VorelService::Initialize();

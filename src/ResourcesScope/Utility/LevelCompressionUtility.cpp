@@ -107,7 +107,8 @@ std::optional<std::vector<WordEntry>> ReadWords(const nlohmann::json& object, st
             throw std::runtime_error(fmt::format("Word list \"{0}\" holds a null entry.", key));
         }
         if (!element.is_object()) {
-            throw std::runtime_error(fmt::format("Word list \"{0}\" holds an entry that is not an object: {1}", key, engine::io::DescribeJson(element)));
+            throw std::runtime_error(fmt::format("Word list \"{0}\" holds an entry that is not an object: {1}", key,
+                                                 engine::io::DescribeJson(element)));
         }
         WordEntry entry;
         entry.Word = ReadString(element, "word");
@@ -137,8 +138,8 @@ std::string LevelCompressionUtility::DecompressToJson(std::span<const uint8_t> b
     std::string reason;
     auto text = engine::io::Gzip::DecompressText(bytes, MAX_JSON_BYTES, &reason);
     if (!text) throw std::runtime_error(fmt::format("The gzip stream is damaged ({0}).", reason.empty() ? "unreadable" : reason));
-    if (text->size() >= 3 && static_cast<unsigned char>((*text)[0]) == 0xEF &&
-        static_cast<unsigned char>((*text)[1]) == 0xBB && static_cast<unsigned char>((*text)[2]) == 0xBF) {
+    if (text->size() >= 3 && static_cast<unsigned char>((*text)[0]) == 0xEF && static_cast<unsigned char>((*text)[1]) == 0xBB &&
+        static_cast<unsigned char>((*text)[2]) == 0xBF) {
         text->erase(0, 3);
     }
     return std::move(*text);

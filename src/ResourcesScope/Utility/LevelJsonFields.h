@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+
 #include "engine/io/JsonText.h"
 
 // Member readers shared by the level reader and the obstacle reader. They follow the rules of
@@ -61,12 +62,10 @@ int32_t ReadEnum(const nlohmann::json& value, std::string_view what, NameToValue
         try {
             size_t used = 0;
             const long long n = std::stoll(text, &used);
-            if (used == text.size() && n >= std::numeric_limits<int32_t>::min() &&
-                n <= std::numeric_limits<int32_t>::max()) {
+            if (used == text.size() && n >= std::numeric_limits<int32_t>::min() && n <= std::numeric_limits<int32_t>::max()) {
                 return static_cast<int32_t>(n);
             }
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     }
     throw std::runtime_error(fmt::format("Value {0} is not a valid {1}.", engine::io::DescribeJson(value), what));
 }

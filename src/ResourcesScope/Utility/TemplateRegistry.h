@@ -40,7 +40,8 @@ public:
     }
     template <class T>
     static void RegisterInstance(std::string path) {
-        Register(std::move(path), [](engine::GameObject* parent) -> engine::GameObject& { return T::CreateInstance(parent).GetGameObject(); });
+        Register(std::move(path),
+                 [](engine::GameObject* parent) -> engine::GameObject& { return T::CreateInstance(parent).GetGameObject(); });
     }
     // A screen view's template at folder + viewName, built by build (the view's own builder).
     using Builder = engine::GameObject& (*)(engine::GameObject* parent);

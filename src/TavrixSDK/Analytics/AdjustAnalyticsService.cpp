@@ -18,8 +18,8 @@ void AdjustAnalyticsService::SendEvent(std::string_view name) {
     services::IAttributionService::Current().TrackEvent(token);
 }
 
-void AdjustAnalyticsService::SendIAPEvent(std::string_view eventName, std::string_view productId,
-                                          std::string_view transactionId, std::string_view currency, double price) {
+void AdjustAnalyticsService::SendIAPEvent(std::string_view eventName, std::string_view productId, std::string_view transactionId,
+                                          std::string_view currency, double price) {
     const std::string token = TokenOf(eventName);
     if (token.empty()) return;
     services::AttributionPurchase purchase;
@@ -29,14 +29,12 @@ void AdjustAnalyticsService::SendIAPEvent(std::string_view eventName, std::strin
     purchase.purchaseToken = transactionId;
     purchase.revenue = price;
     purchase.currency = currency;
-    services::IAttributionService::Current().VerifyAndTrackPurchase(purchase, [](std::string message) {
-        TavrixLog::Log("Adjust Purchase Verification Result: " + message, "SDK");
-    });
+    services::IAttributionService::Current().VerifyAndTrackPurchase(
+        purchase, [](std::string message) { TavrixLog::Log("Adjust Purchase Verification Result: " + message, "SDK"); });
 }
 
 void AdjustAnalyticsService::SendAdRevenue(std::string_view adUnitId, std::string_view networkName,
-                                           std::string_view adRevenuePlacement, double value,
-                                           std::string_view currency) {
+                                           std::string_view adRevenuePlacement, double value, std::string_view currency) {
     services::AttributionAdRevenue record;
     record.source = AD_REVENUE_SOURCE;
     record.revenue = value;

@@ -10,6 +10,6 @@ public:
     void SendEvent(std::string_view name);
     void SendIAPEvent(std::string_view eventName, std::string_view productId, std::string_view transactionId,
                       std::string_view currency, double price);
-    void SendAdRevenue(std::string_view adUnitId, std::string_view networkName, std::string_view adRevenuePlacement,
-                       double value, std::string_view currency);
+    void SendAdRevenue(std::string_view adUnitId, std::string_view networkName, std::string_view adRevenuePlacement, double value,
+                       std::string_view currency);
 };

@@ -16,12 +16,16 @@ const std::map<std::string, std::string, std::less<>> ApplovinAnalyticsService::
 namespace {
 
 // The tracker's events that pass under their own name.
-const std::set<std::string, std::less<>> kPassThrough = {
-    AnalyticsConstants::REWARDED_AD_OPPORTUNITY, AnalyticsConstants::VIRTUAL_RESOURCE_TRANSACTION,
-    AnalyticsConstants::USE_PROP,               AnalyticsConstants::AD_VIEW,
-    AnalyticsConstants::TUTORIAL_COMPLETE,      AnalyticsConstants::APP_OPEN,
-    AnalyticsConstants::SUBSCRIBE,              AnalyticsConstants::START_TRIAL,
-    AnalyticsConstants::AD_CLICKED,             AnalyticsConstants::LOGIN};
+const std::set<std::string, std::less<>> kPassThrough = {AnalyticsConstants::REWARDED_AD_OPPORTUNITY,
+                                                         AnalyticsConstants::VIRTUAL_RESOURCE_TRANSACTION,
+                                                         AnalyticsConstants::USE_PROP,
+                                                         AnalyticsConstants::AD_VIEW,
+                                                         AnalyticsConstants::TUTORIAL_COMPLETE,
+                                                         AnalyticsConstants::APP_OPEN,
+                                                         AnalyticsConstants::SUBSCRIBE,
+                                                         AnalyticsConstants::START_TRIAL,
+                                                         AnalyticsConstants::AD_CLICKED,
+                                                         AnalyticsConstants::LOGIN};
 
 std::string TextOf(const AnalyticsParameters& parameters, std::string_view key) {
     const AnalyticsValue* value = FindAnalyticsParameter(parameters, key);
@@ -96,8 +100,7 @@ void ApplovinAnalyticsService::OnCurrencyChanged(const AnalyticsParameters& para
     }
 }
 
-void ApplovinAnalyticsService::TrackEvent(std::string_view name,
-                                          const std::optional<services::AdsEventParameters>& parameters) {
+void ApplovinAnalyticsService::TrackEvent(std::string_view name, const std::optional<services::AdsEventParameters>& parameters) {
     TavrixLog::Log("[AppLovinEvents] TrackEvent '" + std::string(name) + "'" + FormatParameters(parameters), LOG_TAG);
     services::IAdsEventTracker::Current().TrackEvent(name, parameters);
 }

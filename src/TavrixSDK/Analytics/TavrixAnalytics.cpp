@@ -1,12 +1,12 @@
 #include "TavrixSDK/Analytics/TavrixAnalytics.h"
 
-#include <fmt/format.h>
-
 #include <atomic>
 #include <cmath>
 #include <deque>
 #include <mutex>
 #include <utility>
+
+#include <fmt/format.h>
 
 #include "TavrixSDK/Analytics/AdjustAnalyticsService.h"
 #include "TavrixSDK/Analytics/AnalyticsConstants.h"
@@ -96,8 +96,7 @@ void TavrixAnalytics::SendCachedEvents() {
         dropped = std::exchange(s.dropped, 0);
     }
     if (dropped > 0) {
-        TavrixLog::WarningLog(fmt::format("{0} analytics events were dropped while Firebase was not ready", dropped),
-                              TAG);
+        TavrixLog::WarningLog(fmt::format("{0} analytics events were dropped while Firebase was not ready", dropped), TAG);
     }
     for (const CachedEvent& e : events) SendToServices(e.name, e.parameters);
 }
@@ -125,8 +124,8 @@ void TavrixAnalytics::SendButtonClicked(std::string_view name, AnalyticsParamete
     SendEvent(eventName, std::move(parameters));
 }
 
-void TavrixAnalytics::SendIAPEvent(std::string_view eventName, std::string_view productId,
-                                   std::string_view transactionId, double price, std::string_view currency) {
+void TavrixAnalytics::SendIAPEvent(std::string_view eventName, std::string_view productId, std::string_view transactionId,
+                                   double price, std::string_view currency) {
     if (S().sendersCreated) S().adjust.SendIAPEvent(eventName, productId, transactionId, currency, price);
     SendEvent(eventName, {{"product_id", std::string(productId)},
                           {"transaction_id", std::string(transactionId)},
@@ -136,16 +135,16 @@ void TavrixAnalytics::SendIAPEvent(std::string_view eventName, std::string_view 
     SendEvent(std::string(productId) + "_purchased");
 }
 
-void TavrixAnalytics::SendAdRevenue(std::string_view adUnitId, std::string_view networkName,
-                                    std::string_view adRevenuePlacement, double value) {
+void TavrixAnalytics::SendAdRevenue(std::string_view adUnitId, std::string_view networkName, std::string_view adRevenuePlacement,
+                                    double value) {
     if (!S().sendersCreated) return;
     AdjustAnalyticsService().SendAdRevenue(adUnitId, networkName, adRevenuePlacement, value, AD_REVENUE_CURRENCY);
 }
 
 void TavrixAnalytics::SendAdImpressionEvent(std::string_view adUnitId, std::string_view networkName,
-                                            std::string_view /*adRevenuePlacement*/, double value,
-                                            std::string_view currency, std::string_view adFormat,
-                                            std::string_view rewardedSource, std::string_view interstitialSource) {
+                                            std::string_view /*adRevenuePlacement*/, double value, std::string_view currency,
+                                            std::string_view adFormat, std::string_view rewardedSource,
+                                            std::string_view interstitialSource) {
     SendEvent("ad_impression", {{"ad_platform", std::string("AppLovin")},
                                 {"ad_source", std::string(networkName)},
                                 {"ad_unit_name", std::string(adUnitId)},

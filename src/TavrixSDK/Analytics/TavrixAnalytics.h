@@ -34,11 +34,11 @@ public:
     // Also "level_N_reached" for the current levels 10, 20, 50 and 80.
     static void SendLevelCompleted(AnalyticsParameters parameters);
     static void SendButtonClicked(std::string_view name, AnalyticsParameters parameters = {});
-    static void SendIAPEvent(std::string_view eventName, std::string_view productId, std::string_view transactionId,
-                             double price, std::string_view currency);
+    static void SendIAPEvent(std::string_view eventName, std::string_view productId, std::string_view transactionId, double price,
+                             std::string_view currency);
     // Safe from the mediation service's revenue callback thread: touches no relay state.
-    static void SendAdRevenue(std::string_view adUnitId, std::string_view networkName,
-                              std::string_view adRevenuePlacement, double value);
+    static void SendAdRevenue(std::string_view adUnitId, std::string_view networkName, std::string_view adRevenuePlacement,
+                              double value);
     static void SendAdImpressionEvent(std::string_view adUnitId, std::string_view networkName,
                                       std::string_view adRevenuePlacement, double value, std::string_view currency,
                                       std::string_view adFormat, std::string_view rewardedSource,

@@ -1,10 +1,10 @@
 #include "TavrixSDK/Core/DeviceInfoManager.h"
 
-#include <fmt/format.h>
-
 #include <cstdlib>
 #include <sstream>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "engine/loop/Clock.h"
 #include "engine/platform/Application.h"

@@ -10,7 +10,7 @@ class Component;
 class TavrixRoutineHost {
 public:
     static void Initialize(engine::Component& owner);
-    static void Detach();  // tests
+    static void Detach();    // tests
     static bool HasOwner();  // false before Initialize and once the owner is gone
 
     // Starts the routine on the owner (its first step runs inside the call). Without an owner the

@@ -73,8 +73,7 @@ void TavrixSdk::Initialize(bool isProduction, std::optional<std::string> userId)
     // Stable: equal orders keep their registration order.
     std::vector<ITavrixSdkAutoInitializeModule*> ordered;
     for (const auto& module : s.autoInitializeModules) ordered.push_back(module.get());
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const auto* a, const auto* b) { return a->Order() < b->Order(); });
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto* a, const auto* b) { return a->Order() < b->Order(); });
     for (ITavrixSdkAutoInitializeModule* module : ordered) module->Initialize(s.context);
 
     s.isInitialized = true;

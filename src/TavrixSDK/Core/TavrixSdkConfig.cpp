@@ -13,7 +13,8 @@ std::optional<TavrixSdkConfig> TavrixSdkConfig::Load(const std::string& resource
     if (!text) return std::nullopt;
     const nlohmann::json json = engine::io::ParseJson(*text, false);
     if (!json.is_object()) {
-        TavrixLog::WarningLog("TavrixSdkConfig is not a JSON object: " + path.string() + "; the SDK starts without it.", "TavrixSDK");
+        TavrixLog::WarningLog("TavrixSdkConfig is not a JSON object: " + path.string() + "; the SDK starts without it.",
+                              "TavrixSDK");
         return std::nullopt;
     }
     TavrixSdkConfig config;

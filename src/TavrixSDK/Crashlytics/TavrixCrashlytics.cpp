@@ -1,13 +1,12 @@
 #include "TavrixSDK/Crashlytics/TavrixCrashlytics.h"
 
-#include <fmt/format.h>
-
-#include <cxxabi.h>
-
 #include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <typeinfo>
+
+#include <cxxabi.h>
+#include <fmt/format.h>
 
 #include "TavrixSDK/Crashlytics/FirebaseCrashlyticsService.h"
 #include "TavrixSDK/Log/TavrixLog.h"
@@ -47,8 +46,7 @@ void Append(std::deque<T>& cache, T value) {
         cache.pop_front();
         if (s.dropped++ == 0) {
             TavrixLog::WarningLog(
-                fmt::format("Crash report cache is full ({0} per kind); dropping the oldest until Firebase starts",
-                            s.cacheLimit),
+                fmt::format("Crash report cache is full ({0} per kind); dropping the oldest until Firebase starts", s.cacheLimit),
                 TAG);
         }
     }

@@ -1,13 +1,11 @@
 #include "TavrixSDK/Log/TavrixLog.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
-#include <climits>
 #include <chrono>
+#include <climits>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +16,8 @@
 #include <system_error>
 #include <thread>
 #include <utility>
+
+#include <fmt/format.h>
 
 #include "TavrixSDK/Core/TavrixRoutineHost.h"
 #include "engine/core/EngineLog.h"
@@ -262,9 +262,7 @@ std::string FileNameWithoutNumber(const LogDate& date) {
     return fmt::format("Log_{:04}-{:02}-{:02}", date.year, date.month, date.day);
 }
 
-std::string FileName(const LogDate& date, int number) {
-    return fmt::format("{0}_{1}.log", FileNameWithoutNumber(date), number);
-}
+std::string FileName(const LogDate& date, int number) { return fmt::format("{0}_{1}.log", FileNameWithoutNumber(date), number); }
 
 int ExtractFileNumber(const std::string& fileName) {
     std::smatch match;
@@ -550,9 +548,8 @@ void TrimLogFolder() {
     }
     const auto budget = static_cast<uintmax_t>(TavrixLog::MAX_FOLDER_SIZE - TavrixLog::MAX_FILE_SIZE);
     if (ec || total <= budget) return;
-    std::sort(files.begin(), files.end(), [](const File& a, const File& b) {
-        return a.written != b.written ? a.written < b.written : a.path < b.path;
-    });
+    std::sort(files.begin(), files.end(),
+              [](const File& a, const File& b) { return a.written != b.written ? a.written < b.written : a.path < b.path; });
     for (const File& file : files) {
         if (total <= budget) break;
         DeleteFile(file.path);

@@ -2,12 +2,10 @@
 // interstitial on the way from a won level to the main menu (the game stands still under the
 // stand-in card, then runs with its music again), a rewarded ad watched and one closed early
 // during a level, and the banner's strip taken from and given back to the board.
-#include <gtest/gtest.h>
-
-#include "tests/support/HeadlessDevice.h"
-
 #include <filesystem>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "ApplicationScope/ApplicationScope.h"
 #include "ApplicationScope/Managers/MusicManager.h"
@@ -39,6 +37,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Camera.h"
 #include "services/Ads/LocalAdsMediation.h"
+#include "tests/support/HeadlessDevice.h"
 
 namespace {
 
@@ -98,8 +97,9 @@ protected:
     void PlayNextWord() {
         GameplayScope& scope = *Gameplay();
         const auto* tutorial = scope.GetDependencyInjector().GetDependency<TutorialManager>();
-        const std::u16string word = tutorial->IsForcedCollectionActive() ? tutorial->AllowedWord()
-                                                                           : scope.GetObjectiveService().PendingTargetWords().front();
+        const std::u16string word = tutorial->IsForcedCollectionActive()
+                                        ? tutorial->AllowedWord()
+                                        : scope.GetObjectiveService().PendingTargetWords().front();
         const GridManager& grid = scope.GetGridManager();
         WordPath path;
         std::vector<WordLetter*> forced;
@@ -187,7 +187,8 @@ TEST_F(AdsE2ETest, AWonLevelShowsTheInterstitialWithTheGameAndMusicStillThenResu
     EXPECT_NE(data.GetPlayerConfig(PlayerConfigKeyConstants::INTERSTITIAL_REWARD_LAST_CLAIM_DATE_KEY), 0)
         << "the first interstitial of the day earned no reward";
     ui.TryHideActivePopup();
-    ASSERT_TRUE(StepUntil([&] { return dynamic_cast<MainMenuScope*>(_app->ActiveScope()) != nullptr && !_app->IsSceneOpening(); }));
+    ASSERT_TRUE(
+        StepUntil([&] { return dynamic_cast<MainMenuScope*>(_app->ActiveScope()) != nullptr && !_app->IsSceneOpening(); }));
 }
 
 TEST_F(AdsE2ETest, ARewardedAdDuringALevelGrantsWhenWatchedAndNotWhenClosedEarly) {
@@ -195,7 +196,8 @@ TEST_F(AdsE2ETest, ARewardedAdDuringALevelGrantsWhenWatchedAndNotWhenClosedEarly
     ASSERT_TRUE(StepUntil([] { return AdvertisementManager::IsRewardedAdReady(); }, 300));
     int completed = 0;
     int failed = 0;
-    AdvertisementManager::ShowRewardedAd("rewarded_hint", [&] { ++completed; }, [&] { ++failed; });
+    AdvertisementManager::ShowRewardedAd(
+        "rewarded_hint", [&] { ++completed; }, [&] { ++failed; });
     ASSERT_TRUE(Network().IsShowing());
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.0f);
     ASSERT_TRUE(StepUntil([] { return !Network().IsShowing(); }, 600));
@@ -205,7 +207,8 @@ TEST_F(AdsE2ETest, ARewardedAdDuringALevelGrantsWhenWatchedAndNotWhenClosedEarly
 
     // The next one loads after the quiet time; this one the player closes with the card's button.
     ASSERT_TRUE(StepUntil([] { return AdvertisementManager::IsRewardedAdReady(); }, 1200));
-    AdvertisementManager::ShowRewardedAd("rewarded_hint", [&] { ++completed; }, [&] { ++failed; });
+    AdvertisementManager::ShowRewardedAd(
+        "rewarded_hint", [&] { ++completed; }, [&] { ++failed; });
     Steps(30);
     Network().CloseShowing(false);
     Steps(2);

@@ -1,29 +1,23 @@
 // The first campaign levels of every language played headless through the real input path: each
 // level by scripted drags of its target words, back to the main menu on the win, and into the
 // next level by a tap on the menu's Play button. One start-up per language.
-#include <gtest/gtest.h>
-
-#include "tests/support/HeadlessDevice.h"
-
-#include <fmt/format.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
 #include "ApplicationScope/ApplicationScope.h"
-#include "Core/RemoteConfigSystem/RemoteValues.h"
+#include "ApplicationScope/Managers/FirebaseManager.h"
 #include "ApplicationScope/Managers/TutorialManager.h"
-#include "GameplayScope/Managers/InputManager.h"
 #include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelText.h"
-#include "DataScope/DataScope.h"
-#include "Core/UISystem/Managers/UIManager.h"
-#include "GameplayScope/UI/TutorialPopup/TutorialPopup.h"
-#include "GameplayScope/UI/TutorialPopup/TutorialPopupController.h"
-#include "ApplicationScope/Managers/FirebaseManager.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
+#include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
+#include "Core/UISystem/Managers/UIManager.h"
+#include "DataScope/DataScope.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
 #include "GameplayScope/Board/Elements/WordCell.h"
 #include "GameplayScope/Board/Elements/WordLetter.h"
@@ -31,8 +25,11 @@
 #include "GameplayScope/Managers/CollectManager.h"
 #include "GameplayScope/Managers/GameManager.h"
 #include "GameplayScope/Managers/GridManager.h"
+#include "GameplayScope/Managers/InputManager.h"
 #include "GameplayScope/Services/ObjectiveService.h"
 #include "GameplayScope/Services/WordPathService.h"
+#include "GameplayScope/UI/TutorialPopup/TutorialPopup.h"
+#include "GameplayScope/UI/TutorialPopup/TutorialPopupController.h"
 #include "LoadingScope/LoadingManager.h"
 #include "MainMenuScope/MainMenuScope.h"
 #include "TavrixSDK/Log/TavrixLog.h"
@@ -51,6 +48,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "tests/support/HeadlessDevice.h"
 
 namespace {
 
@@ -197,7 +195,8 @@ protected:
             ASSERT_LT(played, targetCount) << where << ": a drag did not collect its word; pending " << PendingList(*scope);
             ASSERT_NO_FATAL_FAILURE(DismissTutorialSteps());
             // An intro (the bonus level's) holds the board until it has played.
-            ASSERT_TRUE(StepUntil([] { return !InputLock::GameplayInputLock().IsLocked(); }, 900)) << where << ": the board stayed locked";
+            ASSERT_TRUE(StepUntil([] { return !InputLock::GameplayInputLock().IsLocked(); }, 900))
+                << where << ": the board stayed locked";
             scope = Gameplay();
             const auto [word, path] = NextPlayableWord(*scope);
             ASSERT_FALSE(path.empty()) << where << ": no live path for any of " << PendingList(*scope);
@@ -245,9 +244,13 @@ protected:
             const TutorialPopupStep step = popup->GetTutorialOpenData()->Step;
             ASSERT_NO_FATAL_FAILURE(Tap(ScreenPointOf(gotIt->GetGameObject())));
             // Got it ends its step: the card closes, or shows the step that follows.
-            ASSERT_TRUE(StepUntil([popup, step] {
-                return !popup->IsOpen() || popup->GetTutorialOpenData() == nullptr || popup->GetTutorialOpenData()->Step != step;
-            }, 120)) << "Got it did not end its step";
+            ASSERT_TRUE(StepUntil(
+                [popup, step] {
+                    return !popup->IsOpen() || popup->GetTutorialOpenData() == nullptr ||
+                           popup->GetTutorialOpenData()->Step != step;
+                },
+                120))
+                << "Got it did not end its step";
         }
     }
 
@@ -306,14 +309,12 @@ TEST_P(CampaignLanguagesE2ETest, TheFirstLevelsAreWonByDragsAndEnteredFromThePla
     EXPECT_FALSE(InputLock::GameplayInputLock().IsLocked());
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, CampaignLanguagesE2ETest,
-                         ::testing::Values(LanguageCase{SystemLanguage::English, "english"},
-                                           LanguageCase{SystemLanguage::Spanish, "spanish"},
-                                           LanguageCase{SystemLanguage::German, "german"},
-                                           LanguageCase{SystemLanguage::French, "french"},
-                                           LanguageCase{SystemLanguage::Portuguese, "portuguese"},
-                                           LanguageCase{SystemLanguage::Turkish, "turkish"},
-                                           LanguageCase{SystemLanguage::Russian, "russian"}),
-                         [](const ::testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Languages, CampaignLanguagesE2ETest,
+    ::testing::Values(LanguageCase{SystemLanguage::English, "english"}, LanguageCase{SystemLanguage::Spanish, "spanish"},
+                      LanguageCase{SystemLanguage::German, "german"}, LanguageCase{SystemLanguage::French, "french"},
+                      LanguageCase{SystemLanguage::Portuguese, "portuguese"}, LanguageCase{SystemLanguage::Turkish, "turkish"},
+                      LanguageCase{SystemLanguage::Russian, "russian"}),
+    [](const ::testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

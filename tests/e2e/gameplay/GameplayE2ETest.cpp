@@ -1,20 +1,18 @@
 // A whole campaign level played headless by scripted drags through the real input path, from
 // start-up on an empty persistent folder; and the same level stopped mid-way without a pause
 // and started again from the files it left behind.
-#include <gtest/gtest.h>
-
-#include "tests/support/HeadlessDevice.h"
-
 #include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "ApplicationScope/ApplicationScope.h"
-#include "ApplicationScope/Managers/TutorialManager.h"
 #include "ApplicationScope/Data/ItemType.h"
 #include "ApplicationScope/Managers/FirebaseManager.h"
+#include "ApplicationScope/Managers/TutorialManager.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "DataScope/DataScope.h"
@@ -48,6 +46,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Camera.h"
 #include "services/Analytics/LocalAnalyticsService.h"
+#include "tests/support/HeadlessDevice.h"
 
 namespace {
 
@@ -254,8 +253,9 @@ TEST_F(GameplayE2ETest, LevelOneIsPlayedByDragsWonSavedAndLeftForTheMainMenu) {
             EXPECT_TRUE(engine::io::Prefs::HasKey("LevelSaveKey")) << "no save after a word that did not win";
         }
     }
-    ASSERT_TRUE(StepUntil([&] { return dynamic_cast<MainMenuScope*>(_app->ActiveScope()) != nullptr && !_app->IsSceneOpening(); }))
-        << "the won level never returned to the main menu";
+    ASSERT_TRUE(StepUntil([&] {
+        return dynamic_cast<MainMenuScope*>(_app->ActiveScope()) != nullptr && !_app->IsSceneOpening();
+    })) << "the won level never returned to the main menu";
     EXPECT_EQ(dynamic_cast<MainMenuScope*>(_app->ActiveScope())->Source(), "level_completed");
 
     EXPECT_FALSE(engine::io::Prefs::HasKey("LevelSaveKey"));
@@ -268,7 +268,8 @@ TEST_F(GameplayE2ETest, LevelOneIsPlayedByDragsWonSavedAndLeftForTheMainMenu) {
 TEST_F(GameplayE2ETest, ALevelStoppedWithoutAPauseResumesTheSavedBoardExactly) {
     Boot(_dir);
     ASSERT_TRUE(StepUntil([&] { return LevelRunning(); }));
-    ASSERT_GE(Gameplay()->GetObjectiveService().PendingTargetWords().size(), 2u) << "level 1 must have a word left after the first";
+    ASSERT_GE(Gameplay()->GetObjectiveService().PendingTargetWords().size(), 2u)
+        << "level 1 must have a word left after the first";
     PlayWord(NextWord());
     ASSERT_TRUE(engine::io::Prefs::HasKey("LevelSaveKey"));
     const BoardSnapshot before = Snapshot(*Gameplay());
@@ -330,8 +331,9 @@ TEST_F(GameplayE2ETest, AHintBoosterTakesItsStockRevealsALetterAndTheLevelIsStil
         PlayWord(NextWord());
         ASSERT_LE(++played, targetCount);
     }
-    ASSERT_TRUE(StepUntil([&] { return dynamic_cast<MainMenuScope*>(_app->ActiveScope()) != nullptr && !_app->IsSceneOpening(); }))
-        << "the level with a hint used was not won";
+    ASSERT_TRUE(StepUntil([&] {
+        return dynamic_cast<MainMenuScope*>(_app->ActiveScope()) != nullptr && !_app->IsSceneOpening();
+    })) << "the level with a hint used was not won";
     EXPECT_EQ(engine::io::Prefs::GetInt("c_" + std::to_string(PlayerConfigKeyConstants::CURRENT_LEVEL_KEY)), 2);
     EXPECT_EQ(CountEvents("booster_used"), usedBefore + 1);
     EXPECT_FALSE(InputLock::GameplayInputLock().IsLocked());

@@ -2,14 +2,12 @@
 // button, the level won by drags, back in the menu the Play button again, the chapters screen
 // with its cards and sounds, the new chapter's picture behind the menu, and the next level.
 // The chapter pictures come from the shipped remote content, served on 127.0.0.1.
-#include <gtest/gtest.h>
-
-#include "tests/support/HeadlessDevice.h"
-
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "ApplicationScope/ApplicationScope.h"
 #include "ApplicationScope/Managers/BackgroundManager.h"
@@ -27,6 +25,7 @@
 #include "GameplayScope/Managers/GridManager.h"
 #include "GameplayScope/Services/ObjectiveService.h"
 #include "GameplayScope/Services/WordPathService.h"
+#include "LetterbreakPaths.h"
 #include "LoadingScope/LoadingManager.h"
 #include "MainMenuScope/MainMenuScope.h"
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopup.h"
@@ -47,7 +46,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "support/TestHttpServer.h"
-#include "LetterbreakPaths.h"
+#include "tests/support/HeadlessDevice.h"
 
 namespace {
 
@@ -89,9 +88,12 @@ protected:
         engine::net::NetworkStatus::SetSimulated(true);
         LocalizationSystem::SetSelectedLanguage(SystemLanguage::English);
         SetConfig(Keys::CURRENT_LEVEL_KEY, 6);
-        for (const auto& [key, value] : {std::pair{Keys::GAMEPLAY_TUTORIAL_STEP_KEY, 3}, {Keys::EXTRA_WORD_TUTORIAL_PHASE_KEY, 2},
-                                         {Keys::HINT_BOOSTER_TUTORIAL_PHASE_KEY, 2}, {Keys::FIREWORK_BOOSTER_TUTORIAL_PHASE_KEY, 2},
-                                         {Keys::DAILY_PUZZLE_TUTORIAL_STEP_KEY, 3}, {Keys::BACKWARD_WORD_TUTORIAL_PHASE_KEY, 2},
+        for (const auto& [key, value] : {std::pair{Keys::GAMEPLAY_TUTORIAL_STEP_KEY, 3},
+                                         {Keys::EXTRA_WORD_TUTORIAL_PHASE_KEY, 2},
+                                         {Keys::HINT_BOOSTER_TUTORIAL_PHASE_KEY, 2},
+                                         {Keys::FIREWORK_BOOSTER_TUTORIAL_PHASE_KEY, 2},
+                                         {Keys::DAILY_PUZZLE_TUTORIAL_STEP_KEY, 3},
+                                         {Keys::BACKWARD_WORD_TUTORIAL_PHASE_KEY, 2},
                                          {Keys::CURTAIN_OBSTACLE_TUTORIAL_PHASE_KEY, 2}}) {
             SetConfig(key, value);
         }
@@ -172,7 +174,8 @@ protected:
                     WordLetter* letter = nullptr;
                     live = live && grid.TryGetWordLetterAtCell(cell, letter) && letter->IsLive() && letter->Cell()->IsActive();
                     if (!live) break;
-                    const engine::Vector3 screen = engine::ui::Camera::Main()->WorldToScreenPoint(grid.GetLetterWorldPosition(*letter));
+                    const engine::Vector3 screen =
+                        engine::ui::Camera::Main()->WorldToScreenPoint(grid.GetLetterWorldPosition(*letter));
                     points.push_back({screen.x, screen.y});
                 }
                 if (live) break;
@@ -186,7 +189,8 @@ protected:
             _backend->NextFrame();
             _backend->PointerUp(points.back());
             ASSERT_TRUE(StepUntil([&] { return _backend->PendingFrames() == 0; }, 200));
-            ASSERT_TRUE(StepUntil([&] { return Gameplay() == nullptr || Gameplay()->GetCollectManager().HeldCollectLockCount() == 0; }, 600));
+            ASSERT_TRUE(StepUntil(
+                [&] { return Gameplay() == nullptr || Gameplay()->GetCollectManager().HeldCollectLockCount() == 0; }, 600));
         }
     }
 

@@ -1,12 +1,11 @@
 // The popups the menu pushes on entry: their lock, their order, their precedence and what ends
 // them, on the real menu.
-#include "tests/e2e/menu/MenuTestApp.h"
-
 #include "ApplicationScope/Services/DailyDashService.h"
 #include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopupController.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "MainMenuScope/UI/FortuneWheelPanel/FortuneWheelPanelController.h"
+#include "tests/e2e/menu/MenuTestApp.h"
 
 namespace menutest {
 namespace {

@@ -1,10 +1,10 @@
 // Level 1 won by drags through the real input path on a fresh install, then the menu's
 // level-completed screen: its timeline and reward chain run to their end with every lock given
 // back, the back button is tapped where it is drawn, and the menu state offers the next level.
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "ApplicationScope/Managers/TutorialManager.h"
 #include "ApplicationScope/UI/ProgressBar.h"
@@ -44,7 +44,8 @@ protected:
             bool live = true;
             for (const Vorel2Int& cell : path) {
                 WordLetter* letter = nullptr;
-                live = live && scope.GetGridManager().TryGetWordLetterAtCell(cell, letter) && letter->IsLive() && letter->Cell()->IsActive();
+                live = live && scope.GetGridManager().TryGetWordLetterAtCell(cell, letter) && letter->IsLive() &&
+                       letter->Cell()->IsActive();
                 if (live) points.push_back(Screen(scope, *letter));
             }
             if (live) return points;
@@ -71,7 +72,8 @@ protected:
             _backend->NextFrame();
             _backend->PointerUp(points.back());
             ASSERT_TRUE(StepUntil([&] { return _backend->PendingFrames() == 0; }, 200));
-            ASSERT_TRUE(StepUntil([&] { return Gameplay() == nullptr || Gameplay()->GetCollectManager().HeldCollectLockCount() == 0; }, 600));
+            ASSERT_TRUE(StepUntil(
+                [&] { return Gameplay() == nullptr || Gameplay()->GetCollectManager().HeldCollectLockCount() == 0; }, 600));
         }
     }
 };
@@ -93,7 +95,8 @@ TEST_F(LevelCompletedE2ETest, WinningLevelOneShowsTheLevelCompletedScreenItsChai
     EXPECT_EQ(View().GetLevelEndProgressBar()->CurrentProgress(), progress - 1) << "the bar starts one short of the win";
     EXPECT_FALSE(View().IsLevelWinAnimationComplete());
 
-    ASSERT_TRUE(StepUntil([&] { return View().IsLevelWinAnimationComplete(); }, 60 * 90)) << "the level-completed flow never ended";
+    ASSERT_TRUE(StepUntil([&] { return View().IsLevelWinAnimationComplete(); }, 60 * 90))
+        << "the level-completed flow never ended";
     EXPECT_EQ(View().GetLevelEndProgressBar()->CurrentProgress(), progress);
     EXPECT_FALSE(View().IsNextChapterLevelCompleted());
     EXPECT_TRUE(View().GetStartLevelMenuView()->GetGameObject().ActiveSelf());
@@ -108,7 +111,8 @@ TEST_F(LevelCompletedE2ETest, WinningLevelOneShowsTheLevelCompletedScreenItsChai
 
     // The back button, tapped where it is drawn, hides the screen and brings the menu state.
     ASSERT_NO_FATAL_FAILURE(Tap(back->GetGameObject()));
-    ASSERT_TRUE(StepUntil([&] { return MenuInteractive() && View().IsMenuState(); }, 600)) << "the way back never reached the menu";
+    ASSERT_TRUE(StepUntil([&] { return MenuInteractive() && View().IsMenuState(); }, 600))
+        << "the way back never reached the menu";
     EXPECT_FALSE(back->GetGameObject().ActiveInHierarchy());
     EXPECT_TRUE(View().GetStartLevelMenuView()->GetGameObject().ActiveInHierarchy());
     EXPECT_TRUE(View().GetSettingsButton()->GetGameObject().ActiveInHierarchy());

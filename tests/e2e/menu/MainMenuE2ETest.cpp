@@ -1,7 +1,5 @@
 // The main menu's entry routing, headless through the whole game: the first launch, the menu's
 // start button, every entry source and the way back from a child panel.
-#include "tests/e2e/menu/MenuTestApp.h"
-
 #include <fmt/format.h>
 
 #include "ApplicationScope/UI/VorelButton.h"
@@ -13,6 +11,7 @@
 #include "MainMenuScope/UI/MainPanel/Views/StartLevelMenuView.h"
 #include "MainMenuScope/UI/SettingsPanel/SettingsPanelController.h"
 #include "engine/platform/Device.h"
+#include "tests/e2e/menu/MenuTestApp.h"
 
 namespace menutest {
 namespace {
@@ -117,8 +116,10 @@ TEST_F(MainMenuE2ETest, EachEntrySourceOpensItsState) {
         EXPECT_EQ(View().LogoAnimationPlayCount() - logoPlays, c.playsLogo ? 1 : 0) << c.source;
         const float eventsY = View().GetEventsLeftPanel()->AnchoredPosition().y;
         const float bottomY = View().GetBottomButtonsPanel()->AnchoredPosition().y;
-        EXPECT_FLOAT_EQ(eventsY, c.isLevelCompleted ? MainPanel::EVENTS_PANEL_LEVEL_WIN_Y : MainPanel::EVENTS_PANEL_MAIN_MENU_Y) << c.source;
-        EXPECT_FLOAT_EQ(bottomY, c.isLevelCompleted ? MainPanel::BOTTOM_BUTTONS_PANEL_LEVEL_WIN_Y : MainPanel::BOTTOM_BUTTONS_PANEL_MAIN_MENU_Y)
+        EXPECT_FLOAT_EQ(eventsY, c.isLevelCompleted ? MainPanel::EVENTS_PANEL_LEVEL_WIN_Y : MainPanel::EVENTS_PANEL_MAIN_MENU_Y)
+            << c.source;
+        EXPECT_FLOAT_EQ(bottomY, c.isLevelCompleted ? MainPanel::BOTTOM_BUTTONS_PANEL_LEVEL_WIN_Y
+                                                    : MainPanel::BOTTOM_BUTTONS_PANEL_MAIN_MENU_Y)
             << c.source;
         EXPECT_EQ(View().GetSettingsButton()->GetGameObject().ActiveSelf(), !c.isLevelCompleted) << c.source;
         EXPECT_EQ(View().GetGameLogo()->ActiveSelf(), !c.isLevelCompleted) << c.source;

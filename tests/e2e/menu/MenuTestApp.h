@@ -1,15 +1,14 @@
 #pragma once
 // The whole game headless for the main menu's tests: start-up on a fresh folder, taps through the
 // pointer path, and reopening the menu by any entry source.
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "ApplicationScope/ApplicationScope.h"
 #include "Core/ScopeSystem/Data/MainMenuTransferData.h"
@@ -106,7 +105,9 @@ protected:
         }
         return done();
     }
-    void Steps(int frames) { StepUntil([] { return false; }, frames); }
+    void Steps(int frames) {
+        StepUntil([] { return false; }, frames);
+    }
 
     MainMenuScope* Menu() const { return dynamic_cast<MainMenuScope*>(_app->ActiveScope()); }
     GameplayScope* Gameplay() const { return dynamic_cast<GameplayScope*>(_app->ActiveScope()); }
@@ -121,7 +122,8 @@ protected:
     DataScope& Data() const { return *_app->GetOwnedDataScope(); }
     // The menu open, its show animation over and its lock free: a player may tap.
     bool MenuInteractive() const {
-        return MenuReady() && Panel().IsOpen() && Panel().IsShowHideSequenceComplete() && !InputLock::MainMenuInputLock().IsLocked();
+        return MenuReady() && Panel().IsOpen() && Panel().IsShowHideSequenceComplete() &&
+               !InputLock::MainMenuInputLock().IsLocked();
     }
 
     // Reopens the main menu as a scene switch with that entry source does.
@@ -137,7 +139,8 @@ protected:
         const auto corners = rect.GetWorldCorners();
         const engine::Vector3 middle{(corners[0].x + corners[2].x) / 2.0f, (corners[0].y + corners[2].y) / 2.0f, 0.0f};
         engine::ui::Canvas* canvas = engine::ui::Canvas::FindFor(object);
-        return engine::ui::RectTransformUtility::WorldToScreenPoint(canvas != nullptr ? canvas->RootCanvas().EventCamera() : nullptr, middle);
+        return engine::ui::RectTransformUtility::WorldToScreenPoint(
+            canvas != nullptr ? canvas->RootCanvas().EventCamera() : nullptr, middle);
     }
 
     void Tap(engine::GameObject& object) {

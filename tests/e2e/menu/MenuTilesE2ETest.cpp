@@ -1,14 +1,12 @@
 // The menu tiles' visibility, badges and texts by the player's level, the remote switches and
 // what is stored, on the real main panel.
-#include "tests/e2e/menu/MenuTestApp.h"
-
 #include <functional>
 
 #include "ApplicationScope/Data/ItemType.h"
+#include "ApplicationScope/Managers/DailyPuzzleManager.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "Core/TimeSystem/TimeManager.h"
-#include "ApplicationScope/Managers/DailyPuzzleManager.h"
 #include "MainMenuScope/UI/MainPanel/Views/DailyDashMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/DailyPuzzleMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/FortuneWheelMenuView.h"
@@ -21,6 +19,7 @@
 #include "MainMenuScope/UI/MainPanel/Views/StartLevelMenuView.h"
 #include "engine/loop/Clock.h"
 #include "engine/scene/Transform.h"
+#include "tests/e2e/menu/MenuTestApp.h"
 
 namespace menutest {
 namespace {
@@ -35,8 +34,8 @@ struct TileCase {
     int wheelStart;
     int wheelFree;
     int wheelRewarded;
-    int spinsDone;         // stored count of spins
-    bool spinsDoneToday;   // the stored wheel date is today's (else yesterday's)
+    int spinsDone;        // stored count of spins
+    bool spinsDoneToday;  // the stored wheel date is today's (else yesterday's)
     bool removeAdsActive;
     int firstInterstitialShown;
     int removeAdsBought;
@@ -59,19 +58,21 @@ protected:
         ASSERT_TRUE(StepUntil([&] { return MenuInteractive(); }));
     }
 
-    int TodayKey() const {
-        return DailyPuzzleManager::GetDateKey(engine::DateTimeFromUnixSeconds(TimeManager::GetTimeStatic()));
-    }
+    int TodayKey() const { return DailyPuzzleManager::GetDateKey(engine::DateTimeFromUnixSeconds(TimeManager::GetTimeStatic())); }
 };
 
 TEST_F(MenuTilesE2ETest, EachTileShowsByItsRule) {
     ASSERT_NO_FATAL_FAILURE(BootToMenu());
     const TileCase cases[] = {
-        {"a new player", 1, true, 8, 5, 1, 2, 0, true, true, 0, 0, false, false, Look::Locked, "-", "id_level_number", false, false},
-        {"spins left, free one used", 12, true, 8, 5, 1, 2, 1, true, true, 1, 0, true, true, Look::Active, "2", "id_spin", true, true},
+        {"a new player", 1, true, 8, 5, 1, 2, 0, true, true, 0, 0, false, false, Look::Locked, "-", "id_level_number", false,
+         false},
+        {"spins left, free one used", 12, true, 8, 5, 1, 2, 1, true, true, 1, 0, true, true, Look::Active, "2", "id_spin", true,
+         true},
         {"no spins left today", 12, true, 8, 5, 1, 2, 3, true, false, 1, 0, true, true, Look::Inactive, "", "", false, true},
-        {"yesterday's spins do not count", 12, false, 8, 5, 1, 2, 3, false, true, 1, 1, false, false, Look::Active, "3", "id_free", false, false},
-        {"daily puzzle switched off", 30, false, 8, 5, 0, 1, 0, true, true, 1, 0, true, false, Look::Active, "1", "id_spin", true, true},
+        {"yesterday's spins do not count", 12, false, 8, 5, 1, 2, 3, false, true, 1, 1, false, false, Look::Active, "3",
+         "id_free", false, false},
+        {"daily puzzle switched off", 30, false, 8, 5, 0, 1, 0, true, true, 1, 0, true, false, Look::Active, "1", "id_spin", true,
+         true},
     };
     for (const TileCase& c : cases) {
         Data().SetCurrentLevel(c.level);
@@ -100,7 +101,8 @@ TEST_F(MenuTilesE2ETest, EachTileShowsByItsRule) {
         EXPECT_TRUE(wheel.IsVisible()) << c.name;
         EXPECT_EQ(wheel.GetLook(), c.wheelLook) << c.name;
         const std::string badge = c.wheelBadge;
-        EXPECT_EQ(wheel.IsBadgeShown(), !badge.empty()) << c.name << " badge " << wheel.GetBadgeText() << " look " << static_cast<int>(wheel.GetLook());
+        EXPECT_EQ(wheel.IsBadgeShown(), !badge.empty())
+            << c.name << " badge " << wheel.GetBadgeText() << " look " << static_cast<int>(wheel.GetLook());
         if (!badge.empty() && badge != "-") {
             EXPECT_EQ(wheel.GetBadgeText(), badge) << c.name;
         }

@@ -1,8 +1,6 @@
 // The menu's tutorials on the real menu: when each starts, the spotlight on its tile (raised in
 // place above the popup, the arrow at it, the popup's step), the tap through the pointer path
 // that ends it and stores its progress, and no second showing.
-#include "tests/e2e/menu/MenuTestApp.h"
-
 #include <fmt/format.h>
 
 #include "ApplicationScope/Leaderboard/LeaderboardManager.h"
@@ -11,6 +9,7 @@
 #include "ApplicationScope/Managers/TutorialManager.h"
 #include "ApplicationScope/Managers/TutorialPhaseEnum.h"
 #include "ApplicationScope/SagaJourney/SagaJourneyService.h"
+#include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "Core/ScopeSystem/Data/GameplayTransferData.h"
@@ -24,11 +23,11 @@
 #include "MainMenuScope/UI/MainPanel/Views/LeaderboardMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/SagaJourneyMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/StartLevelMenuView.h"
-#include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "engine/io/Files.h"
 #include "engine/loop/Clock.h"
-#include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/SpriteRegistry.h"
+#include "engine/ui/SpriteRenderer.h"
+#include "tests/e2e/menu/MenuTestApp.h"
 
 namespace menutest {
 namespace {
@@ -60,7 +59,9 @@ protected:
     LeaderboardManager& Leaderboard() const { return *_app->GetDependencyInjector().GetDependency<LeaderboardManager>(); }
     int Stored(int key) const { return Data().GetPlayerConfig(key); }
     engine::Transform* AnimationLayer() const { return &UI().GetLayerParent(UISortingLayer::Animation)->GetTransform(); }
-    static engine::ui::RectTransform& RectOf(engine::Component& view) { return *engine::ui::RectTransform::Of(view.GetGameObject()); }
+    static engine::ui::RectTransform& RectOf(engine::Component& view) {
+        return *engine::ui::RectTransform::Of(view.GetGameObject());
+    }
     static engine::Vector3 Centre(engine::Component& view) {
         engine::ui::Canvas::ForceUpdateCanvases();
         return RectOf(view).WorldCenter();
@@ -95,7 +96,8 @@ TEST_F(MenuTutorialsE2ETest, TheDailyTileIsSpotlightedInPlaceAndItsTapOpensTheDa
     ASSERT_NO_FATAL_FAILURE(BootToMenu());
     ASSERT_NO_FATAL_FAILURE(OpenMenu("ingame_back_to_menu"));
     DailyPuzzleMenuView& daily = *View().GetDailyPuzzleMenuView();
-    ASSERT_TRUE(StepUntil([&] { return Tutorials().IsDailyPuzzleButtonTutorialActive(); }, 600)) << "the daily tutorial never started";
+    ASSERT_TRUE(StepUntil([&] { return Tutorials().IsDailyPuzzleButtonTutorialActive(); }, 600))
+        << "the daily tutorial never started";
     EXPECT_TRUE(Panel().IsShowHideSequenceComplete()) << "it waits for the tiles to pop in";
     engine::Transform* parentBefore = daily.GetTransform().Parent();
     const int siblingBefore = daily.GetTransform().GetSiblingIndex();
@@ -212,7 +214,8 @@ TEST_F(MenuTutorialsE2ETest, LeavingTheMenuWhileATutorialStartsShowsNothingStore
                  Tutorial().ShownPopupOpenData()->Step == TutorialPopupStep::DailyPuzzleButtonInfo);
     EXPECT_TRUE(daily.IsParentLayoutGroupEnabled()) << "the column has its tile back";
     EXPECT_NE(daily.GetTransform().Parent(), AnimationLayer());
-    EXPECT_EQ(Stored(Keys::DAILY_PUZZLE_TUTORIAL_STEP_KEY), static_cast<int>(DailyPuzzleTutorialStep::ButtonIntro)) << "nothing stored";
+    EXPECT_EQ(Stored(Keys::DAILY_PUZZLE_TUTORIAL_STEP_KEY), static_cast<int>(DailyPuzzleTutorialStep::ButtonIntro))
+        << "nothing stored";
     EXPECT_FALSE(InputLock::MainMenuInputLock().IsLocked());
 }
 
@@ -280,7 +283,8 @@ TEST_F(MenuTutorialsE2ETest, TheSagaTileTutorialWaitsForAMidwayDailyTutorialAndI
 
     Data().UpdatePlayerConfig(Keys::DAILY_PUZZLE_TUTORIAL_STEP_KEY, static_cast<int>(DailyPuzzleTutorialStep::Completed));
     ASSERT_NO_FATAL_FAILURE(OpenMenu("ingame_back_to_menu"));
-    ASSERT_TRUE(StepUntil([&] { return Tutorials().IsSagaJourneyButtonTutorialActive(); }, 600)) << "the saga tutorial never started";
+    ASSERT_TRUE(StepUntil([&] { return Tutorials().IsSagaJourneyButtonTutorialActive(); }, 600))
+        << "the saga tutorial never started";
     engine::Transform* parentBefore = tile.GetTransform().Parent();
     const int siblingBefore = tile.GetTransform().GetSiblingIndex();
     const engine::Vector3 centreBefore = Centre(tile);

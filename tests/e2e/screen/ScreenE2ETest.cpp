@@ -2,13 +2,6 @@
 // input path: tutorial cards, praise and the win ribbon keep the tiles and word rows they talk
 // about in sight, effects stay the size of what they decorate, texts fit their boxes without
 // breaking a word, and buttons answer. Run at the window's default size and at 9:16 and 9:21.
-#include <gtest/gtest.h>
-
-#include "tests/support/HeadlessDevice.h"
-#include "tests/support/ScreenCheck.h"
-
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -16,6 +9,9 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include "ApplicationScope/ApplicationScope.h"
 #include "ApplicationScope/Managers/TutorialManager.h"
@@ -60,6 +56,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/SpriteRenderer.h"
+#include "tests/support/HeadlessDevice.h"
+#include "tests/support/ScreenCheck.h"
 
 namespace {
 
@@ -203,7 +201,8 @@ protected:
         const ScreenCheck screen = ScreenCheck::Capture();
         const auto card = screen.UnderName("TutorialPanel");
         ASSERT_FALSE(card.empty()) << where << ": the tutorial card was not drawn";
-        Report(where, screen.Covering("tutorial card", card, Join({Tiles(screen), Rows(screen), Pointers(screen), Preview(screen)})),
+        Report(where,
+               screen.Covering("tutorial card", card, Join({Tiles(screen), Rows(screen), Pointers(screen), Preview(screen)})),
                screen);
         const ProtectedArea text = ScreenCheck::Bounds("card text", screen.UnderName("TutorialText"));
         Report(where, screen.Covering("Got it button", screen.UnderName("GotItButton"), {text}), screen);
@@ -224,11 +223,13 @@ protected:
         std::vector<ProtectedArea> rows;
         for (ProtectedArea& row : Rows(screen)) {
             const bool resting = std::any_of(restingRows.begin(), restingRows.end(), [&row](const ProtectedArea& rest) {
-                return rest.name == row.name && std::abs(rest.box.top - row.box.top) < 2.0f && std::abs(rest.box.Height() - row.box.Height()) < 2.0f;
+                return rest.name == row.name && std::abs(rest.box.top - row.box.top) < 2.0f &&
+                       std::abs(rest.box.Height() - row.box.Height()) < 2.0f;
             });
             if (!won || resting) rows.push_back(std::move(row));
         }
-        Report(where, screen.Covering(won ? "win ribbon" : "praise ribbon", ribbon, won ? rows : Join({rows, Tiles(screen)})), screen);
+        Report(where, screen.Covering(won ? "win ribbon" : "praise ribbon", ribbon, won ? rows : Join({rows, Tiles(screen)})),
+               screen);
         CheckCommon(where, screen);
         ++_ribbonsChecked;
     }
@@ -237,7 +238,8 @@ protected:
         const ScreenCheck screen = ScreenCheck::Capture();
         const auto notice = screen.UnderName("NoThreeLetterNotification");
         if (notice.empty()) return;
-        Report(where, screen.Covering("no-3-letter notice", notice, Join({Preview(screen), Rows(screen), Tiles(screen)})), screen);
+        Report(where, screen.Covering("no-3-letter notice", notice, Join({Preview(screen), Rows(screen), Tiles(screen)})),
+               screen);
         Report(where, screen.Dimmed("no-3-letter notice", notice), screen);
     }
 
@@ -259,7 +261,8 @@ protected:
                 const float gap = std::round(plates[i].left) - std::round(plates[i - 1].right);
                 if (gap < 1.0f) {
                     faults.push_back(fmt::format("answer slots of {} run together ({:.1f} px apart)",
-                                                 ScreenCheck::PathOf(row->GetGameObject()), plates[i].left - plates[i - 1].right));
+                                                 ScreenCheck::PathOf(row->GetGameObject()),
+                                                 plates[i].left - plates[i - 1].right));
                     break;
                 }
             }
@@ -360,8 +363,8 @@ protected:
         const engine::Vector3 middle{(corners[0].x + corners[2].x) / 2.0f, (corners[0].y + corners[2].y) / 2.0f,
                                      (corners[0].z + corners[2].z) / 2.0f};
         engine::ui::Canvas* canvas = engine::ui::Canvas::FindFor(object);
-        return engine::ui::RectTransformUtility::WorldToScreenPoint(canvas != nullptr ? canvas->RootCanvas().EventCamera() : nullptr,
-                                                                    middle);
+        return engine::ui::RectTransformUtility::WorldToScreenPoint(
+            canvas != nullptr ? canvas->RootCanvas().EventCamera() : nullptr, middle);
     }
 
     // Every tutorial card that shows is checked once it has settled, and dismissed when it waits
@@ -380,10 +383,12 @@ protected:
             const TutorialPopupStep before = data != nullptr ? data->Step : TutorialPopupStep::ForcedSwipeWord;
             Tap(ScreenPointOf(gotIt->GetGameObject()));
             // Got it ends its step: the card goes, or shows the step that follows.
-            StepUntil([&] {
-                TutorialPopupController* now = TutorialCard();
-                return now == nullptr || now->GetTutorialOpenData() == nullptr || now->GetTutorialOpenData()->Step != before;
-            }, 120);
+            StepUntil(
+                [&] {
+                    TutorialPopupController* now = TutorialCard();
+                    return now == nullptr || now->GetTutorialOpenData() == nullptr || now->GetTutorialOpenData()->Step != before;
+                },
+                120);
         }
     }
 
@@ -482,15 +487,18 @@ TEST_P(ScreenE2ETest, TheLoadingScreenHasItsBackgroundBarAndWholeWordsAndNoMenuS
             CheckCommon(fmt::format("loading frame {}", frame), screen);
             const ProtectedArea background = ScreenCheck::Bounds("background", screen.UnderName("LoadingBackground"));
             EXPECT_TRUE(background.box.valid && background.box.Area() >= 0.99f * screen.Width() * screen.Height())
-                << "the loading screen has no background\n" << screen.Listing();
-            EXPECT_FALSE(screen.UnderName("LoadingBarFill").empty() && frame > 5) << "the loading bar draws no fill\n" << screen.Listing();
+                << "the loading screen has no background\n"
+                << screen.Listing();
+            EXPECT_FALSE(screen.UnderName("LoadingBarFill").empty() && frame > 5) << "the loading bar draws no fill\n"
+                                                                                  << screen.Listing();
         }
         // A first launch goes straight into level 1: the menu never shows on the way (drawn
         // behind the loading screen's background is out of sight).
         const ProtectedArea cover = ScreenCheck::Bounds("loading background", screen.UnderName("LoadingBackground"));
         bool menuSeen = false;
         for (const DrawnItem* item : menu) {
-            const bool hidden = cover.box.valid && cover.drawnAt > item->index && cover.box.Area() >= 0.99f * screen.Width() * screen.Height();
+            const bool hidden =
+                cover.box.valid && cover.drawnAt > item->index && cover.box.Area() >= 0.99f * screen.Width() * screen.Height();
             menuSeen = menuSeen || (!hidden && item->maxAlpha > 0.05f);
         }
         EXPECT_FALSE(menuSeen) << "frame " << frame << ": the main menu shows before level 1\n" << screen.Listing();
@@ -506,7 +514,8 @@ TEST_P(ScreenE2ETest, TheFirstLevelsKeepTheirTilesAndRowsInSight) {
     constexpr int LAST_LEVEL = 21;
     Boot();
     for (int level = 1; level <= LAST_LEVEL; ++level) {
-        ASSERT_TRUE(StepUntil([&] { return LevelRunning() || MenuOffersPlay(); })) << "level " << level << ": no level and no way on";
+        ASSERT_TRUE(StepUntil([&] { return LevelRunning() || MenuOffersPlay(); }))
+            << "level " << level << ": no level and no way on";
         if (!LevelRunning()) {
             ASSERT_NO_FATAL_FAILURE(TapPlay());
         }

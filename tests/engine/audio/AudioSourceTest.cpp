@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <array>
 #include <filesystem>
 #include <map>
+
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include "engine/EngineFixture.h"
@@ -24,7 +24,10 @@ namespace {
 // What a backend would be told, by voice.
 class FakeOutput : public engine::AudioOutput {
 public:
-    void StartVoice(const engine::AudioVoice& voice) override { live[voice.id] = voice; ++starts; }
+    void StartVoice(const engine::AudioVoice& voice) override {
+        live[voice.id] = voice;
+        ++starts;
+    }
     void StopVoice(uint64_t id) override { live.erase(id); }
     void PauseVoice(uint64_t id, bool paused) override { pausedIds[id] = paused; }
     void SetVoiceVolume(uint64_t id, float volume) override { live[id].volume = volume; }
@@ -212,8 +215,9 @@ namespace {
 
 // 16-bit stereo, 4 frames at 8 kHz.
 std::vector<uint8_t> SmallWav() {
-    std::vector<uint8_t> wav = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
-                                1, 0, 2, 0, 0x40, 0x1F, 0, 0, 0, 0x7D, 0, 0, 4, 0, 16, 0, 'd', 'a', 't', 'a', 16, 0, 0, 0};
+    std::vector<uint8_t> wav = {'R', 'I', 'F', 'F', 0,  0, 0,   0,   'W', 'A',  'V',  'E', 'f', 'm', 't',
+                                ' ', 16,  0,   0,   0,  1, 0,   2,   0,   0x40, 0x1F, 0,   0,   0,   0x7D,
+                                0,   0,   4,   0,   16, 0, 'd', 'a', 't', 'a',  16,   0,   0,   0};
     for (int i = 0; i < 8; ++i) {
         int16_t v = static_cast<int16_t>(i * 1000 - 4000);
         wav.push_back(static_cast<uint8_t>(v & 0xFF));

@@ -1,13 +1,12 @@
-#include "engine/core/MainThreadDispatcher.h"
-
-#include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/core/EngineLog.h"
+#include "engine/core/MainThreadDispatcher.h"
 
 namespace {
 

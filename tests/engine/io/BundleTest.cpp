@@ -1,15 +1,14 @@
-#include "engine/io/Bundle.h"
-
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "support/TempDir.h"
+#include <gtest/gtest.h>
+
+#include "engine/io/Bundle.h"
 #include "engine/io/BundleCache.h"
 #include "engine/io/Files.h"
+#include "support/TempDir.h"
 
 using engine::io::Bundle;
 using engine::io::BundleCache;
@@ -33,8 +32,7 @@ std::vector<Bundle::Asset> SampleAssets() {
 
 void ExpectSampleContents(const Bundle& bundle) {
     const auto assets = SampleAssets();
-    EXPECT_EQ(bundle.AssetNames(), (std::vector<std::string>{"english.txt", "turkish.txt", "sprites/bg_3.png",
-                                                             "empty.bin"}));
+    EXPECT_EQ(bundle.AssetNames(), (std::vector<std::string>{"english.txt", "turkish.txt", "sprites/bg_3.png", "empty.bin"}));
     EXPECT_EQ(bundle.LoadText("english.txt"), "HELLO=Merhaba\nPLAY=Play");
     EXPECT_EQ(bundle.LoadText("turkish.txt"), "OYNA=Oyna \xC4\xB0");
     EXPECT_EQ(bundle.LoadBytes("sprites/bg_3.png"), assets[2].second);
@@ -142,7 +140,7 @@ TEST(Bundle, EntriesPastTheSizeOfTheirKindRefuseTheBundle) {
         const char* name;
         uint64_t size;
         bool opens;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {"bg.png", Bundle::MAX_PICTURE_ASSET_SIZE, true},
         {"bg.PNG", Bundle::MAX_PICTURE_ASSET_SIZE + 1, false},
@@ -161,7 +159,8 @@ TEST(Bundle, EntriesPastTheSizeOfTheirKindRefuseTheBundle) {
     }
     // Entries each within their kind but together past the bundle's total.
     std::vector<Bundle::Asset> many;
-    for (int i = 0; i < 5; ++i) many.emplace_back("bg" + std::to_string(i) + ".png", std::vector<uint8_t>(Bundle::MAX_PICTURE_ASSET_SIZE));
+    for (int i = 0; i < 5; ++i)
+        many.emplace_back("bg" + std::to_string(i) + ".png", std::vector<uint8_t>(Bundle::MAX_PICTURE_ASSET_SIZE));
     EXPECT_FALSE(Bundle::OpenBytes(*Bundle::Pack(many)));
 }
 

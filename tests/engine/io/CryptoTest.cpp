@@ -1,9 +1,9 @@
-#include "engine/io/Crypto.h"
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
+#include "engine/io/Crypto.h"
 
 using engine::io::Crypto;
 
@@ -54,8 +54,7 @@ TEST(Crypto, AesRefusesBadSizesAndBadPadding) {
 
 TEST(Crypto, DigestsMatchKnownValues) {
     EXPECT_EQ(Crypto::Sha1Hex(std::string_view("abc")), "a9993e364706816aba3e25717850c26c9cd0d89d");
-    EXPECT_EQ(Crypto::Sha256Hex(std::string_view("abc")),
-              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(Crypto::Sha256Hex(std::string_view("abc")), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
     EXPECT_EQ(Crypto::Md5Hex(std::string_view("")), "d41d8cd98f00b204e9800998ecf8427e");
     EXPECT_EQ(Crypto::Hash128Hex("abc"), "ba7816bf8f01cfea414140de5dae2223");
 }

@@ -1,12 +1,11 @@
-#include "engine/io/Files.h"
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 
-#include <string>
-#include <vector>
-
+#include "engine/io/Files.h"
 #include "support/TempDir.h"
 
 using engine::io::Files;
@@ -61,7 +60,7 @@ TEST(Files, AFailedWriteLeavesTheOldFileAndNoTempFile) {
     ASSERT_TRUE(Files::WriteAllText(target, "old contents"));
 
     // Cap the file size so that the write itself fails half-way.
-    struct rlimit old{};
+    struct rlimit old {};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
     auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
     struct rlimit capped = old;

@@ -1,7 +1,6 @@
-#include "engine/io/FolderLock.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/io/FolderLock.h"
 #include "support/TempDir.h"
 
 using engine::io::FolderLock;

@@ -1,10 +1,10 @@
-#include "engine/io/Gzip.h"
-
-#include <gtest/gtest.h>
-
 #include <random>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/io/Gzip.h"
 
 using engine::io::Gzip;
 

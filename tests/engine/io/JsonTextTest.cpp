@@ -1,8 +1,8 @@
-#include "engine/io/JsonText.h"
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include "engine/io/JsonText.h"
 
 using engine::io::DescribeJson;
 using engine::io::JsonNestingDepth;

@@ -1,16 +1,7 @@
-#include "engine/io/Prefs.h"
-
-#include <gtest/gtest.h>
-#include <signal.h>
-#include <sqlite3.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <algorithm>
 #include <functional>
 #include <map>
 #include <random>
@@ -18,9 +9,17 @@
 #include <thread>
 #include <vector>
 
-#include "support/TempDir.h"
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "engine/core/EngineLog.h"
 #include "engine/io/Files.h"
+#include "engine/io/Prefs.h"
+#include "support/TempDir.h"
 
 extern char** environ;
 
@@ -48,8 +47,10 @@ std::string Payload(int counter) {
         Prefs::SetString("payload", Payload(counter));
         Prefs::SetFloat("half", static_cast<float>(counter) / 2.0f);
         for (int k = 0; k < CHILD_KEYS; ++k) Prefs::SetInt("k" + std::to_string(k), counter);
-        if (counter % 7 == 0) Prefs::DeleteKey("sometimes");
-        else Prefs::SetInt("sometimes", counter);
+        if (counter % 7 == 0)
+            Prefs::DeleteKey("sometimes");
+        else
+            Prefs::SetInt("sometimes", counter);
         if (!Prefs::Save()) ::_exit(4);
         if (::write(fd, &counter, sizeof counter) != sizeof counter) ::_exit(5);
     }
@@ -424,10 +425,14 @@ private:
             m.xShmMap = [](sqlite3_file* f, int pg, int size, int extend, void volatile** p) {
                 return Real(f)->pMethods->xShmMap(Real(f), pg, size, extend, p);
             };
-            m.xShmLock = [](sqlite3_file* f, int offset, int n, int flags) { return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags); };
+            m.xShmLock = [](sqlite3_file* f, int offset, int n, int flags) {
+                return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags);
+            };
             m.xShmBarrier = [](sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); };
             m.xShmUnmap = [](sqlite3_file* f, int del) { return Real(f)->pMethods->xShmUnmap(Real(f), del); };
-            m.xFetch = [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) { return Real(f)->pMethods->xFetch(Real(f), o, n, p); };
+            m.xFetch = [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) {
+                return Real(f)->pMethods->xFetch(Real(f), o, n, p);
+            };
             m.xUnfetch = [](sqlite3_file* f, sqlite3_int64 o, void* p) { return Real(f)->pMethods->xUnfetch(Real(f), o, p); };
             return m;
         }();
@@ -491,8 +496,7 @@ TEST(PrefsCrash, KilledWriterNeverLosesOrTearsACommit) {
         const int commitsBeforeKill = std::uniform_int_distribution<int>(1, 60)(rng);
         int reported = lastSeen;
         int value = 0;
-        for (int n = 0; n < commitsBeforeKill && ::read(fds[0], &value, sizeof value) == sizeof value; ++n)
-            reported = value;
+        for (int n = 0; n < commitsBeforeKill && ::read(fds[0], &value, sizeof value) == sizeof value; ++n) reported = value;
         std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 4000)(rng)));
         ::kill(pid, SIGKILL);
         int status = 0;

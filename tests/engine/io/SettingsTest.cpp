@@ -1,12 +1,11 @@
-#include "engine/io/Settings.h"
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
-#include "tests/support/ShippedAssets.h"
-#include <cstdlib>
-
-#include "support/TempDir.h"
 #include "engine/io/Files.h"
+#include "engine/io/Settings.h"
+#include "support/TempDir.h"
+#include "tests/support/ShippedAssets.h"
 
 using engine::io::Files;
 using engine::io::Settings;

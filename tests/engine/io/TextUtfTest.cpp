@@ -1,8 +1,8 @@
-#include "engine/io/TextUtf.h"
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include "engine/io/TextUtf.h"
 
 namespace text = engine::text;
 

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "../EngineFixture.h"
 #include "engine/core/MainThreadDispatcher.h"

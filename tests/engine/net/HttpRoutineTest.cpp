@@ -1,16 +1,16 @@
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <string>
 #include <thread>
 
+#include <gtest/gtest.h>
+
 #include "engine/loop/FrameLoop.h"
 #include "engine/loop/Time.h"
-#include "engine/platform/headless/HeadlessBackend.h"
-#include "engine/scene/Scene.h"
 #include "engine/net/Http.h"
 #include "engine/net/HttpWait.h"
+#include "engine/platform/headless/HeadlessBackend.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "support/TestHttpServer.h"
 
 namespace {

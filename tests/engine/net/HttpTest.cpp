@@ -1,14 +1,13 @@
-#include "engine/net/Http.h"
-
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/core/EngineLog.h"
+#include "engine/net/Http.h"
 #include "support/TestHttpServer.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "../EngineFixture.h"
 #include "engine/platform/Device.h"
@@ -20,7 +20,7 @@ TEST_F(PlatformTest, AScriptedDragGoesThroughEveryTouchPhase) {
         TouchPhase phase;
         float x;
         bool down, held, up;
-    // clang-format off
+        // clang-format off
     } expected[] = {
         {1, TouchPhase::Began, 100, true, true, false},
         {1, TouchPhase::Moved, 200, false, true, false},

@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <map>
 #include <ostream>
@@ -7,6 +5,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "../EngineFixture.h"
 #include "engine/scene/GameObject.h"
@@ -103,9 +103,9 @@ struct Context {
 
 struct RoutineCase {
     const char* name;
-    std::function<void(Context&)> start;                        // before the first frame
-    std::map<int, std::function<void(Context&)>> before;        // before frame N is stepped
-    std::vector<std::pair<int, std::string>> expected;          // log after N frames
+    std::function<void(Context&)> start;                  // before the first frame
+    std::map<int, std::function<void(Context&)>> before;  // before frame N is stepped
+    std::vector<std::pair<int, std::string>> expected;    // log after N frames
 };
 
 void PrintTo(const RoutineCase& c, std::ostream* os) { *os << c.name; }

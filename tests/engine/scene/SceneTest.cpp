@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "../EngineFixture.h"
 #include "engine/scene/GameObject.h"
@@ -255,7 +255,7 @@ TEST_F(SceneTest, LookupsRespectActivityAsAsked) {
     EXPECT_EQ(GameObject::Find("Hidden"), nullptr);         // inactive objects are not found
     EXPECT_EQ(root.FindChild("Hidden"), &hidden);           // unless looked up below a parent
     EXPECT_EQ(root.FindChild("Panel/Button"), &button);
-    EXPECT_EQ(root.FindChild("Button"), nullptr);           // one level per path part
+    EXPECT_EQ(root.FindChild("Button"), nullptr);  // one level per path part
     EXPECT_EQ(root.FindDescendant("Button"), &button);
     EXPECT_EQ(Scene::FindObjectsOfType<Recorder>(true).size(), 3u);
 }

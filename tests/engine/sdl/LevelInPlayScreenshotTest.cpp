@@ -1,7 +1,4 @@
 #ifdef LETTERBREAK_HAS_SDL
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,9 +6,12 @@
 #include <sstream>
 #include <string>
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "LetterbreakPaths.h"
 #include "SdlTestSupport.h"
 #include "engine/platform/sdl/SdlPng.h"
-#include "LetterbreakPaths.h"
 
 namespace {
 
@@ -82,8 +82,8 @@ TEST(LevelInPlayScreenshotTest, FirstLevelBoardIsDrawnUnderXvfb) {
     const std::string command =
         "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8 SDL_AUDIODRIVER=dummy "
         "xvfb-run -a -s '-screen 0 1280x1024x24' '" +
-        binary.string() + "' --frames 150 --screenshot '" + png.string() + "' --data-dir '" + (dir / "data").string() +
-        "' >'" + log.string() + "' 2>&1";
+        binary.string() + "' --frames 150 --screenshot '" + png.string() + "' --data-dir '" + (dir / "data").string() + "' >'" +
+        log.string() + "' 2>&1";
     const int status = std::system(command.c_str());
     std::stringstream out;
     out << std::ifstream(log).rdbuf();

@@ -1,11 +1,11 @@
 #ifdef LETTERBREAK_HAS_SDL
-#include "engine/platform/sdl/SdlAudioOutput.h"
-
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+
+#include <gtest/gtest.h>
+
+#include "engine/platform/sdl/SdlAudioOutput.h"
 
 using engine::AudioClip;
 using engine::AudioVoice;
@@ -23,7 +23,8 @@ protected:
         ASSERT_NE(output, nullptr) << error;
     }
     static engine::AudioClipPtr Tone(float seconds, int rate = 22050, int channels = 1) {
-        std::vector<int16_t> samples(static_cast<size_t>(seconds * static_cast<float>(rate)) * static_cast<size_t>(channels), 1000);
+        std::vector<int16_t> samples(static_cast<size_t>(seconds * static_cast<float>(rate)) * static_cast<size_t>(channels),
+                                     1000);
         return std::make_shared<const AudioClip>("tone", rate, channels, std::move(samples));
     }
     static AudioVoice Voice(uint64_t id, engine::AudioClipPtr clip, bool loop = false) {

@@ -1,15 +1,14 @@
 #ifdef LETTERBREAK_HAS_SDL
-#include "engine/platform/sdl/SdlBackend.h"
-
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
+
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/sdl/SdlBackend.h"
 #include "engine/platform/sdl/SdlPng.h"
 #include "engine/platform/sdl/SdlSyntheticInput.h"
 #include "engine/ui/FontMetrics.h"

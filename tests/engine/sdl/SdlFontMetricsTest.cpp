@@ -1,7 +1,7 @@
 #ifdef LETTERBREAK_HAS_SDL
-#include "engine/platform/sdl/SdlFontMetrics.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/platform/sdl/SdlFontMetrics.h"
 
 namespace {
 

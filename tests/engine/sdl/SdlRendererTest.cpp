@@ -1,19 +1,17 @@
 #ifdef LETTERBREAK_HAS_SDL
-#include "engine/platform/sdl/SdlRenderer.h"
-
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include "SdlTestSupport.h"
 #include "engine/io/Files.h"
 #include "engine/platform/sdl/SdlFontMetrics.h"
 #include "engine/platform/sdl/SdlOffscreen.h"
+#include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/ui/SpriteRegistry.h"
 
 using engine::Vector2;
@@ -174,7 +172,8 @@ TEST_F(SdlRendererTest, ScaledNeighbouringQuadsLeaveNoSeams) {
         list.AddQuad("white", corners, uvs, RED, {}, 0, 0, ++source);
     }
     const RgbaImage image = Draw();
-    for (int x = 0; x < 148; ++x) EXPECT_TRUE(Near(image.At(x, 20), 0xFF0000FF)) << "gap at x = " << x << ": " << std::hex << image.At(x, 20);
+    for (int x = 0; x < 148; ++x)
+        EXPECT_TRUE(Near(image.At(x, 20), 0xFF0000FF)) << "gap at x = " << x << ": " << std::hex << image.At(x, 20);
 }
 
 TEST_F(SdlRendererTest, BadRangesAreSkippedNotRead) {
@@ -212,7 +211,7 @@ TEST_F(SdlTextTest, GlyphInkSitsOnTheBaselineInsideItsAdvance) {
     const auto box = Ink(Draw());
     EXPECT_GE(box[0], 10);
     EXPECT_LE(box[2], 10 + static_cast<int>(std::ceil(metrics->Advance(U'H', 32, 400))));
-    EXPECT_NEAR(box[3], 40, 1);  // H has no descender
+    EXPECT_NEAR(box[3], 40, 1);               // H has no descender
     EXPECT_NEAR(40 - box[1], 0.73f * 32, 3);  // cap height of DejaVu Sans
     EXPECT_EQ(target->Stats().glyphs, 1);
 }
@@ -242,9 +241,9 @@ TEST_F(SdlTextTest, GlyphGradientAndOwnAngleApply) {
     DrawGlyph glyph;
     glyph.codePoint = U'I';
     glyph.origin = {20, 20};
-    glyph.color = RED;           // top of the glyph box
-    glyph.colorBottom = BLUE;    // baseline side
-    glyph.angle = 45.0f;         // with the command's 45: a quarter turn
+    glyph.color = RED;         // top of the glyph box
+    glyph.colorBottom = BLUE;  // baseline side
+    glyph.angle = 45.0f;       // with the command's 45: a quarter turn
     list.AddGlyph(glyph);
     const RgbaImage image = Draw();
     const auto box = Ink(image);

@@ -1,12 +1,11 @@
 #ifdef LETTERBREAK_HAS_SDL
-#include "engine/platform/sdl/SpriteRasterizer.h"
-
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <limits>
 
+#include <gtest/gtest.h>
+
 #include "SdlTestSupport.h"
+#include "engine/platform/sdl/SpriteRasterizer.h"
 
 using engine::platform::sdl::RgbaImage;
 using engine::platform::sdl::SpriteRasterizer;
@@ -42,7 +41,8 @@ struct ShapeCase {
 };
 
 uint32_t At(const RgbaImage& image, float u, float v) {
-    return image.At(static_cast<int>(u * static_cast<float>(image.width)), static_cast<int>(v * static_cast<float>(image.height)));
+    return image.At(static_cast<int>(u * static_cast<float>(image.width)),
+                    static_cast<int>(v * static_cast<float>(image.height)));
 }
 
 TEST(SpriteRasterizerTest, ShapesPutTheirColoursWhereTheRecipeSays) {
@@ -79,8 +79,8 @@ TEST(SpriteRasterizerTest, ShapesPutTheirColoursWhereTheRecipeSays) {
 TEST(SpriteRasterizerTest, GemShowsFacetsInsideItsOutline) {
     SpriteRecipe gem = Recipe(SpriteShape::Gem);
     const RgbaImage image = SpriteRasterizer::Rasterize(gem, 120, 120);
-    const uint32_t table = At(image, 0.5f, 0.2f);     // lightened top face
-    const uint32_t facet = At(image, 0.3f, 0.5f);     // fill mixed with the secondary
+    const uint32_t table = At(image, 0.5f, 0.2f);  // lightened top face
+    const uint32_t facet = At(image, 0.3f, 0.5f);  // fill mixed with the secondary
     EXPECT_EQ(Alpha(table), 255);
     EXPECT_GT(Green(table), 60);
     EXPECT_GT(Blue(facet), 60);

@@ -1,7 +1,4 @@
 #ifdef LETTERBREAK_HAS_SDL
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,9 +8,12 @@
 #include <sstream>
 #include <string>
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "LetterbreakPaths.h"
 #include "SdlTestSupport.h"
 #include "engine/platform/sdl/SdlPng.h"
-#include "LetterbreakPaths.h"
 
 namespace {
 
@@ -36,9 +36,10 @@ TEST(WindowScreenshotTest, DemoScreenUnderXvfbIsDrawn) {
     std::filesystem::create_directories(dir);
     const auto png = dir / "demo.png";
     const auto log = dir / "out.txt";
-    const std::string command = "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x1024x24' '" +
-                                binary.string() + "' --demo --frames 10 --screenshot '" + png.string() +
-                                "' --data-dir '" + (dir / "data").string() + "' >'" + log.string() + "' 2>&1";
+    const std::string command =
+        "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x1024x24' '" +
+        binary.string() + "' --demo --frames 10 --screenshot '" + png.string() + "' --data-dir '" + (dir / "data").string() +
+        "' >'" + log.string() + "' 2>&1";
     const int status = std::system(command.c_str());
     std::stringstream out;
     out << std::ifstream(log).rdbuf();

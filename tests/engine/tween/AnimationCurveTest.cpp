@@ -29,7 +29,8 @@ TEST(AnimationCurveTest, WeightedKeysSolveTheBezierForTime) {
     for (float t : {0.1f, 0.3f, 0.5f, 0.7f, 0.9f}) EXPECT_NEAR(weighted.Evaluate(t), hermite.Evaluate(t), 1e-4f) << t;
 
     // Short handles: at u = 0.5 both x and y are the control-point averages.
-    AnimationCurve shortHandles{Keyframe(0, 0, 2, 2, 0, 0.1f, WeightedMode::Out), Keyframe(1, 1, 0, 0, 0.1f, 0, WeightedMode::In)};
+    AnimationCurve shortHandles{Keyframe(0, 0, 2, 2, 0, 0.1f, WeightedMode::Out),
+                                Keyframe(1, 1, 0, 0, 0.1f, 0, WeightedMode::In)};
     EXPECT_NEAR(shortHandles.Evaluate(0.5f), 0.575f, 1e-4f);
 
     // A weight on one side only: the other side stays at 1/3.

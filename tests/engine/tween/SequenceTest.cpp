@@ -101,8 +101,8 @@ TEST_F(SequenceTest, CallbacksFireInTimelineOrder) {
     Step(0.1f);
     EXPECT_EQ(log, (std::vector<std::string>{"seq start", "at 0", "a start"}));
     Step(2.0f);  // one long step still passes everything in order
-    EXPECT_EQ(log, (std::vector<std::string>{"seq start", "at 0", "a start", "a complete", "at 0.5", "b complete",
-                                             "seq complete", "seq kill"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"seq start", "at 0", "a start", "a complete", "at 0.5", "b complete", "seq complete",
+                                             "seq kill"}));
 }
 
 TEST_F(SequenceTest, KillCompletingRunsWhatRemainsAndPlainKillRunsNothing) {

@@ -75,9 +75,8 @@ TEST_F(TweenTest, LoopTypes) {
         float expected;
     };
     const Case cases[] = {
-        {LoopType::Restart, 1.25f, 0.25f},     {LoopType::Restart, 1.75f, 0.75f},
-        {LoopType::Yoyo, 1.25f, 0.75f},        {LoopType::Yoyo, 1.75f, 0.25f},
-        {LoopType::Incremental, 1.25f, 1.25f}, {LoopType::Incremental, 2.5f, 2.0f},
+        {LoopType::Restart, 1.25f, 0.25f}, {LoopType::Restart, 1.75f, 0.75f},     {LoopType::Yoyo, 1.25f, 0.75f},
+        {LoopType::Yoyo, 1.75f, 0.25f},    {LoopType::Incremental, 1.25f, 1.25f}, {LoopType::Incremental, 2.5f, 2.0f},
     };
     for (const auto& c : cases) {
         Tweens::Clear();

@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
-#include "engine/ui/Animator.h"
+#include <gtest/gtest.h>
+
 #include "UiFixture.h"
+#include "engine/ui/Animator.h"
 
 using engine::ui::Animator;
 

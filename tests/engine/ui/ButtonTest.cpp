@@ -1,10 +1,9 @@
-#include "engine/ui/Button.h"
-
 #include <gtest/gtest.h>
 
+#include "UiFixture.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
-#include "UiFixture.h"
 
 namespace {
 

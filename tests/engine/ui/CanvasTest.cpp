@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/ui/CanvasGroup.h"
 #include "UiFixture.h"
+#include "engine/ui/CanvasGroup.h"
 
 using engine::Vector2;
 using engine::ui::Canvas;
@@ -70,8 +70,9 @@ TEST_F(CanvasTest, NestedCanvasSortsWithItsRootUnlessItOverrides) {
 }
 
 TEST_F(CanvasTest, SortingLayersRunFromBackgroundThroughBoardToTheUiStack) {
-    const char* order[] = {"Default", "Background", "Board", "PanelOverlay", "Panel", "UIEffects", "FullScreenPopup",
-                           "Overlay", "Popup", "UpperOverlay", "Animation", "Loading", "BannerBackground"};
+    const char* order[] = {"Default",   "Background",      "Board",           "PanelOverlay", "Panel",
+                           "UIEffects", "FullScreenPopup", "Overlay",         "Popup",        "UpperOverlay",
+                           "Animation", "Loading",         "BannerBackground"};
     for (int i = 0; i < 13; ++i) EXPECT_EQ(engine::ui::SortingLayers::IndexOf(order[i]), i) << order[i];
     EXPECT_EQ(engine::ui::SortingLayers::IndexOf("NoSuchLayer"), 0);
     EXPECT_TRUE(Logged("NoSuchLayer"));

@@ -1,17 +1,17 @@
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "UiFixture.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
-#include "UiFixture.h"
 
 using engine::Vector2;
 using engine::ui::DrawKind;
@@ -80,8 +80,8 @@ TEST_F(DrawListTest, OneOrderAcrossCanvasesAndWorldSprites) {
     Image& backgroundImage = MakeImage("background image", &backgroundObject, {10, 10});
 
     const DrawList& list = Build();
-    const std::vector<uint32_t> expected = {backgroundImage.InstanceId(), far.InstanceId(), tile.InstanceId(),
-                                            raised.InstanceId(), panelImage.InstanceId(), popupImage.InstanceId()};
+    const std::vector<uint32_t> expected = {backgroundImage.InstanceId(), far.InstanceId(),        tile.InstanceId(),
+                                            raised.InstanceId(),          panelImage.InstanceId(), popupImage.InstanceId()};
     EXPECT_EQ(Sources(list), expected);
     EXPECT_EQ(list.commands[1].sortingLayer, engine::ui::SortingLayers::IndexOf("Board"));
 
@@ -307,12 +307,22 @@ TEST_F(DrawListTest, CachedBuildsFollowEveryChangeBetweenFrames) {
         {"renderer disabled", [&] { tiles[2]->SetEnabled(false); }},
         {"sibling order", [&] { tiles[0]->GetGameObject().SetAsLastSibling(); }},
         {"sorting order", [&] { tiles[3]->SetSortingOrder(-4); }},
-        {"moved nearer the camera", [&] { tiles[0]->GetTransform().SetLocalPosition({0, 0, -2}); }},
-        {"board moved", [&] { board.GetTransform().SetLocalPosition({1, 2, 0}); }},
+        {"moved nearer the camera",
+         [&] {
+             tiles[0]->GetTransform().SetLocalPosition({0, 0, -2});
+         }},
+        {"board moved",
+         [&] {
+             board.GetTransform().SetLocalPosition({1, 2, 0});
+         }},
         {"tile reparented", [&] { tiles[3]->GetGameObject().SetParent(nullptr); }},
-        {"sprite re-registered larger", [&] { engine::ui::SpriteRegistry::Register("tile", {300, 100}, {}); }},
+        {"sprite re-registered larger",
+         [&] {
+             engine::ui::SpriteRegistry::Register("tile", {300, 100}, {});
+         }},
         {"sprite gone", [&] { engine::ui::SpriteRegistry::Unregister("tile"); }},
-        {"tile added", [&] {
+        {"tile added",
+         [&] {
              engine::ui::SpriteRegistry::Register("tile", {100, 100}, {});
              auto& tile = engine::GameObject::Create("extra", &board).AddComponent<engine::ui::SpriteRenderer>();
              tile.SetSprite("tile");

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "UiFixture.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/LayoutElement.h"
-#include "engine/ui/VerticalLayoutGroup.h"
 #include "engine/ui/Text.h"
-#include "UiFixture.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 using engine::Vector2;
 using engine::Vector3;

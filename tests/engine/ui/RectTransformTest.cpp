@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/ui/RectTransformUtility.h"
 #include "UiFixture.h"
+#include "engine/ui/RectTransformUtility.h"
 
 using engine::Rect;
 using engine::Vector2;
@@ -60,14 +60,13 @@ TEST_P(RectTransformMath, AnchorsPivotAndSizeGiveRectAndWorldCorners) {
     EXPECT_EQ(child.AnchoredPosition(), c.anchoredPosition);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RectTransformMath, ::testing::ValuesIn(CASES),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name) {
-                                 if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             }
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, RectTransformMath, ::testing::ValuesIn(CASES), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& ch : name) {
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    }
+    return name;
+});
 
 using RectTransformTest = UiFixture;
 

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <optional>
+
+#include <gtest/gtest.h>
 
 #include "engine/ui/RichText.h"
 
@@ -12,11 +12,11 @@ namespace {
 
 struct TagCase {
     const char* input;
-    const char* shown;                 // the shown characters (sprites as U+FFFC)
-    int styledIndex;                   // an element whose style is checked, -1 for none
-    std::optional<Color> color;        // expected colour of that element
+    const char* shown;           // the shown characters (sprites as U+FFFC)
+    int styledIndex;             // an element whose style is checked, -1 for none
+    std::optional<Color> color;  // expected colour of that element
     std::optional<float> alpha;
-    int weight;                        // expected weight (-1 = inherited)
+    int weight;  // expected weight (-1 = inherited)
 };
 
 const Color GOLD = *Color::FromHex("DBB84C");

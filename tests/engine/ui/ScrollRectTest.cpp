@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "UiFixture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
-#include "UiFixture.h"
 
 using engine::Vector2;
 using engine::ui::MovementType;

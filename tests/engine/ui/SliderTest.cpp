@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "UiFixture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
-#include "UiFixture.h"
 
 using engine::Vector2;
 using engine::ui::Slider;

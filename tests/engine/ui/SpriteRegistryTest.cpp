@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 
-#include "engine/io/Files.h"
+#include <gtest/gtest.h>
+
 #include "UiFixture.h"
+#include "engine/io/Files.h"
 
 using engine::Vector2;
 using engine::ui::SpriteRegistry;
@@ -15,7 +15,9 @@ class SpriteRegistryTest : public UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        dir = std::filesystem::temp_directory_path() / ("lb_sprites_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+        dir = std::filesystem::temp_directory_path() /
+              ("lb_sprites_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+               std::to_string(reinterpret_cast<uintptr_t>(this)));
         std::filesystem::create_directories(dir / "Sprites" / "Icons");
         engine::io::Files::SetAssetsDir(dir);
     }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/ui/Text.h"
 #include "UiFixture.h"
+#include "engine/ui/Text.h"
 
 using engine::Vector2;
 using engine::ui::Text;
@@ -70,7 +70,7 @@ TEST_F(TextTest, CharactersArePlacedByAlignment) {
     ASSERT_EQ(info.CharacterCount(), 4);
     EXPECT_FLOAT_EQ(info.characters[0].origin.x, -12.0f);  // 24 wide, centred in -50..50
     EXPECT_FLOAT_EQ(info.characters[1].origin.x, -6.0f);
-    EXPECT_FLOAT_EQ(info.characters[0].origin.y, -3.0f);    // a 10-high block centred: baseline 5 - 8
+    EXPECT_FLOAT_EQ(info.characters[0].origin.y, -3.0f);  // a 10-high block centred: baseline 5 - 8
     EXPECT_FLOAT_EQ(info.characters[0].topRight.y, 5.0f);
     EXPECT_FLOAT_EQ(info.characters[0].bottomLeft.y, -5.0f);
 

@@ -37,8 +37,7 @@ protected:
     }
 
     // An overlay canvas (world units = screen pixels) on a given layer.
-    static engine::ui::Canvas& MakeOverlayCanvas(const std::string& name, const std::string& layer = "Default",
-                                                 int order = 0) {
+    static engine::ui::Canvas& MakeOverlayCanvas(const std::string& name, const std::string& layer = "Default", int order = 0) {
         auto& object = engine::GameObject::CreateWith<engine::ui::RectTransform>(name, nullptr);
         auto& canvas = object.AddComponent<engine::ui::Canvas>();
         canvas.SetSortingLayerName(layer);

@@ -1,17 +1,15 @@
 // The curtain drawing on the real gameplay scope: taken from the pool under the grid, drawn above
 // the tiles, counting down with the collected words, opening, and given back with the level.
-#include <gtest/gtest.h>
-
-#include "tests/support/GameplayTestApp.h"
-
 #include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "ApplicationScope/UI/VorelText.h"
+#include <gtest/gtest.h>
+
 #include "ApplicationScope/Managers/TutorialManager.h"
+#include "ApplicationScope/UI/VorelText.h"
 #include "DataScope/DataScope.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
 #include "GameplayScope/Board/Elements/WordLetter.h"
@@ -27,6 +25,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/SpriteRenderer.h"
+#include "tests/support/GameplayTestApp.h"
 
 namespace {
 
@@ -54,7 +53,8 @@ protected:
     std::vector<CurtainObstacleVisualController*> ShownDrawings() const {
         engine::GameObject* grid =
             _scope->GetGridManager().BoardContext()->GetGameObject().FindChild(GridManager::GRID_OBJECT_NAME);
-        return grid != nullptr ? grid->GetComponentsInChildren<CurtainObstacleVisualController>() : std::vector<CurtainObstacleVisualController*>{};
+        return grid != nullptr ? grid->GetComponentsInChildren<CurtainObstacleVisualController>()
+                               : std::vector<CurtainObstacleVisualController*>{};
     }
 
     std::filesystem::path _dir;

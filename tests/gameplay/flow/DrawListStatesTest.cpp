@@ -2,10 +2,6 @@
 // the render collection's caches (canvas lookups, world transforms) it must equal, command for
 // command and vertex for vertex, the list built with every cache bypassed. States move tiles,
 // reparent flights, open and close a popup between frames, so a stale cache shows here.
-#include <gtest/gtest.h>
-
-#include "tests/support/GameplayTestApp.h"
-
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +9,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "DataScope/DataScope.h"
 #include "GameplayScope/Board/Elements/WordLetter.h"
@@ -25,6 +23,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/RenderSystem.h"
+#include "tests/support/GameplayTestApp.h"
 
 namespace {
 
@@ -64,14 +63,15 @@ std::unique_ptr<LevelData> HeaviestShippedLevel() {
     const std::filesystem::path folder = engine::io::Files::AssetsDir() / "Levels/english";
     std::unique_ptr<LevelData> best;
     auto weight = [](const LevelData& l) {
-        return static_cast<long>(l.Width) * l.Height * 1000 + static_cast<long>(l.TargetWords.value_or(std::vector<WordEntry>{}).size());
+        return static_cast<long>(l.Width) * l.Height * 1000 +
+               static_cast<long>(l.TargetWords.value_or(std::vector<WordEntry>{}).size());
     };
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const auto bytes = engine::io::Files::ReadAllBytes(entry.path());
         if (!bytes) continue;
         auto level = LevelCompressionUtility::ReadLevelFile(*bytes);
-        if (level != nullptr && (best == nullptr || weight(*level) > weight(*best) ||
-                                 (weight(*level) == weight(*best) && level->Id < best->Id))) {
+        if (level != nullptr &&
+            (best == nullptr || weight(*level) > weight(*best) || (weight(*level) == weight(*best) && level->Id < best->Id))) {
             best = std::move(level);
         }
     }

@@ -1,10 +1,5 @@
 // The level's life in each mode: start and resume from the mode's own store, what a save holds,
 // the booking and reports of a win, and the way back to the main menu.
-#include <gtest/gtest.h>
-
-#include "support/ScopedOverride.h"
-#include "tests/support/GameplayTestApp.h"
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -12,10 +7,11 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include "ApplicationScope/Data/DailyLevelProgressSaveData.h"
 #include "ApplicationScope/Data/SagaJourneyLevelProgressSaveData.h"
@@ -27,6 +23,7 @@
 #include "Core/AdvertisementSystem/AdvertisementManager.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
+#include "Core/ScopeSystem/Data/DailyPuzzleCompletedPanelOpenData.h"
 #include "Core/ScopeSystem/Data/MainMenuTransferData.h"
 #include "Core/UISystem/Managers/UIManager.h"
 #include "DataScope/DataScope.h"
@@ -36,9 +33,8 @@
 #include "GameplayScope/Managers/GridManager.h"
 #include "GameplayScope/Managers/InGameBoosterManager.h"
 #include "GameplayScope/Services/BonusLevelService.h"
-#include "GameplayScope/UI/Expressions/ExpressionManager.h"
 #include "GameplayScope/Services/ObjectiveService.h"
-#include "Core/ScopeSystem/Data/DailyPuzzleCompletedPanelOpenData.h"
+#include "GameplayScope/UI/Expressions/ExpressionManager.h"
 #include "ResourcesScope/ResourcesScope.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioLibrary.h"
@@ -51,6 +47,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Camera.h"
 #include "services/Analytics/LocalAnalyticsService.h"
+#include "support/ScopedOverride.h"
+#include "tests/support/GameplayTestApp.h"
 
 namespace {
 
@@ -445,7 +443,8 @@ TEST_F(GameManagerTest, TheBoardFallStartsAfterThePraiseLessTheOffsetThenTheFall
     Open(GameMode::Campaign, SmallLevel());
     GameManager& game = _scope->GetGameManager();
     // No praise shows or waits: the remaining time is a praise's full display time.
-    const float praise = _scope->GetDependencyInjector().GetDependency<ExpressionManager>()->GetActiveExpressionRemainingDuration();
+    const float praise =
+        _scope->GetDependencyInjector().GetDependency<ExpressionManager>()->GetActiveExpressionRemainingDuration();
     const float fade = _scope->GetGridManager().GetLevelWinFadeDelay();
     const double expected = std::max(0.0f, praise - GameManager::BOARD_ANIMATION_START_OFFSET) +
                             GameManager::LEVEL_WIN_FALL_ANIMATION_DELAY + std::max(0.0f, fade);
@@ -486,8 +485,13 @@ TEST_F(GameManagerTest, SagaStepSecondsRoundHalvesToTheEvenNeighbourAndNeverGoBe
         float elapsed;
         int reported;
     };
-    const Case cases[] = {{12.5f, 12}, {13.5f, 14}, {12.49f, 12}, {0.5f, 0}, {-3.0f, 0},
-                          {std::numeric_limits<float>::quiet_NaN(), 0}, {1e12f, std::numeric_limits<int>::max()}};
+    const Case cases[] = {{12.5f, 12},
+                          {13.5f, 14},
+                          {12.49f, 12},
+                          {0.5f, 0},
+                          {-3.0f, 0},
+                          {std::numeric_limits<float>::quiet_NaN(), 0},
+                          {1e12f, std::numeric_limits<int>::max()}};
     for (const Case& c : cases) EXPECT_EQ(GameManager::ToReportedSagaSeconds(c.elapsed), c.reported) << c.elapsed;
 }
 

@@ -1,26 +1,25 @@
 // The gameplay scope on a small root scope of its own, with hand-made boards: the input rules,
 // the road of a move and the faults the flow must not have.
-#include <gtest/gtest.h>
-
-#include "tests/support/GameplayTestApp.h"
-
 #include <filesystem>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "ApplicationScope/Data/ItemType.h"
 #include "ApplicationScope/Managers/CameraManager.h"
 #include "ApplicationScope/Managers/LevelManager.h"
 #include "ApplicationScope/Services/PlayerStatisticsService.h"
 #include "ApplicationScope/Services/RandomService.h"
 #include "Core/AdvertisementSystem/AdvertisementManager.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
-#include "ApplicationScope/Data/ItemType.h"
 #include "Core/PoolingSystem/ObjectPoolManager.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "Core/ScopeSystem/BaseScope.h"
 #include "Core/ScopeSystem/Data/MainMenuTransferData.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
+#include "Core/ScopeSystem/VorelTask.h"
 #include "Core/TimeSystem/TimeManager.h"
 #include "Core/UISystem/Managers/UIManager.h"
 #include "Core/UISystem/Services/SafeAreaService.h"
@@ -28,7 +27,6 @@
 #include "GameplayScope/Animations/TargetWord.h"
 #include "GameplayScope/Board/Elements/WordCell.h"
 #include "GameplayScope/Board/Elements/WordGrid.h"
-#include "Core/ScopeSystem/VorelTask.h"
 #include "GameplayScope/Board/Elements/WordLetter.h"
 #include "GameplayScope/GameplayScope.h"
 #include "GameplayScope/Managers/CollectManager.h"
@@ -46,6 +44,7 @@
 #include "engine/platform/headless/HeadlessBackend.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Camera.h"
+#include "tests/support/GameplayTestApp.h"
 
 namespace {
 
@@ -121,10 +120,10 @@ TEST_F(GameplayFlowTest, TheHitTestTakesTheNearestTileWithinOneCellAndTheLowerOn
     };
     const Case cases[] = {
         {a, Tile(0, 0)},
-        {{(a.x + b.x) / 2, a.y, 0}, Tile(0, 0)},          // same row: the lower column
-        {{a.x, (a.y + d.y) / 2, 0}, Tile(0, 0)},          // same column: the lower row
-        {{a.x - 0.9f, a.y, 0}, Tile(0, 0)},               // within one cell
-        {{a.x - 1.2f, a.y - 1.2f, 0}, nullptr},           // farther than a cell from every tile
+        {{(a.x + b.x) / 2, a.y, 0}, Tile(0, 0)},  // same row: the lower column
+        {{a.x, (a.y + d.y) / 2, 0}, Tile(0, 0)},  // same column: the lower row
+        {{a.x - 0.9f, a.y, 0}, Tile(0, 0)},       // within one cell
+        {{a.x - 1.2f, a.y - 1.2f, 0}, nullptr},   // farther than a cell from every tile
     };
     for (const Case& c : cases) EXPECT_EQ(input.GetLetterAtWorldPoint(c.point), c.expected);
 }

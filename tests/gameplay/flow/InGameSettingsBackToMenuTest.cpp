@@ -1,11 +1,11 @@
 // The settings popup of a level changes the scene through what the application registers, not a
 // global: with the whole application running, its back button lands on the main menu.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "Core/UISystem/Managers/UIManager.h"
 #include "DataScope/DataScope.h"

@@ -1,21 +1,20 @@
 // Touches and the judgement of a move on the real gameplay scope: curtains and the touch targets
 // above the board, the haptic of each touch event, a release lost to a lock, and how praise,
 // combo and streak follow the session kind.
-#include <gtest/gtest.h>
-
-#include "tests/support/GameplayTestApp.h"
-
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "ApplicationScope/Dictionary/WordDefinitionService.h"
 #include "ApplicationScope/Managers/DailyPuzzleManager.h"
+#include "ApplicationScope/Managers/HapticConstants.h"
 #include "ApplicationScope/SagaJourney/SagaJourneyManager.h"
+#include "ApplicationScope/UI/VorelButton.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
-#include "ApplicationScope/Dictionary/WordDefinitionService.h"
-#include "ApplicationScope/UI/VorelButton.h"
 #include "Core/UISystem/Managers/UIManager.h"
 #include "DataScope/DataScope.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
@@ -28,7 +27,6 @@
 #include "GameplayScope/Managers/ComboManager.h"
 #include "GameplayScope/Managers/GameManager.h"
 #include "GameplayScope/Managers/GridManager.h"
-#include "ApplicationScope/Managers/HapticConstants.h"
 #include "GameplayScope/Managers/InputManager.h"
 #include "GameplayScope/Services/ITargetWordService.h"
 #include "GameplayScope/Services/ObjectiveService.h"
@@ -45,6 +43,7 @@
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
 #include "support/ScopedOverride.h"
+#include "tests/support/GameplayTestApp.h"
 
 namespace {
 
@@ -164,7 +163,8 @@ TEST_F(InputAndCollectTest, EachTouchEventPlaysItsHapticPreset) {
 
     auto played = [] {
         std::string names;
-        for (const engine::HapticRecord& record : engine::Haptics::History()) names += std::string(engine::Haptics::Name(record.pattern)) + " ";
+        for (const engine::HapticRecord& record : engine::Haptics::History())
+            names += std::string(engine::Haptics::Name(record.pattern)) + " ";
         engine::Haptics::ClearHistory();
         return names;
     };
@@ -281,7 +281,10 @@ TEST_F(InputAndCollectTest, TheDictionaryFromAFoundWordTurnsItsPagesUnderTheFing
 
     auto* panel = dynamic_cast<engine::ui::RectTransform*>(&view.GetCurrentWordPage()->GetGameObject().Parent()->GetTransform());
     const engine::Vector2 centre = ToScreen(panel->WorldCenter());
-    const float pixelsPerUnit = panel->Width() > 0.0f ? (ToScreen(panel->GetWorldCorners()[2]).x - ToScreen(panel->GetWorldCorners()[0]).x) / panel->Width() : 1.0f;
+    const float pixelsPerUnit =
+        panel->Width() > 0.0f
+            ? (ToScreen(panel->GetWorldCorners()[2]).x - ToScreen(panel->GetWorldCorners()[0]).x) / panel->Width()
+            : 1.0f;
     auto dragBy = [&](float units) {
         _app->Backend().Drag(centre, centre + engine::Vector2{units * pixelsPerUnit, 0.0f}, 8);
         Steps(40);

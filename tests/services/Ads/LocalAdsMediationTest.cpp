@@ -1,12 +1,11 @@
 // The simulated ads network: scripted per unit from its settings file, deterministic under a
 // seed, answering loads after their latency and ending a shown card by its countdown or button.
-#include <gtest/gtest.h>
-
-#include "tests/support/AdsTestSupport.h"
-
 #include <fstream>
 
+#include <gtest/gtest.h>
+
 #include "engine/io/Settings.h"
+#include "tests/support/AdsTestSupport.h"
 
 namespace {
 
@@ -67,8 +66,9 @@ TEST_F(LocalAdsMediationTest, AShownCardCountsDownAndARewardedOneGrantsOnlyAtIts
     unit.LoadLatencySeconds = 0.0;
     network.SetUnit("r", unit);
     std::vector<std::string> seen;
-    auto reward = network.RewardedEvents.OnReceivedReward.Subscribe(
-        [&](const std::string&, const services::MediationReward&, const services::MediationAdInfo&) { seen.push_back("reward"); });
+    auto reward =
+        network.RewardedEvents.OnReceivedReward.Subscribe([&](const std::string&, const services::MediationReward&,
+                                                              const services::MediationAdInfo&) { seen.push_back("reward"); });
     auto hidden = network.RewardedEvents.OnHidden.Subscribe(
         [&](const std::string&, const services::MediationAdInfo&) { seen.push_back("hidden"); });
     network.LoadRewarded("r");

@@ -1,13 +1,12 @@
-#include "services/Analytics/LocalAnalyticsService.h"
-
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
+#include <gtest/gtest.h>
+
 #include "engine/io/Files.h"
+#include "services/Analytics/LocalAnalyticsService.h"
 
 namespace {
 
@@ -49,8 +48,8 @@ TEST(LocalAnalyticsServiceTest, TheDependencyCheckAnswersAsScripted) {
     for (std::string line; std::getline(in, line);) last = line;
     const auto record = nlohmann::json::parse(last);
     EXPECT_EQ(record["name"], "app_open");
-    EXPECT_EQ(record["parameters"], nlohmann::json::parse(
-                                        R"([{"name":"level","value":"3"},{"name":"count","value":2},{"name":"ratio","value":0.5}])"));
+    EXPECT_EQ(record["parameters"],
+              nlohmann::json::parse(R"([{"name":"level","value":"3"},{"name":"count","value":2},{"name":"ratio","value":0.5}])"));
     EXPECT_TRUE(record.contains("utc_ms"));
 
     engine::io::Files::SetPersistentDir({});

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
+
+#include <gtest/gtest.h>
 
 #include "ApplicationScope/DebugOptions/SROptions.h"
 #include "Core/TimeSystem/TimeManager.h"
@@ -29,7 +29,7 @@ TEST_F(DebugPanelTest, CommandsReachTheSwitchesTheOptionsName) {
     struct Case {
         const char* command;
         bool accepted;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {"AddDebugDaysToCurrentDate=3", true}, {"SaveLevelActive=false", true}, {"ShowFirstLetter = 1", true},
         {"AddDebugDaysToCurrentDate=x", false}, {"AddDebugDaysToCurrentDate=3x", false},

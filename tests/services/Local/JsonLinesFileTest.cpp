@@ -1,13 +1,12 @@
-#include "services/Local/JsonLinesFile.h"
-
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/io/Files.h"
+#include "services/Local/JsonLinesFile.h"
 #include "support/TempDir.h"
 
 namespace {

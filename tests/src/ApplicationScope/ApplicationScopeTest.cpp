@@ -1,70 +1,68 @@
 // The application scope's start-up and scene openings, without the loading scene around them.
-#include <gtest/gtest.h>
-
+#include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
-#include "engine/scene/GameObject.h"  // before the effect headers, which use it
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "ApplicationScope/Animations/ComboScreenEffect.h"
 #include "ApplicationScope/Animations/MaterialWordCellDisappearEffect.h"
 #include "ApplicationScope/ApplicationScope.h"
-#include "ApplicationScope/Managers/LODManager.h"
-#include "Core/RemoteConfigSystem/RemoteValues.h"
-#include "ApplicationScope/Managers/FirebaseManager.h"
 #include "ApplicationScope/Managers/BakeManager.h"
+#include "ApplicationScope/Managers/FirebaseManager.h"
+#include "ApplicationScope/Managers/LODManager.h"
 #include "ApplicationScope/Managers/LifeManager.h"
+#include "ApplicationScope/Managers/MusicManager.h"
 #include "ApplicationScope/Managers/SoundManager.h"
-#include "DataScope/PlayerConfigKeyConstants.h"
 #include "ApplicationScope/SagaJourney/SagaJourneyManager.h"
+#include "Core/AWSConnectionSystem/S3Manager.h"
+#include "Core/AdvertisementSystem/AdvertisementManager.h"
+#include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/PoolingSystem/ObjectPoolManager.h"
+#include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "Core/ScopeSystem/VorelManager.h"
 #include "Core/TimeSystem/TimeManager.h"
+#include "DataScope/PlayerConfigKeyConstants.h"
 #include "GameplayScope/Animations/TutorialHand.h"
 #include "GameplayScope/Board/Elements/WordCellVisualController.h"
 #include "GameplayScope/Board/Obstacles/CurtainObstacleVisualController.h"
-#include "GameplayScope/SagaBoard/TargetWordSaga.h"
-#include "engine/loop/Clock.h"
-#include "engine/platform/Device.h"
-#include "Core/AWSConnectionSystem/S3Manager.h"
-#include "engine/io/Settings.h"
-#include "engine/net/Http.h"
-#include "services/Analytics/LocalAnalyticsService.h"
-#include "services/Attribution/LocalAttributionService.h"
-#include "services/Notifications/LocalNotificationService.h"
-#include "TavrixSDK/Analytics/TavrixAnalytics.h"
-#include <algorithm>
-#include "support/TestHttpServer.h"
-#include "Core/AdvertisementSystem/AdvertisementManager.h"
-#include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "GameplayScope/GameplayScope.h"
+#include "GameplayScope/SagaBoard/TargetWordSaga.h"
 #include "LoadingScope/LoadingScope.h"
 #include "MainMenuScope/MainMenuScope.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/audio/AudioLibrary.h"
-#include "ApplicationScope/Managers/MusicManager.h"
 #include "ResourcesScope/ResourcesScope.h"
+#include "TavrixSDK/Analytics/TavrixAnalytics.h"
 #include "TavrixSDK/Log/TavrixLog.h"
+#include "engine/audio/AudioLibrary.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/io/Files.h"
 #include "engine/io/Prefs.h"
+#include "engine/io/Settings.h"
+#include "engine/loop/Clock.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/loop/Time.h"
+#include "engine/net/Http.h"
 #include "engine/net/NetworkStatus.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/headless/HeadlessBackend.h"
+#include "engine/scene/GameObject.h"  // before the effect headers, which use it
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Camera.h"
 #include "services/Ads/LocalAdsMediation.h"
+#include "services/Analytics/LocalAnalyticsService.h"
+#include "services/Attribution/LocalAttributionService.h"
+#include "services/Notifications/LocalNotificationService.h"
 #include "support/ScopedOverride.h"
 #include "support/SdkTestState.h"
+#include "support/TestHttpServer.h"
 
 namespace {
 
@@ -79,9 +77,8 @@ struct AtExit {
 class ApplicationScopeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        _dir = std::filesystem::temp_directory_path() /
-               ("letterbreak_app_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        _dir = std::filesystem::temp_directory_path() / ("letterbreak_app_" + std::to_string(::getpid()) + "_" +
+                                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(_dir);
         std::filesystem::create_directories(_dir);
         engine::Scene::Clear();
@@ -337,8 +334,9 @@ TEST_P(ConsentOutcomeTest, AFormThatFailsOrIsDeclinedIsNoConsentAndTheCompletion
         calls.push_back(record["call"]);
         if (record["call"] == "track_measurement_consent") consent = record["consent"];
     }
-    const std::vector<std::string> order = {"init_sdk", "add_global_callback_parameter", "end_first_session_delay",
-                                            "track_measurement_consent", "get_attribution", "get_adid"};
+    const std::vector<std::string> order = {
+        "init_sdk", "add_global_callback_parameter", "end_first_session_delay", "track_measurement_consent", "get_attribution",
+        "get_adid"};
     EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + std::min(calls.size(), order.size())), order);
     EXPECT_EQ(consent, c.measurementConsent);
     EXPECT_EQ(notifications.PermissionRequests(), 1);
@@ -498,10 +496,12 @@ TEST_F(ApplicationScopeTest, TheLogUploadHandlerSendsTheFileToTheLogEndpoint) {
         co_await ApplicationScope::UploadLogFile(file);
         done = true;
     }(path.string(), ended));
-    ASSERT_TRUE(StepUntil([&] {
-        engine::net::Http::WaitAndStep(5);
-        return ended;
-    }, 600));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            engine::net::Http::WaitAndStep(5);
+            return ended;
+        },
+        600));
     ASSERT_EQ(server.Requests().size(), 1u);
     EXPECT_EQ(server.Requests()[0].body, "a log line\n");
     EXPECT_TRUE(Logged("Logs successfully uploaded."));

@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
-
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "ApplicationScope/Data/AudioClipList.h"
 #include "ApplicationScope/Managers/HapticManager.h"

@@ -1,23 +1,23 @@
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "ApplicationScope/Managers/BackgroundManager.h"
+#include "ApplicationScope/UI/MainMenuBackgroundView.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/PoolingSystem/ObjectPoolManager.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "Core/ScopeSystem/BaseScope.h"
+#include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/UISystem/Managers/UILayerManager.h"
 #include "Core/UISystem/Services/SafeAreaService.h"
 #include "DataScope/DataScope.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
-#include "ApplicationScope/UI/MainMenuBackgroundView.h"
 #include "ResourcesScope/ResourcesScope.h"
 #include "ResourcesScope/Utility/TemplateRegistry.h"
-#include "Core/ScopeSystem/Utility/InputLock.h"
 #include "engine/io/Prefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/SpriteRegistry.h"
@@ -130,7 +130,8 @@ TEST_F(BackgroundManagerTest, WithoutAUsablePictureTheFallbackIsShown) {
         if (c.bundleSprite != nullptr) PackageBackground(2, c.bundleSprite);
         BackgroundManager& backgrounds = Build(1);
         Run(backgrounds.PrepareGameplayBackground());
-        EXPECT_EQ(ShownSprite(), MainMenuBackgroundView::FALLBACK_BACKGROUND_SPRITE) << (c.bundleSprite ? c.bundleSprite : "none");
+        EXPECT_EQ(ShownSprite(), MainMenuBackgroundView::FALLBACK_BACKGROUND_SPRITE)
+            << (c.bundleSprite ? c.bundleSprite : "none");
         EXPECT_FALSE(backgrounds.CachedSprite(2).IsValid());
         if (*c.warning != '\0') {
             EXPECT_EQ(LogCount(c.warning), 1);
@@ -162,13 +163,12 @@ TEST_F(BackgroundManagerTest, TheNextAdvanceCountsOnAndReplaysWhileTheNextPictur
         int packagedId;  // 0: none
         BackgroundAdvanceData expected;
     } cases[] = {
-        {{1, 2, 3}, 1, 1, 3, {2, 2}},      // the next picture is packaged
-        {{1, 2, 3}, 1, 1, 0, {2, 0}},      // missing, nothing behind the display: replay from the first
-        {defaultList, 5, 5, 0, {6, 0}},
-        {defaultList, 5, 2, 0, {6, 3}},    // the replay moves one chapter on
-        {defaultList, 5, 6, 0, {7, 0}},    // a larger displayed index is the current one
-        {{1, 2, 3}, 2, 2, 0, {3, 3}},      // past the list: no check, no download
-        {{}, 4, 4, 0, {5, 5}},             // no list at all
+        {{1, 2, 3}, 1, 1, 3, {2, 2}},  // the next picture is packaged
+        {{1, 2, 3}, 1, 1, 0, {2, 0}},  // missing, nothing behind the display: replay from the first
+        {defaultList, 5, 5, 0, {6, 0}}, {defaultList, 5, 2, 0, {6, 3}},  // the replay moves one chapter on
+        {defaultList, 5, 6, 0, {7, 0}},                                  // a larger displayed index is the current one
+        {{1, 2, 3}, 2, 2, 0, {3, 3}},                                    // past the list: no check, no download
+        {{}, 4, 4, 0, {5, 5}},                                           // no list at all
     };
     for (const auto& c : cases) {
         RemoteValues::BackgroundList = c.list;
@@ -176,7 +176,8 @@ TEST_F(BackgroundManagerTest, TheNextAdvanceCountsOnAndReplaysWhileTheNextPictur
         BackgroundManager& backgrounds = Build(c.displayed, c.progress);
         EXPECT_EQ(Resolve(backgrounds), c.expected) << "progress " << c.progress << " displayed " << c.displayed;
         _scope.reset();
-        if (c.packagedId > 0) std::filesystem::remove(AssetsDir() / "AssetResources" / "backgrounds" / (std::to_string(c.packagedId) + ".abundle"));
+        if (c.packagedId > 0)
+            std::filesystem::remove(AssetsDir() / "AssetResources" / "backgrounds" / (std::to_string(c.packagedId) + ".abundle"));
     }
     // Index 3 of a three-picture list reads the first entry again, never past the list.
     RemoteValues::BackgroundList = {1, 2, 3};

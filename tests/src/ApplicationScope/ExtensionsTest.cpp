@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Core/TimeSystem/DateTimeExtensions.h"
 #include "ApplicationScope/Extensions/WordDisplayExtensions.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
+#include "Core/TimeSystem/DateTimeExtensions.h"
 #include "engine/io/Prefs.h"
 
 namespace {
@@ -20,8 +20,8 @@ TEST(DateTimeExtensionsTest, RoundsToTheNearestSecondWithHalvesToEven) {
         {{1970, 1, 1, 0, 0, 1, 500}, 2},
         {{1970, 1, 1, 0, 0, 2, 499}, 2},
         {{1970, 1, 1, 0, 0, 2, 501}, 3},
-        {{1969, 12, 31, 23, 59, 59, 500}, 0},   // -0.5
-        {{1969, 12, 31, 23, 59, 58, 500}, -2},  // -1.5
+        {{1969, 12, 31, 23, 59, 59, 500}, 0},        // -0.5
+        {{1969, 12, 31, 23, 59, 58, 500}, -2},       // -1.5
         {{2038, 1, 19, 3, 14, 8, 0}, 2147483648LL},  // one past the 32-bit range
         {{2100, 1, 1, 0, 0, 0, 0}, 4102444800LL},
     };

@@ -1,9 +1,9 @@
 // The shipped clip list gives every named sound, every letter tap and every tile material's
 // break a clip that exists.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "ApplicationScope/ApplicationScope.h"
 #include "ApplicationScope/Data/AudioClipList.h"

@@ -55,12 +55,14 @@ TEST_F(UIWidgetsTest, TheFreePackBadgeShowsFromLevelFifteenWhileThePlusButtonSho
     };
     for (const Case& c : {Case{14, false}, Case{15, true}, Case{40, true}}) {
         CoinHolderView& holder = CoinHolderView::Create(*_panel);
-        holder.Initialize(nullptr, [] {}, c.level);
+        holder.Initialize(
+            nullptr, [] {}, c.level);
         holder.ToggleNotificationIcon(true);
         EXPECT_EQ(holder.IsNotificationVisible(), c.expected) << "level " << c.level;
     }
     CoinHolderView& holder = CoinHolderView::Create(*_panel);
-    holder.Initialize(nullptr, [] {}, 20);
+    holder.Initialize(
+        nullptr, [] {}, 20);
     holder.ToggleNotificationIcon(true);
     holder.TogglePlusButton(false);
     EXPECT_FALSE(holder.IsNotificationVisible()) << "no plus button, no badge";
@@ -82,7 +84,8 @@ TEST_F(UIWidgetsTest, LiftsNestAndTheLastRestorePutsTheHolderBackInItsPlace) {
     rect.SetLocalScale({0.9f, 0.9f, 1.0f});
     holder.RestoreToPanel();
     EXPECT_EQ(holder.GetGameObject().Parent(), _panel) << "nothing captured yet: it stays";
-    holder.Initialize(nullptr, [] {}, 10);
+    holder.Initialize(
+        nullptr, [] {}, 10);
     engine::GameObject::CreateWith<engine::ui::RectTransform>("Flight", _layer);
 
     holder.DetachForAnimation(_layer->GetTransform());

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "Core/AssetSystem/Managers/AssetBundleManager.h"
 #include "ResourcesScope/AssetBundlePaths.h"
@@ -179,8 +179,14 @@ TEST_F(AssetBundleManagerTest, ASecondLoadOfTheSamePathWaitsForTheFirstAndTakesT
     BundlePtr first;
     BundlePtr second;
     int reports = 0;
-    runner.StartRoutine(AssetBundleManager::DownloadAssetBundle(PATH, [&](BundlePtr b) { first = std::move(b); ++reports; }));
-    runner.StartRoutine(AssetBundleManager::DownloadAssetBundle(PATH, [&](BundlePtr b) { second = std::move(b); ++reports; }));
+    runner.StartRoutine(AssetBundleManager::DownloadAssetBundle(PATH, [&](BundlePtr b) {
+        first = std::move(b);
+        ++reports;
+    }));
+    runner.StartRoutine(AssetBundleManager::DownloadAssetBundle(PATH, [&](BundlePtr b) {
+        second = std::move(b);
+        ++reports;
+    }));
     FramesUntil([&] { return reports == 2; });
 
     ASSERT_NE(first, nullptr);
@@ -251,9 +257,9 @@ TEST_F(AssetBundleManagerTest, PrefetchKeepsOnlyBundlesWhoseEveryEntryReads) {
         {"an error page", "<html>maintenance</html>"},
         {"a cut archive", _good.substr(0, _good.size() - 10)},
         {"an entry with a bad checksum", AsString(damagedEntry)},
-        {"an entry past the size of its kind", AsString(engine::io::Bundle::Pack(
-                                                   {{"bg.png", std::vector<uint8_t>(engine::io::Bundle::MAX_PICTURE_ASSET_SIZE + 1)}})
-                                                   .value())},
+        {"an entry past the size of its kind",
+         AsString(engine::io::Bundle::Pack({{"bg.png", std::vector<uint8_t>(engine::io::Bundle::MAX_PICTURE_ASSET_SIZE + 1)}})
+                      .value())},
     };
     UseHosts();
     for (const auto& c : cases) {
@@ -265,8 +271,9 @@ TEST_F(AssetBundleManagerTest, PrefetchKeepsOnlyBundlesWhoseEveryEntryReads) {
         Run(AssetBundleManager::PrefetchRemoteAssetBundle(PATH, [&](bool ok) { result = ok; }));
         EXPECT_EQ(result, true);
         const auto entry = AssetBundleManager::GetCachedAssetBundle(PATH);
-        EXPECT_EQ(AsString(engine::io::BundleCache::Shared().GetBytes(entry.name, entry.version).value_or(std::vector<uint8_t>{})),
-                  _good);
+        EXPECT_EQ(
+            AsString(engine::io::BundleCache::Shared().GetBytes(entry.name, entry.version).value_or(std::vector<uint8_t>{})),
+            _good);
 
         // Stored by an older build, the same bytes fail to open, are dropped and fetched again.
         ASSERT_TRUE(engine::io::BundleCache::Shared().Put(entry.name, entry.version, contenttest::Bytes(c.body)));

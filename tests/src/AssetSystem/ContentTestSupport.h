@@ -1,8 +1,6 @@
 #pragma once
 // Shared by the content tests: a headless frame loop (so HTTP requests advance), a captured log,
 // and throw-away assets, persistent and cache folders.
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +10,8 @@
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "Core/AssetSystem/Managers/AssetBundleManager.h"
 #include "Core/AssetSystem/Services/VorelFileService.h"

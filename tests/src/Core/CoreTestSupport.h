@@ -37,8 +37,8 @@ public:
 
     int Count(std::string_view text) const {
         std::lock_guard lock(_mutex);
-        return static_cast<int>(std::count_if(_lines.begin(), _lines.end(),
-                                              [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+        return static_cast<int>(
+            std::count_if(_lines.begin(), _lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }));
     }
     void Clear() {
         std::lock_guard lock(_mutex);

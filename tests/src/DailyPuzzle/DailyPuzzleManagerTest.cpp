@@ -1,8 +1,7 @@
 // The daily puzzle's calendar, its gem session, its saved progress and the booking of a won day.
-#include "ApplicationScope/Managers/DailyPuzzleManager.h"
-
 #include <gtest/gtest.h>
 
+#include "ApplicationScope/Managers/DailyPuzzleManager.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "src/DailyPuzzle/DailyPuzzleTestSupport.h"
 #include "support/ScopedOverride.h"

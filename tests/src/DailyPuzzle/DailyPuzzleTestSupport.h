@@ -1,10 +1,10 @@
 #pragma once
 // The daily puzzle over the real data and resources scopes: throw-away assets with a daily level
 // list, an empty preference store, and a pinned local date.
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "ApplicationScope/Managers/DailyPuzzleManager.h"
 #include "engine/loop/Clock.h"

@@ -4,9 +4,9 @@
 
 #include "DataScope/PlayerConfigKeyConstants.h"
 #include "DataScope/PlayerPrefsManager.h"
-#include "src/DataScope/PersistenceTestSupport.h"
 #include "TavrixSDK/Analytics/TavrixAnalytics.h"
 #include "services/Analytics/LocalAnalyticsService.h"
+#include "src/DataScope/PersistenceTestSupport.h"
 
 namespace Keys = PlayerConfigKeyConstants;
 using engine::io::Prefs;
@@ -251,8 +251,7 @@ TEST_F(DataScopeTest, DailyGemsFillSeveralBarsInOneCall) {
 
     Prefs::SetInt("c_2849", 30);
     auto steps = scope->AddDailyPuzzleProgressGems(120);  // default objectives [50], reward 40
-    std::vector<DailyPuzzleProgressFillStep> expected = {
-        {30, 50, 50, 40, true}, {0, 50, 50, 40, true}, {0, 50, 50, 40, true}};
+    std::vector<DailyPuzzleProgressFillStep> expected = {{30, 50, 50, 40, true}, {0, 50, 50, 40, true}, {0, 50, 50, 40, true}};
     EXPECT_EQ(steps, expected);
     EXPECT_EQ(scope->GetInventoryItemAmount(1), 320);
     EXPECT_EQ(scope->GetDailyPuzzleProgress(), 0);
@@ -331,8 +330,7 @@ TEST_F(DataScopeTest, PlayerIdIsAStableLowerCaseGuid) {
     auto scope = MakeDataScope();
     EXPECT_FALSE(scope->HasPlayerId());
     std::string id = scope->GenerateNewPlayerId();
-    EXPECT_TRUE(std::regex_match(id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
-        << id;
+    EXPECT_TRUE(std::regex_match(id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}"))) << id;
     EXPECT_EQ(scope->GenerateNewPlayerId(), id);
     EXPECT_EQ(Prefs::GetString("PlayerIdKey"), id);
     scope->SetPlayerId("00000000-0000-4000-8000-000000000001");

@@ -3,9 +3,9 @@
 #include "DataScope/IAPProductDataReader.h"
 #include "DataScope/PlayerPrefsManager.h"
 #include "engine/io/Files.h"
-#include "tests/support/ShippedAssets.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "src/DataScope/PersistenceTestSupport.h"
+#include "tests/support/ShippedAssets.h"
 
 using IAPCatalogueTest = PersistenceTest;
 using engine::io::Prefs;
@@ -24,8 +24,8 @@ constexpr const char* ALL_GROUPS = R"({
 
 TEST_F(IAPCatalogueTest, EveryGroupIsEmptyUntilACatalogueIsRead) {
     auto scope = MakeDataScope();
-    for (auto group : {IAPGroupType::Pack, IAPGroupType::Bundle, IAPGroupType::NoAdsProduct,
-                       IAPGroupType::StarterPackProduct, static_cast<IAPGroupType>(9)}) {
+    for (auto group : {IAPGroupType::Pack, IAPGroupType::Bundle, IAPGroupType::NoAdsProduct, IAPGroupType::StarterPackProduct,
+                       static_cast<IAPGroupType>(9)}) {
         EXPECT_TRUE(scope->GetIAPProductDataList(group).empty());
     }
     scope->OnIAPProductDataLoaded(std::nullopt);
@@ -58,9 +58,8 @@ TEST_F(IAPCatalogueTest, GroupsAreNewListsOfTheCataloguesOwnProducts) {
 }
 
 TEST_F(IAPCatalogueTest, MemberNamesIgnoreCaseAndKindsMayBeNamed) {
-    auto catalogue = IAPProductDataReader::Read(
-        R"({"NO_ADS_PRODUCT_DATA":{"id":"remove_ads","type":"NonConsumable",)"
-        R"("rewardItemData":[{"itemtype":"Coin","value":5}],"defaultprice":"$3.99"}})");
+    auto catalogue = IAPProductDataReader::Read(R"({"NO_ADS_PRODUCT_DATA":{"id":"remove_ads","type":"NonConsumable",)"
+                                                R"("rewardItemData":[{"itemtype":"Coin","value":5}],"defaultprice":"$3.99"}})");
     ASSERT_TRUE(catalogue);
     ASSERT_TRUE(catalogue->NoAdsProductData);
     EXPECT_EQ(catalogue->NoAdsProductData->ID, "remove_ads");
@@ -103,8 +102,7 @@ TEST_F(IAPCatalogueTest, TheShippedCatalogueHasEveryGroup) {
         EXPECT_EQ(product->RewardItemData->at(1).ItemType, ItemType::Hint) << product->ID;
         EXPECT_EQ(product->RewardItemData->at(2).ItemType, ItemType::Firework) << product->ID;
     }
-    for (auto group : {IAPGroupType::Pack, IAPGroupType::Bundle, IAPGroupType::NoAdsProduct,
-                       IAPGroupType::StarterPackProduct}) {
+    for (auto group : {IAPGroupType::Pack, IAPGroupType::Bundle, IAPGroupType::NoAdsProduct, IAPGroupType::StarterPackProduct}) {
         for (const auto* product : scope->GetIAPProductDataList(group)) {
             EXPECT_GT(product->DefaultPrice.size(), 1u) << product->ID;
             EXPECT_NO_THROW((void)std::stod(product->DefaultPrice.substr(1))) << product->ID;

@@ -6,10 +6,10 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "Core/RemoteConfigSystem/RemoteConfigService.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
@@ -81,8 +81,8 @@ protected:
 
     int Logged(std::string_view text) const {
         std::lock_guard lock(_mutex);
-        return static_cast<int>(std::count_if(_lines.begin(), _lines.end(),
-                                              [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+        return static_cast<int>(
+            std::count_if(_lines.begin(), _lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }));
     }
     void ClearLog() {
         std::lock_guard lock(_mutex);

@@ -81,10 +81,10 @@ TEST_F(ProgressRecordStorageTest, ADamagedRecordIsDeletedOnLoadWhileOtherProgres
         const char* key;
         const char* text;
     } damages[] = {
-        {"LevelSaveKey", R"({"Level":9,"CellX":[0,1)"},        // cut short
-        {"LevelSaveKey", R"({"Level":"nine","CellX":[0]})"},    // wrong member type
-        {"LevelSaveKey", R"({"Level":9,"Letters":["CA"]})"},     // a letter of two characters
-        {"LevelSaveKey", R"([1,2,3])"},                          // not an object
+        {"LevelSaveKey", R"({"Level":9,"CellX":[0,1)"},       // cut short
+        {"LevelSaveKey", R"({"Level":"nine","CellX":[0]})"},  // wrong member type
+        {"LevelSaveKey", R"({"Level":9,"Letters":["CA"]})"},  // a letter of two characters
+        {"LevelSaveKey", R"([1,2,3])"},                       // not an object
     };
     for (const Damage& d : damages) {
         scope->SaveLevelProgress(CampaignRecord(9));
@@ -128,8 +128,7 @@ TEST_F(ProgressRecordStorageTest, ALanguageSwitchDropsProgressSavedInTheOtherLan
     EXPECT_FALSE(scope->LoadDailyLevelProgress());
     EXPECT_FALSE(scope->LoadSagaJourneyLevelProgress());
     for (const char* key : {"LevelIndexKey", "LevelSaveKey", "LevelProgressLanguageKey", "DailyLevelSaveKey",
-                            "DailyLevelProgressLanguageKey", "SagaJourneyLevelSaveKey",
-                            "SagaJourneyLevelProgressLanguageKey"}) {
+                            "DailyLevelProgressLanguageKey", "SagaJourneyLevelSaveKey", "SagaJourneyLevelProgressLanguageKey"}) {
         EXPECT_FALSE(Prefs::HasKey(key)) << key;
     }
     EXPECT_TRUE(scope->LoadDailyPuzzleResult()) << "the daily result has no language";

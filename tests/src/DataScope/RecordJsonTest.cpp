@@ -91,9 +91,8 @@ TEST(RecordJsonTest, EveryRecordRoundTrips) {
 
 TEST(RecordJsonTest, SnapshotRewardsUseTheirRemoteNames) {
     SagaJourneyRoadSnapshotSaveData snapshot{4, 1, 60, 0, {{{3, 4, 1}}}};
-    EXPECT_EQ(Serialize(snapshot),
-              R"({"RoadId":4,"PostcardId":1,"StepCount":60,"LevelPoolStartIndex":0,)"
-              R"("StepRewards":[{"step_index":3,"item_type":4,"value":1}]})");
+    EXPECT_EQ(Serialize(snapshot), R"({"RoadId":4,"PostcardId":1,"StepCount":60,"LevelPoolStartIndex":0,)"
+                                   R"("StepRewards":[{"step_index":3,"item_type":4,"value":1}]})");
 }
 
 TEST(RecordJsonTest, MissingNullAndUnknownMembersKeepConstructorValues) {

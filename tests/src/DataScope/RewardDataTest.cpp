@@ -6,8 +6,8 @@ TEST(RewardDataTest, AddSumsByTypeAndLeavesBothInputsAlone) {
     RewardData left{{ItemType::Coin, 50}, {ItemType::Hint, 1}};
     RewardData right{{ItemType::Coin, 20}, {ItemType::Firework, 1}, {ItemType::Coin, 5, true}};
     RewardData merged = left.Add(right);
-    EXPECT_EQ(merged.RewardItemDataList(), (std::vector<RewardItemData>{
-                                               {ItemType::Coin, 75}, {ItemType::Hint, 1}, {ItemType::Firework, 1}}));
+    EXPECT_EQ(merged.RewardItemDataList(),
+              (std::vector<RewardItemData>{{ItemType::Coin, 75}, {ItemType::Hint, 1}, {ItemType::Firework, 1}}));
     EXPECT_EQ(left.RewardItemDataList(), (std::vector<RewardItemData>{{ItemType::Coin, 50}, {ItemType::Hint, 1}}));
     EXPECT_EQ(right.RewardItemDataList().size(), 3u);
 
@@ -22,8 +22,11 @@ TEST(RewardDataTest, AddSumsByTypeAndLeavesBothInputsAlone) {
 }
 
 TEST(RewardDataTest, SortPutsCoinsThenJourneyCurrencyThenLivesFirst) {
-    RewardData rewards{{ItemType::Hint, 1},  {ItemType::Life, 2},     {ItemType::Firework, 3},
-                       {ItemType::Coin, 10}, {ItemType::EndGameJourneyCurrency, 4}};
+    RewardData rewards{{ItemType::Hint, 1},
+                       {ItemType::Life, 2},
+                       {ItemType::Firework, 3},
+                       {ItemType::Coin, 10},
+                       {ItemType::EndGameJourneyCurrency, 4}};
     rewards.Sort();
     const auto& list = rewards.RewardItemDataList();
     EXPECT_EQ(list[0].ItemType, ItemType::Coin);

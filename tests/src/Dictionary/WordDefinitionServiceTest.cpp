@@ -1,10 +1,9 @@
 // The dictionary model: which shard a word lives in, how a definition reads, and how likes and
 // dislikes move between the session, the level's record and the finished level's record.
-#include <gtest/gtest.h>
-
-#include "tests/support/ShippedAssets.h"
 #include <cstdlib>
 #include <filesystem>
+
+#include <gtest/gtest.h>
 
 #include "ApplicationScope/Dictionary/WordDefinitionService.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
@@ -19,6 +18,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "src/DataScope/PersistenceTestSupport.h"
+#include "tests/support/ShippedAssets.h"
 
 namespace {
 
@@ -177,7 +177,8 @@ TEST_F(WordDefinitionServiceTest, TheShippedShardsDefineTheFirstEnglishLevels) {
     int defined = 0;
     int words = 0;
     for (int id = 1; id <= 10; ++id) {
-        const auto bytes = engine::io::Files::ReadAllBytes(std::filesystem::path(assets) / "Levels/english" / (std::to_string(id) + ".level"));
+        const auto bytes =
+            engine::io::Files::ReadAllBytes(std::filesystem::path(assets) / "Levels/english" / (std::to_string(id) + ".level"));
         ASSERT_TRUE(bytes.has_value()) << id;
         const auto level = LevelCompressionUtility::ReadLevelFile(*bytes);
         ASSERT_NE(level, nullptr);

@@ -9,10 +9,10 @@
 #include "ApplicationScope/Animations/MenuViewCurrencyCollect.h"
 #include "ApplicationScope/Animations/WeekendEventItemCollect.h"
 #include "ApplicationScope/UI/VorelText.h"
+#include "engine/loop/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteRegistry.h"
-#include "engine/loop/Time.h"
 #include "src/Effects/EffectsTestSupport.h"
 
 using effectstest::CallLog;
@@ -93,10 +93,13 @@ TEST_F(CollectEffectsTest, ATokenRunSpawnsEveryFiftiethOfASecondAndCompletesOnce
         log.calls.push_back("hit");
         hitTimes.push_back(engine::Time::GameTime());
     };
-    _fx->PlayLeaderboardCurrencyCollectAnimation(&icon, &area, 3, onHit, [&] {
-        log.calls.push_back("complete");
-        holdsAtComplete = Queue().HoldCount();
-    }, UISortingLayer::Animation, 0.5f);
+    _fx->PlayLeaderboardCurrencyCollectAnimation(
+        &icon, &area, 3, onHit,
+        [&] {
+            log.calls.push_back("complete");
+            holdsAtComplete = Queue().HoldCount();
+        },
+        UISortingLayer::Animation, 0.5f);
     EXPECT_EQ(_fx->ActiveEffectCount(), 1) << "the first token starts at once";
     EXPECT_EQ(Queue().HoldCount(), 1);
     RunFor(0.06f);
@@ -112,8 +115,8 @@ TEST_F(CollectEffectsTest, ATokenRunSpawnsEveryFiftiethOfASecondAndCompletesOnce
     EXPECT_FALSE(_fx->IsLeaderboardCurrencyCollectHolding());
 
     CallLog none;
-    _fx->PlayLeaderboardCurrencyCollectAnimation(&icon, &area, 0, none.Add("hit"), none.Add("complete"), UISortingLayer::Animation,
-                                                 0.5f);
+    _fx->PlayLeaderboardCurrencyCollectAnimation(&icon, &area, 0, none.Add("hit"), none.Add("complete"),
+                                                 UISortingLayer::Animation, 0.5f);
     EXPECT_EQ(none.calls, (std::vector<std::string>{"complete"}));
     EXPECT_EQ(Queue().HoldCount(), 0) << "no tokens, no hold";
 }
@@ -123,8 +126,8 @@ TEST_F(CollectEffectsTest, ASecondRunStopsTheFirstRunsSpawningAndTheHoldStaysSin
     engine::ui::RectTransform& area = MakeSpawnArea({});
     CallLog first;
     CallLog second;
-    _fx->PlayLeaderboardCurrencyCollectAnimation(&icon, &area, 6, first.Add("hit"), first.Add("complete"), UISortingLayer::Animation,
-                                                 0.5f);
+    _fx->PlayLeaderboardCurrencyCollectAnimation(&icon, &area, 6, first.Add("hit"), first.Add("complete"),
+                                                 UISortingLayer::Animation, 0.5f);
     RunFor(0.06f);  // two tokens of six are out
     _fx->PlayLeaderboardCurrencyCollectAnimation(&icon, &area, 2, second.Add("hit"), second.Add("complete"),
                                                  UISortingLayer::Animation, 0.5f);
@@ -163,11 +166,14 @@ TEST_F(CollectEffectsTest, RankUpStartsBeforeAnyArrowShowsAndEveryPlayStartsFrom
         CallLog log;
         float visibleAtStart = -1.0f;
         LeaderboardRankUpEffect* effect = nullptr;
-        _fx->PlayLeaderboardRankUpAnimation({0.0f, 0.0f, 0.0f}, [&] {
-            log.calls.push_back("start");
-            visibleAtStart = 0.0f;
-            for (const auto& arrow : effect->Arrows()) visibleAtStart += arrow->LocalScale().x;
-        }, log.Add("done"), UISortingLayer::Animation);
+        _fx->PlayLeaderboardRankUpAnimation(
+            {0.0f, 0.0f, 0.0f},
+            [&] {
+                log.calls.push_back("start");
+                visibleAtStart = 0.0f;
+                for (const auto& arrow : effect->Arrows()) visibleAtStart += arrow->LocalScale().x;
+            },
+            log.Add("done"), UISortingLayer::Animation);
         effect = Listed<LeaderboardRankUpEffect>();
         ASSERT_NE(effect, nullptr);
         std::vector<engine::Vector2> positions;
@@ -246,7 +252,8 @@ TEST_F(CollectEffectsTest, CoinFlightsTakeLongerTheFurtherTheyGoAcrossTheScreen)
         float seconds;
     };
     for (const Case& c : {Case{0.1f, 0.65f}, Case{0.7f, 1.0f}, Case{0.375f, 0.825f}}) {
-        EXPECT_NEAR(coins.GetCoinMoveDuration({0.0f, 0.0f, 0.0f}, {0.0f, c.distance * diagonal, 5.0f}, diagonal), c.seconds, 1e-4f)
+        EXPECT_NEAR(coins.GetCoinMoveDuration({0.0f, 0.0f, 0.0f}, {0.0f, c.distance * diagonal, 5.0f}, diagonal), c.seconds,
+                    1e-4f)
             << c.distance << " of the diagonal";
     }
     EXPECT_FLOAT_EQ(coins.GetCoinMoveDuration({}, {3.0f, 4.0f, 0.0f}, 0.0f), 0.65f) << "outside a canvas: the shortest";

@@ -1,10 +1,10 @@
 #pragma once
 // A scope with the visual-effects manager, its popup queue and the interface layers, and a
 // frame stepper that runs the phases effects depend on (updates, routines, tweens).
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "ApplicationScope/Managers/VisualFXManager.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
@@ -13,12 +13,12 @@
 #include "Core/UISystem/Services/PopupQueueService.h"
 #include "Core/UISystem/Services/SafeAreaService.h"
 #include "GameplayScope/Animations/TargetWordLetter.h"
-#include "src/Core/CoreTestSupport.h"
 #include "engine/loop/Time.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tweens.h"
+#include "src/Core/CoreTestSupport.h"
 
 namespace effectstest {
 
@@ -99,7 +99,9 @@ protected:
         }
         return elapsed;
     }
-    static void RunFor(float seconds) { RunUntil([] { return false; }, seconds); }
+    static void RunFor(float seconds) {
+        RunUntil([] { return false; }, seconds);
+    }
 
     engine::Transform& MakePoint(const std::string& name, engine::Vector3 position) {
         engine::GameObject& object = engine::GameObject::Create(name, _board);

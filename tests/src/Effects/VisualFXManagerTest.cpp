@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <utility>
+
+#include <gtest/gtest.h>
 
 #include "ApplicationScope/Animations/CoinCurrencyCollect.h"
 #include "ApplicationScope/Animations/DailyPuzzleCurrencyCollect.h"
@@ -51,7 +51,8 @@ TEST_F(VisualFXManagerTest, MissingTransformsGiveOnlyTheCompletion) {
     CallLog hint;
     _fx->PlayHintBoosterEffect({}, nullptr, hint.Add("complete"));
     CallLog firework;
-    _fx->PlayFireworkBoosterEffect({}, [&](TargetWordLetter*) { firework.calls.push_back("reached"); }, firework.Add("complete"));
+    _fx->PlayFireworkBoosterEffect(
+        {}, [&](TargetWordLetter*) { firework.calls.push_back("reached"); }, firework.Add("complete"));
     EXPECT_EQ(hint.calls, (std::vector<std::string>{"complete"}));
     EXPECT_EQ(firework.calls, (std::vector<std::string>{"complete"}));
     EXPECT_EQ(_fx->ActiveEffectCount(), 0);
@@ -63,8 +64,11 @@ TEST_F(VisualFXManagerTest, LetterFlightsLandOneAfterAnotherAndReportEachLanding
     for (int i = 0; i < 3; ++i) {
         const std::string n = std::to_string(i);
         _fx->PlayLetterCollectToTargetEffect(
-            u"A", i, [] { return engine::Vector3{0.0f, 0.0f, 0.0f}; }, target, [] { return 0.5f; }, 0.4f, "", log.Add("spawn" + n),
-            log.Add("land" + n));
+            u"A", i,
+            [] {
+                return engine::Vector3{0.0f, 0.0f, 0.0f};
+            },
+            target, [] { return 0.5f; }, 0.4f, "", log.Add("spawn" + n), log.Add("land" + n));
     }
     EXPECT_EQ(log.calls, (std::vector<std::string>{"spawn0"})) << "later letters wait for their stagger";
     RunFor(1.5f);
@@ -98,7 +102,8 @@ TEST_F(VisualFXManagerTest, FireworkReachesEveryLetterOnceThenCompletes) {
         for (int i = 0; i < count; ++i) letters.push_back(&MakeLetter(u'A', {static_cast<float>(i) - 2.0f, 4.0f, 0.0f}));
         std::vector<TargetWordLetter*> reached;
         CallLog log;
-        _fx->PlayFireworkBoosterEffect(letters, [&](TargetWordLetter* letter) { reached.push_back(letter); }, log.Add("complete"));
+        _fx->PlayFireworkBoosterEffect(
+            letters, [&](TargetWordLetter* letter) { reached.push_back(letter); }, log.Add("complete"));
         RunFor(0.5f);
         EXPECT_TRUE(reached.empty()) << "nothing lands before the burst";
         RunFor(4.0f);
@@ -133,10 +138,13 @@ TEST_F(VisualFXManagerTest, CoinFlightHitsPerCoinAndHoldsTheQueueUntilAfterItsCo
     PopupQueueService& queue = *_scope->_popupQueue;
     CallLog log;
     int holdsAtCompletion = -1;
-    _fx->PlayCoinCollectAnimation(&holder, &tile, log.Add("start"), [&] {
-        log.calls.push_back("complete");
-        holdsAtCompletion = queue.HoldCount();
-    }, log.Add("hit"), UISortingLayer::Animation, 3, true, false, 0.35f, 0.0f, true);
+    _fx->PlayCoinCollectAnimation(
+        &holder, &tile, log.Add("start"),
+        [&] {
+            log.calls.push_back("complete");
+            holdsAtCompletion = queue.HoldCount();
+        },
+        log.Add("hit"), UISortingLayer::Animation, 3, true, false, 0.35f, 0.0f, true);
     EXPECT_TRUE(_fx->IsCollectAnimationActive());
     EXPECT_EQ(queue.HoldCount(), 1);
     RunFor(3.0f);
@@ -151,8 +159,8 @@ TEST_F(VisualFXManagerTest, CoinCountPicksHowManyCoinViewsFly) {
     engine::Transform& holder = MakePoint("Holder", {1.0f, 1.0f, 0.0f});
     for (const auto& [requested, flown] : std::vector<std::pair<int, int>>{{0, 12}, {3, 3}, {20, 12}}) {
         int hits = 0;
-        _fx->PlayCoinCollectAnimation(&holder, &tile, {}, {}, [&] { ++hits; }, UISortingLayer::Panel, requested, false, false, 0.0f,
-                                      0.0f, false);
+        _fx->PlayCoinCollectAnimation(
+            &holder, &tile, {}, {}, [&] { ++hits; }, UISortingLayer::Panel, requested, false, false, 0.0f, 0.0f, false);
         EXPECT_EQ(_scope->_popupQueue->HoldCount(), 0) << "no hold asked, none taken";
         RunFor(3.0f);
         EXPECT_EQ(hits, flown) << "asked for " << requested;
@@ -190,14 +198,14 @@ TEST_F(VisualFXManagerTest, ResetStopsEverythingReleasesHoldsAndRunsNoCallback) 
     CallLog log;
     _fx->PlayCoinCollectAnimation(&target, &tile, {}, log.Add("coin done"), log.Add("coin hit"), UISortingLayer::Panel, 2, false,
                                   false, 0.0f, 0.0f, true);
-    _fx->PlayCoinCollectAnimation(&target, &tile, {}, log.Add("coin2 done"), {}, UISortingLayer::Panel, 1, false, false, 0.0f, 0.0f,
-                                  true);
+    _fx->PlayCoinCollectAnimation(&target, &tile, {}, log.Add("coin2 done"), {}, UISortingLayer::Panel, 1, false, false, 0.0f,
+                                  0.0f, true);
     _fx->PlayWeekendEventItemCollectAnimation(&target, &tile, "Event/item", 0.0f, 0.0f, log.Add("item hit"));
     _fx->PlayExtraWordCollectEffect(u"EXTRA", &tile, &target, {}, log.Add("extra hit"), log.Add("extra done"));
     _fx->PlayHintBoosterEffect({}, &letter, log.Add("hint"));
     _fx->PlayDailyPuzzleCurrencyCollectAnimation(&target, &tile, log.Add("gem"));
-    _fx->PlayLetterCollectToTargetEffect(u"C", 0, [] { return engine::Vector3{}; }, {2, 2, 0}, [] { return 0.5f; }, 0.4f, "", {},
-                                         log.Add("letter"));
+    _fx->PlayLetterCollectToTargetEffect(
+        u"C", 0, [] { return engine::Vector3{}; }, {2, 2, 0}, [] { return 0.5f; }, 0.4f, "", {}, log.Add("letter"));
     EXPECT_EQ(_scope->_popupQueue->HoldCount(), 2);
     Frame();
 

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "ExpressionTestSupport.h"

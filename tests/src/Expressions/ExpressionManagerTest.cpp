@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "ExpressionTestSupport.h"
 #include "GameplayScope/Services/ObjectiveService.h"
@@ -303,8 +303,7 @@ TEST_F(ExpressionManagerTest, TheRibbonsShadowRestsAboveTheBoard) {
     // Without a grid the board's top is at the origin of the layer.
     manager->RequestExpression(Praise(Type::Great, "id_expression_great"));
     EXPECT_GT(view->GetShadowBottomEdgeOffset(), 0.0f);
-    EXPECT_FLOAT_EQ(view->GetAnchoredPosition().y,
-                    view->GetShadowBottomEdgeOffset() + ExpressionManager::EXPRESSION_Y_OFFSET);
+    EXPECT_FLOAT_EQ(view->GetAnchoredPosition().y, view->GetShadowBottomEdgeOffset() + ExpressionManager::EXPRESSION_Y_OFFSET);
     EXPECT_FLOAT_EQ(view->GetAnchoredPosition().x, 0.0f);
 }
 

@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "ApplicationScope/Managers/HapticConstants.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "GameplayScope/Managers/ComboManager.h"
-#include "ApplicationScope/Managers/HapticConstants.h"
 #include "engine/EngineFixture.h"
 #include "engine/scene/GameObject.h"
 #include "support/ScopedOverride.h"
@@ -99,9 +99,10 @@ TEST_F(ComboManagerTest, TheIntervalPicksWhichWordsOfAStreakShowTheBanner) {
         std::vector<std::string> words;
     };
     const Case cases[] = {
-        {"every third word", {true, 1, 3}, 10,
-         {"streak", "streak", "banner 3 look 0", "streak", "streak", "banner 6 look 1"}},
-        {"interval 0: every word from the second", {true, 1, 0}, 10,
+        {"every third word", {true, 1, 3}, 10, {"streak", "streak", "banner 3 look 0", "streak", "streak", "banner 6 look 1"}},
+        {"interval 0: every word from the second",
+         {true, 1, 0},
+         10,
          {"streak", "banner 2 look 0", "banner 3 look 1", "banner 4 look 2"}},
         {"interval 1: every word from the second", {true, 1, 1}, 10, {"streak", "banner 2 look 0", "banner 3 look 1"}},
         {"below the first level", {true, 11, 0}, 10, {"streak", "streak", "streak"}},

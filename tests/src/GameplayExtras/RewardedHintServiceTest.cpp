@@ -1,16 +1,15 @@
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "tests/support/AdsTestSupport.h"
+#include <gtest/gtest.h>
 
 #include "Core/AdvertisementSystem/RewardedService.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "GameplayScope/Services/RewardedHintService.h"
+#include "tests/support/AdsTestSupport.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The bonus-level countdown on a fixed clock: full duration on first start, whole seconds
 // rounded up across leaving, no time lost while paused, coins expiring for good.
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "ApplicationScope/Managers/LevelManager.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
@@ -60,8 +60,7 @@ protected:
         engine::io::Prefs::DeleteAll();
         LocalizationSystem::SetSelectedLanguage(SystemLanguage::English);
         RemoteValues::BonusLevelData = {true, 0};
-        ASSERT_TRUE(engine::io::Files::WriteAllText(AssetsDir() / "LevelLists/english/bonus_level_list_0",
-                                                    "5:60\n9:30"));
+        ASSERT_TRUE(engine::io::Files::WriteAllText(AssetsDir() / "LevelLists/english/bonus_level_list_0", "5:60\n9:30"));
         _root = std::make_unique<BonusRootScope>();
         _data = std::make_unique<DataScope>(_root.get());
         _data->SetSelectedLanguageProvider([] { return LocalizationSystem::GetSelectedLanguageString(); });

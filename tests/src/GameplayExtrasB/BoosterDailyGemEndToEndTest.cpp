@@ -1,14 +1,12 @@
 // A daily-puzzle word completed by hint boosters in the real gameplay scope is judged for the
 // day's gem like a swiped word.
-#include <gtest/gtest.h>
-
-#include "tests/support/GameplayTestApp.h"
-
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "ApplicationScope/Data/ItemType.h"
 #include "ApplicationScope/Managers/DailyPuzzleManager.h"
@@ -19,6 +17,7 @@
 #include "GameplayScope/Services/ObjectiveService.h"
 #include "engine/scene/GameObject.h"
 #include "src/GameplayScope/Support/BoardFixtures.h"
+#include "tests/support/GameplayTestApp.h"
 
 namespace {
 
@@ -43,8 +42,8 @@ protected:
 
 TEST_F(BoosterDailyGemEndToEndTest, AWordCompletedByHintsIsJudgedForTheGem) {
     GameplayScope& scope = _app->CreateGameplayScope(GameMode::DailyPuzzle);
-    scope.GetGameManager().StartGame(3, MakeLevel({u"CAT", u"DOG"}, {u"CAT", u"DOG"}), nullptr,
-                                     &scope.GetInGameBoosterManager(), GameMode::DailyPuzzle);
+    scope.GetGameManager().StartGame(3, MakeLevel({u"CAT", u"DOG"}, {u"CAT", u"DOG"}), nullptr, &scope.GetInGameBoosterManager(),
+                                     GameMode::DailyPuzzle);
     _app->Steps(60);
     auto* daily = scope.GetDependencyInjector().GetDependency<DailyPuzzleManager>();
     ASSERT_TRUE(daily->IsSessionActive());

@@ -1,9 +1,9 @@
 // Where the daily puzzle's gem goes: on a pending gem word's paths, off the cell just earned
 // unless there is nowhere else, on the bottom row when asked and possible, and on the middle of
 // the tutorial's forced word.
-#include <gtest/gtest.h>
-
 #include <set>
+
+#include <gtest/gtest.h>
 
 #include "GameplayScope/Board/Elements/WordLetter.h"
 #include "src/GameplayExtrasB/ExtrasTestScope.h"

@@ -1,24 +1,21 @@
 // A bonus level, a daily puzzle and a shipped saga level, each played in the gameplay scope to
 // the win by scripted drags through the real input path.
-#include <gtest/gtest.h>
-
-#include "tests/support/ShippedAssets.h"
-#include "tests/support/GameplayTestApp.h"
-
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <unistd.h>
 #include <vector>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "ApplicationScope/Managers/CameraManager.h"
 #include "ApplicationScope/Managers/DailyPuzzleManager.h"
-#include "ApplicationScope/SagaJourney/SagaJourneyManager.h"
-#include "ApplicationScope/SagaJourney/SagaJourneyService.h"
 #include "ApplicationScope/Managers/LevelManager.h"
 #include "ApplicationScope/Managers/TutorialManager.h"
+#include "ApplicationScope/SagaJourney/SagaJourneyManager.h"
+#include "ApplicationScope/SagaJourney/SagaJourneyService.h"
 #include "ApplicationScope/Services/PlayerStatisticsService.h"
 #include "ApplicationScope/Services/RandomService.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
@@ -52,6 +49,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Camera.h"
 #include "src/GameplayScope/Support/BoardFixtures.h"
+#include "tests/support/GameplayTestApp.h"
+#include "tests/support/ShippedAssets.h"
 
 namespace {
 
@@ -82,8 +81,8 @@ protected:
         // Past the first levels: no first-level tutorial takes the board.
         if (mode == GameMode::Campaign) Data().SetCurrentLevel(index);
         _scope = &_app->CreateGameplayScope(mode);
-        _menuRequests = _scope->OnMainMenuRequested.Subscribe(
-            [this](std::shared_ptr<MainMenuTransferData> data, engine::RoutineFactory) {
+        _menuRequests =
+            _scope->OnMainMenuRequested.Subscribe([this](std::shared_ptr<MainMenuTransferData> data, engine::RoutineFactory) {
                 _menuSources.push_back(data != nullptr ? data->Source() : "");
             });
         _scope->GetGameManager().StartGame(index, level, nullptr, &_scope->GetInGameBoosterManager(), mode);
@@ -156,7 +155,8 @@ TEST_F(ExtrasEndToEndTest, BonusLevelIsWonAndItsTimerRecordsAreCleared) {
     EXPECT_FALSE(bonus->IsTimerRunning());
     ASSERT_EQ(_menuSources.size(), 1u);
     EXPECT_EQ(_menuSources.front(), "level_completed");
-    EXPECT_EQ(_scope->GetDependencyInjector().GetDependency<LevelManager>()->GetBonusLevelRemainingSeconds(SHIPPED_BONUS_LEVEL), -1);
+    EXPECT_EQ(_scope->GetDependencyInjector().GetDependency<LevelManager>()->GetBonusLevelRemainingSeconds(SHIPPED_BONUS_LEVEL),
+              -1);
 }
 
 TEST_F(ExtrasEndToEndTest, DailyPuzzleLevelIsWon) {
@@ -175,7 +175,8 @@ TEST_F(ExtrasEndToEndTest, DailyPuzzleLevelIsWon) {
 
 TEST_F(ExtrasEndToEndTest, ShippedSagaLevelIsWonOnItsGoalBoard) {
     ASSERT_FALSE(_shippedAssets.empty());
-    const auto bytes = engine::io::Files::ReadAllBytes(std::filesystem::path(_shippedAssets) / "SagaJourneyLevels/english/2001.level");
+    const auto bytes =
+        engine::io::Files::ReadAllBytes(std::filesystem::path(_shippedAssets) / "SagaJourneyLevels/english/2001.level");
     ASSERT_TRUE(bytes.has_value());
     const auto level = LevelCompressionUtility::DecompressLevelData(*bytes);
     ASSERT_NE(level, nullptr);

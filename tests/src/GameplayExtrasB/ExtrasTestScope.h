@@ -1,9 +1,9 @@
 #pragma once
 // The board's scope (grid manager, classic target words, word paths, objectives and the board
 // services under test) over a throw-away preference store.
-#include <gtest/gtest.h>
-
 #include <memory>
+
+#include <gtest/gtest.h>
 
 #include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "engine/core/Random.h"

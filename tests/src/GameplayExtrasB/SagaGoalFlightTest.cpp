@@ -1,37 +1,33 @@
 // The saga goals in a board scope with effects and a camera: a found word flies from the word
 // preview into its group and is counted on landing; the last word of a group holds the win for
 // its tick; the whole-word hint view sits above the grid and leaves when its word is found.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "ApplicationScope/Managers/CameraManager.h"
 #include "ApplicationScope/Managers/VisualFXManager.h"
 #include "ApplicationScope/Services/RandomService.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
+#include "Core/PoolingSystem/BoardObjectPools.h"
 #include "Core/PoolingSystem/ObjectPoolManager.h"
 #include "Core/ScopeSystem/BaseScope.h"
 #include "Core/UISystem/Managers/UILayerManager.h"
 #include "Core/UISystem/Services/PopupQueueService.h"
 #include "Core/UISystem/Services/SafeAreaService.h"
-#include "Core/PoolingSystem/BoardObjectPools.h"
 #include "GameplayScope/Animations/WordPreview.h"
 #include "GameplayScope/Managers/GridManager.h"
 #include "GameplayScope/SagaBoard/SagaHintView.h"
 #include "GameplayScope/SagaBoard/TargetWordSaga.h"
 #include "GameplayScope/SagaBoard/TargetWordSagaBackground.h"
-#include "engine/ui/ParticleSystem.h"
-#include "engine/ui/SpriteRenderer.h"
-#include "engine/ui/Text.h"
 #include "GameplayScope/Services/ObjectiveService.h"
 #include "GameplayScope/Services/ObstacleService.h"
 #include "GameplayScope/Services/SagaTargetWordBoardService.h"
 #include "GameplayScope/Services/WordPathService.h"
-#include "src/GameplayScope/Support/BoardFixtures.h"
 #include "engine/EngineFixture.h"
 #include "engine/core/Random.h"
 #include "engine/loop/Time.h"
@@ -39,6 +35,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Camera.h"
+#include "engine/ui/ParticleSystem.h"
+#include "engine/ui/SpriteRenderer.h"
+#include "engine/ui/Text.h"
+#include "src/GameplayScope/Support/BoardFixtures.h"
 
 namespace {
 
@@ -71,8 +71,18 @@ public:
     void OnApplicationPause(bool) override {}
     void DeclareMembers(InjectionMembers& members) override {
         members.Of<SagaFlightScope, BaseScope>()
-            .Walk(_pools).Walk(_camera).Walk(_layers).Walk(_popups).Walk(_fx).Walk(_safeArea).Walk(_objectives)
-            .Walk(_wordPaths).Walk(_obstacles).Walk(_random).Walk(_targetWords).Walk(_grid);
+            .Walk(_pools)
+            .Walk(_camera)
+            .Walk(_layers)
+            .Walk(_popups)
+            .Walk(_fx)
+            .Walk(_safeArea)
+            .Walk(_objectives)
+            .Walk(_wordPaths)
+            .Walk(_obstacles)
+            .Walk(_random)
+            .Walk(_targetWords)
+            .Walk(_grid);
     }
     void Build(const LevelData& level) {
         _wordPaths->FindWordPaths(level);
@@ -130,8 +140,8 @@ protected:
     void Fly(const std::u16string& word, int& hits, int& completes) {
         _scope->_objectives->TryCollect(word);
         Grid().GetWordPreview()->Show(word);
-        Board().PlayTargetWordLetterCollectEffects(word, [&hits](int index) { hits += index == 0 ? 1 : 100; },
-                                                   [&completes] { ++completes; });
+        Board().PlayTargetWordLetterCollectEffects(
+            word, [&hits](int index) { hits += index == 0 ? 1 : 100; }, [&completes] { ++completes; });
     }
 
     std::unique_ptr<SagaFlightScope> _scope;
@@ -205,8 +215,8 @@ TEST_F(SagaGoalFlightTest, HintViewSitsAboveTheGridAndLeavesWhenItsWordIsFound) 
     SagaHintView* hint = Board().GetHintView();
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(Board().HintViewTransform(), &hint->GetTransform());
-    EXPECT_NEAR(hint->GetTransform().LocalPosition().y, Grid().GetGridTopY() + SagaTargetWordBoardService::HINT_VIEW_GRID_Y_OFFSET,
-                1e-5f);
+    EXPECT_NEAR(hint->GetTransform().LocalPosition().y,
+                Grid().GetGridTopY() + SagaTargetWordBoardService::HINT_VIEW_GRID_Y_OFFSET, 1e-5f);
     EXPECT_EQ(hint->Word(), Board().HintWord());
     EXPECT_EQ(hint->RevealedLetterCount(), 1);
     EXPECT_NEAR(Grid().GetWordPreview()->GetTransform().LocalPosition().y, previewY + GridManager::PREVIEW_HINT_VIEW_Y_OFFSET,
@@ -232,11 +242,11 @@ TEST_F(SagaGoalFlightTest, HintViewSitsAboveTheGridAndLeavesWhenItsWordIsFound) 
     EXPECT_EQ(full, u"TEAS");
 }
 
-
 TEST_F(SagaGoalFlightTest, AGroupLaysItsSlotsOutCentredAndSizesItsFrameGlowAndCounterByTheLength) {
     TargetWordSaga& group = *Board().GetGroupView(3);
     const float glowOffset = Width(Sprite(group, "Glow")) - Width(Sprite(group, "Frame"));
-    const float starsPerWidth = Part(group, "StarsEffect").GetComponent<engine::ui::ParticleSystem>()->ShapeRadius() / Width(Sprite(group, "Frame"));
+    const float starsPerWidth =
+        Part(group, "StarsEffect").GetComponent<engine::ui::ParticleSystem>()->ShapeRadius() / Width(Sprite(group, "Frame"));
     EXPECT_NEAR(glowOffset, 2.0f * TargetWordSaga::GLOW_MARGIN, 1e-5f);
     struct Case {
         int length;
@@ -263,7 +273,8 @@ TEST_F(SagaGoalFlightTest, AGroupLaysItsSlotsOutCentredAndSizesItsFrameGlowAndCo
         }
         EXPECT_NEAR(Width(Sprite(group, "Glow")), width + glowOffset, 1e-5f);
         EXPECT_FLOAT_EQ(Sprite(group, "Glow").GetColor().a, 0.0f);
-        EXPECT_NEAR(Part(group, "StarsEffect").GetComponent<engine::ui::ParticleSystem>()->ShapeRadius(), starsPerWidth * width, 1e-5f);
+        EXPECT_NEAR(Part(group, "StarsEffect").GetComponent<engine::ui::ParticleSystem>()->ShapeRadius(), starsPerWidth * width,
+                    1e-5f);
         EXPECT_NEAR(Part(group, "Counter").GetTransform().LocalPosition().x, width / 2.0f - 0.072f, 1e-5f);
         EXPECT_EQ(Part(group, "Counter/CounterText").GetComponent<engine::ui::Text>()->GetText(), "2");
     }
@@ -275,7 +286,8 @@ TEST_F(SagaGoalFlightTest, ALandedWordCoversTheSlotsBouncesTheGroupAndFadesOutBe
     TargetWordSaga& group = *Board().GetGroupView(3);
     ASSERT_EQ(group.RemainingWordCount(), 2);
     std::vector<std::string> calls;
-    group.PlayWordFoundAnimation(u"SEA", [&] { calls.push_back("bounce"); }, [&] { calls.push_back("hidden"); });
+    group.PlayWordFoundAnimation(
+        u"SEA", [&] { calls.push_back("bounce"); }, [&] { calls.push_back("hidden"); });
     engine::ui::SpriteRenderer& slot = Sprite(group, "Letters/Slot/PreviewArea/SlotBackground");
     const float slotAlpha = 1.0f;
     EXPECT_EQ(group.ShownWord(), u"SEA");
@@ -300,7 +312,8 @@ TEST_F(SagaGoalFlightTest, ALandedWordCoversTheSlotsBouncesTheGroupAndFadesOutBe
     // The group's last word leaves the slots hidden for the tick.
     group.SetRemainingWordCount(1);
     calls.clear();
-    group.PlayWordFoundAnimation(u"EAT", [&] { calls.push_back("bounce"); }, [&] { calls.push_back("hidden"); });
+    group.PlayWordFoundAnimation(
+        u"EAT", [&] { calls.push_back("bounce"); }, [&] { calls.push_back("hidden"); });
     Tween(0.4f);
     EXPECT_FLOAT_EQ(slot.GetColor().a, 0.0f);
     Tween(0.2f);
@@ -308,13 +321,15 @@ TEST_F(SagaGoalFlightTest, ALandedWordCoversTheSlotsBouncesTheGroupAndFadesOutBe
     EXPECT_FALSE(Part(group, "Letters/Slot/PreviewArea").ActiveSelf());
 
     // Handing the group back mid-landing calls nobody; stopping the repeat look finishes a landing.
-    group.PlayWordFoundAnimation(u"SEA", [&] { calls.push_back("late"); }, [&] { calls.push_back("late"); });
+    group.PlayWordFoundAnimation(
+        u"SEA", [&] { calls.push_back("late"); }, [&] { calls.push_back("late"); });
     group.Reset();
     Tween(1.0f);
     EXPECT_EQ(calls.size(), 2u);
     EXPECT_FLOAT_EQ(group.GetTransform().LocalScale().x, 1.0f);
     group.Initialize(3, 2);
-    group.PlayWordFoundAnimation(u"SEA", [&] { calls.push_back("bounce"); }, [&] { calls.push_back("hidden"); });
+    group.PlayWordFoundAnimation(
+        u"SEA", [&] { calls.push_back("bounce"); }, [&] { calls.push_back("hidden"); });
     group.StopAlreadyFoundAnimation();
     EXPECT_EQ(calls.size(), 4u);
     EXPECT_FLOAT_EQ(slot.GetColor().a, slotAlpha);
@@ -354,7 +369,7 @@ TEST_F(SagaGoalFlightTest, TheCounterPunchesDipsAndSettlesAndTheCompletedTickGro
     EXPECT_NEAR(tick.GetTransform().LocalScale().x, 0.9f, 0.02f);
     EXPECT_LT(frame.GetTransform().LocalScale().x, 0.95f);
     EXPECT_GT(done.GetColor().a, 0.0f);  // its fade-in began at 0.36 s
-    Tween(0.2f);  // 0.57 s: everything settled, the frame fading out
+    Tween(0.2f);                         // 0.57 s: everything settled, the frame fading out
     EXPECT_NEAR(tick.GetTransform().LocalScale().x, 1.0f, 1e-3f);
     EXPECT_NEAR(frame.GetTransform().LocalScale().x, 1.0f, 1e-3f);
     EXPECT_NEAR(done.GetColor().a, 245.0f / 255.0f, 0.01f);  // back at its template alpha
@@ -424,13 +439,15 @@ TEST_F(SagaGoalFlightTest, TheGoalsPanelGrowsItsSidesAndTabAroundTheRowsWithTheH
         const float middleTop = middle.GetTransform().LocalPosition().y + middle.Size().y / 2.0f;
         EXPECT_NEAR(middleTop, sideTop + TargetWordSagaBackground::TAB_HEIGHT, 1e-5f);
         EXPECT_NEAR(panel.GetMiddleTopEdge(c.contentHeight - 0.36f), middleTop, 1e-5f);
-        EXPECT_NEAR(panel.Header()->GetTransform().LocalPosition().y, middleTop - TargetWordSagaBackground::TAB_HEIGHT / 2.0f, 1e-5f);
+        EXPECT_NEAR(panel.Header()->GetTransform().LocalPosition().y, middleTop - TargetWordSagaBackground::TAB_HEIGHT / 2.0f,
+                    1e-5f);
         // The tap box spans all three pieces.
         const engine::Vector3 origin = panel.GetTransform().Position();
         const float scale = panel.GetTransform().LossyScale().x;
         EXPECT_TRUE(panel.ContainsWorldPoint({origin.x - (inner + c.sideWidth - 0.01f) * scale, origin.y, 0.0f}));
         EXPECT_FALSE(panel.ContainsWorldPoint({origin.x + (inner + c.sideWidth + 0.01f) * scale, origin.y, 0.0f}));
-        EXPECT_TRUE(panel.ContainsWorldPoint({origin.x, origin.y + (middleTop - 0.01f) * panel.GetTransform().LossyScale().y, 0.0f}));
+        EXPECT_TRUE(
+            panel.ContainsWorldPoint({origin.x, origin.y + (middleTop - 0.01f) * panel.GetTransform().LossyScale().y, 0.0f}));
     }
     panel.Reset();
     EXPECT_NEAR(left.Size().y, TargetWordSagaBackground::SIDE_DEFAULT_HEIGHT, 1e-5f);

@@ -1,33 +1,33 @@
 // Saga goals: one group per word length, each word counted once however it arrives, and the
 // whole-word hint with its save record.
-#include <gtest/gtest.h>
-
-#include "tests/support/ShippedAssets.h"
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
 
+#include <gtest/gtest.h>
+
 #include "ApplicationScope/Managers/CameraManager.h"
 #include "ApplicationScope/Services/RandomService.h"
-#include "Core/UISystem/Services/SafeAreaService.h"
-#include "GameplayScope/Services/ObstacleService.h"
-#include "GameplayScope/Services/WordPathService.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
+#include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/BaseScope.h"
+#include "Core/UISystem/Services/SafeAreaService.h"
 #include "GameplayScope/Managers/GridManager.h"
+#include "GameplayScope/SagaBoard/SagaHintView.h"
+#include "GameplayScope/SagaBoard/TargetWordSaga.h"
+#include "GameplayScope/SagaBoard/TargetWordSagaBackground.h"
 #include "GameplayScope/Services/ObjectiveService.h"
+#include "GameplayScope/Services/ObstacleService.h"
 #include "GameplayScope/Services/SagaTargetWordBoardService.h"
+#include "GameplayScope/Services/WordPathService.h"
 #include "ResourcesScope/Utility/LevelCompressionUtility.h"
 #include "engine/core/Random.h"
 #include "engine/io/Files.h"
 #include "engine/io/TextUtf.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tweens.h"
-#include "GameplayScope/SagaBoard/SagaHintView.h"
-#include "GameplayScope/SagaBoard/TargetWordSaga.h"
-#include "GameplayScope/SagaBoard/TargetWordSagaBackground.h"
-#include "Core/LocalizationSystem/LocalizationSystem.h"
+#include "tests/support/ShippedAssets.h"
 
 namespace {
 
@@ -126,7 +126,7 @@ TEST_F(SagaTargetWordBoardServiceTest, ShippedSagaLevelCountsDownEveryGroupToZer
     const char* assets = assetsDir.c_str();
     for (const char* id : {"2001", "2002", "2003"}) {
         const auto bytes = engine::io::Files::ReadAllBytes(std::filesystem::path(assets) / "SagaJourneyLevels" / "english" /
-                                                          (std::string(id) + ".level"));
+                                                           (std::string(id) + ".level"));
         ASSERT_TRUE(bytes.has_value()) << id;
         const auto level = LevelCompressionUtility::DecompressLevelData(*bytes);
         ASSERT_NE(level, nullptr) << id;
@@ -145,7 +145,8 @@ TEST_F(SagaTargetWordBoardServiceTest, ShippedSagaLevelCountsDownEveryGroupToZer
         for (const WordEntry& entry : *level->TargetWords) {
             int hits = 0;
             int completes = 0;
-            Board().PlayTargetWordLetterCollectEffects(entry.Word, [&](int) { ++hits; }, [&] { ++completes; });
+            Board().PlayTargetWordLetterCollectEffects(
+                entry.Word, [&](int) { ++hits; }, [&] { ++completes; });
             EXPECT_EQ(hits, 1);
             EXPECT_EQ(completes, 1);
             Board().PlayTargetWordLetterCollectEffects(entry.Word, nullptr, nullptr);
@@ -224,7 +225,7 @@ TEST_F(SagaTargetWordBoardServiceTest, HintRecordRoundTripsAndStaleRecordsAreIgn
         {"SEAT", 2, false, u"SEAT", 2},
         {"SEAT", 9, false, u"SEAT", 4},  // a count past the word shows the whole word
         {"SEAT", 0, false, u"", 0},
-        {"EAT", 2, true, u"", 0},        // collected meanwhile
+        {"EAT", 2, true, u"", 0},  // collected meanwhile
     };
     for (const Case& c : cases) {
         Board().Reset();

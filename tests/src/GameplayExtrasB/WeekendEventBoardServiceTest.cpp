@@ -1,15 +1,15 @@
 // Weekend-event items on target-word letters: selection sampling with the shared random source
 // pinned, one item per word on a hidden coin-free letter, and the saved placement.
-#include <gtest/gtest.h>
-
 #include <map>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "GameplayScope/Animations/TargetWord.h"
 #include "GameplayScope/Animations/TargetWordLetter.h"
+#include "engine/io/TextUtf.h"
 #include "src/GameplayExtrasB/ExtrasTestScope.h"
 #include "src/GameplayScope/Support/BoardFixtures.h"
-#include "engine/io/TextUtf.h"
 
 namespace {
 
@@ -67,8 +67,8 @@ TEST_F(WeekendEventBoardServiceTest, MoreItemsThanWordsGivesOnePerEligibleWordOn
 }
 
 TEST_F(WeekendEventBoardServiceTest, PinnedSeedRepeatsThePlacementAndEveryWordIsEquallyLikely) {
-    std::vector<TargetWord*> words{&MakeWord(*_parent, u"SEA"), &MakeWord(*_parent, u"EAT"),
-                                   &MakeWord(*_parent, u"TEAS"), &MakeWord(*_parent, u"SEAT")};
+    std::vector<TargetWord*> words{&MakeWord(*_parent, u"SEA"), &MakeWord(*_parent, u"EAT"), &MakeWord(*_parent, u"TEAS"),
+                                   &MakeWord(*_parent, u"SEAT")};
     engine::Random::InitState(99);
     Items().PlaceItems(2, words);
     const auto first = Items().Items();

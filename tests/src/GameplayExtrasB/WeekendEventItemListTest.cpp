@@ -1,7 +1,6 @@
 // The weekend-event item list as the board, the event and its popups read it, including the
 // shipped asset and damaged ones.
 #include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
 
 #include "GameplayScope/Board/Data/WeekendEventItemList.h"

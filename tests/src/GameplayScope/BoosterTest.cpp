@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "GameplayScope/Board/Booster/FireworkBooster.h"
 #include "GameplayScope/Board/Booster/HintBooster.h"
@@ -122,8 +122,8 @@ TEST_F(BoosterTest, FireworkLocksFirstThenRevealsEachLetterAsItsParticleLands) {
     level.journal.clear();
     for (int id : {4, 1, 3}) level.onParticle(LetterOf(level.letters[id]));
     // Letter 4 has no coin, so the sound waits for the first paid reveal (1), then stays off.
-    EXPECT_EQ(level.journal, (Journal{"show 4 +sound", "revealed CDE:4", "show 1 +sound", "revealed AB:1", "show 3",
-                                      "revealed CDE:3"}));
+    EXPECT_EQ(level.journal,
+              (Journal{"show 4 +sound", "revealed CDE:4", "show 1 +sound", "revealed AB:1", "show 3", "revealed CDE:3"}));
 }
 
 TEST_F(BoosterTest, FireworkLettersShowWithoutAnEffectAndNotAfterTheBoosterIsGone) {
@@ -193,8 +193,7 @@ TEST_F(BoosterTest, HintStartsAtTheButtonsBottomEdgeOnTheBoardPlane) {
     auto& camera = cameraObject.AddComponent<engine::ui::Camera>();
     camera.SetOrthographicSize(5.0f);
     level.camera = &camera;
-    EXPECT_EQ(hint->GetHintEffectStartWorldPosition(*button), engine::Vector3(1.0f, 2.0f, 3.0f))
-        << "not a rectangle";
+    EXPECT_EQ(hint->GetHintEffectStartWorldPosition(*button), engine::Vector3(1.0f, 2.0f, 3.0f)) << "not a rectangle";
 
     auto& boardObject = engine::GameObject::Create("Board");
     boardObject.GetTransform().SetPosition({0.0f, 0.0f, 2.0f});

@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -7,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "ApplicationScope/UI/VorelText.h"
 #include "GameplayScope/Board/Data/GridLayoutRuleset.h"
@@ -60,8 +60,7 @@ protected:
     }
 
     // A 6 x 6 board in the given layout, then the curtain over the cells.
-    void Build(std::vector<ObstacleCellData> cells, int requiredWords = 2,
-               GridLayoutRuleset ruleset = GridLayoutRuleset::SHORT) {
+    void Build(std::vector<ObstacleCellData> cells, int requiredWords = 2, GridLayoutRuleset ruleset = GridLayoutRuleset::SHORT) {
         const std::u16string row = u"ABCDEF";
         _grid.Initialize(MakeLevel({row, row, row, row, row, row}, {}), ruleset, nullptr, GameMode::Campaign);
         _curtain.Initialize(*CurtainData(std::move(cells), requiredWords), &_grid);
@@ -244,14 +243,11 @@ TEST(CurtainTileLookup, OnlyEndAndCornerMasksHaveRules) {
         engine::Vector2 offset, scale;
     };
     using T = CurtainTileType;
-    for (const Rule& r : {Rule{1, T::VerticalEndBottom, {0.0f, 0.047f}, {1, 1}},
-                          Rule{2, T::HorizontalEnd, {0.0417f, 0.0f}, {1, 1}},
-                          Rule{3, T::CornerBottom, {0.114f, 0.0595f}, {-1, 1}},
-                          Rule{4, T::VerticalEndTop, {0.0f, -0.046f}, {1, 1}},
-                          Rule{6, T::CornerTop, {0.1132813f, -0.134f}, {-1, 1}},
-                          Rule{8, T::HorizontalEnd, {-0.0417f, 0.0f}, {-1, 1}},
-                          Rule{9, T::CornerBottom, {-0.114f, 0.0595f}, {1, 1}},
-                          Rule{12, T::CornerTop, {-0.1132813f, -0.134f}, {1, 1}}}) {
+    for (const Rule& r :
+         {Rule{1, T::VerticalEndBottom, {0.0f, 0.047f}, {1, 1}}, Rule{2, T::HorizontalEnd, {0.0417f, 0.0f}, {1, 1}},
+          Rule{3, T::CornerBottom, {0.114f, 0.0595f}, {-1, 1}}, Rule{4, T::VerticalEndTop, {0.0f, -0.046f}, {1, 1}},
+          Rule{6, T::CornerTop, {0.1132813f, -0.134f}, {-1, 1}}, Rule{8, T::HorizontalEnd, {-0.0417f, 0.0f}, {-1, 1}},
+          Rule{9, T::CornerBottom, {-0.114f, 0.0595f}, {1, 1}}, Rule{12, T::CornerTop, {-0.1132813f, -0.134f}, {1, 1}}}) {
         const CurtainTileRule rule = CurtainTileLookup::GetRule(r.mask);
         EXPECT_EQ(rule.TileType(), r.type) << r.mask;
         EXPECT_FLOAT_EQ(rule.PositionOffset().x, r.offset.x) << r.mask;
@@ -419,7 +415,8 @@ TEST_F(CurtainVisualTest, AResetDrawingServesTheNextCurtainWithOnlyItsPieces) {
     EXPECT_EQ(_view->GetCurtainObstacle(), nullptr);
 
     Build({{4, 4}}, 1);
-    EXPECT_EQ(PieceNames(), (std::set<std::string>{"CurtainTile_4_4_Bottom", "CurtainTile_4_4_Top", "CurtainVerticalStraight_4_4_4"}));
+    EXPECT_EQ(PieceNames(),
+              (std::set<std::string>{"CurtainTile_4_4_Bottom", "CurtainTile_4_4_Top", "CurtainVerticalStraight_4_4_4"}));
     int roots = 0;
     for (int i = 0; i < _view->GetGameObject().ChildCount(); ++i) {
         roots += _view->GetGameObject().GetChild(i).Name() == Controller::TILES_ROOT_NAME;

@@ -17,8 +17,7 @@ protected:
     }
     int Coins() const { return data->GetInventoryItemAmount(static_cast<int>(ItemType::Coin)); }
     void Fill() {
-        while (service.RegisterExtraWordCollected()) {
-        }
+        while (service.RegisterExtraWordCollected()) {}
     }
 
     std::unique_ptr<DataScope> data;
@@ -29,8 +28,7 @@ protected:
 }  // namespace
 
 TEST_F(ExtraWordServiceTest, TheMeterStopsAtAFullStepAndTheLastStepRepeats) {
-    ASSERT_EQ(RemoteValues::ExtraWordCollectLevels,
-              (std::vector<ExtraWordCollectLevel>{{5, 10}, {5, 10}, {10, 20}}));
+    ASSERT_EQ(RemoteValues::ExtraWordCollectLevels, (std::vector<ExtraWordCollectLevel>{{5, 10}, {5, 10}, {10, 20}}));
     int changes = 0;
     service.OnProgressChanged.SubscribeForever([&] { ++changes; });
 

@@ -30,7 +30,7 @@ TEST(ObjectiveService, JudgesWordsAndKeepsThePendingList) {
     struct Step {
         std::u16string word;
         CollectResult result;
-    // clang-format off
+        // clang-format off
     } steps[] = {
         {u"DOG", CollectResult::Invalid},
         {u"cat", CollectResult::Invalid},  // exact comparison

@@ -164,7 +164,7 @@ TEST(ObstacleService, InvalidObstacleEntriesStopTheSetUpWithTheirMessage) {
     struct Case {
         const char* message;
         std::function<void(std::vector<std::unique_ptr<ObstacleData>>&)> fill;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {"Level contains null obstacle data.", [](auto& list) { list.push_back(nullptr); }},
         {"Obstacle id 4 is not unique in the level.",

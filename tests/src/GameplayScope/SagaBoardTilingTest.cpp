@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "GameplayScope/SagaBoard/SagaBoardLayout.h"
 #include "GameplayScope/SagaBoard/SagaBoardTileLookup.h"

@@ -42,7 +42,8 @@ TEST_F(SagaBoardVisualControllerTest, SingleCellGetsFourOuterCornersShadowedBelo
         float rotation;
         bool shadow;
     };
-    const Expected expected[] = {{0, 0, 4, 90.0f, true}, {1, 0, 8, 180.0f, true}, {0, 1, 1, 0.0f, false}, {1, 1, 2, 270.0f, false}};
+    const Expected expected[] = {
+        {0, 0, 4, 90.0f, true}, {1, 0, 8, 180.0f, true}, {0, 1, 1, 0.0f, false}, {1, 1, 2, 270.0f, false}};
     const auto& pieces = _view->PlacedPieces();
     ASSERT_EQ(pieces.size(), std::size(expected));
     for (size_t i = 0; i < pieces.size(); ++i) {

@@ -230,8 +230,7 @@ TEST_F(WordLetterVisualControllerTest, LinkPointsAtTheNextTileAndFadesIn) {
 
     const float shownAt = Now();
     tile.ShowLink({1, 0});
-    EXPECT_TRUE(Near(parts.LinkBaseSpriteRenderer->GetColor(), SELECTED_BASE.WithAlpha(0.0f)))
-        << "selection colour, own alpha";
+    EXPECT_TRUE(Near(parts.LinkBaseSpriteRenderer->GetColor(), SELECTED_BASE.WithAlpha(0.0f))) << "selection colour, own alpha";
     RunUntil(shownAt, 0.04f + FRAME);
     const float alpha = parts.LinkBaseSpriteRenderer->GetColor().a;
     EXPECT_GT(alpha, 0.2f);

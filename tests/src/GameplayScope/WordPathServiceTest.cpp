@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -8,14 +6,16 @@
 #include <set>
 #include <tuple>
 
+#include <gtest/gtest.h>
+
 #include "GameplayScope/Services/WordPathService.h"
+#include "LetterbreakPaths.h"
 #include "ResourcesScope/Utility/LevelCompressionUtility.h"
-#include "engine/io/Files.h"
 #include "engine/core/Random.h"
+#include "engine/io/Files.h"
 #include "src/GameplayScope/Support/BoardFixtures.h"
 #include "src/GameplayScope/Support/LogCapture.h"
 #include "src/GameplayScope/Support/ReferenceWordPathService.h"
-#include "LetterbreakPaths.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ TEST(WordPathService, FindsEveryPathInDiscoveryOrderAndCountsWordsPerCell) {
         std::u16string word;
         Paths paths;
         std::map<V, int> counts;  // cells not listed have no count
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {"the 2 x 2 AB/BA board", MakeLevel({u"AB", u"BA"}, {u"AB"}), u"AB",
          {{{0, 0}, {1, 0}}, {{0, 0}, {0, 1}}, {{1, 1}, {0, 1}}, {{1, 1}, {1, 0}}},
@@ -87,7 +87,7 @@ TEST(WordPathService, ConsumingAWordLowersItsPathsAndBreaksWhatNoRemainingWordNe
         std::vector<std::u16string> remaining;
         std::map<V, int> expected;
         std::set<V> affected;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {"a shared cell keeps the other word's count", MakeLevel({u"CAT"}, {u"CA", u"AT"}), {}, {}, u"CA", {u"AT"},
          {{{0, 0}, 0}, {{1, 0}, 1}, {{2, 0}, 1}}, {{0, 0}, {1, 0}}},
@@ -591,6 +591,5 @@ TEST(WordPathService, EveryShippedLevelPlaysThroughInsideTheBreakTrialBudget) {
     EXPECT_GT(levels, 1000);
     // Room to spare, so a new content batch does not sit at the edge.
     EXPECT_LT(most * 4, WordPathService::MAX_BREAK_TRIAL_VISITS_PER_COLLECT) << most << " path visits at most";
-    std::printf("shipped levels: %d, most break-trial path visits in one collect: %lld\n", levels,
-                static_cast<long long>(most));
+    std::printf("shipped levels: %d, most break-trial path visits in one collect: %lld\n", levels, static_cast<long long>(most));
 }

@@ -1,9 +1,9 @@
 // The grid manager's board views: one pooled cell object and one tile drawing per letter under
 // "Board"/"WordGrid", the tile states and numbers drawn through the tile's visual controller,
 // breaks, the board part of a save, and the draw layers the tutorials lift.
-#include <gtest/gtest.h>
-
 #include <set>
+
+#include <gtest/gtest.h>
 
 #include "ApplicationScope/UI/VorelText.h"
 #include "GameplayScope/Board/Elements/BoardStreakEffectView.h"
@@ -21,9 +21,7 @@ namespace {
 
 using engine::ui::Color;
 
-bool Near(Color a, Color b) {
-    return std::abs(a.r - b.r) < 1e-3f && std::abs(a.g - b.g) < 1e-3f && std::abs(a.b - b.b) < 1e-3f;
-}
+bool Near(Color a, Color b) { return std::abs(a.r - b.r) < 1e-3f && std::abs(a.g - b.g) < 1e-3f && std::abs(a.b - b.b) < 1e-3f; }
 
 // Row 0 "CAT", row 1 "O-E": CAT along the bottom and TE up the right column; O is on no path.
 LevelData SmallLevel() { return MakeLevel({u"CAT", u"O-E"}, {u"CAT", u"TE"}); }
@@ -31,7 +29,8 @@ LevelData SmallLevel() { return MakeLevel({u"CAT", u"O-E"}, {u"CAT", u"TE"}); }
 // Every layer a tile's renderers draw on.
 std::set<std::string> Layers(const engine::Transform& root) {
     std::set<std::string> layers;
-    for (auto* r : root.GetGameObject().GetComponentsInChildren<engine::ui::SpriteRenderer>(true)) layers.insert(r->SortingLayerName());
+    for (auto* r : root.GetGameObject().GetComponentsInChildren<engine::ui::SpriteRenderer>(true))
+        layers.insert(r->SortingLayerName());
     for (auto* t : root.GetGameObject().GetComponentsInChildren<engine::ui::Text>(true)) layers.insert(t->SortingLayerName());
     return layers;
 }
@@ -62,8 +61,8 @@ TEST_F(GridManagerBoardViewsTest, EveryLetterGetsACellObjectUnderTheGridAndATile
         const char* letter;
         const char* count;
         bool shown;
-    } cases[] = {{0, 0, "C", "1", true}, {1, 0, "A", "1", true}, {2, 0, "T", "2", true},
-                 {0, 1, "O", "0", false}, {2, 1, "E", "1", true}};
+    } cases[] = {
+        {0, 0, "C", "1", true}, {1, 0, "A", "1", true}, {2, 0, "T", "2", true}, {0, 1, "O", "0", false}, {2, 1, "E", "1", true}};
     for (const auto& c : cases) {
         WordCell* cell = nullptr;
         ASSERT_TRUE(Grid().TryGetWordCellAtCell({c.x, c.y}, cell));
@@ -140,8 +139,8 @@ TEST_F(GridManagerBoardViewsTest, ASavedBoardComesBackWithTheSameNumbersAndHidde
     EXPECT_EQ(*saved.CellY, (std::vector<int32_t>{0, 0, 0, 1, 1}));
     EXPECT_EQ(*saved.Letters, (std::vector<char16_t>{u'C', u'A', u'T', u'O', u'E'}));
     EXPECT_EQ(*saved.UsageCounts, (std::vector<int32_t>{0, 0, 1, 0, 1}));
-    EXPECT_EQ(*saved.Types, (std::vector<CellType>{CellType::NotExist, CellType::NotExist, CellType::Normal,
-                                                   CellType::NotExist, CellType::Normal}));
+    EXPECT_EQ(*saved.Types, (std::vector<CellType>{CellType::NotExist, CellType::NotExist, CellType::Normal, CellType::NotExist,
+                                                   CellType::Normal}));
 
     // A fresh board of the same level, as a resumed level builds it, then the save.
     Grid().ReturnBoardObjects();
@@ -240,7 +239,8 @@ TEST_F(GridManagerBoardViewsTest, TheClassicPlateFitsTheGridAndTheWinFadesItBefo
     ASSERT_NE(plate, nullptr);
     const GridLayoutRuleset& ruleset = Grid().CurrentGridLayoutRuleset();
     EXPECT_FLOAT_EQ(plate->Background()->Size().x, ruleset.GetContentWidth(3) + ruleset.BoardPaddingX);
-    EXPECT_FLOAT_EQ(plate->Background()->Size().y, ruleset.GetContentHeight(2) + ruleset.BoardPaddingTop + ruleset.BoardPaddingBottom);
+    EXPECT_FLOAT_EQ(plate->Background()->Size().y,
+                    ruleset.GetContentHeight(2) + ruleset.BoardPaddingTop + ruleset.BoardPaddingBottom);
     EXPECT_FLOAT_EQ(Grid().GetBackgroundTopWorldY(), plate->Background()->Bounds().YMax());
 
     bool faded = false;

@@ -128,9 +128,9 @@ TEST_F(GridManagerForwardingTest, GemAndTutorialQuestionsGetTheBoardServicesAnsw
         const char16_t* word;
         bool horizontal, rightToLeft, rightToLeftOnRow0, rightToLeftOnRow1;
     };
-    for (const Case& c : {Case{u"CAT", true, false, false, false}, Case{u"DOG", true, true, false, true},
-                          Case{u"ARE", true, false, false, false}, Case{u"GOD", false, false, false, false},
-                          Case{u"XYZ", false, false, false, false}}) {
+    for (const Case& c :
+         {Case{u"CAT", true, false, false, false}, Case{u"DOG", true, true, false, true}, Case{u"ARE", true, false, false, false},
+          Case{u"GOD", false, false, false, false}, Case{u"XYZ", false, false, false, false}}) {
         const std::u16string word = c.word;
         EXPECT_EQ(Grid().HasHorizontalTutorialPath(word), c.horizontal) << engine::text::Utf16ToUtf8(word);
         EXPECT_EQ(Grid().HasRightToLeftTutorialPath(word), c.rightToLeft) << engine::text::Utf16ToUtf8(word);

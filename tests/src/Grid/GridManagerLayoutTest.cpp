@@ -1,12 +1,12 @@
 // Where the grid manager puts the grid, the word preview and the objective area on a portrait
 // phone, the closing-up of small two-row boards, the narrower two-column word area, and what a
 // board that could not be built, or one built over another, leaves behind.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "Core/UISystem/Services/SafeAreaService.h"
 #include "GameplayScope/Animations/TargetWord.h"
@@ -89,18 +89,17 @@ TEST_P(ClassicLayoutTest, GridPreviewAndWordsSitInTheirSlots) {
     EXPECT_NEAR(ContextY(), areaCentre - 0.1f - (height - layoutHeight) / 2.0f - c.closeUp, EPS);
 }
 
-INSTANTIATE_TEST_SUITE_P(RowsAndWordCounts, ClassicLayoutTest,
-                         ::testing::Values(ClassicCase{2, 4, 0.3f, 0.0f, -3.0175f, -1.3675f, -0.89f},  // two rows, few words: close up
-                                           ClassicCase{2, 5, 0.15f, 0.0f, -3.1675f, -1.5175f, -0.89f},
-                                           ClassicCase{2, 6, 0.0f, 0.0f, -3.3175f, -1.6675f, -0.89f},  // six words: nothing moves
-                                           ClassicCase{3, 4, 0.0f, 0.0f, -3.763f, -1.263f, -0.89f},  // other row counts never move
-                                           ClassicCase{1, 2, 0.0f, 0.0f, -2.7675f, -2.2175f, -0.89f},
-                                           // four rows: the plate reaches past -0.89 (top at -2.79 + 4.315 / 2)
-                                           ClassicCase{4, 5, 0.0f, 0.0f, -4.263f, -0.763f, -0.6325f},  // one column
-                                           ClassicCase{4, 10, 0.0f, 0.2f, -4.263f, -0.763f, -0.6325f}),  // two columns: 0.2 lower
-                         [](const auto& info) {
-                             return std::to_string(info.param.rows) + "Rows" + std::to_string(info.param.words) + "Words";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    RowsAndWordCounts, ClassicLayoutTest,
+    ::testing::Values(ClassicCase{2, 4, 0.3f, 0.0f, -3.0175f, -1.3675f, -0.89f},  // two rows, few words: close up
+                      ClassicCase{2, 5, 0.15f, 0.0f, -3.1675f, -1.5175f, -0.89f},
+                      ClassicCase{2, 6, 0.0f, 0.0f, -3.3175f, -1.6675f, -0.89f},  // six words: nothing moves
+                      ClassicCase{3, 4, 0.0f, 0.0f, -3.763f, -1.263f, -0.89f},    // other row counts never move
+                      ClassicCase{1, 2, 0.0f, 0.0f, -2.7675f, -2.2175f, -0.89f},
+                      // four rows: the plate reaches past -0.89 (top at -2.79 + 4.315 / 2)
+                      ClassicCase{4, 5, 0.0f, 0.0f, -4.263f, -0.763f, -0.6325f},    // one column
+                      ClassicCase{4, 10, 0.0f, 0.2f, -4.263f, -0.763f, -0.6325f}),  // two columns: 0.2 lower
+    [](const auto& info) { return std::to_string(info.param.rows) + "Rows" + std::to_string(info.param.words) + "Words"; });
 
 // Tall boards on the game's camera, at the phone shapes the game runs on: the board stays on
 // screen and above the bottom bar, and no target-word tile lies over a board tile, so a press on
@@ -124,7 +123,8 @@ TEST_P(TallBoardLayoutTest, WordRowsStayClearOfTheBoard) {
     camera->SetOrthographicSize(7.5f);  // the game's camera
     _scope = gridtest::MakeGridScope();
 
-    std::vector<std::u16string> rows(static_cast<size_t>(c.rows), std::u16string(u"ABCDEFG").substr(0, static_cast<size_t>(c.columns)));
+    std::vector<std::u16string> rows(static_cast<size_t>(c.rows),
+                                     std::u16string(u"ABCDEFG").substr(0, static_cast<size_t>(c.columns)));
     std::vector<std::u16string> words;
     for (int i = 0; i < c.words; ++i) words.push_back(std::u16string(u"LONGWORDS").substr(0, 4 + static_cast<size_t>(i % 4)));
     _scope->Build(MakeLevel(rows, words));
@@ -142,7 +142,8 @@ TEST_P(TallBoardLayoutTest, WordRowsStayClearOfTheBoard) {
             for (const engine::Vector3 point : {centre, engine::Vector3{centre.x - half, centre.y + half, 0.0f},
                                                 engine::Vector3{centre.x + half, centre.y + half, 0.0f}}) {
                 for (const TargetWord* word : Grid().TargetWordsInHintOrder()) {
-                    EXPECT_FALSE(word->ContainsWorldPoint(point)) << "cell " << x << "," << y << " under " << engine::text::Utf16ToUtf8(word->Word());
+                    EXPECT_FALSE(word->ContainsWorldPoint(point))
+                        << "cell " << x << "," << y << " under " << engine::text::Utf16ToUtf8(word->Word());
                 }
             }
         }
@@ -154,11 +155,11 @@ TEST_P(TallBoardLayoutTest, WordRowsStayClearOfTheBoard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BoardsAndScreens, TallBoardLayoutTest,
-                         ::testing::Values(TallCase{6, 7, 7, 1170, 2532},    // the default window's shape
-                                           TallCase{6, 7, 9, 1170, 2532},    // one full column of words
-                                           TallCase{6, 7, 14, 1080, 2520},   // two columns on 9:21
-                                           TallCase{7, 7, 9, 1080, 2520},    // wider than a 9:21 screen
-                                           TallCase{5, 6, 9, 1080, 1920},    // 9:16
+                         ::testing::Values(TallCase{6, 7, 7, 1170, 2532},   // the default window's shape
+                                           TallCase{6, 7, 9, 1170, 2532},   // one full column of words
+                                           TallCase{6, 7, 14, 1080, 2520},  // two columns on 9:21
+                                           TallCase{7, 7, 9, 1080, 2520},   // wider than a 9:21 screen
+                                           TallCase{5, 6, 9, 1080, 1920},   // 9:16
                                            TallCase{6, 5, 8, 1080, 2520}),
                          [](const auto& info) {
                              const TallCase& c = info.param;

@@ -1,10 +1,10 @@
 // The board's selection colour: set 0 in daily puzzles, otherwise the set the active chapter's
 // background names.
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "DataScope/PlayerConfigKeyConstants.h"

@@ -2,9 +2,9 @@
 // A gameplay-like scope for the grid manager: the board's services with the interface and
 // effect managers they call, over a throw-away preference store and a portrait orthographic
 // camera.
-#include <gtest/gtest.h>
-
 #include <memory>
+
+#include <gtest/gtest.h>
 
 #include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "engine/EngineFixture.h"

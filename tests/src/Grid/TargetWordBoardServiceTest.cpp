@@ -1,12 +1,12 @@
 // The classic objective area: word columns, the hint and firework picks, the rewarded-hint
 // anchor, coins of hard words, letter flights, the tile colours of a reveal, and the hint
 // progress that a save keeps.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "ApplicationScope/Data/ItemType.h"
 #include "GameplayScope/Animations/TargetWord.h"
@@ -222,7 +222,8 @@ TEST_F(TargetWordBoardServiceTest, OverlappingFlightsEachCompleteOnceAfterTheirL
     std::vector<int> catHits;
     int catDone = 0;
     int dogDone = 0;
-    Grid().PlayTargetWordLetterCollectEffects(u"CAT", [&](int i) { catHits.push_back(i); }, [&] { ++catDone; });
+    Grid().PlayTargetWordLetterCollectEffects(
+        u"CAT", [&](int i) { catHits.push_back(i); }, [&] { ++catDone; });
     Grid().PlayTargetWordLetterCollectEffects(u"DOG", nullptr, [&] { ++dogDone; });
     EXPECT_FALSE(Slot(u"CAT", 0)->IsRevealed()) << "nothing shows before a letter lands";
     RunFor(3.0f);

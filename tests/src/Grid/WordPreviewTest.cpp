@@ -79,7 +79,8 @@ TEST_F(WordPreviewTest, ACollectedWordSendsItsLettersAt015AndFadesAfterTheLastTh
         preview->Show(c.word);
         int spawned = 0;
         const double start = Now();
-        preview->Hide(WordLetterState::Correct, [&] { ++spawned; }, false);
+        preview->Hide(
+            WordLetterState::Correct, [&] { ++spawned; }, false);
         // Frames are 1/60 s apart and the tweens run a frame ahead of the frame's start time:
         // stop two frames short of each moment.
         RunUntil(start, 0.11);
@@ -103,7 +104,8 @@ TEST_F(WordPreviewTest, ACollectedWordSendsItsLettersAt015AndFadesAfterTheLastTh
 TEST_F(WordPreviewTest, ANewSelectionCutsTheVerdictShortButTheLettersStillFly) {
     preview->Show(u"CAT");
     int spawned = 0;
-    preview->Hide(WordLetterState::Correct, [&] { ++spawned; }, false);
+    preview->Hide(
+        WordLetterState::Correct, [&] { ++spawned; }, false);
     Frames(2);
     preview->Show(u"DO");
     EXPECT_EQ(spawned, 1);

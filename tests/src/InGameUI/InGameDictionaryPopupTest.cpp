@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "ApplicationScope/Dictionary/InGameDictionaryWordPage.h"
 #include "ApplicationScope/UI/VorelButton.h"
 #include "GameplayScope/UI/InGameDictionaryPopup/InGameDictionaryPopup.h"
 #include "GameplayScope/UI/InGameDictionaryPopup/InGameDictionaryPopupController.h"
 #include "GameplayScope/UI/InGameDictionaryPopup/InGameDictionaryPopupOpenData.h"
-#include "ApplicationScope/Dictionary/InGameDictionaryWordPage.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -56,9 +56,8 @@ protected:
 
     // Screen points of the definitions panel's centre and of a point `units` to its side.
     engine::Vector2 PanelCentre() {
-        auto* panel = dynamic_cast<engine::ui::RectTransform*>(Current().GetGameObject().Parent() != nullptr
-                                                                   ? &Current().GetGameObject().Parent()->GetTransform()
-                                                                   : nullptr);
+        auto* panel = dynamic_cast<engine::ui::RectTransform*>(
+            Current().GetGameObject().Parent() != nullptr ? &Current().GetGameObject().Parent()->GetTransform() : nullptr);
         const engine::Vector3 screen = engine::ui::Camera::Main()->WorldToScreenPoint(panel->WorldCenter());
         return {screen.x, screen.y};
     }
@@ -66,9 +65,10 @@ protected:
     float UnitsPerPixel() {
         auto* panel = dynamic_cast<engine::ui::RectTransform*>(&Current().GetGameObject().Parent()->GetTransform());
         engine::Vector2 a, b;
-        engine::ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(*panel, PanelCentre(), engine::ui::Camera::Main(), a);
-        engine::ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(*panel, PanelCentre() + engine::Vector2{100.0f, 0.0f},
-                                                                            engine::ui::Camera::Main(), b);
+        engine::ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(*panel, PanelCentre(), engine::ui::Camera::Main(),
+                                                                             a);
+        engine::ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(
+            *panel, PanelCentre() + engine::Vector2{100.0f, 0.0f}, engine::ui::Camera::Main(), b);
         return (b.x - a.x) / 100.0f;
     }
 

@@ -1,24 +1,23 @@
-#include <gtest/gtest.h>
-
-#include "engine/ui/ParticleSystem.h"
-
 #include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "ApplicationScope/UI/CoinHolderView.h"
-#include "Core/UISystem/Popup/PopupOpenData.h"
-#include "TavrixSDK/Log/TavrixLog.h"
 #include "ApplicationScope/UI/VorelButton.h"
 #include "Core/TimeSystem/ITimerText.h"
+#include "Core/UISystem/Popup/PopupOpenData.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
 #include "GameplayScope/UI/InGamePanel/InGamePanel.h"
 #include "GameplayScope/UI/InGamePanel/InGamePanelController.h"
 #include "GameplayScope/UI/InGamePanel/Views/BonusLevelTimerView.h"
 #include "GameplayScope/UI/InGamePanel/Views/ExtraWordView.h"
 #include "GameplayScope/UI/InGamePanel/Views/InGameBoosterView.h"
+#include "TavrixSDK/Log/TavrixLog.h"
+#include "engine/ui/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "src/InGameUI/InGameUITestScope.h"
 
@@ -133,7 +132,8 @@ TEST_P(BoosterButtonTest, APressSpendsThroughTheBoosterManagerBuyingOneOnlyWithT
 }
 
 INSTANTIATE_TEST_SUITE_P(Stock, BoosterButtonTest,
-                         ::testing::Values(BoosterCase{"InStock", 2, 50, 1, 50, 1}, BoosterCase{"BoughtWithExactCoins", 0, 80, 0, 0, 1},
+                         ::testing::Values(BoosterCase{"InStock", 2, 50, 1, 50, 1},
+                                           BoosterCase{"BoughtWithExactCoins", 0, 80, 0, 0, 1},
                                            BoosterCase{"OneCoinShort", 0, 79, 0, 79, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -145,7 +145,8 @@ TEST_F(InGamePanelTest, AQueueRequestForAScreenNobodyRegisteredIsALoggedError) {
     TavrixLog::Flush();
     TavrixLog::SetConsoleSinkForTests(nullptr);
     const auto logged = [&lines](std::string_view part) {
-        return std::any_of(lines.begin(), lines.end(), [part](const std::string& line) { return line.find(part) != std::string::npos; });
+        return std::any_of(lines.begin(), lines.end(),
+                           [part](const std::string& line) { return line.find(part) != std::string::npos; });
     };
     EXPECT_TRUE(logged("[Error][UIManager]: No popup is registered as \"NoSuchPopup\""));
 }

@@ -1,11 +1,13 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "ApplicationScope/Managers/SoundManager.h"
+#include "ApplicationScope/UI/RemoveAdsPopup/RemoveAdsPopupOpenData.h"
 #include "ApplicationScope/UI/VorelButton.h"
 #include "Core/UISystem/Components/PopupOverlay.h"
 #include "Core/UISystem/Interfaces/ISagaJourneyPanel.h"
@@ -15,10 +17,8 @@
 #include "GameplayScope/UI/InGameDictionaryPopup/InGameDictionaryPopup.h"
 #include "GameplayScope/UI/InGameDictionaryPopup/InGameDictionaryPopupController.h"
 #include "GameplayScope/UI/InGameDictionaryPopup/InGameDictionaryPopupOpenData.h"
-#include "GameplayScope/UI/InGameSettingsPopup/InGameSettingsPopupController.h"
-#include "ApplicationScope/Managers/SoundManager.h"
-#include "engine/audio/AudioMixer.h"
 #include "GameplayScope/UI/InGameSettingsPopup/InGameSettingsPopup.h"
+#include "GameplayScope/UI/InGameSettingsPopup/InGameSettingsPopupController.h"
 #include "GameplayScope/UI/InterstitialRewardPopup/InterstitialRewardPopupController.h"
 #include "GameplayScope/UI/InterstitialRewardPopup/InterstitialRewardPopupOpenData.h"
 #include "GameplayScope/UI/SagaJourneyWinFullScreenPopup/SagaJourneyWinFullScreenPopupController.h"
@@ -28,7 +28,6 @@
 #include "GameplayScope/UI/SagaWordsCollectedPopup/SagaWordsCollectedPopupOpenData.h"
 #include "GameplayScope/UI/TutorialPopup/TutorialPopupController.h"
 #include "GameplayScope/UI/TutorialPopup/TutorialPopupOpenData.h"
-#include "ApplicationScope/UI/RemoveAdsPopup/RemoveAdsPopupOpenData.h"
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupOpenData.h"
 #include "MainMenuScope/UI/HelpCenterFullScreenPopup/HelpCenterFullScreenPopupOpenData.h"
 #include "MainMenuScope/UI/LeaderboardInfoFullScreenPopup/LeaderboardInfoFullScreenPopupOpenData.h"
@@ -40,8 +39,9 @@
 #include "MainMenuScope/UI/RateUsPopup/RateUsPopupOpenData.h"
 #include "MainMenuScope/UI/RewardPopup/RewardPopupOpenData.h"
 #include "MainMenuScope/UI/ShareFeedbackPopup/ShareFeedbackPopupOpenData.h"
-#include "TavrixSDK/Log/TavrixLog.h"
 #include "TavrixSDK/Analytics/TavrixAnalytics.h"
+#include "TavrixSDK/Log/TavrixLog.h"
+#include "engine/audio/AudioMixer.h"
 #include "services/Analytics/LocalAnalyticsService.h"
 #include "src/InGameUI/InGameUITestScope.h"
 
@@ -388,16 +388,37 @@ TEST_F(PopupAnalyticsTest, OnlyPopupsThatReallyShowAreReported) {
 }
 
 TEST_F(InGamePopupsTest, EveryScreenIsRegisteredUnderItsViewName) {
-    const char* panels[] = {"MainPanel", "InGamePanel", "SettingsPanel", "LanguagePanel", "DailyPuzzleCompletedPanel",
-                            "FortuneWheelPanel", "SagaJourneyPanel", "LeaderboardPanel"};
+    const char* panels[] = {
+        "MainPanel",         "InGamePanel",      "SettingsPanel",   "LanguagePanel", "DailyPuzzleCompletedPanel",
+        "FortuneWheelPanel", "SagaJourneyPanel", "LeaderboardPanel"};
     for (const char* name : panels) EXPECT_NE(UI().GetPanelController(name), nullptr) << name;
-    const char* popups[] = {"ExtraWordsPopup", "InGameDictionaryPopup", "WeekendEventRewardPopup", "DailyDashRewardPopup",
-                            "InGameSettingsPopup", "InterstitialRewardPopup", "ShopPopup", "ShopResultPopup", "RateUsPopup",
-                            "RewardPopup", "TutorialPopup", "BackgroundTransitionFullScreenPopup", "HelpCenterFullScreenPopup",
-                            "SagaJourneyCollectionFullScreenPopup", "SagaJourneyInfoFullScreenPopup", "SagaJourneyPostcardPopup",
-                            "SagaJourneyPostcardDetailPopup", "SagaWordsCollectedPopup", "LeaderboardRewardFullScreenPopup",
-                            "SagaJourneyWinFullScreenPopup", "DeleteAccountPopup", "RemoveAdsPopup", "ShareFeedbackPopup",
-                            "QuitGamePopup", "ProfilePopup", "BonusLevelIntroPopup", "LeaderboardJoinPopup",
+    const char* popups[] = {"ExtraWordsPopup",
+                            "InGameDictionaryPopup",
+                            "WeekendEventRewardPopup",
+                            "DailyDashRewardPopup",
+                            "InGameSettingsPopup",
+                            "InterstitialRewardPopup",
+                            "ShopPopup",
+                            "ShopResultPopup",
+                            "RateUsPopup",
+                            "RewardPopup",
+                            "TutorialPopup",
+                            "BackgroundTransitionFullScreenPopup",
+                            "HelpCenterFullScreenPopup",
+                            "SagaJourneyCollectionFullScreenPopup",
+                            "SagaJourneyInfoFullScreenPopup",
+                            "SagaJourneyPostcardPopup",
+                            "SagaJourneyPostcardDetailPopup",
+                            "SagaWordsCollectedPopup",
+                            "LeaderboardRewardFullScreenPopup",
+                            "SagaJourneyWinFullScreenPopup",
+                            "DeleteAccountPopup",
+                            "RemoveAdsPopup",
+                            "ShareFeedbackPopup",
+                            "QuitGamePopup",
+                            "ProfilePopup",
+                            "BonusLevelIntroPopup",
+                            "LeaderboardJoinPopup",
                             "LeaderboardInfoFullScreenPopup"};
     for (const char* name : popups) {
         IQueueableController* controller = UI().GetPopupController(name);
@@ -435,7 +456,8 @@ TEST_F(InGamePopupsTest, TheMenuFacadesQueueTheirScreensAtTheirPriorities) {
         std::lock_guard lock(mutex);
         const auto at = line.find("Popup ");
         const auto end = line.find(" has no view");
-        if (at != std::string_view::npos && end != std::string_view::npos) skipped.emplace_back(line.substr(at + 6, end - at - 6));
+        if (at != std::string_view::npos && end != std::string_view::npos)
+            skipped.emplace_back(line.substr(at + 6, end - at - 6));
     });
     UI().HoldPopupQueue();
     UI().ShowHelpCenterFullScreenPopup({});
@@ -459,8 +481,9 @@ TEST_F(InGamePopupsTest, TheMenuFacadesQueueTheirScreensAtTheirPriorities) {
     EXPECT_FALSE(reward->IsOpen());
     TavrixLog::Flush();
     std::vector<std::string> expected = {
-        "LeaderboardRewardFullScreenPopup", "RateUsPopup", "RemoveAdsPopup",  // 20, 50, 60
-        "HelpCenterFullScreenPopup", "QuitGamePopup", "ProfilePopup", "LeaderboardJoinPopup", "LeaderboardInfoFullScreenPopup"};
+        "LeaderboardRewardFullScreenPopup", "RateUsPopup",   "RemoveAdsPopup",  // 20, 50, 60
+        "HelpCenterFullScreenPopup",        "QuitGamePopup", "ProfilePopup",   "LeaderboardJoinPopup",
+        "LeaderboardInfoFullScreenPopup"};
     {
         std::lock_guard lock(mutex);
         EXPECT_EQ(skipped, expected);

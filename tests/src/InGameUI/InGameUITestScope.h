@@ -2,20 +2,20 @@
 // A scope with the interface's application members (layers, popup queue, UI manager and what
 // its screens inject) and the level services the in-game panel reads, over a throw-away
 // preference store and a headless frame loop.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "ApplicationScope/Dictionary/InGameDictionaryWordPage.h"
 #include "ApplicationScope/Dictionary/WordDefinitionService.h"
 #include "ApplicationScope/Managers/CameraManager.h"
 #include "ApplicationScope/Managers/DailyPuzzleManager.h"
 #include "ApplicationScope/Managers/MusicManager.h"
 #include "ApplicationScope/Managers/SoundManager.h"
 #include "ApplicationScope/Managers/TutorialManager.h"
-#include "GameplayScope/Tutorial/GameplayTutorialSteps.h"
 #include "ApplicationScope/Managers/VisualFXManager.h"
 #include "ApplicationScope/Services/DailyDashService.h"
 #include "ApplicationScope/Services/PlayerStatisticsService.h"
@@ -36,8 +36,8 @@
 #include "GameplayScope/Managers/InGameBoosterManager.h"
 #include "GameplayScope/Services/ExtraWordService.h"
 #include "GameplayScope/Services/ObjectiveService.h"
+#include "GameplayScope/Tutorial/GameplayTutorialSteps.h"
 #include "GameplayScope/UI/GameplayScreens.h"
-#include "ApplicationScope/Dictionary/InGameDictionaryWordPage.h"
 #include "GameplayScope/UI/InGamePanel/InGamePanelOpenData.h"
 #include "MainMenuScope/UI/MainMenuScreens.h"
 #include "ResourcesScope/ResourcesScope.h"
@@ -103,9 +103,26 @@ public:
     void OnApplicationPause(bool) override {}
     void DeclareMembers(InjectionMembers& members) override {
         members.Of<UIScope, BaseScope>()
-            .Walk(_safeArea).Walk(_popupQueue).Walk(_statistics).Walk(_definitions).Walk(_weekend).Walk(_dash).Walk(_objectives)
-            .Walk(_extraWords).Walk(_pools).Walk(_time).Walk(_camera).Walk(_layers).Walk(_sound).Walk(_music).Walk(_tutorialSteps).Walk(_tutorial).Walk(_daily)
-            .Walk(_visualFX).Walk(_boosters).Walk(_ui);
+            .Walk(_safeArea)
+            .Walk(_popupQueue)
+            .Walk(_statistics)
+            .Walk(_definitions)
+            .Walk(_weekend)
+            .Walk(_dash)
+            .Walk(_objectives)
+            .Walk(_extraWords)
+            .Walk(_pools)
+            .Walk(_time)
+            .Walk(_camera)
+            .Walk(_layers)
+            .Walk(_sound)
+            .Walk(_music)
+            .Walk(_tutorialSteps)
+            .Walk(_tutorial)
+            .Walk(_daily)
+            .Walk(_visualFX)
+            .Walk(_boosters)
+            .Walk(_ui);
     }
 
     InGamePanelOpenData PanelData() const {

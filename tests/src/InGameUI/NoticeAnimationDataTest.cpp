@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "GameplayScope/UI/InGamePanel/NoThreeLetterNotificationAnimationData.h"
 #include "engine/io/Files.h"

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "Core/UISystem/Interfaces/IQueueableController.h"
 #include "Core/UISystem/Popup/PopupOpenData.h"

@@ -1,24 +1,27 @@
 // The reward-progress popups: the extra-words popup opened from the in-game meter, and the daily
 // dash and weekend event reward popups in each of their flows. Rewarded advertisements run on
 // the scripted stand-in network, closed as a person would close them.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "ApplicationScope/UI/CoinHolderView.h"
-#include "engine/ui/Text.h"
+#include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopup.h"
+#include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopupController.h"
+#include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopupOpenData.h"
 #include "ApplicationScope/UI/VorelPressEffectButton.h"
+#include "ApplicationScope/UI/WeekendEventIndicatorView.h"
+#include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopup.h"
+#include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupController.h"
+#include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupOpenData.h"
 #include "Core/AdvertisementSystem/AdvertisementManager.h"
 #include "Core/AdvertisementSystem/RewardedService.h"
 #include "Core/UISystem/Components/PopupOverlay.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
 #include "DataScope/PlayerInventoryConstants.h"
-#include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopup.h"
-#include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopupController.h"
-#include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopupOpenData.h"
 #include "GameplayScope/UI/ExtraWordsPopup/ExtraWordsPopup.h"
 #include "GameplayScope/UI/ExtraWordsPopup/ExtraWordsPopupController.h"
 #include "GameplayScope/UI/ExtraWordsPopup/ExtraWordsPopupOpenData.h"
@@ -26,15 +29,12 @@
 #include "GameplayScope/UI/InGamePanel/InGamePanelController.h"
 #include "GameplayScope/UI/InGamePanel/Views/ExtraWordView.h"
 #include "GameplayScope/UI/InGamePanel/Views/RewardedBoxView.h"
-#include "ApplicationScope/UI/WeekendEventIndicatorView.h"
-#include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopup.h"
-#include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupController.h"
-#include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupOpenData.h"
 #include "TavrixSDK/Ads/Managers/TavrixAds.h"
 #include "TavrixSDK/Core/TavrixMainThreadDispatcher.h"
 #include "TavrixSDK/Core/TavrixRoutineHost.h"
 #include "engine/loop/Clock.h"
 #include "engine/loop/Time.h"
+#include "engine/ui/Text.h"
 #include "services/Ads/LocalAdsMediation.h"
 #include "src/InGameUI/InGameUITestScope.h"
 
@@ -180,7 +180,7 @@ TEST_F(RewardPopupsTest, ClosingBeforeTheCoinsStartKeepsTheRewardAndClosingAfter
     OpenLevelWithExtraWords(3);
     TapMeter();
     ExtraWordsView().GetCollectButton()->Click();
-    Step(3);  // well inside the first 0.17 s
+    Step(3);                                                                                 // well inside the first 0.17 s
     UI().GetPopupOverlay()->OnPointerUp(*std::make_unique<engine::ui::PointerEventData>());  // a tap outside closes it
     Wait(3.0);
     EXPECT_FALSE(ExtraWords().IsOpen());
@@ -285,7 +285,8 @@ TEST_P(DailyDashFlowTest, EachFlowShowsItsButtonsAndClaimsOnlyAPendingReward) {
     data.CurrentProgress = _scope->_dash->DisplayedWinCount();
     data.TotalProgress = _scope->_dash->CurrentTarget();
     data.RewardValue = _scope->_dash->CurrentRewardValue();
-    data.CanClaim = c.flow == DailyDashRewardPopupFlow::LevelEnd || (c.flow == DailyDashRewardPopupFlow::MainMenu && _scope->_dash->HasPendingReward());
+    data.CanClaim = c.flow == DailyDashRewardPopupFlow::LevelEnd ||
+                    (c.flow == DailyDashRewardPopupFlow::MainMenu && _scope->_dash->HasPendingReward());
     data.Flow = c.flow;
     UI().ShowDailyDashRewardPopup(data);
     Wait(0.5);
@@ -394,7 +395,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WeekendCase{"in game without one", WeekendEventRewardPopupFlow::InGame, 1, true, "id_continue", 0, true},
                       WeekendCase{"level end", WeekendEventRewardPopupFlow::LevelEnd, 3, false, "id_claim", 20, true},
                       WeekendCase{"intro", WeekendEventRewardPopupFlow::Intro, 0, true, "id_continue", 0, true},
-                      WeekendCase{"main menu with a reward", WeekendEventRewardPopupFlow::MainMenu, 3, true, "id_claim", 20, false}),
+                      WeekendCase{"main menu with a reward", WeekendEventRewardPopupFlow::MainMenu, 3, true, "id_claim", 20,
+                                  false}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& ch : name) ch = ch == ' ' ? '_' : ch;
@@ -478,7 +480,8 @@ TEST_F(RewardedBoxTest, TheBoxSlidesInOnceAnAdIsReadyAndHidesAfterTheLevelsThird
     LoadRewardedAd();  // the loaded event brings it in
     ASSERT_TRUE(Box().IsVisible());
     Wait(RewardedBoxView::SHOW_ANIMATION_DURATION);
-    EXPECT_NEAR(dynamic_cast<engine::ui::RectTransform&>(Box().GetTransform()).AnchoredPosition().x, Box().GetFinalAnchoredPosition().x, 1e-3f);
+    EXPECT_NEAR(dynamic_cast<engine::ui::RectTransform&>(Box().GetTransform()).AnchoredPosition().x,
+                Box().GetFinalAnchoredPosition().x, 1e-3f);
 
     Watch(false);  // closed early: nothing, the lock is released and the box stays
     EXPECT_EQ(Gained(), 0);

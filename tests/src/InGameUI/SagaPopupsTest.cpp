@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "ApplicationScope/UI/Ribbon/RibbonView.h"
 #include "ApplicationScope/UI/VorelButton.h"
@@ -50,7 +50,8 @@ protected:
     }
 
     SagaJourneyWinFullScreenPopup& WinView() {
-        return *dynamic_cast<SagaJourneyWinFullScreenPopup*>(UI().GetSagaJourneyWinFullScreenPopupController()->GetFullScreenPopup());
+        return *dynamic_cast<SagaJourneyWinFullScreenPopup*>(
+            UI().GetSagaJourneyWinFullScreenPopupController()->GetFullScreenPopup());
     }
     static float ScreenX(const engine::Transform& transform) {
         return engine::ui::RectTransformUtility::WorldToScreenPoint(engine::ui::Camera::Main(), transform.Position()).x;
@@ -70,11 +71,13 @@ TEST_F(SagaPopupsTest, SectionsRunShortestFirstWithFourColumnsFromSixLetters) {
         const SagaWordsCollectedSection& section = *WordsView().GetSectionView(i);
         const Expected& e = expected[i];
         EXPECT_EQ(section.GetColumnCount(), e.columns);
-        EXPECT_FLOAT_EQ(section.GetCellSize().x, (905.0f - 10.0f * static_cast<float>(e.columns - 1)) / static_cast<float>(e.columns));
+        EXPECT_FLOAT_EQ(section.GetCellSize().x,
+                        (905.0f - 10.0f * static_cast<float>(e.columns - 1)) / static_cast<float>(e.columns));
         EXPECT_GE(section.GetHeaderWidth(), SagaWordsCollectedSection::MIN_HEADER_WIDTH);
         EXPECT_FLOAT_EQ(section.GetSeparatorWidth(), std::max(section.GetHeaderWidth() + 60.0f, 280.0f));
         std::vector<std::string> shown;
-        for (VorelButton* button : section.GetWordButtons()) shown.push_back(button->GetGameObject().GetComponentInChildren<VorelText>()->GetText());
+        for (VorelButton* button : section.GetWordButtons())
+            shown.push_back(button->GetGameObject().GetComponentInChildren<VorelText>()->GetText());
         EXPECT_EQ(shown, e.words);
     }
     EXPECT_EQ(WordsView().GetSectionView(0)->GetHeaderText(), "3-Letter Words");

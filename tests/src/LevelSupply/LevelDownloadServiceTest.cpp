@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "LevelSupplyTestSupport.h"
 #include "ResourcesScope/Utility/LevelCompressionUtility.h"
@@ -77,7 +77,8 @@ TEST_F(LevelDownloadTest, ThePrimaryHostDeliversAndTheFileIsKept) {
     Build();
     EXPECT_TRUE(Download(250));
     EXPECT_EQ(engine::io::Files::ReadAllBytes(DownloadedPath(250)), LevelBytes(250));
-    EXPECT_EQ(LogCount("[Info][LevelDownloadService]: [Level] Downloading: 250 (" + _server.Url(RemotePath(PRIMARY, 250)) + ")"), 1);
+    EXPECT_EQ(LogCount("[Info][LevelDownloadService]: [Level] Downloading: 250 (" + _server.Url(RemotePath(PRIMARY, 250)) + ")"),
+              1);
     EXPECT_EQ(LogCount("[Level] Saved to local: 250"), 1);
 
     // Already there: nothing is fetched.
@@ -119,8 +120,7 @@ TEST_F(LevelDownloadTest, TheFallbackHostServesWhenThePrimaryOneFails) {
         const int warningsBefore = LogCount("[Warning][LevelDownloadService]: [Level] Download failed for ");
         EXPECT_TRUE(Download(levelId));
         EXPECT_EQ(engine::io::Files::ReadAllBytes(DownloadedPath(levelId)), LevelBytes(levelId));
-        EXPECT_EQ(LogCount("[Warning][LevelDownloadService]: [Level] Download failed for ") - warningsBefore,
-                  c.primaryWarnings);
+        EXPECT_EQ(LogCount("[Warning][LevelDownloadService]: [Level] Download failed for ") - warningsBefore, c.primaryWarnings);
         EXPECT_EQ(RequestsFor(RemotePath(FALLBACK, levelId)), 1);
     }
 }

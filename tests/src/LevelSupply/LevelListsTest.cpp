@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <map>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "LevelSupplyTestSupport.h"
 
@@ -23,12 +23,11 @@ TEST(LevelListLooping, MapsIndicesPastTheEndIntoTheLoopingPart) {
         int expected;
     };
     const Case cases[] = {
-        {1, 3, 1},     {3, 3, 3},     {4, 3, 1},     {7, 3, 1},     // short lists loop whole
-        {81, 80, 1},   {105, 80, 25}, {101, 100, 1}, {200, 100, 100},  // exactly 100 still loops from 1
-        {150, 150, 150}, {151, 150, 101}, {200, 150, 150}, {201, 150, 101},
-        {102, 101, 101}, {5000, 101, 101},  // a list of 101 repeats its last entry
-        {121, 120, 101}, {141, 120, 101},
-        {9, 0, 9},  // nothing to loop
+        {1, 3, 1},       {3, 3, 3},        {4, 3, 1},       {7, 3, 1},        // short lists loop whole
+        {81, 80, 1},     {105, 80, 25},    {101, 100, 1},   {200, 100, 100},  // exactly 100 still loops from 1
+        {150, 150, 150}, {151, 150, 101},  {200, 150, 150}, {201, 150, 101},
+        {102, 101, 101}, {5000, 101, 101},             // a list of 101 repeats its last entry
+        {121, 120, 101}, {141, 120, 101},  {9, 0, 9},  // nothing to loop
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LevelConstants::ResolveLevelListIndex(c.index, c.length), c.expected)

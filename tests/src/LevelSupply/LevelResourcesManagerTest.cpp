@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include "LevelSupplyTestSupport.h"
 #include "ResourcesScope/Utility/LevelCompressionUtility.h"
 #include "TavrixSDK/Crashlytics/TavrixCrashlytics.h"
-#include "LevelSupplyTestSupport.h"
 
 namespace {
 

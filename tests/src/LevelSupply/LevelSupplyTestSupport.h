@@ -2,11 +2,11 @@
 // The level supply as the game builds it: a root scope with the pools, the data scope and the
 // resources scope (which owns the list reads and the downloads), over throw-away assets and
 // persistent folders, a headless frame loop and the selected language "english".
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "ApplicationScope/Managers/LevelManager.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
@@ -94,8 +94,8 @@ protected:
         WriteAsset("LevelLists/" + language + "/" + fileName, text);
     }
     void WritePackagedLevel(int levelId, const std::vector<uint8_t>& bytes, const std::string& folder = "Levels") const {
-        ASSERT_TRUE(engine::io::Files::WriteAllBytes(
-            AssetsDir() / folder / "english" / LevelConstants::GetLevelFileName(levelId), bytes));
+        ASSERT_TRUE(engine::io::Files::WriteAllBytes(AssetsDir() / folder / "english" / LevelConstants::GetLevelFileName(levelId),
+                                                     bytes));
     }
     static std::filesystem::path DownloadedPath(int levelId) {
         return LevelConstants::GetDownloadedLevelPath("english", levelId);

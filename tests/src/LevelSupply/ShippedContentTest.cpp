@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <filesystem>
 
+#include <gtest/gtest.h>
+
+#include "LetterbreakPaths.h"
 #include "LevelSupplyTestSupport.h"
 #include "tests/support/TestHttpServer.h"
-#include "LetterbreakPaths.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The daily dash: campaign wins counted up to the day's target, the claim, and the reward of a
 // finished day paid at the next refresh outside a level.
-#include <gtest/gtest.h>
-
 #include <optional>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "DataScope/PlayerInventoryConstants.h"
 #include "src/LiveEvents/LiveEventsTestSupport.h"
@@ -83,8 +83,8 @@ TEST_F(DailyDashServiceTest, AFinishedDaysPendingRewardIsPaidOnceTheLevelInPlayH
     ASSERT_TRUE(Dash().RefreshForNewDay());
     EXPECT_EQ(CoinsGained(), 7);
     EXPECT_EQ(Wins(), 0);
-    EXPECT_EQ(CurrencySources(), (std::vector<std::string>{"daily_dash_progress", "daily_dash_progress",
-                                                           "daily_dash_expired", "daily_dash_reset"}));
+    EXPECT_EQ(CurrencySources(),
+              (std::vector<std::string>{"daily_dash_progress", "daily_dash_progress", "daily_dash_expired", "daily_dash_reset"}));
     EXPECT_EQ(Dash().CurrentState(), DailyDashState::Running);
     EXPECT_EQ(Dash().StoredDayIndex(), Dash().TodayDayIndex());
 }

@@ -1,13 +1,13 @@
 // Bot planning with the built-in leaderboard record, the saved season, and the shadow chase that
 // follows a player past the base target.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <set>
 #include <tuple>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "ApplicationScope/Leaderboard/LeaderboardBotPlanning.h"
 #include "ApplicationScope/Leaderboard/LeaderboardBotTimelineBuilder.h"
@@ -164,7 +164,8 @@ TEST_F(LeaderboardBotServiceTest, TimelinesHoldOnlyAllowedIncreasesOnAscendingMi
         EXPECT_EQ(Builder::GetScoreAtMinute(&timeline, 1440, 50), std::min(sum, 50));  // capped
     }
     for (int i = 0; i < 8; ++i) {
-        EXPECT_EQ(LeaderboardBotPlanning::GetGap(i - 1, Config()), std::vector<int>({3, 3, 5, 8, 8, 12, 15, 15})[static_cast<size_t>(i)]);
+        EXPECT_EQ(LeaderboardBotPlanning::GetGap(i - 1, Config()),
+                  std::vector<int>({3, 3, 5, 8, 8, 12, 15, 15})[static_cast<size_t>(i)]);
     }
     EXPECT_EQ(LeaderboardBotPlanning::GetChaseCount(200, Config()), 5);
     EXPECT_EQ(LeaderboardBotPlanning::GetChaseCount(310, Config()), 1);
@@ -206,8 +207,8 @@ TEST_F(LeaderboardBotServiceTest, APlayerPastTheBaseTargetIsChasedButNeverCaught
     constexpr int PLAYER_SCORE = 200;
     Bots().OnPlayerScored(PLAYER_SCORE);
     ASSERT_TRUE(Bots().IsShadowRosterLocked());
-    const auto roster = std::count_if(Bots().GetBots().begin(), Bots().GetBots().end(),
-                                      [](const auto& bot) { return bot.IsShadowRoster; });
+    const auto roster =
+        std::count_if(Bots().GetBots().begin(), Bots().GetBots().end(), [](const auto& bot) { return bot.IsShadowRoster; });
     EXPECT_EQ(roster, 6);
     for (int hours = 0; hours < 30; ++hours) {
         _clock.AdvanceSeconds(3600);

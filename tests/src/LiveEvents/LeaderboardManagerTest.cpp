@@ -1,9 +1,9 @@
 // Points of campaign wins in the tournament: what is ignored, how the first win starts a season,
 // what a win remembers for the main menu, and what happens to a win around a settled season.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "ApplicationScope/Leaderboard/LeaderboardConstants.h"
 #include "src/LiveEvents/LiveEventsTestSupport.h"
@@ -253,15 +253,21 @@ TEST_P(LeaderboardSeasonClockTest, ASeasonLastsOneClockDay) {
     EXPECT_EQ(Leaderboard().GetStoredSeasonEnd(), Now() + 86400);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Clocks, LeaderboardSeasonClockTest,
-    ::testing::Values(
-        SeasonClockCase{"ClocksForward", 3600, engine::UnixSecondsFromDateTime({2027, 3, 28, 1, 0, 0}), 7200,
-                        {2027, 3, 27, 22, 0, 0}, 23 * 3600},
-        SeasonClockCase{"ClocksBack", 7200, engine::UnixSecondsFromDateTime({2027, 10, 31, 1, 0, 0}), 3600,
-                        {2027, 10, 30, 22, 0, 0}, 25 * 3600},
-        SeasonClockCase{"Past2038", 0, 0, 0, {2038, 1, 18, 22, 0, 0}, 24 * 3600}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Clocks, LeaderboardSeasonClockTest,
+                         ::testing::Values(SeasonClockCase{"ClocksForward",
+                                                           3600,
+                                                           engine::UnixSecondsFromDateTime({2027, 3, 28, 1, 0, 0}),
+                                                           7200,
+                                                           {2027, 3, 27, 22, 0, 0},
+                                                           23 * 3600},
+                                           SeasonClockCase{"ClocksBack",
+                                                           7200,
+                                                           engine::UnixSecondsFromDateTime({2027, 10, 31, 1, 0, 0}),
+                                                           3600,
+                                                           {2027, 10, 30, 22, 0, 0},
+                                                           25 * 3600},
+                                           SeasonClockCase{"Past2038", 0, 0, 0, {2038, 1, 18, 22, 0, 0}, 24 * 3600}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LeaderboardManagerTest, NonCampaignLevelsDoNotMarkARegularLevel) {
     Leaderboard().BeginLevel(true);

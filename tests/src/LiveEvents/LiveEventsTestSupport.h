@@ -48,7 +48,13 @@ public:
     void OnApplicationPause(bool) override {}
     void DeclareMembers(InjectionMembers& members) override {
         members.Of<LiveEventsScope, BaseScope>()
-            .Walk(_time).Walk(_connectivity).Walk(_weekend).Walk(_dash).Walk(_profile).Walk(_bots).Walk(_rewards)
+            .Walk(_time)
+            .Walk(_connectivity)
+            .Walk(_weekend)
+            .Walk(_dash)
+            .Walk(_profile)
+            .Walk(_bots)
+            .Walk(_rewards)
             .Walk(_leaderboard);
     }
 

@@ -6,9 +6,9 @@
 #include "DataScope/PlayerConfigKeyConstants.h"
 #include "GameplayScope/Animations/TargetWord.h"
 #include "GameplayScope/Animations/TargetWordLetter.h"
+#include "engine/io/TextUtf.h"
 #include "src/GameplayExtrasB/ExtrasTestScope.h"
 #include "src/GameplayScope/Support/BoardFixtures.h"
-#include "engine/io/TextUtf.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The weekend event's window, its stage ladder with rewards and analytics, expired rewards and
 // the per-level item count.
-#include <gtest/gtest.h>
-
 #include <set>
+
+#include <gtest/gtest.h>
 
 #include "src/LiveEvents/LiveEventsTestSupport.h"
 
@@ -134,8 +134,8 @@ TEST_F(WeekendEventServiceTest, ARewardLeftFromLastWeekendIsPaidWhenTheNextWindo
     struct Case {
         engine::DateTime played, reopened;
     };
-    for (const Case& c : {Case{{2026, 12, 26, 10, 0, 0}, {2027, 1, 2, 10, 0, 0}},
-                          Case{{2038, 1, 16, 10, 0, 0}, {2038, 1, 23, 10, 0, 0}}}) {
+    for (const Case& c :
+         {Case{{2026, 12, 26, 10, 0, 0}, {2027, 1, 2, 10, 0, 0}}, Case{{2038, 1, 16, 10, 0, 0}, {2038, 1, 23, 10, 0, 0}}}) {
         SCOPED_TRACE(c.played.year);
         const int coinsBefore = CoinsGained();
         SetLocal(c.played);
@@ -207,17 +207,17 @@ TEST_P(WeekendEventWindowTest, TheWindowIsTheLatestStartAtOrBeforeNow) {
     EXPECT_EQ(now < window.end, c.open);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Defaults, WeekendEventWindowTest,
-    ::testing::Values(WindowCase{{2026, 12, 24, 23, 59, 0}, 5, {2026, 12, 18}, false},  // Thursday 23:59
-                      WindowCase{{2026, 12, 25, 0, 0, 0}, 5, {2026, 12, 25}, true},      // Friday 00:00
-                      WindowCase{{2026, 12, 27, 23, 59, 59}, 5, {2026, 12, 25}, true},   // the last second
-                      WindowCase{{2026, 12, 28, 0, 0, 0}, 5, {2026, 12, 25}, false},
-                      WindowCase{{2026, 12, 26, 12, 0, 0}, 12, {2026, 12, 25}, true},    // 12 is taken as 5
-                      WindowCase{{2026, 12, 26, 12, 0, 0}, -2, {2026, 12, 25}, true},    // so is -2
-                      WindowCase{{2038, 1, 19, 4, 0, 0}, 5, {2038, 1, 15}, false},       // past the 32-bit rollover
-                      WindowCase{{2038, 1, 24, 23, 0, 0}, 5, {2038, 1, 22}, true},
-                      WindowCase{{2106, 2, 7, 12, 0, 0}, 5, {2106, 2, 5}, true}));      // past unsigned 32 bits
+INSTANTIATE_TEST_SUITE_P(Defaults, WeekendEventWindowTest,
+                         ::testing::Values(WindowCase{{2026, 12, 24, 23, 59, 0}, 5, {2026, 12, 18}, false},  // Thursday 23:59
+                                           WindowCase{{2026, 12, 25, 0, 0, 0}, 5, {2026, 12, 25}, true},     // Friday 00:00
+                                           WindowCase{{2026, 12, 27, 23, 59, 59}, 5, {2026, 12, 25}, true},  // the last second
+                                           WindowCase{{2026, 12, 28, 0, 0, 0}, 5, {2026, 12, 25}, false},
+                                           WindowCase{{2026, 12, 26, 12, 0, 0}, 12, {2026, 12, 25}, true},  // 12 is taken as 5
+                                           WindowCase{{2026, 12, 26, 12, 0, 0}, -2, {2026, 12, 25}, true},  // so is -2
+                                           WindowCase{
+                                               {2038, 1, 19, 4, 0, 0}, 5, {2038, 1, 15}, false},  // past the 32-bit rollover
+                                           WindowCase{{2038, 1, 24, 23, 0, 0}, 5, {2038, 1, 22}, true},
+                                           WindowCase{{2106, 2, 7, 12, 0, 0}, 5, {2106, 2, 5}, true}));  // past unsigned 32 bits
 
 struct CountCase {
     int min;

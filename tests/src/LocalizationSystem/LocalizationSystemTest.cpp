@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
-
-#include "tests/support/ShippedAssets.h"
 #include <chrono>
 #include <optional>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "ApplicationScope/Extensions/WordDisplayExtensions.h"
 #include "Core/LocalizationSystem/DeviceCountryCodeProvider.h"
@@ -16,6 +15,7 @@
 #include "engine/platform/Device.h"
 #include "src/AssetSystem/ContentTestSupport.h"
 #include "support/TestHttpServer.h"
+#include "tests/support/ShippedAssets.h"
 
 namespace {
 
@@ -101,8 +101,10 @@ TEST_F(LocalizationSystemTest, TheDeviceLanguageCountsOnlyWhenSupported) {
     const struct {
         const char* device;
         SystemLanguage expected;
-    } cases[] = {{"Italian", SystemLanguage::English}, {"Russian", SystemLanguage::Russian},
-                 {"Portuguese", SystemLanguage::Portuguese}, {"", SystemLanguage::English}};
+    } cases[] = {{"Italian", SystemLanguage::English},
+                 {"Russian", SystemLanguage::Russian},
+                 {"Portuguese", SystemLanguage::Portuguese},
+                 {"", SystemLanguage::English}};
     for (const auto& c : cases) {
         SetDeviceLanguage(c.device);
         EXPECT_EQ(LocalizationSystem::GetSystemLanguage(), c.expected) << c.device;

@@ -1,6 +1,3 @@
-#include <gtest/gtest.h>
-
-#include "tests/support/ShippedAssets.h"
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -9,12 +6,14 @@
 #include <sstream>
 #include <string>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "Core/LocalizationSystem/LocalizationSystem.h"
+#include "LetterbreakPaths.h"
 #include "ResourcesScope/AssetBundlePaths.h"
 #include "engine/io/Bundle.h"
-#include "LetterbreakPaths.h"
+#include "tests/support/ShippedAssets.h"
 
 namespace {
 
@@ -38,7 +37,8 @@ std::set<std::string> KeysUsedInCode() {
         for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it) keys.insert((*it)[1]);
     }
     // The celebration texts name their keys in data, with or without the prefix.
-    const auto celebrations = nlohmann::json::parse(ReadFile(fs::path(LETTERBREAK_SOURCE_DIR) / "data/celebration_text_data.json"));
+    const auto celebrations =
+        nlohmann::json::parse(ReadFile(fs::path(LETTERBREAK_SOURCE_DIR) / "data/celebration_text_data.json"));
     for (const auto& entry : celebrations) {
         std::string id = entry.value("LocalizationId", std::string());
         if (id.empty()) continue;

@@ -1,9 +1,9 @@
 // The level-completed screen after a campaign win: the bar's reward booked once whatever
 // interrupts it, the end views by bar state, the popup chain's order and rules, the word
 // feedback, and the way back to the menu.
-#include <gtest/gtest.h>
-
 #include <algorithm>
+
+#include <gtest/gtest.h>
 
 #include "DataScope/PlayerConfigKeyConstants.h"
 #include "MainMenuScope/UI/MainPanel/LevelCompleted/LevelEndPopupChain.h"
@@ -49,7 +49,8 @@ protected:
         for (const std::string& line : _log) {
             const size_t at = line.find(prefix);
             const size_t end = line.find(suffix);
-            if (at != std::string::npos && end != std::string::npos && end > at) names.push_back(line.substr(at + prefix.size(), end - at - prefix.size()));
+            if (at != std::string::npos && end != std::string::npos && end > at)
+                names.push_back(line.substr(at + prefix.size(), end - at - prefix.size()));
         }
         return names;
     }
@@ -181,8 +182,8 @@ struct RateUsCase {
 };
 
 TEST(LevelEndRulesTest, TheRatingIsDueAtAShowLevelOrOnceAShowLevelWasPassedSinceTheLastOne) {
-    const RateUsCase cases[] = {{14, 0, true}, {14, 14, false}, {70, 10, true}, {13, 0, false},
-                                {15, 14, false}, {64, 14, true}, {300, 264, false}, {65, 14, true}};
+    const RateUsCase cases[] = {{14, 0, true},   {14, 14, false}, {70, 10, true},    {13, 0, false},
+                                {15, 14, false}, {64, 14, true},  {300, 264, false}, {65, 14, true}};
     for (const RateUsCase& c : cases) {
         EXPECT_EQ(LevelEndPopupChain::RateUsRuleHolds(c.currentLevel, c.lastShownLevel), c.expected)
             << "level " << c.currentLevel << ", last shown " << c.lastShownLevel;
@@ -199,8 +200,9 @@ struct FreeRewardCase {
 };
 
 TEST(LevelEndRulesTest, TheFreeRewardIsWithheldFromPlayersWhoBoughtBeforeItsFirstLevel) {
-    const FreeRewardCase cases[] = {{false, false, 0, 50, 0, false}, {true, false, 30, 5, 3, true},  {true, true, 30, 29, 0, false},
-                                    {true, true, 30, 30, 0, true},   {true, true, 30, 40, 12, false}, {true, true, 30, 40, 30, true}};
+    const FreeRewardCase cases[] = {{false, false, 0, 50, 0, false}, {true, false, 30, 5, 3, true},
+                                    {true, true, 30, 29, 0, false},  {true, true, 30, 30, 0, true},
+                                    {true, true, 30, 40, 12, false}, {true, true, 30, 40, 30, true}};
     for (const FreeRewardCase& c : cases) {
         LevelEndRewardedData data;
         data.LevelEndRewardedButtonActive = c.active;

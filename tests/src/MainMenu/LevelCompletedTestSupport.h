@@ -2,15 +2,15 @@
 // The interface's application members and the live events the level-completed screen reads, in
 // one scope over a throw-away preference store and a fixed-step headless loop; and a stand-in for
 // the main panel with real parts, counting what the screen asks of it.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <unistd.h>
 #include <vector>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "ApplicationScope/Dictionary/WordDefinitionService.h"
 #include "ApplicationScope/Leaderboard/LeaderboardBotService.h"
@@ -33,6 +33,7 @@
 #include "ApplicationScope/UI/ProgressBar.h"
 #include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelText.h"
+#include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/PoolingSystem/ObjectPoolManager.h"
@@ -41,7 +42,6 @@
 #include "Core/ScopeSystem/BaseScope.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/TimeSystem/TimeManager.h"
-#include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "Core/UISystem/Managers/UILayerManager.h"
 #include "Core/UISystem/Managers/UIManager.h"
@@ -122,10 +122,30 @@ public:
     void OnApplicationPause(bool) override {}
     void DeclareMembers(InjectionMembers& members) override {
         members.Of<MenuScope, BaseScope>()
-            .Walk(_safeArea).Walk(_popupQueue).Walk(_statistics).Walk(_definitions).Walk(_weekend).Walk(_dash).Walk(_profile)
-            .Walk(_bots).Walk(_rewards).Walk(_objectives).Walk(_extraWords).Walk(_pools).Walk(_time).Walk(_connectivity)
-            .Walk(_leaderboard).Walk(_camera).Walk(_layers).Walk(_sound).Walk(_music).Walk(_tutorial).Walk(_daily).Walk(_visualFX)
-            .Walk(_boosters).Walk(_ui);
+            .Walk(_safeArea)
+            .Walk(_popupQueue)
+            .Walk(_statistics)
+            .Walk(_definitions)
+            .Walk(_weekend)
+            .Walk(_dash)
+            .Walk(_profile)
+            .Walk(_bots)
+            .Walk(_rewards)
+            .Walk(_objectives)
+            .Walk(_extraWords)
+            .Walk(_pools)
+            .Walk(_time)
+            .Walk(_connectivity)
+            .Walk(_leaderboard)
+            .Walk(_camera)
+            .Walk(_layers)
+            .Walk(_sound)
+            .Walk(_music)
+            .Walk(_tutorial)
+            .Walk(_daily)
+            .Walk(_visualFX)
+            .Walk(_boosters)
+            .Walk(_ui);
     }
 
     SafeAreaService* _safeArea = nullptr;
@@ -164,29 +184,44 @@ public:
         engine::ui::RectTransform& rootRect = UIBuilder::CreateStretched("FakeMainPanel", *layer);
         root = &rootRect.GetGameObject();
         for (const char* name : {"StartLevel", "FreeReward", "NextChapter"}) {
-            buttons.push_back(&UIBuilder::CreateRect(name, *root, {0.5f, 0.0f}, {0.0f, 300.0f}, {500.0f, 180.0f}).GetGameObject());
+            buttons.push_back(
+                &UIBuilder::CreateRect(name, *root, {0.5f, 0.0f}, {0.0f, 300.0f}, {500.0f, 180.0f}).GetGameObject());
             buttons.back()->SetActive(false);
         }
         dashIcon = &UIBuilder::CreateRect("DashIcon", *root, {0.0f, 1.0f}, {120.0f, -600.0f}, {120.0f, 120.0f}).GetGameObject();
-        leaderboardIcon = &UIBuilder::CreateRect("LeaderboardIcon", *root, {1.0f, 1.0f}, {-120.0f, -600.0f}, {120.0f, 120.0f}).GetGameObject();
+        leaderboardIcon =
+            &UIBuilder::CreateRect("LeaderboardIcon", *root, {1.0f, 1.0f}, {-120.0f, -600.0f}, {120.0f, 120.0f}).GetGameObject();
         spawnArea = &UIBuilder::CreateRect("SpawnArea", *root, {0.5f, 0.5f}, {0.0f, 0.0f}, {300.0f, 200.0f});
-        congrats = &WidgetBuilder::AddLabel(UIBuilder::CreateRect("Congrats", *root, {0.5f, 0.5f}, {0.0f, 900.0f}, {900.0f, 200.0f}).GetGameObject(), 100.0f);
-        celebrationObject = &UIBuilder::CreateRect("Celebration", *root, {0.5f, 0.5f}, {0.0f, 400.0f}, {900.0f, 600.0f}).GetGameObject();
-        character = &UIBuilder::CreateRect("Character", *celebrationObject, {0.5f, 0.5f}, {0.0f, 100.0f}, {300.0f, 300.0f}).GetGameObject();
-        celebrationImage = &UIBuilder::CreateRect("CelebrationImage", *celebrationObject, {0.5f, 0.5f}, {0.0f, -150.0f}, {800.0f, 140.0f});
-        celebrationText = &WidgetBuilder::AddLabel(UIBuilder::CreateRect("CelebrationText", *celebrationObject, {0.5f, 0.5f}, {0.0f, -150.0f}, {760.0f, 140.0f}).GetGameObject(), 48.0f);
+        congrats = &WidgetBuilder::AddLabel(
+            UIBuilder::CreateRect("Congrats", *root, {0.5f, 0.5f}, {0.0f, 900.0f}, {900.0f, 200.0f}).GetGameObject(), 100.0f);
+        celebrationObject =
+            &UIBuilder::CreateRect("Celebration", *root, {0.5f, 0.5f}, {0.0f, 400.0f}, {900.0f, 600.0f}).GetGameObject();
+        character = &UIBuilder::CreateRect("Character", *celebrationObject, {0.5f, 0.5f}, {0.0f, 100.0f}, {300.0f, 300.0f})
+                         .GetGameObject();
+        celebrationImage =
+            &UIBuilder::CreateRect("CelebrationImage", *celebrationObject, {0.5f, 0.5f}, {0.0f, -150.0f}, {800.0f, 140.0f});
+        celebrationText = &WidgetBuilder::AddLabel(
+            UIBuilder::CreateRect("CelebrationText", *celebrationObject, {0.5f, 0.5f}, {0.0f, -150.0f}, {760.0f, 140.0f})
+                .GetGameObject(),
+            48.0f);
         progressObject = &UIBuilder::CreateRect("Progress", *root, {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 200.0f}).GetGameObject();
         bar = &ProgressBar::Create(*progressObject, {760.0f, 80.0f}, UIBuilder::COIN_SPRITE);
-        back = &WidgetBuilder::CreateButton("Back", *root, {0.0f, 1.0f}, {140.0f, -300.0f}, {200.0f, 150.0f}, engine::ui::Color::White());
+        back = &WidgetBuilder::CreateButton("Back", *root, {0.0f, 1.0f}, {140.0f, -300.0f}, {200.0f, 150.0f},
+                                            engine::ui::Color::White());
         back->GetGameObject().SetActive(false);
         coins = &CoinHolderView::Create(*root);
     }
 
-    engine::GameObject* GetBottomButton(LevelEndBottomButton button) const override { return buttons[static_cast<size_t>(button)]; }
-    void SetBottomButtonVisible(LevelEndBottomButton button, bool isVisible) override { GetBottomButton(button)->SetActive(isVisible); }
+    engine::GameObject* GetBottomButton(LevelEndBottomButton button) const override {
+        return buttons[static_cast<size_t>(button)];
+    }
+    void SetBottomButtonVisible(LevelEndBottomButton button, bool isVisible) override {
+        GetBottomButton(button)->SetActive(isVisible);
+    }
     void PlayBottomButtonParticle(LevelEndBottomButton button) override { ++particles[static_cast<int>(button)]; }
     engine::Transform* GetActiveBottomMenuViewTransform() const override {
-        return &GetBottomButton(buttons[2]->ActiveSelf() ? LevelEndBottomButton::NextChapter : LevelEndBottomButton::StartLevel)->GetTransform();
+        return &GetBottomButton(buttons[2]->ActiveSelf() ? LevelEndBottomButton::NextChapter : LevelEndBottomButton::StartLevel)
+                    ->GetTransform();
     }
     void PlayActiveBottomMenuViewParticle() override { ++activeParticles; }
     void PlayActiveBottomMenuViewPress() override { ++activePresses; }
@@ -200,7 +235,9 @@ public:
     void UpdateDailyDashProgress(int current, int total, bool isInstant) override {
         dashProgress.push_back(std::to_string(current) + "/" + std::to_string(total) + (isInstant ? "" : " hit"));
     }
-    engine::Transform* GetDailyDashMenuViewHitTargetTransform() const override { return dashIcon != nullptr ? &dashIcon->GetTransform() : nullptr; }
+    engine::Transform* GetDailyDashMenuViewHitTargetTransform() const override {
+        return dashIcon != nullptr ? &dashIcon->GetTransform() : nullptr;
+    }
     engine::Vector3 GetDailyDashCollectSpawnWorldPosition() const override { return {0.0f, 0.0f, 0.0f}; }
     bool IsLeaderboardMenuViewVisible() const override { return leaderboardVisible; }
     void SetLeaderboardMenuViewVisible(bool isVisible) override { leaderboardVisible = isVisible; }
@@ -307,7 +344,8 @@ protected:
         RemoteValues::IsRateUsActive = false;
         RemoteValues::LevelEndProgressBarObjectives = {10};
         RemoteValues::LevelEndProgressBarReward = 25;
-        LocalizationSystem::OnReadComplete("id_congrats=Congratulations!\nid_celebration_generic_no_match=Well done!\n", "english");
+        LocalizationSystem::OnReadComplete("id_congrats=Congratulations!\nid_celebration_generic_no_match=Well done!\n",
+                                           "english");
         engine::GameObject& camera = engine::GameObject::Create("Main Camera");
         camera.SetTag("MainCamera");
         auto& component = camera.AddComponent<engine::ui::Camera>();

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "Core/AssetSystem/Managers/AssetBundleManager.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
@@ -21,8 +21,8 @@ const std::vector<int> DEFAULT_LIST = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13
 std::string Remote(int id) { return "/development/android/backgrounds/" + std::to_string(id) + ".abundle"; }
 
 std::vector<uint8_t> DefinitionBundle(const std::string& sprite, int selectionColorId) {
-    return PackBundle({{"BackgroundDefinitionData.json",
-                        R"({"BackgroundSprite":")" + sprite + R"(","SelectionColorId":)" + std::to_string(selectionColorId) + "}"}});
+    return PackBundle({{"BackgroundDefinitionData.json", R"({"BackgroundSprite":")" + sprite + R"(","SelectionColorId":)" +
+                                                             std::to_string(selectionColorId) + "}"}});
 }
 
 class BackgroundResourcesServiceTest : public contenttest::ContentFixture {
@@ -73,7 +73,7 @@ TEST_F(BackgroundResourcesServiceTest, MapsChapterIndexesToBackgroundIdsNeverBel
         std::vector<int> list;
         int index;
         int id;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {DEFAULT_LIST, 0, 1},   {DEFAULT_LIST, 14, 15}, {DEFAULT_LIST, 15, 1}, {DEFAULT_LIST, 31, 2},
         {DEFAULT_LIST, -3, 1},  {{}, 4, 5},             {{}, 0, 1},            {{}, -3, 1},
@@ -129,7 +129,7 @@ TEST_F(BackgroundResourcesServiceTest, ABundleWithoutADefinitionOrPictureIsRefus
         std::vector<std::pair<std::string, std::string>> assets;
         const char* sprite;   // expected, "" for none
         const char* warning;  // expected, "" for none
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {6, {{"readme.txt", "x"}}, "", "No BackgroundDefinitionData found in bundle for id: 6"},
         {7, {{"BackgroundDefinitionData.json", "{broken"}}, "", "No BackgroundDefinitionData found in bundle for id: 7"},

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "GameplayScope/Board/Obstacles/CurtainObstacleData.h"
 #include "ResourcesScope/Data/LevelData.h"
@@ -28,7 +28,11 @@ const std::string kLevel = kBoard + R"(,"target_words":[{"word":"CAT"}])";
 std::vector<DecodeCase> DecodeCases() {
     return {
         {"word types above Hard fold into Hard, negatives stay",
-         [] { return Gz("{" + kBoard + R"(,"target_words":[{"word":"CAT","type":7},{"word":"AT","type":-1}],"extra_words":[{"word":"TO","type":9}]})"); },
+         [] {
+             return Gz(
+                 "{" + kBoard +
+                 R"(,"target_words":[{"word":"CAT","type":7},{"word":"AT","type":-1}],"extra_words":[{"word":"TO","type":9}]})");
+         },
          nullptr,
          [](const LevelData& l) {
              ASSERT_TRUE(l.TargetWords && l.ExtraWords);
@@ -36,22 +40,23 @@ std::vector<DecodeCase> DecodeCases() {
              EXPECT_EQ(static_cast<int>((*l.TargetWords)[1].Type), -1);
              EXPECT_EQ((*l.ExtraWords)[0].Type, WordType::Hard);
          }},
-        {"a type given by name is read",
-         [] { return Gz("{" + kBoard + R"(,"target_words":[{"word":"CAT","type":"Rare"}]})"); }, nullptr,
-         [](const LevelData& l) { EXPECT_EQ((*l.TargetWords)[0].Type, WordType::Rare); }},
-        {"missing obstacles member gives null obstacles",
-         [] { return Gz("{" + kLevel + "}"); }, nullptr,
+        {"a type given by name is read", [] { return Gz("{" + kBoard + R"(,"target_words":[{"word":"CAT","type":"Rare"}]})"); },
+         nullptr, [](const LevelData& l) { EXPECT_EQ((*l.TargetWords)[0].Type, WordType::Rare); }},
+        {"missing obstacles member gives null obstacles", [] { return Gz("{" + kLevel + "}"); }, nullptr,
          [](const LevelData& l) {
              EXPECT_FALSE(l.Obstacles.has_value());
              EXPECT_FALSE(l.ExtraWords.has_value());
              EXPECT_EQ(l.Id, 9);
              EXPECT_EQ(l.Letters, u"CAT,-O-");
          }},
-        {"null obstacles member gives null obstacles",
-         [] { return Gz("{" + kLevel + R"(,"obstacles":null,"unknown":[1,2]})"); }, nullptr,
-         [](const LevelData& l) { EXPECT_FALSE(l.Obstacles.has_value()); }},
+        {"null obstacles member gives null obstacles", [] { return Gz("{" + kLevel + R"(,"obstacles":null,"unknown":[1,2]})"); },
+         nullptr, [](const LevelData& l) { EXPECT_FALSE(l.Obstacles.has_value()); }},
         {"a curtain is read with its cells and required words",
-         [] { return Gz("{" + kLevel + R"(,"obstacles":[{"id":4,"type":"Curtain","cells":[{"x":0,"y":0},{"x":1,"y":0},{"x":1,"y":1}],"required_words":2}]})"); },
+         [] {
+             return Gz(
+                 "{" + kLevel +
+                 R"(,"obstacles":[{"id":4,"type":"Curtain","cells":[{"x":0,"y":0},{"x":1,"y":0},{"x":1,"y":1}],"required_words":2}]})");
+         },
          nullptr,
          [](const LevelData& l) {
              ASSERT_TRUE(l.Obstacles);
@@ -79,20 +84,23 @@ std::vector<DecodeCase> DecodeCases() {
         {"more target words than a level may have",
          [] {
              std::string words;
-             for (int i = 0; i <= LevelDataExtensions::MAX_TARGET_WORDS; ++i) words += std::string(i == 0 ? "" : ",") + R"({"word":"CAT"})";
+             for (int i = 0; i <= LevelDataExtensions::MAX_TARGET_WORDS; ++i)
+                 words += std::string(i == 0 ? "" : ",") + R"({"word":"CAT"})";
              return Gz("{" + kBoard + R"(,"target_words":[)" + words + "]}");
          },
          "Failed to decompress level data: The level lists 65 target words, more than the 64 a level may have.", nullptr},
         {"as many target words as a level may have",
          [] {
              std::string words;
-             for (int i = 0; i < LevelDataExtensions::MAX_TARGET_WORDS; ++i) words += std::string(i == 0 ? "" : ",") + R"({"word":"AT"})";
+             for (int i = 0; i < LevelDataExtensions::MAX_TARGET_WORDS; ++i)
+                 words += std::string(i == 0 ? "" : ",") + R"({"word":"AT"})";
              return Gz("{" + kBoard + R"(,"target_words":[)" + words + "]}");
          },
          nullptr, [](const LevelData& l) { EXPECT_EQ(l.TargetWords->size(), 64u); }},
         {"a target word longer than a word may be",
          [] { return Gz("{" + kBoard + R"(,"target_words":[{"word":"CAT"},{"word":")" + std::string(21, 'A') + R"("}]})"); },
-         "Failed to decompress level data: The level has a target word of 21 letters, more than the 20 a word may have.", nullptr},
+         "Failed to decompress level data: The level has a target word of 21 letters, more than the 20 a word may have.",
+         nullptr},
         {"a target word as long as a word may be",
          [] { return Gz("{" + kBoard + R"(,"target_words":[{"word":")" + std::string(20, 'A') + R"("}]})"); }, nullptr,
          [](const LevelData& l) { EXPECT_EQ((*l.TargetWords)[0].Word.size(), 20u); }},
@@ -103,7 +111,8 @@ std::vector<DecodeCase> DecodeCases() {
          "Failed to decompress level data: Level contains null obstacle data.", nullptr},
         {"a repeated curtain id",
          [] {
-             return Gz("{" + kLevel + R"(,"obstacles":[{"id":1,"type":0,"cells":[{"x":0,"y":0}],"required_words":1},)"
+             return Gz("{" + kLevel +
+                       R"(,"obstacles":[{"id":1,"type":0,"cells":[{"x":0,"y":0}],"required_words":1},)"
                        R"({"id":1,"type":0,"cells":[{"x":1,"y":0}],"required_words":1}]})");
          },
          "Failed to decompress level data: Obstacle id 1 is not unique in the level.", nullptr},
@@ -119,7 +128,11 @@ std::vector<DecodeCase> DecodeCases() {
          "Failed to decompress level data: ", nullptr},
         {"a null extra word entry", [] { return Gz("{" + kBoard + R"(,"extra_words":[{"word":"AT"},null]})"); },
          "Failed to decompress level data: ", nullptr},
-        {"bytes that are not gzip", [] { return std::vector<uint8_t>{'{', '}'}; }, "Failed to decompress level data: ", nullptr},
+        {"bytes that are not gzip",
+         [] {
+             return std::vector<uint8_t>{'{', '}'};
+         },
+         "Failed to decompress level data: ", nullptr},
         {"a truncated gzip stream",
          [] {
              auto b = Gz("{" + kBoard + "}");
@@ -127,19 +140,21 @@ std::vector<DecodeCase> DecodeCases() {
              return b;
          },
          "Failed to decompress level data: ", nullptr},
-        {"bad UTF-8 inside a string", [] { return Gz("{\"letters\":\"A\xC3\x28\"}"); }, "Failed to decompress level data: ", nullptr},
+        {"bad UTF-8 inside a string", [] { return Gz("{\"letters\":\"A\xC3\x28\"}"); },
+         "Failed to decompress level data: ", nullptr},
         {"broken JSON", [] { return Gz("{\"width\":3,"); }, "Failed to decompress level data: ", nullptr},
-        {"an integer member of the wrong kind", [] { return Gz(R"({"width":"wide"})"); }, "Failed to decompress level data: ", nullptr},
-        {"an obstacle without type",
-         [] { return Gz("{" + kBoard + R"(,"obstacles":[{"id":1,"cells":[]}]})"); },
+        {"an integer member of the wrong kind", [] { return Gz(R"({"width":"wide"})"); },
+         "Failed to decompress level data: ", nullptr},
+        {"an obstacle without type", [] { return Gz("{" + kBoard + R"(,"obstacles":[{"id":1,"cells":[]}]})"); },
          "Failed to decompress level data: Obstacle data is missing required 'type' field.", nullptr},
         {"an unknown obstacle type",
          [] { return Gz("{" + kBoard + R"(,"obstacles":[{"id":1,"type":3,"cells":[{"x":0,"y":0}],"required_words":1}]})"); },
          "Failed to decompress level data: Unknown obstacle type: 3", nullptr},
         {"a curtain with a T junction cannot be drawn",
          [] {
-             return Gz("{" + kBoard +
-                       R"(,"obstacles":[{"id":5,"type":0,"cells":[{"x":0,"y":0},{"x":1,"y":0},{"x":2,"y":0},{"x":1,"y":1}],"required_words":1}]})");
+             return Gz(
+                 "{" + kBoard +
+                 R"(,"obstacles":[{"id":5,"type":0,"cells":[{"x":0,"y":0},{"x":1,"y":0},{"x":2,"y":0},{"x":1,"y":1}],"required_words":1}]})");
          },
          "Failed to decompress level data: Curtain obstacle 5 contains an unsupported cell shape at (1, 0).", nullptr},
         // Deep nesting overflowed the stack once the bad member was written into the message.

@@ -46,8 +46,8 @@ TEST(LevelDataExtensions, TryGetLetterAtReadsOnlyTilesInsideTheDeclaredBoard) {
 
 TEST(LevelDataExtensions, CountsTargetWordsAndTheirCharacters) {
     LevelData level;
-    level.TargetWords = std::vector<WordEntry>{{u"ÇAĞ", WordType::Hard}, {u"KAR", WordType::Normal}, {u"", WordType::Hard},
-                                               {u"ÇAĞLAR", WordType::Hard}};
+    level.TargetWords = std::vector<WordEntry>{
+        {u"ÇAĞ", WordType::Hard}, {u"KAR", WordType::Normal}, {u"", WordType::Hard}, {u"ÇAĞLAR", WordType::Hard}};
     EXPECT_EQ(LevelDataExtensions::GetTargetWordCount(&level), 4);
     EXPECT_EQ(LevelDataExtensions::GetTargetWordCount(&level, WordType::Hard), 3);
     EXPECT_EQ(LevelDataExtensions::GetTargetWordCount(&level, WordType::Rare), 0);

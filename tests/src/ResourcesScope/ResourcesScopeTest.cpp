@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "Core/PoolingSystem/ObjectPoolManager.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
@@ -161,8 +161,9 @@ TEST_F(ResourcesScopeTest, DataAssetsLoadByPathAndBadOnesGiveNone) {
     const struct {
         ItemType type;
         const char* sprite;
-    } sprites[] = {{ItemType::Hint, "bulb"},  {ItemType::Firework, "rocket"}, {ItemType::DailyDashCurrency, "icon_daily_dash_currency"},
-                   {ItemType::Life, "coin"},  {ItemType::None, "coin"},       {ItemType::EndGameJourneyCurrency, "coin"}};
+    } sprites[] = {
+        {ItemType::Hint, "bulb"}, {ItemType::Firework, "rocket"}, {ItemType::DailyDashCurrency, "icon_daily_dash_currency"},
+        {ItemType::Life, "coin"}, {ItemType::None, "coin"},       {ItemType::EndGameJourneyCurrency, "coin"}};
     for (const auto& s : sprites) EXPECT_EQ(resources.GetItemSprite(s.type), s.sprite) << static_cast<int>(s.type);
 
     ASSERT_TRUE(resources.GetShopVisualsData().has_value());

@@ -58,8 +58,8 @@ TEST_F(SagaJourneyServiceTest, BadSnapshotsAreClearedAndTheCalendarRoadIsCommitt
         const char* text;
         int errors;
     };
-    const Case cases[] = {{"{}", 0}, {R"({"RoadId":0,"StepCount":4})", 0}, {R"({"RoadId":3,"StepCount":0})", 0},
-                          {"null", 0}, {"{not json", 1}};
+    const Case cases[] = {
+        {"{}", 0}, {R"({"RoadId":0,"StepCount":4})", 0}, {R"({"RoadId":3,"StepCount":0})", 0}, {"null", 0}, {"{not json", 1}};
     Build(false);
     for (const Case& c : cases) {
         const int before = LogCount("Saga journey road snapshot could not be read: ");
@@ -122,9 +122,12 @@ TEST_F(SagaJourneyServiceTest, StepWinsPayTheirRewardsAndTheLastOneMakesThePostc
     Service().RegisterStepWin(0, 10);
     EXPECT_EQ(Data().GetInventoryItemAmount(1), coins + 50);
     EXPECT_EQ(Service().PendingRewardStepIndex(), 1);
-    EXPECT_EQ(Parameters("saga_journey_level_completed"),
-              (Keys{{"road_id", "1"}, {"postcard_id", "11"}, {"step_index", "1"}, {"item_type", "1"}, {"item_value", "50"},
-                    {"extra_word_count", "0"}}));
+    EXPECT_EQ(Parameters("saga_journey_level_completed"), (Keys{{"road_id", "1"},
+                                                                {"postcard_id", "11"},
+                                                                {"step_index", "1"},
+                                                                {"item_type", "1"},
+                                                                {"item_value", "50"},
+                                                                {"extra_word_count", "0"}}));
 
     Service().RegisterStepWin(0, 10);
     Service().RegisterStepWin(0, 10);

@@ -2,12 +2,12 @@
 // A root scope with the saga journey service and manager over a real data scope and resources
 // scope (temp folders, the list "saga_journey_level_list_0" as the level pool), a manual clock,
 // remote values at their defaults plus remote saga data, and captured analytics events.
-#include <gtest/gtest.h>
-
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "ApplicationScope/SagaJourney/SagaJourneyManager.h"
 #include "ApplicationScope/SagaJourney/SagaJourneyService.h"
@@ -78,8 +78,8 @@ inline LevelData PoolLevel(int id) {
 inline constexpr engine::DateTime ROAD_START{2026, 9, 28, 0, 0, 0, 0};
 
 inline engine::DateTime At(int dayOffset, int hour = 12, int minute = 0) {
-    return engine::DateTimeFromUnixSeconds(engine::UnixSecondsFromDateTime(ROAD_START) + dayOffset * 86400LL +
-                                           hour * 3600LL + minute * 60LL);
+    return engine::DateTimeFromUnixSeconds(engine::UnixSecondsFromDateTime(ROAD_START) + dayOffset * 86400LL + hour * 3600LL +
+                                           minute * 60LL);
 }
 
 class SagaFixture : public contenttest::ContentFixture {

@@ -1,11 +1,11 @@
 #pragma once
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/Files.h"

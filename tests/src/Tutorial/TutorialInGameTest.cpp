@@ -1,12 +1,10 @@
 // The first-play tutorial in the whole application: drags on the screen, the queued popup with its
 // overlay, and the Got-it button.
-#include <gtest/gtest.h>
-
-#include "tests/support/GameplayTestApp.h"
-
 #include <filesystem>
 #include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include "ApplicationScope/Managers/TutorialManager.h"
@@ -26,6 +24,7 @@
 #include "engine/platform/headless/HeadlessBackend.h"
 #include "engine/ui/Camera.h"
 #include "src/GameplayScope/Support/BoardFixtures.h"
+#include "tests/support/GameplayTestApp.h"
 
 namespace {
 
@@ -68,7 +67,9 @@ protected:
     }
 
     TutorialPopupController* Popup() const {
-        return dynamic_cast<TutorialPopupController*>(_app->App().GetDependencyInjector().GetDependency<UIManager>()->GetPopupController(TutorialPopupController::VIEW_NAME));
+        return dynamic_cast<TutorialPopupController*>(
+            _app->App().GetDependencyInjector().GetDependency<UIManager>()->GetPopupController(
+                TutorialPopupController::VIEW_NAME));
     }
 
     std::filesystem::path _dir;

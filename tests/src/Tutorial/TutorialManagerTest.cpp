@@ -1,8 +1,8 @@
 // The gameplay tutorials on a real board: forced words of level 1, the usage-count step of
 // level 2, the daily-puzzle steps, the single-tap notice and the wrong-move hint.
-#include <gtest/gtest.h>
-
 #include <algorithm>
+
+#include <gtest/gtest.h>
 
 #include "GameplayScope/Animations/TargetWord.h"
 #include "GameplayScope/Animations/TutorialHand.h"
@@ -247,8 +247,8 @@ TEST_F(TutorialManagerTest, CleaningUpTheLevelReleasesEveryLockAndForgetsTheStep
 TEST_F(TutorialManagerTest, TheFifthSingleTapInARowShowsTheSwipeNoticeAndStartsAgain) {
     Store(Keys::GAMEPLAY_TUTORIAL_STEP_KEY, static_cast<int>(GameplayTutorialStep::Completed));
     std::vector<std::string> notices;
-    auto connection = Tutorial().OnGridTopNotificationRequested.Subscribe(
-        [&](float, const std::string& key) { notices.push_back(key); });
+    auto connection =
+        Tutorial().OnGridTopNotificationRequested.Subscribe([&](float, const std::string& key) { notices.push_back(key); });
 
     for (int i = 0; i < 4; ++i) Tutorial().TryShowSingleLetterTapTutorial(1.0f);
     EXPECT_EQ(Stored(Keys::SINGLE_LETTER_TAP_COUNT_KEY), 4);
@@ -370,7 +370,7 @@ TEST_F(DailyPuzzleTutorialTest, TheForcedWordLeadsToTheGemInformationAndGotItCom
     EXPECT_EQ(Tutorial().AllowedWord(), u"CAT");  // the shortest with a horizontal path
     ASSERT_TRUE(Tutorial().ShownPopupOpenData().has_value());
     EXPECT_TRUE(Tutorial().ShownPopupOpenData()->IsDailyPuzzleSwipe);
-    EXPECT_NE(Tutorial().GetTutorialHand(), nullptr);  // the daily hand starts at once
+    EXPECT_NE(Tutorial().GetTutorialHand(), nullptr);           // the daily hand starts at once
     EXPECT_EQ(Grid().BoardSortingLayerName(), "UpperOverlay");  // the whole play area is raised
 
     _scope->_objectives->TryCollect(u"CAT");

@@ -2,10 +2,10 @@
 // A scope with a playable board (grid, classic target words, word paths, objectives, the daily
 // gem and the tutorial board services) and the tutorial manager with the gameplay's steps, over
 // a throw-away preference store. No interface: the manager records the popup it would show.
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"

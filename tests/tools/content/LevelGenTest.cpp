@@ -2,10 +2,6 @@
 // is regenerated): a seed always gives the same files, and they pass the validator; target words
 // are the most frequent ones and come back at most three times; word types follow the ranks;
 // blocked words appear nowhere.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -18,10 +14,13 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include "ResourcesScope/Utility/LevelCompressionUtility.h"
 #include "LetterbreakPaths.h"
+#include "ResourcesScope/Utility/LevelCompressionUtility.h"
 
 namespace fs = std::filesystem;
 
@@ -128,10 +127,10 @@ protected:
 
     int Generate(const std::string& name, int seed, const std::string& more = "--common words.txt") {
         const fs::path out = _dir / name;
-        return RunCommand(fmt::format("cd '{0}' && '{1}' --language english --dictionary words.txt --blocked blocked.txt {2} "
-                                      "--data '{3}' --remote '{4}' --seed {5}",
-                                      _dir.string(), Tool("level-gen").string(), more, (out / "data").string(),
-                                      (out / "remote").string(), seed));
+        return RunCommand(fmt::format(
+            "cd '{0}' && '{1}' --language english --dictionary words.txt --blocked blocked.txt {2} "
+            "--data '{3}' --remote '{4}' --seed {5}",
+            _dir.string(), Tool("level-gen").string(), more, (out / "data").string(), (out / "remote").string(), seed));
     }
 
     std::vector<std::string> _words;
@@ -152,7 +151,7 @@ TEST_F(LevelGenTest, ASeedGivesTheSameValidContentEveryTime) {
     EXPECT_NE(first.at("data/Levels/english/30.level"), ReadTree(_dir / "c").at("data/Levels/english/30.level"));
 
     EXPECT_EQ(RunCommand(fmt::format("'{0}' --content '{1}' --remote '{2}'", Tool("level-check").string(),
-                              (_dir / "a" / "data").string(), (_dir / "a" / "remote").string())),
+                                     (_dir / "a" / "data").string(), (_dir / "a" / "remote").string())),
               0);
 }
 
@@ -160,7 +159,8 @@ TEST_F(LevelGenTest, RefusesAMissingWordListLanguageOrBlockList) {
     EXPECT_NE(Generate("a", 1, "--common missing.txt"), 0);
     EXPECT_NE(Generate("b", 1, "--frequency missing.txt"), 0);
     EXPECT_NE(RunCommand(fmt::format("cd '{0}' && '{1}' --language klingon --dictionary words.txt --blocked blocked.txt "
-                                     "--data out --remote out", _dir.string(), Tool("level-gen").string())),
+                                     "--data out --remote out",
+                                     _dir.string(), Tool("level-gen").string())),
               0);
     EXPECT_NE(RunCommand(fmt::format("cd '{0}' && '{1}' --language english --dictionary words.txt --data out --remote out",
                                      _dir.string(), Tool("level-gen").string())),

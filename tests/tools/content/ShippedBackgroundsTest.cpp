@@ -1,22 +1,21 @@
 // The chapter background bundles the content hosts serve: one for every id of the built-in
 // background list, in both builds, each with its definition, its picture and a selection colour
 // set the letter colours have.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <set>
 #include <string>
 
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "Core/RemoteConfigSystem/RemoteConfigService.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
+#include "LetterbreakPaths.h"
 #include "ResourcesScope/Data/BackgroundDefinitionData.h"
 #include "engine/io/Bundle.h"
 #include "engine/io/Files.h"
 #include "engine/ui/SpriteRegistry.h"
-#include "LetterbreakPaths.h"
 
 namespace fs = std::filesystem;
 
@@ -28,7 +27,8 @@ TEST(ShippedBackgrounds, EveryListedChapterHasItsPictureAndColoursInBothBuilds) 
     RemoteValues::ResetForTests();
     ASSERT_FALSE(list.empty());
 
-    const auto colours = engine::io::Files::ReadAllText(fs::path(LETTERBREAK_SOURCE_DIR) / "data/Data/Board/WordLetterColors.json");
+    const auto colours =
+        engine::io::Files::ReadAllText(fs::path(LETTERBREAK_SOURCE_DIR) / "data/Data/Board/WordLetterColors.json");
     ASSERT_TRUE(colours.has_value());
     const size_t selectionSets = nlohmann::json::parse(*colours).at("SelectionColors").size();
 
@@ -36,8 +36,8 @@ TEST(ShippedBackgrounds, EveryListedChapterHasItsPictureAndColoursInBothBuilds) 
         std::set<std::string> pictures;
         std::set<int> selectionColors;
         for (int id : list) {
-            const fs::path path =
-                fs::path(LETTERBREAK_SOURCE_DIR) / "content/remote" / build / "android/backgrounds" / fmt::format("{0}.abundle", id);
+            const fs::path path = fs::path(LETTERBREAK_SOURCE_DIR) / "content/remote" / build / "android/backgrounds" /
+                                  fmt::format("{0}.abundle", id);
             const std::string where = fmt::format("{0} background {1}", build, id);
             auto opened = engine::io::Bundle::OpenFile(path);
             ASSERT_TRUE(opened) << where << ": " << opened.error;

@@ -1,8 +1,5 @@
 // The shipped level content, checked with the level-check tool the content is made with, and
 // the tool itself on small levels that show each fault it must catch.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -15,15 +12,17 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/wait.h>
 
+#include "LetterbreakPaths.h"
 #include "ResourcesScope/Data/LevelData.h"
 #include "ResourcesScope/Extensions/LevelDataExtensions.h"
 #include "ResourcesScope/Utility/LevelCompressionUtility.h"
 #include "engine/io/TextUtf.h"
 #include "engine/net/Http.h"
 #include "support/TestHttpServer.h"
-#include "LetterbreakPaths.h"
 
 namespace fs = std::filesystem;
 
@@ -141,8 +140,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(fs::exists(ToolPath())) << "build the level-check tool first: " << ToolPath();
         _dir = fs::temp_directory_path() /
-               fmt::format("lb-level-check-{0}-{1}", ::getpid(),
-                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               fmt::format("lb-level-check-{0}-{1}", ::getpid(), ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(_dir);
     }
     void TearDown() override { fs::remove_all(_dir); }
@@ -150,8 +148,8 @@ protected:
     fs::path WriteLevel(const std::string& name, const std::string& json) {
         const fs::path file = _dir / name;
         const std::vector<uint8_t> bytes = LevelCompressionUtility::CompressJson(json);
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return file;
     }
 
@@ -187,7 +185,7 @@ TEST(ShippedContent, EveryLanguageShipsCampaignDailyBonusAndTwoSagaRoads) {
 }
 
 TEST(ShippedContent, NoTargetWordComesBackMoreThanThreeTimesAndNoBlockedWordIsUsed) {
-    const std::map<std::string, std::string> locales = {{"english", "en"}, {"spanish", "es"}, {"german", "de"},
+    const std::map<std::string, std::string> locales = {{"english", "en"}, {"spanish", "es"},    {"german", "de"},
                                                         {"french", "fr"},  {"portuguese", "pt"}, {"turkish", "tr"},
                                                         {"russian", "ru"}};
     for (const char* language : LANGUAGES) {
@@ -196,8 +194,8 @@ TEST(ShippedContent, NoTargetWordComesBackMoreThanThreeTimesAndNoBlockedWordIsUs
         ASSERT_GT(blocked.Words.size(), 20u) << "the block list is missing";
         // Every level a player can meet: one remote build serves the same campaign as the other.
         std::vector<fs::path> files = LevelFilesIn(DataDir() / "Levels" / language);
-        for (const fs::path& folder : {DataDir() / "SagaJourneyLevels" / language,
-                                       RemoteDir() / "release" / "android" / "Levels" / language}) {
+        for (const fs::path& folder :
+             {DataDir() / "SagaJourneyLevels" / language, RemoteDir() / "release" / "android" / "Levels" / language}) {
             const auto more = LevelFilesIn(folder);
             files.insert(files.end(), more.begin(), more.end());
         }
@@ -230,7 +228,8 @@ TEST(ShippedContent, RemoteLevelsAreServedUnderTheContentHostLayout) {
     for (const char* language : LANGUAGES) {
         for (int id : {61, 260}) {
             SCOPED_TRACE(fmt::format("{0} {1}", language, id));
-            auto request = engine::net::Http::Get(server.Url(fmt::format("/development/android/Levels/{0}/{1}.level", language, id)));
+            auto request =
+                engine::net::Http::Get(server.Url(fmt::format("/development/android/Levels/{0}/{1}.level", language, id)));
             ASSERT_EQ(request->SendAndWait(), engine::net::HttpResult::Success) << request->Error();
             const auto level = LevelCompressionUtility::ReadLevelFile(request->Bytes());
             ASSERT_NE(level, nullptr);
@@ -260,8 +259,9 @@ TEST_F(LevelCheckTest, ReportsEachFault) {
             targets += fmt::format("{0}{{\"word\":\"{1}\",\"type\":0}}", targets.empty() ? "" : ",", std::string(length, 'A'));
         }
         const std::string row(7, 'A');
-        return fmt::format(R"({{"id":{0},"width":7,"height":7,"target_words":[{1}],"extra_words":[],"letters":"{2}","obstacles":null}})",
-                           id, targets, fmt::format("{0},{0},{0},{0},{0},{0},{0}", row));
+        return fmt::format(
+            R"({{"id":{0},"width":7,"height":7,"target_words":[{1}],"extra_words":[],"letters":"{2}","obstacles":null}})", id,
+            targets, fmt::format("{0},{0},{0},{0},{0},{0},{0}", row));
     };
     // Rows of A and rows of B by turns on the largest board, and words of twelve letters that
     // change letter at different steps (a change is a step up or down): each word has more paths
@@ -277,8 +277,9 @@ TEST_F(LevelCheckTest, ReportsEachFault) {
         for (int y = 0; y < LevelDataExtensions::MAX_BOARD_SIDE; ++y) {
             letters += (y > 0 ? "," : "") + std::string(LevelDataExtensions::MAX_BOARD_SIDE, y % 2 ? 'B' : 'A');
         }
-        return fmt::format(R"({{"id":{0},"width":{1},"height":{1},"target_words":[{2}],"extra_words":[],"letters":"{3}","obstacles":null}})",
-                           id, LevelDataExtensions::MAX_BOARD_SIDE, targets, letters);
+        return fmt::format(
+            R"({{"id":{0},"width":{1},"height":{1},"target_words":[{2}],"extra_words":[],"letters":"{3}","obstacles":null}})", id,
+            LevelDataExtensions::MAX_BOARD_SIDE, targets, letters);
     };
     // Two-letter words side by side, five to a row of ten.
     auto manyWordsLevel = [](int id, int words) {
@@ -289,8 +290,9 @@ TEST_F(LevelCheckTest, ReportsEachFault) {
             if (i < words) targets += fmt::format("{0}{{\"word\":\"{1}\",\"type\":0}}", i == 0 ? "" : ",", word);
             letters += (i > 0 && i % 5 == 0 ? "," : "") + word;
         }
-        return fmt::format(R"({{"id":{0},"width":10,"height":{1},"target_words":[{2}],"extra_words":[],"letters":"{3}","obstacles":null}})",
-                           id, rows, targets, letters);
+        return fmt::format(
+            R"({{"id":{0},"width":10,"height":{1},"target_words":[{2}],"extra_words":[],"letters":"{3}","obstacles":null}})", id,
+            rows, targets, letters);
     };
     const Case cases[] = {
         {"1.level", R"({"id":1,"width":2,"height":1,"target_words":[{"word":"AB","type":0},{"word":"XY","type":0}],
@@ -414,9 +416,9 @@ TEST_F(LevelCheckTest, ContentReportsHowTargetWordsAreSpreadAndHowCommonTheyAre)
     // not listed at all.
     const fs::path data = _dir / "data";
     const fs::path remote = _dir / "remote";
-    for (const fs::path& folder : {data / "LevelLists" / "english", data / "Levels" / "english",
-                                   data / "SagaJourneyLevels" / "english", remote / "development" / "android" / "Levels" / "english",
-                                   remote / "release" / "android" / "Levels" / "english"}) {
+    for (const fs::path& folder :
+         {data / "LevelLists" / "english", data / "Levels" / "english", data / "SagaJourneyLevels" / "english",
+          remote / "development" / "android" / "Levels" / "english", remote / "release" / "android" / "Levels" / "english"}) {
         fs::create_directories(folder);
     }
     auto level = [&](int id, const char* words, const char* letters) {
@@ -425,7 +427,8 @@ TEST_F(LevelCheckTest, ContentReportsHowTargetWordsAreSpreadAndHowCommonTheyAre)
                                           "letters":"{2}","obstacles":null}})",
                                       id, words, letters));
     };
-    fs::copy_file(level(1, R"({"word":"CAT","type":0},{"word":"DOG","type":0})", "CAT,DOG"), data / "Levels" / "english" / "1.level");
+    fs::copy_file(level(1, R"({"word":"CAT","type":0},{"word":"DOG","type":0})", "CAT,DOG"),
+                  data / "Levels" / "english" / "1.level");
     fs::copy_file(level(2001, R"({"word":"CAT","type":0},{"word":"OWL","type":0})", "CAT,OWL"),
                   data / "SagaJourneyLevels" / "english" / "2001.level");
     const fs::path remoteLevel = level(2, R"({"word":"CAT","type":0},{"word":"EMU","type":0})", "CAT,EMU");
@@ -452,8 +455,8 @@ TEST_F(LevelCheckTest, ContentReportsHowTargetWordsAreSpreadAndHowCommonTheyAre)
               std::string::npos)
         << run.Output;
 
-    const RunResult unreadable = RunTool(fmt::format("--content '{0}' --frequency english '{1}'", data.string(),
-                                                     (_dir / "missing.txt").string()));
+    const RunResult unreadable =
+        RunTool(fmt::format("--content '{0}' --frequency english '{1}'", data.string(), (_dir / "missing.txt").string()));
     EXPECT_EQ(unreadable.ExitCode, 1);
     EXPECT_NE(unreadable.Output.find("missing.txt: cannot be read"), std::string::npos) << unreadable.Output;
 }

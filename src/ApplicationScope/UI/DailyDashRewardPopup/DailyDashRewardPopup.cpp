@@ -1,15 +1,15 @@
 #include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopup.h"
 
+#include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopupController.h"
 #include "ApplicationScope/UI/ProgressBar.h"
 #include "ApplicationScope/UI/RewardClaimCurves.h"
 #include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "ApplicationScope/UI/VorelText.h"
 #include "ApplicationScope/UI/VorelTimerText.h"
+#include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
-#include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/UISystem/Components/UIBuilder.h"
-#include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopupController.h"
 #include "ResourcesScope/UIResourcesManager.h"
 #include "ResourcesScope/Utility/TemplateRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -25,7 +25,9 @@ constexpr Color HEADER_BAND_COLOR = Color::FromBytes(64, 112, 200);
 constexpr Color ARTWORK_DISC_COLOR = Color::FromBytes(255, 232, 170);
 }  // namespace
 
-void DailyDashRewardPopup::RegisterTemplate() { TemplateRegistry::RegisterView(UIResourcesManager::POPUPS_FOLDER, VIEW_NAME, &BuildTemplate); }
+void DailyDashRewardPopup::RegisterTemplate() {
+    TemplateRegistry::RegisterView(UIResourcesManager::POPUPS_FOLDER, VIEW_NAME, &BuildTemplate);
+}
 
 engine::GameObject& DailyDashRewardPopup::BuildTemplate(engine::GameObject* parent) {
     engine::GameObject* root = nullptr;
@@ -47,19 +49,22 @@ engine::GameObject& DailyDashRewardPopup::BuildTemplate(engine::GameObject* pare
 
     engine::ui::RectTransform& disc = UIBuilder::CreateRect("ArtworkDisc", base, {0.5f, 1.0f}, {0.0f, -470.0f}, {320.0f, 320.0f});
     UIBuilder::AddImage(disc.GetGameObject(), UIBuilder::CIRCLE_SPRITE, ARTWORK_DISC_COLOR);
-    engine::ui::RectTransform& artwork = UIBuilder::CreateRect("Artwork", disc.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {230.0f, 230.0f});
+    engine::ui::RectTransform& artwork =
+        UIBuilder::CreateRect("Artwork", disc.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {230.0f, 230.0f});
     popup._artworkImage = &UIBuilder::AddImage(artwork.GetGameObject(), UIBuilder::COIN_SPRITE, Color::White());
     popup._artworkImage.Get()->SetPreserveAspect(true);
 
-    engine::ui::RectTransform& description = UIBuilder::CreateRect("Description", base, {0.5f, 1.0f}, {0.0f, -730.0f}, {860.0f, 160.0f});
+    engine::ui::RectTransform& description =
+        UIBuilder::CreateRect("Description", base, {0.5f, 1.0f}, {0.0f, -730.0f}, {860.0f, 160.0f});
     popup._descriptionText = &WidgetBuilder::AddLabel(description.GetGameObject(), 48.0f, UIBuilder::POPUP_TEXT_COLOR);
     popup._descriptionText.Get()->SetFontAutoSize(30.0f, 48.0f);
 
-    engine::ui::RectTransform& barHolder = UIBuilder::CreateRect("ProgressBarHolder", base, {0.5f, 1.0f}, {-40.0f, -910.0f}, {700.0f, 80.0f});
+    engine::ui::RectTransform& barHolder =
+        UIBuilder::CreateRect("ProgressBarHolder", base, {0.5f, 1.0f}, {-40.0f, -910.0f}, {700.0f, 80.0f});
     popup._progressBar = &ProgressBar::Create(barHolder.GetGameObject(), {700.0f, 80.0f}, UIBuilder::COIN_SPRITE);
 
-    popup._collectButton.Bind(VorelPressEffectButton::Create("CollectButton", base, {0.5f, 0.0f}, {0.0f, 140.0f}, {540.0f, 140.0f},
-                                                           UIBuilder::PRIMARY_BUTTON_COLOR, "", 60.0f));
+    popup._collectButton.Bind(VorelPressEffectButton::Create("CollectButton", base, {0.5f, 0.0f}, {0.0f, 140.0f},
+                                                             {540.0f, 140.0f}, UIBuilder::PRIMARY_BUTTON_COLOR, "", 60.0f));
     if (VorelText* text = popup._collectButton.Get()->GetButtonText()) text->SetFontAutoSize(32.0f, 60.0f);
     return *root;
 }

@@ -1,17 +1,17 @@
 #pragma once
+#include <string>
+
+#include "ApplicationScope/Data/ItemType.h"
 #include "ApplicationScope/UI/ProgressBar.h"
 #include "ApplicationScope/UI/RewardPopupCollectButton.h"
 #include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "ApplicationScope/UI/VorelText.h"
 #include "ApplicationScope/UI/VorelTimerText.h"
-#include "engine/ui/Image.h"
-#include <string>
-
-#include "ApplicationScope/Data/ItemType.h"
 #include "Core/UISystem/Popup/BasePopup.h"
 #include "engine/scene/Vector3.h"
 #include "engine/scene/WeakRef.h"
 #include "engine/tween/Sequence.h"
+#include "engine/ui/Image.h"
 
 class DailyDashRewardPopupController;
 namespace engine::ui {

@@ -8,6 +8,8 @@
 #include "ApplicationScope/Managers/VisualFXManager.h"
 #include "ApplicationScope/Services/DailyDashService.h"
 #include "ApplicationScope/UI/CoinHolderView.h"
+#include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopup.h"
+#include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopupOpenData.h"
 #include "ApplicationScope/UI/VorelTimerText.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
@@ -16,13 +18,14 @@
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "Core/UISystem/Managers/UIManager.h"
 #include "DataScope/DataScope.h"
-#include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopup.h"
-#include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopupOpenData.h"
 #include "ResourcesScope/ResourcesScope.h"
 #include "engine/scene/GameObject.h"
 
 void DailyDashRewardPopupController::DeclareMembers(InjectionMembers& members) {
-    members.Of<DailyDashRewardPopupController, BasePopupController>().Inject(_visualFXManager).Inject(_timeManager).Inject(_soundManager);
+    members.Of<DailyDashRewardPopupController, BasePopupController>()
+        .Inject(_visualFXManager)
+        .Inject(_timeManager)
+        .Inject(_soundManager);
 }
 
 void DailyDashRewardPopupController::Initialize() {
@@ -76,7 +79,8 @@ void DailyDashRewardPopupController::Show(std::shared_ptr<IQueueableOpenData> po
     }
     ApplyRewardVisuals();
     RefreshDescription();
-    if (_dailyDashRewardPopup != nullptr) _dailyDashRewardPopup->SetHideButtonVisible(_flow != DailyDashRewardPopupFlow::LevelEnd);
+    if (_dailyDashRewardPopup != nullptr)
+        _dailyDashRewardPopup->SetHideButtonVisible(_flow != DailyDashRewardPopupFlow::LevelEnd);
     RefreshRewardProgress();
     RefreshEventTimer();
 }
@@ -115,7 +119,8 @@ void DailyDashRewardPopupController::RefreshRewardProgress() {
     if (_dailyDashRewardPopup == nullptr || data == nullptr) return;
     const int current = data->CurrentProgress;
     const int total = data->TotalProgress;
-    const bool animate = total > 0 && _hasCachedRewardProgress && _cachedTotalProgress == total && _cachedCurrentProgress < current;
+    const bool animate =
+        total > 0 && _hasCachedRewardProgress && _cachedTotalProgress == total && _cachedCurrentProgress < current;
     if (animate) {
         _dailyDashRewardPopup->AnimateRewardProgress(_cachedCurrentProgress, current, total, data->RewardValue);
     } else {
@@ -279,7 +284,8 @@ void DailyDashRewardPopupController::PlayCoinRewardAnimation() {
 void DailyDashRewardPopupController::OnCoinRewardAnimationComplete() {
     if (_uiManager != nullptr) {
         const DataScope* data = GetDataScope();
-        _uiManager->UpdateMainPanelCoinAmount(data != nullptr ? data->GetInventoryItemAmount(static_cast<int>(ItemType::Coin)) : 0);
+        _uiManager->UpdateMainPanelCoinAmount(data != nullptr ? data->GetInventoryItemAmount(static_cast<int>(ItemType::Coin))
+                                                              : 0);
     }
     ReleaseCollectFlightLock();
 }

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "ApplicationScope/Data/ItemType.h"
-#include "Core/UISystem/Popup/BasePopupController.h"
 #include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopupFlow.h"
+#include "Core/UISystem/Popup/BasePopupController.h"
 #include "engine/scene/Vector3.h"
 
 class CoinHolderView;

@@ -1,6 +1,6 @@
 #pragma once
-#include "Core/UISystem/Popup/PopupOpenData.h"
 #include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopupFlow.h"
+#include "Core/UISystem/Popup/PopupOpenData.h"
 
 class DailyDashService;
 

@@ -54,8 +54,10 @@ void HorizontalRecyclingSystem::CreateCellPool(int startIndex) {
         _cellWidth = prototype->Width();
         _cellHeight = prototype->Height();
     } else {
-        if (IsGrid) UIExtension::SetTopLeftAnchor(*prototype);
-        else UIExtension::SetLeftAnchor(*prototype);
+        if (IsGrid)
+            UIExtension::SetTopLeftAnchor(*prototype);
+        else
+            UIExtension::SetLeftAnchor(*prototype);
         const float ratio = prototype->Height() > 0.0f ? prototype->Width() / prototype->Height() : 1.0f;
         _cellHeight = content->Height() / static_cast<float>(_rows);
         _cellWidth = _cellHeight * ratio;
@@ -152,7 +154,8 @@ engine::Vector2 HorizontalRecyclingSystem::RecycleLeftToRight() {
     }
     const float shift = static_cast<float>(n) * _cellStrideX;
     if (n != 0) {
-        for (engine::ui::RectTransform* cell : _cellPool) cell->SetAnchoredPosition(cell->AnchoredPosition() - engine::Vector2{shift, 0.0f});
+        for (engine::ui::RectTransform* cell : _cellPool)
+            cell->SetAnchoredPosition(cell->AnchoredPosition() - engine::Vector2{shift, 0.0f});
         if (content != nullptr) content->SetAnchoredPosition(content->AnchoredPosition() + engine::Vector2{shift, 0.0f});
     }
     _recycling = false;
@@ -199,7 +202,8 @@ engine::Vector2 HorizontalRecyclingSystem::RecycleRightToleft() {
     }
     const float shift = static_cast<float>(n) * _cellStrideX;
     if (n != 0) {
-        for (engine::ui::RectTransform* cell : _cellPool) cell->SetAnchoredPosition(cell->AnchoredPosition() + engine::Vector2{shift, 0.0f});
+        for (engine::ui::RectTransform* cell : _cellPool)
+            cell->SetAnchoredPosition(cell->AnchoredPosition() + engine::Vector2{shift, 0.0f});
         if (content != nullptr) content->SetAnchoredPosition(content->AnchoredPosition() - engine::Vector2{shift, 0.0f});
     }
     _recycling = false;

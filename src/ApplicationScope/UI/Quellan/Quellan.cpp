@@ -53,8 +53,10 @@ void Quellan::Initialize() {
     // A pool built or still being built belongs to the system about to go.
     if (_initRoutine) engine::RoutineScheduler::Stop(_initRoutine);
     if (_recyclingSystem) _recyclingSystem->ClearPool();
-    if (Direction == DirectionType::Vertical) _recyclingSystem = std::make_unique<VerticalRecyclingSystem>(settings);
-    else _recyclingSystem = std::make_unique<HorizontalRecyclingSystem>(settings);
+    if (Direction == DirectionType::Vertical)
+        _recyclingSystem = std::make_unique<VerticalRecyclingSystem>(settings);
+    else
+        _recyclingSystem = std::make_unique<HorizontalRecyclingSystem>(settings);
     SetVertical(Direction == DirectionType::Vertical);
     SetHorizontal(Direction == DirectionType::Horizontal);
     _prevAnchoredPos = content->AnchoredPosition();
@@ -173,12 +175,15 @@ engine::Vector2 Quellan::CalculateVirtualDelta(int targetIndex, int firstVisible
     if (!(stride > 0.0f)) return {};
     const float viewportExtent = vertical ? viewport->Height() : viewport->Width();
     const int visible = std::max(1, static_cast<int>(std::floor(viewportExtent / stride)));
-    const float current = static_cast<float>(firstVisibleIndex / segments) + _recyclingSystem->GetFirstVisibleCellHiddenFraction();
+    const float current =
+        static_cast<float>(firstVisibleIndex / segments) + _recyclingSystem->GetFirstVisibleCellHiddenFraction();
     const int total = (itemCount + segments - 1) / segments;
     const int targetRow = targetIndex / segments;
     int wanted = targetRow - visible / 2;
-    if (wanted < 0) wanted = 0;
-    else wanted = std::min(wanted, std::max(total - visible, 0));
+    if (wanted < 0)
+        wanted = 0;
+    else
+        wanted = std::min(wanted, std::max(total - visible, 0));
     const float difference = static_cast<float>(wanted) - current;
     if (std::fabs(difference) < 0.01f) return {};
     if (vertical) return {0.0f, difference * stride};

@@ -42,7 +42,8 @@ engine::ui::RectTransform* RecyclingSystem::MakeCell() {
     engine::ui::RectTransform& cell = _makeCell(content->GetGameObject());
     cell.GetGameObject().SetName("Cell");
     if (&cell.GetGameObject().GetTransform() != &cell) return nullptr;
-    if (cell.GetGameObject().Parent() != &content->GetGameObject()) cell.GetGameObject().SetParent(&content->GetGameObject(), false);
+    if (cell.GetGameObject().Parent() != &content->GetGameObject())
+        cell.GetGameObject().SetParent(&content->GetGameObject(), false);
     // Laid out like the prototype.
     cell.SetAnchors(prototype->AnchorMin(), prototype->AnchorMax());
     cell.SetPivot(prototype->Pivot());

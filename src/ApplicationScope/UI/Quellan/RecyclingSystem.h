@@ -37,8 +37,8 @@ public:
         float EndPadding = 0.0f;
     };
 
-    static constexpr float MinPoolCoverage = 1.5f;  // viewports
-    static constexpr int MinPoolSize = 10;          // cells
+    static constexpr float MinPoolCoverage = 1.5f;     // viewports
+    static constexpr int MinPoolSize = 10;             // cells
     static constexpr float RecyclingThreshold = 0.2f;  // viewport heights (widths) past each edge
 
     explicit RecyclingSystem(const Settings& settings);
@@ -77,7 +77,7 @@ protected:
     float EndPadding = 0.0f;
 
     std::vector<engine::ui::RectTransform*> _cellPool;  // children of the content
-    std::vector<ICell*> _cachedCells;                    // their ICell components, same order
+    std::vector<ICell*> _cachedCells;                   // their ICell components, same order
     bool _recycling = false;
     const engine::Vector2 zeroVector{};
 };

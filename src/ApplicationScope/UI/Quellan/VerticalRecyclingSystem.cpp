@@ -27,9 +27,9 @@ engine::Routine VerticalRecyclingSystem::InitRoutine(std::function<void()> onIni
     topMostCellIndex = 0;
     bottomMostCellIndex = poolSize - 1;
     const int rows = (poolSize + _coloumns - 1) / _coloumns;
-    const float height = rows == 0 ? 0.0f
-                                   : StartPadding + static_cast<float>(rows) * _cellHeight +
-                                         static_cast<float>(rows - 1) * Spacing + EndPadding;
+    const float height =
+        rows == 0 ? 0.0f
+                  : StartPadding + static_cast<float>(rows) * _cellHeight + static_cast<float>(rows - 1) * Spacing + EndPadding;
     content->SetSizeDelta({content->SizeDelta().x, height});
     UIExtension::SetTopAnchor(*content);
     if (onInitialized) onInitialized();
@@ -55,8 +55,10 @@ void VerticalRecyclingSystem::CreateCellPool(int startIndex) {
         _cellWidth = prototype->Width();
         _cellHeight = prototype->Height();
     } else {
-        if (IsGrid) UIExtension::SetTopLeftAnchor(*prototype);
-        else UIExtension::SetTopAnchor(*prototype);
+        if (IsGrid)
+            UIExtension::SetTopLeftAnchor(*prototype);
+        else
+            UIExtension::SetTopAnchor(*prototype);
         const float ratio = prototype->Width() > 0.0f ? prototype->Height() / prototype->Width() : 1.0f;
         _cellWidth = content->Width() / static_cast<float>(_coloumns);
         _cellHeight = _cellWidth * ratio;
@@ -153,7 +155,8 @@ engine::Vector2 VerticalRecyclingSystem::RecycleTopToBottom() {
     }
     const float shift = static_cast<float>(n) * _cellStrideY;
     if (n != 0) {
-        for (engine::ui::RectTransform* cell : _cellPool) cell->SetAnchoredPosition(cell->AnchoredPosition() + engine::Vector2{0.0f, shift});
+        for (engine::ui::RectTransform* cell : _cellPool)
+            cell->SetAnchoredPosition(cell->AnchoredPosition() + engine::Vector2{0.0f, shift});
         if (content != nullptr) content->SetAnchoredPosition(content->AnchoredPosition() - engine::Vector2{0.0f, shift});
     }
     _recycling = false;
@@ -167,7 +170,8 @@ engine::Vector2 VerticalRecyclingSystem::RecycleBottomToTop() {
     int n = 0;
     float posY = IsGrid ? _cellPool[static_cast<size_t>(topMostCellIndex)]->AnchoredPosition().y : 0.0f;
     int extraRows = 0;
-    while (UIExtension::MaxY(*_cellPool[static_cast<size_t>(bottomMostCellIndex)]) < boundsBottom && currentItemCount > poolSize) {
+    while (UIExtension::MaxY(*_cellPool[static_cast<size_t>(bottomMostCellIndex)]) < boundsBottom &&
+           currentItemCount > poolSize) {
         engine::ui::RectTransform& bottom = *_cellPool[static_cast<size_t>(bottomMostCellIndex)];
         const engine::ui::RectTransform& top = *_cellPool[static_cast<size_t>(topMostCellIndex)];
         if (IsGrid) {
@@ -200,7 +204,8 @@ engine::Vector2 VerticalRecyclingSystem::RecycleBottomToTop() {
     }
     const float shift = static_cast<float>(n) * _cellStrideY;
     if (n != 0) {
-        for (engine::ui::RectTransform* cell : _cellPool) cell->SetAnchoredPosition(cell->AnchoredPosition() - engine::Vector2{0.0f, shift});
+        for (engine::ui::RectTransform* cell : _cellPool)
+            cell->SetAnchoredPosition(cell->AnchoredPosition() - engine::Vector2{0.0f, shift});
         if (content != nullptr) content->SetAnchoredPosition(content->AnchoredPosition() + engine::Vector2{0.0f, shift});
     }
     _recycling = false;

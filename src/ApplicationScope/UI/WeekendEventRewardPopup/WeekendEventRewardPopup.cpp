@@ -5,12 +5,12 @@
 #include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "ApplicationScope/UI/VorelText.h"
 #include "ApplicationScope/UI/VorelTimerText.h"
+#include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupController.h"
+#include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
-#include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "GameplayScope/Board/Data/WeekendEventItemEntry.h"
-#include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupController.h"
 #include "ResourcesScope/UIResourcesManager.h"
 #include "ResourcesScope/Utility/TemplateRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -49,16 +49,21 @@ engine::GameObject& WeekendEventRewardPopup::BuildTemplate(engine::GameObject* p
 
     engine::ui::RectTransform& band = UIBuilder::CreateRect("HeaderBase", base, {0.5f, 1.0f}, {0.0f, -90.0f}, {980.0f, 180.0f});
     popup._headerBaseImage = &UIBuilder::AddImage(band.GetGameObject(), UIBuilder::PANEL_SPRITE, HEADER_BASE_COLOR);
-    engine::ui::RectTransform& shadow = UIBuilder::CreateRect("HeaderInnerShadow", band.GetGameObject(), {0.5f, 0.0f}, {0.0f, 14.0f}, {940.0f, 28.0f});
+    engine::ui::RectTransform& shadow =
+        UIBuilder::CreateRect("HeaderInnerShadow", band.GetGameObject(), {0.5f, 0.0f}, {0.0f, 14.0f}, {940.0f, 28.0f});
     popup._headerInnerShadowImage = &UIBuilder::AddImage(shadow.GetGameObject(), UIBuilder::PILL_SPRITE, HEADER_SHADOW_COLOR);
-    engine::ui::RectTransform& line = UIBuilder::CreateRect("HeaderBottomLine", base, {0.5f, 1.0f}, {0.0f, -186.0f}, {900.0f, 10.0f});
+    engine::ui::RectTransform& line =
+        UIBuilder::CreateRect("HeaderBottomLine", base, {0.5f, 1.0f}, {0.0f, -186.0f}, {900.0f, 10.0f});
     popup._headerBottomLineImage = &UIBuilder::AddImage(line.GetGameObject(), UIBuilder::PILL_SPRITE, HEADER_LINE_COLOR);
-    engine::ui::RectTransform& line2 = UIBuilder::CreateRect("HeaderBottomLine2", base, {0.5f, 1.0f}, {0.0f, -200.0f}, {800.0f, 6.0f});
+    engine::ui::RectTransform& line2 =
+        UIBuilder::CreateRect("HeaderBottomLine2", base, {0.5f, 1.0f}, {0.0f, -200.0f}, {800.0f, 6.0f});
     popup._headerBottomLineImage2 = &UIBuilder::AddImage(line2.GetGameObject(), UIBuilder::PILL_SPRITE, HEADER_LINE_COLOR);
     popup._headerText = &WidgetBuilder::AddLabel(band.GetGameObject(), 72.0f, Color::White());
-    engine::ui::RectTransform& left = UIBuilder::CreateRect("HeaderIconLeft", band.GetGameObject(), {0.0f, 0.5f}, {90.0f, 0.0f}, {96.0f, 96.0f});
+    engine::ui::RectTransform& left =
+        UIBuilder::CreateRect("HeaderIconLeft", band.GetGameObject(), {0.0f, 0.5f}, {90.0f, 0.0f}, {96.0f, 96.0f});
     popup._headerIconLeftImage = &UIBuilder::AddImage(left.GetGameObject(), UIBuilder::CIRCLE_SPRITE, Color::White());
-    engine::ui::RectTransform& right = UIBuilder::CreateRect("HeaderIconRight", band.GetGameObject(), {1.0f, 0.5f}, {-200.0f, 0.0f}, {96.0f, 96.0f});
+    engine::ui::RectTransform& right =
+        UIBuilder::CreateRect("HeaderIconRight", band.GetGameObject(), {1.0f, 0.5f}, {-200.0f, 0.0f}, {96.0f, 96.0f});
     popup._headerIconRightImage = &UIBuilder::AddImage(right.GetGameObject(), UIBuilder::CIRCLE_SPRITE, Color::White());
     popup._hideButton = &VorelPressEffectButton::Create("HideButton", base, {1.0f, 1.0f}, {-80.0f, -90.0f}, {100.0f, 100.0f},
                                                         UIBuilder::CLOSE_BUTTON_COLOR, "X", 56.0f);
@@ -71,24 +76,28 @@ engine::GameObject& WeekendEventRewardPopup::BuildTemplate(engine::GameObject* p
 
     engine::ui::RectTransform& disc = UIBuilder::CreateRect("ArtworkDisc", base, {0.5f, 1.0f}, {0.0f, -480.0f}, {320.0f, 320.0f});
     UIBuilder::AddImage(disc.GetGameObject(), UIBuilder::CIRCLE_SPRITE, ARTWORK_DISC_COLOR);
-    engine::ui::RectTransform& artwork = UIBuilder::CreateRect("Artwork", disc.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {240.0f, 240.0f});
+    engine::ui::RectTransform& artwork =
+        UIBuilder::CreateRect("Artwork", disc.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {240.0f, 240.0f});
     popup._artworkImage = &UIBuilder::AddImage(artwork.GetGameObject(), UIBuilder::CIRCLE_SPRITE, Color::White());
     popup._artworkImage.Get()->SetPreserveAspect(true);
 
-    engine::ui::RectTransform& description = UIBuilder::CreateRect("Description", base, {0.5f, 1.0f}, {0.0f, -740.0f}, {860.0f, 160.0f});
+    engine::ui::RectTransform& description =
+        UIBuilder::CreateRect("Description", base, {0.5f, 1.0f}, {0.0f, -740.0f}, {860.0f, 160.0f});
     popup._descriptionText = &WidgetBuilder::AddLabel(description.GetGameObject(), 48.0f, UIBuilder::POPUP_TEXT_COLOR);
     popup._descriptionText.Get()->SetFontAutoSize(30.0f, 48.0f);
 
-    engine::ui::RectTransform& barHolder = UIBuilder::CreateRect("ProgressBarHolder", base, {0.5f, 1.0f}, {-20.0f, -920.0f}, {680.0f, 80.0f});
+    engine::ui::RectTransform& barHolder =
+        UIBuilder::CreateRect("ProgressBarHolder", base, {0.5f, 1.0f}, {-20.0f, -920.0f}, {680.0f, 80.0f});
     ProgressBar& bar = ProgressBar::Create(barHolder.GetGameObject(), {680.0f, 80.0f}, UIBuilder::COIN_SPRITE);
     popup._progressBar = &bar;
     popup._progressBarRewardImageTransform = bar.RewardVisualsParent();
-    engine::ui::RectTransform& item = UIBuilder::CreateRect("ItemIcon", barHolder.GetGameObject(), {0.0f, 0.5f}, {-10.0f, 0.0f}, {110.0f, 110.0f});
+    engine::ui::RectTransform& item =
+        UIBuilder::CreateRect("ItemIcon", barHolder.GetGameObject(), {0.0f, 0.5f}, {-10.0f, 0.0f}, {110.0f, 110.0f});
     popup._progressBarItemIconImage = &UIBuilder::AddImage(item.GetGameObject(), UIBuilder::CIRCLE_SPRITE, Color::White());
     popup._progressBarResetCurve = engine::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
 
-    popup._collectButton.Bind(VorelPressEffectButton::Create("CollectButton", base, {0.5f, 0.0f}, {0.0f, 140.0f}, {540.0f, 140.0f},
-                                                           UIBuilder::PRIMARY_BUTTON_COLOR, "", 60.0f));
+    popup._collectButton.Bind(VorelPressEffectButton::Create("CollectButton", base, {0.5f, 0.0f}, {0.0f, 140.0f},
+                                                             {540.0f, 140.0f}, UIBuilder::PRIMARY_BUTTON_COLOR, "", 60.0f));
     if (VorelText* text = popup._collectButton.Get()->GetButtonText()) text->SetFontAutoSize(32.0f, 60.0f);
     return *root;
 }
@@ -213,7 +222,9 @@ void WeekendEventRewardPopup::ToggleProgressBarRewardIcon(bool isVisible) {
     if (engine::Transform* visuals = _progressBarRewardImageTransform.Get()) visuals->GetGameObject().SetActive(isVisible);
 }
 
-engine::Transform* WeekendEventRewardPopup::GetProgressBarRewardImageTransform() const { return _progressBarRewardImageTransform.Get(); }
+engine::Transform* WeekendEventRewardPopup::GetProgressBarRewardImageTransform() const {
+    return _progressBarRewardImageTransform.Get();
+}
 
 void WeekendEventRewardPopup::SetRewardProgress(int current, int total, int reward) {
     if (ProgressBar* bar = _progressBar.Get()) bar->Initialize(current, total, reward);
@@ -263,7 +274,8 @@ void WeekendEventRewardPopup::PlayRewardClaimAnimation(int nextStageProgress, in
         WeekendEventRewardPopup* view = self.Get();
         if (view == nullptr) return;
         if (ProgressBar* progress = view->_progressBar.Get()) {
-            progress->AnimateProgressReset(nextStageTarget, nextStageReward, PROGRESS_RESET_DURATION, view->_progressBarResetCurve);
+            progress->AnimateProgressReset(nextStageTarget, nextStageReward, PROGRESS_RESET_DURATION,
+                                           view->_progressBarResetCurve);
         }
         view->OnProgressBarStageReset();
     });

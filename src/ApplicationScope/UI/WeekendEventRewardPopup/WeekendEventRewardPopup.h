@@ -1,18 +1,18 @@
 #pragma once
+#include <string>
 #include <vector>
+
 #include "ApplicationScope/UI/ProgressBar.h"
 #include "ApplicationScope/UI/RewardPopupCollectButton.h"
 #include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "ApplicationScope/UI/VorelText.h"
 #include "ApplicationScope/UI/VorelTimerText.h"
-#include "engine/ui/Image.h"
-#include <string>
-
 #include "Core/UISystem/Popup/BasePopup.h"
 #include "engine/scene/WeakRef.h"
 #include "engine/tween/AnimationCurve.h"
 #include "engine/tween/Sequence.h"
 #include "engine/ui/Color.h"
+#include "engine/ui/Image.h"
 
 class WeekendEventRewardPopupController;
 struct WeekendEventItemEntry;

@@ -13,6 +13,8 @@
 #include "ApplicationScope/Services/WeekendEventService.h"
 #include "ApplicationScope/UI/CoinHolderView.h"
 #include "ApplicationScope/UI/VorelTimerText.h"
+#include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopup.h"
+#include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupOpenData.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
@@ -20,8 +22,6 @@
 #include "Core/UISystem/Managers/UIManager.h"
 #include "DataScope/DataScope.h"
 #include "GameplayScope/Board/Data/WeekendEventItemEntry.h"
-#include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopup.h"
-#include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupOpenData.h"
 #include "ResourcesScope/ResourcesScope.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/scene/GameObject.h"
@@ -34,7 +34,10 @@ std::string HexRgb(engine::ui::Color color) {
 }  // namespace
 
 void WeekendEventRewardPopupController::DeclareMembers(InjectionMembers& members) {
-    members.Of<WeekendEventRewardPopupController, BasePopupController>().Inject(_visualFXManager).Inject(_timeManager).Inject(_soundManager);
+    members.Of<WeekendEventRewardPopupController, BasePopupController>()
+        .Inject(_visualFXManager)
+        .Inject(_timeManager)
+        .Inject(_soundManager);
 }
 
 void WeekendEventRewardPopupController::Initialize() {
@@ -72,7 +75,8 @@ void WeekendEventRewardPopupController::PlayBarFillSound() {
 void WeekendEventRewardPopupController::Show(std::shared_ptr<IQueueableOpenData> popupOpenData) {
     const auto* data = dynamic_cast<const WeekendEventRewardPopupOpenData*>(popupOpenData.get());
     _flow = data != nullptr ? data->Flow : WeekendEventRewardPopupFlow::InGame;
-    if (_uiManager != nullptr) _coinHolderView = IsMainPanelFlow() ? _uiManager->GetMainPanelCoinHolder() : _uiManager->GetInGameCoinHolder();
+    if (_uiManager != nullptr)
+        _coinHolderView = IsMainPanelFlow() ? _uiManager->GetMainPanelCoinHolder() : _uiManager->GetInGameCoinHolder();
     BasePopupController::Show(std::move(popupOpenData));
     if (!_isShown) return;
     if (WeekendEventService* service = Service()) {
@@ -88,7 +92,8 @@ void WeekendEventRewardPopupController::Show(std::shared_ptr<IQueueableOpenData>
     }
     ApplyItemVisuals();
     RefreshDescription();
-    if (_weekendEventRewardPopup != nullptr) _weekendEventRewardPopup->SetHideButtonVisible(_flow != WeekendEventRewardPopupFlow::LevelEnd);
+    if (_weekendEventRewardPopup != nullptr)
+        _weekendEventRewardPopup->SetHideButtonVisible(_flow != WeekendEventRewardPopupFlow::LevelEnd);
     RefreshRewardProgress();
     RefreshEventTimer();
 }
@@ -149,7 +154,8 @@ void WeekendEventRewardPopupController::RefreshRewardProgress() {
     if (_weekendEventRewardPopup == nullptr || data == nullptr) return;
     const int current = data->CurrentProgress;
     const int total = data->TotalProgress;
-    const bool animate = total > 0 && _hasCachedRewardProgress && _cachedTotalProgress == total && _cachedCurrentProgress < current;
+    const bool animate =
+        total > 0 && _hasCachedRewardProgress && _cachedTotalProgress == total && _cachedCurrentProgress < current;
     if (animate) {
         _weekendEventRewardPopup->AnimateRewardProgress(_cachedCurrentProgress, current, total, data->Reward);
     } else {
@@ -226,9 +232,11 @@ void WeekendEventRewardPopupController::CollectReward(const std::function<void()
     }
     engine::Transform* target = nullptr;
     if (_uiManager != nullptr) {
-        target = IsMainPanelFlow() ? _uiManager->GetMainPanelCoinHolderImageTransform() : _uiManager->GetInGameCoinHolderImageTransform();
+        target = IsMainPanelFlow() ? _uiManager->GetMainPanelCoinHolderImageTransform()
+                                   : _uiManager->GetInGameCoinHolderImageTransform();
     }
-    engine::Transform* start = _weekendEventRewardPopup != nullptr ? _weekendEventRewardPopup->GetProgressBarRewardImageTransform() : nullptr;
+    engine::Transform* start =
+        _weekendEventRewardPopup != nullptr ? _weekendEventRewardPopup->GetProgressBarRewardImageTransform() : nullptr;
     auto landed = [this, onComplete] {
         UpdateCoinAmount();
         if (_weekendEventRewardPopup != nullptr) _weekendEventRewardPopup->ToggleProgressBarRewardIcon(true);

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "Core/UISystem/Popup/BasePopupController.h"
 #include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupFlow.h"
+#include "Core/UISystem/Popup/BasePopupController.h"
 
 class CoinHolderView;
 class SoundManager;

@@ -1,6 +1,6 @@
 #pragma once
-#include "Core/UISystem/Popup/PopupOpenData.h"
 #include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupFlow.h"
+#include "Core/UISystem/Popup/PopupOpenData.h"
 
 class WeekendEventService;
 

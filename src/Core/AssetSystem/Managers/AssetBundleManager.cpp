@@ -12,11 +12,11 @@
 #include "TavrixSDK/Crashlytics/TavrixCrashlytics.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/Files.h"
+#include "engine/io/JsonText.h"
 #include "engine/io/Settings.h"
 #include "engine/loop/Time.h"
 #include "engine/net/Http.h"
 #include "engine/net/HttpWait.h"
-#include "engine/io/JsonText.h"
 
 namespace {
 
@@ -63,8 +63,7 @@ private:
 
 std::string ToLowerAscii(std::string_view text) {
     std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return lower;
 }
 
@@ -182,7 +181,7 @@ std::string AssetBundleManager::BuildRemoteAssetUrl(std::string_view baseUrl, st
     while (!baseUrl.empty() && baseUrl.back() == '/') baseUrl.remove_suffix(1);
     if (baseUrl.empty()) return {};
     const char* environment = DefineSymbolUtility::IsReleaseMode() ? AssetBundlePaths::REMOTE_RELEASE_FOLDER
-                                                                    : AssetBundlePaths::REMOTE_DEVELOPMENT_FOLDER;
+                                                                   : AssetBundlePaths::REMOTE_DEVELOPMENT_FOLDER;
     const char* platform =
         DefineSymbolUtility::IsIOS() ? AssetBundlePaths::REMOTE_IOS_FOLDER : AssetBundlePaths::REMOTE_ANDROID_FOLDER;
     return fmt::format("{0}/{1}", baseUrl, BuildRemoteAssetKey(environment, platform, relativeAssetPath));
@@ -351,8 +350,8 @@ engine::Routine AssetBundleManager::LoadAssetBundleFromUrl(std::string url, Cach
         if (onLoaded) onLoaded(std::move(result));
         co_return;
     }
-    ReportError("[AssetBundle] Failed to load " + cachedBundle.name + " (" + label + "): " +
-                LastRequestError().value_or(std::string()) + " URL: " + ShownAddress(url) + "\n");
+    ReportError("[AssetBundle] Failed to load " + cachedBundle.name + " (" + label +
+                "): " + LastRequestError().value_or(std::string()) + " URL: " + ShownAddress(url) + "\n");
     if (onLoaded) onLoaded(nullptr);
 }
 
@@ -459,7 +458,8 @@ engine::Routine AssetBundleManager::SendRemoteAssetBundleCacheRequest(std::strin
         if (onComplete) onComplete(true);
         co_return;
     }
-    ReportError("[AssetBundle] Prefetch failed for " + cachedBundle.name + ": " + firstError + " URL: " + ShownAddress(url) + "\n");
+    ReportError("[AssetBundle] Prefetch failed for " + cachedBundle.name + ": " + firstError + " URL: " + ShownAddress(url) +
+                "\n");
     if (onComplete) onComplete(false);
 }
 
@@ -486,7 +486,8 @@ engine::Routine AssetBundleManager::LoadTextFileFromBundle(std::string relativeB
         UrlBundleResult result;
         co_await RequestBundleAt(bundlePath, &result);
         if (!result.bundle) {
-            TavrixLog::ErrorLog("[LoadTextFromBundle] Failed to load AssetBundle: " + result.error + " Path: " + ShownAddress(bundlePath), TAG);
+            TavrixLog::ErrorLog(
+                "[LoadTextFromBundle] Failed to load AssetBundle: " + result.error + " Path: " + ShownAddress(bundlePath), TAG);
             if (onLoaded) onLoaded(std::nullopt);
             co_return;
         }
@@ -530,8 +531,7 @@ engine::Routine AssetBundleManager::LoadSpriteFromBundle(std::string relativeBun
 
 engine::Routine AssetBundleManager::LoadTemplateFromBundle(std::string relativeBundlePath, std::string assetName,
                                                            AssetCallback onLoaded) {
-    co_await LoadAssetFromBundle(std::move(relativeBundlePath), std::move(assetName), std::move(onLoaded),
-                                 LoadedKind::Template);
+    co_await LoadAssetFromBundle(std::move(relativeBundlePath), std::move(assetName), std::move(onLoaded), LoadedKind::Template);
 }
 
 namespace {
@@ -602,7 +602,8 @@ engine::Routine AssetBundleManager::LoadAssetFromBundle(std::string relativeBund
         UrlBundleResult result;
         co_await RequestBundleAt(bundlePath, &result);
         if (!result.bundle) {
-            TavrixLog::ErrorLog(prefix + "Failed to load AssetBundle: " + result.error + " Path: " + ShownAddress(bundlePath), TAG);
+            TavrixLog::ErrorLog(prefix + "Failed to load AssetBundle: " + result.error + " Path: " + ShownAddress(bundlePath),
+                                TAG);
             co_return;
         }
         bundle = std::move(result.bundle);

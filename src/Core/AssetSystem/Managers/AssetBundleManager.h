@@ -53,7 +53,7 @@ public:
     void Reset() override;  // unloads the bundles still registered by the loaders
 
     // ---- remote addresses ----
-    static std::string PRIMARY_REMOTE_BASE_URL();   // from the settings, read on every call
+    static std::string PRIMARY_REMOTE_BASE_URL();  // from the settings, read on every call
     static std::string FALLBACK_REMOTE_BASE_URL();
     static std::string BuildRemoteAssetKey(std::string_view environmentFolder, std::string_view platformFolder,
                                            std::string_view relativeAssetPath);
@@ -79,17 +79,14 @@ public:
                                                    std::string logBundleName = {});
     static engine::Routine LoadAssetBundleFromRemote(std::string relativeBundlePath, BundleCallback onLoaded);
     static engine::Routine LoadAssetBundleFromUrl(std::string url, CacheEntry cachedBundle, BundleCallback onLoaded);
-    static engine::Routine SendRemoteAssetBundleRequest(std::string url, CacheEntry cachedBundle,
-                                                        BundleCallback onLoaded);
+    static engine::Routine SendRemoteAssetBundleRequest(std::string url, CacheEntry cachedBundle, BundleCallback onLoaded);
     // Downloads into the cache without opening it.
     static engine::Routine PrefetchRemoteAssetBundle(std::string relativeAssetPath, BoolCallback onComplete);
     static engine::Routine DownloadRemoteAssetBundleToCache(std::string relativeBundlePath, CacheEntry cachedBundle,
                                                             BoolCallback onComplete);
-    static engine::Routine SendRemoteAssetBundleCacheRequest(std::string url, CacheEntry cachedBundle,
-                                                             BoolCallback onComplete);
+    static engine::Routine SendRemoteAssetBundleCacheRequest(std::string url, CacheEntry cachedBundle, BoolCallback onComplete);
     // The text of one asset of a packaged bundle, or none.
-    static engine::Routine LoadTextFileFromBundle(std::string relativeBundlePath, std::string assetName,
-                                                  TextCallback onLoaded);
+    static engine::Routine LoadTextFileFromBundle(std::string relativeBundlePath, std::string assetName, TextCallback onLoaded);
     // "<language>.txt" of "localizations.abundle"; the language is one of the known names.
     static engine::Routine LoadLocalizationData(std::string language, TextCallback onLoaded);
 
@@ -98,8 +95,7 @@ public:
     // A ".png" asset of a packaged bundle.
     engine::Routine LoadSpriteFromBundle(std::string relativeBundlePath, std::string assetName, AssetCallback onLoaded);
     // A ".json" object description (the template's registered path and its settings).
-    engine::Routine LoadTemplateFromBundle(std::string relativeBundlePath, std::string assetName,
-                                           AssetCallback onLoaded);
+    engine::Routine LoadTemplateFromBundle(std::string relativeBundlePath, std::string assetName, AssetCallback onLoaded);
 
     // ---- queries ----
     static bool IsRemoteDownloadActive(std::string_view relativeBundlePath);

@@ -218,8 +218,7 @@ engine::Routine VorelFileService::WriteFileAndroid(std::string filePath, std::ve
     if (onWriteComplete) onWriteComplete();
 }
 
-engine::Routine VorelFileService::WriteFileIOS(std::string filePath, std::vector<uint8_t> bytes,
-                                               DoneCallback onWriteComplete) {
+engine::Routine VorelFileService::WriteFileIOS(std::string filePath, std::vector<uint8_t> bytes, DoneCallback onWriteComplete) {
     // A failed write is logged and not called back, so the caller never takes it for done.
     if (!Files::WriteAllBytes(filePath, bytes)) {
         TavrixLog::ErrorLog("File could not be written: " + filePath + "; the write is not reported as done.", LOG_TAG);

@@ -35,8 +35,7 @@ public:
     static engine::Routine DeleteFile(std::string filePath, BoolCallback onDeleteComplete);
     // File names directly in the folder, ".meta" files left out; none for a missing folder and
     // always none on Android (a packaged folder cannot be listed).
-    static std::optional<std::vector<std::string>> GetFilesOnDirectory(const std::string& folderPath,
-                                                                       bool withoutExtension);
+    static std::optional<std::vector<std::string>> GetFilesOnDirectory(const std::string& folderPath, bool withoutExtension);
 
     // ---- platform variants (public so both can be exercised on any build) ----
     static engine::Routine ReadTextAndroid(std::string sourceFilePath, TextCallback onReadComplete);
@@ -48,8 +47,7 @@ public:
     static engine::Routine WriteFileAndroid(std::string filePath, std::vector<uint8_t> bytes, DoneCallback onWriteComplete);
     static engine::Routine WriteFileIOS(std::string filePath, std::vector<uint8_t> bytes, DoneCallback onWriteComplete);
     static engine::Routine DeleteFileIOS(std::string filePath, BoolCallback onDeleteComplete);
-    static std::optional<std::vector<std::string>> GetFilesOnDirectoryIOS(const std::string& folderPath,
-                                                                          bool withoutExtension);
+    static std::optional<std::vector<std::string>> GetFilesOnDirectoryIOS(const std::string& folderPath, bool withoutExtension);
 
     // Whether the Android variants run: the platform the game was built for, unless a test says
     // otherwise (nullopt returns to the build's answer).

@@ -3,8 +3,8 @@
 #include <optional>
 #include <vector>
 
-#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 #include "Core/RemoteConfigSystem/Data/DailyDashRewardData.h"
+#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 
 // The daily dash and its reward rows.
 struct DailyDashData {

@@ -3,10 +3,10 @@
 #include <optional>
 #include <vector>
 
-#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
-#include "Core/RemoteConfigSystem/Data/LeaderboardRankRewardData.h"
 #include "Core/RemoteConfigSystem/Data/LeaderboardBotIncreaseInfo.h"
+#include "Core/RemoteConfigSystem/Data/LeaderboardRankRewardData.h"
 #include "Core/RemoteConfigSystem/Data/LeaderboardTimelineWeightInfo.h"
+#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 
 // The 24-hour leaderboard race: bot targets, timelines and rank rewards.
 struct LeaderboardData {

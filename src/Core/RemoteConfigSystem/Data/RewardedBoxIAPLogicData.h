@@ -3,8 +3,8 @@
 #include <optional>
 #include <vector>
 
-#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 #include "Core/RemoteConfigSystem/Data/RewardedBoxRewardStepData.h"
+#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 
 // The rewarded box rules for purchasers.
 struct RewardedBoxIAPLogicData {

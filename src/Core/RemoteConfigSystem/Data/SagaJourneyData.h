@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 #include "Core/RemoteConfigSystem/Data/SagaJourneyStepRewardData.h"
+#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 
 // The saga journey: start, level lists, praise and combo switches and the road.
 struct SagaJourneyData {

@@ -3,8 +3,8 @@
 #include <optional>
 #include <vector>
 
-#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 #include "Core/RemoteConfigSystem/Data/WeekendEventStageData.h"
+#include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 
 // The weekend event window (day 0 is Sunday), its items and stages.
 struct WeekendEventData {

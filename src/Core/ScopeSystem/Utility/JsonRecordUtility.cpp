@@ -129,8 +129,6 @@ RecordJson FromText(const std::string& text) {
     return text;
 }
 
-RecordJson FromChar(char16_t letter) {
-    return engine::text::Utf16ToUtf8(std::u16string_view(&letter, 1));
-}
+RecordJson FromChar(char16_t letter) { return engine::text::Utf16ToUtf8(std::u16string_view(&letter, 1)); }
 
 }  // namespace JsonRecordUtility

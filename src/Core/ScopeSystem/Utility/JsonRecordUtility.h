@@ -1,11 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <limits>
-#include <type_traits>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -66,12 +66,12 @@ void Read(const RecordJson& json, std::string_view name, bool& out);  // numbers
 void Read(const RecordJson& json, std::string_view name, float& out);
 void Read(const RecordJson& json, std::string_view name, double& out);
 void Read(const RecordJson& json, std::string_view name, std::string& out);  // null reads ""
-void Read(const RecordJson& json, std::string_view name, char16_t& out);  // one-character string
-void Read(const RecordJson& json, std::string_view name, Vorel2Int& out);  // {"X": int, "Y": int}
+void Read(const RecordJson& json, std::string_view name, char16_t& out);     // one-character string
+void Read(const RecordJson& json, std::string_view name, Vorel2Int& out);    // {"X": int, "Y": int}
 
 // Enumerations are stored as their integer values.
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 void Read(const RecordJson& json, std::string_view name, E& out) {
     using Underlying = std::underlying_type_t<E>;
     int64_t value = static_cast<int64_t>(out);

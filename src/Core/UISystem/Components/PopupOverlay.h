@@ -28,8 +28,9 @@ public:
     static constexpr engine::ui::Color ALL_BLACK_COLOR_ALPHA{0.0f, 0.0f, 0.0f, 0.0f};
 
     // Builds the overlay under parent, inactive. logTag and fadeWarning name it in the log.
-    static PopupOverlay& Create(engine::GameObject& parent, std::string name = "PopupOverlay", std::string logTag = "Overlay",
-                                std::string fadeWarning = "Multiple overlay fade animations are active. Killing the previous one.");
+    static PopupOverlay& Create(
+        engine::GameObject& parent, std::string name = "PopupOverlay", std::string logTag = "Overlay",
+        std::string fadeWarning = "Multiple overlay fade animations are active. Killing the previous one.");
 
     // duration 0 switches at once; opacity is the target alpha 0..1 (1 when all black).
     void Activate(bool isActive, Action onPointerUp, Action onPointerDown, float duration, float opacity,

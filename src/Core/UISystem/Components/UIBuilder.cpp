@@ -31,11 +31,12 @@ SpriteRecipe Glyph(const char* glyph, Color fill) {
 }
 
 void EnsureTextIcons() {
-    RegisterOnce(UIBuilder::TEXT_ICON_AD_SPRITE, {96.0f, 96.0f}, Glyph("\xE2\x96\xB6", Color::FromBytes(88, 196, 96)));         // ▶
-    RegisterOnce(UIBuilder::TEXT_ICON_CLOCK_SPRITE, {96.0f, 96.0f}, Glyph("\xE2\x97\xB7", Color::FromBytes(255, 196, 64)));     // ◷
-    RegisterOnce(UIBuilder::TEXT_ICON_SHARE_SPRITE, {96.0f, 96.0f}, Glyph("\xE2\x86\x97", Color::White()));                      // ↗
-    RegisterOnce(UIBuilder::TEXT_ICON_POSTCARD_SPRITE, {96.0f, 96.0f}, Glyph("\xE2\x9C\x89", Color::FromBytes(230, 120, 90)));  // ✉
-    RegisterOnce(UIBuilder::TEXT_ICON_MAIL_SPRITE, {96.0f, 96.0f}, Glyph("\xE2\x9C\x89", Color::White()));                       // ✉
+    RegisterOnce(UIBuilder::TEXT_ICON_AD_SPRITE, {96.0f, 96.0f}, Glyph("\xE2\x96\xB6", Color::FromBytes(88, 196, 96)));  // ▶
+    RegisterOnce(UIBuilder::TEXT_ICON_CLOCK_SPRITE, {96.0f, 96.0f}, Glyph("\xE2\x97\xB7", Color::FromBytes(255, 196, 64)));  // ◷
+    RegisterOnce(UIBuilder::TEXT_ICON_SHARE_SPRITE, {96.0f, 96.0f}, Glyph("\xE2\x86\x97", Color::White()));  // ↗
+    RegisterOnce(UIBuilder::TEXT_ICON_POSTCARD_SPRITE, {96.0f, 96.0f},
+                 Glyph("\xE2\x9C\x89", Color::FromBytes(230, 120, 90)));                                    // ✉
+    RegisterOnce(UIBuilder::TEXT_ICON_MAIL_SPRITE, {96.0f, 96.0f}, Glyph("\xE2\x9C\x89", Color::White()));  // ✉
     RegisterOnce(UIBuilder::TEXT_ICON_BLANK_SPRITE, {96.0f, 96.0f},
                  Recipe(SpriteShape::RoundedRect, Color::FromBytes(214, 196, 176), Color::Black(), 18.0f));
     if (!SpriteRegistry::TextSpriteAsset().empty()) return;
@@ -56,7 +57,8 @@ void UIBuilder::EnsureSprites() {
     RegisterOnce(CIRCLE_SPRITE, {128.0f, 128.0f}, Recipe(SpriteShape::Circle, Color::White()));
     RegisterOnce(COIN_SPRITE, {128.0f, 128.0f},
                  Recipe(SpriteShape::Coin, Color::FromBytes(255, 201, 40), Color::FromBytes(196, 130, 18)));
-    RegisterOnce(GEM_SPRITE, {128.0f, 128.0f}, Recipe(SpriteShape::Gem, Color::FromBytes(90, 200, 250), Color::FromBytes(40, 120, 220)));
+    RegisterOnce(GEM_SPRITE, {128.0f, 128.0f},
+                 Recipe(SpriteShape::Gem, Color::FromBytes(90, 200, 250), Color::FromBytes(40, 120, 220)));
     RegisterOnce(WHITE_SPRITE, {8.0f, 8.0f}, Recipe(SpriteShape::Solid, Color::White()));
     EnsureTextIcons();
 }
@@ -91,8 +93,8 @@ engine::ui::Image& UIBuilder::AddImage(engine::GameObject& object, const std::st
     return image;
 }
 
-engine::ui::RectTransform& UIBuilder::CreatePopupRoot(const std::string& name, engine::GameObject* parent, engine::Vector2 boxSize,
-                                                      engine::GameObject*& root) {
+engine::ui::RectTransform& UIBuilder::CreatePopupRoot(const std::string& name, engine::GameObject* parent,
+                                                      engine::Vector2 boxSize, engine::GameObject*& root) {
     EnsureSprites();
     root = &engine::GameObject::CreateWith<engine::ui::RectTransform>(name, parent);
     engine::ui::RectTransform::Of(*root)->Stretch();

@@ -48,8 +48,8 @@ public:
                                        bool raycastTarget = false);
     // A popup root filling its layer with the centred dialog box ("Base") that scales in; returns
     // the box.
-    static engine::ui::RectTransform& CreatePopupRoot(const std::string& name, engine::GameObject* parent, engine::Vector2 boxSize,
-                                                      engine::GameObject*& root);
+    static engine::ui::RectTransform& CreatePopupRoot(const std::string& name, engine::GameObject* parent,
+                                                      engine::Vector2 boxSize, engine::GameObject*& root);
     static constexpr engine::ui::Color POPUP_BOX_COLOR = engine::ui::Color::FromBytes(250, 244, 232);
     static constexpr engine::ui::Color POPUP_TEXT_COLOR = engine::ui::Color::FromBytes(40, 52, 86);
     static constexpr engine::ui::Color CLOSE_BUTTON_COLOR = engine::ui::Color::FromBytes(230, 80, 80);

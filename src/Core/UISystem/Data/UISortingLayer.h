@@ -18,7 +18,7 @@ enum class UISortingLayer : int32_t {
 };
 
 inline constexpr std::array<const char*, 11> UI_SORTING_LAYER_NAMES = {
-    "Background", "PanelOverlay", "Panel",     "UIEffects", "FullScreenPopup", "Overlay",
+    "Background", "PanelOverlay", "Panel",     "UIEffects", "FullScreenPopup",  "Overlay",
     "Popup",      "UpperOverlay", "Animation", "Loading",   "BannerBackground",
 };
 

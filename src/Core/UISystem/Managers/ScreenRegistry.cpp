@@ -11,7 +11,8 @@ ScreenRegistry::Entry& ScreenRegistry::Add(std::string viewName, ScreenKind kind
     if (viewName.empty()) throw std::logic_error("A screen needs a view name");
     if (FindEntry(viewName) != nullptr) throw std::logic_error(fmt::format("The screen {0} is installed twice", viewName));
     if (FindEntry(type) != nullptr) {
-        throw std::logic_error(fmt::format("The controller {0} is installed twice (again as {1})", injection_detail::TypeName(type), viewName));
+        throw std::logic_error(
+            fmt::format("The controller {0} is installed twice (again as {1})", injection_detail::TypeName(type), viewName));
     }
     auto entry = std::make_unique<Entry>();
     entry->ViewName = std::move(viewName);

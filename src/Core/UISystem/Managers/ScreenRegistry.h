@@ -38,7 +38,8 @@ public:
         static_assert(std::is_base_of_v<BasePanelController, TController>, "a panel derives from BasePanelController");
         auto owned = std::make_unique<TController>();
         TController& controller = *owned;
-        Entry& entry = Add(std::move(viewName), ScreenKind::Panel, typeid(TController), std::move(owned), std::move(registerTemplate));
+        Entry& entry =
+            Add(std::move(viewName), ScreenKind::Panel, typeid(TController), std::move(owned), std::move(registerTemplate));
         entry.Panel = &controller;
         return controller;
     }

@@ -47,8 +47,8 @@ void UILayerManager::Initialize() {
     _backgroundParent = Place(resources != nullptr ? resources->GetBackgroundParent() : nullptr, UISortingLayer::Background);
     BuildOverlay(resources != nullptr ? resources->GetPanelOverlay() : nullptr, UISortingLayer::PanelOverlay, "PanelOverlay",
                  "PanelOverlay", "Multiple panel overlay fade animations are active. Killing the previous one.");
-    BuildOverlay(resources != nullptr ? resources->GetOverlayParent() : nullptr, UISortingLayer::Overlay, "PopupOverlay", "Overlay",
-                 "Multiple overlay fade animations are active. Killing the previous one.");
+    BuildOverlay(resources != nullptr ? resources->GetOverlayParent() : nullptr, UISortingLayer::Overlay, "PopupOverlay",
+                 "Overlay", "Multiple overlay fade animations are active. Killing the previous one.");
     engine::GameObject* banner = resources != nullptr ? resources->GetBannerBackground() : nullptr;
     if (banner == nullptr || banner->GetComponent<BannerBackground>() == nullptr) {
         if (banner != nullptr) engine::GameObject::Destroy(*banner);
@@ -164,7 +164,8 @@ void UILayerManager::SetLayer(engine::ui::RectTransform& rectTransform, UISortin
 
 void UILayerManager::SetLayerPlaneDistance(UISortingLayer uiSortingLayer, float distance) {
     engine::GameObject* layer = _layers[LayerIndex(uiSortingLayer, "uiSortingLayer")].Get();
-    if (ParentCanvas* canvas = layer != nullptr ? layer->GetComponent<ParentCanvas>() : nullptr) canvas->SetPlaneDistance(distance);
+    if (ParentCanvas* canvas = layer != nullptr ? layer->GetComponent<ParentCanvas>() : nullptr)
+        canvas->SetPlaneDistance(distance);
 }
 
 void UILayerManager::SetParent(engine::Transform* parentTransform) {
@@ -203,8 +204,9 @@ engine::ui::Image* UILayerManager::GetPanelOverlayImage() const {
     return overlay != nullptr ? overlay->GetImage() : nullptr;
 }
 
-void UILayerManager::ActivateOverlay(bool isActive, Action handleOverlayPointerUp, Action handleOverlayPointerDown, float duration,
-                                     bool isAllBlack, float opacity, SoundType clickSoundType, bool isHapticEnabled) {
+void UILayerManager::ActivateOverlay(bool isActive, Action handleOverlayPointerUp, Action handleOverlayPointerDown,
+                                     float duration, bool isAllBlack, float opacity, SoundType clickSoundType,
+                                     bool isHapticEnabled) {
     if (PopupOverlay* overlay = GetOverlay()) {
         overlay->Activate(isActive, std::move(handleOverlayPointerUp), std::move(handleOverlayPointerDown), duration, opacity,
                           clickSoundType, isHapticEnabled, isAllBlack);

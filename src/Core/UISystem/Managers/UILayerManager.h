@@ -82,7 +82,7 @@ private:
     PopupOverlay* BuildOverlay(engine::GameObject* fromResources, UISortingLayer layer, const char* name, const char* logTag,
                                const char* fadeWarning);
 
-    SafeAreaService* _safeAreaService = nullptr;  // injected
+    SafeAreaService* _safeAreaService = nullptr;         // injected
     IMainCameraProvider* _mainCameraProvider = nullptr;  // injected when the scope has a camera
     IUIFeedback* _uiFeedback = nullptr;                  // injected when the scope has sound
     engine::WeakRef<engine::GameObject> _root;

@@ -1,8 +1,8 @@
 #include "Core/UISystem/Managers/UIManager.h"
 
-#include <fmt/format.h>
-
 #include <utility>
+
+#include <fmt/format.h>
 
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/ScopeSystem/BaseScope.h"
@@ -78,7 +78,8 @@ void UIManager::InitializePanels() {
 void UIManager::InitializePopups() {
     for (const auto& entry : _screens.Entries()) {
         if (entry->Kind == ScreenKind::Popup) {
-            InitializePopup(*static_cast<BasePopupController*>(dynamic_cast<BasePopupController*>(entry->Queueable)), entry->ViewName);
+            InitializePopup(*static_cast<BasePopupController*>(dynamic_cast<BasePopupController*>(entry->Queueable)),
+                            entry->ViewName);
         } else if (entry->Kind == ScreenKind::FullScreenPopup) {
             InitializeFullScreenPopup(*dynamic_cast<BaseFullScreenPopupController*>(entry->Queueable), entry->ViewName);
         }
@@ -143,8 +144,8 @@ void UIManager::SetLayer(engine::ui::RectTransform& rectTransform, UISortingLaye
 void UIManager::ActivateOverlay(bool usesOverlay, Action handleOverlayPointerUp, Action handleOverlayPointerDown, float duration,
                                 float opacity, SoundType clickSoundType, bool isHapticEnabled) {
     if (_uiLayerManager == nullptr) return;
-    _uiLayerManager->ActivateOverlay(usesOverlay, std::move(handleOverlayPointerUp), std::move(handleOverlayPointerDown), duration,
-                                     false, opacity, clickSoundType, isHapticEnabled);
+    _uiLayerManager->ActivateOverlay(usesOverlay, std::move(handleOverlayPointerUp), std::move(handleOverlayPointerDown),
+                                     duration, false, opacity, clickSoundType, isHapticEnabled);
 }
 
 void UIManager::ActivatePanelOverlay(bool usesOverlay, Action handleOverlayPointerUp, Action handleOverlayPointerDown,
@@ -223,7 +224,8 @@ void UIManager::ShowSagaJourneyPanelAfterLevel() {
 }
 
 void UIManager::UnlockSagaJourneyPanelAfterLevelEnd() {
-    if (_sagaJourneyPanel != nullptr && _sagaJourneyPanel->IsSagaJourneyPanelOpen()) _sagaJourneyPanel->SetTransitionInputLocked(false);
+    if (_sagaJourneyPanel != nullptr && _sagaJourneyPanel->IsSagaJourneyPanelOpen())
+        _sagaJourneyPanel->SetTransitionInputLocked(false);
 }
 
 engine::Routine UIManager::HideSagaJourneyPanel() {

@@ -94,8 +94,8 @@ public:
     // ---- lifecycle ----
     void DeclareMembers(InjectionMembers& members) override;
     void CreateMembers(BaseScope& scope) override;  // an empty screen registry; folders install next
-    void Initialize() override;  // after the camera manager and the UI layers: builds the views
-    void Reset() override;       // clears the popup registry
+    void Initialize() override;                     // after the camera manager and the UI layers: builds the views
+    void Reset() override;                          // clears the popup registry
 
     // ---- the screens ----
     // Folders install their controllers here before the scope's injection pass.
@@ -163,8 +163,8 @@ public:
     // intro 2, main menu 3).
     void ShowDailyDashRewardPopup(DailyDashService& dailyDashService, const std::string& source, int flow, bool canClaim,
                                   int priority);
-    void ShowWeekendEventRewardPopup(WeekendEventService& weekendEventService, const std::string& source, int flow,
-                                     bool canClaim, int priority);
+    void ShowWeekendEventRewardPopup(WeekendEventService& weekendEventService, const std::string& source, int flow, bool canClaim,
+                                     int priority);
     void ShowInterstitialRewardPopup(const InterstitialRewardPopupOpenData& openData);
     void ShowBonusLevelIntroPopup(const BonusLevelIntroPopupOpenData& openData);
     void ShowTutorialPopup(const TutorialPopupOpenData& openData);

@@ -14,7 +14,7 @@ class RectTransform;
 class BasePanel : public engine::Component {
 public:
     // ---- lifecycle ----
-    virtual void CreateMembers() {}  // once, when the resources scope first builds the view
+    virtual void CreateMembers() {}                                 // once, when the resources scope first builds the view
     virtual void Initialize(BasePanelController& panelController);  // takes its own rectangle
     virtual void Reset();                                           // forgets the rectangle
     // Fills the parent (zero pose and offsets), then StartShowAnimation.

@@ -2,9 +2,9 @@
 #include <memory>
 #include <string>
 
-#include "Core/UISystem/Data/SoundType.h"
 #include "Core/DependencyInjectionSystem/IInjectionTarget.h"
 #include "Core/DependencyInjectionSystem/InjectableAttribute.h"
+#include "Core/UISystem/Data/SoundType.h"
 #include "Core/UISystem/Data/UISortingLayer.h"
 #include "Core/UISystem/Interfaces/IQueueableController.h"
 

@@ -74,7 +74,8 @@ void PopupQueueService::Show() {
     shown->Show(std::move(openData));
     // A popup that gave its slot back inside its own Show (a cancelled tutorial step, a screen
     // without a view) was never shown; the popup the queue moved on to has reported itself.
-    if (_showCount == showNumber && _activePopupController == shown) TavrixAnalytics::SendEvent("popup_shown", {{"popup_name", name}});
+    if (_showCount == showNumber && _activePopupController == shown)
+        TavrixAnalytics::SendEvent("popup_shown", {{"popup_name", name}});
 }
 
 void PopupQueueService::HidePopup() {

@@ -77,7 +77,7 @@ private:
     void SwitchOverlayOff();
 
     UILayerManager* _uiLayerManager = nullptr;  // injected
-    std::vector<QueueData> _popupQueue;        // waiting entries only, in show order
+    std::vector<QueueData> _popupQueue;         // waiting entries only, in show order
     IQueueableController* _activePopupController = nullptr;
     std::optional<QueueData> _currentQueueData;
     bool _queueFlowEnabled = true;

@@ -37,7 +37,7 @@ public:
     static VorelDeviceType DeviceType;
 
     void CreateMembers(BaseScope& scope) override;  // measures the screen
-    void Reset() override;  // drops subscribers and the measured lengths
+    void Reset() override;                          // drops subscribers and the measured lengths
 
     // Measures the screen and its safe area (the engine's Screen) and writes the log lines.
     void RefreshScreenMetrics();

@@ -9,8 +9,7 @@ public:
     // can be chosen.
     bool Activate(engine::Transform* hintButtonTransform);
 
-    void RevealLetterWithEffect(engine::Vector3 startWorldPosition, TargetWordLetter* targetLetter,
-                                TargetWord* targetWord);
+    void RevealLetterWithEffect(engine::Vector3 startWorldPosition, TargetWordLetter* targetLetter, TargetWord* targetWord);
     // The same without the projectile (the rewarded hint).
     void RevealLetter(TargetWordLetter* targetLetter, TargetWord* targetWord);
     void CompleteLetterReveal(TargetWordLetter* targetLetter, TargetWord* targetWord);

@@ -14,7 +14,7 @@ GridLayoutRuleset GridLayoutRuleset::GetSagaRuleset(int width, int height, float
     const float fitW = (w > 0.0f && w > availableWidth) ? availableWidth / w : 1.0f;
     const float fitH = (h > 0.0f && h > SagaGridAreaHeight) ? SagaGridAreaHeight / h : 1.0f;
     const float fit = std::min(fitW, fitH);
-    const float scale = fit >= SAGA_MIN_FIT_SCALE ? std::min(fit, 1.0f) * SAGA_BOARD_SCALE
-                                                  : SAGA_MIN_FIT_SCALE * SAGA_BOARD_SCALE;
+    const float scale =
+        fit >= SAGA_MIN_FIT_SCALE ? std::min(fit, 1.0f) * SAGA_BOARD_SCALE : SAGA_MIN_FIT_SCALE * SAGA_BOARD_SCALE;
     return {scale, scale * SAGA.CellStep.x, scale * SAGA.CellStep.y, 0.0f, 0.0f, 0.0f};
 }

@@ -5,17 +5,20 @@
 // board camera. A plain value; the classic sets are fixed, saga boards get one fitted to the
 // area reserved for them.
 struct GridLayoutRuleset {
-    float CellScale = 1.0f;       // uniform scale of a cell, which is also its size
-    engine::Vector2 CellStep;     // distance between neighbouring cell centres (x, y)
-    float BoardPaddingX = 0.0f;   // background room left and right of the cells
+    float CellScale = 1.0f;      // uniform scale of a cell, which is also its size
+    engine::Vector2 CellStep;    // distance between neighbouring cell centres (x, y)
+    float BoardPaddingX = 0.0f;  // background room left and right of the cells
     float BoardPaddingTop = 0.0f;
     float BoardPaddingBottom = 0.0f;
 
     constexpr GridLayoutRuleset() = default;
-    constexpr GridLayoutRuleset(float cellScale, float cellStepX, float cellStepY, float boardPaddingX,
-                                float boardPaddingTop, float boardPaddingBottom)
-        : CellScale(cellScale), CellStep(cellStepX, cellStepY), BoardPaddingX(boardPaddingX),
-          BoardPaddingTop(boardPaddingTop), BoardPaddingBottom(boardPaddingBottom) {}
+    constexpr GridLayoutRuleset(float cellScale, float cellStepX, float cellStepY, float boardPaddingX, float boardPaddingTop,
+                                float boardPaddingBottom)
+        : CellScale(cellScale),
+          CellStep(cellStepX, cellStepY),
+          BoardPaddingX(boardPaddingX),
+          BoardPaddingTop(boardPaddingTop),
+          BoardPaddingBottom(boardPaddingBottom) {}
 
     static const GridLayoutRuleset SHORT;
     static const GridLayoutRuleset TALL;
@@ -43,8 +46,8 @@ struct GridLayoutRuleset {
     float GetPlateHeight(int height) const { return GetContentHeight(height) + BoardPaddingTop + BoardPaddingBottom; }
     // Every length times `factor`: the same board drawn smaller.
     constexpr GridLayoutRuleset Scaled(float factor) const {
-        return {CellScale * factor, CellStep.x * factor, CellStep.y * factor, BoardPaddingX * factor,
-                BoardPaddingTop * factor, BoardPaddingBottom * factor};
+        return {CellScale * factor,     CellStep.x * factor,      CellStep.y * factor,
+                BoardPaddingX * factor, BoardPaddingTop * factor, BoardPaddingBottom * factor};
     }
 
     constexpr bool operator==(const GridLayoutRuleset&) const = default;

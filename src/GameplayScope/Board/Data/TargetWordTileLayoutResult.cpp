@@ -2,11 +2,16 @@
 
 #include <algorithm>
 
-TargetWordTileLayoutResult::TargetWordTileLayoutResult(float tileSize, float letterSpacing, float rowGap,
-                                                       float columnGap, int rowCount, int columnCount,
+TargetWordTileLayoutResult::TargetWordTileLayoutResult(float tileSize, float letterSpacing, float rowGap, float columnGap,
+                                                       int rowCount, int columnCount,
                                                        std::vector<std::vector<std::u16string>> columnWords)
-    : _tileSize(tileSize), _letterSpacing(letterSpacing), _rowGap(rowGap), _columnGap(columnGap),
-      _rowCount(rowCount), _columnCount(columnCount), _columnWords(std::move(columnWords)) {}
+    : _tileSize(tileSize),
+      _letterSpacing(letterSpacing),
+      _rowGap(rowGap),
+      _columnGap(columnGap),
+      _rowCount(rowCount),
+      _columnCount(columnCount),
+      _columnWords(std::move(columnWords)) {}
 
 int TargetWordTileLayoutResult::GetMaxWordLength(const std::vector<std::u16string>& words) {
     size_t longest = 0;

@@ -8,8 +8,8 @@
 // column. Read-only once built by TargetWordTileLayoutSolver.
 class TargetWordTileLayoutResult {
 public:
-    TargetWordTileLayoutResult(float tileSize, float letterSpacing, float rowGap, float columnGap, int rowCount,
-                               int columnCount, std::vector<std::vector<std::u16string>> columnWords);
+    TargetWordTileLayoutResult(float tileSize, float letterSpacing, float rowGap, float columnGap, int rowCount, int columnCount,
+                               std::vector<std::vector<std::u16string>> columnWords);
 
     float TileSize() const { return _tileSize; }
     float LetterSpacing() const { return _letterSpacing; }
@@ -21,9 +21,7 @@ public:
 
     float LetterStep() const { return _tileSize + _letterSpacing; }
     float RowStep() const { return _tileSize + _rowGap; }
-    float BlockHeight() const {
-        return _tileSize * static_cast<float>(_rowCount) + _rowGap * static_cast<float>(_rowCount - 1);
-    }
+    float BlockHeight() const { return _tileSize * static_cast<float>(_rowCount) + _rowGap * static_cast<float>(_rowCount - 1); }
 
     // Top-left corner of a word relative to the top centre of the whole block.
     engine::Vector2 GetWordTopLeft(int columnIndex, int rowIndex) const;

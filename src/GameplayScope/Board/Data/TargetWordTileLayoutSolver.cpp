@@ -4,9 +4,8 @@
 
 std::optional<TargetWordTileLayoutResult> TargetWordTileLayoutSolver::Solve(const std::vector<std::u16string>& words,
                                                                             float areaWidth, float areaHeight,
-                                                                            float letterSpacing, float rowGap,
-                                                                            float columnGap, float maxTileSize,
-                                                                            float padding) {
+                                                                            float letterSpacing, float rowGap, float columnGap,
+                                                                            float maxTileSize, float padding) {
     if (words.empty()) return std::nullopt;
 
     std::vector<std::vector<std::u16string>> columns;

@@ -13,6 +13,6 @@ public:
 
     // No result for an empty list.
     static std::optional<TargetWordTileLayoutResult> Solve(const std::vector<std::u16string>& words, float areaWidth,
-                                                           float areaHeight, float letterSpacing, float rowGap,
-                                                           float columnGap, float maxTileSize, float padding);
+                                                           float areaHeight, float letterSpacing, float rowGap, float columnGap,
+                                                           float maxTileSize, float padding);
 };

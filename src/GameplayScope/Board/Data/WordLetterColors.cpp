@@ -52,9 +52,11 @@ WordLetterColors WordLetterColors::FromJson(const nlohmann::json& asset) {
         return colors;
     }
     const WordLetterColors defaults = colors;
-    if (const auto it = asset.find("RegularColors"); it != asset.end()) colors.RegularColors = ParseColorSet(*it, defaults.RegularColors);
+    if (const auto it = asset.find("RegularColors"); it != asset.end())
+        colors.RegularColors = ParseColorSet(*it, defaults.RegularColors);
     if (const auto it = asset.find("FailColors"); it != asset.end()) colors.FailColors = ParseColorSet(*it, defaults.FailColors);
-    if (const auto it = asset.find("FoundColors"); it != asset.end()) colors.FoundColors = ParseColorSet(*it, defaults.FoundColors);
+    if (const auto it = asset.find("FoundColors"); it != asset.end())
+        colors.FoundColors = ParseColorSet(*it, defaults.FoundColors);
     const auto sets = asset.find("SelectionColors");
     if (sets != asset.end() && sets->is_array() && !sets->empty()) {
         colors.SelectionColors.clear();

@@ -18,11 +18,12 @@ constexpr Color STREAK_COLOR = Color::FromBytes(255, 226, 140);
 
 void RegisterSprites() {
     if (!engine::ui::SpriteRegistry::Has(DOT_SPRITE)) {
-        engine::ui::SpriteRegistry::Register(DOT_SPRITE, {32, 32}, {engine::ui::SpriteShape::Circle, Color::White(), Color::White(), 0.0f, 0.0f, 0.0f, {}});
+        engine::ui::SpriteRegistry::Register(
+            DOT_SPRITE, {32, 32}, {engine::ui::SpriteShape::Circle, Color::White(), Color::White(), 0.0f, 0.0f, 0.0f, {}});
     }
     if (!engine::ui::SpriteRegistry::Has(LINE_SPRITE)) {
-        engine::ui::SpriteRegistry::Register(LINE_SPRITE, {32, 32},
-                                             {engine::ui::SpriteShape::RoundedRect, Color::White(), Color::White(), 8.0f, 0.0f, 0.0f, {}});
+        engine::ui::SpriteRegistry::Register(
+            LINE_SPRITE, {32, 32}, {engine::ui::SpriteShape::RoundedRect, Color::White(), Color::White(), 8.0f, 0.0f, 0.0f, {}});
     }
 }
 
@@ -70,7 +71,9 @@ void BoardStreakEffectView::Build(const char* sortingLayer, int sortingOrder) {
     _particleSystem->SetRateOverTime(0.0f);
     _particleSystem->SetBursts({});
     _particleSystem->SetDuration(0.8f);
-    auto anchor = [&root](const char* name) -> engine::Transform* { return &engine::GameObject::Create(name, &root).GetTransform(); };
+    auto anchor = [&root](const char* name) -> engine::Transform* {
+        return &engine::GameObject::Create(name, &root).GetTransform();
+    };
     _upParent = anchor("Up");
     _rightParent = anchor("Right");
     _downParent = anchor("Down");
@@ -85,7 +88,8 @@ void BoardStreakEffectView::Build(const char* sortingLayer, int sortingOrder) {
     _leftDotsParticle = &AddDots(*_leftParent, "LeftDots", false, sortingLayer, sortingOrder + 1);
 }
 
-void BoardStreakEffectView::Initialize(engine::Vector3 localPosition, float width, float height, int widthSegments, int heightSegments) {
+void BoardStreakEffectView::Initialize(engine::Vector3 localPosition, float width, float height, int widthSegments,
+                                       int heightSegments) {
     GetTransform().SetLocalPosition(localPosition);
     if (_upParent == nullptr) return;
     _upParent->SetLocalPosition({0.0f, height / 2.0f, 0.0f});
@@ -116,7 +120,8 @@ void BoardStreakEffectView::PlayEffect() {
         auto* renderer = line != nullptr ? line->GetGameObject().GetComponent<engine::ui::SpriteRenderer>() : nullptr;
         if (renderer == nullptr) continue;
         renderer->SetAlpha(0.0f);
-        _lineFlashSequence.Insert(0.0f, engine::Tweens::Fade(*renderer, LINE_FLASH_ALPHA, LINE_FLASH_IN_DURATION).SetEase(engine::Ease::OutSine));
+        _lineFlashSequence.Insert(
+            0.0f, engine::Tweens::Fade(*renderer, LINE_FLASH_ALPHA, LINE_FLASH_IN_DURATION).SetEase(engine::Ease::OutSine));
         _lineFlashSequence.Insert(LINE_FLASH_IN_DURATION,
                                   engine::Tweens::Fade(*renderer, 0.0f, LINE_FLASH_OUT_DURATION).SetEase(engine::Ease::InSine));
     }

@@ -6,13 +6,12 @@
 
 #include "GameplayScope/Board/Elements/BoardVisualController.h"
 #include "GameplayScope/Services/WordPathService.h"
-#include "engine/scene/GameObject.h"
 #include "ResourcesScope/Data/LevelData.h"
 #include "ResourcesScope/Extensions/LevelDataExtensions.h"
 #include "TavrixSDK/Log/TavrixLog.h"
+#include "engine/scene/GameObject.h"
 
-void WordGrid::Initialize(const LevelData& levelData, const GridLayoutRuleset& ruleset, GridManager* gridManager,
-                          GameMode mode) {
+void WordGrid::Initialize(const LevelData& levelData, const GridLayoutRuleset& ruleset, GridManager* gridManager, GameMode mode) {
     _width = levelData.Width;
     _height = levelData.Height;
     _ruleset = ruleset;
@@ -45,9 +44,8 @@ void WordGrid::Initialize(const LevelData& levelData, const GridLayoutRuleset& r
     const size_t columns = std::min(static_cast<size_t>(std::max(0, _width)), longestRow);
     const size_t rows = std::min(static_cast<size_t>(std::max(0, _height)), rowCount);
     if (columns > 0 && rows > 0 && columns > MAX_CELLS / rows) {
-        TavrixLog::ErrorLog(fmt::format("Level {0} has a board of {1} x {2} positions; it is not built.", levelData.Id,
-                                        columns, rows),
-                            LOG_TAG);
+        TavrixLog::ErrorLog(
+            fmt::format("Level {0} has a board of {1} x {2} positions; it is not built.", levelData.Id, columns, rows), LOG_TAG);
         return;
     }
     if (columns > 0 && rows > 0) _cells.assign(columns, std::vector<WordCell*>(rows, nullptr));

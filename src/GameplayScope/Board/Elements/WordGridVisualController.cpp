@@ -17,8 +17,8 @@ using engine::ui::SpriteRenderer;
 
 void RegisterDefaultSprite(const char* name, float radius) {
     if (engine::ui::SpriteRegistry::Has(name)) return;
-    engine::ui::SpriteRegistry::Register(name, {100, 100},
-                                         {engine::ui::SpriteShape::RoundedRect, Color::White(), Color::Black(), radius, 0.0f, 0.0f, {}});
+    engine::ui::SpriteRegistry::Register(
+        name, {100, 100}, {engine::ui::SpriteShape::RoundedRect, Color::White(), Color::Black(), radius, 0.0f, 0.0f, {}});
 }
 
 SpriteRenderer& AddPlate(engine::GameObject& parent, const char* name, const char* sprite, Color color) {
@@ -50,7 +50,8 @@ void WordGridVisualController::Build() {
     _backgroundShadowSpriteRenderer = &AddPlate(root, "BackgroundShadow", SHADOW_SPRITE, Color::Black().WithAlpha(0.25f));
     _backgroundDropShadowSpriteRenderer = &AddPlate(root, "BackgroundDropShadow", SHADOW_SPRITE, Color::Black().WithAlpha(0.15f));
     _backgroundSpriteRenderer = &AddPlate(root, "Background", BACKGROUND_SPRITE, Color::FromBytes(92, 64, 110));
-    _backgroundGlowSpriteRenderer = &AddPlate(root, "BackgroundGlow", GLOW_SPRITE, Color::FromBytes(255, 230, 150).WithAlpha(0.0f));
+    _backgroundGlowSpriteRenderer =
+        &AddPlate(root, "BackgroundGlow", GLOW_SPRITE, Color::FromBytes(255, 230, 150).WithAlpha(0.0f));
     // Above the plates, still behind the tiles.
     _boardStreakEffect = &engine::GameObject::Create("BoardStreakEffect", &root).AddComponent<BoardStreakEffectView>();
     _boardStreakEffect->Build(SORTING_LAYER, BACKGROUND_GLOW_SORTING_ORDER);
@@ -71,7 +72,8 @@ void WordGridVisualController::Initialize(const LevelData& levelData, const Grid
     const float plateWidth = ruleset.GetContentWidth(width) + ruleset.BoardPaddingX;
     const float plateHeight = ruleset.GetContentHeight(height) + ruleset.BoardPaddingTop + ruleset.BoardPaddingBottom;
     Place(_backgroundSpriteRenderer, cx, cy, plateWidth, plateHeight, BACKGROUND_SORTING_ORDER);
-    Place(_backgroundGlowSpriteRenderer, cx, cy, plateWidth + GLOW_PADDING, plateHeight + GLOW_PADDING, BACKGROUND_GLOW_SORTING_ORDER);
+    Place(_backgroundGlowSpriteRenderer, cx, cy, plateWidth + GLOW_PADDING, plateHeight + GLOW_PADDING,
+          BACKGROUND_GLOW_SORTING_ORDER);
     Place(_backgroundShadowSpriteRenderer, cx, cy + SHADOW_Y_OFFSET, plateWidth, plateHeight, BACKGROUND_SHADOW_SORTING_ORDER);
     Place(_backgroundDropShadowSpriteRenderer, cx, cy + DROP_SHADOW_Y_OFFSET, plateWidth + DROP_SHADOW_PADDING,
           plateHeight + DROP_SHADOW_PADDING, BACKGROUND_DROP_SHADOW_SORTING_ORDER);
@@ -161,7 +163,10 @@ void WordGridVisualController::PlayBackgroundGlowEffect() {
     _glowSequence.Kill(true);
     if (_backgroundGlowSpriteRenderer == nullptr) return;
     _glowSequence = Tweens::CreateSequence();
-    _glowSequence.Append(Tweens::Fade(*_backgroundGlowSpriteRenderer, GLOW_FADE_IN_VALUE, GLOW_FADE_IN_DURATION).SetEase(GLOW_FADE_IN_EASE))
+    _glowSequence
+        .Append(
+            Tweens::Fade(*_backgroundGlowSpriteRenderer, GLOW_FADE_IN_VALUE, GLOW_FADE_IN_DURATION).SetEase(GLOW_FADE_IN_EASE))
         .AppendInterval(GLOW_DELAY_TIME)
-        .Append(Tweens::Fade(*_backgroundGlowSpriteRenderer, GLOW_FADE_OUT_VALUE, GLOW_FADE_OUT_DURATION).SetEase(GLOW_FADE_OUT_EASE));
+        .Append(Tweens::Fade(*_backgroundGlowSpriteRenderer, GLOW_FADE_OUT_VALUE, GLOW_FADE_OUT_DURATION)
+                    .SetEase(GLOW_FADE_OUT_EASE));
 }

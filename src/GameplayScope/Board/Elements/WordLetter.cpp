@@ -72,8 +72,6 @@ void WordLetter::SetLook(const WordLetterColors* wordLetterColors, const WordLet
     _activeSet = activeSet;
 }
 
-void WordLetter::SetVisualController(WordLetterVisualController* visualController) {
-    _visualController.Reset(visualController);
-}
+void WordLetter::SetVisualController(WordLetterVisualController* visualController) { _visualController.Reset(visualController); }
 
 WordLetterVisualController* WordLetter::GetVisualController() const { return _visualController.Get(); }

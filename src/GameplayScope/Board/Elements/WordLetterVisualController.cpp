@@ -199,9 +199,9 @@ void WordLetterVisualController::Reset() {
     HideLink();
     SetTutorialCircleVisible(false);
     // A tutorial may have lifted the tile onto its own layer.
-    for (SpriteRenderer* renderer : {_parts.BaseSpriteRenderer, _parts.BevelSpriteRenderer, _parts.LetterSetSpriteRenderer,
-                                     _parts.DropShadowSpriteRenderer, _parts.LinkBaseSpriteRenderer,
-                                     _parts.LinkSetSpriteRenderer, _parts.TutorialCircleSpriteRenderer}) {
+    for (SpriteRenderer* renderer :
+         {_parts.BaseSpriteRenderer, _parts.BevelSpriteRenderer, _parts.LetterSetSpriteRenderer, _parts.DropShadowSpriteRenderer,
+          _parts.LinkBaseSpriteRenderer, _parts.LinkSetSpriteRenderer, _parts.TutorialCircleSpriteRenderer}) {
         if (renderer != nullptr) renderer->SetSortingLayerName(SORTING_LAYER);
     }
     for (engine::ui::Text* label : {MainText(_parts.LetterText), MainText(_parts.UsageCountText)}) {
@@ -227,8 +227,7 @@ void WordLetterVisualController::SetState(WordLetterState state) {
 
     if (!_hasRestPose) CaptureRestPose();
     engine::Transform& tile = GetTransform();
-    engine::Transform* bevel =
-        _parts.BevelSpriteRenderer != nullptr ? &_parts.BevelSpriteRenderer->GetTransform() : nullptr;
+    engine::Transform* bevel = _parts.BevelSpriteRenderer != nullptr ? &_parts.BevelSpriteRenderer->GetTransform() : nullptr;
 
     if (selected) {
         _selectedVisibleUntilTime = Now() + SELECTED_COLOR_MINIMUM_VISIBLE_DURATION;
@@ -238,11 +237,10 @@ void WordLetterVisualController::SetState(WordLetterState state) {
             _pressSequence.Kill();
             _pressSequence = Tweens::CreateSequence();
             if (bevel != nullptr) {
-                _pressSequence.Insert(0.0f, Tweens::LocalMoveY(*bevel, _bevelRestY + OFFSET_AMOUNT, PRESS_DURATION)
-                                                .SetEase(PRESS_EASE));
+                _pressSequence.Insert(
+                    0.0f, Tweens::LocalMoveY(*bevel, _bevelRestY + OFFSET_AMOUNT, PRESS_DURATION).SetEase(PRESS_EASE));
             }
-            _pressSequence.Insert(
-                0.0f, Tweens::LocalMoveY(tile, _tileRestY - OFFSET_AMOUNT, PRESS_DURATION).SetEase(PRESS_EASE));
+            _pressSequence.Insert(0.0f, Tweens::LocalMoveY(tile, _tileRestY - OFFSET_AMOUNT, PRESS_DURATION).SetEase(PRESS_EASE));
             _isPressed = true;
         }
         PaintColors(SelectionColors());
@@ -259,20 +257,20 @@ void WordLetterVisualController::SetState(WordLetterState state) {
     _pressSequence = Tweens::CreateSequence();
     if (_isPressed) {
         if (bevel != nullptr) {
-            _pressSequence.Insert(remaining,
-                                  Tweens::LocalMoveY(*bevel, _bevelRestY, RELEASE_DURATION).SetEase(ReleaseCurve()));
+            _pressSequence.Insert(remaining, Tweens::LocalMoveY(*bevel, _bevelRestY, RELEASE_DURATION).SetEase(ReleaseCurve()));
         }
         _pressSequence.Insert(remaining, Tweens::LocalMoveY(tile, _tileRestY, RELEASE_DURATION).SetEase(ReleaseCurve()));
         _isPressed = false;
     }
     if (_parts.BaseSpriteRenderer != nullptr) {
-        _pressSequence.Insert(remaining, Tweens::ColorTo(*_parts.BaseSpriteRenderer, regular.BaseColor, COLOR_BLEND_DURATION)
-                                             .SetEase(COLOR_BLEND_EASE));
+        _pressSequence.Insert(
+            remaining,
+            Tweens::ColorTo(*_parts.BaseSpriteRenderer, regular.BaseColor, COLOR_BLEND_DURATION).SetEase(COLOR_BLEND_EASE));
     }
     if (_parts.BevelSpriteRenderer != nullptr) {
-        _pressSequence.Insert(remaining, Tweens::ColorTo(*_parts.BevelSpriteRenderer, regular.BevelColor,
-                                                         COLOR_BLEND_DURATION)
-                                             .SetEase(COLOR_BLEND_EASE));
+        _pressSequence.Insert(
+            remaining,
+            Tweens::ColorTo(*_parts.BevelSpriteRenderer, regular.BevelColor, COLOR_BLEND_DURATION).SetEase(COLOR_BLEND_EASE));
     }
     for (engine::ui::Text* label : {MainText(_parts.LetterText), MainText(_parts.UsageCountText)}) {
         if (label == nullptr) continue;
@@ -335,12 +333,12 @@ void WordLetterVisualController::ShowLink(Vorel2Int direction) {
     _linkSequence.Kill();
     _linkSequence = Tweens::CreateSequence();
     if (_parts.LinkBaseSpriteRenderer != nullptr) {
-        _linkSequence.Insert(0.0f, Tweens::Fade(*_parts.LinkBaseSpriteRenderer, 1.0f, LINK_FADE_IN_DURATION)
-                                       .SetEase(LINK_FADE_IN_EASE));
+        _linkSequence.Insert(
+            0.0f, Tweens::Fade(*_parts.LinkBaseSpriteRenderer, 1.0f, LINK_FADE_IN_DURATION).SetEase(LINK_FADE_IN_EASE));
     }
     if (_parts.LinkSetSpriteRenderer != nullptr) {
-        _linkSequence.Insert(0.0f, Tweens::Fade(*_parts.LinkSetSpriteRenderer, 1.0f, LINK_FADE_IN_DURATION)
-                                       .SetEase(LINK_FADE_IN_EASE));
+        _linkSequence.Insert(0.0f,
+                             Tweens::Fade(*_parts.LinkSetSpriteRenderer, 1.0f, LINK_FADE_IN_DURATION).SetEase(LINK_FADE_IN_EASE));
     }
 }
 
@@ -434,11 +432,10 @@ void WordLetterVisualController::SetTutorialCircleVisible(bool visible) {
         circle->GetGameObject().SetActive(true);
         _tutorialCirclePulseSequence.Kill();
         circleTransform.SetLocalScale(_tutorialCircleDefaultScale);
-        _tutorialCirclePulseSequence =
-            Tweens::Scale(circleTransform, _tutorialCircleDefaultScale * TUTORIAL_CIRCLE_PULSE_SCALE,
-                          TUTORIAL_CIRCLE_PULSE_DURATION)
-                .SetEase(TUTORIAL_CIRCLE_PULSE_EASE)
-                .SetLoops(-1, engine::LoopType::Yoyo);
+        _tutorialCirclePulseSequence = Tweens::Scale(circleTransform, _tutorialCircleDefaultScale * TUTORIAL_CIRCLE_PULSE_SCALE,
+                                                     TUTORIAL_CIRCLE_PULSE_DURATION)
+                                           .SetEase(TUTORIAL_CIRCLE_PULSE_EASE)
+                                           .SetLoops(-1, engine::LoopType::Yoyo);
         if (_parts.UsageCountText != nullptr) _parts.UsageCountText->SetColor(0, selection);
         return;
     }

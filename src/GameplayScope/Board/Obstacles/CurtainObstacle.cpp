@@ -32,9 +32,7 @@ int CurtainObstacle::GetRequiredWords() const {
     return data ? data->RequiredWords : 0;
 }
 
-int CurtainObstacle::RemainingTargetWordCount() const {
-    return std::max(0, GetRequiredWords() - _collectedTargetWordCount);
-}
+int CurtainObstacle::RemainingTargetWordCount() const { return std::max(0, GetRequiredWords() - _collectedTargetWordCount); }
 
 bool CurtainObstacle::CoversCell(Vorel2Int cell) const {
     const auto& cells = CoveredCells();
@@ -49,8 +47,8 @@ engine::Rect CurtainObstacle::GetCoveredCellBounds(Vorel2Int cellIndex) const {
     const WordGrid* grid = Grid();
     const engine::Vector2 step = grid ? grid->CellStep() : engine::Vector2(1.0f, 1.0f);
     const float scale = grid ? grid->CellScale() : 1.0f;
-    return engine::Rect(static_cast<float>(cellIndex.X) * step.x - scale / 2, static_cast<float>(cellIndex.Y) * step.y - scale / 2,
-                        scale, scale);
+    return engine::Rect(static_cast<float>(cellIndex.X) * step.x - scale / 2,
+                        static_cast<float>(cellIndex.Y) * step.y - scale / 2, scale, scale);
 }
 
 engine::Vector2 CurtainObstacle::GetCoveredCellLocalCenter(Vorel2Int cellIndex) const {

@@ -2,9 +2,9 @@
 
 #include <set>
 #include <unordered_set>
+#include <utility>
 
 #include <fmt/format.h>
-#include <utility>
 
 std::optional<ObstacleCellData> CurtainObstacleData::FindUnsupportedShapeCell(const std::vector<ObstacleCellData>& cells) {
     std::set<std::pair<int64_t, int64_t>> covered;
@@ -13,8 +13,8 @@ std::optional<ObstacleCellData> CurtainObstacleData::FindUnsupportedShapeCell(co
     for (const auto& cell : cells) {
         const int64_t x = cell.X;
         const int64_t y = cell.Y;
-        const int neighbours = (has(x, y + 1) ? 1 : 0) + (has(x + 1, y) ? 1 : 0) + (has(x, y - 1) ? 1 : 0) +
-                               (has(x - 1, y) ? 1 : 0);
+        const int neighbours =
+            (has(x, y + 1) ? 1 : 0) + (has(x + 1, y) ? 1 : 0) + (has(x, y - 1) ? 1 : 0) + (has(x - 1, y) ? 1 : 0);
         if (neighbours >= 3) return cell;
     }
     return std::nullopt;

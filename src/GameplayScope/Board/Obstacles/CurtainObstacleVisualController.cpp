@@ -46,8 +46,10 @@ void RegisterSprite(const char* name, Vector2 size, Vector2 pivot, engine::ui::S
 void RegisterDefaultSprites() {
     using Self = CurtainObstacleVisualController;
     const engine::ui::SpriteRecipe cloth{SpriteShape::Solid, Color::White(), Color::Black(), 0.0f, 0.0f, 0.0f, {}};
-    const engine::ui::SpriteRecipe folds{SpriteShape::Gradient, Color::FromBytes(214, 214, 214), Color::White(), 0.0f, 0.0f, 90.0f, {}};
-    const engine::ui::SpriteRecipe foldsAcross{SpriteShape::Gradient, Color::FromBytes(214, 214, 214), Color::White(), 0.0f, 0.0f, 0.0f, {}};
+    const engine::ui::SpriteRecipe folds{
+        SpriteShape::Gradient, Color::FromBytes(214, 214, 214), Color::White(), 0.0f, 0.0f, 90.0f, {}};
+    const engine::ui::SpriteRecipe foldsAcross{
+        SpriteShape::Gradient, Color::FromBytes(214, 214, 214), Color::White(), 0.0f, 0.0f, 0.0f, {}};
     const float band = 2.0f * PIECE_HALF_BAND;
     const float half = PIECE_HALF_BAND;
     // Pivots put each node's anchor (cell centre plus the rule's offset) where the piece meets
@@ -276,8 +278,8 @@ void CurtainObstacleVisualController::CreateNodeTile(Vorel2Int cell) {
         CreateIsolatedVerticalTile(cell);
         return;
     }
-    throw std::logic_error(fmt::format("Curtain obstacle {0} contains an unsupported cell shape at {1}.",
-                                       _curtainObstacle->Id(), cell.ToString()));
+    throw std::logic_error(
+        fmt::format("Curtain obstacle {0} contains an unsupported cell shape at {1}.", _curtainObstacle->Id(), cell.ToString()));
 }
 
 CurtainPieceView& CurtainObstacleVisualController::CreateNodeTileObject(Vorel2Int cell, int mask, const std::string& name) {
@@ -306,10 +308,10 @@ CurtainPieceView& CurtainObstacleVisualController::CreateNodeTileObject(Vorel2In
 }
 
 void CurtainObstacleVisualController::CreateIsolatedVerticalTile(Vorel2Int cell) {
-    CurtainPieceView& bottom = CreateNodeTileObject(cell, CurtainTileLookup::NeighborNorth,
-                                                    fmt::format("CurtainTile_{0}_{1}_Bottom", cell.X, cell.Y));
-    CurtainPieceView& top = CreateNodeTileObject(cell, CurtainTileLookup::NeighborSouth,
-                                                 fmt::format("CurtainTile_{0}_{1}_Top", cell.X, cell.Y));
+    CurtainPieceView& bottom =
+        CreateNodeTileObject(cell, CurtainTileLookup::NeighborNorth, fmt::format("CurtainTile_{0}_{1}_Bottom", cell.X, cell.Y));
+    CurtainPieceView& top =
+        CreateNodeTileObject(cell, CurtainTileLookup::NeighborSouth, fmt::format("CurtainTile_{0}_{1}_Top", cell.X, cell.Y));
     CreateVerticalStraight(cell, cell, bottom, top, false);
 }
 
@@ -353,8 +355,8 @@ void CurtainObstacleVisualController::CreateHorizontalStraightRuns() {
         Vector3 scale = Times(pieceTemplate.GetTransform().LocalScale(), a);
         const float length = CalculateStraightSizeAndScale(lastBounds.XMin() - firstBounds.XMax(), scale.x);
         const Vector2 firstCentre = _curtainObstacle->GetCoveredCellLocalCenter(start);
-        const bool connectsCorners =
-            CurtainTileLookup::IsCornerMask(CreateNeighborMask(start)) && CurtainTileLookup::IsCornerMask(CreateNeighborMask(last));
+        const bool connectsCorners = CurtainTileLookup::IsCornerMask(CreateNeighborMask(start)) &&
+                                     CurtainTileLookup::IsCornerMask(CreateNeighborMask(last));
         CreateStraightPieceView(CurtainTileType::HorizontalStraight,
                                 fmt::format("CurtainHorizontalStraight_{0}_{1}_{2}", start.X, last.X, start.Y),
                                 {(firstBounds.XMax() + lastBounds.XMin()) / 2, firstCentre.y}, scale,
@@ -371,8 +373,8 @@ void CurtainObstacleVisualController::CreateVerticalStraightRuns() {
         auto firstNode = _nodePieceViews.find(start);
         auto lastNode = _nodePieceViews.find(last);
         if (firstNode == _nodePieceViews.end() || lastNode == _nodePieceViews.end()) continue;
-        const bool connectsCorners =
-            CurtainTileLookup::IsCornerMask(CreateNeighborMask(start)) && CurtainTileLookup::IsCornerMask(CreateNeighborMask(last));
+        const bool connectsCorners = CurtainTileLookup::IsCornerMask(CreateNeighborMask(start)) &&
+                                     CurtainTileLookup::IsCornerMask(CreateNeighborMask(last));
         CreateVerticalStraight(start, last, *firstNode->second, *lastNode->second, connectsCorners);
     }
 }
@@ -449,8 +451,8 @@ void CurtainObstacleVisualController::SetRemainingTargetWordCount(int remainingT
         return;
     }
     _amountUpdateSequence = Tweens::CreateSequence();
-    _amountUpdateSequence.Insert(0.0f, Tweens::Scale(*textTransform, AMOUNT_SCALE_UP_VALUE, AMOUNT_SCALE_UP_DURATION)
-                                           .SetEase(AMOUNT_SCALE_UP_EASE));
+    _amountUpdateSequence.Insert(
+        0.0f, Tweens::Scale(*textTransform, AMOUNT_SCALE_UP_VALUE, AMOUNT_SCALE_UP_DURATION).SetEase(AMOUNT_SCALE_UP_EASE));
     _amountUpdateSequence.Insert(AMOUNT_SCALE_UP_DURATION,
                                  Tweens::Scale(*textTransform, 1.0f, AMOUNT_SCALE_DOWN_DURATION).SetEase(AMOUNT_SCALE_DOWN_EASE));
     _amountUpdateSequence.InsertCallback(AMOUNT_UPDATE_DELAY, [label = _amountText, text] {
@@ -505,10 +507,11 @@ void CurtainObstacleVisualController::PlayOpenAnimation(Action onComplete, Actio
         _openSequence.Insert(doneStart, Tweens::Scale(done, Times(_doneSpriteDefaultScale, DONE_SPRITE_OVERSHOOT_SCALE),
                                                       DONE_SPRITE_SCALE_DURATION)
                                             .SetEase(DONE_SPRITE_SCALE_EASE));
-        _openSequence.Insert(settleStart, Tweens::Scale(done, Times(_doneSpriteDefaultScale, DONE_SPRITE_END_SCALE),
-                                                        DONE_SPRITE_SETTLE_DURATION)
-                                              .SetEase(DONE_SPRITE_SETTLE_EASE));
-        _openSequence.Insert(doneStart, Tweens::Fade(*_doneSpriteRenderer, 1.0f, DONE_SPRITE_FADE_DURATION).SetEase(DONE_SPRITE_FADE_EASE));
+        _openSequence.Insert(
+            settleStart, Tweens::Scale(done, Times(_doneSpriteDefaultScale, DONE_SPRITE_END_SCALE), DONE_SPRITE_SETTLE_DURATION)
+                             .SetEase(DONE_SPRITE_SETTLE_EASE));
+        _openSequence.Insert(doneStart,
+                             Tweens::Fade(*_doneSpriteRenderer, 1.0f, DONE_SPRITE_FADE_DURATION).SetEase(DONE_SPRITE_FADE_EASE));
     }
     if (engine::Transform* text = AmountTextTransform()) {
         _openSequence.Insert(0.0f, Tweens::Scale(*text, 0.0f, DONE_TEXT_HIDE_DURATION).SetEase(DONE_TEXT_HIDE_EASE));
@@ -516,15 +519,15 @@ void CurtainObstacleVisualController::PlayOpenAnimation(Action onComplete, Actio
     if (_amountPanel != nullptr) {
         _amountPanel->SetLocalScale(_amountBaseDefaultScale);
         // The panel is pressed in just as the falling done mark passes its resting size.
-        const float pressed = GetNormalizedTimeForEasedValue(DONE_SPRITE_START_SCALE, DONE_SPRITE_OVERSHOOT_SCALE, 1.0f,
-                                                             DONE_SPRITE_SCALE_EASE);
+        const float pressed =
+            GetNormalizedTimeForEasedValue(DONE_SPRITE_START_SCALE, DONE_SPRITE_OVERSHOOT_SCALE, 1.0f, DONE_SPRITE_SCALE_EASE);
         _openSequence.Insert(DONE_TEXT_HIDE_DURATION + DONE_SPRITE_SCALE_DURATION * pressed,
                              Tweens::Scale(*_amountPanel, Times(_amountBaseDefaultScale, DONE_SPRITE_OVERSHOOT_SCALE),
                                            (1.0f - pressed) * DONE_SPRITE_SCALE_DURATION)
                                  .SetEase(DONE_SPRITE_SCALE_EASE));
-        _openSequence.Insert(DONE_TEXT_HIDE_DURATION + DONE_SPRITE_SCALE_DURATION,
-                             Tweens::Scale(*_amountPanel, _amountBaseDefaultScale, DONE_SPRITE_SETTLE_DURATION)
-                                 .SetEase(DONE_SPRITE_SETTLE_EASE));
+        _openSequence.Insert(
+            DONE_TEXT_HIDE_DURATION + DONE_SPRITE_SCALE_DURATION,
+            Tweens::Scale(*_amountPanel, _amountBaseDefaultScale, DONE_SPRITE_SETTLE_DURATION).SetEase(DONE_SPRITE_SETTLE_EASE));
     }
     _openSequence.InsertCallback(DONE_TEXT_HIDE_DURATION + DONE_SPRITE_SCALE_DURATION, [this] { InvokeOpenEffect(); });
     _openSequence.InsertCallback(DONE_TEXT_HIDE_DURATION + DONE_SPRITE_SCALE_DURATION + DONE_SPRITE_SETTLE_DURATION,
@@ -649,7 +652,8 @@ void CurtainObstacleVisualController::SetSortingLayerRecursive(engine::Transform
     for (SpriteRenderer* renderer : object.GetComponentsInChildren<SpriteRenderer>(true)) {
         renderer->SetSortingLayerName(sortingLayerName);
     }
-    for (engine::ui::Text* text : object.GetComponentsInChildren<engine::ui::Text>(true)) text->SetSortingLayerName(sortingLayerName);
+    for (engine::ui::Text* text : object.GetComponentsInChildren<engine::ui::Text>(true))
+        text->SetSortingLayerName(sortingLayerName);
 }
 
 engine::Vector3 CurtainObstacleVisualController::GetAmountPanelWorldPosition() const {

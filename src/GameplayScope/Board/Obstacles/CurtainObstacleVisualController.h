@@ -32,9 +32,7 @@ class SpriteRenderer;
 // or turns, stretched straights between), a counter panel with the words still needed, the done
 // mark of the open animation and a pulsing tutorial circle. Positions are in the board's local
 // units (the drawing hangs under the grid object at its origin); times in game-clock seconds.
-class CurtainObstacleVisualController final : public ObstacleVisualController,
-                                               public IPoolable,
-                                               public CurtainObstacle::View {
+class CurtainObstacleVisualController final : public ObstacleVisualController, public IPoolable, public CurtainObstacle::View {
 public:
     using Action = std::function<void()>;
 

@@ -69,8 +69,9 @@ void CurtainPieceView::InsertFadeAnimation(engine::Sequence& sequence, bool isFa
         sequence.Insert(startTime, engine::Tweens::Fade(*_pieceSpriteRenderer, isFadeOut ? 0.0f : 1.0f, duration).SetEase(ease));
     }
     if (_dropShadowSpriteRenderer != nullptr) {
-        sequence.Insert(startTime, engine::Tweens::Fade(*_dropShadowSpriteRenderer, isFadeOut ? 0.0f : DROP_SHADOW_ALPHA, duration)
-                                       .SetEase(ease));
+        sequence.Insert(
+            startTime,
+            engine::Tweens::Fade(*_dropShadowSpriteRenderer, isFadeOut ? 0.0f : DROP_SHADOW_ALPHA, duration).SetEase(ease));
     }
 }
 

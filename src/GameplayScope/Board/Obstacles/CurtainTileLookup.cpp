@@ -17,8 +17,9 @@ CurtainTileRule CurtainTileLookup::GetRule(int neighborMask) {
         case 12: return {T::CornerTop, {-0.1132813f, -0.134f}, {1.0f, 1.0f}};
         default: break;
     }
-    throw std::out_of_range(fmt::format(
-        "Curtain tile rule requires an endpoint or corner mask. (Parameter 'neighborMask')\nActual value was {0}.", neighborMask));
+    throw std::out_of_range(
+        fmt::format("Curtain tile rule requires an endpoint or corner mask. (Parameter 'neighborMask')\nActual value was {0}.",
+                    neighborMask));
 }
 
 bool CurtainTileLookup::IsEndpointMask(int neighborMask) {

@@ -28,7 +28,8 @@ void FillCommon(const nlohmann::json& object, ObstacleData& data, ObstacleType t
     data.Cells->reserve(cells->size());
     for (const auto& cell : *cells) {
         if (!cell.is_object()) {
-            throw std::runtime_error(fmt::format("Obstacle {0} has a cell that is not an object: {1}", data.Id, engine::io::DescribeJson(cell)));
+            throw std::runtime_error(
+                fmt::format("Obstacle {0} has a cell that is not an object: {1}", data.Id, engine::io::DescribeJson(cell)));
         }
         ObstacleCellData cellData;
         cellData.X = level_json::ReadInt32(cell, "x");

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+
 #include <nlohmann/json_fwd.hpp>
 
 #include "GameplayScope/Board/Obstacles/ObstacleData.h"

@@ -24,7 +24,8 @@ void BonusLevelIntroPopup::RegisterTemplate() {
 engine::GameObject& BonusLevelIntroPopup::BuildTemplate(engine::GameObject* parent) {
     engine::GameObject* root = nullptr;
     engine::ui::RectTransform& box = UIBuilder::CreatePopupRoot(VIEW_NAME, parent, {900.0f, 320.0f}, root);
-    if (auto* image = box.GetGameObject().GetComponent<engine::ui::Image>()) image->SetColor(engine::ui::Color::FromBytes(232, 82, 120));
+    if (auto* image = box.GetGameObject().GetComponent<engine::ui::Image>())
+        image->SetColor(engine::ui::Color::FromBytes(232, 82, 120));
     auto& popup = root->AddComponent<BonusLevelIntroPopup>();
     popup._nameText = &WidgetBuilder::AddLabel(box.GetGameObject(), 110.0f);
     popup.SetTransformBase(&box);

@@ -177,7 +177,8 @@ void ComboView::Show(int comboCount, int order) {
     if (_rectTransform == nullptr) return;
 
     _animationTween = engine::Tweens::CreateSequence();
-    _animationTween.Insert(0.0f, engine::Tweens::AnchorPosX(*_rectTransform, _targetX, SLIDE_IN_DURATION).SetEase(SlideInCurve()));
+    _animationTween.Insert(0.0f,
+                           engine::Tweens::AnchorPosX(*_rectTransform, _targetX, SLIDE_IN_DURATION).SetEase(SlideInCurve()));
     if (engine::ui::CanvasGroup* group = _canvasGroup.Get()) {
         _animationTween.Insert(FADE_IN_DELAY, engine::Tweens::Fade(*group, 1.0f, FADE_IN_DURATION).SetEase(FADE_IN_EASE));
     }

@@ -1,9 +1,5 @@
 #include "GameplayScope/UI/Expressions/ExpressionManager.h"
 
-#include "GameplayScope/UI/Layout/PlayAreaBands.h"
-
-#include "GameplayScope/UI/Expressions/UIEffectsParent.h"
-
 #include <algorithm>
 
 #include <fmt/format.h>
@@ -17,6 +13,8 @@
 #include "GameplayScope/UI/Expressions/ExpressionLayerPoint.h"
 #include "GameplayScope/UI/Expressions/ExpressionView.h"
 #include "GameplayScope/UI/Expressions/HandGesturesView.h"
+#include "GameplayScope/UI/Expressions/UIEffectsParent.h"
+#include "GameplayScope/UI/Layout/PlayAreaBands.h"
 #include "ResourcesScope/ResourcesScope.h"
 #include "ResourcesScope/Utility/DataAssets.h"
 #include "TavrixSDK/Log/TavrixLog.h"
@@ -46,7 +44,11 @@ void StopRoutineOf(engine::Component& owner, std::optional<engine::RoutineHandle
 // ---- lifecycle ----
 
 void ExpressionManager::DeclareMembers(InjectionMembers& members) {
-    members.Of<ExpressionManager, VorelManager>().Inject(_uiManager).Inject(_gridManager).Inject(_objectiveService).InjectOptional(_soundManager);
+    members.Of<ExpressionManager, VorelManager>()
+        .Inject(_uiManager)
+        .Inject(_gridManager)
+        .Inject(_objectiveService)
+        .InjectOptional(_soundManager);
 }
 
 void ExpressionManager::SetCollaborators(UIManager* uiManager, GridManager* gridManager, ObjectiveService* objectiveService) {

@@ -9,10 +9,10 @@
 #include "ApplicationScope/UI/RewardClaimCurves.h"
 #include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "ApplicationScope/UI/VorelText.h"
+#include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/AdvertisementSystem/AdvertisementManager.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
-#include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "GameplayScope/UI/ExtraWordsPopup/ExtraWordsPopupController.h"
 #include "GameplayScope/UI/ExtraWordsPopup/ExtraWordsPopupOpenData.h"
@@ -48,7 +48,9 @@ const engine::AnimationCurve& ExtraWordsPopup::ResizeCurve() {
     return curve;
 }
 
-void ExtraWordsPopup::RegisterTemplate() { TemplateRegistry::RegisterView(UIResourcesManager::POPUPS_FOLDER, VIEW_NAME, &BuildTemplate); }
+void ExtraWordsPopup::RegisterTemplate() {
+    TemplateRegistry::RegisterView(UIResourcesManager::POPUPS_FOLDER, VIEW_NAME, &BuildTemplate);
+}
 
 engine::GameObject& ExtraWordsPopup::BuildTemplate(engine::GameObject* parent) {
     engine::GameObject* root = nullptr;
@@ -63,13 +65,14 @@ engine::GameObject& ExtraWordsPopup::BuildTemplate(engine::GameObject* parent) {
     popup._headerText = &WidgetBuilder::AddLabel(header.GetGameObject(), 80.0f, UIBuilder::POPUP_TEXT_COLOR);
     popup._hideButton = &VorelPressEffectButton::Create("HideButton", base, {1.0f, 1.0f}, {-80.0f, -80.0f}, {100.0f, 100.0f},
                                                         UIBuilder::CLOSE_BUTTON_COLOR, "X", 56.0f);
-    engine::ui::RectTransform& description = UIBuilder::CreateRect("Description", base, {0.5f, 1.0f}, {0.0f, -230.0f}, {900.0f, 120.0f});
+    engine::ui::RectTransform& description =
+        UIBuilder::CreateRect("Description", base, {0.5f, 1.0f}, {0.0f, -230.0f}, {900.0f, 120.0f});
     popup._descriptionText = &WidgetBuilder::AddLabel(description.GetGameObject(), 48.0f, UIBuilder::POPUP_TEXT_COLOR);
     if (VorelText* text = popup._descriptionText.Get()) text->SetFontAutoSize(30.0f, 48.0f);
 
     // Three rows of three words; more labels are copies of the first, made when needed.
-    engine::ui::RectTransform& words =
-        UIBuilder::CreateRect("ExtraWordsContainer", base, {0.5f, 1.0f}, {0.0f, -470.0f}, {3 * WORD_WIDTH + 2 * WORD_GAP, 3 * WORD_HEIGHT + 2 * WORD_GAP});
+    engine::ui::RectTransform& words = UIBuilder::CreateRect("ExtraWordsContainer", base, {0.5f, 1.0f}, {0.0f, -470.0f},
+                                                             {3 * WORD_WIDTH + 2 * WORD_GAP, 3 * WORD_HEIGHT + 2 * WORD_GAP});
     popup._extraWordsContainer = &words.GetGameObject();
     engine::ui::RectTransform& first = UIBuilder::CreateRect("ExtraWord", words.GetGameObject(), {0.0f, 1.0f},
                                                              {WORD_WIDTH * 0.5f, -WORD_HEIGHT * 0.5f}, {WORD_WIDTH, WORD_HEIGHT});
@@ -78,16 +81,17 @@ engine::GameObject& ExtraWordsPopup::BuildTemplate(engine::GameObject* parent) {
     if (VorelText* text = popup._extraWordObject.Get()) text->SetFontAutoSize(28.0f, 48.0f);
     first.GetGameObject().SetActive(false);
 
-    engine::ui::RectTransform& barHolder = UIBuilder::CreateRect("ProgressBarHolder", base, {0.5f, 1.0f}, {-40.0f, -780.0f}, {760.0f, 80.0f});
+    engine::ui::RectTransform& barHolder =
+        UIBuilder::CreateRect("ProgressBarHolder", base, {0.5f, 1.0f}, {-40.0f, -780.0f}, {760.0f, 80.0f});
     ProgressBar& bar = ProgressBar::Create(barHolder.GetGameObject(), {760.0f, 80.0f}, UIBuilder::COIN_SPRITE);
     popup._progressBar = &bar;
     popup._progressBarRewardImageTransform = bar.RewardVisualsParent();
     popup._progressBarResetCurve = engine::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
 
-    popup._collectButton = &VorelPressEffectButton::Create("CollectButton", base, {0.5f, 0.0f}, {-235.0f, 130.0f}, {420.0f, 140.0f},
-                                                           UIBuilder::PRIMARY_BUTTON_COLOR, "", 60.0f);
-    popup._rewardedButton = &VorelPressEffectButton::Create("RewardedButton", base, {0.5f, 0.0f}, {235.0f, 130.0f}, {420.0f, 140.0f},
-                                                            UIBuilder::SECONDARY_BUTTON_COLOR, "", 56.0f);
+    popup._collectButton = &VorelPressEffectButton::Create("CollectButton", base, {0.5f, 0.0f}, {-235.0f, 130.0f},
+                                                           {420.0f, 140.0f}, UIBuilder::PRIMARY_BUTTON_COLOR, "", 60.0f);
+    popup._rewardedButton = &VorelPressEffectButton::Create("RewardedButton", base, {0.5f, 0.0f}, {235.0f, 130.0f},
+                                                            {420.0f, 140.0f}, UIBuilder::SECONDARY_BUTTON_COLOR, "", 56.0f);
     for (VorelPressEffectButton* button : {popup._collectButton.Get(), popup._rewardedButton.Get()}) {
         if (VorelText* text = button->GetButtonText()) text->SetFontAutoSize(32.0f, 60.0f);
         button->GetGameObject().SetActive(false);
@@ -144,7 +148,8 @@ void ExtraWordsPopup::OnDestroy() {
 void ExtraWordsPopup::OnShown(const PopupOpenData* openData) {
     BasePopup::OnShown(openData);
     if (VorelText* header = _headerText.Get()) header->SetText(LocalizationSystem::Localize("id_extra_words"));
-    if (VorelText* description = _descriptionText.Get()) description->SetText(LocalizationSystem::Localize("id_extra_words_description"));
+    if (VorelText* description = _descriptionText.Get())
+        description->SetText(LocalizationSystem::Localize("id_extra_words_description"));
     if (!_isLocked) {
         InputLock::GameplayInputLock().Increase(INPUT_LOCK_SOURCE);
         _isLocked = true;
@@ -160,7 +165,8 @@ void ExtraWordsPopup::OnShown(const PopupOpenData* openData) {
     SetCollectButtonsInteractable(true);
     if (VorelPressEffectButton* collect = _collectButton.Get()) collect->SetButtonText(LocalizationSystem::Localize("id_claim"));
     if (VorelPressEffectButton* rewarded = _rewardedButton.Get()) {
-        rewarded->SetButtonText(fmt::format("{0}x <sprite=0> {1}", REWARDED_MULTIPLIER, LocalizationSystem::Localize("id_reward")));
+        rewarded->SetButtonText(
+            fmt::format("{0}x <sprite=0> {1}", REWARDED_MULTIPLIER, LocalizationSystem::Localize("id_reward")));
     }
     ToggleProgressBarRewardIcon(true);
     bool shouldAnimateButtons = false;
@@ -267,11 +273,13 @@ void ExtraWordsPopup::PlayCollectButtonsScaleUpAnimation(float startDelay) {
     engine::Sequence sequence = engine::Tweens::CreateSequence();
     if (VorelPressEffectButton* collect = _collectButton.Get()) {
         sequence.Insert(startDelay + COLLECT_BUTTON_SCALE_UP_DELAY,
-                        engine::Tweens::Scale(collect->GetTransform(), 1.0f, SCALE_UP_DURATION).SetEase(RewardClaimCurves::ScaleUpAnimationCurve()));
+                        engine::Tweens::Scale(collect->GetTransform(), 1.0f, SCALE_UP_DURATION)
+                            .SetEase(RewardClaimCurves::ScaleUpAnimationCurve()));
     }
     if (VorelPressEffectButton* rewarded = _rewardedButton.Get()) {
         sequence.Insert(startDelay + REWARDED_BUTTON_SCALE_UP_DELAY,
-                        engine::Tweens::Scale(rewarded->GetTransform(), 1.0f, SCALE_UP_DURATION).SetEase(RewardClaimCurves::ScaleUpAnimationCurve()));
+                        engine::Tweens::Scale(rewarded->GetTransform(), 1.0f, SCALE_UP_DURATION)
+                            .SetEase(RewardClaimCurves::ScaleUpAnimationCurve()));
     }
     sequence.SetLink(GetGameObject());
     sequence.OnComplete([this] {
@@ -363,7 +371,8 @@ void ExtraWordsPopup::TryFinishClaim() {
 void ExtraWordsPopup::InsertPanelShrink(engine::Sequence& sequence) {
     engine::ui::RectTransform* panel = _mainPanelRectTransform.Get();
     if (panel == nullptr) return;
-    sequence.Insert(RESIZE_DELAY, engine::Tweens::AnchorPos(*panel, DEFAULT_PANEL_POSITION, RESIZE_DURATION).SetEase(ResizeCurve()));
+    sequence.Insert(RESIZE_DELAY,
+                    engine::Tweens::AnchorPos(*panel, DEFAULT_PANEL_POSITION, RESIZE_DURATION).SetEase(ResizeCurve()));
     sequence.Insert(RESIZE_DELAY, engine::Tweens::SizeDelta(*panel, DEFAULT_PANEL_SIZE, RESIZE_DURATION).SetEase(ResizeCurve()));
 }
 
@@ -417,7 +426,8 @@ void ExtraWordsPopup::OnHideButtonClicked() {
 // ---- the word list ----
 
 void ExtraWordsPopup::UpdateExtraWordsContainer() {
-    const int count = _popupOpenData != nullptr ? std::min(static_cast<int>(_popupOpenData->ExtraWords.size()), MAX_SHOWN_WORDS) : 0;
+    const int count =
+        _popupOpenData != nullptr ? std::min(static_cast<int>(_popupOpenData->ExtraWords.size()), MAX_SHOWN_WORDS) : 0;
     EnsureExtraWordObjectCount(count);
     for (int i = 0; i < static_cast<int>(_extraWordObjects.size()); ++i) {
         VorelText* label = _extraWordObjects[static_cast<size_t>(i)].Get();
@@ -425,7 +435,9 @@ void ExtraWordsPopup::UpdateExtraWordsContainer() {
         engine::GameObject& plate = label->GetGameObject();
         const bool shown = i < count;
         plate.SetActive(shown);
-        if (shown) label->SetText(WordDisplayExtensions::ToDisplayWord(engine::text::Utf16ToUtf8(_popupOpenData->ExtraWords[static_cast<size_t>(i)])));
+        if (shown)
+            label->SetText(WordDisplayExtensions::ToDisplayWord(
+                engine::text::Utf16ToUtf8(_popupOpenData->ExtraWords[static_cast<size_t>(i)])));
     }
 }
 
@@ -440,7 +452,8 @@ void ExtraWordsPopup::EnsureExtraWordObjectCount(int count) {
         const int index = static_cast<int>(_extraWordObjects.size());
         const float x = WORD_WIDTH * 0.5f + static_cast<float>(index % 3) * (WORD_WIDTH + WORD_GAP);
         const float y = -WORD_HEIGHT * 0.5f - static_cast<float>(index / 3) * (WORD_HEIGHT + WORD_GAP);
-        engine::ui::RectTransform& plate = UIBuilder::CreateRect("ExtraWord", *container, {0.0f, 1.0f}, {x, y}, {WORD_WIDTH, WORD_HEIGHT});
+        engine::ui::RectTransform& plate =
+            UIBuilder::CreateRect("ExtraWord", *container, {0.0f, 1.0f}, {x, y}, {WORD_WIDTH, WORD_HEIGHT});
         UIBuilder::AddImage(plate.GetGameObject(), UIBuilder::PILL_SPRITE, WORD_PLATE_COLOR);
         VorelText& label = WidgetBuilder::AddLabel(plate.GetGameObject(), 48.0f, UIBuilder::POPUP_TEXT_COLOR);
         label.SetFontAutoSize(28.0f, 48.0f);

@@ -1,16 +1,16 @@
 #pragma once
-#include "ApplicationScope/UI/ProgressBar.h"
-#include "ApplicationScope/UI/VorelPressEffectButton.h"
-#include "ApplicationScope/UI/VorelText.h"
-#include "engine/ui/RectTransform.h"
 #include <string>
 #include <vector>
 
+#include "ApplicationScope/UI/ProgressBar.h"
+#include "ApplicationScope/UI/VorelPressEffectButton.h"
+#include "ApplicationScope/UI/VorelText.h"
 #include "Core/UISystem/Popup/BasePopup.h"
 #include "engine/scene/Vector2.h"
 #include "engine/scene/WeakRef.h"
 #include "engine/tween/AnimationCurve.h"
 #include "engine/tween/Sequence.h"
+#include "engine/ui/RectTransform.h"
 
 class ExtraWordsPopupController;
 struct ExtraWordsPopupOpenData;
@@ -68,7 +68,8 @@ public:
 
     // ---- steps the controller drives ----
     void AnimateRewardProgress(int current, int total, int reward);
-    void UpdateCollectButtons(int currentProgress, int totalProgress, bool canUpdateMainPanelLayout, bool shouldAnimateButtonsScaleUp);
+    void UpdateCollectButtons(int currentProgress, int totalProgress, bool canUpdateMainPanelLayout,
+                              bool shouldAnimateButtonsScaleUp);
     void ToggleProgressBarRewardIcon(bool isVisible);
     engine::Transform* GetProgressBarRewardImageTransform() const;
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "ApplicationScope/Dictionary/InGameDictionaryWordPage.h"
 #include "ApplicationScope/Extensions/WordDisplayExtensions.h"
 #include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelText.h"
@@ -10,7 +11,6 @@
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "GameplayScope/UI/InGameDictionaryPopup/InGameDictionaryPopupController.h"
-#include "ApplicationScope/Dictionary/InGameDictionaryWordPage.h"
 #include "ResourcesScope/UIResourcesManager.h"
 #include "ResourcesScope/Utility/TemplateRegistry.h"
 #include "engine/io/TextUtf.h"
@@ -45,9 +45,9 @@ void SetArrowAvailable(VorelButton* button, bool isAvailable) {
 // A tween of a page's slide offset that dies with the page.
 engine::Tween SlideTween(InGameDictionaryWordPage& page, float endOffset) {
     InGameDictionaryWordPage* target = &page;
-    engine::Tween tween = engine::Tweens::To([target] { return target->SlideOffset(); },
-                                             [target](float offset) { target->SetSlideOffset(offset); }, endOffset,
-                                             InGameDictionaryPopup::WORD_SLIDE_DURATION);
+    engine::Tween tween =
+        engine::Tweens::To([target] { return target->SlideOffset(); }, [target](float offset) { target->SetSlideOffset(offset); },
+                           endOffset, InGameDictionaryPopup::WORD_SLIDE_DURATION);
     tween.SetEase(InGameDictionaryPopup::WORD_SLIDE_EASE).SetLink(page.GetGameObject());
     return tween;
 }
@@ -67,24 +67,26 @@ engine::GameObject& InGameDictionaryPopup::BuildTemplate(engine::GameObject* par
     engine::ui::RectTransform& header = UIBuilder::CreateRect("Header", base, {0.5f, 1.0f}, {0.0f, -90.0f}, {700.0f, 110.0f});
     popup._headerText = &WidgetBuilder::AddLabel(header.GetGameObject(), 76.0f, UIBuilder::POPUP_TEXT_COLOR, "Dictionary");
     popup._hideButton = &WidgetBuilder::CreateButton("HideButton", base, {1.0f, 1.0f}, {-70.0f, -70.0f}, {100.0f, 100.0f},
-                                                 UIBuilder::CLOSE_BUTTON_COLOR, "X", 56.0f);
+                                                     UIBuilder::CLOSE_BUTTON_COLOR, "X", 56.0f);
 
     // The pages fill this panel; its width is the distance a page slides. It clips the page
     // waiting beside it and a definition scrolled past its edges.
-    engine::ui::RectTransform& panel = UIBuilder::CreateRect("DefinitionsPanel", base, {0.5f, 0.5f}, {0.0f, 20.0f}, {PANEL_WIDTH, PANEL_HEIGHT});
+    engine::ui::RectTransform& panel =
+        UIBuilder::CreateRect("DefinitionsPanel", base, {0.5f, 0.5f}, {0.0f, 20.0f}, {PANEL_WIDTH, PANEL_HEIGHT});
     UIBuilder::AddImage(panel.GetGameObject(), UIBuilder::PANEL_SPRITE, PANEL_COLOR, true);
     panel.GetGameObject().AddComponent<engine::ui::Mask>();
     popup._definitionsPanel = &panel;
 
-    engine::ui::RectTransform& empty = UIBuilder::CreateRect("EmptyState", base, {0.5f, 0.5f}, {0.0f, 20.0f}, {PANEL_WIDTH, 400.0f});
+    engine::ui::RectTransform& empty =
+        UIBuilder::CreateRect("EmptyState", base, {0.5f, 0.5f}, {0.0f, 20.0f}, {PANEL_WIDTH, 400.0f});
     popup._emptyStateText = &WidgetBuilder::AddLabel(empty.GetGameObject(), 56.0f, UIBuilder::POPUP_TEXT_COLOR);
     popup._emptyStatePanel = &empty.GetGameObject();
     empty.GetGameObject().SetActive(false);
 
-    popup._previousWordButton = &WidgetBuilder::CreateButton("PreviousWordButton", base, {0.5f, 0.0f}, {-300.0f, 110.0f}, {140.0f, 120.0f},
-                                                         UIBuilder::SECONDARY_BUTTON_COLOR, "<", 70.0f);
+    popup._previousWordButton = &WidgetBuilder::CreateButton("PreviousWordButton", base, {0.5f, 0.0f}, {-300.0f, 110.0f},
+                                                             {140.0f, 120.0f}, UIBuilder::SECONDARY_BUTTON_COLOR, "<", 70.0f);
     popup._nextWordButton = &WidgetBuilder::CreateButton("NextWordButton", base, {0.5f, 0.0f}, {300.0f, 110.0f}, {140.0f, 120.0f},
-                                                     UIBuilder::SECONDARY_BUTTON_COLOR, ">", 70.0f);
+                                                         UIBuilder::SECONDARY_BUTTON_COLOR, ">", 70.0f);
     engine::ui::RectTransform& index = UIBuilder::CreateRect("WordIndex", base, {0.5f, 0.0f}, {0.0f, 110.0f}, {300.0f, 100.0f});
     popup._wordIndexText = &WidgetBuilder::AddLabel(index.GetGameObject(), 60.0f, UIBuilder::POPUP_TEXT_COLOR);
     return *root;
@@ -200,8 +202,8 @@ void InGameDictionaryPopup::ShowWord(int index, int count, const std::u16string&
     UnlockWordSlideInput();
 }
 
-void InGameDictionaryPopup::SlideToWord(bool isNext, int index, int count, const std::u16string& word, const std::string& definition,
-                                        std::optional<bool> wordFeedback) {
+void InGameDictionaryPopup::SlideToWord(bool isNext, int index, int count, const std::u16string& word,
+                                        const std::string& definition, std::optional<bool> wordFeedback) {
     const float slideAmount = isNext ? -GetPanelWidth() : GetPanelWidth();
     if (InGameDictionaryWordPage* incoming = _incomingWordPage.Get()) {
         incoming->SetSlideOffset(-slideAmount);
@@ -275,8 +277,10 @@ void InGameDictionaryPopup::CancelHorizontalDrag() {
 void InGameDictionaryPopup::PlayWordSlide(float slideAmount, std::function<void()> onComplete) {
     if (_wordSlideSequence.IsActive()) _wordSlideSequence.Kill(true);
     _wordSlideSequence = engine::Tweens::CreateSequence();
-    if (InGameDictionaryWordPage* current = _currentWordPage.Get()) _wordSlideSequence.Insert(0.0f, SlideTween(*current, slideAmount));
-    if (InGameDictionaryWordPage* incoming = _incomingWordPage.Get()) _wordSlideSequence.Insert(0.0f, SlideTween(*incoming, 0.0f));
+    if (InGameDictionaryWordPage* current = _currentWordPage.Get())
+        _wordSlideSequence.Insert(0.0f, SlideTween(*current, slideAmount));
+    if (InGameDictionaryWordPage* incoming = _incomingWordPage.Get())
+        _wordSlideSequence.Insert(0.0f, SlideTween(*incoming, 0.0f));
     _wordSlideSequence.OnComplete(std::move(onComplete));
 }
 

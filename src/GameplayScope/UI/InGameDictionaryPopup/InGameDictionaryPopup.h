@@ -1,9 +1,9 @@
 #pragma once
-#include "ApplicationScope/UI/VorelButton.h"
-#include "ApplicationScope/Dictionary/InGameDictionaryWordPage.h"
 #include <optional>
 #include <string>
 
+#include "ApplicationScope/Dictionary/InGameDictionaryWordPage.h"
+#include "ApplicationScope/UI/VorelButton.h"
 #include "Core/UISystem/Popup/BasePopup.h"
 #include "engine/scene/WeakRef.h"
 #include "engine/tween/Sequence.h"
@@ -46,7 +46,8 @@ public:
     void RestoreContentState();
 
     // ---- words ----
-    void ShowWord(int index, int count, const std::u16string& word, const std::string& definition, std::optional<bool> wordFeedback);
+    void ShowWord(int index, int count, const std::u16string& word, const std::string& definition,
+                  std::optional<bool> wordFeedback);
     // Slides the neighbour in: from the right for the next word, from the left for the previous.
     void SlideToWord(bool isNext, int index, int count, const std::u16string& word, const std::string& definition,
                      std::optional<bool> wordFeedback);

@@ -3,17 +3,19 @@
 #include <algorithm>
 #include <utility>
 
+#include "ApplicationScope/Dictionary/InGameDictionaryWordPage.h"
 #include "ApplicationScope/Dictionary/WordDefinitionService.h"
 #include "ApplicationScope/Managers/SoundManager.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "GameplayScope/UI/InGameDictionaryPopup/InGameDictionaryPopup.h"
 #include "GameplayScope/UI/InGameDictionaryPopup/InGameDictionaryPopupOpenData.h"
-#include "ApplicationScope/Dictionary/InGameDictionaryWordPage.h"
 #include "ResourcesScope/ResourcesScope.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 
 void InGameDictionaryPopupController::DeclareMembers(InjectionMembers& members) {
-    members.Of<InGameDictionaryPopupController, BasePopupController>().Inject(_wordDefinitionService).InjectOptional(_soundManager);
+    members.Of<InGameDictionaryPopupController, BasePopupController>()
+        .Inject(_wordDefinitionService)
+        .InjectOptional(_soundManager);
 }
 
 // ---- lifecycle ----
@@ -76,7 +78,8 @@ void InGameDictionaryPopupController::AcquireWordPages() {
     InGameDictionaryWordPage* current = resources != nullptr ? resources->GetObject<InGameDictionaryWordPage>() : nullptr;
     InGameDictionaryWordPage* incoming = resources != nullptr ? resources->GetObject<InGameDictionaryWordPage>() : nullptr;
     if (current == nullptr || incoming == nullptr || _dictionaryPopup == nullptr) {
-        TavrixLog::ErrorLog("Dictionary word pages are not available; the popup shows no word page.", "InGameDictionaryPopupController");
+        TavrixLog::ErrorLog("Dictionary word pages are not available; the popup shows no word page.",
+                            "InGameDictionaryPopupController");
         if (resources != nullptr && current != nullptr) resources->ReturnObject(*current);
         if (resources != nullptr && incoming != nullptr) resources->ReturnObject(*incoming);
         return;
@@ -90,7 +93,8 @@ void InGameDictionaryPopupController::ReturnWordPages() {
     if (_dictionaryPopup != nullptr) _dictionaryPopup->ReleaseWordPages();
     ResourcesScope* resources = GetResourcesScope();
     for (engine::WeakRef<InGameDictionaryWordPage>* page : {&_currentWordPage, &_incomingWordPage}) {
-        if (InGameDictionaryWordPage* object = page->Get(); object != nullptr && resources != nullptr) resources->ReturnObject(*object);
+        if (InGameDictionaryWordPage* object = page->Get(); object != nullptr && resources != nullptr)
+            resources->ReturnObject(*object);
         *page = nullptr;
     }
 }
@@ -140,8 +144,8 @@ void InGameDictionaryPopupController::OnHorizontalPageDrag(float offset) {
         return;
     }
     const size_t neighbour = static_cast<size_t>(_currentIndex + (isNext ? 1 : -1));
-    _dictionaryPopup->UpdateHorizontalDrag(offset, _foundTargetWords[neighbour], _definitions[neighbour], _wordFeedbackStates[neighbour],
-                                           isNext);
+    _dictionaryPopup->UpdateHorizontalDrag(offset, _foundTargetWords[neighbour], _definitions[neighbour],
+                                           _wordFeedbackStates[neighbour], isNext);
 }
 
 void InGameDictionaryPopupController::OnHorizontalPageDragEnd(float offset) {

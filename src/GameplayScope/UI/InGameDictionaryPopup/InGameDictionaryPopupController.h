@@ -1,9 +1,9 @@
 #pragma once
-#include "ApplicationScope/Dictionary/InGameDictionaryWordPage.h"
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "ApplicationScope/Dictionary/InGameDictionaryWordPage.h"
 #include "Core/UISystem/Popup/BasePopupController.h"
 #include "engine/scene/WeakRef.h"
 

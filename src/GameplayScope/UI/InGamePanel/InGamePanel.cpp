@@ -1,13 +1,12 @@
 #include "GameplayScope/UI/InGamePanel/InGamePanel.h"
 
-#include "GameplayScope/UI/Layout/PlayAreaBands.h"
-
 #include <fmt/format.h>
 
 #include "ApplicationScope/UI/CoinHolderView.h"
 #include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "ApplicationScope/UI/VorelText.h"
+#include "ApplicationScope/UI/WeekendEventIndicatorView.h"
 #include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/AdvertisementSystem/AdvertisementManager.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
@@ -19,19 +18,19 @@
 #include "GameplayScope/UI/InGamePanel/Views/BonusLevelTimerView.h"
 #include "GameplayScope/UI/InGamePanel/Views/DailyPuzzleProgressView.h"
 #include "GameplayScope/UI/InGamePanel/Views/ExtraWordView.h"
-#include "GameplayScope/UI/InGamePanel/Views/RewardedBoxView.h"
 #include "GameplayScope/UI/InGamePanel/Views/InGameBoosterView.h"
-#include "ApplicationScope/UI/WeekendEventIndicatorView.h"
+#include "GameplayScope/UI/InGamePanel/Views/RewardedBoxView.h"
+#include "GameplayScope/UI/Layout/PlayAreaBands.h"
 #include "ResourcesScope/UIResourcesManager.h"
 #include "ResourcesScope/Utility/TemplateRegistry.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
-#include "engine/ui/Canvas.h"
 
 namespace {
 using engine::ui::Color;
@@ -45,8 +44,8 @@ engine::ui::RectTransform* RectOf(engine::GameObject* object) {
     return object != nullptr ? dynamic_cast<engine::ui::RectTransform*>(&object->GetTransform()) : nullptr;
 }
 
-engine::ui::RectTransform& CreateBar(const char* name, engine::GameObject& parent, engine::Vector2 anchor, engine::Vector2 position,
-                                     engine::Vector2 size, bool withPlate) {
+engine::ui::RectTransform& CreateBar(const char* name, engine::GameObject& parent, engine::Vector2 anchor,
+                                     engine::Vector2 position, engine::Vector2 size, bool withPlate) {
     engine::ui::RectTransform& bar = UIBuilder::CreateRect(name, parent, anchor, position, size);
     if (withPlate) UIBuilder::AddImage(bar.GetGameObject(), UIBuilder::PANEL_SPRITE, BAR_COLOR);
     return bar;
@@ -70,13 +69,15 @@ engine::GameObject& InGamePanel::BuildTemplate(engine::GameObject* parent) {
     // Top bar: settings and dictionary on the left, the level in the middle, coins on the right.
     engine::ui::RectTransform& top = CreateBar("TopPanel", area, {0.5f, 1.0f}, {0.0f, -80.0f}, {1120.0f, 130.0f}, true);
     panel._topPanelRectTransform = &top;
-    VorelPressEffectButton& settings = VorelPressEffectButton::Create("SettingsButton", top.GetGameObject(), {0.0f, 0.5f}, {70.0f, 0.0f},
-                                                                      {100.0f, 100.0f}, ROUND_BUTTON_COLOR, "\u2699", 64.0f);
+    VorelPressEffectButton& settings =
+        VorelPressEffectButton::Create("SettingsButton", top.GetGameObject(), {0.0f, 0.5f}, {70.0f, 0.0f}, {100.0f, 100.0f},
+                                       ROUND_BUTTON_COLOR, "\u2699", 64.0f);
     panel._settingsButton = &settings;
-    VorelPressEffectButton& dictionary = VorelPressEffectButton::Create("DictionaryButton", top.GetGameObject(), {0.0f, 0.5f},
-                                                                        {185.0f, 0.0f}, {100.0f, 100.0f}, ROUND_BUTTON_COLOR, "Aa", 52.0f);
+    VorelPressEffectButton& dictionary = VorelPressEffectButton::Create(
+        "DictionaryButton", top.GetGameObject(), {0.0f, 0.5f}, {185.0f, 0.0f}, {100.0f, 100.0f}, ROUND_BUTTON_COLOR, "Aa", 52.0f);
     panel._dictionaryButton = &dictionary;
-    engine::ui::RectTransform& level = UIBuilder::CreateRect("LevelText", top.GetGameObject(), {0.5f, 0.5f}, {-20.0f, 0.0f}, {420.0f, 100.0f});
+    engine::ui::RectTransform& level =
+        UIBuilder::CreateRect("LevelText", top.GetGameObject(), {0.5f, 0.5f}, {-20.0f, 0.0f}, {420.0f, 100.0f});
     panel._levelText = &WidgetBuilder::AddLabel(level.GetGameObject(), 64.0f);
     CoinHolderView& coins = CoinHolderView::Create(top.GetGameObject());
     if (auto* coinRect = coins.GetRectTransform()) {
@@ -105,7 +106,8 @@ engine::GameObject& InGamePanel::BuildTemplate(engine::GameObject* parent) {
     panel._rewardedBoxView = &RewardedBoxView::Create(side.GetGameObject());
 
     // The notice above the grid, placed on demand in the panel's own space.
-    engine::ui::RectTransform& notice = UIBuilder::CreateRect("NoThreeLetterNotification", root, {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 110.0f});
+    engine::ui::RectTransform& notice =
+        UIBuilder::CreateRect("NoThreeLetterNotification", root, {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 110.0f});
     UIBuilder::AddImage(notice.GetGameObject(), UIBuilder::PILL_SPRITE, NOTICE_COLOR);
     panel._noThreeLetterNotificationText = &WidgetBuilder::AddLabel(notice.GetGameObject(), 52.0f);
     panel._noThreeLetterNotificationCanvasGroup = &notice.GetGameObject().AddComponent<engine::ui::CanvasGroup>();
@@ -125,18 +127,21 @@ void InGamePanel::Initialize(BasePanelController& panelController) {
     if (auto* top = _topPanelRectTransform.Get()) _topPanelInitialPosition = top->AnchoredPosition();
     if (auto* bottom = _bottomPanelRectTransform.Get()) _bottomPanelInitialPosition = bottom->AnchoredPosition();
     if (auto* side = _rewardedPanelRectTransform.Get()) _rewardedPanelInitialPosition = side->AnchoredPosition();
-    if (auto* notice = _noThreeLetterNotificationObject.Get()) _noThreeLetterNotificationInitialPosition = notice->GetTransform().LocalPosition();
+    if (auto* notice = _noThreeLetterNotificationObject.Get())
+        _noThreeLetterNotificationInitialPosition = notice->GetTransform().LocalPosition();
     HideNoThreeLetterNotificationInstant();
     if (_panelController == nullptr) return;
     InGamePanelController* controller = _panelController;
     if (CoinHolderView* coins = _coinHolderView.Get()) {
-        coins->Initialize(&InputLock::GameplayUIInputLock(), [controller] { controller->ShowShopPopup(); }, controller->GetLevel());
+        coins->Initialize(
+            &InputLock::GameplayUIInputLock(), [controller] { controller->ShowShopPopup(); }, controller->GetLevel());
     }
     if (ExtraWordView* extraWords = _extraWordView.Get()) extraWords->Initialize(*controller);
     if (WeekendEventIndicatorView* weekend = _weekendEventIndicatorView.Get()) {
         weekend->Initialize(&InputLock::GameplayUIInputLock(), [controller] { controller->ShowWeekendEventRewardPopup(); });
     }
-    if (InGameBoosterView* hint = _hintBoosterView.Get()) hint->Initialize(*controller, BoosterType::Hint, controller->GetBoosterAmount(BoosterType::Hint));
+    if (InGameBoosterView* hint = _hintBoosterView.Get())
+        hint->Initialize(*controller, BoosterType::Hint, controller->GetBoosterAmount(BoosterType::Hint));
     if (InGameBoosterView* firework = _fireworkBoosterView.Get()) {
         firework->Initialize(*controller, BoosterType::Firework, controller->GetBoosterAmount(BoosterType::Firework));
     }
@@ -205,7 +210,8 @@ void InGamePanel::OnShown(const PanelOpenData& panelOpenData) {
             level->SetText(fmt::format(fmt::runtime(pattern), _panelController->GetLevel()));
         } catch (const fmt::format_error&) {
             // A damaged translation must not take the panel down; the number still shows.
-            TavrixLog::ErrorLog(fmt::format("Level text '{0}' cannot be formatted; the bare number is shown.", pattern), "InGamePanel");
+            TavrixLog::ErrorLog(fmt::format("Level text '{0}' cannot be formatted; the bare number is shown.", pattern),
+                                "InGamePanel");
             level->SetText(std::to_string(_panelController->GetLevel()));
         }
     }
@@ -213,7 +219,8 @@ void InGamePanel::OnShown(const PanelOpenData& panelOpenData) {
         coins->SetCoinAmount(_panelController->GetCoinAmount());
         coins->ToggleNotificationIcon(_panelController->IsFreePackAvailable());
     }
-    if (VorelText* notice = _noThreeLetterNotificationText.Get()) notice->SetText(LocalizationSystem::Localize(NO_THREE_LETTER_KEY));
+    if (VorelText* notice = _noThreeLetterNotificationText.Get())
+        notice->SetText(LocalizationSystem::Localize(NO_THREE_LETTER_KEY));
     if (ExtraWordView* extraWords = _extraWordView.Get()) extraWords->SetNo3LetterLevelState(isNo3LetterLevel);
     if (BonusLevelTimerView* timer = _bonusLevelTimerView.Get()) {
         if (isBonusLevel) {
@@ -228,11 +235,13 @@ void InGamePanel::OnShown(const PanelOpenData& panelOpenData) {
         HideNoThreeLetterNotificationInstant();
     }
     if (ExtraWordView* extraWords = _extraWordView.Get()) {
-        extraWords->UpdateProgress(_panelController->GetExtraWordCurrentProgress(), _panelController->GetExtraWordTotalProgress(), true);
+        extraWords->UpdateProgress(_panelController->GetExtraWordCurrentProgress(), _panelController->GetExtraWordTotalProgress(),
+                                   true);
         extraWords->SetVisible(_panelController->ShouldShowExtraWordView());
     }
     if (WeekendEventIndicatorView* weekend = _weekendEventIndicatorView.Get()) {
-        weekend->UpdateProgress(_panelController->GetWeekendEventCurrentProgress(), _panelController->GetWeekendEventTotalProgress(), true);
+        weekend->UpdateProgress(_panelController->GetWeekendEventCurrentProgress(),
+                                _panelController->GetWeekendEventTotalProgress(), true);
         weekend->SetVisible(_panelController->ShouldShowWeekendEventIndicator());
     }
     if (InGameBoosterView* hint = _hintBoosterView.Get()) hint->Show();
@@ -284,7 +293,8 @@ void InGamePanel::StartShowAnimation() {
     bottom->SetAnchoredPosition({bottomRest.x, bottomRest.y - BOTTOM_PANEL_MOVE_AMOUNT});
     _showHideSequence = engine::Tweens::CreateSequence();
     _showHideSequence.Append(engine::Tweens::AnchorPosY(*top, topRest.y, SHOW_ANIMATION_DURATION).SetEase(_showAnimationCurve));
-    _showHideSequence.Join(engine::Tweens::AnchorPosY(*bottom, bottomRest.y, SHOW_ANIMATION_DURATION).SetEase(_showAnimationCurve));
+    _showHideSequence.Join(
+        engine::Tweens::AnchorPosY(*bottom, bottomRest.y, SHOW_ANIMATION_DURATION).SetEase(_showAnimationCurve));
     engine::WeakRef<RewardedBoxView> boxRef = box;
     _showHideSequence.OnComplete([boxRef] {
         if (RewardedBoxView* shown = boxRef.Get()) shown->Show();
@@ -309,18 +319,19 @@ void InGamePanel::PlayOutroAnimation() {
     engine::ui::RectTransform* side = _rewardedPanelRectTransform.Get();
     _showHideSequence = engine::Tweens::CreateSequence();
     if (top != nullptr) {
-        _showHideSequence.Join(engine::Tweens::AnchorPosY(*top, top->AnchoredPosition().y + TOP_PANEL_MOVE_AMOUNT, HIDE_ANIMATION_DURATION)
-                                   .SetEase(_hideAnimationCurve));
+        _showHideSequence.Join(
+            engine::Tweens::AnchorPosY(*top, top->AnchoredPosition().y + TOP_PANEL_MOVE_AMOUNT, HIDE_ANIMATION_DURATION)
+                .SetEase(_hideAnimationCurve));
     }
     if (bottom != nullptr) {
-        _showHideSequence.Join(engine::Tweens::AnchorPosY(*bottom, bottom->AnchoredPosition().y - BOTTOM_PANEL_MOVE_AMOUNT,
-                                                          HIDE_ANIMATION_DURATION)
-                                   .SetEase(_hideAnimationCurve));
+        _showHideSequence.Join(
+            engine::Tweens::AnchorPosY(*bottom, bottom->AnchoredPosition().y - BOTTOM_PANEL_MOVE_AMOUNT, HIDE_ANIMATION_DURATION)
+                .SetEase(_hideAnimationCurve));
     }
     if (side != nullptr) {
-        _showHideSequence.Join(engine::Tweens::AnchorPosX(*side, side->AnchoredPosition().x + REWARDED_PANEL_MOVE_AMOUNT,
-                                                          HIDE_ANIMATION_DURATION)
-                                   .SetEase(_hideAnimationCurve));
+        _showHideSequence.Join(
+            engine::Tweens::AnchorPosX(*side, side->AnchoredPosition().x + REWARDED_PANEL_MOVE_AMOUNT, HIDE_ANIMATION_DURATION)
+                .SetEase(_hideAnimationCurve));
     }
     _showHideSequence.OnComplete([this] {
         for (auto* bar : {_topPanelRectTransform.Get(), _bottomPanelRectTransform.Get(), _rewardedPanelRectTransform.Get()}) {
@@ -486,7 +497,8 @@ void InGamePanel::ShowGridTopNotification(float gridBackgroundTopWorldY, const s
 
     engine::ui::Camera* camera = _panelController != nullptr ? _panelController->GetUiCamera() : nullptr;
     if (camera != nullptr && _rectTransform != nullptr) {
-        const engine::Vector2 screen = engine::ui::RectTransformUtility::WorldToScreenPoint(camera, {0.0f, gridBackgroundTopWorldY, 0.0f});
+        const engine::Vector2 screen =
+            engine::ui::RectTransformUtility::WorldToScreenPoint(camera, {0.0f, gridBackgroundTopWorldY, 0.0f});
         engine::ui::Canvas* canvas = engine::ui::Canvas::FindFor(GetGameObject());
         const engine::ui::Camera* canvasCamera = canvas != nullptr ? canvas->RootCanvas().EventCamera() : nullptr;
         engine::Vector2 local{};
@@ -496,8 +508,8 @@ void InGamePanel::ShowGridTopNotification(float gridBackgroundTopWorldY, const s
         // The box it needs reaches up by the distance it rises as it fades.
         const float centreOffset = (0.5f - noticeRect->Pivot().y) * noticeRect->Height() + timing.MoveUpAmount * 0.5f;
         float centre = y + centreOffset;
-        if (PlayAreaBands::Fit(*_rectTransform, camera, PlayAreaBands::Everything, centre, noticeRect->Height() + timing.MoveUpAmount,
-                               NOTICE_BAND_MARGIN, centre)) {
+        if (PlayAreaBands::Fit(*_rectTransform, camera, PlayAreaBands::Everything, centre,
+                               noticeRect->Height() + timing.MoveUpAmount, NOTICE_BAND_MARGIN, centre)) {
             y = centre - centreOffset;
         }
         noticeRect->SetAnchoredPosition({noticeRect->AnchoredPosition().x, y});
@@ -517,10 +529,12 @@ void InGamePanel::ShowGridTopNotification(float gridBackgroundTopWorldY, const s
             if (engine::GameObject* object = _noThreeLetterNotificationObject.Get()) object->SetActive(false);
         });
     }
-    _noThreeLetterNotificationSequence.Insert(startDelay + timing.ScaleUpStartTime,
-                                              engine::Tweens::Scale(*noticeRect, 1.0f, timing.ScaleUpDuration).SetEase(timing.ScaleUpCurve));
-    _noThreeLetterNotificationSequence.Insert(startDelay + timing.FadeOutStartTime,
-                                              engine::Tweens::Fade(*group, 0.0f, timing.FadeOutDuration).SetEase(timing.FadeOutEase));
+    _noThreeLetterNotificationSequence.Insert(
+        startDelay + timing.ScaleUpStartTime,
+        engine::Tweens::Scale(*noticeRect, 1.0f, timing.ScaleUpDuration).SetEase(timing.ScaleUpCurve));
+    _noThreeLetterNotificationSequence.Insert(
+        startDelay + timing.FadeOutStartTime,
+        engine::Tweens::Fade(*group, 0.0f, timing.FadeOutDuration).SetEase(timing.FadeOutEase));
     _noThreeLetterNotificationSequence.Insert(
         startDelay + timing.MoveUpStartTime,
         engine::Tweens::LocalMoveY(*noticeRect, rest.y + timing.MoveUpAmount, timing.MoveUpDuration).SetEase(timing.MoveUpCurve));

@@ -10,16 +10,17 @@
 #include "ApplicationScope/Dictionary/WordDefinitionService.h"
 #include "ApplicationScope/Managers/CameraManager.h"
 #include "ApplicationScope/Managers/DailyPuzzleManager.h"
+#include "ApplicationScope/Managers/SoundManager.h"
 #include "ApplicationScope/Managers/TutorialManager.h"
 #include "ApplicationScope/Services/PlayerStatisticsService.h"
 #include "ApplicationScope/Services/WeekendEventService.h"
 #include "ApplicationScope/UI/CoinHolderView.h"
-#include "ApplicationScope/Managers/SoundManager.h"
+#include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupOpenData.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
-#include "Core/UISystem/Services/SafeAreaService.h"
 #include "Core/UISystem/Data/PopupQueueConstants.h"
 #include "Core/UISystem/Managers/UIManager.h"
+#include "Core/UISystem/Services/SafeAreaService.h"
 #include "DataScope/DataScope.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
 #include "GameplayScope/Managers/InGameBoosterManager.h"
@@ -27,7 +28,6 @@
 #include "GameplayScope/Services/ObjectiveService.h"
 #include "GameplayScope/UI/ExtraWordsPopup/ExtraWordsPopupController.h"
 #include "GameplayScope/UI/ExtraWordsPopup/ExtraWordsPopupOpenData.h"
-#include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupOpenData.h"
 #include "GameplayScope/UI/InGameDictionaryPopup/InGameDictionaryPopupOpenData.h"
 #include "GameplayScope/UI/InGamePanel/InGamePanel.h"
 #include "GameplayScope/UI/InGamePanel/InGamePanelOpenData.h"
@@ -102,7 +102,8 @@ void InGamePanelController::Show(const PanelOpenData& openData) {
         if (engine::ui::SpriteRegistry::Has(sprite)) {
             _inGamePanel->SetWeekendEventIndicatorIcon(sprite);
         } else {
-            TavrixLog::WarningLog(fmt::format("Missing weekend event item sprite for item id: {0}", itemId), "InGamePanelController");
+            TavrixLog::WarningLog(fmt::format("Missing weekend event item sprite for item id: {0}", itemId),
+                                  "InGamePanelController");
         }
     }
 }
@@ -165,7 +166,9 @@ int InGamePanelController::GetExtraWordCurrentProgress() const {
 int InGamePanelController::GetExtraWordTotalProgress() const {
     return _extraWordService != nullptr ? _extraWordService->GetTotalProgress() : 0;
 }
-int InGamePanelController::GetExtraWordReward() const { return _extraWordService != nullptr ? _extraWordService->GetReward() : 0; }
+int InGamePanelController::GetExtraWordReward() const {
+    return _extraWordService != nullptr ? _extraWordService->GetReward() : 0;
+}
 
 int InGamePanelController::GetWeekendEventCurrentProgress() const {
     return _weekendEventService != nullptr ? _weekendEventService->DisplayedCollectedCount() : 0;
@@ -228,7 +231,8 @@ int InGamePanelController::GetRewardedBoxReward() const {
     if (iapLogic.IsActive && iapLogic.RewardSteps && !iapLogic.RewardSteps->empty() && data != nullptr &&
         data->IsPlayerPurchaser()) {
         const auto& steps = *iapLogic.RewardSteps;
-        int remaining = _playerStatisticsService != nullptr ? _playerStatisticsService->GetRewardedBoxWatchCountAfterPurchase() : 0;
+        int remaining =
+            _playerStatisticsService != nullptr ? _playerStatisticsService->GetRewardedBoxWatchCountAfterPurchase() : 0;
         const RewardedBoxRewardStepData* chosen = &steps.back();
         for (size_t i = 0; i + 1 < steps.size(); ++i) {
             if (remaining < steps[i].AdAmount) {
@@ -314,7 +318,8 @@ void InGamePanelController::ShowExtraWordsPopup() {
         openData->CurrentProgress = GetExtraWordCurrentProgress();
         openData->TotalProgress = GetExtraWordTotalProgress();
         openData->Reward = GetExtraWordReward();
-        _uiManager->AddPopupQueue(ExtraWordsPopupController::VIEW_NAME, std::move(openData), PopupQueueConstants::DEFAULT_POPUP_PRIORITY);
+        _uiManager->AddPopupQueue(ExtraWordsPopupController::VIEW_NAME, std::move(openData),
+                                  PopupQueueConstants::DEFAULT_POPUP_PRIORITY);
     };
     if (_tutorialManager != nullptr && _tutorialManager->IsExtraWordTutorialActive()) {
         _tutorialManager->CompleteExtraWordTutorialInteraction(open);
@@ -403,7 +408,8 @@ void InGamePanelController::RefreshWeekendEventIndicatorView(bool isInstant) {
     if (_inGamePanel == nullptr) return;
     const bool isVisible = ShouldShowWeekendEventIndicator();
     _inGamePanel->SetWeekendEventIndicatorVisible(isVisible);
-    _inGamePanel->UpdateWeekendEventProgress(GetWeekendEventCurrentProgress(), GetWeekendEventTotalProgress(), !isVisible || isInstant);
+    _inGamePanel->UpdateWeekendEventProgress(GetWeekendEventCurrentProgress(), GetWeekendEventTotalProgress(),
+                                             !isVisible || isInstant);
 }
 
 engine::Transform* InGamePanelController::GetWeekendEventIndicatorTransform() const {

@@ -34,7 +34,8 @@ void ReadCurve(const nlohmann::json& json, const char* key, engine::AnimationCur
 
 }  // namespace
 
-std::optional<NoThreeLetterNotificationAnimationData> NoThreeLetterNotificationAnimationData::FromJson(const nlohmann::json& json) {
+std::optional<NoThreeLetterNotificationAnimationData> NoThreeLetterNotificationAnimationData::FromJson(
+    const nlohmann::json& json) {
     if (!json.is_object()) {
         TavrixLog::ErrorLog("The notice animation data is not an object.", LOG_TAG);
         return std::nullopt;
@@ -66,7 +67,9 @@ NoThreeLetterNotificationAnimationData NoThreeLetterNotificationAnimationData::L
     const std::optional<nlohmann::json> json = DataAssets::LoadJson(RESOURCE_PATH);
     std::optional<NoThreeLetterNotificationAnimationData> data = json ? FromJson(*json) : std::nullopt;
     if (data) return *data;
-    if (!json) TavrixLog::ErrorLog("The notice animation data is missing or unreadable; using the defaults.", LOG_TAG);
-    else TavrixLog::ErrorLog("Using the default notice animation data.", LOG_TAG);
+    if (!json)
+        TavrixLog::ErrorLog("The notice animation data is missing or unreadable; using the defaults.", LOG_TAG);
+    else
+        TavrixLog::ErrorLog("Using the default notice animation data.", LOG_TAG);
     return {};
 }

@@ -39,26 +39,31 @@ engine::GameObject& InGameSettingsPopup::BuildTemplate(engine::GameObject* paren
     engine::ui::RectTransform& header = UIBuilder::CreateRect("Header", base, {0.5f, 1.0f}, {0.0f, -90.0f}, {700.0f, 110.0f});
     popup._headerText = &WidgetBuilder::AddLabel(header.GetGameObject(), 80.0f, UIBuilder::POPUP_TEXT_COLOR);
     popup._hideButton = &WidgetBuilder::CreateButton("HideButton", base, {1.0f, 1.0f}, {-70.0f, -70.0f}, {100.0f, 100.0f},
-                                                 UIBuilder::CLOSE_BUTTON_COLOR, "X", 56.0f);
+                                                     UIBuilder::CLOSE_BUTTON_COLOR, "X", 56.0f);
     for (int i = 0; i < 3; ++i) {
         const float y = 290.0f - 170.0f * static_cast<float>(i);
-        engine::ui::RectTransform& label = UIBuilder::CreateRect("ToggleLabel", base, {0.5f, 0.5f}, {-160.0f, y}, {460.0f, 100.0f});
-        popup._toggleLabels[static_cast<size_t>(i)] = &WidgetBuilder::AddLabel(label.GetGameObject(), 64.0f, UIBuilder::POPUP_TEXT_COLOR);
-        VorelButton& toggle = WidgetBuilder::CreateButton("Toggle", base, {0.5f, 0.5f}, {250.0f, y}, {200.0f, 96.0f}, TOGGLE_ON_COLOR);
-        engine::ui::RectTransform& knob = UIBuilder::CreateRect("Knob", toggle.GetGameObject(), {0.5f, 0.5f}, {50.0f, 0.0f}, {80.0f, 80.0f});
+        engine::ui::RectTransform& label =
+            UIBuilder::CreateRect("ToggleLabel", base, {0.5f, 0.5f}, {-160.0f, y}, {460.0f, 100.0f});
+        popup._toggleLabels[static_cast<size_t>(i)] =
+            &WidgetBuilder::AddLabel(label.GetGameObject(), 64.0f, UIBuilder::POPUP_TEXT_COLOR);
+        VorelButton& toggle =
+            WidgetBuilder::CreateButton("Toggle", base, {0.5f, 0.5f}, {250.0f, y}, {200.0f, 96.0f}, TOGGLE_ON_COLOR);
+        engine::ui::RectTransform& knob =
+            UIBuilder::CreateRect("Knob", toggle.GetGameObject(), {0.5f, 0.5f}, {50.0f, 0.0f}, {80.0f, 80.0f});
         UIBuilder::AddImage(knob.GetGameObject(), UIBuilder::CIRCLE_SPRITE, Color::White());
         popup._toggleButtons[static_cast<size_t>(i)] = &toggle;
         popup._toggleKnobs[static_cast<size_t>(i)] = &knob.GetGameObject();
     }
     VorelButton& home = WidgetBuilder::CreateButton("BackToMenuButton", base, {0.5f, 0.0f}, {0.0f, 330.0f}, {620.0f, 130.0f},
-                                                UIBuilder::SECONDARY_BUTTON_COLOR);
+                                                    UIBuilder::SECONDARY_BUTTON_COLOR);
     popup._backToMenuText = &WidgetBuilder::AddLabel(home.GetGameObject(), 60.0f);
     popup._backToMenuButton = &home;
     VorelButton& support = WidgetBuilder::CreateButton("SupportButton", base, {0.5f, 0.0f}, {0.0f, 170.0f}, {620.0f, 120.0f},
-                                                   UIBuilder::PRIMARY_BUTTON_COLOR);
+                                                       UIBuilder::PRIMARY_BUTTON_COLOR);
     popup._helpSupportText = &WidgetBuilder::AddLabel(support.GetGameObject(), 56.0f);
     popup._supportButton = &support;
-    engine::ui::RectTransform& version = UIBuilder::CreateRect("BuildVersion", base, {0.5f, 0.0f}, {0.0f, 60.0f}, {500.0f, 60.0f});
+    engine::ui::RectTransform& version =
+        UIBuilder::CreateRect("BuildVersion", base, {0.5f, 0.0f}, {0.0f, 60.0f}, {500.0f, 60.0f});
     popup._buildVersionText = &WidgetBuilder::AddLabel(version.GetGameObject(), 36.0f, UIBuilder::POPUP_TEXT_COLOR);
     return *root;
 }
@@ -115,7 +120,8 @@ void InGameSettingsPopup::OnShown(const PopupOpenData* openData) {
     if (VorelText* support = _helpSupportText.Get()) support->SetText(LocalizationSystem::Localize("id_help_center"));
     if (VorelText* version = _buildVersionText.Get()) version->SetText("v" + engine::Application::Version());
     for (int i = 0; i < 3; ++i) {
-        if (VorelText* label = _toggleLabels[static_cast<size_t>(i)].Get()) label->SetText(LocalizationSystem::Localize(SETTING_LABEL_KEYS[i]));
+        if (VorelText* label = _toggleLabels[static_cast<size_t>(i)].Get())
+            label->SetText(LocalizationSystem::Localize(SETTING_LABEL_KEYS[i]));
         RefreshToggle(i);
     }
 }
@@ -131,10 +137,12 @@ void InGameSettingsPopup::OnHide() {
 void InGameSettingsPopup::RefreshToggle(int index) {
     const bool isOn = IsToggleOn(index);
     if (VorelButton* toggle = _toggleButtons[static_cast<size_t>(index)].Get()) {
-        if (auto* image = toggle->GetGameObject().GetComponent<engine::ui::Image>()) image->SetColor(isOn ? TOGGLE_ON_COLOR : TOGGLE_OFF_COLOR);
+        if (auto* image = toggle->GetGameObject().GetComponent<engine::ui::Image>())
+            image->SetColor(isOn ? TOGGLE_ON_COLOR : TOGGLE_OFF_COLOR);
     }
     if (engine::GameObject* knob = _toggleKnobs[static_cast<size_t>(index)].Get()) {
-        if (auto* rect = dynamic_cast<engine::ui::RectTransform*>(&knob->GetTransform())) rect->SetAnchoredPositionX(isOn ? 50.0f : -50.0f);
+        if (auto* rect = dynamic_cast<engine::ui::RectTransform*>(&knob->GetTransform()))
+            rect->SetAnchoredPositionX(isOn ? 50.0f : -50.0f);
     }
 }
 

@@ -14,7 +14,10 @@
 #include "DataScope/PlayerConfigKeyConstants.h"
 
 void InGameSettingsPopupController::DeclareMembers(InjectionMembers& members) {
-    members.Of<InGameSettingsPopupController, BasePopupController>().Inject(_soundManager).Inject(_musicManager).InjectOptional(_sceneOpener);
+    members.Of<InGameSettingsPopupController, BasePopupController>()
+        .Inject(_soundManager)
+        .Inject(_musicManager)
+        .InjectOptional(_sceneOpener);
 }
 
 void InGameSettingsPopupController::ToggleSetting(int settingsButtonIndex, bool isOn) {
@@ -34,7 +37,8 @@ bool InGameSettingsPopupController::IsSettingEnabled(int settingsButtonIndex) co
 void InGameSettingsPopupController::OnBackToMenuButtonClicked() {
     ISceneOpener* opener = _sceneOpener;
     Hide(nullptr, [opener] {
-        if (opener != nullptr) opener->OpenScene(SceneType::MainMenu, std::make_shared<MainMenuTransferData>(false, BACK_TO_MENU_SOURCE));
+        if (opener != nullptr)
+            opener->OpenScene(SceneType::MainMenu, std::make_shared<MainMenuTransferData>(false, BACK_TO_MENU_SOURCE));
     });
 }
 

@@ -30,14 +30,18 @@ engine::GameObject& InterstitialRewardPopup::BuildTemplate(engine::GameObject* p
     popup.SetTransformBase(&box);
     engine::ui::RectTransform& thanks = UIBuilder::CreateRect("Thanks", base, {0.5f, 1.0f}, {0.0f, -100.0f}, {800.0f, 110.0f});
     popup._thanksText = &WidgetBuilder::AddLabel(thanks.GetGameObject(), 80.0f, UIBuilder::POPUP_TEXT_COLOR);
-    engine::ui::RectTransform& description = UIBuilder::CreateRect("Description", base, {0.5f, 1.0f}, {0.0f, -230.0f}, {780.0f, 120.0f});
+    engine::ui::RectTransform& description =
+        UIBuilder::CreateRect("Description", base, {0.5f, 1.0f}, {0.0f, -230.0f}, {780.0f, 120.0f});
     popup._thanksDescriptionText = &WidgetBuilder::AddLabel(description.GetGameObject(), 48.0f, UIBuilder::POPUP_TEXT_COLOR);
-    engine::ui::RectTransform& content = UIBuilder::CreateRect("RewardContent", base, {0.5f, 0.0f}, {0.0f, 200.0f}, {500.0f, 200.0f});
+    engine::ui::RectTransform& content =
+        UIBuilder::CreateRect("RewardContent", base, {0.5f, 0.0f}, {0.0f, 200.0f}, {500.0f, 200.0f});
     popup._rewardContent = &content.GetGameObject();
-    engine::ui::RectTransform& coin = UIBuilder::CreateRect("RewardImage", content.GetGameObject(), {0.5f, 0.5f}, {-90.0f, 0.0f}, {160.0f, 160.0f});
+    engine::ui::RectTransform& coin =
+        UIBuilder::CreateRect("RewardImage", content.GetGameObject(), {0.5f, 0.5f}, {-90.0f, 0.0f}, {160.0f, 160.0f});
     UIBuilder::AddImage(coin.GetGameObject(), UIBuilder::COIN_SPRITE, engine::ui::Color::White());
     popup._rewardImage = &coin.GetGameObject();
-    engine::ui::RectTransform& amount = UIBuilder::CreateRect("RewardAmount", content.GetGameObject(), {0.5f, 0.5f}, {90.0f, 0.0f}, {200.0f, 120.0f});
+    engine::ui::RectTransform& amount =
+        UIBuilder::CreateRect("RewardAmount", content.GetGameObject(), {0.5f, 0.5f}, {90.0f, 0.0f}, {200.0f, 120.0f});
     popup._progressRewardText = &WidgetBuilder::AddLabel(amount.GetGameObject(), 90.0f, UIBuilder::POPUP_TEXT_COLOR);
     return *root;
 }
@@ -65,7 +69,8 @@ void InterstitialRewardPopup::OnShown(const PopupOpenData* openData) {
     }
     if (VorelText* amount = _progressRewardText.Get()) amount->SetText(std::to_string(data->RewardAmount));
     if (VorelText* thanks = _thanksText.Get()) thanks->SetText(LocalizationSystem::Localize("id_ad_thanks"));
-    if (VorelText* description = _thanksDescriptionText.Get()) description->SetText(LocalizationSystem::Localize("id_ad_thanks_description"));
+    if (VorelText* description = _thanksDescriptionText.Get())
+        description->SetText(LocalizationSystem::Localize("id_ad_thanks_description"));
     if (engine::GameObject* content = _rewardContent.Get()) content->SetActive(true);
 }
 

@@ -78,7 +78,8 @@ bool RectSpan(const engine::ui::RectTransform& space, const engine::GameObject* 
 
 }  // namespace
 
-PlayAreaBands PlayAreaBands::Measure(const engine::ui::RectTransform& space, const engine::ui::Camera* worldCamera, unsigned parts) {
+PlayAreaBands PlayAreaBands::Measure(const engine::ui::RectTransform& space, const engine::ui::Camera* worldCamera,
+                                     unsigned parts) {
     PlayAreaBands bands;
     // The screen's own edges: the space may be a small rectangle (an anchor point) of its layer.
     const engine::Rect rect = space.GetRect();
@@ -86,7 +87,8 @@ PlayAreaBands PlayAreaBands::Measure(const engine::ui::RectTransform& space, con
     bands._top = rect.y + rect.height;
     float screenBottom = 0.0f;
     float screenTop = 0.0f;
-    if (LocalY(space, {0.0f, 0.0f}, screenBottom) && LocalY(space, {0.0f, static_cast<float>(engine::Screen::Height())}, screenTop)) {
+    if (LocalY(space, {0.0f, 0.0f}, screenBottom) &&
+        LocalY(space, {0.0f, static_cast<float>(engine::Screen::Height())}, screenTop)) {
         bands._bottom = std::min(screenBottom, screenTop);
         bands._top = std::max(screenBottom, screenTop);
     }
@@ -94,21 +96,29 @@ PlayAreaBands PlayAreaBands::Measure(const engine::ui::RectTransform& space, con
     float high = 0.0f;
     if ((parts & TopBar) != 0u && RectSpan(space, engine::GameObject::Find("TopPanel"), low, high)) bands.Keep(low, high);
     if ((parts & BottomBar) != 0u && RectSpan(space, engine::GameObject::Find("BottomPanel"), low, high)) bands.Keep(low, high);
-    if ((parts & Rows) != 0u && RendererSpan(space, worldCamera, engine::GameObject::Find(TargetWordBoardService::TARGET_WORDS_CONTEXT_NAME), low, high)) {
+    if ((parts & Rows) != 0u &&
+        RendererSpan(space, worldCamera, engine::GameObject::Find(TargetWordBoardService::TARGET_WORDS_CONTEXT_NAME), low,
+                     high)) {
         bands.Keep(low, high);
     }
-    if ((parts & Board) != 0u && RendererSpan(space, worldCamera, engine::GameObject::Find(GridManager::GRID_OBJECT_NAME), low, high)) {
+    if ((parts & Board) != 0u &&
+        RendererSpan(space, worldCamera, engine::GameObject::Find(GridManager::GRID_OBJECT_NAME), low, high)) {
         bands.Keep(low, high);
     }
     if ((parts & Preview) != 0u) {
         // The preview shows above the board while a word is dragged: its whole band is kept,
         // shown or not.
-        if (const engine::GameObject* preview = engine::GameObject::Find("WordPreview"); preview != nullptr && worldCamera != nullptr) {
+        if (const engine::GameObject* preview = engine::GameObject::Find("WordPreview");
+            preview != nullptr && worldCamera != nullptr) {
             const engine::Vector3 centre = preview->GetTransform().Position();
             float a = 0.0f;
             float b = 0.0f;
-            if (LocalY(space, RectTransformUtility::WorldToScreenPoint(worldCamera, {centre.x, centre.y - PREVIEW_HALF_HEIGHT, 0.0f}), a) &&
-                LocalY(space, RectTransformUtility::WorldToScreenPoint(worldCamera, {centre.x, centre.y + PREVIEW_HALF_HEIGHT, 0.0f}), b)) {
+            if (LocalY(space,
+                       RectTransformUtility::WorldToScreenPoint(worldCamera, {centre.x, centre.y - PREVIEW_HALF_HEIGHT, 0.0f}),
+                       a) &&
+                LocalY(space,
+                       RectTransformUtility::WorldToScreenPoint(worldCamera, {centre.x, centre.y + PREVIEW_HALF_HEIGHT, 0.0f}),
+                       b)) {
                 bands.Keep(std::min(a, b), std::max(a, b));
             }
         }
@@ -126,7 +136,8 @@ bool PlayAreaBands::Fit(const engine::ui::RectTransform& space, const engine::ui
     if (bands.TryPlace(preferredY, height, margin, y)) return true;
     // A short screen or a tall board: the level's title and coins give way before a tile does,
     // then the bottom bar.
-    if ((parts & TopBar) != 0u && Measure(space, worldCamera, parts & ~TopBar).TryPlace(preferredY, height, margin, y)) return true;
+    if ((parts & TopBar) != 0u && Measure(space, worldCamera, parts & ~TopBar).TryPlace(preferredY, height, margin, y))
+        return true;
     if ((parts & Bars) == 0u) return false;
     return Measure(space, worldCamera, parts & ~Bars).TryPlace(preferredY, height, margin, y);
 }

@@ -30,7 +30,7 @@ constexpr const char* VIEW_NAME = "SagaJourneyWinFullScreenPopup";
 constexpr float RIBBON_Y = 560.0f;
 constexpr float EARTH_Y = -40.0f;
 constexpr float EARTH_SIZE = 560.0f;
-constexpr float CONFETTI_Y = 120.0f;  // low enough that no piece rises to the praise
+constexpr float CONFETTI_Y = 120.0f;           // low enough that no piece rises to the praise
 constexpr float EARTH_ENTRANCE_LENGTH = 3.0f;  // one slow sway, looped
 constexpr float EARTH_EXIT_LENGTH = 0.9f;
 
@@ -39,7 +39,8 @@ constexpr Color LAND_COLOR = Color::FromBytes(96, 190, 110);
 constexpr Color HIGHLIGHT_COLOR = Color::FromBytes(255, 255, 255, 70);
 constexpr Color LEAF_COLOR = Color::FromBytes(80, 168, 86);
 constexpr Color LEAF_LIGHT_COLOR = Color::FromBytes(132, 206, 112);
-constexpr Color CONFETTI_COLORS[] = {Color::FromBytes(255, 200, 60), Color::FromBytes(240, 90, 140), Color::FromBytes(80, 170, 240)};
+constexpr Color CONFETTI_COLORS[] = {Color::FromBytes(255, 200, 60), Color::FromBytes(240, 90, 140),
+                                     Color::FromBytes(80, 170, 240)};
 
 engine::ui::Text* MainTextOf(const engine::WeakRef<VorelText>& text) {
     const VorelText* label = text.Get();
@@ -69,7 +70,9 @@ engine::GameObject& CreateConfetti(engine::GameObject& parent, const char* name,
     engine::GameObject& emitter = rect.GetGameObject();
     int index = 0;
     for (Color color : CONFETTI_COLORS) {
-        engine::GameObject& holder = index == 0 ? emitter : UIBuilder::CreateRect("Colour", emitter, {0.5f, 0.5f}, {0.0f, 0.0f}, {10.0f, 10.0f}).GetGameObject();
+        engine::GameObject& holder =
+            index == 0 ? emitter
+                       : UIBuilder::CreateRect("Colour", emitter, {0.5f, 0.5f}, {0.0f, 0.0f}, {10.0f, 10.0f}).GetGameObject();
         auto& particles = holder.AddComponent<engine::ui::ParticleSystem>();
         particles.SetPlayOnAwake(false);
         particles.SetLoop(false);
@@ -118,12 +121,14 @@ engine::GameObject& SagaJourneyWinFullScreenPopup::BuildTemplate(engine::GameObj
     RectTransform& earthGroup = UIBuilder::CreateRect("EarthGroup", root, {0.5f, 0.5f}, {0.0f, 0.0f}, {EARTH_SIZE, EARTH_SIZE});
     popup._leafsLeftObject = &CreateLeaves(earthGroup.GetGameObject(), "LeafsLeft", -250.0f, -1.0f);
     popup._leafsRightObject = &CreateLeaves(earthGroup.GetGameObject(), "LeafsRight", 250.0f, 1.0f);
-    RectTransform& earth = UIBuilder::CreateRect("Earth", earthGroup.GetGameObject(), {0.5f, 0.5f}, {0.0f, EARTH_Y}, {EARTH_SIZE, EARTH_SIZE});
+    RectTransform& earth =
+        UIBuilder::CreateRect("Earth", earthGroup.GetGameObject(), {0.5f, 0.5f}, {0.0f, EARTH_Y}, {EARTH_SIZE, EARTH_SIZE});
     UIBuilder::AddImage(earth.GetGameObject(), UIBuilder::CIRCLE_SPRITE, OCEAN_COLOR);
     AddBlob(earth.GetGameObject(), "LandNorth", {-90.0f, 120.0f}, {230.0f, 170.0f}, LAND_COLOR);
     AddBlob(earth.GetGameObject(), "LandEast", {130.0f, -20.0f}, {170.0f, 240.0f}, LAND_COLOR);
     AddBlob(earth.GetGameObject(), "LandSouth", {-70.0f, -150.0f}, {200.0f, 130.0f}, LAND_COLOR);
-    AddBlob(earth.GetGameObject(), "Highlight", {-120.0f, 150.0f}, {140.0f, 90.0f}, HIGHLIGHT_COLOR, UIBuilder::CIRCLE_SPRITE, 30.0f);
+    AddBlob(earth.GetGameObject(), "Highlight", {-120.0f, 150.0f}, {140.0f, 90.0f}, HIGHLIGHT_COLOR, UIBuilder::CIRCLE_SPRITE,
+            30.0f);
     popup._earthImageTransform = &earth.GetGameObject();
 
     auto& animator = earthGroup.GetGameObject().AddComponent<engine::ui::Animator>();
@@ -166,7 +171,8 @@ engine::GameObject& SagaJourneyWinFullScreenPopup::BuildTemplate(engine::GameObj
     RibbonView& ribbon = RibbonView::Create(root, 1040.0f, 230.0f);
     ribbon.SetColor(RibbonColor::Red);
     ribbon.ApplyColor();
-    if (auto* ribbonRect = dynamic_cast<RectTransform*>(&ribbon.GetTransform())) ribbonRect->SetAnchoredPosition({0.0f, RIBBON_Y});
+    if (auto* ribbonRect = dynamic_cast<RectTransform*>(&ribbon.GetTransform()))
+        ribbonRect->SetAnchoredPosition({0.0f, RIBBON_Y});
     popup._ribbonView = &ribbon;
     RectTransform& text = UIBuilder::CreateRect("WinText", root, {0.5f, 0.5f}, {0.0f, RIBBON_Y + 10.0f}, {860.0f, 150.0f});
     popup._winText = &WidgetBuilder::AddLabel(text.GetGameObject(), 110.0f);
@@ -228,8 +234,8 @@ void SagaJourneyWinFullScreenPopup::StartShowAnimation() {
     }
     const float iconTime = TEXT_FADE_DELAY + TEXT_FADE_DURATION + ICON_DELAY_AFTER_TEXT + ICON_SECOND_DELAY;
     if (earth != nullptr) {
-        _showHideSequence.Insert(iconTime,
-                                 engine::Tweens::Scale(*earth, _winIcon2OriginalScale, ICON_SCALE_DURATION).SetEase(ICON_SCALE_EASE));
+        _showHideSequence.Insert(
+            iconTime, engine::Tweens::Scale(*earth, _winIcon2OriginalScale, ICON_SCALE_DURATION).SetEase(ICON_SCALE_EASE));
     }
     _showHideSequence.InsertCallback(iconTime + ICON_SCALE_DURATION + HOLD_DURATION, [this] { OnShowAnimationCompleted(); });
     _showHideSequence.SetLink(GetGameObject());
@@ -266,7 +272,8 @@ void SagaJourneyWinFullScreenPopup::PlayScreenOpenEffect() {
 
 void SagaJourneyWinFullScreenPopup::AlignConfettiToPhysicalScreenEdges() {
     if (engine::Transform* left = GetConfettiLeftTransform()) AlignToPhysicalScreenEdgeX(*left, 0.0f);
-    if (engine::Transform* right = GetConfettiRightTransform()) AlignToPhysicalScreenEdgeX(*right, static_cast<float>(engine::Screen::Width()));
+    if (engine::Transform* right = GetConfettiRightTransform())
+        AlignToPhysicalScreenEdgeX(*right, static_cast<float>(engine::Screen::Width()));
 }
 
 void SagaJourneyWinFullScreenPopup::AlignToPhysicalScreenEdgeX(engine::Transform& transform, float screenX) {
@@ -294,7 +301,8 @@ void SagaJourneyWinFullScreenPopup::StartHideAnimation() {
     const float fadeStart = RIBBON_ANIMATION_DURATION - POPUP_FADE_OUT_LEAD;
     _showHideSequence.InsertCallback(fadeStart, [this] { OnPopupFadeOutStarted(); });
     if (engine::ui::CanvasGroup* group = _popupCanvasGroup.Get()) {
-        _showHideSequence.Insert(fadeStart, engine::Tweens::Fade(*group, 0.0f, POPUP_FADE_OUT_DURATION).SetEase(POPUP_FADE_OUT_EASE));
+        _showHideSequence.Insert(fadeStart,
+                                 engine::Tweens::Fade(*group, 0.0f, POPUP_FADE_OUT_DURATION).SetEase(POPUP_FADE_OUT_EASE));
     }
     _showHideSequence.OnComplete([this] {
         // The finished exit is forgotten before the hide restores the view.
@@ -306,7 +314,8 @@ void SagaJourneyWinFullScreenPopup::StartHideAnimation() {
 
 void SagaJourneyWinFullScreenPopup::PlayRibbonAndEarthExit() {
     if (RibbonView* ribbon = _ribbonView.Get()) ribbon->PlayDisappear();
-    if (engine::ui::Animator* animator = _winAnimator.Get()) animator->Play(EARTH_EXIT_STATE_NAME, EARTH_BASE_ANIMATOR_LAYER, 0.0f);
+    if (engine::ui::Animator* animator = _winAnimator.Get())
+        animator->Play(EARTH_EXIT_STATE_NAME, EARTH_BASE_ANIMATOR_LAYER, 0.0f);
 }
 
 void SagaJourneyWinFullScreenPopup::OnShowAnimationCompleted() {

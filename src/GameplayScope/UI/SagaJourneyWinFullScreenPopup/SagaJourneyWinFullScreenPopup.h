@@ -1,15 +1,15 @@
 #pragma once
-#include "ApplicationScope/UI/Ribbon/RibbonView.h"
-#include "engine/ui/Animator.h"
-#include "engine/ui/Camera.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/ParticleSystem.h"
 #include <string>
 
+#include "ApplicationScope/UI/Ribbon/RibbonView.h"
 #include "Core/UISystem/FullScreenPopup/BaseFullScreenPopup.h"
 #include "engine/scene/Vector3.h"
 #include "engine/scene/WeakRef.h"
 #include "engine/tween/Easing.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ParticleSystem.h"
 
 class RibbonView;
 class SagaJourneyWinFullScreenPopupController;

@@ -30,7 +30,8 @@ void SagaJourneyWinFullScreenPopupController::Show(std::shared_ptr<IQueueableOpe
         _sagaJourneyWinPopup->SetScreenCamera(_cameraManager != nullptr ? _cameraManager->GetMainCamera() : nullptr);
     }
     BaseFullScreenPopupController::Show(std::move(openData));
-    if (_uiManager != nullptr) _uiManager->ActivateOverlay(true, nullptr, nullptr, 0.0f, OVERLAY_OPACITY, SoundType::Undefined, false);
+    if (_uiManager != nullptr)
+        _uiManager->ActivateOverlay(true, nullptr, nullptr, 0.0f, OVERLAY_OPACITY, SoundType::Undefined, false);
 }
 
 void SagaJourneyWinFullScreenPopupController::HideWithFade(std::function<void()> onCompleted) {

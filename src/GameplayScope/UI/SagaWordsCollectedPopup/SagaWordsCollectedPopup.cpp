@@ -41,7 +41,8 @@ void SagaWordsCollectedPopup::RegisterTemplate() {
 engine::GameObject& SagaWordsCollectedPopup::BuildTemplate(engine::GameObject* parent) {
     engine::GameObject* root = nullptr;
     constexpr float initialBodyHeight = 700.0f;
-    RectTransform& main = UIBuilder::CreatePopupRoot(VIEW_NAME, parent, {BOX_WIDTH, initialBodyHeight + HEADER_BAND + BOX_BOTTOM_MARGIN}, root);
+    RectTransform& main =
+        UIBuilder::CreatePopupRoot(VIEW_NAME, parent, {BOX_WIDTH, initialBodyHeight + HEADER_BAND + BOX_BOTTOM_MARGIN}, root);
     engine::GameObject& box = main.GetGameObject();
     auto& popup = root->AddComponent<SagaWordsCollectedPopup>();
     popup.SetTransformBase(&main);
@@ -50,7 +51,7 @@ engine::GameObject& SagaWordsCollectedPopup::BuildTemplate(engine::GameObject* p
     RectTransform& header = UIBuilder::CreateRect("Header", box, {0.5f, 1.0f}, {0.0f, -95.0f}, {720.0f, 110.0f});
     popup._headerText = &WidgetBuilder::AddLabel(header.GetGameObject(), 72.0f, UIBuilder::POPUP_TEXT_COLOR);
     popup._hideButton = &WidgetBuilder::CreateButton("HideButton", box, {1.0f, 1.0f}, {-70.0f, -70.0f}, {100.0f, 100.0f},
-                                                 UIBuilder::CLOSE_BUTTON_COLOR, "X", 56.0f);
+                                                     UIBuilder::CLOSE_BUTTON_COLOR, "X", 56.0f);
 
     // The body keeps fixed margins to the box, and the viewport to the body, so a change of the
     // box's height reaches both one to one.
@@ -201,14 +202,16 @@ void SagaWordsCollectedPopup::DecreaseInputLock() {
 // ---- queries ----
 
 int SagaWordsCollectedPopup::GetVisibleSectionCount() const {
-    return static_cast<int>(std::count_if(_sectionViews.begin(), _sectionViews.end(), [](const engine::WeakRef<SagaWordsCollectedSection>& s) {
-        const SagaWordsCollectedSection* section = s.Get();
-        return section != nullptr && section->GetGameObject().ActiveSelf();
-    }));
+    return static_cast<int>(
+        std::count_if(_sectionViews.begin(), _sectionViews.end(), [](const engine::WeakRef<SagaWordsCollectedSection>& s) {
+            const SagaWordsCollectedSection* section = s.Get();
+            return section != nullptr && section->GetGameObject().ActiveSelf();
+        }));
 }
 
 SagaWordsCollectedSection* SagaWordsCollectedPopup::GetSectionView(int index) const {
-    return index >= 0 && index < static_cast<int>(_sectionViews.size()) ? _sectionViews[static_cast<size_t>(index)].Get() : nullptr;
+    return index >= 0 && index < static_cast<int>(_sectionViews.size()) ? _sectionViews[static_cast<size_t>(index)].Get()
+                                                                        : nullptr;
 }
 
 float SagaWordsCollectedPopup::GetPopupHeight() const {

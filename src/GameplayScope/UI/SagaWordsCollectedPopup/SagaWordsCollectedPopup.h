@@ -1,13 +1,13 @@
 #pragma once
-#include "ApplicationScope/UI/VorelButton.h"
-#include "GameplayScope/UI/SagaWordsCollectedPopup/SagaWordsCollectedSection.h"
-#include "engine/ui/ScrollRect.h"
 #include <vector>
 
+#include "ApplicationScope/UI/VorelButton.h"
 #include "Core/ScopeSystem/VorelLock.h"
 #include "Core/UISystem/Popup/BasePopup.h"
+#include "GameplayScope/UI/SagaWordsCollectedPopup/SagaWordsCollectedSection.h"
 #include "GameplayScope/UI/SagaWordsCollectedPopup/SagaWordsCollectedSectionEntry.h"
 #include "engine/scene/WeakRef.h"
+#include "engine/ui/ScrollRect.h"
 
 class SagaWordsCollectedPopupController;
 class SagaWordsCollectedSection;
@@ -47,7 +47,7 @@ public:
     int GetVisibleSectionCount() const;
     int GetSectionViewCount() const { return static_cast<int>(_sectionViews.size()); }
     SagaWordsCollectedSection* GetSectionView(int index) const;
-    float GetPopupHeight() const;   // the body's height, within the limits
+    float GetPopupHeight() const;  // the body's height, within the limits
     float GetContentHeight() const;
     float GetViewportHeight() const;
     engine::ui::ScrollRect* GetScrollRect() const { return _scrollRect.Get(); }

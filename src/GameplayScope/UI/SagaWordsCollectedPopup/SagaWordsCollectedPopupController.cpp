@@ -46,9 +46,8 @@ const std::vector<SagaWordsCollectedSectionEntry>& SagaWordsCollectedPopupContro
     _sectionEntries.clear();
     for (const std::u16string& word : _words) {
         if (word.empty() || IsBlank(word)) continue;
-        auto entry = std::find_if(_sectionEntries.begin(), _sectionEntries.end(), [&](const SagaWordsCollectedSectionEntry& e) {
-            return e.Words.front().size() == word.size();
-        });
+        auto entry = std::find_if(_sectionEntries.begin(), _sectionEntries.end(),
+                                  [&](const SagaWordsCollectedSectionEntry& e) { return e.Words.front().size() == word.size(); });
         if (entry == _sectionEntries.end()) {
             _sectionEntries.emplace_back();
             entry = std::prev(_sectionEntries.end());

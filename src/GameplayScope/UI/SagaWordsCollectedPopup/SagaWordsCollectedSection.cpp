@@ -25,8 +25,8 @@ constexpr Color HEADER_COLOR = Color::FromBytes(255, 176, 46);
 constexpr Color SEPARATOR_COLOR = Color::FromBytes(236, 224, 204);
 
 VorelButton& CreateWord(engine::GameObject& grid) {
-    return WidgetBuilder::CreateButton("Word", grid, {0.0f, 1.0f}, {0.0f, 0.0f}, {100.0f, SagaWordsCollectedSection::CELL_HEIGHT}, WORD_COLOR,
-                                   " ", WORD_FONT_SIZE);
+    return WidgetBuilder::CreateButton("Word", grid, {0.0f, 1.0f}, {0.0f, 0.0f}, {100.0f, SagaWordsCollectedSection::CELL_HEIGHT},
+                                       WORD_COLOR, " ", WORD_FONT_SIZE);
 }
 
 void SetWidth(RectTransform& rect, float width) { rect.SetSizeDelta({width, rect.SizeDelta().y}); }
@@ -51,7 +51,8 @@ SagaWordsCollectedSection& SagaWordsCollectedSection::CreateInstance(engine::Gam
     section._headerText = &headerText;
     section._headerRectTransform = &header;
 
-    RectTransform& gridRect = UIBuilder::CreateRect("WordGrid", root, {0.5f, 1.0f}, {0.0f, -HEADER_BLOCK_HEIGHT}, {GRID_WIDTH, CELL_HEIGHT});
+    RectTransform& gridRect =
+        UIBuilder::CreateRect("WordGrid", root, {0.5f, 1.0f}, {0.0f, -HEADER_BLOCK_HEIGHT}, {GRID_WIDTH, CELL_HEIGHT});
     gridRect.SetPivot({0.5f, 1.0f});
     gridRect.SetAnchoredPosition({0.0f, -HEADER_BLOCK_HEIGHT});
     auto& grid = gridRect.GetGameObject().AddComponent<engine::ui::GridLayoutGroup>();
@@ -85,7 +86,8 @@ void SagaWordsCollectedSection::Bind(const SagaWordsCollectedSectionEntry& entry
     if (grid == nullptr) return;
     const int columns = std::max(1, entry.ColumnCount);
     grid->SetConstraintCount(columns);
-    grid->SetCellSize({(GRID_WIDTH - GRID_SPACING_X * static_cast<float>(columns - 1)) / static_cast<float>(columns), CELL_HEIGHT});
+    grid->SetCellSize(
+        {(GRID_WIDTH - GRID_SPACING_X * static_cast<float>(columns - 1)) / static_cast<float>(columns), CELL_HEIGHT});
     grid->SetSpacing({GRID_SPACING_X, GRID_SPACING_Y});
 
     ClearSpawnedWords();
@@ -100,9 +102,12 @@ void SagaWordsCollectedSection::Bind(const SagaWordsCollectedSectionEntry& entry
         });
     }
     const int rows = (static_cast<int>(entry.Words.size()) + columns - 1) / columns;
-    const float gridHeight = rows > 0 ? static_cast<float>(rows) * CELL_HEIGHT + static_cast<float>(rows - 1) * GRID_SPACING_Y : 0.0f;
-    if (auto* gridRect = dynamic_cast<RectTransform*>(&gridObject.GetTransform())) gridRect->SetSizeDelta({GRID_WIDTH, gridHeight});
-    if (auto* rect = dynamic_cast<RectTransform*>(&GetTransform())) rect->SetSizeDelta({GRID_WIDTH, HEADER_BLOCK_HEIGHT + gridHeight});
+    const float gridHeight =
+        rows > 0 ? static_cast<float>(rows) * CELL_HEIGHT + static_cast<float>(rows - 1) * GRID_SPACING_Y : 0.0f;
+    if (auto* gridRect = dynamic_cast<RectTransform*>(&gridObject.GetTransform()))
+        gridRect->SetSizeDelta({GRID_WIDTH, gridHeight});
+    if (auto* rect = dynamic_cast<RectTransform*>(&GetTransform()))
+        rect->SetSizeDelta({GRID_WIDTH, HEADER_BLOCK_HEIGHT + gridHeight});
 }
 
 void SagaWordsCollectedSection::ClearSpawnedWords() {

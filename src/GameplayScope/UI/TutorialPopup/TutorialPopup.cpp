@@ -161,7 +161,8 @@ void TutorialPopup::CacheDefaults() {
     }
     if (VorelButton* button = _gotItButton.Get()) {
         _isGotItButtonActiveByDefault = button->GetGameObject().ActiveSelf();
-        if (auto* rect = dynamic_cast<RectTransform*>(&button->GetTransform())) _defaultGotItButtonAnchoredPosition = rect->AnchoredPosition();
+        if (auto* rect = dynamic_cast<RectTransform*>(&button->GetTransform()))
+            _defaultGotItButtonAnchoredPosition = rect->AnchoredPosition();
     }
 }
 
@@ -177,7 +178,8 @@ void TutorialPopup::RestoreDefaults() {
     }
     SetGotItButtonVisible(_isGotItButtonActiveByDefault);
     if (VorelButton* button = _gotItButton.Get()) {
-        if (auto* rect = dynamic_cast<RectTransform*>(&button->GetTransform())) rect->SetAnchoredPosition(_defaultGotItButtonAnchoredPosition);
+        if (auto* rect = dynamic_cast<RectTransform*>(&button->GetTransform()))
+            rect->SetAnchoredPosition(_defaultGotItButtonAnchoredPosition);
     }
 }
 
@@ -207,8 +209,8 @@ std::string TutorialPopup::BuildHighlightedWord(const std::u16string& word) cons
     // Upper case by the rules of the level's language: a Turkish i becomes İ, not I.
     const std::string culture = WordDisplayExtensions::GetWordDisplayCulture();
     const std::string upper = engine::text::Utf16ToUtf8(engine::text::ToUpper(word, culture.substr(0, 2) == "tr" ? "tr" : ""));
-    const engine::ui::Color color = _popupController != nullptr ? _popupController->GetSelectionColor()
-                                                                : engine::ui::Color::FromBytes(255, 168, 40);
+    const engine::ui::Color color =
+        _popupController != nullptr ? _popupController->GetSelectionColor() : engine::ui::Color::FromBytes(255, 168, 40);
     auto channel = [](float value) { return static_cast<unsigned>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); };
     char hex[8];
     std::snprintf(hex, sizeof(hex), "%02X%02X%02X", channel(color.r), channel(color.g), channel(color.b));
@@ -283,8 +285,8 @@ void TutorialPopup::PlacePanelAtStepSpot(const TutorialPopupOpenData& openData) 
     switch (openData.Step) {
         case TutorialPopupStep::ForcedSwipeWord:
             if (openData.IsDailyPuzzleSwipe) {
-                panel->SetAnchoredPosition(
-                    {_descriptionPanelAnchoredPosition.x, _descriptionPanelAnchoredPosition.y + DAILY_PUZZLE_SWIPE_PANEL_Y_OFFSET});
+                panel->SetAnchoredPosition({_descriptionPanelAnchoredPosition.x,
+                                            _descriptionPanelAnchoredPosition.y + DAILY_PUZZLE_SWIPE_PANEL_Y_OFFSET});
                 return;
             }
             if (openData.ForcedWordIndex > 0) {
@@ -323,8 +325,9 @@ void TutorialPopup::PlacePanelAtStepSpot(const TutorialPopupOpenData& openData) 
             engine::Vector2 arrow;
             if (parent != nullptr && _popupController != nullptr &&
                 _popupController->TryGetTutorialArrowLocalPosition(*parent, arrow)) {
-                y = std::min(arrow.y - LEADERBOARD_ICON_DESCRIPTION_MIN_ARROW_GAP - panel->SizeDelta().y * (1.0f - panel->Pivot().y),
-                             LEADERBOARD_ICON_DESCRIPTION_Y);
+                y = std::min(
+                    arrow.y - LEADERBOARD_ICON_DESCRIPTION_MIN_ARROW_GAP - panel->SizeDelta().y * (1.0f - panel->Pivot().y),
+                    LEADERBOARD_ICON_DESCRIPTION_Y);
             }
             panel->SetAnchoredPosition({_descriptionPanelAnchoredPosition.x, y});
             return;

@@ -30,10 +30,10 @@ public:
     static constexpr float LEADERBOARD_ICON_DESCRIPTION_MIN_ARROW_GAP = 300.0f;
     static constexpr float MENU_BUTTON_DESCRIPTION_ARROW_GAP = 120.0f;  // from the arrow's centre to the card's top
     static constexpr float TEXT_MEASURE_HEIGHT = 1000.0f;
-    static constexpr float PANEL_SCREEN_MARGIN = 40.0f;  // each side
-    static constexpr float PANEL_BAND_MARGIN = 16.0f;    // from what the card keeps clear of
-    static constexpr float GOT_IT_TEXT_GAP = 20.0f;       // between the text's last line and the button
-    static constexpr float GOT_IT_BOTTOM_PADDING = 24.0f; // between the button and the panel's edge
+    static constexpr float PANEL_SCREEN_MARGIN = 40.0f;    // each side
+    static constexpr float PANEL_BAND_MARGIN = 16.0f;      // from what the card keeps clear of
+    static constexpr float GOT_IT_TEXT_GAP = 20.0f;        // between the text's last line and the button
+    static constexpr float GOT_IT_BOTTOM_PADDING = 24.0f;  // between the button and the panel's edge
     static constexpr float MAX_HORIZONTAL_GROWTH = 200.0f;
     static constexpr int THREE_LINE_COUNT = 3;
     static constexpr int TARGET_LINE_COUNT = 2;
@@ -81,7 +81,7 @@ private:
     engine::WeakRef<engine::ui::RectTransform> _tutorialTextRectTransform;
     engine::WeakRef<VorelButton> _gotItButton;
     engine::WeakRef<VorelText> _gotItLabel;
-    float _forcedTutorialYOffset = 140.0f;                    // units above the word preview
+    float _forcedTutorialYOffset = 140.0f;  // units above the word preview
     engine::Vector2 _descriptionPanelAnchoredPosition{0.0f, -260.0f};
     engine::Vector2 _defaultGotItButtonAnchoredPosition{0.0f, -70.0f};
 

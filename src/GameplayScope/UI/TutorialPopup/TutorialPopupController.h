@@ -15,7 +15,7 @@ class TutorialPopup;
 namespace engine::ui {
 class Camera;
 class RectTransform;
-}
+}  // namespace engine::ui
 
 // The instruction popup of the tutorial steps, on the Animation layer above a 200/255 overlay
 // that makes no sound. Its Got-it button ends the step through the tutorial manager.
@@ -61,7 +61,7 @@ private:
     void ShowStepInPlace(const TutorialPopupOpenData& openData);
 
     TutorialManager* _tutorialManager = nullptr;
-    CameraManager* _cameraManager = nullptr;      // injected
+    CameraManager* _cameraManager = nullptr;  // injected
     TutorialPopup* _tutorialPopup = nullptr;
     bool _isQueued = false;         // a show waits in the queue
     bool _isShowCancelled = false;  // hidden while still queued

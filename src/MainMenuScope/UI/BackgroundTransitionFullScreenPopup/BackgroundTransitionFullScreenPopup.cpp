@@ -4,12 +4,12 @@
 #include <string>
 
 #include "ApplicationScope/Managers/SoundManager.h"
-#include "Core/UISystem/Data/SoundType.h"
 #include "ApplicationScope/UI/VorelText.h"
 #include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/UISystem/Components/UIBuilder.h"
+#include "Core/UISystem/Data/SoundType.h"
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupController.h"
 #include "ResourcesScope/UIResourcesManager.h"
 #include "ResourcesScope/Utility/TemplateRegistry.h"
@@ -29,7 +29,7 @@ constexpr Color CARD_FRAME_COLOR = Color::FromBytes(250, 244, 232);
 constexpr float CARD_WIDTH = 600.0f;
 constexpr float CARD_HEIGHT = CARD_WIDTH * 2532.0f / 1170.0f;
 constexpr float CARD_FRAME = 14.0f;
-constexpr float CARD_STEP = 690.0f;   // between neighbouring cards
+constexpr float CARD_STEP = 690.0f;  // between neighbouring cards
 constexpr float CARD_Y = -70.0f;
 constexpr float FULL_SCREEN_SCALE = 1170.0f / CARD_WIDTH;
 // Timeline of "Open" in seconds: the cards rise in, hold, turn by one, then the new chapter's
@@ -53,24 +53,26 @@ engine::GameObject& BackgroundTransitionFullScreenPopup::BuildTemplate(engine::G
     dynamic_cast<engine::ui::RectTransform&>(root.GetTransform()).Stretch();
     auto& popup = root.AddComponent<BackgroundTransitionFullScreenPopup>();
     // The backdrop takes every touch, so nothing under the screen reacts while it plays.
-    UIBuilder::AddImage(UIBuilder::CreateStretched("Backdrop", root).GetGameObject(), UIBuilder::WHITE_SPRITE, BACKDROP_COLOR, true);
+    UIBuilder::AddImage(UIBuilder::CreateStretched("Backdrop", root).GetGameObject(), UIBuilder::WHITE_SPRITE, BACKDROP_COLOR,
+                        true);
 
-    const char* names[CARD_COUNT] = {"PreviousBackground", "CurrentBackground", "NextBackground", "NextDuplicateBackground", "TwoNextBackground"};
+    const char* names[CARD_COUNT] = {"PreviousBackground", "CurrentBackground", "NextBackground", "NextDuplicateBackground",
+                                     "TwoNextBackground"};
     // Drawn back to front: the duplicate of the next card lies on top of everything.
     const Card order[CARD_COUNT] = {PREVIOUS, CURRENT, NEXT, TWO_NEXT, NEXT_DUPLICATE};
     for (const Card card : order) {
-        engine::ui::RectTransform& holder =
-            UIBuilder::CreateRect(names[card], root, {0.5f, 0.5f}, {0.0f, CARD_Y},
-                                  {CARD_WIDTH + 2.0f * CARD_FRAME, CARD_HEIGHT + 2.0f * CARD_FRAME});
+        engine::ui::RectTransform& holder = UIBuilder::CreateRect(
+            names[card], root, {0.5f, 0.5f}, {0.0f, CARD_Y}, {CARD_WIDTH + 2.0f * CARD_FRAME, CARD_HEIGHT + 2.0f * CARD_FRAME});
         UIBuilder::AddImage(holder.GetGameObject(), UIBuilder::PANEL_SPRITE, CARD_FRAME_COLOR);
-        engine::ui::RectTransform& picture = UIBuilder::CreateRect("Picture", holder.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f},
-                                                                   {CARD_WIDTH, CARD_HEIGHT});
+        engine::ui::RectTransform& picture =
+            UIBuilder::CreateRect("Picture", holder.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {CARD_WIDTH, CARD_HEIGHT});
         popup._images[card] = &UIBuilder::AddImage(picture.GetGameObject(), UIBuilder::WHITE_SPRITE, Color::White());
         popup._cards[card] = &holder.GetGameObject();
     }
     popup._previousBackgroundTransform = popup._cards[PREVIOUS].Get();
 
-    engine::ui::RectTransform& header = UIBuilder::CreateRect("HeaderText", root, {0.5f, 1.0f}, {0.0f, -260.0f}, {1000.0f, 180.0f});
+    engine::ui::RectTransform& header =
+        UIBuilder::CreateRect("HeaderText", root, {0.5f, 1.0f}, {0.0f, -260.0f}, {1000.0f, 180.0f});
     popup._headerText = &WidgetBuilder::AddLabel(header.GetGameObject(), 110.0f);
 
     auto& animator = root.AddComponent<engine::ui::Animator>();
@@ -120,8 +122,10 @@ void BackgroundTransitionFullScreenPopup::PoseCards(float normalizedTime) {
     }
 }
 
-void BackgroundTransitionFullScreenPopup::SetBackgroundSprites(int currentBackgroundIndex, const engine::ui::Sprite& previousSprite,
-                                                               const engine::ui::Sprite& currentSprite, const engine::ui::Sprite& nextSprite,
+void BackgroundTransitionFullScreenPopup::SetBackgroundSprites(int currentBackgroundIndex,
+                                                               const engine::ui::Sprite& previousSprite,
+                                                               const engine::ui::Sprite& currentSprite,
+                                                               const engine::ui::Sprite& nextSprite,
                                                                const engine::ui::Sprite& twoNextSprite) {
     if (engine::GameObject* holder = _previousBackgroundTransform.Get()) holder->SetActive(currentBackgroundIndex != 0);
     const engine::ui::Sprite* sprites[CARD_COUNT] = {&previousSprite, &currentSprite, &nextSprite, &nextSprite, &twoNextSprite};
@@ -138,7 +142,9 @@ void BackgroundTransitionFullScreenPopup::ClearBackgroundSprites() { SetBackgrou
 
 engine::ui::Animator* BackgroundTransitionFullScreenPopup::GetAnimator() const { return _animator.Get(); }
 
-engine::GameObject* BackgroundTransitionFullScreenPopup::PreviousBackgroundHolder() const { return _previousBackgroundTransform.Get(); }
+engine::GameObject* BackgroundTransitionFullScreenPopup::PreviousBackgroundHolder() const {
+    return _previousBackgroundTransform.Get();
+}
 
 engine::ui::Image* BackgroundTransitionFullScreenPopup::CardImage(int card) const {
     if (card < 0 || card >= CARD_COUNT) return nullptr;

@@ -44,8 +44,9 @@ public:
     void StartShowAnimation() override;
     void OnDestroy() override;
 
-    void SetBackgroundSprites(int currentBackgroundIndex, const engine::ui::Sprite& previousSprite, const engine::ui::Sprite& currentSprite,
-                              const engine::ui::Sprite& nextSprite, const engine::ui::Sprite& twoNextSprite);
+    void SetBackgroundSprites(int currentBackgroundIndex, const engine::ui::Sprite& previousSprite,
+                              const engine::ui::Sprite& currentSprite, const engine::ui::Sprite& nextSprite,
+                              const engine::ui::Sprite& twoNextSprite);
     void ClearBackgroundSprites();
     void SetAnimationDone() { _isAnimationDone = true; }
     bool IsAnimationDone() const { return _isAnimationDone; }

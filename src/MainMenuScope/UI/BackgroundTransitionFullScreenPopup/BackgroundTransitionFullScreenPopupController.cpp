@@ -54,7 +54,8 @@ engine::Routine BackgroundTransitionFullScreenPopupController::LoadSprite(int ba
     if (backgroundIndex < 0) co_return;
     ResourcesScope* resources = GetResourcesScope();
     if (resources == nullptr) co_return;
-    co_await resources->LoadGameplayBackgroundAsync(backgroundIndex, [&sprite](engine::ui::Sprite loaded) { sprite = std::move(loaded); });
+    co_await resources->LoadGameplayBackgroundAsync(backgroundIndex,
+                                                    [&sprite](engine::ui::Sprite loaded) { sprite = std::move(loaded); });
 }
 
 engine::Routine BackgroundTransitionFullScreenPopupController::PrepareAndPlayTransition() {

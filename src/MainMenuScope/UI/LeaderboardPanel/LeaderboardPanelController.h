@@ -1,7 +1,9 @@
 #pragma once
 #include "Core/UISystem/Panel/BasePanelController.h"
 
-namespace engine::ui { class RectTransform; }
+namespace engine::ui {
+class RectTransform;
+}
 
 // The controller of the leaderboard panel. Its view is not built yet: it stays closed until it is.
 class LeaderboardPanelController final : public BasePanelController {

@@ -1,5 +1,4 @@
 #pragma once
 #include "Core/UISystem/Popup/PopupOpenData.h"
 
-struct LeaderboardRewardFullScreenPopupOpenData : PopupOpenData {
-};
+struct LeaderboardRewardFullScreenPopupOpenData : PopupOpenData {};

@@ -7,13 +7,13 @@
 #include "ApplicationScope/UI/ProgressBar.h"
 #include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelText.h"
+#include "ApplicationScope/UI/WeekendEventIndicatorView.h"
+#include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/AdvertisementSystem/AdvertisementManager.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
-#include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "Core/UISystem/Panel/PanelOpenData.h"
-#include "ApplicationScope/UI/WeekendEventIndicatorView.h"
 #include "MainMenuScope/UI/MainPanel/ILevelCompletedFlow.h"
 #include "MainMenuScope/UI/MainPanel/MainPanelController.h"
 #include "MainMenuScope/UI/MainPanel/Views/DailyDashMenuView.h"
@@ -65,7 +65,9 @@ void SetActive(engine::GameObject* object, bool isActive) {
 
 // ---- the template ----
 
-void MainPanel::RegisterTemplate() { TemplateRegistry::RegisterView(UIResourcesManager::PANELS_FOLDER, VIEW_NAME, &BuildTemplate); }
+void MainPanel::RegisterTemplate() {
+    TemplateRegistry::RegisterView(UIResourcesManager::PANELS_FOLDER, VIEW_NAME, &BuildTemplate);
+}
 
 engine::GameObject& MainPanel::BuildTemplate(engine::GameObject* parent) {
     UIBuilder::EnsureSprites();
@@ -80,16 +82,17 @@ engine::GameObject& MainPanel::BuildTemplate(engine::GameObject* parent) {
     // Top bar: settings (or back) and the dictionary on the left, coins on the right.
     engine::ui::RectTransform& top = UIBuilder::CreateRect("TopPanel", area, {0.5f, 1.0f}, {0.0f, -90.0f}, {1120.0f, 140.0f});
     panel._topPanel = &top;
-    panel._settingsButton = &WidgetBuilder::CreateButton("SettingsButton", top.GetGameObject(), {0.0f, 0.5f}, {75.0f, 0.0f}, {116.0f, 116.0f},
-                                                     ROUND_BUTTON_COLOR, "\u2699", 72.0f);
-    panel._backToMainMenuButton = &WidgetBuilder::CreateButton("BackToMainMenuButton", top.GetGameObject(), {0.0f, 0.5f}, {75.0f, 0.0f},
-                                                           {116.0f, 116.0f}, ROUND_BUTTON_COLOR, "\u2302", 72.0f);
+    panel._settingsButton = &WidgetBuilder::CreateButton("SettingsButton", top.GetGameObject(), {0.0f, 0.5f}, {75.0f, 0.0f},
+                                                         {116.0f, 116.0f}, ROUND_BUTTON_COLOR, "\u2699", 72.0f);
+    panel._backToMainMenuButton =
+        &WidgetBuilder::CreateButton("BackToMainMenuButton", top.GetGameObject(), {0.0f, 0.5f}, {75.0f, 0.0f}, {116.0f, 116.0f},
+                                     ROUND_BUTTON_COLOR, "\u2302", 72.0f);
     panel._backToMainMenuButton.Get()->GetGameObject().AddComponent<engine::ui::CanvasGroup>();
     engine::ui::RectTransform& dictionaryParent =
         UIBuilder::CreateRect("DictionaryButtonParent", top.GetGameObject(), {0.0f, 0.5f}, {205.0f, 0.0f}, {116.0f, 116.0f});
     panel._dictionaryButtonParent = &dictionaryParent.GetGameObject();
-    panel._dictionaryButton = &WidgetBuilder::CreateButton("DictionaryButton", dictionaryParent.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f},
-                                                       {116.0f, 116.0f}, ROUND_BUTTON_COLOR, "Aa", 56.0f);
+    panel._dictionaryButton = &WidgetBuilder::CreateButton("DictionaryButton", dictionaryParent.GetGameObject(), {0.5f, 0.5f},
+                                                           {0.0f, 0.0f}, {116.0f, 116.0f}, ROUND_BUTTON_COLOR, "Aa", 56.0f);
     CoinHolderView& coins = CoinHolderView::Create(top.GetGameObject());
     if (auto* coinRect = coins.GetRectTransform()) {
         coinRect->SetAnchors({1.0f, 0.5f}, {1.0f, 0.5f});
@@ -99,9 +102,11 @@ engine::GameObject& MainPanel::BuildTemplate(engine::GameObject* parent) {
 
     // The logo over the middle of the screen.
     engine::ui::RectTransform& logo = UIBuilder::CreateRect("GameLogo", area, {0.5f, 0.5f}, {0.0f, 640.0f}, {560.0f, 300.0f});
-    engine::ui::RectTransform& plate = UIBuilder::CreateRect("Plate", logo.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {540.0f, 220.0f});
+    engine::ui::RectTransform& plate =
+        UIBuilder::CreateRect("Plate", logo.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {540.0f, 220.0f});
     UIBuilder::AddImage(plate.GetGameObject(), UIBuilder::PANEL_SPRITE, LOGO_PLATE_COLOR);
-    MenuViewBuilder::AddCaption(plate.GetGameObject(), "Title", {0.0f, 0.0f}, {500.0f, 160.0f}, 84.0f, LOGO_TEXT_COLOR).SetText(LOGO_TEXT);
+    MenuViewBuilder::AddCaption(plate.GetGameObject(), "Title", {0.0f, 0.0f}, {500.0f, 160.0f}, 84.0f, LOGO_TEXT_COLOR)
+        .SetText(LOGO_TEXT);
     panel._gameLogo = &logo.GetGameObject();
     panel._gameIcon = &plate.GetGameObject();
 
@@ -129,26 +134,29 @@ engine::GameObject& MainPanel::BuildTemplate(engine::GameObject* parent) {
     panel._sagaJourneyMenuView = &SagaJourneyMenuView::Create(area, {MENU_TILE_X, MENU_TILE_Y});
 
     // The level-completed screen's parts.
-    engine::ui::RectTransform& artwork = UIBuilder::CreateRect("LevelEndArtwork", area, {0.5f, 0.5f}, {0.0f, 330.0f}, {900.0f, 620.0f});
+    engine::ui::RectTransform& artwork =
+        UIBuilder::CreateRect("LevelEndArtwork", area, {0.5f, 0.5f}, {0.0f, 330.0f}, {900.0f, 620.0f});
     UIBuilder::AddImage(artwork.GetGameObject(), UIBuilder::PANEL_SPRITE, ARTWORK_COLOR.WithAlpha(0.9f));
     panel._levelEndArtwork = &artwork.GetGameObject();
     panel._congratsText = &MenuViewBuilder::AddCaption(area, "CongratsText", {0.0f, 820.0f}, {1000.0f, 160.0f}, 110.0f);
-    engine::ui::RectTransform& celebration =
-        UIBuilder::CreateRect("LevelEndCelebration", area, {0.5f, 0.5f}, {0.0f, 330.0f}, {LEVEL_END_CELEBRATION_IMAGE_WIDTH, 200.0f});
+    engine::ui::RectTransform& celebration = UIBuilder::CreateRect("LevelEndCelebration", area, {0.5f, 0.5f}, {0.0f, 330.0f},
+                                                                   {LEVEL_END_CELEBRATION_IMAGE_WIDTH, 200.0f});
     engine::ui::RectTransform& celebrationImage =
-        UIBuilder::CreateRect("CelebrationTextImage", celebration.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {LEVEL_END_CELEBRATION_IMAGE_WIDTH, 170.0f});
+        UIBuilder::CreateRect("CelebrationTextImage", celebration.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f},
+                              {LEVEL_END_CELEBRATION_IMAGE_WIDTH, 170.0f});
     UIBuilder::AddImage(celebrationImage.GetGameObject(), UIBuilder::PILL_SPRITE, CELEBRATION_COLOR);
     panel._levelEndCelebrationTextImage = &celebrationImage;
     panel._levelEndCelebrationText =
         &MenuViewBuilder::AddCaption(celebration.GetGameObject(), "CelebrationText", {0.0f, 0.0f}, {740.0f, 140.0f}, 84.0f);
     panel._levelEndCelebrationObject = &celebration.GetGameObject();
-    engine::ui::RectTransform& progress = UIBuilder::CreateRect("Progress", area, {0.5f, 0.5f}, {0.0f, -140.0f}, {900.0f, 140.0f});
+    engine::ui::RectTransform& progress =
+        UIBuilder::CreateRect("Progress", area, {0.5f, 0.5f}, {0.0f, -140.0f}, {900.0f, 140.0f});
     panel._levelEndProgressBar = &ProgressBar::Create(progress.GetGameObject(), {820.0f, 80.0f}, UIBuilder::COIN_SPRITE);
     panel._progressObject = &progress.GetGameObject();
 
     // The bottom buttons.
-    engine::ui::RectTransform& bottom =
-        UIBuilder::CreateRect("BottomButtonsPanel", area, {0.5f, 0.5f}, {0.0f, BOTTOM_BUTTONS_PANEL_MAIN_MENU_Y}, {1000.0f, 500.0f});
+    engine::ui::RectTransform& bottom = UIBuilder::CreateRect("BottomButtonsPanel", area, {0.5f, 0.5f},
+                                                              {0.0f, BOTTOM_BUTTONS_PANEL_MAIN_MENU_Y}, {1000.0f, 500.0f});
     panel._bottomButtonsPanel = &bottom;
     panel._startLevelMenuView = &StartLevelMenuView::Create(bottom.GetGameObject(), {0.0f, 0.0f});
     panel._nextChapterMenuView = &NextChapterMenuView::Create(bottom.GetGameObject(), {0.0f, 0.0f});
@@ -191,19 +199,21 @@ void MainPanel::Initialize(BasePanelController& panelController) {
         dictionary->Initialize(&InputLock::MainMenuInputLock(), SoundType::UIClickNoSlide);
         dictionary->AddClickListener([this] { OnDictionaryButtonClicked(); });
     }
-    for (IMenuView* view : std::initializer_list<IMenuView*>{_startLevelMenuView.Get(), _dailyPuzzleMenuView.Get(), _freeRewardMenuView.Get(),
-                                                             _nextChapterMenuView.Get(), _fortuneWheelMenuView.Get(), _removeAdsMenuView.Get()}) {
+    for (IMenuView* view :
+         std::initializer_list<IMenuView*>{_startLevelMenuView.Get(), _dailyPuzzleMenuView.Get(), _freeRewardMenuView.Get(),
+                                           _nextChapterMenuView.Get(), _fortuneWheelMenuView.Get(), _removeAdsMenuView.Get()}) {
         if (view != nullptr) view->Initialize(controller);
     }
     if (CoinHolderView* coins = _coinHolderView.Get()) {
-        coins->Initialize(&InputLock::MainMenuInputLock(), [this] { OnCoinHolderViewPlusButtonClicked(); }, controller.GetCurrentLevel());
+        coins->Initialize(
+            &InputLock::MainMenuInputLock(), [this] { OnCoinHolderViewPlusButtonClicked(); }, controller.GetCurrentLevel());
     }
     if (WeekendEventIndicatorView* weekend = _weekendEventIndicatorView.Get()) {
         weekend->Initialize(&InputLock::MainMenuInputLock(), [&controller] { controller.ShowWeekendEventRewardPopup(); });
         weekend->SetVisible(false);
     }
-    for (IMenuView* view : std::initializer_list<IMenuView*>{_dailyDashMenuView.Get(), _sagaJourneyMenuView.Get(), _leaderboardMenuView.Get(),
-                                                             _profileMenuView.Get()}) {
+    for (IMenuView* view : std::initializer_list<IMenuView*>{_dailyDashMenuView.Get(), _sagaJourneyMenuView.Get(),
+                                                             _leaderboardMenuView.Get(), _profileMenuView.Get()}) {
         if (view == nullptr) continue;
         view->Initialize(controller);
         view->Hide();
@@ -221,9 +231,10 @@ void MainPanel::Reset() {
     KillLevelWinFlow();
     if (_logoSequence.IsActive()) _logoSequence.Kill(true);
     _logoSequence = {};
-    for (IMenuView* view : std::initializer_list<IMenuView*>{_startLevelMenuView.Get(), _dailyPuzzleMenuView.Get(), _fortuneWheelMenuView.Get(),
-                                                             _removeAdsMenuView.Get(), _dailyDashMenuView.Get(), _sagaJourneyMenuView.Get(),
-                                                             _leaderboardMenuView.Get(), _profileMenuView.Get(), _freeRewardMenuView.Get()}) {
+    for (IMenuView* view :
+         std::initializer_list<IMenuView*>{_startLevelMenuView.Get(), _dailyPuzzleMenuView.Get(), _fortuneWheelMenuView.Get(),
+                                           _removeAdsMenuView.Get(), _dailyDashMenuView.Get(), _sagaJourneyMenuView.Get(),
+                                           _leaderboardMenuView.Get(), _profileMenuView.Get(), _freeRewardMenuView.Get()}) {
         if (view != nullptr) view->Reset();
     }
     if (CoinHolderView* coins = _coinHolderView.Get()) {
@@ -249,7 +260,8 @@ void MainPanel::OnShown(const PanelOpenData& panelOpenData) {
             _panelController->ConfigureForSafeArea(*area);
         }
     }
-    const bool playLogo = !_hasPlayedInitialLogoAnimation || source == INGAME_BACK_TO_MENU_SOURCE_NAME || source == LANGUAGE_CHANGE_SOURCE_NAME;
+    const bool playLogo =
+        !_hasPlayedInitialLogoAnimation || source == INGAME_BACK_TO_MENU_SOURCE_NAME || source == LANGUAGE_CHANGE_SOURCE_NAME;
     const bool isLevelCompletedEntry = source == LEVEL_COMPLETED_SOURCE_NAME || source == RETURN_TO_LEVEL_COMPLETED_SOURCE_NAME;
     _animateMenuButtonsOnShow = !isLevelCompletedEntry && playLogo && !_skipShowAnimation;
     BasePanel::OnShown(panelOpenData);
@@ -285,8 +297,9 @@ void MainPanel::OnHide() {
         coins->TogglePlusButton(true);
     }
     SetWeekendEventIndicatorVisible(false);
-    for (IMenuView* view : std::initializer_list<IMenuView*>{_dailyDashMenuView.Get(), _sagaJourneyMenuView.Get(), _leaderboardMenuView.Get(),
-                                                             _profileMenuView.Get(), _fortuneWheelMenuView.Get()}) {
+    for (IMenuView* view :
+         std::initializer_list<IMenuView*>{_dailyDashMenuView.Get(), _sagaJourneyMenuView.Get(), _leaderboardMenuView.Get(),
+                                           _profileMenuView.Get(), _fortuneWheelMenuView.Get()}) {
         if (view != nullptr) view->Hide();
     }
     RestoreEventsPanelsPosition();
@@ -336,7 +349,8 @@ void MainPanel::InsertMenuButtonsShowAnimation(engine::Sequence& sequence) {
                 ActivatePendingSagaJourneyMenuView();
             }
         });
-        sequence.Insert(at, engine::Tweens::Scale(*tile.rect, tile.scale, _menuButtonsShowDuration).SetEase(_menuButtonsShowEase));
+        sequence.Insert(at,
+                        engine::Tweens::Scale(*tile.rect, tile.scale, _menuButtonsShowDuration).SetEase(_menuButtonsShowEase));
         at += _menuButtonsShowInterval;
     }
 }
@@ -353,9 +367,11 @@ engine::Routine MainPanel::StartHideAnimation() {
     _showHideSequence.SetLink(GetGameObject());
     if (top != nullptr) {
         _showHideSequence.Join(
-            engine::Tweens::AnchorPosY(*top, top->AnchoredPosition().y + _topPanelMoveAmount, _hideAnimationDuration).SetEase(_hideAnimationCurve));
+            engine::Tweens::AnchorPosY(*top, top->AnchoredPosition().y + _topPanelMoveAmount, _hideAnimationDuration)
+                .SetEase(_hideAnimationCurve));
     }
-    if (group != nullptr) _showHideSequence.Join(engine::Tweens::Fade(*group, 0.0f, _hideAnimationDuration).SetEase(_hideAnimationCurve));
+    if (group != nullptr)
+        _showHideSequence.Join(engine::Tweens::Fade(*group, 0.0f, _hideAnimationDuration).SetEase(_hideAnimationCurve));
     if (!_isLevelCompletedState) InsertMenuButtonsHideAnimation(_showHideSequence);
     PlayEventsPanelsHideAnimation();
     engine::WaitWhile hidden = _showHideSequence.AwaitCompletion();
@@ -367,18 +383,20 @@ void MainPanel::InsertMenuButtonsHideAnimation(engine::Sequence& sequence) {
     float at = _menuButtonsHideStartTime;
     if (DailyPuzzleMenuView* daily = _dailyPuzzleMenuView.Get(); daily != nullptr && daily->GetGameObject().ActiveSelf()) {
         _isDailyPuzzleMenuViewActivationPending = true;
-        sequence.Insert(at, engine::Tweens::Scale(daily->GetTransform(), _dailyPuzzleMenuViewInitialScale * _menuButtonsHideEndScale,
-                                                  _menuButtonsHideDuration)
-                                .SetEase(_menuButtonsHideEase)
-                                .OnComplete([this] { DeactivateDailyPuzzleMenuView(); }));
+        sequence.Insert(at,
+                        engine::Tweens::Scale(daily->GetTransform(), _dailyPuzzleMenuViewInitialScale * _menuButtonsHideEndScale,
+                                              _menuButtonsHideDuration)
+                            .SetEase(_menuButtonsHideEase)
+                            .OnComplete([this] { DeactivateDailyPuzzleMenuView(); }));
     }
     at += _menuButtonsHideInterval;
     if (SagaJourneyMenuView* saga = _sagaJourneyMenuView.Get(); saga != nullptr && saga->GetGameObject().ActiveSelf()) {
         _isSagaJourneyMenuViewActivationPending = true;
-        sequence.Insert(at, engine::Tweens::Scale(saga->GetTransform(), _sagaJourneyMenuViewInitialScale * _menuButtonsHideEndScale,
-                                                  _menuButtonsHideDuration)
-                                .SetEase(_menuButtonsHideEase)
-                                .OnComplete([this] { DeactivateSagaJourneyMenuView(); }));
+        sequence.Insert(at,
+                        engine::Tweens::Scale(saga->GetTransform(), _sagaJourneyMenuViewInitialScale * _menuButtonsHideEndScale,
+                                              _menuButtonsHideDuration)
+                            .SetEase(_menuButtonsHideEase)
+                            .OnComplete([this] { DeactivateSagaJourneyMenuView(); }));
     }
 }
 
@@ -510,8 +528,8 @@ void MainPanel::ResetLevelCompletedUI() {
     SetCelebrationText();
     SetActive(_settingsButton.IsAlive() ? &_settingsButton.Get()->GetGameObject() : nullptr, false);
     SetActive(_backToMainMenuButton.IsAlive() ? &_backToMainMenuButton.Get()->GetGameObject() : nullptr, false);
-    for (IMenuView* view : std::initializer_list<IMenuView*>{_dailyDashMenuView.Get(), _sagaJourneyMenuView.Get(), _leaderboardMenuView.Get(),
-                                                             _profileMenuView.Get()}) {
+    for (IMenuView* view : std::initializer_list<IMenuView*>{_dailyDashMenuView.Get(), _sagaJourneyMenuView.Get(),
+                                                             _leaderboardMenuView.Get(), _profileMenuView.Get()}) {
         if (view != nullptr) view->Hide();
     }
     SetLevelEndButtonsInteractable(false);
@@ -526,8 +544,9 @@ void MainPanel::ResetLevelCompletedUI() {
     SetActive(_levelEndCelebrationTextImage.IsAlive() ? &_levelEndCelebrationTextImage.Get()->GetGameObject() : nullptr, false);
     SetActive(_congratsText.IsAlive() ? &_congratsText.Get()->GetGameObject() : nullptr, false);
     SetActive(_progressObject.Get(), true);
-    for (IMenuView* view : std::initializer_list<IMenuView*>{_startLevelMenuView.Get(), _dailyPuzzleMenuView.Get(), _freeRewardMenuView.Get(),
-                                                             _nextChapterMenuView.Get(), _fortuneWheelMenuView.Get(), _removeAdsMenuView.Get()}) {
+    for (IMenuView* view :
+         std::initializer_list<IMenuView*>{_startLevelMenuView.Get(), _dailyPuzzleMenuView.Get(), _freeRewardMenuView.Get(),
+                                           _nextChapterMenuView.Get(), _fortuneWheelMenuView.Get(), _removeAdsMenuView.Get()}) {
         if (view != nullptr) view->Hide();
     }
     if (CoinHolderView* coins = _coinHolderView.Get()) coins->TogglePlusButton(false);
@@ -709,7 +728,8 @@ void MainPanel::UpdateWeekendEventProgress(int current, int total, bool isInstan
 }
 
 engine::Transform* MainPanel::GetActiveBottomMenuViewTransform() const {
-    if (NextChapterMenuView* next = _nextChapterMenuView.Get(); next != nullptr && next->IsVisible()) return &next->GetTransform();
+    if (NextChapterMenuView* next = _nextChapterMenuView.Get(); next != nullptr && next->IsVisible())
+        return &next->GetTransform();
     StartLevelMenuView* start = _startLevelMenuView.Get();
     return start != nullptr ? &start->GetTransform() : nullptr;
 }
@@ -749,8 +769,10 @@ void MainPanel::PlayEventsPanelsShowAnimation() {
     SetAnchoredX(right, _eventsRightPanelInitialX + _topPanelMoveAmount);
     _eventsPanelsSequence = engine::Tweens::CreateSequence();
     _eventsPanelsSequence.SetLink(GetGameObject());
-    _eventsPanelsSequence.Append(engine::Tweens::AnchorPosX(*left, _eventsLeftPanelInitialX, _panelAnimationDuration).SetEase(_showAnimationCurve));
-    _eventsPanelsSequence.Join(engine::Tweens::AnchorPosX(*right, _eventsRightPanelInitialX, _panelAnimationDuration).SetEase(_showAnimationCurve));
+    _eventsPanelsSequence.Append(
+        engine::Tweens::AnchorPosX(*left, _eventsLeftPanelInitialX, _panelAnimationDuration).SetEase(_showAnimationCurve));
+    _eventsPanelsSequence.Join(
+        engine::Tweens::AnchorPosX(*right, _eventsRightPanelInitialX, _panelAnimationDuration).SetEase(_showAnimationCurve));
 }
 
 void MainPanel::PlayEventsPanelsHideAnimation() {
@@ -763,9 +785,11 @@ void MainPanel::PlayEventsPanelsHideAnimation() {
     _eventsPanelsSequence = engine::Tweens::CreateSequence();
     _eventsPanelsSequence.SetLink(GetGameObject());
     _eventsPanelsSequence.Append(
-        engine::Tweens::AnchorPosX(*left, _eventsLeftPanelInitialX - _topPanelMoveAmount, _hideAnimationDuration).SetEase(_hideAnimationCurve));
+        engine::Tweens::AnchorPosX(*left, _eventsLeftPanelInitialX - _topPanelMoveAmount, _hideAnimationDuration)
+            .SetEase(_hideAnimationCurve));
     _eventsPanelsSequence.Join(
-        engine::Tweens::AnchorPosX(*right, _eventsRightPanelInitialX + _topPanelMoveAmount, _hideAnimationDuration).SetEase(_hideAnimationCurve));
+        engine::Tweens::AnchorPosX(*right, _eventsRightPanelInitialX + _topPanelMoveAmount, _hideAnimationDuration)
+            .SetEase(_hideAnimationCurve));
 }
 
 void MainPanel::RestoreEventsPanelsPosition() {
@@ -808,7 +832,8 @@ void MainPanel::ShowGameLogo(bool playAnimation) {
     logo->GetTransform().SetLocalScale({0.8f, 0.8f, 1.0f});
     _logoSequence = engine::Tweens::CreateSequence();
     _logoSequence.SetLink(*logo);
-    _logoSequence.Append(engine::Tweens::Scale(logo->GetTransform(), 1.0f, LOGO_ANIMATION_DURATION).SetEase(engine::Ease::OutBack));
+    _logoSequence.Append(
+        engine::Tweens::Scale(logo->GetTransform(), 1.0f, LOGO_ANIMATION_DURATION).SetEase(engine::Ease::OutBack));
 }
 
 void MainPanel::HideGameLogo() {
@@ -828,7 +853,8 @@ void MainPanel::OnCoinHolderViewPlusButtonClicked() {
 }
 
 void MainPanel::OnBackToMainMenuButtonClicked() {
-    if (_panelController != nullptr && _panelController->CanReturnFromLevelCompletedState()) _panelController->ReturnToMainMenuState();
+    if (_panelController != nullptr && _panelController->CanReturnFromLevelCompletedState())
+        _panelController->ReturnToMainMenuState();
 }
 
 void MainPanel::OnDictionaryButtonClicked() {
@@ -849,7 +875,9 @@ void MainPanel::SetLevelEndButtonsInteractable(bool isInteractable) {
 
 void MainPanel::SetDictionaryButtonVisible(bool isVisible) { SetActive(_dictionaryButtonParent.Get(), isVisible); }
 
-bool MainPanel::IsDictionaryButtonVisible() const { return _dictionaryButtonParent.IsAlive() && _dictionaryButtonParent.Get()->ActiveSelf(); }
+bool MainPanel::IsDictionaryButtonVisible() const {
+    return _dictionaryButtonParent.IsAlive() && _dictionaryButtonParent.Get()->ActiveSelf();
+}
 
 // ---- coins ----
 

@@ -6,8 +6,8 @@
 #include "engine/scene/Vector3.h"
 #include "engine/scene/WeakRef.h"
 #include "engine/tween/AnimationCurve.h"
-#include "engine/tween/Sequence.h"
 #include "engine/tween/Easing.h"
+#include "engine/tween/Sequence.h"
 
 class CoinHolderView;
 class DailyDashMenuView;

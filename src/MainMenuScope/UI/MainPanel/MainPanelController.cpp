@@ -1,18 +1,18 @@
 #include "MainMenuScope/UI/MainPanel/MainPanelController.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <memory>
 #include <typeinfo>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "ApplicationScope/Data/ItemType.h"
+#include "ApplicationScope/Dictionary/WordDefinitionService.h"
 #include "ApplicationScope/Leaderboard/LeaderboardManager.h"
 #include "ApplicationScope/Leaderboard/ProfileService.h"
 #include "ApplicationScope/Managers/BackgroundManager.h"
 #include "ApplicationScope/Managers/ConnectivityManager.h"
-#include "ApplicationScope/Dictionary/WordDefinitionService.h"
 #include "ApplicationScope/Managers/DailyPuzzleManager.h"
 #include "ApplicationScope/Managers/SoundManager.h"
 #include "ApplicationScope/Managers/TutorialManager.h"
@@ -24,11 +24,14 @@
 #include "ApplicationScope/Services/ToastTextService.h"
 #include "ApplicationScope/Services/WeekendEventService.h"
 #include "ApplicationScope/UI/CoinHolderView.h"
+#include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopupFlow.h"
 #include "ApplicationScope/UI/RemoveAdsPopup/RemoveAdsPopupOpenData.h"
+#include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupFlow.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "Core/ScopeSystem/BaseScope.h"
+#include "Core/ScopeSystem/Data/DailyPuzzleCompletedPanelOpenData.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/TimeSystem/ITimerText.h"
 #include "Core/TimeSystem/TimeManager.h"
@@ -44,12 +47,9 @@
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupController.h"
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupOpenData.h"
 #include "MainMenuScope/UI/DailyPuzzleCompletedPanel/DailyPuzzleCompletedPanelController.h"
-#include "Core/ScopeSystem/Data/DailyPuzzleCompletedPanelOpenData.h"
 #include "MainMenuScope/UI/FortuneWheelPanel/FortuneWheelPanelController.h"
 #include "MainMenuScope/UI/LeaderboardJoinPopup/LeaderboardJoinPopupOpenData.h"
 #include "MainMenuScope/UI/LeaderboardPanel/LeaderboardPanelController.h"
-#include "MainMenuScope/UI/SagaJourneyPanel/SagaJourneyPanelController.h"
-#include "MainMenuScope/UI/SettingsPanel/SettingsPanelController.h"
 #include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopupOpenData.h"
 #include "MainMenuScope/UI/MainPanel/ILevelCompletedFlow.h"
 #include "MainMenuScope/UI/MainPanel/LevelCompleted/LevelWinFlow.h"
@@ -64,9 +64,9 @@
 #include "MainMenuScope/UI/MainPanel/Views/RemoveAdsMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/SagaJourneyMenuView.h"
 #include "MainMenuScope/UI/ProfilePopup/ProfilePopupOpenData.h"
-#include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopupFlow.h"
-#include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupFlow.h"
 #include "MainMenuScope/UI/RewardPopup/RewardPopupOpenData.h"
+#include "MainMenuScope/UI/SagaJourneyPanel/SagaJourneyPanelController.h"
+#include "MainMenuScope/UI/SettingsPanel/SettingsPanelController.h"
 #include "TavrixSDK/Analytics/TavrixAnalytics.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/loop/Clock.h"
@@ -144,7 +144,8 @@ void MainPanelController::Initialize(BasePanel* panel) {
         _popupQueueEmptiedConnection = queue->OnPopupQueueEmptied.Subscribe([this] { OnPopupQueueEmptied(); });
     }
     if (_connectivityManager != nullptr) {
-        _connectionUpdatedConnection = _connectivityManager->OnConnectionUpdated.Subscribe([this](bool isConnected) { OnConnectionUpdated(isConnected); });
+        _connectionUpdatedConnection =
+            _connectivityManager->OnConnectionUpdated.Subscribe([this](bool isConnected) { OnConnectionUpdated(isConnected); });
     }
     if (_leaderboardManager != nullptr) {
         _seasonSettledConnection = _leaderboardManager->OnSeasonSettled.Subscribe([this] { OnLeaderboardSeasonSettled(); });
@@ -408,7 +409,8 @@ void MainPanelController::ShowNextChapterTransition() {
         InputLock::MainMenuInputLock().Decrease(NEXT_CHAPTER_INPUT_LOCK_KEY);
         _isNextChapterTransitioning = false;
     };
-    const ScreenRegistry::Entry* entry = _uiManager->Screens().FindEntry(BackgroundTransitionFullScreenPopupController::VIEW_NAME);
+    const ScreenRegistry::Entry* entry =
+        _uiManager->Screens().FindEntry(BackgroundTransitionFullScreenPopupController::VIEW_NAME);
     if (entry == nullptr || !entry->RegisterTemplate) {
         // No chapters screen on this build: the player goes straight on into the next level.
         data.OnTransitionComplete();
@@ -432,7 +434,8 @@ void MainPanelController::QueueWeekendEventRewardPopup(WeekendEventRewardPopupFl
 }
 
 void MainPanelController::ShowDailyDashRewardPopup() {
-    QueueDailyDashRewardPopup(DailyDashRewardPopupFlow::MainMenu, _dailyDashService != nullptr && _dailyDashService->HasPendingReward());
+    QueueDailyDashRewardPopup(DailyDashRewardPopupFlow::MainMenu,
+                              _dailyDashService != nullptr && _dailyDashService->HasPendingReward());
 }
 
 void MainPanelController::ShowWeekendEventRewardPopup() {
@@ -444,7 +447,8 @@ void MainPanelController::ShowWeekendEventRewardPopup() {
 void MainPanelController::GiveLevelEndRewardedAdReward(const std::string& source) {
     DataScope* data = GetDataScope();
     if (data == nullptr) return;
-    data->UpdateInventoryItemAmount(static_cast<int>(ItemType::Coin), RemoteValues::GameEconomyData.LevelEndRewardedReward, source);
+    data->UpdateInventoryItemAmount(static_cast<int>(ItemType::Coin), RemoteValues::GameEconomyData.LevelEndRewardedReward,
+                                    source);
 }
 
 void MainPanelController::ShowRewardPopup(int rewardAmount, const std::string& source) {
@@ -515,7 +519,8 @@ bool MainPanelController::IsFortuneWheelForceEligible() const {
     const DataScope* data = GetDataScope();
     if (!wheel.IsActive || !wheel.ForceShow || data == nullptr) return false;
     const int level = GetCurrentLevel();
-    return level >= wheel.StartLevel && data->GetPlayerConfig(PlayerConfigKeyConstants::FORTUNE_WHEEL_FORCE_DEFERRED_LEVEL_KEY) < level &&
+    return level >= wheel.StartLevel &&
+           data->GetPlayerConfig(PlayerConfigKeyConstants::FORTUNE_WHEEL_FORCE_DEFERRED_LEVEL_KEY) < level &&
            data->GetPlayerConfig(PlayerConfigKeyConstants::FORTUNE_WHEEL_DATE_KEY) != GetFortuneWheelDateKey();
 }
 
@@ -527,7 +532,8 @@ bool MainPanelController::ShouldForceShowFortuneWheel() const {
 
 void MainPanelController::TryDeferFortuneWheelForceShowIfBlockedByTutorial() {
     if (!IsFortuneWheelForceEligible() || !IsTutorialBlockingMainMenuForceShow()) return;
-    if (DataScope* data = GetDataScope()) data->UpdatePlayerConfig(PlayerConfigKeyConstants::FORTUNE_WHEEL_FORCE_DEFERRED_LEVEL_KEY, GetCurrentLevel());
+    if (DataScope* data = GetDataScope())
+        data->UpdatePlayerConfig(PlayerConfigKeyConstants::FORTUNE_WHEEL_FORCE_DEFERRED_LEVEL_KEY, GetCurrentLevel());
 }
 
 void MainPanelController::MarkFortuneWheelForcedToday() {
@@ -566,9 +572,13 @@ bool MainPanelController::ShouldShowLeaderboardRewardPopup() const {
     return IsConnected() && _leaderboardManager != nullptr && _leaderboardManager->HasPendingReward();
 }
 
-bool MainPanelController::ShouldShowLeaderboardIntro() const { return _leaderboardManager != nullptr && _leaderboardManager->ShouldShowIntro(); }
+bool MainPanelController::ShouldShowLeaderboardIntro() const {
+    return _leaderboardManager != nullptr && _leaderboardManager->ShouldShowIntro();
+}
 
-bool MainPanelController::IsTutorialBlockingMainMenuForceShow() const { return _tutorialManager != nullptr && _tutorialManager->IsAnyTutorialActive(); }
+bool MainPanelController::IsTutorialBlockingMainMenuForceShow() const {
+    return _tutorialManager != nullptr && _tutorialManager->IsAnyTutorialActive();
+}
 
 void MainPanelController::TryShowLeaderboardIntro() {
     if (_uiManager == nullptr || _leaderboardManager == nullptr) return;
@@ -589,7 +599,9 @@ void MainPanelController::TryForceShowRemoveAdsPopup() {
     _uiManager->ShowRemoveAdsPopup(data);
 }
 
-void MainPanelController::ShowWeekendEventIntroPopup() { QueueWeekendEventRewardPopup(WeekendEventRewardPopupFlow::Intro, false); }
+void MainPanelController::ShowWeekendEventIntroPopup() {
+    QueueWeekendEventRewardPopup(WeekendEventRewardPopupFlow::Intro, false);
+}
 
 void MainPanelController::ShowDailyDashIntroPopup() { QueueDailyDashRewardPopup(DailyDashRewardPopupFlow::Intro, false); }
 
@@ -677,10 +689,14 @@ MenuTutorialButton MainPanelController::MenuTutorialButtonOf(MenuTutorialType ty
             break;
         case MenuTutorialType::SagaJourneyInfo:
             // The panels' info buttons; their click modes come with the panels' views.
-            button.GetRectTransform = [ui = _uiManager] { return ui != nullptr ? ui->GetSagaJourneyInfoButtonRectTransform() : nullptr; };
+            button.GetRectTransform = [ui = _uiManager] {
+                return ui != nullptr ? ui->GetSagaJourneyInfoButtonRectTransform() : nullptr;
+            };
             break;
         case MenuTutorialType::LeaderboardInfo:
-            button.GetRectTransform = [ui = _uiManager] { return ui != nullptr ? ui->GetLeaderboardInfoButtonRectTransform() : nullptr; };
+            button.GetRectTransform = [ui = _uiManager] {
+                return ui != nullptr ? ui->GetLeaderboardInfoButtonRectTransform() : nullptr;
+            };
             break;
     }
     return button;
@@ -722,22 +738,31 @@ bool MainPanelController::IsFreePackAvailable() const { return _uiManager != nul
 
 bool MainPanelController::IsConnected() const { return _connectivityManager != nullptr && _connectivityManager->IsConnected(); }
 
-int MainPanelController::GetTodayDayOfMonth() const { return _dailyPuzzleManager != nullptr ? _dailyPuzzleManager->GetTodayDayOfMonth() : 1; }
+int MainPanelController::GetTodayDayOfMonth() const {
+    return _dailyPuzzleManager != nullptr ? _dailyPuzzleManager->GetTodayDayOfMonth() : 1;
+}
 
-int MainPanelController::GetTodayMonth() const { return _dailyPuzzleManager != nullptr ? _dailyPuzzleManager->GetTodayMonth() : 1; }
+int MainPanelController::GetTodayMonth() const {
+    return _dailyPuzzleManager != nullptr ? _dailyPuzzleManager->GetTodayMonth() : 1;
+}
 
-bool MainPanelController::IsDailyPuzzleCompletedToday() const { return _dailyPuzzleManager != nullptr && _dailyPuzzleManager->IsTodayCompleted(); }
+bool MainPanelController::IsDailyPuzzleCompletedToday() const {
+    return _dailyPuzzleManager != nullptr && _dailyPuzzleManager->IsTodayCompleted();
+}
 
 int MainPanelController::GetDailyPuzzleStreak() const {
     if (_dailyPuzzleManager == nullptr) return 0;
     const DailyPuzzleStatistics statistics = _dailyPuzzleManager->GetStatistics();
-    const int today = DailyPuzzleManager::GetDateKey(
-        engine::DateTime{_dailyPuzzleManager->GetTodayYear(), _dailyPuzzleManager->GetTodayMonth(), _dailyPuzzleManager->GetTodayDayOfMonth()});
-    const bool isAlive = statistics.LastCompleteDateKey == today || statistics.LastCompleteDateKey == DailyPuzzleManager::GetYesterdayDateKey(today);
+    const int today = DailyPuzzleManager::GetDateKey(engine::DateTime{
+        _dailyPuzzleManager->GetTodayYear(), _dailyPuzzleManager->GetTodayMonth(), _dailyPuzzleManager->GetTodayDayOfMonth()});
+    const bool isAlive = statistics.LastCompleteDateKey == today ||
+                         statistics.LastCompleteDateKey == DailyPuzzleManager::GetYesterdayDateKey(today);
     return isAlive ? statistics.CurrentStreak : 0;
 }
 
-bool MainPanelController::IsDailyPuzzleUnlocked() const { return _dailyPuzzleManager != nullptr && _dailyPuzzleManager->IsUnlocked(); }
+bool MainPanelController::IsDailyPuzzleUnlocked() const {
+    return _dailyPuzzleManager != nullptr && _dailyPuzzleManager->IsUnlocked();
+}
 
 int MainPanelController::GetEarnedGemCount(const std::vector<bool>& flags) {
     return static_cast<int>(std::count(flags.begin(), flags.end(), true));
@@ -791,7 +816,8 @@ void MainPanelController::StartFortuneWheelTimer(ITimerText& timerText, FortuneW
     timer.TimerId = FORTUNE_WHEEL_TIMER_ID;
     timer.EndTime = engine::DateTimeFromUnixSeconds(end);
     timer.OnComplete = [this, target] {
-        if (FortuneWheelMenuView* wheel = target.Get(); wheel != nullptr && wheel->IsVisible()) RefreshFortuneWheelMenuView(*wheel);
+        if (FortuneWheelMenuView* wheel = target.Get(); wheel != nullptr && wheel->IsVisible())
+            RefreshFortuneWheelMenuView(*wheel);
         TryStartMainMenuForceShowFlow();
     };
     _timeManager->AddTimer(std::move(timer));
@@ -810,7 +836,8 @@ void MainPanelController::StopFortuneWheelTimer(ITimerText& timerText) {
 
 bool MainPanelController::IsRemoveAdsMenuViewVisible() const {
     const DataScope* data = GetDataScope();
-    return RemoteValues::RemoveAdsActive && data != nullptr && data->GetPlayerConfig(PlayerConfigKeyConstants::IS_REMOVE_ADS_PLAYER_KEY) != 1 &&
+    return RemoteValues::RemoveAdsActive && data != nullptr &&
+           data->GetPlayerConfig(PlayerConfigKeyConstants::IS_REMOVE_ADS_PLAYER_KEY) != 1 &&
            data->GetPlayerConfig(PlayerConfigKeyConstants::FIRST_INTERSTITIAL_SHOWN_KEY) == 1;
 }
 
@@ -853,16 +880,21 @@ bool MainPanelController::IsSagaJourneyMenuViewVisible() const {
     return view != nullptr && (view->IsVisible() || _mainPanel->IsSagaJourneyMenuViewActivationPending());
 }
 
-bool MainPanelController::IsSagaJourneyExpired() const { return _sagaJourneyService != nullptr && _sagaJourneyService->IsExpired(); }
+bool MainPanelController::IsSagaJourneyExpired() const {
+    return _sagaJourneyService != nullptr && _sagaJourneyService->IsExpired();
+}
 
-bool MainPanelController::IsSagaJourneyRoadCompleted() const { return _sagaJourneyService != nullptr && _sagaJourneyService->IsRoadCompleted(); }
+bool MainPanelController::IsSagaJourneyRoadCompleted() const {
+    return _sagaJourneyService != nullptr && _sagaJourneyService->IsRoadCompleted();
+}
 
 void MainPanelController::RefreshSagaJourneyMenuView() {
     if (_mainPanel == nullptr) return;
     SagaJourneyMenuView* view = _mainPanel->GetSagaJourneyMenuView();
     if (view == nullptr) return;
     // The tile stands for the road's city; without one there is nothing to show.
-    const bool isVisible = _sagaJourneyService != nullptr && _sagaJourneyService->IsUnlocked() && _sagaJourneyService->ActivePostcardId() > 0;
+    const bool isVisible =
+        _sagaJourneyService != nullptr && _sagaJourneyService->IsUnlocked() && _sagaJourneyService->ActivePostcardId() > 0;
     _mainPanel->SetSagaJourneyMenuViewVisible(isVisible);
     if (!isVisible) return;
     view->SetTitle(LocalizationSystem::Localize("id_saga_info_header"));
@@ -893,7 +925,8 @@ void MainPanelController::StartSagaJourneyTimer(ITimerText& stateText) {
 }
 
 bool MainPanelController::ShouldShowSagaJourneyCountdown() const {
-    if (_timeManager == nullptr || _sagaJourneyService == nullptr || !_timeManager->DoesTimerExist(SagaJourneyService::TIMER_ID)) return false;
+    if (_timeManager == nullptr || _sagaJourneyService == nullptr || !_timeManager->DoesTimerExist(SagaJourneyService::TIMER_ID))
+        return false;
     return _sagaJourneyService->IsRoadCompleted() ? _sagaJourneyService->HasNextRoad() : !_sagaJourneyService->IsExpired();
 }
 
@@ -961,7 +994,9 @@ void MainPanelController::StopLeaderboardSeasonTimer(ITimerText& timerText) {
     if (_timeManager != nullptr) _timeManager->RemoveTimerListener(LEADERBOARD_SEASON_TIMER_ID, &timerText);
 }
 
-bool MainPanelController::HasActiveLeaderboardSeason() const { return _leaderboardManager != nullptr && _leaderboardManager->HasActiveSeason(); }
+bool MainPanelController::HasActiveLeaderboardSeason() const {
+    return _leaderboardManager != nullptr && _leaderboardManager->HasActiveSeason();
+}
 
 bool MainPanelController::CanShowProfileMenuView() const {
     if (_mainPanel == nullptr || _mainPanel->IsLevelCompletedState()) return false;
@@ -972,7 +1007,8 @@ void MainPanelController::RefreshProfileMenuView() {
     ProfileMenuView* view = _mainPanel != nullptr ? _mainPanel->GetProfileMenuView() : nullptr;
     if (view == nullptr) return;
     if (_profileService != nullptr) {
-        view->SetAvatar(_profileService->GetSelectedAvatarId(), _profileService->GetSelectedFrameId(), _profileService->GetLeaderboardWinCount());
+        view->SetAvatar(_profileService->GetSelectedAvatarId(), _profileService->GetSelectedFrameId(),
+                        _profileService->GetLeaderboardWinCount());
     }
     _mainPanel->SetProfileMenuViewVisible(CanShowProfileMenuView());
 }
@@ -981,19 +1017,27 @@ void MainPanelController::RefreshWeekendEventIndicatorView(bool isInstant) {
     if (_mainPanel == nullptr || _weekendEventService == nullptr || !_mainPanel->IsWeekendEventIndicatorVisible()) return;
     const bool isVisible = _weekendEventService->HasActiveEventProgress();
     _mainPanel->SetWeekendEventIndicatorVisible(isVisible);
-    _mainPanel->UpdateWeekendEventProgress(_weekendEventService->DisplayedCollectedCount(), _weekendEventService->CurrentStageTarget(),
-                                           isInstant || !isVisible);
+    _mainPanel->UpdateWeekendEventProgress(_weekendEventService->DisplayedCollectedCount(),
+                                           _weekendEventService->CurrentStageTarget(), isInstant || !isVisible);
 }
 
 // ---- what the level-completed screen reads ----
 
-bool MainPanelController::ShouldShowNextChapterOnLevelEnd() const { return GetDataScope() != nullptr && GetDataScope()->ShouldShowNextChapter(); }
+bool MainPanelController::ShouldShowNextChapterOnLevelEnd() const {
+    return GetDataScope() != nullptr && GetDataScope()->ShouldShowNextChapter();
+}
 
-int MainPanelController::GetLevelEndProgress() const { return GetDataScope() != nullptr ? GetDataScope()->GetLevelEndProgress() : 0; }
+int MainPanelController::GetLevelEndProgress() const {
+    return GetDataScope() != nullptr ? GetDataScope()->GetLevelEndProgress() : 0;
+}
 
-int MainPanelController::GetLevelEndProgressTotal() const { return GetDataScope() != nullptr ? GetDataScope()->GetLevelEndProgressTotal() : 0; }
+int MainPanelController::GetLevelEndProgressTotal() const {
+    return GetDataScope() != nullptr ? GetDataScope()->GetLevelEndProgressTotal() : 0;
+}
 
-int MainPanelController::GetLevelEndProgressReward() const { return GetDataScope() != nullptr ? GetDataScope()->GetLevelEndProgressReward() : 0; }
+int MainPanelController::GetLevelEndProgressReward() const {
+    return GetDataScope() != nullptr ? GetDataScope()->GetLevelEndProgressReward() : 0;
+}
 
 std::string MainPanelController::GetLevelEndCelebrationMessage() const {
     if (_levelEndCelebrationsService == nullptr) return {};
@@ -1005,13 +1049,14 @@ void MainPanelController::SetLevelCompletedOverlayActive(bool isActive) {
     if (_uiManager == nullptr) return;
     // While a child panel opened on the level-completed screen stays up, so does its overlay.
     if (!isActive && _keepLevelCompletedOverlay && _isHiddenForChildPanel) return;
-    _uiManager->ActivatePanelOverlay(isActive, nullptr, nullptr, LEVEL_COMPLETED_OVERLAY_FADE_DURATION, 150.0f / 255.0f, SoundType::Undefined,
-                                     false);
+    _uiManager->ActivatePanelOverlay(isActive, nullptr, nullptr, LEVEL_COMPLETED_OVERLAY_FADE_DURATION, 150.0f / 255.0f,
+                                     SoundType::Undefined, false);
 }
 
 void MainPanelController::ShowCompletedLevelDictionary() {
     // The button shows only on the level-completed screen, whose flow opens the dictionary.
-    if (_mainPanel != nullptr && _mainPanel->GetLevelCompletedFlow() != nullptr) _mainPanel->GetLevelCompletedFlow()->OnDictionaryButtonClicked();
+    if (_mainPanel != nullptr && _mainPanel->GetLevelCompletedFlow() != nullptr)
+        _mainPanel->GetLevelCompletedFlow()->OnDictionaryButtonClicked();
 }
 
 void MainPanelController::ConfigureForSafeArea(engine::ui::RectTransform& rectTransform) const {
@@ -1020,9 +1065,13 @@ void MainPanelController::ConfigureForSafeArea(engine::ui::RectTransform& rectTr
 
 // ---- forwarded to the view ----
 
-CoinHolderView* MainPanelController::GetCoinHolderView() const { return _mainPanel != nullptr ? _mainPanel->GetCoinHolderView() : nullptr; }
+CoinHolderView* MainPanelController::GetCoinHolderView() const {
+    return _mainPanel != nullptr ? _mainPanel->GetCoinHolderView() : nullptr;
+}
 
-engine::Transform* MainPanelController::GetCoinImageTransform() const { return _mainPanel != nullptr ? _mainPanel->GetCoinImageTransform() : nullptr; }
+engine::Transform* MainPanelController::GetCoinImageTransform() const {
+    return _mainPanel != nullptr ? _mainPanel->GetCoinImageTransform() : nullptr;
+}
 
 void MainPanelController::ToggleCoinHolderNotification(bool state) {
     if (_mainPanel != nullptr) _mainPanel->ToggleCoinHolderNotification(state);
@@ -1038,11 +1087,13 @@ engine::ui::RectTransform* MainPanelController::GetDailyPuzzleButtonRectTransfor
 }
 
 void MainPanelController::SetDailyPuzzleButtonTutorialClickMode(bool enabled) {
-    if (DailyPuzzleMenuView* view = _mainPanel != nullptr ? _mainPanel->GetDailyPuzzleMenuView() : nullptr) view->SetTutorialClickMode(enabled);
+    if (DailyPuzzleMenuView* view = _mainPanel != nullptr ? _mainPanel->GetDailyPuzzleMenuView() : nullptr)
+        view->SetTutorialClickMode(enabled);
 }
 
 void MainPanelController::SetDailyPuzzleButtonParentLayoutGroupEnabled(bool enabled) {
-    if (DailyPuzzleMenuView* view = _mainPanel != nullptr ? _mainPanel->GetDailyPuzzleMenuView() : nullptr) view->SetParentLayoutGroupEnabled(enabled);
+    if (DailyPuzzleMenuView* view = _mainPanel != nullptr ? _mainPanel->GetDailyPuzzleMenuView() : nullptr)
+        view->SetParentLayoutGroupEnabled(enabled);
 }
 
 engine::ui::RectTransform* MainPanelController::GetSagaJourneyButtonRectTransform() const {
@@ -1051,7 +1102,8 @@ engine::ui::RectTransform* MainPanelController::GetSagaJourneyButtonRectTransfor
 }
 
 void MainPanelController::SetSagaJourneyMenuViewTutorialClickMode(bool enabled) {
-    if (SagaJourneyMenuView* view = _mainPanel != nullptr ? _mainPanel->GetSagaJourneyMenuView() : nullptr) view->SetTutorialClickMode(enabled);
+    if (SagaJourneyMenuView* view = _mainPanel != nullptr ? _mainPanel->GetSagaJourneyMenuView() : nullptr)
+        view->SetTutorialClickMode(enabled);
 }
 
 engine::ui::RectTransform* MainPanelController::GetLeaderboardMenuViewRectTransform() const {
@@ -1060,7 +1112,8 @@ engine::ui::RectTransform* MainPanelController::GetLeaderboardMenuViewRectTransf
 }
 
 void MainPanelController::SetLeaderboardMenuViewTutorialClickMode(bool enabled) {
-    if (LeaderboardMenuView* view = _mainPanel != nullptr ? _mainPanel->GetLeaderboardMenuView() : nullptr) view->SetTutorialClickMode(enabled);
+    if (LeaderboardMenuView* view = _mainPanel != nullptr ? _mainPanel->GetLeaderboardMenuView() : nullptr)
+        view->SetTutorialClickMode(enabled);
 }
 
 void MainPanelController::SetEventsLeftPanelLayoutGroupEnabled(bool enabled) {

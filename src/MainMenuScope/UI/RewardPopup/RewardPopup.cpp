@@ -1,8 +1,8 @@
 #include "MainMenuScope/UI/RewardPopup/RewardPopup.h"
 
 #include "ApplicationScope/UI/VorelText.h"
-#include "Core/ScopeSystem/Utility/InputLock.h"
 #include "ApplicationScope/UI/WidgetBuilder.h"
+#include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "MainMenuScope/UI/RewardPopup/RewardPopupController.h"
 #include "MainMenuScope/UI/RewardPopup/RewardPopupOpenData.h"
@@ -36,7 +36,8 @@ engine::GameObject& RewardPopup::BuildTemplate(engine::GameObject* parent) {
     engine::ui::RectTransform& coin = UIBuilder::CreateRect("CoinImage", base, {0.5f, 0.5f}, {0.0f, 110.0f}, {240.0f, 240.0f});
     UIBuilder::AddImage(coin.GetGameObject(), UIBuilder::COIN_SPRITE, engine::ui::Color::White());
     popup._coinImage = &coin.GetGameObject();
-    engine::ui::RectTransform& amount = UIBuilder::CreateRect("RewardText", base, {0.5f, 0.5f}, {0.0f, -150.0f}, {600.0f, 150.0f});
+    engine::ui::RectTransform& amount =
+        UIBuilder::CreateRect("RewardText", base, {0.5f, 0.5f}, {0.0f, -150.0f}, {600.0f, 150.0f});
     popup._rewardText = &WidgetBuilder::AddLabel(amount.GetGameObject(), 110.0f, UIBuilder::POPUP_TEXT_COLOR);
     return *root;
 }
@@ -109,14 +110,17 @@ void RewardPopup::AppendRewardContentShowAnimation() {
     engine::GameObject* shadow = _coinShadow.Get();
     VorelText* text = _rewardText.Get();
     if (coin != nullptr) {
-        _openPopupSequence.Join(engine::Tweens::Scale(coin->GetTransform(), 1.0f, data.CoinScaleDuration).SetEase(data.CoinScaleEase));
+        _openPopupSequence.Join(
+            engine::Tweens::Scale(coin->GetTransform(), 1.0f, data.CoinScaleDuration).SetEase(data.CoinScaleEase));
     }
     if (shadow != nullptr) {
-        _openPopupSequence.Join(engine::Tweens::Scale(shadow->GetTransform(), 1.0f, data.CoinScaleDuration).SetEase(data.CoinScaleEase));
+        _openPopupSequence.Join(
+            engine::Tweens::Scale(shadow->GetTransform(), 1.0f, data.CoinScaleDuration).SetEase(data.CoinScaleEase));
     }
     if (text != nullptr) {
-        _openPopupSequence.Insert(data.TextStartDelay,
-                                  engine::Tweens::Scale(text->GetTransform(), 1.0f, data.TextScaleDuration).SetEase(data.TextScaleEase));
+        _openPopupSequence.Insert(
+            data.TextStartDelay,
+            engine::Tweens::Scale(text->GetTransform(), 1.0f, data.TextScaleDuration).SetEase(data.TextScaleEase));
     }
 }
 
@@ -139,11 +143,10 @@ void RewardPopup::SetRewardContentVisible(bool state, bool withScaleDownAnimatio
     auto add = [&](engine::GameObject* part, float duration, engine::Ease ease) {
         if (part == nullptr) return;
         engine::WeakRef<engine::GameObject> ref = part;
-        _rewardContentScaleSequence.Insert(0.0f, engine::Tweens::Scale(part->GetTransform(), endScale, duration)
-                                                     .SetEase(ease)
-                                                     .OnComplete([ref, state] {
-                                                         if (engine::GameObject* object = ref.Get()) object->SetActive(state);
-                                                     }));
+        _rewardContentScaleSequence.Insert(
+            0.0f, engine::Tweens::Scale(part->GetTransform(), endScale, duration).SetEase(ease).OnComplete([ref, state] {
+                if (engine::GameObject* object = ref.Get()) object->SetActive(state);
+            }));
     };
     add(coin, data.CoinScaleDuration, data.CoinScaleEase);
     add(shadow, data.CoinScaleDuration, data.CoinScaleEase);

@@ -69,13 +69,15 @@ void RewardPopupController::PlayRewardCollectAnimation() {
     }
     UIManager* ui = _uiManager;
     auto onStart = [ui] {
-        if (ui != nullptr) ui->ActivateOverlay(false, nullptr, nullptr, OVERLAY_FADE_OUT_DURATION, 150.0f / 255.0f, SoundType::Undefined, false);
+        if (ui != nullptr)
+            ui->ActivateOverlay(false, nullptr, nullptr, OVERLAY_FADE_OUT_DURATION, 150.0f / 255.0f, SoundType::Undefined, false);
     };
     auto onHit = [holder] {
         if (holder != nullptr) holder->StartHitEffect();
     };
-    _visualFXManager->PlayCoinCollectAnimation(target, start, std::move(onStart), [this] { OnCoinsLanded(); }, std::move(onHit),
-                                               UISortingLayer::Animation, 0, true, true, 0.0f, 0.0f, false);
+    _visualFXManager->PlayCoinCollectAnimation(
+        target, start, std::move(onStart), [this] { OnCoinsLanded(); }, std::move(onHit), UISortingLayer::Animation, 0, true,
+        true, 0.0f, 0.0f, false);
 }
 
 void RewardPopupController::OnCoinsLanded() {

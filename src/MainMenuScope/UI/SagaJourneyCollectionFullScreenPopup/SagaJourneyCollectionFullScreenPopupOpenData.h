@@ -1,5 +1,4 @@
 #pragma once
 #include "Core/UISystem/Popup/PopupOpenData.h"
 
-struct SagaJourneyCollectionFullScreenPopupOpenData : PopupOpenData {
-};
+struct SagaJourneyCollectionFullScreenPopupOpenData : PopupOpenData {};

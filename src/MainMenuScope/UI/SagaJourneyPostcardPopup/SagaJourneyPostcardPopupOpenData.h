@@ -1,5 +1,4 @@
 #pragma once
 #include "Core/UISystem/Popup/PopupOpenData.h"
 
-struct SagaJourneyPostcardPopupOpenData : PopupOpenData {
-};
+struct SagaJourneyPostcardPopupOpenData : PopupOpenData {};

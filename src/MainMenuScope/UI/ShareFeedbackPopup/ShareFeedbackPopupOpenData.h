@@ -1,5 +1,4 @@
 #pragma once
 #include "Core/UISystem/Popup/PopupOpenData.h"
 
-struct ShareFeedbackPopupOpenData : PopupOpenData {
-};
+struct ShareFeedbackPopupOpenData : PopupOpenData {};

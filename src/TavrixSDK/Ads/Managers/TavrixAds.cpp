@@ -1,8 +1,8 @@
 #include "TavrixSDK/Ads/Managers/TavrixAds.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
+
+#include <fmt/format.h>
 
 #include "TavrixSDK/Ads/Services/AdUnitService.h"
 #include "TavrixSDK/Ads/Services/TavrixAdsPrefs.h"
@@ -172,9 +172,7 @@ void TavrixAds::LoadInterstitialImmediate() {
             s.interstitial->LoadInterstitial(units.GetInterstitialIncrementalAdUnit());
             s.interstitial->LoadInterstitial(units.GetInterstitialNoFloorAdUnit());
             return;
-        default:
-            s.interstitial->LoadInterstitial(units.GetInterstitialNoFloorAdUnit());
-            return;
+        default: s.interstitial->LoadInterstitial(units.GetInterstitialNoFloorAdUnit()); return;
     }
 }
 
@@ -192,9 +190,7 @@ void TavrixAds::LoadRewardedImmediate() {
             s.rewarded->LoadRewarded(units.GetRewardedIncrementalAdUnit());
             s.rewarded->LoadRewarded(units.GetRewardedNoFloorAdUnit());
             return;
-        default:
-            s.rewarded->LoadRewarded(units.GetRewardedNoFloorAdUnit());
-            return;
+        default: s.rewarded->LoadRewarded(units.GetRewardedNoFloorAdUnit()); return;
     }
 }
 
@@ -212,7 +208,8 @@ bool TavrixAds::IsInterstitialReady() {
             return s.interstitial->IsInterstitialReady(units.GetInterstitialNoFloorAdUnit());
         case AdFloorLogicType::Incremental:
         case AdFloorLogicType::IncrementalToCeiling:
-            Info("IsInterstitialReady: Incremental floor logic. FloorLogicType=" + AdFloorLogicTypeName(_interstitialFloorLogicType));
+            Info("IsInterstitialReady: Incremental floor logic. FloorLogicType=" +
+                 AdFloorLogicTypeName(_interstitialFloorLogicType));
             return s.interstitial->IsInterstitialReady(units.GetInterstitialIncrementalAdUnit()) ||
                    s.interstitial->IsInterstitialReady(units.GetInterstitialNoFloorAdUnit());
     }
@@ -229,8 +226,7 @@ bool TavrixAds::IsRewardedReady() {
         case AdFloorLogicType::Multiple:
             return s.rewarded->IsRewardedReady(units.GetRewardedHighFloorAdUnit()) ||
                    s.rewarded->IsRewardedReady(units.GetRewardedNoFloorAdUnit());
-        case AdFloorLogicType::Single:
-            return s.rewarded->IsRewardedReady(units.GetRewardedNoFloorAdUnit());
+        case AdFloorLogicType::Single: return s.rewarded->IsRewardedReady(units.GetRewardedNoFloorAdUnit());
         case AdFloorLogicType::Incremental:
         case AdFloorLogicType::IncrementalToCeiling:
             return s.rewarded->IsRewardedReady(units.GetRewardedIncrementalAdUnit()) ||
@@ -247,9 +243,7 @@ void TavrixAds::ShowInterstitial() {
     TavrixInterstitial& loader = *s.interstitial;
     const AdUnit* picked = nullptr;
     switch (_interstitialFloorLogicType) {
-        case AdFloorLogicType::Single:
-            picked = units.GetInterstitialNoFloorAdUnit();
-            break;
+        case AdFloorLogicType::Single: picked = units.GetInterstitialNoFloorAdUnit(); break;
         case AdFloorLogicType::Multiple: {
             const AdUnit* high = units.GetInterstitialHighFloorAdUnit();
             picked = units.GetAdUnitData(loader.GetHighValueAdRevenueAdUnitId(high != nullptr ? high->AdUnitId : ""));
@@ -284,14 +278,18 @@ void TavrixAds::ShowRewarded() {
             picked = units.GetAdUnitData(loader.GetHighValueAdRevenueAdUnitId(high != nullptr ? high->AdUnitId : ""));
             if (!loader.IsRewardedReady(picked)) picked = high;
             if (!loader.IsRewardedReady(picked)) picked = units.GetRewardedNoFloorAdUnit();
-            Info("Rewarded floor logic type is multiple. Showing high floor ad unit if it's ready, otherwise showing no floor ad unit.");
+            Info(
+                "Rewarded floor logic type is multiple. Showing high floor ad unit if it's ready, otherwise showing no floor ad "
+                "unit.");
             break;
         }
         case AdFloorLogicType::Incremental:
         case AdFloorLogicType::IncrementalToCeiling:
             picked = loader.GetHighValueAdUnitIdOnIncrementalLogic(units.GetRewardedIncrementalAdUnit());
             if (!loader.IsRewardedReady(picked)) picked = units.GetRewardedNoFloorAdUnit();
-            Info("Rewarded floor logic type is incremental. Showing incremental ad unit if it's ready, otherwise showing no floor ad unit.");
+            Info(
+                "Rewarded floor logic type is incremental. Showing incremental ad unit if it's ready, otherwise showing no floor "
+                "ad unit.");
             break;
     }
     if (!Usable(picked)) return;

@@ -53,7 +53,7 @@ public:
     static int GetRewardedStartFloor() { return _rewardedIncrementalStartFloor; }
 
     // ---- interstitial and rewarded ----
-    static void LoadInterstitial();            // through the load gate
+    static void LoadInterstitial();  // through the load gate
     static void LoadInterstitialImmediate();
     static bool IsInterstitialReady();
     static void ShowInterstitial();

@@ -1,9 +1,8 @@
 #include "TavrixSDK/Ads/Services/AdUnitService.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "TavrixSDK/Ads/Managers/TavrixAds.h"
@@ -30,7 +29,8 @@ void AdUnitService::Initialize(TavrixAdsPrefs& prefs) {
 }
 
 std::vector<AdUnit> AdUnitService::ReadAdUnits() const {
-    const auto path = engine::io::Files::AssetsDir() / (std::string(TavrixAdsConstants::TAVRIX_ADS_CONFIG_RESOURCE_PATH) + ".json");
+    const auto path =
+        engine::io::Files::AssetsDir() / (std::string(TavrixAdsConstants::TAVRIX_ADS_CONFIG_RESOURCE_PATH) + ".json");
     const auto text = engine::io::Files::IsFile(path) ? engine::io::Files::ReadAllText(path) : std::nullopt;
     if (!text) {
         // Without the table no ad unit exists: every kind stays without ads.
@@ -92,9 +92,7 @@ void AdUnitService::SetAdUnits() {
             case AdUnitFloorType::HighFloor:
                 (interstitial ? _highFloorInterstitialAdUnit : _highFloorRewardedAdUnit) = &unit;
                 break;
-            case AdUnitFloorType::NoFloor:
-                (interstitial ? _noFloorInterstitialAdUnit : _noFloorRewardedAdUnit) = &unit;
-                break;
+            case AdUnitFloorType::NoFloor: (interstitial ? _noFloorInterstitialAdUnit : _noFloorRewardedAdUnit) = &unit; break;
         }
     }
     OrderAdUnitsByCpm();
@@ -119,10 +117,12 @@ void AdUnitService::SetRemoteAdUnits(const std::vector<IncrementalAdUnitData>& i
         }
         return updated;
     };
-    const int interstitialCount = apply(AdType::Interstitial, interstitialIncrementalAdUnitDataArray,
-                                        "Remote config provided an interstitial incremental ad unit that was not found in the ad units list: ");
-    const int rewardedCount = apply(AdType::Rewarded, rewardedAdUnitDataArray,
-                                    "Remote config provided a rewarded incremental ad unit that was not found in the ad units list: ");
+    const int interstitialCount =
+        apply(AdType::Interstitial, interstitialIncrementalAdUnitDataArray,
+              "Remote config provided an interstitial incremental ad unit that was not found in the ad units list: ");
+    const int rewardedCount =
+        apply(AdType::Rewarded, rewardedAdUnitDataArray,
+              "Remote config provided a rewarded incremental ad unit that was not found in the ad units list: ");
     UpdateIncrementalAdUnitLists(interstitialIncrementalAdUnitDataArray, rewardedAdUnitDataArray);
     OrderAdUnitsByCpm();
     CalculateLastSeenAdUnitsMedianCpm(AdType::Interstitial, _incrementalInterstitialAdUnitList);
@@ -243,9 +243,7 @@ void AdUnitService::SetIncrementalAdUnitData(AdType adType, const std::string& a
         adType == AdType::Rewarded ? TavrixAds::RewardedFloorLogicType : TavrixAds::InterstitialFloorLogicType();
     int index = last;
     switch (earner->AdUnitFloorType) {
-        case AdUnitFloorType::NoFloor:
-            index = ceiling.value_or(last);
-            break;
+        case AdUnitFloorType::NoFloor: index = ceiling.value_or(last); break;
         case AdUnitFloorType::IncrementalFloor:
             if (!ceiling) {
                 index = last;
@@ -257,9 +255,7 @@ void AdUnitService::SetIncrementalAdUnitData(AdType adType, const std::string& a
                 index = last;
             }
             break;
-        default:
-            index = last;
-            break;
+        default: index = last; break;
     }
     _tavrixAdsPrefs->SetIncrementalAdUnitIndex(adType, index);
     Info(fmt::format("Updated last seen incremental {0} ad unit index to {1} with CPM {2}", KindText(adType), index, cpm));

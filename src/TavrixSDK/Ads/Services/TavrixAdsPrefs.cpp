@@ -1,10 +1,10 @@
 #include "TavrixSDK/Ads/Services/TavrixAdsPrefs.h"
 
-#include <fmt/format.h>
-#include <fmt/ranges.h>
-
 #include <cctype>
 #include <charconv>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "engine/io/Prefs.h"
 

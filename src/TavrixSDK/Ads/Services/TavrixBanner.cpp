@@ -1,9 +1,9 @@
 #include "TavrixSDK/Ads/Services/TavrixBanner.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cmath>
+
+#include <fmt/format.h>
 
 #include "TavrixSDK/Ads/Managers/TavrixAds.h"
 #include "TavrixSDK/Ads/Services/AdUnitService.h"

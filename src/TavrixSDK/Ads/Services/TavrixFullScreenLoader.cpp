@@ -1,10 +1,10 @@
 #include "TavrixSDK/Ads/Services/TavrixFullScreenLoader.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cmath>
 #include <exception>
+
+#include <fmt/format.h>
 
 #include "TavrixSDK/Ads/Managers/TavrixAds.h"
 #include "TavrixSDK/Ads/Services/AdUnitService.h"
@@ -76,8 +76,8 @@ void TavrixFullScreenLoader::MediationShow(const std::string& adUnitId) const {
     }
 }
 
-void TavrixFullScreenLoader::MarkMonitor(int state, const std::string& reason, const AdUnit* adUnit,
-                                         const std::string& adUnitId, double revenue, bool counts) const {
+void TavrixFullScreenLoader::MarkMonitor(int state, const std::string& reason, const AdUnit* adUnit, const std::string& adUnitId,
+                                         double revenue, bool counts) const {
     if (AdUnitStateDebugger* monitor = TavrixAds::GetAdUnitStateDebugger()) {
         monitor->MarkState(static_cast<AdUnitRuntimeState>(state), reason, adUnit, adUnitId, revenue, counts);
     }
@@ -98,7 +98,8 @@ void TavrixFullScreenLoader::Initialize(TavrixAdsPrefs& prefs, AdUnitService& ad
     _loadedConnection = events.OnLoaded.Subscribe([this](const std::string& id, const AdInfo& info) { OnLoaded(id, info); });
     _loadFailedConnection =
         events.OnLoadFailed.Subscribe([this](const std::string& id, const AdErrorInfo* error) { OnLoadFailed(id, error); });
-    _displayedConnection = events.OnDisplayed.Subscribe([this](const std::string& id, const AdInfo& info) { OnDisplayed(id, info); });
+    _displayedConnection =
+        events.OnDisplayed.Subscribe([this](const std::string& id, const AdInfo& info) { OnDisplayed(id, info); });
     _clickedConnection = events.OnClicked.Subscribe([this](const std::string& id, const AdInfo& info) { OnClicked(id, info); });
     _hiddenConnection = events.OnHidden.Subscribe([this](const std::string& id, const AdInfo& info) { OnHidden(id, info); });
     _displayFailedConnection = events.OnDisplayFailed.Subscribe(
@@ -312,12 +313,12 @@ void TavrixFullScreenLoader::OnLoadFailed(const std::string& adUnitId, const AdE
     MarkMonitor(5, ErrorCodeName(error), nullptr, adUnitId, 0.0, true);
     const double delay = std::pow(2.0, std::min(5, attempt));
     SendEvent(EventName("interstitial_load_failed"), {{"ad_unit_id", adUnitId},
-                                                       {"error_code", ErrorCodeName(error)},
-                                                       {"error_message", ErrorMessage(error)},
-                                                       {"ad_load_failure_info", ErrorLoadFailureInfo(error)},
-                                                       {"mediated_network_error_message", ErrorMediatedNetworkMessage(error)},
-                                                       {"retry_attempt", attempt},
-                                                       {"retry_delay", delay}});
+                                                      {"error_code", ErrorCodeName(error)},
+                                                      {"error_message", ErrorMessage(error)},
+                                                      {"ad_load_failure_info", ErrorLoadFailureInfo(error)},
+                                                      {"mediated_network_error_message", ErrorMediatedNetworkMessage(error)},
+                                                      {"retry_attempt", attempt},
+                                                      {"retry_delay", delay}});
     const AdUnit* unit = _adUnitService != nullptr ? _adUnitService->GetAdUnitData(adUnitId) : nullptr;
     if (unit == nullptr) {
         ScheduleRetry(adUnitId, attempt, delay);

@@ -83,8 +83,8 @@ private:
     engine::Routine RetryRoutine(std::string adUnitId, int attempt, double delay);
     engine::Routine RestartRoutine(std::string adUnitId, double delay);
     void LogWalk(const std::vector<std::pair<std::string, double>>& walked) const;
-    void MarkMonitor(int state, const std::string& reason, const AdUnit* adUnit, const std::string& adUnitId,
-                     double revenue, bool counts) const;
+    void MarkMonitor(int state, const std::string& reason, const AdUnit* adUnit, const std::string& adUnitId, double revenue,
+                     bool counts) const;
 
     void OnLoaded(const std::string& adUnitId, const AdInfo& info);
     void OnLoadFailed(const std::string& adUnitId, const AdErrorInfo* error);

@@ -2,38 +2,28 @@
 
 std::string AdTypeName(AdType type) {
     switch (type) {
-        case AdType::Interstitial:
-            return "Interstitial";
-        case AdType::Rewarded:
-            return "Rewarded";
-        case AdType::Banner:
-            return "Banner";
+        case AdType::Interstitial: return "Interstitial";
+        case AdType::Rewarded: return "Rewarded";
+        case AdType::Banner: return "Banner";
     }
     return std::to_string(static_cast<int>(type));
 }
 
 std::string AdUnitFloorTypeName(AdUnitFloorType type) {
     switch (type) {
-        case AdUnitFloorType::NoFloor:
-            return "NoFloor";
-        case AdUnitFloorType::HighFloor:
-            return "HighFloor";
-        case AdUnitFloorType::IncrementalFloor:
-            return "IncrementalFloor";
+        case AdUnitFloorType::NoFloor: return "NoFloor";
+        case AdUnitFloorType::HighFloor: return "HighFloor";
+        case AdUnitFloorType::IncrementalFloor: return "IncrementalFloor";
     }
     return std::to_string(static_cast<int>(type));
 }
 
 std::string AdFloorLogicTypeName(AdFloorLogicType type) {
     switch (type) {
-        case AdFloorLogicType::Single:
-            return "Single";
-        case AdFloorLogicType::Multiple:
-            return "Multiple";
-        case AdFloorLogicType::Incremental:
-            return "Incremental";
-        case AdFloorLogicType::IncrementalToCeiling:
-            return "IncrementalToCeiling";
+        case AdFloorLogicType::Single: return "Single";
+        case AdFloorLogicType::Multiple: return "Multiple";
+        case AdFloorLogicType::Incremental: return "Incremental";
+        case AdFloorLogicType::IncrementalToCeiling: return "IncrementalToCeiling";
     }
     return std::to_string(static_cast<int>(type));
 }

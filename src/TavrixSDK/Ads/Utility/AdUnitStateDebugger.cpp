@@ -1,9 +1,9 @@
 #include "TavrixSDK/Ads/Utility/AdUnitStateDebugger.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cctype>
+
+#include <fmt/format.h>
 
 #include "TavrixSDK/Ads/Utility/AdUnitStateDebuggerOverlay.h"
 #include "engine/loop/Time.h"
@@ -94,7 +94,7 @@ std::string AdUnitStateDebugger::RuntimeKey(const std::string& adUnitId, AdUnitF
 }
 
 AdUnitRuntimeInfo& AdUnitStateDebugger::GetOrCreate(const std::string& key, const std::string& adUnitId,
-                                                     AdUnitFloorType floorType) {
+                                                    AdUnitFloorType floorType) {
     auto it = _runtimeInfos.find(key);
     if (it != _runtimeInfos.end()) return it->second;
     AdUnitRuntimeInfo info;
@@ -123,8 +123,8 @@ AdUnitRuntimeInfo& AdUnitStateDebugger::Lookup(const AdUnit* adUnit, const std::
 void AdUnitStateDebugger::RegisterAdUnit(const AdUnit* adUnit) {
     if (adUnit == nullptr || adUnit->AdUnitId.empty()) return;
     std::lock_guard lock(_syncRoot);
-    AdUnitRuntimeInfo& info = GetOrCreate(RuntimeKey(adUnit->AdUnitId, adUnit->AdUnitFloorType), adUnit->AdUnitId,
-                                          adUnit->AdUnitFloorType);
+    AdUnitRuntimeInfo& info =
+        GetOrCreate(RuntimeKey(adUnit->AdUnitId, adUnit->AdUnitFloorType), adUnit->AdUnitId, adUnit->AdUnitFloorType);
     info.AdType = adUnit->AdType;
     info.FloorType = adUnit->AdUnitFloorType;
     info.CpmThreshold = adUnit->CpmThreshold;
@@ -133,8 +133,8 @@ void AdUnitStateDebugger::RegisterAdUnit(const AdUnit* adUnit) {
 void AdUnitStateDebugger::UpsertRemoteIncrementalAdUnit(AdType adType, const std::string& adUnitId, double cpmThreshold) {
     if (adUnitId.empty()) return;
     std::lock_guard lock(_syncRoot);
-    AdUnitRuntimeInfo& info = GetOrCreate(RuntimeKey(adUnitId, AdUnitFloorType::IncrementalFloor), adUnitId,
-                                          AdUnitFloorType::IncrementalFloor);
+    AdUnitRuntimeInfo& info =
+        GetOrCreate(RuntimeKey(adUnitId, AdUnitFloorType::IncrementalFloor), adUnitId, AdUnitFloorType::IncrementalFloor);
     info.AdType = adType;
     info.FloorType = AdUnitFloorType::IncrementalFloor;
     info.CpmThreshold = cpmThreshold;
@@ -165,9 +165,7 @@ void AdUnitStateDebugger::MarkState(AdUnitRuntimeState state, const std::string&
     const double now = Now();
     auto endSearch = [&info] { info.CurrentSearchStartTime = -1.0f; };
     switch (state) {
-        case AdUnitRuntimeState::Unknown:
-            info.LastRevenue = revenue;
-            return;
+        case AdUnitRuntimeState::Unknown: info.LastRevenue = revenue; return;
         case AdUnitRuntimeState::Searching:
             if (adUnit == nullptr) return;
             info.AdType = adUnit->AdType;
@@ -308,46 +306,31 @@ std::optional<AdUnitRuntimeInfo> AdUnitStateDebugger::GetRuntimeInfo(const std::
 
 std::string AdUnitStateDebugger::ReadableState(AdUnitRuntimeState state) {
     switch (state) {
-        case AdUnitRuntimeState::Searching:
-            return "Searching";
-        case AdUnitRuntimeState::Loaded:
-            return "Loaded";
-        case AdUnitRuntimeState::Showing:
-            return "Showing";
-        case AdUnitRuntimeState::Hidden:
-            return "Hidden";
-        case AdUnitRuntimeState::LoadFailed:
-            return "LoadFailed";
-        case AdUnitRuntimeState::DisplayFailed:
-            return "DisplayFailed";
-        default:
-            return "NotLoaded";
+        case AdUnitRuntimeState::Searching: return "Searching";
+        case AdUnitRuntimeState::Loaded: return "Loaded";
+        case AdUnitRuntimeState::Showing: return "Showing";
+        case AdUnitRuntimeState::Hidden: return "Hidden";
+        case AdUnitRuntimeState::LoadFailed: return "LoadFailed";
+        case AdUnitRuntimeState::DisplayFailed: return "DisplayFailed";
+        default: return "NotLoaded";
     }
 }
 
 std::string AdUnitStateDebugger::ReadableFloor(AdUnitFloorType floorType) {
     switch (floorType) {
-        case AdUnitFloorType::NoFloor:
-            return "NoFloor";
-        case AdUnitFloorType::HighFloor:
-            return "HighFloor";
-        case AdUnitFloorType::IncrementalFloor:
-            return "Incremental";
-        default:
-            return "UnknownFloor";
+        case AdUnitFloorType::NoFloor: return "NoFloor";
+        case AdUnitFloorType::HighFloor: return "HighFloor";
+        case AdUnitFloorType::IncrementalFloor: return "Incremental";
+        default: return "UnknownFloor";
     }
 }
 
 std::string AdUnitStateDebugger::AdTypeTag(AdType adType) {
     switch (adType) {
-        case AdType::Interstitial:
-            return "[Interstitial]";
-        case AdType::Rewarded:
-            return "[Rewarded]";
-        case AdType::Banner:
-            return "[Banner]";
-        default:
-            return "[Unknown]";
+        case AdType::Interstitial: return "[Interstitial]";
+        case AdType::Rewarded: return "[Rewarded]";
+        case AdType::Banner: return "[Banner]";
+        default: return "[Unknown]";
     }
 }
 

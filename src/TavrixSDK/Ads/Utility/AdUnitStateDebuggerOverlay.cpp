@@ -271,7 +271,8 @@ void AdUnitStateDebuggerOverlay::Layout() {
         placeLabel(*button, BUTTON_WIDTH, BUTTON_HEIGHT, size + 3.0f);
     }
     y += BUTTON_HEIGHT + 8.0f;
-    if (engine::GameObject* body = window->FindDescendant("Body")) Place(*body, 12.0f, y, w - 24.0f, h - y - ResizeHandleSize - 12.0f);
+    if (engine::GameObject* body = window->FindDescendant("Body"))
+        Place(*body, 12.0f, y, w - 24.0f, h - y - ResizeHandleSize - 12.0f);
     if (engine::ui::Text* body = _body.Get()) body->SetFontSize(size);
     if (engine::GameObject* handle = window->FindDescendant("ResizeHandle")) {
         Place(*handle, w - ResizeHandleSize - 6.0f, h - ResizeHandleSize - 6.0f, ResizeHandleSize, ResizeHandleSize);

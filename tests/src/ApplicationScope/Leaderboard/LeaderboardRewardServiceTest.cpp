@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "ApplicationScope/Leaderboard/LeaderboardRewardService.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"

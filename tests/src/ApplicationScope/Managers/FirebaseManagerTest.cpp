@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "ApplicationScope/Managers/FirebaseManager.h"
 #include "engine/core/MainThreadDispatcher.h"
@@ -17,7 +17,8 @@ protected:
     void SetUp() override {
         ServicesTest::SetUp();
         FirebaseManager::ResetForTests();
-        analytics.ScriptDependencyCheck(services::DependencyStatus::Available, services::LocalAnalyticsService::CheckDelivery::Held);
+        analytics.ScriptDependencyCheck(services::DependencyStatus::Available,
+                                        services::LocalAnalyticsService::CheckDelivery::Held);
         services::IAnalyticsService::SetCurrent(&analytics);
         scope->CreateManager(firebase, engine::GameObject::Create("Managers"));
     }
@@ -56,7 +57,8 @@ TEST_F(FirebaseManagerTest, PropertiesSetBeforeTheServiceIsAvailableFollowTheUse
     std::vector<std::string> calls;
     for (const auto& record : analytics.Received()) {
         if (record["call"] == "set_user_id") calls.push_back("user id");
-        if (record["call"] == "set_user_property") calls.push_back(record["name"].get<std::string>() + "=" + record["value"].get<std::string>());
+        if (record["call"] == "set_user_property")
+            calls.push_back(record["name"].get<std::string>() + "=" + record["value"].get<std::string>());
     }
     ASSERT_GE(calls.size(), 4u);
     EXPECT_EQ(calls[0], "user id");

@@ -60,13 +60,13 @@ TEST_F(LODManagerTest, TheScoreFromClockAndMemoryPicksPresetShadowsAndFrameRate)
     };
     using Q = LODManager::QualityType;
     const Case cases[] = {
-        {2000, 4096, true, 28, 1, Q::Low, true, 60},       // below the limit: low shadows
-        {1800, 2048, true, 22, 2, Q::VeryLow, true, 30},   // at the very-low line on Android
-        {1900, 2048, true, 23, 1, Q::Low, true, 60},       // one above it
-        {2800, 8192, true, 44, 0, Q::High, false, 60},     // above the limit
-        {2400, 4096, true, 32, 1, Q::Low, true, 60},       // equal to the limit is not enough
-        {2800, 8192, false, 44, 1, Q::Low, true, 60},      // shadows off: still scored, so not taken for the weakest
-        {2800, 8191, true, 43, 0, Q::High, false, 60},     // divisions truncate
+        {2000, 4096, true, 28, 1, Q::Low, true, 60},      // below the limit: low shadows
+        {1800, 2048, true, 22, 2, Q::VeryLow, true, 30},  // at the very-low line on Android
+        {1900, 2048, true, 23, 1, Q::Low, true, 60},      // one above it
+        {2800, 8192, true, 44, 0, Q::High, false, 60},    // above the limit
+        {2400, 4096, true, 32, 1, Q::Low, true, 60},      // equal to the limit is not enough
+        {2800, 8192, false, 44, 1, Q::Low, true, 60},     // shadows off: still scored, so not taken for the weakest
+        {2800, 8191, true, 43, 0, Q::High, false, 60},    // divisions truncate
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.mhz << " MHz, " << c.mb << " MB, shadows " << c.shadowActive);

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "ApplicationScope/Managers/NotificationManager.h"
 #include "ApplicationScope/Notifications/IOSNotificationService.h"
@@ -23,7 +23,8 @@ protected:
         services::ILocalNotificationService::SetCurrent(&platform);
         LocalizationSystem::ResetForTests();
         std::string table;
-        for (int i = 1; i <= 13; ++i) table += "id_notification_" + std::to_string(i) + "_header=Pool " + std::to_string(i) + "\n";
+        for (int i = 1; i <= 13; ++i)
+            table += "id_notification_" + std::to_string(i) + "_header=Pool " + std::to_string(i) + "\n";
         table += "id_notification_1=First line\\nsecond line \\u00e9\n";
         table += "id_notification_monday_morning_header=Monday morning\n";
         LocalizationSystem::OnReadComplete(table, "english");
@@ -99,7 +100,8 @@ TEST_F(NotificationManagerTest, AGrantedLaunchSchedulesTheWeekAndFourteenRotatin
 
     const int64_t first = NotificationTimeUtility::ToSeconds({2026, 12, 20, 20, 55, 0, 0});
     std::string expected;
-    for (int d = 0; d < 14; ++d) expected += (d ? "," : "") + std::to_string(first + d * 86400) + ":" + std::to_string(d % 13 + 1);
+    for (int d = 0; d < 14; ++d)
+        expected += (d ? "," : "") + std::to_string(first + d * 86400) + ":" + std::to_string(d % 13 + 1);
     EXPECT_EQ(Pending(), expected);
     EXPECT_EQ(PoolIndex(), 0);
     EXPECT_TRUE(Logged("[Info][Notification]: Evening notifications scheduled. Count: 14 FirstFireTime: 2026-12-20 20:55:00"));
@@ -143,8 +145,9 @@ TEST_F(NotificationManagerTest, ARefusedPermissionSchedulesNothingAndKeepsWhatWa
     clock.SetLocal({2026, 12, 20, 10, 0, 0, 0});
     Launch();
     ASSERT_EQ(platform.Scheduled().size(), 28u);
-    for (auto refusal : {services::NotificationPermissionStatus::Denied, services::NotificationPermissionStatus::DeniedDontAskAgain,
-                         services::NotificationPermissionStatus::NotificationsBlockedForApp}) {
+    for (auto refusal :
+         {services::NotificationPermissionStatus::Denied, services::NotificationPermissionStatus::DeniedDontAskAgain,
+          services::NotificationPermissionStatus::NotificationsBlockedForApp}) {
         platform.ScriptPermissionAnswer(refusal);
         Launch();
         EXPECT_FALSE(granted);
@@ -152,8 +155,9 @@ TEST_F(NotificationManagerTest, ARefusedPermissionSchedulesNothingAndKeepsWhatWa
         EXPECT_EQ(platform.Scheduled().size(), 28u);
     }
     EXPECT_EQ(platform.PermissionRequests(), 4) << "asked again at every launch";
-    EXPECT_TRUE(Logged("<color=#D4D223>[Warning][Notification]: Permission not granted, no reminder scheduled. It will be requested "
-                       "again on the next launch.</color>"));
+    EXPECT_TRUE(
+        Logged("<color=#D4D223>[Warning][Notification]: Permission not granted, no reminder scheduled. It will be requested "
+               "again on the next launch.</color>"));
 }
 
 TEST_F(NotificationManagerTest, RemindersKeepTheirLocalTimeAcrossADaylightSavingChange) {
@@ -168,8 +172,8 @@ TEST_F(NotificationManagerTest, RemindersKeepTheirLocalTimeAcrossADaylightSaving
         DateTime local;
     };
     const Row table[] = {
-        {1003, {2027, 3, 31, 6, 55, 0, 0}},  {1004, {2027, 3, 25, 6, 55, 0, 0}}, {1005, {2027, 3, 26, 6, 55, 0, 0}},
-        {1006, {2027, 3, 27, 6, 55, 0, 0}},  {1000, {2027, 3, 28, 6, 55, 0, 0}}, {1001, {2027, 3, 29, 6, 55, 0, 0}},
+        {1003, {2027, 3, 31, 6, 55, 0, 0}},  {1004, {2027, 3, 25, 6, 55, 0, 0}},  {1005, {2027, 3, 26, 6, 55, 0, 0}},
+        {1006, {2027, 3, 27, 6, 55, 0, 0}},  {1000, {2027, 3, 28, 6, 55, 0, 0}},  {1001, {2027, 3, 29, 6, 55, 0, 0}},
         {1002, {2027, 3, 30, 6, 55, 0, 0}},  {1103, {2027, 3, 24, 13, 55, 0, 0}}, {1100, {2027, 3, 28, 13, 55, 0, 0}},
         {1200, {2027, 3, 24, 20, 55, 0, 0}}, {1203, {2027, 3, 27, 20, 55, 0, 0}}, {1204, {2027, 3, 28, 20, 55, 0, 0}},
         {1205, {2027, 3, 29, 20, 55, 0, 0}},

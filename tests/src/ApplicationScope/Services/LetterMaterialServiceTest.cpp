@@ -1,14 +1,13 @@
 // Which campaign levels take a tile material, and the shipped material asset and level file.
-#include "ApplicationScope/Services/LetterMaterialService.h"
-
-#include <gtest/gtest.h>
-
 #include <set>
 #include <string>
 #include <vector>
 
-#include "GameplayScope/Board/Data/LetterVisualType.h"
+#include <gtest/gtest.h>
+
+#include "ApplicationScope/Services/LetterMaterialService.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
+#include "GameplayScope/Board/Data/LetterVisualType.h"
 #include "ResourcesScope/ResourcesScope.h"
 #include "ResourcesScope/Utility/DataAssets.h"
 #include "engine/io/Files.h"
@@ -54,10 +53,11 @@ TEST_F(LetterMaterialServiceTest, ALevelTakesTheFirstListedMaterialAndTypeNUsesS
         int index;
         std::string set;
     };
-    for (const Case& c : {Case{5, GameMode::Campaign, 2, "Sand"}, Case{6, GameMode::Campaign, 2, "Sand"},
-                          Case{7, GameMode::Campaign, 1, "Wood"}, Case{8, GameMode::Campaign, 9, "Stone"},  // past the sets: the last
-                          Case{9, GameMode::Campaign, 0, "<default>"}, Case{5, GameMode::DailyPuzzle, 0, "<default>"},
-                          Case{7, GameMode::SagaJourney, 0, "<default>"}}) {
+    for (const Case& c :
+         {Case{5, GameMode::Campaign, 2, "Sand"}, Case{6, GameMode::Campaign, 2, "Sand"}, Case{7, GameMode::Campaign, 1, "Wood"},
+          Case{8, GameMode::Campaign, 9, "Stone"},  // past the sets: the last
+          Case{9, GameMode::Campaign, 0, "<default>"}, Case{5, GameMode::DailyPuzzle, 0, "<default>"},
+          Case{7, GameMode::SagaJourney, 0, "<default>"}}) {
         materials->SetActiveSetForLevel(c.level, c.mode);
         EXPECT_EQ(materials->ActiveSetIndex(), c.index) << c.level;
         EXPECT_EQ(ActiveName(), c.set) << c.level;

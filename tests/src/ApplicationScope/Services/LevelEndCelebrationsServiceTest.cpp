@@ -1,15 +1,14 @@
-#include "ApplicationScope/Services/LevelEndCelebrationsService.h"
-
-#include <fmt/args.h>
-#include <fmt/format.h>
-#include <nlohmann/json.hpp>
-
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <thread>
 
+#include <fmt/args.h>
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "ApplicationScope/Services/LevelEndCelebrationsService.h"
 #include "ApplicationScope/Services/RandomService.h"
 #include "engine/core/Random.h"
 #include "engine/net/Http.h"
@@ -31,9 +30,7 @@ protected:
             return it != texts.end() ? it->second : std::string(key);
         });
     }
-    void TearDown() override {
-        ServicesTest::TearDown();
-    }
+    void TearDown() override { ServicesTest::TearDown(); }
 
     // The last won level: target words, bonus words, seconds and whether a wrong word was tried.
     void WinLevel(int targets, int bonus, double seconds, bool invalid) {
@@ -65,8 +62,7 @@ TEST_F(LevelEndCelebrationsServiceTest, TheHighestPriorityTypeWithAMatchWins) {
         {"LocalizationId":"words","CelebrationType":5,"RequiredProgress":6},
         {"LocalizationId":"levels","CelebrationType":6,"RequiredProgress":2},
         {"LocalizationId":"id_reached","CelebrationType":"levelreached","RequiredProgress":5}])");
-    texts = {{"id_bonus", "bonus {0}"}, {"id_reached", "reached {0}"}, {"id_perfect", "perfect {0}"},
-             {"id_fast", "fast {0}"}};
+    texts = {{"id_bonus", "bonus {0}"}, {"id_reached", "reached {0}"}, {"id_perfect", "perfect {0}"}, {"id_fast", "fast {0}"}};
     dataScope->SetCurrentLevel(4);
     WinLevel(3, 2, 90.0, true);  // completes level 4: levels today 1, words 3, slow, one wrong word
     EXPECT_EQ(Message(), "bonus 2") << "bonus words counts from 0";
@@ -134,7 +130,8 @@ TEST_F(LevelEndCelebrationsServiceTest, BetterThanPercentagesComeFromTheirRanges
     texts["id_celebration_daily_level_count_first_win"] = "id_celebration_daily_level_count_first_win ";
     texts["id_celebration_daily_level_count"] = "id_celebration_daily_level_count {0}";
     for (const Case& c : cases) {
-        nlohmann::json data = nlohmann::json::array({{{"LocalizationId", c.id}, {"CelebrationType", 6}, {"RequiredProgress", c.levels}}});
+        nlohmann::json data =
+            nlohmann::json::array({{{"LocalizationId", c.id}, {"CelebrationType", 6}, {"RequiredProgress", c.levels}}});
         celebrations->OnCelebrationTextDataLoaded(data.dump());
         dataScope->SetDailyLevelsPlayed(c.levels);
         dataScope->SetDailyStatisticsDateKey(statistics->GetTodayDateKey());
@@ -188,8 +185,8 @@ TEST_F(LevelEndCelebrationsServiceTest, FastPlayPercentiles) {
         int words, seconds;
         std::optional<int> percentile;
     };
-    const Case cases[] = {{4, 0, 99}, {2, 7, 92}, {4, 27, 85}, {100, 699, 85}, {1, 7, std::nullopt},
-                          {0, 0, std::nullopt}, {3, 1, 98}};
+    const Case cases[] = {{4, 0, 99},           {2, 7, 92},           {4, 27, 85}, {100, 699, 85},
+                          {1, 7, std::nullopt}, {0, 0, std::nullopt}, {3, 1, 98}};
     for (const Case& c : cases) {
         EXPECT_EQ(LevelEndCelebrationsService::GetFastPlayPercentile(c.words, c.seconds), c.percentile)
             << c.words << " words in " << c.seconds << " s";
@@ -207,7 +204,8 @@ TEST_F(LevelEndCelebrationsServiceTest, MissingOrBadDataKeepsWhatIsLoadedAndYiel
     celebrations->OnCelebrationTextDataLoaded(R"([{"LocalizationId":"g","CelebrationType":1}, {"CelebrationType":99}, 5])");
     EXPECT_EQ(celebrations->CelebrationTextDataList().size(), 3u);
     celebrations->OnCelebrationTextDataLoaded("");
-    EXPECT_TRUE(Logged("<color=#DB161B>[Error][LevelEndCelebrationsService]: Celebration text data JSON is null or empty.</color>"));
+    EXPECT_TRUE(
+        Logged("<color=#DB161B>[Error][LevelEndCelebrationsService]: Celebration text data JSON is null or empty.</color>"));
     celebrations->OnCelebrationTextDataLoaded("[{\"Localiz");
     EXPECT_EQ(Message(), "id_g") << "a key without a text shows the key";
     celebrations->OnCelebrationTextDataLoaded("null");

@@ -1,6 +1,5 @@
-#include "ApplicationScope/Services/PlayerStatisticsService.h"
-
 #include "ApplicationScope/Data/IAPReceipt.h"
+#include "ApplicationScope/Services/PlayerStatisticsService.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
 #include "src/ApplicationScope/Services/ServicesTestSupport.h"
 

@@ -1,10 +1,9 @@
-#include "ApplicationScope/Services/RandomService.h"
-
-#include <gtest/gtest.h>
-
 #include <set>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "ApplicationScope/Services/RandomService.h"
 #include "engine/core/Random.h"
 
 namespace {

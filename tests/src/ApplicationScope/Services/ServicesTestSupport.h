@@ -1,13 +1,13 @@
 #pragma once
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <unistd.h>
 #include <vector>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "ApplicationScope/Services/PlayerStatisticsService.h"
 #include "Core/ScopeSystem/BaseScope.h"

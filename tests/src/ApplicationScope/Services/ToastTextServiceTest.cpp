@@ -1,12 +1,11 @@
-#include "ApplicationScope/Services/ToastTextService.h"
-
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "ApplicationScope/Services/ToastTextService.h"
 #include "ApplicationScope/UI/ToastText.h"
 #include "Core/UISystem/Data/UISortingLayer.h"
 #include "Core/UISystem/Managers/UILayerManager.h"

@@ -1,15 +1,14 @@
-#include "ApplicationScope/UI/Quellan/Quellan.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "ApplicationScope/UI/Quellan/ICell.h"
 #include "ApplicationScope/UI/Quellan/IQuellanDataSource.h"
+#include "ApplicationScope/UI/Quellan/Quellan.h"
 #include "ApplicationScope/UI/Quellan/UIExtension.h"
 #include "ApplicationScope/UI/VorelAdaptiveGridLayoutGroup.h"
 #include "engine/tween/Tweens.h"
@@ -58,7 +57,8 @@ protected:
         RectTransform& view = MakeRect("List", &canvas->GetGameObject(), viewSize);
         view.GetGameObject().AddComponent<engine::ui::Image>().SetRaycastTarget(true);
         content = &MakeRect("Content", &view.GetGameObject(), viewSize);
-        const float cellAcross = grid ? (vertical ? 600.0f : 600.0f) / static_cast<float>(segments) : (vertical ? 600.0f : 600.0f);
+        const float cellAcross =
+            grid ? (vertical ? 600.0f : 600.0f) / static_cast<float>(segments) : (vertical ? 600.0f : 600.0f);
         const Vector2 cellSize = vertical ? Vector2{cellAcross, 100} : Vector2{100, cellAcross};
         RectTransform& prototype = MakeRect("Prototype", &view.GetGameObject(), cellSize);
         prototype.GetGameObject().AddComponent<TestCell>();
@@ -198,8 +198,8 @@ struct ScrollCase {
 
 TEST_F(QuellanTest, ScrollToLandsTheItemInView) {
     const ScrollCase cases[] = {
-        {500, 500, "middle"}, {7321, 7321, "middle"}, {-5, 0, "top"}, {20000, 9999, "bottom"}, {9999, 9999, "bottom"},
-        {3, 3, "top"},
+        {500, 500, "middle"},    {7321, 7321, "middle"}, {-5, 0, "top"},
+        {20000, 9999, "bottom"}, {9999, 9999, "bottom"}, {3, 3, "top"},
     };
     Quellan& list = MakeList(Direction::Vertical, 10000);
     for (const ScrollCase& c : cases) {

@@ -1,13 +1,12 @@
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include "ApplicationScope/UI/VorelButton.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"

@@ -1,10 +1,9 @@
-#include "ApplicationScope/UI/VorelButton.h"
-
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelMoveEffectButton.h"
 #include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "ApplicationScope/UI/VorelShrinkButton.h"

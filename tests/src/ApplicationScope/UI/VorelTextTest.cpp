@@ -1,13 +1,12 @@
-#include "ApplicationScope/UI/VorelText.h"
-
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "ApplicationScope/UI/ToastText.h"
 #include "ApplicationScope/UI/VorelLetterRevealAnimator.h"
+#include "ApplicationScope/UI/VorelText.h"
 #include "ApplicationScope/UI/VorelWarpText.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiFixture.h"
@@ -155,9 +154,8 @@ TEST_F(VorelTextTest, RevealShowsTheWordThenTakesItAwayOnTime) {
         bool active;
         int completed;
     } moments[] = {
-        {1.14f, 0, true, true, 0},  {1.165f, 0, false, true, 0}, {1.165f, 1, true, true, 0},
-        {1.38f, 4, true, true, 0},  {1.40f, 4, false, true, 0},  {1.68f, 4, false, true, 0},
-        {1.70f, 4, false, false, 1},
+        {1.14f, 0, true, true, 0},  {1.165f, 0, false, true, 0}, {1.165f, 1, true, true, 0},  {1.38f, 4, true, true, 0},
+        {1.40f, 4, false, true, 0}, {1.68f, 4, false, true, 0},  {1.70f, 4, false, false, 1},
     };
     float now = 0.0f;
     for (const Moment& m : moments) {

@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -8,6 +6,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "Core/AWSConnectionSystem/S3Manager.h"
 #include "DataScope/DataScope.h"
@@ -94,7 +94,8 @@ TEST_F(S3ManagerTest, ALogUploadSendsTheLastMebibyteWithItsHeadersAndASignature)
     EXPECT_EQ(request.method, "POST");
     EXPECT_EQ(request.body.size(), limit);
     EXPECT_EQ(request.body, big.substr(1));
-    EXPECT_TRUE(Logged("<color=#D4D223>[Warning][Log Upload]: Log file is 1048577 bytes. Uploading the last 1048576 bytes.</color>"));
+    EXPECT_TRUE(
+        Logged("<color=#D4D223>[Warning][Log Upload]: Log file is 1048577 bytes. Uploading the last 1048576 bytes.</color>"));
     EXPECT_TRUE(Logged("[Info][Log Upload]: Logs successfully uploaded."));
     EXPECT_EQ(request.Header("Content-Type"), "application/octet-stream");
     EXPECT_EQ(request.Header("X-Player-Id"), "5b0e9f4c-2a61-4c3e-9d7a-3f1e2b4c5d6e");
@@ -194,8 +195,12 @@ TEST_F(S3ManagerTest, NothingIsSentWithoutKeysAPlayerIdOrABody) {
 
 TEST_F(S3ManagerTest, AppVersionsAreSanitisedAndObjectKeysCannotEscape) {
     const std::pair<const char*, const char*> versions[] = {
-        {"1.2.3", "1.2.3"}, {"1.2 beta/7", "1.2-beta-7"}, {"", "0"}, {"v1+build_9-rc", "v1+build_9-rc"},
-        {"0123456789012345678901234567890123456789", "01234567890123456789012345678901"}, {"ä1", "--1"}};
+        {"1.2.3", "1.2.3"},
+        {"1.2 beta/7", "1.2-beta-7"},
+        {"", "0"},
+        {"v1+build_9-rc", "v1+build_9-rc"},
+        {"0123456789012345678901234567890123456789", "01234567890123456789012345678901"},
+        {"ä1", "--1"}};
     for (const auto& [in, out] : versions) EXPECT_EQ(S3Manager::SanitizeAppVersion(in), out) << in;
 
     for (const char* key : {"levels/1.level", "logs/a/b.log", "a"}) EXPECT_TRUE(S3Manager::IsSafeObjectKey(key)) << key;
@@ -292,12 +297,16 @@ TEST_F(S3StorageTest, AWrongKeyADownStoreAndABrokenListingEndInLoggedErrors) {
 
     // A store that lists hostile keys and answers 500 for one of the files.
     TestHttpServer fake;
-    fake.Route("/kelvaro", TestHttpResponse(200, "<ListBucketResult><Contents><Key>levels/../../evil.level</Key></Contents>"
-                                                 "<Contents><Key>levels/a\\b.level</Key></Contents><Contents><Key>levels/</Key></Contents>"
-                                                 "<Contents><Key>levels/ok.level</Key></Contents>"
-                                                 "<Contents><Key>levels/broken.level</Key></Contents></ListBucketResult>"));
+    fake.Route("/kelvaro",
+               TestHttpResponse(200,
+                                "<ListBucketResult><Contents><Key>levels/../../evil.level</Key></Contents>"
+                                "<Contents><Key>levels/a\\b.level</Key></Contents><Contents><Key>levels/</Key></Contents>"
+                                "<Contents><Key>levels/ok.level</Key></Contents>"
+                                "<Contents><Key>levels/broken.level</Key></Contents></ListBucketResult>"));
     fake.Route("/kelvaro/levels/ok.level", TestHttpResponse(200, "fine"));
-    fake.Route("/kelvaro/levels/broken.level", TestHttpResponse(500, "<Error><Code>InternalError</Code><Message>We encountered an internal error.</Message></Error>"));
+    fake.Route(
+        "/kelvaro/levels/broken.level",
+        TestHttpResponse(500, "<Error><Code>InternalError</Code><Message>We encountered an internal error.</Message></Error>"));
     SetSetting(S3Manager::ENDPOINT_SETTING, fake.BaseUrl());
     s3->Initialize();
     Frame();
@@ -307,7 +316,9 @@ TEST_F(S3StorageTest, AWrongKeyADownStoreAndABrokenListingEndInLoggedErrors) {
     EXPECT_FALSE(std::filesystem::exists(folder / "broken.level"));
     EXPECT_FALSE(std::filesystem::exists(folder.parent_path().parent_path() / "evil.level"));
     for (const auto& request : fake.Requests()) EXPECT_EQ(request.target.find(".."), std::string::npos) << request.target;
-    EXPECT_TRUE(Logged("<color=#DB161B>[Error][S3 Service]: Download failed for broken.level: InternalError: We encountered an internal error.</color>"));
+    EXPECT_TRUE(
+        Logged("<color=#DB161B>[Error][S3 Service]: Download failed for broken.level: InternalError: We encountered an internal "
+               "error.</color>"));
 }
 
 // A store that takes far longer than the configured time-out: every operation ends with the
@@ -315,8 +326,9 @@ TEST_F(S3StorageTest, AWrongKeyADownStoreAndABrokenListingEndInLoggedErrors) {
 TEST_F(S3StorageTest, ASlowStoreTimesOutEveryOperationWithALoggedErrorAndBlocksNothing) {
     TestHttpServer slow;
     const auto late = std::chrono::milliseconds(20000);
-    const std::string listing = "<ListBucketResult><Contents><Key>levels/late.level</Key></Contents>"
-                                "<Contents><Key>levels/quick.level</Key></Contents></ListBucketResult>";
+    const std::string listing =
+        "<ListBucketResult><Contents><Key>levels/late.level</Key></Contents>"
+        "<Contents><Key>levels/quick.level</Key></Contents></ListBucketResult>";
     slow.Route("/kelvaro/late.bin", TestHttpResponse(200, "late").WithDelay(late));
     slow.Route("/kelvaro/quick.bin", TestHttpResponse(200, "quick"));
     slow.Route("/kelvaro/upload.bin", TestHttpResponse(200).WithDelay(late));
@@ -376,7 +388,8 @@ TEST_F(S3StorageTest, CredentialsCanComeFromTheEncryptedFileWithTheConfiguredKey
     ClearSetting(S3Manager::CONFIG_KEY_SETTING);
     s3->Initialize();
     Frame();
-    EXPECT_TRUE(Logged("<color=#DB161B>[Error][S3 Service]: The credentials file cannot be read: no decryption key is configured.</color>"));
+    EXPECT_TRUE(Logged(
+        "<color=#DB161B>[Error][S3 Service]: The credentials file cannot be read: no decryption key is configured.</color>"));
     engine::io::Files::SetAssetsDir({});
 }
 

@@ -1,14 +1,13 @@
 // The advertisement gates by level, cool-down and removal of ads, the remote floor settings,
 // the daily first-interstitial reward and the revenue totals.
-#include <gtest/gtest.h>
-
-#include "tests/support/AdsTestSupport.h"
-
 #include <limits>
+
+#include <gtest/gtest.h>
 
 #include "ApplicationScope/Managers/LODManager.h"
 #include "Core/TimeSystem/TimeManager.h"
 #include "support/ScopedOverride.h"
+#include "tests/support/AdsTestSupport.h"
 
 namespace {
 
@@ -85,7 +84,8 @@ TEST_F(AdvertisementManagerTest, GatesFollowTheLevelTheRemoteRecordsRemovalOfAds
     AdvertisementManager::DebuggerRewardedSkipActive = true;
     int completed = 0;
     int failed = 0;
-    AdvertisementManager::ShowRewardedAd("rewarded_hint", [&] { ++completed; }, [&] { ++failed; });
+    AdvertisementManager::ShowRewardedAd(
+        "rewarded_hint", [&] { ++completed; }, [&] { ++failed; });
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(failed, 0);
     EXPECT_EQ(network.ShowCount(), 0);
@@ -97,7 +97,8 @@ TEST_F(AdvertisementManagerTest, GatesFollowTheLevelTheRemoteRecordsRemovalOfAds
     EXPECT_FALSE(AdvertisementManager::IsRewardedAdAvailable());
     EXPECT_FALSE(AdvertisementManager::IsBannerAvailable());
     EXPECT_FALSE(AdvertisementManager::TryConsumeDailyInterstitialReward());
-    AdvertisementManager::ShowInterstitial(false, [&] { ++completed; }, [&] { ++failed; });
+    AdvertisementManager::ShowInterstitial(
+        false, [&] { ++completed; }, [&] { ++failed; });
     EXPECT_EQ(network.ShowCount(), 0);
 }
 
@@ -149,8 +150,8 @@ TEST_F(AdvertisementManagerTest, WeakAndroidDevicesRunSingleWithAThousandRetries
     };
     RemoteValues::InterstitialAdFloorLogicData = {2, 4, 1, 29};
     RemoteValues::RewardedAdFloorLogicData = {3, 2, 2, 29};
-    const Case cases[] = {{0, AdFloorLogicType::Single, 1000}, {29, AdFloorLogicType::Single, 1000},
-                          {30, AdFloorLogicType::Multiple, 1}};
+    const Case cases[] = {
+        {0, AdFloorLogicType::Single, 1000}, {29, AdFloorLogicType::Single, 1000}, {30, AdFloorLogicType::Multiple, 1}};
     ScopedOverride<int> keepLodScore(LODManager::LodScore, LODManager::LodScore);
     for (const Case& c : cases) {
         LODManager::LodScore = c.lodScore;

@@ -3,11 +3,10 @@
 // guard against a close that never comes, and the banner's reserved strip.
 #include <gtest/gtest.h>
 
-#include "tests/support/AdsTestSupport.h"
-
 #include "Core/TimeSystem/TimeManager.h"
 #include "Core/UISystem/Services/SafeAreaService.h"
 #include "engine/platform/Screen.h"
+#include "tests/support/AdsTestSupport.h"
 
 namespace {
 
@@ -18,11 +17,12 @@ protected:
         int failed = 0;
     };
     void ShowInterstitial(Outcome& outcome) {
-        AdvertisementManager::ShowInterstitial(false, [&outcome] { ++outcome.completed; }, [&outcome] { ++outcome.failed; });
+        AdvertisementManager::ShowInterstitial(
+            false, [&outcome] { ++outcome.completed; }, [&outcome] { ++outcome.failed; });
     }
     void ShowRewarded(Outcome& outcome) {
-        AdvertisementManager::ShowRewardedAd("rewarded_hint", [&outcome] { ++outcome.completed; },
-                                             [&outcome] { ++outcome.failed; });
+        AdvertisementManager::ShowRewardedAd(
+            "rewarded_hint", [&outcome] { ++outcome.completed; }, [&outcome] { ++outcome.failed; });
     }
 };
 
@@ -231,7 +231,7 @@ TEST_F(AdvertisementServicesTest, TheBannerRectangleScalesTheSafeAreaByTheBanner
     AdvertisementManager::ToggleBanner(true);
     Advance(1.2);
     const float share = 253.0f / 2532.0f;
-    EXPECT_NEAR(AdvertisementManager::GetBannerRect().y, 2400.0f * share + 100.0f, 0.01f);  // about 340
+    EXPECT_NEAR(AdvertisementManager::GetBannerRect().y, 2400.0f * share + 100.0f, 0.01f);                // about 340
     EXPECT_NEAR(AdvertisementManager::GetBannerRect().height, 0.8f * (2400.0f * share + 100.0f), 0.01f);  // about 272
     engine::Screen::Reset();
 }

@@ -7,9 +7,9 @@
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/ScopeSystem/VorelLock.h"
 #include "Core/ScopeSystem/VorelManager.h"
-#include "engine/scene/GameObject.h"
 #include "Core/ScopeSystem/VorelService.h"
 #include "Core/ScopeSystem/VorelTask.h"
+#include "engine/scene/GameObject.h"
 #include "src/Core/CoreTestSupport.h"
 
 // Global (not anonymous) so the missing-dependency message names them plainly.
@@ -73,9 +73,7 @@ public:
 // Owned and weakly held members are walked like plain pointers.
 class InjProbeOwner final : public VorelService {
 public:
-    void DeclareMembers(InjectionMembers& members) override {
-        members.Of<InjProbeOwner, VorelService>().Walk(owned).Walk(weak);
-    }
+    void DeclareMembers(InjectionMembers& members) override { members.Of<InjProbeOwner, VorelService>().Walk(owned).Walk(weak); }
     std::unique_ptr<InjProbeLeaf> owned;
     engine::WeakRef<InjProbeManagerLeaf> weak;
 };
@@ -109,9 +107,7 @@ public:
 
 class InjProbeNeedsMissing final : public VorelService {
 public:
-    void DeclareMembers(InjectionMembers& members) override {
-        members.Of<InjProbeNeedsMissing, VorelService>().Inject(missing);
-    }
+    void DeclareMembers(InjectionMembers& members) override { members.Of<InjProbeNeedsMissing, VorelService>().Inject(missing); }
     InjProbeUnregistered* missing = nullptr;
 };
 

@@ -1,13 +1,13 @@
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <regex>
 #include <set>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "Core/RemoteConfigSystem/IRemoteConfigLevelListLoader.h"
 #include "Core/RemoteConfigSystem/RemoteConfigService.h"
@@ -58,8 +58,8 @@ protected:
     }
     int Logged(std::string_view text) const {
         std::lock_guard lock(_mutex);
-        return static_cast<int>(std::count_if(_lines.begin(), _lines.end(),
-                                              [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+        return static_cast<int>(
+            std::count_if(_lines.begin(), _lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }));
     }
     void ClearLog() {
         std::lock_guard lock(_mutex);
@@ -290,7 +290,8 @@ TEST_F(RemoteValuesTest, AConfigNestedAHundredThousandDeepIsRefusedWithoutACrash
 
 TEST_F(RemoteValuesTest, AHugeValueIsLoggedByItsStartAndLengthOnly) {
     const std::string huge = "[" + std::string(1'500'000, '1') + "]";
-    Fetch({{"background_list", huge}, {"rate_us_star_count", std::string(2'000'000, '7') + "x"},
+    Fetch({{"background_list", huge},
+           {"rate_us_star_count", std::string(2'000'000, '7') + "x"},
            {"combo_data", std::string(2'000'000, ' ') + "{}"}});
     EXPECT_LT(LongestLine(), 1000u);
     EXPECT_EQ(Logged("(2000002 bytes)"), 1) << "the combo record, noted with its length";
@@ -317,7 +318,8 @@ TEST_F(RemoteValuesTest, TheStandInReadsItsFileAndKeepsValuesWhenAFetchFails) {
     remote.Start();
     EXPECT_FALSE(remote.FetchAndActivate()) << "no file";
 
-    std::ofstream(root / "assets" / "remote_config.json") << R"({"rate_us_star_count":3,"combo_data":{"is_active":true,"first_level":2,"show_interval":4},"haptic_active":true,"force_update_version_number":"1.2.0"})";
+    std::ofstream(root / "assets" / "remote_config.json")
+        << R"({"rate_us_star_count":3,"combo_data":{"is_active":true,"first_level":2,"show_interval":4},"haptic_active":true,"force_update_version_number":"1.2.0"})";
     ASSERT_TRUE(remote.FetchAndActivate());
     service.Initialize();
     EXPECT_EQ(RemoteValues::RateUsStarCount, 3);
@@ -352,8 +354,8 @@ std::pair<std::set<std::string>, std::set<std::string>> DefaultAndWrittenNames(c
     RecordJson written;
     if (defaults.is_array()) {
         written = RecordJson::array();
-        for (const auto& element : defaults) written.push_back(JsonRecordUtility::FromElement(
-            JsonRecordUtility::ToElement<T>(element, key)));
+        for (const auto& element : defaults)
+            written.push_back(JsonRecordUtility::FromElement(JsonRecordUtility::ToElement<T>(element, key)));
     } else {
         T record{};
         from_json(defaults, record);

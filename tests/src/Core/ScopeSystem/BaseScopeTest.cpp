@@ -126,12 +126,13 @@ TEST_F(BaseScopeTest, DestroyingAScopeStopsTheRoutinesOfItsContainer) {
     {
         TestScope scope;
         container = &scope.Container();
-        scope.GetNewTask([&]() -> engine::Routine {
-                 for (;;) {
-                     ++steps;
-                     co_await engine::NextFrame();
-                 }
-             })
+        scope
+            .GetNewTask([&]() -> engine::Routine {
+                for (;;) {
+                    ++steps;
+                    co_await engine::NextFrame();
+                }
+            })
             ->Start();
     }
     Frames(3);

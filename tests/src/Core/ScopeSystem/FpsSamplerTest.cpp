@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "Core/ScopeSystem/FpsSampler.h"
 #include "engine/loop/FrameLoop.h"

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "Core/ScopeSystem/Utility/MaterialBaker.h"
 #include "Core/UISystem/Interfaces/IUIFeedback.h"
@@ -21,8 +21,12 @@ public:
     explicit RecordingSounds(engine::GameObject& baker) : _baker(baker) {}
     void PlayClickSound(SoundType) override {}
     void PlaySelectionHaptic() override {}
-    void BeginSilentSoundWarmUp() override { calls.push_back(std::string("mute, effects ") + (EffectsPlaying() ? "playing" : "idle")); }
-    void EndSilentSoundWarmUp() override { calls.push_back(std::string("unmute, effects ") + (EffectsPlaying() ? "playing" : "idle")); }
+    void BeginSilentSoundWarmUp() override {
+        calls.push_back(std::string("mute, effects ") + (EffectsPlaying() ? "playing" : "idle"));
+    }
+    void EndSilentSoundWarmUp() override {
+        calls.push_back(std::string("unmute, effects ") + (EffectsPlaying() ? "playing" : "idle"));
+    }
 
     bool EffectsPlaying() const {
         for (auto* particles : _baker.GetComponentsInChildren<engine::ui::ParticleSystem>(true)) {

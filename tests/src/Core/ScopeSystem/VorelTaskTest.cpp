@@ -19,8 +19,8 @@ engine::Routine CountingRoutine(int* runs, int frames) {
 
 struct TaskScript {
     const char* name;
-    int routineFrames;   // 0: ends in its first step
-    const char* steps;   // S start, F frame, X stop
+    int routineFrames;  // 0: ends in its first step
+    const char* steps;  // S start, F frame, X stop
     bool started;
     bool done;
     int callbacks;
@@ -64,14 +64,13 @@ TEST_P(VorelTaskStates, FollowTheStateTable) {
     EXPECT_EQ(log.Count("Defined task is already started! Investigate"), script.refusedStarts);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, VorelTaskStates, ::testing::ValuesIn(TASK_SCRIPTS),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name) {
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             }
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Scripts, VorelTaskStates, ::testing::ValuesIn(TASK_SCRIPTS), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& ch : name) {
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    }
+    return name;
+});
 
 using VorelTaskTest = EngineTest;
 

@@ -1,9 +1,7 @@
-#include "Core/UISystem/Data/AnimationCurves.h"
-
 #include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
 
+#include "Core/UISystem/Data/AnimationCurves.h"
 #include "ResourcesScope/Utility/DataAssets.h"
 
 namespace {
@@ -42,7 +40,8 @@ TEST_F(AnimationCurvesTest, MissingTypesGiveNothingAndDamagedEntriesAreSkipped) 
     ASSERT_TRUE(curves.has_value());
     EXPECT_EQ(curves->Entries().size(), 2u);
     AnimationCurves::Initialize(std::move(*curves));
-    EXPECT_FLOAT_EQ(AnimationCurves::GetAnimationCurve(AnimationCurveType::UIButtonBounce)->Evaluate(1.0f), 2.0f) << "the first entry";
+    EXPECT_FLOAT_EQ(AnimationCurves::GetAnimationCurve(AnimationCurveType::UIButtonBounce)->Evaluate(1.0f), 2.0f)
+        << "the first entry";
     EXPECT_FALSE(AnimationCurves::GetAnimationCurve(AnimationCurveType::DefaultUIOpen).has_value());
     EXPECT_FALSE(AnimationCurves::GetAnimationCurve(AnimationCurveType::OutQuad).has_value());
     EXPECT_FALSE(AnimationCurves::FromJson(nlohmann::json::parse(R"({"curves":[]})")).has_value());

@@ -34,9 +34,11 @@ TEST_F(PopupOverlayTest, ATapPlaysTheShownPopupsClickThroughTheFeedbackItWasGive
     overlay.OnPointerUp(tap);  // no feedback and not shown: nothing at all
     RecordingFeedback feedback;
     overlay.SetFeedback(&feedback);
-    overlay.Activate(true, [&] { ++taps; }, nullptr, 0.0f, 0.6f, SoundType::UIClickNoSlide, true);
+    overlay.Activate(
+        true, [&] { ++taps; }, nullptr, 0.0f, 0.6f, SoundType::UIClickNoSlide, true);
     overlay.OnPointerUp(tap);
-    overlay.Activate(true, [&] { ++taps; }, nullptr, 0.0f, 0.6f, SoundType::Undefined, false);
+    overlay.Activate(
+        true, [&] { ++taps; }, nullptr, 0.0f, 0.6f, SoundType::Undefined, false);
     overlay.OnPointerUp(tap);
     overlay.Activate(false, nullptr, nullptr, 0.0f, 0.0f, SoundType::UIClickNoSlide, true);
     overlay.OnPointerUp(tap);

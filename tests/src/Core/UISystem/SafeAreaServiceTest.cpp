@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "Core/UISystem/Components/VorelUIAreaFitter.h"
 #include "Core/UISystem/Services/SafeAreaService.h"
@@ -147,7 +147,8 @@ TEST_F(SafeAreaServiceTest, AreaFittersFollowTheSafeAreaUntilTheyAreReset) {
     engine::GameObject& screen = engine::GameObject::CreateWith<engine::ui::RectTransform>("Screen", &canvas);
     screen.AddComponent<VorelUIAreaFitter>();
     screen.SetActive(false);  // found and initialised all the same
-    const std::vector<VorelUIAreaFitter*> fitters = VorelUIAreaFitter::InitializeAll(*canvas.GetComponent<engine::ui::Canvas>(), _service);
+    const std::vector<VorelUIAreaFitter*> fitters =
+        VorelUIAreaFitter::InitializeAll(*canvas.GetComponent<engine::ui::Canvas>(), _service);
     ASSERT_EQ(fitters.size(), 2u);
     VorelUIAreaFitter::ApplyAll(fitters);
     auto& safeRect = dynamic_cast<engine::ui::RectTransform&>(safe.GetTransform());

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <stdexcept>
+
+#include <gtest/gtest.h>
 
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/ScopeSystem/BaseScope.h"
@@ -29,7 +29,9 @@ public:
     engine::Routine Initialize(std::shared_ptr<ScopeTransferData>) override { co_return; }
     engine::Routine Reset() override { co_return; }
     void OnApplicationPause(bool) override {}
-    void DeclareMembers(InjectionMembers& members) override { members.Of<LayersScope, BaseScope>().Walk(_safeArea).Walk(_layers); }
+    void DeclareMembers(InjectionMembers& members) override {
+        members.Of<LayersScope, BaseScope>().Walk(_safeArea).Walk(_layers);
+    }
 
     SafeAreaService* _safeArea = nullptr;
     UILayerManager* _layers = nullptr;
@@ -72,8 +74,8 @@ TEST_F(UILayerManagerTest, ElevenSortedLayersOnlyThePanelLayerFittedToTheSafeAre
     }
     EXPECT_NEAR(Content(UISortingLayer::Panel).SizeDelta().y, 2291.46f, 1e-2f);
     // Hidden until switched on: the overlays, the banner strip and the loading screen.
-    for (UISortingLayer hidden : {UISortingLayer::PanelOverlay, UISortingLayer::Overlay, UISortingLayer::BannerBackground,
-                                  UISortingLayer::Loading}) {
+    for (UISortingLayer hidden :
+         {UISortingLayer::PanelOverlay, UISortingLayer::Overlay, UISortingLayer::BannerBackground, UISortingLayer::Loading}) {
         EXPECT_FALSE(Content(hidden).GetGameObject().ActiveSelf());
     }
     EXPECT_THROW(Layers().GetLayerParent(static_cast<UISortingLayer>(11)), std::out_of_range);
@@ -99,7 +101,8 @@ TEST_F(UILayerManagerTest, ABannerShrinksThePanelLayerAndItsStripIsAtLeast205Hig
 
 TEST_F(UILayerManagerTest, TheOverlaySwitchesAtOnceOrFadesAndASecondSwitchKillsTheRunningFade) {
     int releases = 0;
-    Layers().ActivateOverlay(true, [&] { ++releases; }, nullptr, 0.0f, false, 0.5f, SoundType::Undefined, false);
+    Layers().ActivateOverlay(
+        true, [&] { ++releases; }, nullptr, 0.0f, false, 0.5f, SoundType::Undefined, false);
     const engine::ui::Color colour = Layers().GetOverlayImage()->GetColor();
     EXPECT_FLOAT_EQ(colour.r, 0.0f);
     EXPECT_FLOAT_EQ(colour.b, 41.0f / 255.0f);
@@ -109,7 +112,8 @@ TEST_F(UILayerManagerTest, TheOverlaySwitchesAtOnceOrFadesAndASecondSwitchKillsT
     EXPECT_EQ(releases, 1);
 
     Layers().ActivateOverlay(false, nullptr, nullptr, 0.0f, false, 0.5f, SoundType::Undefined, false);
-    Layers().ActivateOverlay(true, [&] { ++releases; }, nullptr, 0.3f, false, 0.5f, SoundType::Undefined, false);
+    Layers().ActivateOverlay(
+        true, [&] { ++releases; }, nullptr, 0.3f, false, 0.5f, SoundType::Undefined, false);
     EXPECT_EQ(log.Count("Multiple overlay fade animations are active"), 0);
     Layers().ActivateOverlay(false, nullptr, nullptr, 0.0f, false, 0.5f, SoundType::Undefined, false);
     EXPECT_EQ(log.Count("Multiple overlay fade animations are active. Killing the previous one."), 1);

@@ -141,7 +141,8 @@ private:
             const auto& paths = PathsOf(w);
             if (paths.empty()) continue;
             if (std::none_of(paths.begin(), paths.end(), [&](const Path& p) { return IsActive(p); })) return false;
-            if (q.count(w) && std::none_of(paths.begin(), paths.end(), [&](const Path& p) { return IsActive(p) && !IsBlocked(p); })) {
+            if (q.count(w) &&
+                std::none_of(paths.begin(), paths.end(), [&](const Path& p) { return IsActive(p) && !IsBlocked(p); })) {
                 return false;
             }
         }

@@ -1,14 +1,13 @@
 // The configured ad units, the incremental ladders and the index they keep in the preference
 // store, over scripted CPMs.
-#include <gtest/gtest.h>
-
 #include <limits>
 
-#include "tests/support/AdsTestSupport.h"
+#include <gtest/gtest.h>
 
 #include "TavrixSDK/Ads/Services/AdUnitService.h"
 #include "TavrixSDK/Ads/Services/TavrixAdsPrefs.h"
 #include "engine/io/Prefs.h"
+#include "tests/support/AdsTestSupport.h"
 
 namespace {
 
@@ -142,8 +141,9 @@ TEST_F(AdUnitServiceTest, ARemoteEntryForAnUnknownIdIsLoggedAndIgnored) {
     entries.push_back({"ffffffffffffffff", 33});
     entries.front().CpmThreshold = 175;
     TavrixAds::SetRemoteAdUnits(entries, RemoteLists().second);
-    EXPECT_TRUE(Logged("Remote config provided an interstitial incremental ad unit that was not found in the ad units list: "
-                       "ffffffffffffffff"));
+    EXPECT_TRUE(
+        Logged("Remote config provided an interstitial incremental ad unit that was not found in the ad units list: "
+               "ffffffffffffffff"));
     EXPECT_EQ(Units().IncrementalList(AdType::Interstitial).size(), 8u);
     EXPECT_EQ(Units().IncrementalList(AdType::Interstitial).back()->CpmThreshold, 175);
     EXPECT_EQ(AdUnitService::ShortAdUnitId("0123456789abcdef"), "89abcdef");

@@ -1,10 +1,9 @@
 // The ad-unit monitor's records, rolling logs and table texts, and its window geometry.
 #include <gtest/gtest.h>
 
-#include "tests/support/AdsTestSupport.h"
-
 #include "TavrixSDK/Ads/Utility/AdUnitStateDebugger.h"
 #include "TavrixSDK/Ads/Utility/AdUnitStateDebuggerOverlay.h"
+#include "tests/support/AdsTestSupport.h"
 
 namespace {
 
@@ -100,7 +99,7 @@ TEST_F(AdUnitStateDebuggerTest, TheWindowOpensClosedTakesItsPresetAndStaysOnScre
     EXPECT_FLOAT_EQ(overlay->WindowRect().x, 1170 - 760);
     EXPECT_FLOAT_EQ(overlay->WindowRect().y, 2532 - 420);
     EXPECT_EQ(AdUnitStateDebuggerOverlay::ComputeFontSize(1053, 2126.88f, 1.22f), 24);  // 20.25 -> 20, x1.22 -> 24
-    EXPECT_EQ(AdUnitStateDebuggerOverlay::ComputeFontSize(300, 200, 1.22f), 17);         // clamped to 14 first
+    EXPECT_EQ(AdUnitStateDebuggerOverlay::ComputeFontSize(300, 200, 1.22f), 17);        // clamped to 14 first
     monitor.HideOverlay();
     EXPECT_FALSE(monitor.IsOverlayOpen());
 }

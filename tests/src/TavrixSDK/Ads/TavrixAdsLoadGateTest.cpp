@@ -2,9 +2,8 @@
 // clock (frames of 0.1 s).
 #include <gtest/gtest.h>
 
-#include "tests/support/AdsTestSupport.h"
-
 #include "TavrixSDK/Ads/Utility/TavrixAdsLoadGate.h"
+#include "tests/support/AdsTestSupport.h"
 
 namespace {
 

@@ -2,10 +2,9 @@
 // destruction cancelling what is pending.
 #include <gtest/gtest.h>
 
-#include "tests/support/AdsTestSupport.h"
-
 #include "TavrixSDK/Ads/Services/AdUnitService.h"
 #include "TavrixSDK/Ads/Services/TavrixBanner.h"
+#include "tests/support/AdsTestSupport.h"
 
 namespace {
 

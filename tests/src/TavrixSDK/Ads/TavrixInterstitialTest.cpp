@@ -1,18 +1,17 @@
 // The full-screen loader machine (interstitial, and the rewarded differences) on the scripted
 // network: back-off and give-up, refused loads, time-outs and their recovery, the choice of the
 // unit to show, learning from closed ads, and revenue that cannot be booked.
-#include <gtest/gtest.h>
-
-#include "tests/support/AdsTestSupport.h"
-
 #include <cmath>
 #include <limits>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include "TavrixSDK/Ads/Services/AdUnitService.h"
 #include "TavrixSDK/Ads/Services/TavrixAdsPrefs.h"
 #include "TavrixSDK/Ads/Services/TavrixInterstitial.h"
 #include "TavrixSDK/Ads/Services/TavrixRewarded.h"
+#include "tests/support/AdsTestSupport.h"
 
 namespace {
 

@@ -1,17 +1,16 @@
-#include "TavrixSDK/Analytics/TavrixAnalytics.h"
-
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <fstream>
 #include <map>
 
+#include <gtest/gtest.h>
+
 #include "TavrixSDK/Analytics/ApplovinAnalyticsService.h"
 #include "TavrixSDK/Analytics/FirebaseAnalyticsService.h"
-#include "src/TavrixSDK/SdkTestSupport.h"
+#include "TavrixSDK/Analytics/TavrixAnalytics.h"
 #include "services/AdsEvents/LocalAdsEventTracker.h"
 #include "services/Analytics/LocalAnalyticsService.h"
 #include "services/Attribution/LocalAttributionService.h"
+#include "src/TavrixSDK/SdkTestSupport.h"
 
 namespace {
 
@@ -88,14 +87,12 @@ TEST_F(TavrixAnalyticsTest, EventsBeforeReadinessAreReplayedOnceInOrderToEverySe
 
 TEST_F(TavrixAnalyticsTest, AnalyticsParametersPutLevelFirstAndKeepOnlyKnownTypes) {
     const AnalyticsParameters parameters = {
-        {"level", 99},           {"count", 3},    {"ratio", 0.25},      {"scale", 1.5f},
-        {"name", std::string("x")}, {"flag", true}, {"off", false}, {"big", int64_t{1} << 40},
-        {"none", std::monostate{}}};
+        {"level", 99},  {"count", 3},   {"ratio", 0.25},           {"scale", 1.5f},           {"name", std::string("x")},
+        {"flag", true}, {"off", false}, {"big", int64_t{1} << 40}, {"none", std::monostate{}}};
     const auto list = FirebaseAnalyticsService::GetParameters(parameters);
     const std::vector<services::AnalyticsParameter> expected = {
-        {"level", std::string("12")}, {"level", int64_t{99}}, {"count", int64_t{3}}, {"ratio", 0.25},
-        {"scale", 1.5},               {"name", std::string("x")}, {"flag", int64_t{1}}, {"off", int64_t{0}},
-        {"big", int64_t{1} << 40}};
+        {"level", std::string("12")}, {"level", int64_t{99}}, {"count", int64_t{3}}, {"ratio", 0.25},          {"scale", 1.5},
+        {"name", std::string("x")},   {"flag", int64_t{1}},   {"off", int64_t{0}},   {"big", int64_t{1} << 40}};
     EXPECT_EQ(list, expected);
 }
 
@@ -195,12 +192,14 @@ TEST_F(TavrixAnalyticsTest, AnOfflineCacheKeepsTheNewestEvents) {
     _ready = false;
     TavrixAnalytics::SetCacheLimitForTests(2);
     for (const char* name : {"a", "b", "c", "d"}) TavrixAnalytics::SendEvent(name);
-    EXPECT_TRUE(_log.Contains(
-        "<color=#D4D223>[Warning][Analytics]: Analytics cache is full (2 events); dropping the oldest until Firebase starts</color>"));
+    EXPECT_TRUE(
+        _log.Contains("<color=#D4D223>[Warning][Analytics]: Analytics cache is full (2 events); dropping the oldest until "
+                      "Firebase starts</color>"));
     _ready = true;
     TavrixAnalytics::SendCachedEvents();
     EXPECT_EQ(AnalyticsNames(), (std::vector<std::string>{"c", "d"}));
-    EXPECT_TRUE(_log.Contains("<color=#D4D223>[Warning][Analytics]: 2 analytics events were dropped while Firebase was not ready</color>"));
+    EXPECT_TRUE(_log.Contains(
+        "<color=#D4D223>[Warning][Analytics]: 2 analytics events were dropped while Firebase was not ready</color>"));
 }
 
 }  // namespace

@@ -1,14 +1,13 @@
-#include "TavrixSDK/Core/TavrixSdk.h"
-
-#include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include "TavrixSDK/Analytics/TavrixAnalytics.h"
 #include "TavrixSDK/Core/DeviceInfoManager.h"
 #include "TavrixSDK/Core/TavrixMainThreadDispatcher.h"
 #include "TavrixSDK/Core/TavrixRoutineHost.h"
+#include "TavrixSDK/Core/TavrixSdk.h"
 #include "TavrixSDK/Core/TavrixSdkEvents.h"
 #include "TavrixSDK/Crashlytics/TavrixCrashlytics.h"
 #include "engine/loop/Clock.h"
@@ -145,8 +144,8 @@ TEST_F(TavrixSdkTest, DispatcherRunsAtOnceOnTheMainThreadAndQueuesOtherThreadsIn
     worker.join();
     EXPECT_EQ(ran.size(), 1u);
     Frames(1);
-    EXPECT_EQ(ran, (std::vector<std::string>{"main, at once", "queued before the dispatcher exists", "worker 0",
-                                             "nested", "worker 1", "worker 2"}));
+    EXPECT_EQ(ran, (std::vector<std::string>{"main, at once", "queued before the dispatcher exists", "worker 0", "nested",
+                                             "worker 1", "worker 2"}));
 }
 
 TEST_F(TavrixSdkTest, ActionsQueuedDuringTheDrainRunInTheSameDrainAndAThrowEndsIt) {

@@ -1,14 +1,13 @@
-#include "TavrixSDK/Crashlytics/TavrixCrashlytics.h"
-
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <set>
 #include <stdexcept>
 #include <thread>
 
-#include "src/TavrixSDK/SdkTestSupport.h"
+#include <gtest/gtest.h>
+
+#include "TavrixSDK/Crashlytics/TavrixCrashlytics.h"
 #include "services/Crash/LocalCrashReportService.h"
+#include "src/TavrixSDK/SdkTestSupport.h"
 
 namespace {
 
@@ -31,7 +30,8 @@ protected:
 
     std::vector<std::string> Calls() const {
         std::vector<std::string> calls;
-        for (const auto& r : _service.Received()) calls.push_back(r["call"].get<std::string>() + ":" + r["message"].get<std::string>());
+        for (const auto& r : _service.Received())
+            calls.push_back(r["call"].get<std::string>() + ":" + r["message"].get<std::string>());
         return calls;
     }
 
@@ -58,8 +58,8 @@ TEST_F(TavrixCrashlyticsTest, ReportsWaitUntilReadyThenGoExceptionsFirstAndMessa
     EXPECT_EQ(Calls(), (std::vector<std::string>{"record_exception:bundle failed", "log:lock below zero", "log:roll failed"}));
     EXPECT_EQ(_service.Received()[0]["type"], "std::runtime_error");
     EXPECT_EQ(_log.Lines(), (std::vector<std::string>{"[Info][Crashlytics]: Sending cached exception logs to Crashlytics",
-                                                      kError + "bundle failed" + kEnd,
-                                                      kWarn + "lock below zero" + kEnd, kWarn + "roll failed" + kEnd}));
+                                                      kError + "bundle failed" + kEnd, kWarn + "lock below zero" + kEnd,
+                                                      kWarn + "roll failed" + kEnd}));
 
     // A second flush sends nothing new.
     _log.Clear();
@@ -76,8 +76,8 @@ TEST_F(TavrixCrashlyticsTest, OnceReadyReportsGoAtOnceWithTheirSeverity) {
     TavrixCrashlytics::SendNonFatalLog("file missing", false);
     TavrixCrashlytics::SendNonFatalLogSilently("quiet");
     TavrixCrashlytics::SendNonFatalException(services::NonFatalException{"ParseError", "bad json"});
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"log:remote value bad", "log:file missing", "log:quiet",
-                                                 "record_exception:bad json"}));
+    EXPECT_EQ(Calls(),
+              (std::vector<std::string>{"log:remote value bad", "log:file missing", "log:quiet", "record_exception:bad json"}));
     EXPECT_EQ(_log.Lines(), (std::vector<std::string>{kWarn + "remote value bad" + kEnd, kError + "file missing" + kEnd,
                                                       kError + "bad json" + kEnd}));
 }

@@ -1,13 +1,8 @@
-#include "TavrixSDK/Log/TavrixLog.h"
-
-#include <gtest/gtest.h>
-
+#include <atomic>
 #include <chrono>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <atomic>
 #include <latch>
 #include <map>
 #include <mutex>
@@ -16,7 +11,10 @@
 #include <thread>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "TavrixSDK/Core/TavrixRoutineHost.h"
+#include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/core/EngineLog.h"
 #include "engine/loop/Clock.h"
 #include "engine/loop/FrameLoop.h"
@@ -168,9 +166,8 @@ TEST_F(TavrixLogTest, EngineErrorsAndExceptionsAreCopiedButWarningsAreNot) {
     engine::EngineError("texture missing");
     engine::EngineLog(engine::EngineLogLevel::Exception, "null reference");
     TavrixLog::Flush();
-    const std::vector<std::string> expected = {
-        "[20-12-2026 05:28:58:123] [Error][EngineLog]: texture missing", "",
-        "[20-12-2026 05:28:58:123] [Exception][EngineLog]: null reference", ""};
+    const std::vector<std::string> expected = {"[20-12-2026 05:28:58:123] [Error][EngineLog]: texture missing", "",
+                                               "[20-12-2026 05:28:58:123] [Exception][EngineLog]: null reference", ""};
     EXPECT_EQ(LinesOf(LogFile("Log_2026-12-20_1.log")), expected);
 }
 
@@ -226,8 +223,7 @@ TEST_F(TavrixLogTest, RestartPicksTheDaysHighestFileUnlessItIsFull) {
         {{}, "Log_2026-12-20_1.log"},
         {{{"Log_2026-12-20_1.log", max - 1}}, "Log_2026-12-20_1.log"},
         {{{"Log_2026-12-20_1.log", max}}, "Log_2026-12-20_2.log"},
-        {{{"Log_2026-12-20_1.log", 10}, {"Log_2026-12-20_3.log", 10}, {"Log_2026-12-19_9.log", 10}},
-         "Log_2026-12-20_3.log"},
+        {{{"Log_2026-12-20_1.log", 10}, {"Log_2026-12-20_3.log", 10}, {"Log_2026-12-19_9.log", 10}}, "Log_2026-12-20_3.log"},
         {{{"Log_2026-12-20_4.log", max}}, "Log_2026-12-20_5.log"},
     };
     for (const Case& c : cases) {
@@ -247,8 +243,8 @@ TEST_F(TavrixLogTest, RestartPicksTheDaysHighestFileUnlessItIsFull) {
 }
 
 TEST_F(TavrixLogTest, StartDeletesFilesDatedMoreThanSevenDaysBack) {
-    const std::vector<std::string> kept = {"Log_2026-12-13_1.log", "Log_2026-12-20_1.log", "notes.txt",
-                                           "Log_2026-02-30_1.log", "Log_20261201_1.log"};
+    const std::vector<std::string> kept = {"Log_2026-12-13_1.log", "Log_2026-12-20_1.log", "notes.txt", "Log_2026-02-30_1.log",
+                                           "Log_20261201_1.log"};
     const std::vector<std::string> deleted = {"Log_2026-12-12_1.log", "Log_2026-12-12_2.log", "Log_2025-06-01_1.log"};
     for (const auto& name : kept) WriteBytes(LogFile(name), 5);
     for (const auto& name : deleted) WriteBytes(LogFile(name), 5);
@@ -290,7 +286,8 @@ TEST_F(TavrixLogTest, AFileThatCannotBeOpenedIsReportedAndRetriedAtTheNextCheck)
     TavrixLog::Flush();
     bool reported = false;
     for (const auto& line : Console()) {
-        reported |= line.rfind("TavrixLog: Failed to open log file at " + LogFile("Log_2026-12-20_1.log").string() + ": ", 0) == 0;
+        reported |=
+            line.rfind("TavrixLog: Failed to open log file at " + LogFile("Log_2026-12-20_1.log").string() + ": ", 0) == 0;
     }
     EXPECT_TRUE(reported);
     EXPECT_TRUE(TavrixLog::CurrentFilePath().empty());
@@ -394,9 +391,7 @@ TEST_F(TavrixLogUploadTest, UploadGetsTheClosedFileAndLinesLoggedMeanwhileFollow
 }
 
 TEST_F(TavrixLogUploadTest, AnUploadThatIsStoppedOrThrowsStillRestartsTheWriter) {
-    TavrixLog::SetUploadLogsHandler([](std::string) -> engine::Routine {
-        co_await engine::WaitForSecondsRealtime(3600);
-    });
+    TavrixLog::SetUploadLogsHandler([](std::string) -> engine::Routine { co_await engine::WaitForSecondsRealtime(3600); });
     TavrixLog::Log("one", "T");
     TavrixLog::SendLogs();
     EXPECT_TRUE(TavrixLog::CurrentFilePath().empty());
@@ -501,8 +496,7 @@ TEST_F(TavrixLogTest, ManyWritersLoseNothingWhileTheFileRolls) {
     for (const auto& [number, path] : files) {
         for (const std::string& line : LinesOf(path)) {
             int t = -1, i = -1;
-            ASSERT_EQ(std::sscanf(line.c_str(), "[20-12-2026 05:28:58:123] [Info][Worker]: t%d #%d", &t, &i), 2)
-                << line;
+            ASSERT_EQ(std::sscanf(line.c_str(), "[20-12-2026 05:28:58:123] [Info][Worker]: t%d #%d", &t, &i), 2) << line;
             ASSERT_TRUE(t >= 0 && t < kThreads);
             ASSERT_EQ(i, next[t]) << "thread " << t << " in file " << number;
             next[t]++;

@@ -8,7 +8,8 @@
 #include "engine/ui/RectTransform.h"
 
 BonusLevelTimerView& BonusLevelTimerView::Create(engine::GameObject& parent) {
-    engine::ui::RectTransform& rect = UIBuilder::CreateRect("BonusLevelTimer", parent, {0.5f, 1.0f}, {0.0f, -200.0f}, {300.0f, 84.0f});
+    engine::ui::RectTransform& rect =
+        UIBuilder::CreateRect("BonusLevelTimer", parent, {0.5f, 1.0f}, {0.0f, -200.0f}, {300.0f, 84.0f});
     UIBuilder::AddImage(rect.GetGameObject(), UIBuilder::PILL_SPRITE, engine::ui::Color::FromBytes(232, 82, 120, 235));
     auto& view = rect.GetGameObject().AddComponent<BonusLevelTimerView>();
     view._timeText = &WidgetBuilder::AddLabel(rect.GetGameObject(), 52.0f, engine::ui::Color::White(), "0");
@@ -44,7 +45,8 @@ void BonusLevelTimerView::PlayHideAnimation() {
     KillHideSequence();
     if (!GetGameObject().ActiveSelf()) return;
     _hideSequence = engine::Tweens::CreateSequence();
-    _hideSequence.Append(engine::Tweens::Scale(GetTransform(), HIDE_SCALE_UP_VALUE, HIDE_SCALE_UP_DURATION).SetEase(engine::Ease::InOutSine));
+    _hideSequence.Append(
+        engine::Tweens::Scale(GetTransform(), HIDE_SCALE_UP_VALUE, HIDE_SCALE_UP_DURATION).SetEase(engine::Ease::InOutSine));
     _hideSequence.Append(engine::Tweens::Scale(GetTransform(), 0.0f, HIDE_SCALE_DOWN_DURATION).SetEase(engine::Ease::InOutSine));
     _hideSequence.OnComplete([this] { ApplyHiddenState(); });
 }

@@ -12,13 +12,16 @@
 #include "engine/ui/RectTransform.h"
 
 DailyPuzzleProgressView& DailyPuzzleProgressView::Create(engine::GameObject& parent) {
-    engine::ui::RectTransform& rect = UIBuilder::CreateRect("DailyPuzzleProgress", parent, {0.5f, 0.0f}, {0.0f, 70.0f}, {160.0f, 140.0f});
+    engine::ui::RectTransform& rect =
+        UIBuilder::CreateRect("DailyPuzzleProgress", parent, {0.5f, 0.0f}, {0.0f, 70.0f}, {160.0f, 140.0f});
     UIBuilder::AddImage(rect.GetGameObject(), UIBuilder::PANEL_SPRITE, engine::ui::Color::FromBytes(16, 28, 58, 190));
     auto& view = rect.GetGameObject().AddComponent<DailyPuzzleProgressView>();
-    engine::ui::RectTransform& gem = UIBuilder::CreateRect("CurrencyImage", rect.GetGameObject(), {0.5f, 1.0f}, {0.0f, -42.0f}, {70.0f, 70.0f});
+    engine::ui::RectTransform& gem =
+        UIBuilder::CreateRect("CurrencyImage", rect.GetGameObject(), {0.5f, 1.0f}, {0.0f, -42.0f}, {70.0f, 70.0f});
     UIBuilder::AddImage(gem.GetGameObject(), UIBuilder::GEM_SPRITE, engine::ui::Color::White());
     view._currencyImage = &gem.GetGameObject();
-    engine::ui::RectTransform& text = UIBuilder::CreateRect("ProgressText", rect.GetGameObject(), {0.5f, 0.0f}, {0.0f, 34.0f}, {150.0f, 56.0f});
+    engine::ui::RectTransform& text =
+        UIBuilder::CreateRect("ProgressText", rect.GetGameObject(), {0.5f, 0.0f}, {0.0f, 34.0f}, {150.0f, 56.0f});
     view._progressText = &WidgetBuilder::AddLabel(text.GetGameObject(), 44.0f, engine::ui::Color::White(), "0/0");
     return view;
 }

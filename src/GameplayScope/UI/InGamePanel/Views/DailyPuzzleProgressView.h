@@ -26,7 +26,7 @@ public:
     bool IsVisible() const;
     void SetPendingProgress(int current, int total);
     void SetProgress(int current, int total);  // pending numbers and text at once
-    void PlayHitAnimation();  // the text catches up with the pending numbers
+    void PlayHitAnimation();                   // the text catches up with the pending numbers
     void Reset();
 
     engine::Transform* GetCurrencyImageTransform() const;

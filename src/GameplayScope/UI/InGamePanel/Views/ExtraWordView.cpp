@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "ApplicationScope/Animations/EffectBuilder.h"
 #include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelText.h"
 #include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
-#include "ApplicationScope/Animations/EffectBuilder.h"
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "Core/UISystem/Data/UISortingLayer.h"
 #include "GameplayScope/UI/InGamePanel/InGamePanelController.h"
@@ -46,30 +46,35 @@ engine::ui::ParticleSystem& AddHitEffect(engine::GameObject& parent, engine::ui:
 }  // namespace
 
 ExtraWordView& ExtraWordView::Create(engine::GameObject& parent) {
-    engine::ui::RectTransform& rect = UIBuilder::CreateRect("ExtraWordView", parent, {0.5f, 0.5f}, {-440.0f, 0.0f}, {150.0f, 150.0f});
+    engine::ui::RectTransform& rect =
+        UIBuilder::CreateRect("ExtraWordView", parent, {0.5f, 0.5f}, {-440.0f, 0.0f}, {150.0f, 150.0f});
     engine::GameObject& root = rect.GetGameObject();
     auto& view = root.AddComponent<ExtraWordView>();
 
-    VorelButton& button = WidgetBuilder::CreateButton("ShowExtraWordPopupButton", root, {0.5f, 0.5f}, {0.0f, 0.0f}, {150.0f, 150.0f},
-                                                  METER_BACK_COLOR);
+    VorelButton& button = WidgetBuilder::CreateButton("ShowExtraWordPopupButton", root, {0.5f, 0.5f}, {0.0f, 0.0f},
+                                                      {150.0f, 150.0f}, METER_BACK_COLOR);
     view._showExtraWordPopupButton = &button;
-    engine::ui::RectTransform& fill = UIBuilder::CreateRect("Fill", button.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {128.0f, 128.0f});
+    engine::ui::RectTransform& fill =
+        UIBuilder::CreateRect("Fill", button.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {128.0f, 128.0f});
     engine::ui::Image& fillImage = UIBuilder::AddImage(fill.GetGameObject(), UIBuilder::CIRCLE_SPRITE, METER_FILL_COLOR);
     fillImage.SetType(engine::ui::ImageType::Filled);
     fillImage.SetFillMethod(engine::ui::FillMethod::Vertical);
     fillImage.SetFillAmount(0.0f);
     view._fillImage = &fillImage;
-    engine::ui::RectTransform& amount = UIBuilder::CreateRect("Amount", button.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {120.0f, 80.0f});
+    engine::ui::RectTransform& amount =
+        UIBuilder::CreateRect("Amount", button.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {120.0f, 80.0f});
     view._amountText = &WidgetBuilder::AddLabel(amount.GetGameObject(), 56.0f, Color::White(), "0");
     view._extraWordHitEffect = &AddHitEffect(root, METER_FILL_COLOR);
 
     engine::ui::RectTransform& full = UIBuilder::CreateRect("FullParent", root, {0.5f, 0.5f}, {0.0f, 0.0f}, {150.0f, 150.0f});
-    engine::ui::RectTransform& fullAmount = UIBuilder::CreateRect("FullAmount", full.GetGameObject(), {0.5f, 0.0f}, {0.0f, -20.0f}, {150.0f, 44.0f});
+    engine::ui::RectTransform& fullAmount =
+        UIBuilder::CreateRect("FullAmount", full.GetGameObject(), {0.5f, 0.0f}, {0.0f, -20.0f}, {150.0f, 44.0f});
     view._fullAmountText = &WidgetBuilder::AddLabel(fullAmount.GetGameObject(), 36.0f);
     view._fullParent = &full.GetGameObject();
     full.GetGameObject().SetActive(false);
 
-    engine::ui::RectTransform& badge = UIBuilder::CreateRect("Notification", root, {1.0f, 1.0f}, {-16.0f, -16.0f}, {44.0f, 44.0f});
+    engine::ui::RectTransform& badge =
+        UIBuilder::CreateRect("Notification", root, {1.0f, 1.0f}, {-16.0f, -16.0f}, {44.0f, 44.0f});
     UIBuilder::AddImage(badge.GetGameObject(), UIBuilder::CIRCLE_SPRITE, BADGE_COLOR);
     WidgetBuilder::AddLabel(badge.GetGameObject(), 34.0f, Color::White(), "!");
     view._notificationTransform = &badge.GetGameObject();
@@ -81,11 +86,14 @@ ExtraWordView& ExtraWordView::Create(engine::GameObject& parent) {
     view._no3LetterLevelObject = &no3.GetGameObject();
     no3.GetGameObject().SetActive(false);
 
-    engine::ui::RectTransform& tooltip = UIBuilder::CreateRect("Tooltip", root, {0.5f, 1.0f}, {60.0f, 70.0f}, {STARTING_WIDTH, 90.0f});
+    engine::ui::RectTransform& tooltip =
+        UIBuilder::CreateRect("Tooltip", root, {0.5f, 1.0f}, {60.0f, 70.0f}, {STARTING_WIDTH, 90.0f});
     UIBuilder::AddImage(tooltip.GetGameObject(), UIBuilder::PILL_SPRITE, TOOLTIP_COLOR);
-    engine::ui::RectTransform& left = UIBuilder::CreateRect("LeftPiece", tooltip.GetGameObject(), {0.0f, 0.5f}, {0.0f, 0.0f}, {100.0f, 90.0f});
+    engine::ui::RectTransform& left =
+        UIBuilder::CreateRect("LeftPiece", tooltip.GetGameObject(), {0.0f, 0.5f}, {0.0f, 0.0f}, {100.0f, 90.0f});
     left.SetPivot({0.0f, 0.5f});
-    engine::ui::RectTransform& right = UIBuilder::CreateRect("RightPiece", tooltip.GetGameObject(), {1.0f, 0.5f}, {0.0f, 0.0f}, {100.0f, 90.0f});
+    engine::ui::RectTransform& right =
+        UIBuilder::CreateRect("RightPiece", tooltip.GetGameObject(), {1.0f, 0.5f}, {0.0f, 0.0f}, {100.0f, 90.0f});
     right.SetPivot({1.0f, 0.5f});
     view._tooltipLeftPiece = &left.GetGameObject();
     view._tooltipRightPiece = &right.GetGameObject();
@@ -171,13 +179,15 @@ void ExtraWordView::PlayHitAnimation(float fill, int current, int total, bool pl
     const bool isFull = total > 0 && current >= total;
     _extraWordHitSequence = engine::Tweens::CreateSequence();
     if (engine::ui::Image* image = _fillImage.Get()) {
-        _extraWordHitSequence.Insert(0.0f, engine::Tweens::FillAmount(*image, fill, VIEW_PROGRESS_FILL_DURATION).SetEase(engine::Ease::OutCubic));
+        _extraWordHitSequence.Insert(
+            0.0f, engine::Tweens::FillAmount(*image, fill, VIEW_PROGRESS_FILL_DURATION).SetEase(engine::Ease::OutCubic));
     }
-    _extraWordHitSequence.Insert(VIEW_HIT_SCALE_UP_START_TIME,
-                                 engine::Tweens::Scale(target, VIEW_HIT_SCALE_UP_VALUE, VIEW_HIT_SCALE_UP_DURATION).SetEase(engine::Ease::OutBack));
-    _extraWordHitSequence.Insert(VIEW_HIT_SCALE_DOWN_START_TIME, engine::Tweens::Scale(target, VIEW_HIT_SCALE_DOWN_VALUE,
-                                                                                       VIEW_HIT_SCALE_DOWN_DURATION)
-                                                                     .SetEase(engine::Ease::OutBack));
+    _extraWordHitSequence.Insert(
+        VIEW_HIT_SCALE_UP_START_TIME,
+        engine::Tweens::Scale(target, VIEW_HIT_SCALE_UP_VALUE, VIEW_HIT_SCALE_UP_DURATION).SetEase(engine::Ease::OutBack));
+    _extraWordHitSequence.Insert(
+        VIEW_HIT_SCALE_DOWN_START_TIME,
+        engine::Tweens::Scale(target, VIEW_HIT_SCALE_DOWN_VALUE, VIEW_HIT_SCALE_DOWN_DURATION).SetEase(engine::Ease::OutBack));
     _extraWordHitSequence.InsertCallback(VIEW_HIT_TEXT_CHANGE_START_TIME, [this, current, total, isFull, popBadge] {
         if (VorelText* text = _amountText.Get()) text->SetText(std::to_string(current));
         ApplyFullState(isFull, total, !popBadge);
@@ -198,8 +208,9 @@ void ExtraWordView::PlayHitAnimation(float fill, int current, int total, bool pl
                 b->SetActive(true);
             }
         });
-        _extraWordHitSequence.Insert(popTime, engine::Tweens::Scale(badge->GetTransform(), 1.0f, VIEW_NOTIFICATION_SCALE_DURATION)
-                                                   .SetEase(engine::Ease::OutBack));
+        _extraWordHitSequence.Insert(
+            popTime,
+            engine::Tweens::Scale(badge->GetTransform(), 1.0f, VIEW_NOTIFICATION_SCALE_DURATION).SetEase(engine::Ease::OutBack));
     }
     _extraWordHitSequence.OnComplete([this] { _extraWordHitSequence = {}; });
 }
@@ -211,7 +222,8 @@ bool ExtraWordView::IsVisible() const { return GetGameObject().ActiveSelf(); }
 void ExtraWordView::SetTutorialClickMode(bool enabled) { BindButton(!enabled); }
 
 float ExtraWordView::GetTooltipWidth(int letterCount) {
-    const float width = STARTING_WIDTH + WIDTH_OFFSET_EACH_LETTER * static_cast<float>(std::max(0, letterCount - STARTING_WIDTH_LETTER_AMOUNT));
+    const float width =
+        STARTING_WIDTH + WIDTH_OFFSET_EACH_LETTER * static_cast<float>(std::max(0, letterCount - STARTING_WIDTH_LETTER_AMOUNT));
     return std::clamp(width, TOOLTIP_MIN_WIDTH, TOOLTIP_MAX_WIDTH);
 }
 

@@ -21,21 +21,24 @@ constexpr Color BADGE_COLOR = Color::FromBytes(230, 60, 60);
 constexpr Color PRICE_COLOR = Color::FromBytes(20, 34, 66, 230);
 }  // namespace
 
-InGameBoosterView& InGameBoosterView::Create(engine::GameObject& parent, BoosterType boosterType, engine::Vector2 anchoredPosition) {
+InGameBoosterView& InGameBoosterView::Create(engine::GameObject& parent, BoosterType boosterType,
+                                             engine::Vector2 anchoredPosition) {
     const bool isHint = boosterType == BoosterType::Hint;
-    VorelButton& button = WidgetBuilder::CreateButton(isHint ? "HintBoosterView" : "FireworkBoosterView", parent, {0.5f, 0.5f},
-                                                  anchoredPosition, {150.0f, 150.0f}, isHint ? HINT_COLOR : FIREWORK_COLOR,
-                                                  isHint ? "?" : "\u2739", 80.0f);
+    VorelButton& button =
+        WidgetBuilder::CreateButton(isHint ? "HintBoosterView" : "FireworkBoosterView", parent, {0.5f, 0.5f}, anchoredPosition,
+                                    {150.0f, 150.0f}, isHint ? HINT_COLOR : FIREWORK_COLOR, isHint ? "?" : "\u2739", 80.0f);
     engine::GameObject& root = button.GetGameObject();
     auto& view = root.AddComponent<InGameBoosterView>();
     view._activateButton = &button;
 
-    engine::ui::RectTransform& amount = UIBuilder::CreateRect("AmountContainer", root, {1.0f, 1.0f}, {-14.0f, -14.0f}, {62.0f, 62.0f});
+    engine::ui::RectTransform& amount =
+        UIBuilder::CreateRect("AmountContainer", root, {1.0f, 1.0f}, {-14.0f, -14.0f}, {62.0f, 62.0f});
     UIBuilder::AddImage(amount.GetGameObject(), UIBuilder::CIRCLE_SPRITE, BADGE_COLOR);
     view._boosterAmountText = &WidgetBuilder::AddLabel(amount.GetGameObject(), 40.0f);
     view._boosterAmountContainer = &amount.GetGameObject();
 
-    engine::ui::RectTransform& price = UIBuilder::CreateRect("PriceContainer", root, {0.5f, 0.0f}, {0.0f, 4.0f}, {REGULAR_WIDTH, 54.0f});
+    engine::ui::RectTransform& price =
+        UIBuilder::CreateRect("PriceContainer", root, {0.5f, 0.0f}, {0.0f, 4.0f}, {REGULAR_WIDTH, 54.0f});
     UIBuilder::AddImage(price.GetGameObject(), UIBuilder::PILL_SPRITE, PRICE_COLOR);
     view._boosterPriceText = &WidgetBuilder::AddLabel(price.GetGameObject(), REGULAR_FONT_SIZE);
     view._priceContainer = &price.GetGameObject();

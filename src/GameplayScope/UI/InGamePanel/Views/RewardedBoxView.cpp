@@ -26,14 +26,18 @@ constexpr float BOX_SIZE = 150.0f;
 }  // namespace
 
 RewardedBoxView& RewardedBoxView::Create(engine::GameObject& parent) {
-    engine::ui::RectTransform& rect = UIBuilder::CreateRect("RewardedBoxView", parent, {0.5f, 0.0f}, {0.0f, -110.0f}, {BOX_SIZE, BOX_SIZE});
+    engine::ui::RectTransform& rect =
+        UIBuilder::CreateRect("RewardedBoxView", parent, {0.5f, 0.0f}, {0.0f, -110.0f}, {BOX_SIZE, BOX_SIZE});
     engine::GameObject& root = rect.GetGameObject();
     auto& view = root.AddComponent<RewardedBoxView>();
     // A gift box: the box, a ribbon across it and a play mark for the advertisement.
-    VorelButton& button = WidgetBuilder::CreateButton("RewardedButton", root, {0.5f, 0.5f}, {0.0f, 0.0f}, {BOX_SIZE, BOX_SIZE}, BOX_COLOR);
-    engine::ui::RectTransform& ribbon = UIBuilder::CreateRect("Ribbon", button.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {28.0f, BOX_SIZE});
+    VorelButton& button =
+        WidgetBuilder::CreateButton("RewardedButton", root, {0.5f, 0.5f}, {0.0f, 0.0f}, {BOX_SIZE, BOX_SIZE}, BOX_COLOR);
+    engine::ui::RectTransform& ribbon =
+        UIBuilder::CreateRect("Ribbon", button.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {28.0f, BOX_SIZE});
     UIBuilder::AddImage(ribbon.GetGameObject(), UIBuilder::WHITE_SPRITE, RIBBON_COLOR);
-    engine::ui::RectTransform& mark = UIBuilder::CreateRect("AdMark", button.GetGameObject(), {0.5f, 0.0f}, {0.0f, 8.0f}, {120.0f, 48.0f});
+    engine::ui::RectTransform& mark =
+        UIBuilder::CreateRect("AdMark", button.GetGameObject(), {0.5f, 0.0f}, {0.0f, 8.0f}, {120.0f, 48.0f});
     UIBuilder::AddImage(mark.GetGameObject(), UIBuilder::PILL_SPRITE, Color::FromBytes(40, 52, 86));
     WidgetBuilder::AddLabel(mark.GetGameObject(), 32.0f, Color::White(), "AD");
     view._rewardedButton = &button;
@@ -133,16 +137,20 @@ float RewardedBoxView::GetVisibleScreenWidthInCanvasUnits() const {
 
 float RewardedBoxView::GetVisibleScreenRightAnchoredX() const { return GetVisibleScreenWidthInCanvasUnits() * 0.5f; }
 
-float RewardedBoxView::GetShowAnimationStartPositionX(float rectWidth) const { return rectWidth * 0.6f + GetVisibleScreenRightAnchoredX(); }
+float RewardedBoxView::GetShowAnimationStartPositionX(float rectWidth) const {
+    return rectWidth * 0.6f + GetVisibleScreenRightAnchoredX();
+}
 
 void RewardedBoxView::PlayShowAnimation() {
     _showSequence.Kill(false);
     GetGameObject().SetActive(true);
     TavrixAnalytics::SendEvent("rewarded_ad_opportunity");
     if (_rectTransform == nullptr) return;
-    _rectTransform->SetAnchoredPosition({GetShowAnimationStartPositionX(_rectTransform->SizeDelta().x), _finalAnchoredPosition.y});
+    _rectTransform->SetAnchoredPosition(
+        {GetShowAnimationStartPositionX(_rectTransform->SizeDelta().x), _finalAnchoredPosition.y});
     _showSequence = engine::Tweens::CreateSequence();
-    _showSequence.Append(engine::Tweens::AnchorPosX(*_rectTransform, _finalAnchoredPosition.x, SHOW_ANIMATION_DURATION).SetEase(engine::Ease::OutBack));
+    _showSequence.Append(engine::Tweens::AnchorPosX(*_rectTransform, _finalAnchoredPosition.x, SHOW_ANIMATION_DURATION)
+                             .SetEase(engine::Ease::OutBack));
     _showSequence.SetLink(GetGameObject());
     StopAllRoutines();
     StartRoutine(IdleRoutine());

@@ -9,7 +9,8 @@
 
 namespace {
 void SendFeedback(const std::string& word, bool isLiked, const std::string& language) {
-    TavrixAnalytics::SendEvent(CompletedLevelWordFeedback::EVENT_NAME, {{"word", word}, {"is_liked", isLiked}, {"language", language}});
+    TavrixAnalytics::SendEvent(CompletedLevelWordFeedback::EVENT_NAME,
+                               {{"word", word}, {"is_liked", isLiked}, {"language", language}});
 }
 }  // namespace
 

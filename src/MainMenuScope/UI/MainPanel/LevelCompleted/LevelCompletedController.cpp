@@ -1,15 +1,15 @@
 #include "MainMenuScope/UI/MainPanel/LevelCompleted/LevelCompletedController.h"
 
-#include <fmt/format.h>
-
 #include <utility>
+
+#include <fmt/format.h>
 
 #include "ApplicationScope/Data/ItemType.h"
 #include "ApplicationScope/Dictionary/WordDefinitionService.h"
 #include "ApplicationScope/Managers/BackgroundManager.h"
 #include "ApplicationScope/Managers/SoundManager.h"
-#include "ApplicationScope/Services/DailyDashService.h"
 #include "ApplicationScope/Managers/VisualFXManager.h"
+#include "ApplicationScope/Services/DailyDashService.h"
 #include "ApplicationScope/Services/WeekendEventService.h"
 #include "ApplicationScope/UI/CoinHolderView.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
@@ -26,8 +26,8 @@ void LevelCompletedController::Bind(Dependencies dependencies, ILevelCompletedPa
     _panel = panel;
     _rules = std::move(rules);
     _flights.Bind({_deps.Ui, _deps.VisualFX, _deps.DailyDash, _deps.Leaderboard, _deps.Connectivity, _deps.Resources}, panel);
-    _popupChain.Bind({_deps.Ui, _deps.Data, _deps.Leaderboard, _deps.WeekendEvent, _deps.DailyDash, _deps.Connectivity, _deps.Tutorial,
-                      _deps.VisualFX, &_flights},
+    _popupChain.Bind({_deps.Ui, _deps.Data, _deps.Leaderboard, _deps.WeekendEvent, _deps.DailyDash, _deps.Connectivity,
+                      _deps.Tutorial, _deps.VisualFX, &_flights},
                      static_cast<const LevelEndPopupChain::Rules&>(_rules));
     _wordFeedback.Bind(_deps.Data, _deps.Definitions);
 }
@@ -56,12 +56,15 @@ void LevelCompletedController::AfterMenuStateFromLevelCompleted() {
 
 void LevelCompletedController::RefreshCoinCounter() {
     CoinHolderView* holder = _panel != nullptr ? _panel->GetCoinHolderView() : nullptr;
-    if (holder != nullptr && _deps.Data != nullptr) holder->SetCoinAmount(_deps.Data->GetInventoryItemAmount(static_cast<int>(ItemType::Coin)));
+    if (holder != nullptr && _deps.Data != nullptr)
+        holder->SetCoinAmount(_deps.Data->GetInventoryItemAmount(static_cast<int>(ItemType::Coin)));
 }
 
 // ---- the level-end bar ----
 
-int LevelCompletedController::GetLevelEndProgress() const { return _deps.Data != nullptr ? _deps.Data->GetLevelEndProgress() : 0; }
+int LevelCompletedController::GetLevelEndProgress() const {
+    return _deps.Data != nullptr ? _deps.Data->GetLevelEndProgress() : 0;
+}
 int LevelCompletedController::GetLevelEndProgressTotal() const {
     return _deps.Data != nullptr ? _deps.Data->GetLevelEndProgressTotal() : 0;
 }
@@ -74,13 +77,16 @@ bool LevelCompletedController::CanCollectLevelEndProgressReward() const {
 bool LevelCompletedController::TryCollectLevelEndProgressReward() {
     return _deps.Data != nullptr && _deps.Data->TryCollectLevelEndProgressReward();
 }
-bool LevelCompletedController::ShouldShowNextChapter() const { return _deps.Data != nullptr && _deps.Data->ShouldShowNextChapter(); }
+bool LevelCompletedController::ShouldShowNextChapter() const {
+    return _deps.Data != nullptr && _deps.Data->ShouldShowNextChapter();
+}
 
 void LevelCompletedController::PlayCoinCollectAnimation(engine::Transform* start, std::function<void()> onComplete) {
     CoinHolderView* holder = _panel != nullptr ? _panel->GetCoinHolderView() : nullptr;
     DataScope* data = _deps.Data;
     auto landed = [holder, data, onComplete = std::move(onComplete)] {
-        if (holder != nullptr && data != nullptr) holder->SetCoinAmount(data->GetInventoryItemAmount(static_cast<int>(ItemType::Coin)));
+        if (holder != nullptr && data != nullptr)
+            holder->SetCoinAmount(data->GetInventoryItemAmount(static_cast<int>(ItemType::Coin)));
         if (onComplete) onComplete();
     };
     engine::Transform* target = holder != nullptr ? holder->GetCoinImageTransform() : nullptr;
@@ -96,8 +102,8 @@ void LevelCompletedController::PlayCoinCollectAnimation(engine::Transform* start
     auto onHit = [holder] {
         if (holder != nullptr) holder->StartHitEffect();
     };
-    _deps.VisualFX->PlayCoinCollectAnimation(target, start, nullptr, std::move(landed), std::move(onHit), UISortingLayer::Animation, 0,
-                                             true, true, 0.0f, 0.0f, false);
+    _deps.VisualFX->PlayCoinCollectAnimation(target, start, nullptr, std::move(landed), std::move(onHit),
+                                             UISortingLayer::Animation, 0, true, true, 0.0f, 0.0f, false);
 }
 
 // ---- screen parts ----

@@ -62,7 +62,8 @@ void LevelEndPopupChain::ShowLevelEndPopups(bool wasBarFull) {
         ui->AddPopupQueue("LeaderboardRewardFullScreenPopup", data, PopupQueueConstants::LEADERBOARD_REWARD_POPUP_PRIORITY);
     }
     if (WeekendEventService* weekend = _deps.WeekendEvent; weekend != nullptr && weekend->HasPendingReward()) {
-        ui->ShowWeekendEventRewardPopup(*weekend, SOURCE, WEEKEND_EVENT_LEVEL_END_FLOW, true, PopupQueueConstants::WEEKEND_EVENT_REWARD_POPUP_PRIORITY);
+        ui->ShowWeekendEventRewardPopup(*weekend, SOURCE, WEEKEND_EVENT_LEVEL_END_FLOW, true,
+                                        PopupQueueConstants::WEEKEND_EVENT_REWARD_POPUP_PRIORITY);
     }
     if (_deps.Data != nullptr && ShouldForceShowRemoveAdsPopup(*_deps.Data)) {
         auto data = std::make_shared<RemoveAdsPopupOpenData>();
@@ -71,7 +72,8 @@ void LevelEndPopupChain::ShowLevelEndPopups(bool wasBarFull) {
         ui->AddPopupQueue(RemoveAdsPopupController::VIEW_NAME, data, PopupQueueConstants::REMOVE_ADS_POPUP_PRIORITY);
     }
     if (DailyDashService* dash = _deps.DailyDash; dash != nullptr && dash->HasPendingReward()) {
-        ui->ShowDailyDashRewardPopup(*dash, SOURCE, DAILY_DASH_LEVEL_END_FLOW, true, PopupQueueConstants::DAILY_DASH_REWARD_POPUP_PRIORITY);
+        ui->ShowDailyDashRewardPopup(*dash, SOURCE, DAILY_DASH_LEVEL_END_FLOW, true,
+                                     PopupQueueConstants::DAILY_DASH_REWARD_POPUP_PRIORITY);
     }
     if (!wasBarFull && ShouldShowRateUsPopup()) {
         RateUsPopupOpenData data;
@@ -83,7 +85,8 @@ void LevelEndPopupChain::ShowLevelEndPopups(bool wasBarFull) {
 
 bool LevelEndPopupChain::IsLevelEndPopupFlowActive() const {
     if (_deps.Ui != nullptr && _deps.Ui->IsAnyPopupOpen()) return true;
-    if (_deps.Flights != nullptr && (_deps.Flights->BoosterCollectLockCount() > 0 || _deps.Flights->IsLeaderboardCollectInFlight())) {
+    if (_deps.Flights != nullptr &&
+        (_deps.Flights->BoosterCollectLockCount() > 0 || _deps.Flights->IsLeaderboardCollectInFlight())) {
         return true;
     }
     return _deps.VisualFX != nullptr && _deps.VisualFX->IsCollectAnimationActive();
@@ -105,7 +108,8 @@ bool LevelEndPopupChain::ShouldShowRateUsPopup() const {
     if (_rules.IsForcedFortuneWheelDue && _rules.IsForcedFortuneWheelDue()) return false;
     if (!RemoteValues::IsRateUsActive || _deps.Data == nullptr) return false;
     if (_deps.Data->GetPlayerConfig(PlayerConfigKeyConstants::RATE_US_IS_SUBMITTED_KEY) == 1) return false;
-    return RateUsRuleHolds(_deps.Data->GetCurrentLevel(), _deps.Data->GetPlayerConfig(PlayerConfigKeyConstants::RATE_US_LAST_SHOWN_LEVEL_KEY));
+    return RateUsRuleHolds(_deps.Data->GetCurrentLevel(),
+                           _deps.Data->GetPlayerConfig(PlayerConfigKeyConstants::RATE_US_LAST_SHOWN_LEVEL_KEY));
 }
 
 bool LevelEndPopupChain::CanShowLevelEndFreeReward(const LevelEndRewardedData& data, int currentLevel, int firstPurchaseLevel) {
@@ -117,7 +121,8 @@ bool LevelEndPopupChain::CanShowLevelEndFreeReward(const LevelEndRewardedData& d
 
 bool LevelEndPopupChain::CanShowLevelEndFreeReward() const {
     if (_deps.Data == nullptr) return false;
-    return CanShowLevelEndFreeReward(RemoteValues::LevelEndRewardedData, _deps.Data->GetCurrentLevel(), _deps.Data->GetFirstPurchaseLevel());
+    return CanShowLevelEndFreeReward(RemoteValues::LevelEndRewardedData, _deps.Data->GetCurrentLevel(),
+                                     _deps.Data->GetFirstPurchaseLevel());
 }
 
 bool LevelEndPopupChain::ShouldForceShowRemoveAdsPopup(const DataScope& data) {

@@ -156,7 +156,8 @@ bool LevelWinFlights::PlayDailyDashCurrencyCollectAnimation() {
     AcquireDailyDashCollectLock();
     const int flight = _dailyDashFlight = ++_nextFlight;
     engine::Transform* target = _panel->GetDailyDashMenuViewHitTargetTransform();
-    const std::string sprite = _deps.Resources != nullptr ? _deps.Resources->GetItemSprite(ItemType::DailyDashCurrency) : std::string();
+    const std::string sprite =
+        _deps.Resources != nullptr ? _deps.Resources->GetItemSprite(ItemType::DailyDashCurrency) : std::string();
     std::weak_ptr<bool> alive = _alive;
     _deps.VisualFX->PlayMenuViewCollectAnimation(
         target, _panel->GetDailyDashCollectSpawnWorldPosition(), sprite,
@@ -309,7 +310,9 @@ void LevelWinFlights::PlayBoosterCollectAnimation(const std::string& boosterSpri
             if (!alive.expired()) OnBoosterCollectComplete(flight);
         },
         UISortingLayer::Animation, BOOSTER_COLLECT_SCALE, startDelay, sourceWorldWidth);
-    auto isFlying = [this, flight] { return std::find(_boosterFlights.begin(), _boosterFlights.end(), flight) != _boosterFlights.end(); };
+    auto isFlying = [this, flight] {
+        return std::find(_boosterFlights.begin(), _boosterFlights.end(), flight) != _boosterFlights.end();
+    };
     WatchTarget(target, isFlying, [this, flight] {
         std::erase(_boosterFlights, flight);
         ReleaseBoosterCollectLock();

@@ -36,8 +36,10 @@ engine::GameObject* ObjectOf(const engine::Component* component) {
 void LevelWinFlow::Initialize(LevelCompletedController& controller, ILevelCompletedPanel& panel) {
     _controller = &controller;
     _panel = &panel;
-    _rewardImageScaleDownCurve = engine::AnimationCurve{{0.0f, 0.0f, 0.0f, 0.0f}, {0.4f, -0.15f, 0.0f, 0.0f}, {1.0f, 1.0f, 2.0f, 0.0f}};
-    _rewardImageScaleUpCurve = engine::AnimationCurve{{0.0f, 0.0f, 0.0f, 3.0f}, {0.7f, 1.12f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}};
+    _rewardImageScaleDownCurve =
+        engine::AnimationCurve{{0.0f, 0.0f, 0.0f, 0.0f}, {0.4f, -0.15f, 0.0f, 0.0f}, {1.0f, 1.0f, 2.0f, 0.0f}};
+    _rewardImageScaleUpCurve =
+        engine::AnimationCurve{{0.0f, 0.0f, 0.0f, 3.0f}, {0.7f, 1.12f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}};
     _progressResetCurve = engine::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
 }
 
@@ -46,7 +48,8 @@ void LevelWinFlow::Begin() {
     const int progress = _controller->GetLevelEndProgress();
     if (ProgressBar* bar = _panel->GetLevelEndProgressBar()) {
         // One short, so the fill shows the win just counted.
-        bar->Initialize(std::max(progress - 1, 0), _controller->GetLevelEndProgressTotal(), _controller->GetLevelEndProgressReward());
+        bar->Initialize(std::max(progress - 1, 0), _controller->GetLevelEndProgressTotal(),
+                        _controller->GetLevelEndProgressReward());
     }
     const bool canCollectReward = _controller->CanCollectLevelEndProgressReward();
     SetInitialAnimationStates();
@@ -77,7 +80,8 @@ void LevelWinFlow::StartLevelWinFlow(int currentProgress, bool canCollectReward)
     _isProgressFillComplete = false;
     _isCoinCollectComplete = false;
     _isLevelWinRewardPending = canCollectReward;
-    if (SoundManager* sound = _controller->GetSoundManager()) sound->StartWinScreenBackgroundSound(SoundType::WellDoneSequencePadBackgroundMelody);
+    if (SoundManager* sound = _controller->GetSoundManager())
+        sound->StartWinScreenBackgroundSound(SoundType::WellDoneSequencePadBackgroundMelody);
     SetCelebrationTextAlpha(0.0f);
     PrepareBottomMenuViewsForLevelWin(canCollectReward);
     _levelWinFlowRoutine = StartRoutine(RunLevelWinFlow(currentProgress, canCollectReward));
@@ -90,7 +94,8 @@ void LevelWinFlow::PrepareBottomMenuViewsForLevelWin(bool canCollectReward) {
         SetBottomButton(LevelEndBottomButton::NextChapter, true, 0.0f);
         return;
     }
-    _isLevelWinFreeRewardShown = AdvertisementManager::IsRewardedAdReady() && _controller->PopupChain().CanShowLevelEndFreeReward();
+    _isLevelWinFreeRewardShown =
+        AdvertisementManager::IsRewardedAdReady() && _controller->PopupChain().CanShowLevelEndFreeReward();
     SetBottomButton(LevelEndBottomButton::StartLevel, true, 0.0f);
     if (_isLevelWinFreeRewardShown) SetBottomButton(LevelEndBottomButton::FreeReward, true, 0.0f);
 }
@@ -191,13 +196,15 @@ void LevelWinFlow::InsertCongratsAnimation() {
     _levelWinIntroSequence.InsertCallback(CONGRATS_START_TIME, [ref] {
         if (engine::GameObject* object = ref.Get()) object->SetActive(true);
     });
-    _levelWinIntroSequence.Insert(CONGRATS_START_TIME,
-                                  engine::Tweens::Scale(congrats->GetTransform(), CONGRATS_PEAK_SCALE_VALUE, CONGRATS_PEAK_SCALE_DURATION)
-                                      .SetEase(engine::Ease::InSine)
-                                      .OnComplete([controller] { controller->PlaySound(SoundType::WellDoneSequenceCongrats); }));
-    _levelWinIntroSequence.Insert(CONGRATS_START_TIME + CONGRATS_PEAK_SCALE_DURATION,
-                                  engine::Tweens::Scale(congrats->GetTransform(), CONGRATS_END_SCALE_VALUE, CONGRATS_END_SCALE_DURATION)
-                                      .SetEase(engine::Ease::OutSine));
+    _levelWinIntroSequence.Insert(
+        CONGRATS_START_TIME,
+        engine::Tweens::Scale(congrats->GetTransform(), CONGRATS_PEAK_SCALE_VALUE, CONGRATS_PEAK_SCALE_DURATION)
+            .SetEase(engine::Ease::InSine)
+            .OnComplete([controller] { controller->PlaySound(SoundType::WellDoneSequenceCongrats); }));
+    _levelWinIntroSequence.Insert(
+        CONGRATS_START_TIME + CONGRATS_PEAK_SCALE_DURATION,
+        engine::Tweens::Scale(congrats->GetTransform(), CONGRATS_END_SCALE_VALUE, CONGRATS_END_SCALE_DURATION)
+            .SetEase(engine::Ease::OutSine));
 }
 
 void LevelWinFlow::InsertCelebrationAnimation() {
@@ -214,21 +221,23 @@ void LevelWinFlow::InsertCelebrationAnimation() {
     if (plate == nullptr) return;
     engine::WeakRef<engine::ui::RectTransform> plateRef = plate;
     const float height = plate->SizeDelta().y;
-    _levelWinIntroSequence.Insert(CELEBRATION_CHARACTER_START_TIME,
-                                  engine::Tweens::SizeDelta(*plate, {CELEBRATION_IMAGE_END_WIDTH, height}, CELEBRATION_IMAGE_WIDTH_DURATION)
-                                      .SetEase(engine::Ease::OutBack)
-                                      .OnStart([plateRef] {
-                                          if (auto* rect = plateRef.Get()) rect->GetGameObject().SetActive(true);
-                                      }));
+    _levelWinIntroSequence.Insert(
+        CELEBRATION_CHARACTER_START_TIME,
+        engine::Tweens::SizeDelta(*plate, {CELEBRATION_IMAGE_END_WIDTH, height}, CELEBRATION_IMAGE_WIDTH_DURATION)
+            .SetEase(engine::Ease::OutBack)
+            .OnStart([plateRef] {
+                if (auto* rect = plateRef.Get()) rect->GetGameObject().SetActive(true);
+            }));
     const float textTime = CELEBRATION_CHARACTER_START_TIME + CELEBRATION_IMAGE_WIDTH_DURATION;
     _levelWinIntroSequence.InsertCallback(textTime, [panel] {
         if (engine::GameObject* text = ObjectOf(panel->GetLevelEndCelebrationText())) text->SetActive(!HideCelebrationText);
     });
     if (VorelText* text = panel->GetLevelEndCelebrationText()) {
         engine::WeakRef<VorelText> textRef = text;
-        _levelWinIntroSequence.Insert(textTime, engine::Tweens::Virtual(0.0f, 1.0f, CELEBRATION_TEXT_FADE_DURATION, [textRef](float alpha) {
-                                                    if (VorelText* current = textRef.Get()) current->SetAllColorAlpha(alpha);
-                                                }).SetEase(engine::Ease::OutBack));
+        _levelWinIntroSequence.Insert(textTime,
+                                      engine::Tweens::Virtual(0.0f, 1.0f, CELEBRATION_TEXT_FADE_DURATION, [textRef](float alpha) {
+                                          if (VorelText* current = textRef.Get()) current->SetAllColorAlpha(alpha);
+                                      }).SetEase(engine::Ease::OutBack));
     }
 }
 
@@ -272,13 +281,12 @@ void LevelWinFlow::PlayLevelWinProgressBarRewardAnimation() {
     _levelWinRewardSequence.Kill();
     _levelWinRewardSequence = engine::Tweens::CreateSequence();
     _levelWinRewardSequence.SetLink(GetGameObject());
-    _levelWinRewardSequence.InsertCallback(REWARD_EFFECT_START_TIME, [this] {
-        _panel->PlayLevelEndProgressBarRewardEffect();
-    });
+    _levelWinRewardSequence.InsertCallback(REWARD_EFFECT_START_TIME, [this] { _panel->PlayLevelEndProgressBarRewardEffect(); });
     if (visuals != nullptr) {
-        _levelWinRewardSequence.Insert(REWARD_IMAGE_SCALE_DOWN_START_TIME,
-                                       engine::Tweens::Scale(*visuals, REWARD_IMAGE_SCALE_DOWN_VALUE, REWARD_IMAGE_SCALE_DOWN_DURATION)
-                                           .SetEase(_rewardImageScaleDownCurve));
+        _levelWinRewardSequence.Insert(
+            REWARD_IMAGE_SCALE_DOWN_START_TIME,
+            engine::Tweens::Scale(*visuals, REWARD_IMAGE_SCALE_DOWN_VALUE, REWARD_IMAGE_SCALE_DOWN_DURATION)
+                .SetEase(_rewardImageScaleDownCurve));
     }
     _levelWinRewardSequence.InsertCallback(COIN_COLLECT_START_TIME, [this] {
         // Booked before the coins fly: the flight is only the picture.
@@ -300,9 +308,10 @@ void LevelWinFlow::PlayLevelWinProgressBarRewardAnimation() {
         _levelWinRewardSequence.InsertCallback(REWARD_IMAGE_SCALE_UP_START_TIME, [visualsRef] {
             if (engine::Transform* target = visualsRef.Get()) target->SetLocalScale({0.0f, 0.0f, 0.0f});
         });
-        _levelWinRewardSequence.Insert(REWARD_IMAGE_SCALE_UP_START_TIME,
-                                       engine::Tweens::Scale(*visuals, REWARD_IMAGE_SCALE_UP_VALUE, REWARD_IMAGE_SCALE_UP_DURATION)
-                                           .SetEase(_rewardImageScaleUpCurve));
+        _levelWinRewardSequence.Insert(
+            REWARD_IMAGE_SCALE_UP_START_TIME,
+            engine::Tweens::Scale(*visuals, REWARD_IMAGE_SCALE_UP_VALUE, REWARD_IMAGE_SCALE_UP_DURATION)
+                .SetEase(_rewardImageScaleUpCurve));
     }
 }
 
@@ -324,9 +333,10 @@ void LevelWinFlow::PlayBottomButtonsAnimation(bool canCollectReward) {
         engine::GameObject* button = panel->GetBottomButton(which);
         if (button == nullptr) return;
         SetScale(button, 0.0f);
-        _levelWinBottomButtonsSequence.Insert(at, engine::Tweens::Scale(button->GetTransform(), START_LEVEL_SCALE_VALUE, START_LEVEL_SCALE_DURATION)
-                                                      .SetEase(engine::Ease::OutBack)
-                                                      .OnStart([controller] { controller->PlaySound(SoundType::WellDoneSequenceButton); }));
+        _levelWinBottomButtonsSequence.Insert(
+            at, engine::Tweens::Scale(button->GetTransform(), START_LEVEL_SCALE_VALUE, START_LEVEL_SCALE_DURATION)
+                    .SetEase(engine::Ease::OutBack)
+                    .OnStart([controller] { controller->PlaySound(SoundType::WellDoneSequenceButton); }));
         _levelWinBottomButtonsSequence.InsertCallback(particleAt, [panel, which] { panel->PlayBottomButtonParticle(which); });
     };
     if (canCollectReward) {
@@ -358,7 +368,8 @@ void LevelWinFlow::ShowBackToMainMenuButtonWithFade() {
     engine::WeakRef<engine::ui::CanvasGroup> ref = group;
     _backToMainMenuButtonFadeSequence = engine::Tweens::CreateSequence();
     _backToMainMenuButtonFadeSequence.SetLink(GetGameObject());
-    _backToMainMenuButtonFadeSequence.Append(engine::Tweens::Fade(*group, 1.0f, BACK_TO_MAIN_MENU_FADE_DURATION).SetEase(engine::Ease::OutSine));
+    _backToMainMenuButtonFadeSequence.Append(
+        engine::Tweens::Fade(*group, 1.0f, BACK_TO_MAIN_MENU_FADE_DURATION).SetEase(engine::Ease::OutSine));
     _backToMainMenuButtonFadeSequence.AppendCallback([ref] {
         if (auto* current = ref.Get()) current->SetBlocksRaycasts(true);
     });
@@ -380,7 +391,8 @@ bool LevelWinFlow::CanReturnFromLevelCompletedState() const {
 }
 
 void LevelWinFlow::ReturnToMainMenuState() {
-    if (_panel == nullptr || !_panel->IsLevelCompletedState() || _isReturningToMainMenu || _panel->IsShowHideSequenceActive()) return;
+    if (_panel == nullptr || !_panel->IsLevelCompletedState() || _isReturningToMainMenu || _panel->IsShowHideSequenceActive())
+        return;
     _isReturningToMainMenu = true;
     StartRoutine(TransitionToMainMenu());
 }

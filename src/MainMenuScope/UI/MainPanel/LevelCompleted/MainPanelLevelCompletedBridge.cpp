@@ -4,7 +4,6 @@
 
 #include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/WeekendEventIndicatorView.h"
-#include "engine/ui/RectTransform.h"
 #include "MainMenuScope/UI/MainPanel/LevelCompleted/LevelWinFlow.h"
 #include "MainMenuScope/UI/MainPanel/MainPanel.h"
 #include "MainMenuScope/UI/MainPanel/Views/DailyDashMenuView.h"
@@ -15,6 +14,7 @@
 #include "MainMenuScope/UI/MainPanel/Views/RemoveAdsMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/StartLevelMenuView.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 template <class T>
@@ -80,7 +80,9 @@ void MainPanelLevelCompletedBridge::PlayBottomButtonParticle(LevelEndBottomButto
     }
 }
 
-engine::Transform* MainPanelLevelCompletedBridge::GetActiveBottomMenuViewTransform() const { return _mainPanel->GetActiveBottomMenuViewTransform(); }
+engine::Transform* MainPanelLevelCompletedBridge::GetActiveBottomMenuViewTransform() const {
+    return _mainPanel->GetActiveBottomMenuViewTransform();
+}
 void MainPanelLevelCompletedBridge::PlayActiveBottomMenuViewParticle() { _mainPanel->PlayActiveBottomMenuViewParticle(); }
 void MainPanelLevelCompletedBridge::PlayActiveBottomMenuViewPress() { _mainPanel->PlayActiveBottomMenuViewPress(); }
 void MainPanelLevelCompletedBridge::SetLevelEndButtonsInteractable(bool isInteractable) {
@@ -131,7 +133,9 @@ bool MainPanelLevelCompletedBridge::IsLeaderboardMenuViewVisible() const {
     return view != nullptr && view->IsVisible();
 }
 
-void MainPanelLevelCompletedBridge::SetLeaderboardMenuViewVisible(bool isVisible) { _mainPanel->SetLeaderboardMenuViewVisible(isVisible); }
+void MainPanelLevelCompletedBridge::SetLeaderboardMenuViewVisible(bool isVisible) {
+    _mainPanel->SetLeaderboardMenuViewVisible(isVisible);
+}
 
 void MainPanelLevelCompletedBridge::UpdateLeaderboardRank(int rank, bool isInstant) {
     if (LeaderboardMenuView* view = _mainPanel->GetLeaderboardMenuView()) view->UpdateRank(rank, isInstant);
@@ -170,12 +174,16 @@ void MainPanelLevelCompletedBridge::UpdateWeekendEventProgress(int current, int 
     _mainPanel->UpdateWeekendEventProgress(current, total, isInstant);
 }
 
-void MainPanelLevelCompletedBridge::SetWeekendEventIndicatorVisible(bool isVisible) { _mainPanel->SetWeekendEventIndicatorVisible(isVisible); }
+void MainPanelLevelCompletedBridge::SetWeekendEventIndicatorVisible(bool isVisible) {
+    _mainPanel->SetWeekendEventIndicatorVisible(isVisible);
+}
 
 // ---- parts ----
 
 VorelText* MainPanelLevelCompletedBridge::GetCongratsText() const { return _mainPanel->GetCongratsText(); }
-engine::GameObject* MainPanelLevelCompletedBridge::GetLevelEndCelebrationObject() const { return _mainPanel->GetLevelEndCelebrationObject(); }
+engine::GameObject* MainPanelLevelCompletedBridge::GetLevelEndCelebrationObject() const {
+    return _mainPanel->GetLevelEndCelebrationObject();
+}
 VorelText* MainPanelLevelCompletedBridge::GetLevelEndCelebrationText() const { return _mainPanel->GetLevelEndCelebrationText(); }
 engine::ui::RectTransform* MainPanelLevelCompletedBridge::GetLevelEndCelebrationTextImage() const {
     return _mainPanel->GetLevelEndCelebrationTextImage();
@@ -183,11 +191,15 @@ engine::ui::RectTransform* MainPanelLevelCompletedBridge::GetLevelEndCelebration
 engine::GameObject* MainPanelLevelCompletedBridge::GetProgressObject() const { return _mainPanel->GetProgressObject(); }
 ProgressBar* MainPanelLevelCompletedBridge::GetLevelEndProgressBar() const { return _mainPanel->GetLevelEndProgressBar(); }
 VorelButton* MainPanelLevelCompletedBridge::GetBackToMainMenuButton() const { return _mainPanel->GetBackToMainMenuButton(); }
-void MainPanelLevelCompletedBridge::SetDictionaryButtonVisible(bool isVisible) { _mainPanel->SetDictionaryButtonVisible(isVisible); }
+void MainPanelLevelCompletedBridge::SetDictionaryButtonVisible(bool isVisible) {
+    _mainPanel->SetDictionaryButtonVisible(isVisible);
+}
 bool MainPanelLevelCompletedBridge::IsLevelCompletedState() const { return _mainPanel->IsLevelCompletedState(); }
 bool MainPanelLevelCompletedBridge::IsNextChapterLevelCompleted() const { return _mainPanel->IsNextChapterLevelCompleted(); }
 bool MainPanelLevelCompletedBridge::IsLevelWinAnimationComplete() const { return _mainPanel->IsLevelWinAnimationComplete(); }
-void MainPanelLevelCompletedBridge::SetLevelWinAnimationComplete(bool isComplete) { _mainPanel->SetLevelWinAnimationComplete(isComplete); }
+void MainPanelLevelCompletedBridge::SetLevelWinAnimationComplete(bool isComplete) {
+    _mainPanel->SetLevelWinAnimationComplete(isComplete);
+}
 CoinHolderView* MainPanelLevelCompletedBridge::GetCoinHolderView() const { return _mainPanel->GetCoinHolderView(); }
 bool MainPanelLevelCompletedBridge::IsShowHideSequenceActive() const { return _mainPanel->ShowHideSequence().IsActive(); }
 engine::Routine MainPanelLevelCompletedBridge::PlayHideAnimation() { return _mainPanel->StartHideAnimation(); }

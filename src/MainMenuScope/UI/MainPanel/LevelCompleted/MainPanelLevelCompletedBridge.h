@@ -14,7 +14,8 @@ class MainPanel;
 class MainPanelLevelCompletedBridge final : public ILevelCompletedPanel, public ILevelCompletedFlow {
 public:
     // Adds the flow to the panel's object and binds the controller's share to the panel.
-    void Initialize(MainPanel& mainPanel, LevelCompletedController::Dependencies dependencies, LevelCompletedController::Rules rules);
+    void Initialize(MainPanel& mainPanel, LevelCompletedController::Dependencies dependencies,
+                    LevelCompletedController::Rules rules);
 
     LevelCompletedController& Controller() { return _controller; }
     LevelWinFlow* GetFlow() const { return _flow; }

@@ -4,8 +4,8 @@
 
 #include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelText.h"
-#include "Core/ScopeSystem/Utility/InputLock.h"
 #include "ApplicationScope/UI/WidgetBuilder.h"
+#include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "MainMenuScope/UI/MainPanel/MainPanelController.h"
 #include "MainMenuScope/UI/MainPanel/Views/MenuViewBuilder.h"
@@ -27,19 +27,23 @@ engine::GameObject& AddIcon(engine::GameObject& parent, const char* name, const 
 
 DailyDashMenuView& DailyDashMenuView::Create(engine::GameObject& parent, engine::Vector2 position) {
     UIBuilder::EnsureSprites();
-    engine::ui::RectTransform& rect = UIBuilder::CreateRect("DailyDashMenuView", parent, {0.5f, 0.5f}, position, {200.0f, 220.0f});
+    engine::ui::RectTransform& rect =
+        UIBuilder::CreateRect("DailyDashMenuView", parent, {0.5f, 0.5f}, position, {200.0f, 220.0f});
     engine::GameObject& root = rect.GetGameObject();
     auto& view = root.AddComponent<DailyDashMenuView>();
-    VorelButton& button = WidgetBuilder::CreateButton("Button", root, {0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 220.0f}, MenuViewBuilder::TILE_COLOR);
+    VorelButton& button =
+        WidgetBuilder::CreateButton("Button", root, {0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 220.0f}, MenuViewBuilder::TILE_COLOR);
     view._button = &button;
-    engine::ui::RectTransform& icon = UIBuilder::CreateRect("Icon", button.GetGameObject(), {0.5f, 0.5f}, {0.0f, 24.0f}, {110.0f, 110.0f});
+    engine::ui::RectTransform& icon =
+        UIBuilder::CreateRect("Icon", button.GetGameObject(), {0.5f, 0.5f}, {0.0f, 24.0f}, {110.0f, 110.0f});
     view._icon = &icon.GetGameObject();
     view._coinIcon = &AddIcon(icon.GetGameObject(), "CoinIcon", UIBuilder::COIN_SPRITE, Color::White());
     view._fireworkIcon = &AddIcon(icon.GetGameObject(), "FireworkIcon", UIBuilder::CIRCLE_SPRITE, Color::FromBytes(240, 90, 60));
     view._hintIcon = &AddIcon(icon.GetGameObject(), "HintIcon", UIBuilder::CIRCLE_SPRITE, Color::FromBytes(120, 200, 255));
     view._progressText = &MenuViewBuilder::AddCaption(button.GetGameObject(), "Progress", {0.0f, -72.0f}, {180.0f, 56.0f}, 44.0f);
     view._hitEffect = &MenuViewBuilder::AddBurst(icon.GetGameObject(), 10);
-    view._collectSpawn = &UIBuilder::CreateRect("CollectSpawn", root, {0.5f, 0.5f}, {0.0f, 24.0f}, {10.0f, 10.0f}).GetGameObject();
+    view._collectSpawn =
+        &UIBuilder::CreateRect("CollectSpawn", root, {0.5f, 0.5f}, {0.0f, 24.0f}, {10.0f, 10.0f}).GetGameObject();
     view.SetRewardVisuals(ItemType::Coin);
     root.SetActive(false);
     return view;
@@ -47,12 +51,9 @@ DailyDashMenuView& DailyDashMenuView::Create(engine::GameObject& parent, engine:
 
 DailyDashMenuView::RewardIcon DailyDashMenuView::IconFor(ItemType rewardType) {
     switch (rewardType) {
-        case ItemType::Hint:
-            return RewardIcon::Hint;
-        case ItemType::Firework:
-            return RewardIcon::Firework;
-        default:
-            return RewardIcon::Coin;
+        case ItemType::Hint: return RewardIcon::Hint;
+        case ItemType::Firework: return RewardIcon::Firework;
+        default: return RewardIcon::Coin;
     }
 }
 
@@ -113,7 +114,8 @@ void DailyDashMenuView::UpdateProgress(int current, int total, bool isInstant) {
         SetProgressText(current, total);
         if (engine::ui::ParticleSystem* effect = _hitEffect.Get()) effect->Play(true);
     });
-    _hitSequence.Insert(VIEW_HIT_START_TIME, engine::Tweens::Scale(transform, down, HIT_SCALE_DOWN_DURATION).SetEase(engine::Ease::OutQuad));
+    _hitSequence.Insert(VIEW_HIT_START_TIME,
+                        engine::Tweens::Scale(transform, down, HIT_SCALE_DOWN_DURATION).SetEase(engine::Ease::OutQuad));
     _hitSequence.Insert(HIT_SCALE_UP_START_TIME,
                         engine::Tweens::Scale(transform, _defaultScale, HIT_SCALE_UP_DURATION).SetEase(engine::Ease::InOutQuad));
 }
@@ -124,9 +126,13 @@ void DailyDashMenuView::SetButtonInteractable(bool isInteractable) {
 
 bool DailyDashMenuView::IsVisible() const { return GetGameObject().ActiveSelf(); }
 
-const std::string& DailyDashMenuView::GetProgressText() const { return _progressText.IsAlive() ? _progressText.Get()->GetText() : EMPTY; }
+const std::string& DailyDashMenuView::GetProgressText() const {
+    return _progressText.IsAlive() ? _progressText.Get()->GetText() : EMPTY;
+}
 
-engine::Transform* DailyDashMenuView::GetHitTargetTransform() const { return _icon.IsAlive() ? &_icon.Get()->GetTransform() : nullptr; }
+engine::Transform* DailyDashMenuView::GetHitTargetTransform() const {
+    return _icon.IsAlive() ? &_icon.Get()->GetTransform() : nullptr;
+}
 
 engine::Vector3 DailyDashMenuView::GetCollectSpawnWorldPosition() const {
     return _collectSpawn.IsAlive() ? _collectSpawn.Get()->GetTransform().Position() : GetTransform().Position();

@@ -4,9 +4,9 @@
 
 #include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "ApplicationScope/UI/VorelText.h"
+#include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
-#include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "MainMenuScope/UI/MainPanel/MainPanelController.h"
 #include "MainMenuScope/UI/MainPanel/Views/MenuViewBuilder.h"
@@ -38,8 +38,10 @@ DailyPuzzleMenuView& DailyPuzzleMenuView::Create(engine::GameObject& parent, eng
     }
     engine::ui::RectTransform& leaf = UIBuilder::CreateRect("Calendar", root, {0.5f, 0.5f}, {0.0f, 50.0f}, {300.0f, 260.0f});
     UIBuilder::AddImage(leaf.GetGameObject(), UIBuilder::PANEL_SPRITE, LEAF_COLOR);
-    view._monthText = &MenuViewBuilder::AddCaption(leaf.GetGameObject(), "Month", {0.0f, 80.0f}, {260.0f, 70.0f}, 56.0f, PENDING_COLOR);
-    view._dayText = &MenuViewBuilder::AddCaption(leaf.GetGameObject(), "Day", {0.0f, -30.0f}, {260.0f, 140.0f}, 120.0f, LEAF_TEXT_COLOR);
+    view._monthText =
+        &MenuViewBuilder::AddCaption(leaf.GetGameObject(), "Month", {0.0f, 80.0f}, {260.0f, 70.0f}, 56.0f, PENDING_COLOR);
+    view._dayText =
+        &MenuViewBuilder::AddCaption(leaf.GetGameObject(), "Day", {0.0f, -30.0f}, {260.0f, 140.0f}, 120.0f, LEAF_TEXT_COLOR);
     engine::ui::RectTransform& state = UIBuilder::CreateRect("State", root, {1.0f, 1.0f}, {-40.0f, -40.0f}, {84.0f, 84.0f});
     view._stateImage = &UIBuilder::AddImage(state.GetGameObject(), UIBuilder::CIRCLE_SPRITE, PENDING_COLOR);
     engine::ui::RectTransform& streak = UIBuilder::CreateRect("Streak", root, {0.0f, 1.0f}, {50.0f, -40.0f}, {96.0f, 84.0f});
@@ -51,8 +53,9 @@ DailyPuzzleMenuView& DailyPuzzleMenuView::Create(engine::GameObject& parent, eng
 
 std::string DailyPuzzleMenuView::GetShortMonthKey(int month) {
     static constexpr std::array<const char*, 12> KEYS = {
-        "id_january_short", "id_february_short", "id_march_short",     "id_april_short",   "id_may_short",      "id_june_short",
-        "id_july_short",    "id_august_short",   "id_september_short", "id_october_short", "id_november_short", "id_december_short",
+        "id_january_short",   "id_february_short", "id_march_short",    "id_april_short",
+        "id_may_short",       "id_june_short",     "id_july_short",     "id_august_short",
+        "id_september_short", "id_october_short",  "id_november_short", "id_december_short",
     };
     return (month >= 2 && month <= 12) ? KEYS[static_cast<size_t>(month - 1)] : KEYS[0];
 }
@@ -74,7 +77,8 @@ void DailyPuzzleMenuView::BindButton(bool withInputLock) {
 }
 
 SoundType DailyPuzzleMenuView::ClickSound() const {
-    return _controller != nullptr && _controller->IsDailyPuzzleCompletedToday() ? SoundType::UIClickNoSlide : SoundType::UIClickInstantOpen;
+    return _controller != nullptr && _controller->IsDailyPuzzleCompletedToday() ? SoundType::UIClickNoSlide
+                                                                                : SoundType::UIClickInstantOpen;
 }
 
 void DailyPuzzleMenuView::Reset() {
@@ -95,7 +99,8 @@ void DailyPuzzleMenuView::Hide() {
 
 void DailyPuzzleMenuView::RefreshCalendar() {
     if (_controller == nullptr) return;
-    if (VorelText* month = _monthText.Get()) month->SetText(LocalizationSystem::Localize(GetShortMonthKey(_controller->GetTodayMonth())));
+    if (VorelText* month = _monthText.Get())
+        month->SetText(LocalizationSystem::Localize(GetShortMonthKey(_controller->GetTodayMonth())));
     if (VorelText* day = _dayText.Get()) day->SetText(std::to_string(_controller->GetTodayDayOfMonth()));
     if (VorelText* streak = _streakText.Get()) streak->SetText(std::to_string(_controller->GetDailyPuzzleStreak()));
     _isCompletedMarkShown = _controller->IsDailyPuzzleCompletedToday();
@@ -121,8 +126,12 @@ engine::ui::RectTransform* DailyPuzzleMenuView::GetButtonRectTransform() const {
     return button != nullptr ? dynamic_cast<engine::ui::RectTransform*>(&button->GetGameObject().GetTransform()) : nullptr;
 }
 
-const std::string& DailyPuzzleMenuView::GetMonthText() const { return _monthText.IsAlive() ? _monthText.Get()->GetText() : EMPTY; }
+const std::string& DailyPuzzleMenuView::GetMonthText() const {
+    return _monthText.IsAlive() ? _monthText.Get()->GetText() : EMPTY;
+}
 const std::string& DailyPuzzleMenuView::GetDayText() const { return _dayText.IsAlive() ? _dayText.Get()->GetText() : EMPTY; }
-const std::string& DailyPuzzleMenuView::GetStreakText() const { return _streakText.IsAlive() ? _streakText.Get()->GetText() : EMPTY; }
+const std::string& DailyPuzzleMenuView::GetStreakText() const {
+    return _streakText.IsAlive() ? _streakText.Get()->GetText() : EMPTY;
+}
 
 VorelPressEffectButton* DailyPuzzleMenuView::GetButton() const { return _button.Get(); }

@@ -2,7 +2,6 @@
 #include <string>
 
 #include "Core/UISystem/Data/SoundType.h"
-
 #include "MainMenuScope/UI/MainPanel/Views/IMenuView.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Vector2.h"

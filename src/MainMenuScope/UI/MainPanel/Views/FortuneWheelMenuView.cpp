@@ -2,8 +2,8 @@
 
 #include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelText.h"
-#include "Core/ScopeSystem/Utility/InputLock.h"
 #include "ApplicationScope/UI/WidgetBuilder.h"
+#include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "MainMenuScope/UI/MainPanel/MainPanelController.h"
 #include "MainMenuScope/UI/MainPanel/Views/MenuTimerText.h"
@@ -28,17 +28,21 @@ engine::GameObject& AddDisc(engine::GameObject& parent, const char* name, Color 
 
 FortuneWheelMenuView& FortuneWheelMenuView::Create(engine::GameObject& parent, engine::Vector2 position) {
     UIBuilder::EnsureSprites();
-    engine::ui::RectTransform& rect = UIBuilder::CreateRect("FortuneWheelMenuView", parent, {0.5f, 0.5f}, position, {200.0f, 220.0f});
+    engine::ui::RectTransform& rect =
+        UIBuilder::CreateRect("FortuneWheelMenuView", parent, {0.5f, 0.5f}, position, {200.0f, 220.0f});
     engine::GameObject& root = rect.GetGameObject();
     auto& view = root.AddComponent<FortuneWheelMenuView>();
-    VorelButton& button = WidgetBuilder::CreateButton("Button", root, {0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 220.0f}, MenuViewBuilder::TILE_COLOR);
+    VorelButton& button =
+        WidgetBuilder::CreateButton("Button", root, {0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 220.0f}, MenuViewBuilder::TILE_COLOR);
     view._button = &button;
     engine::GameObject& active = AddDisc(button.GetGameObject(), "ActiveParent", ACTIVE_COLOR);
     engine::GameObject& inactive = AddDisc(button.GetGameObject(), "InactiveParent", INACTIVE_COLOR);
     view._activeParent = &active;
     view._inactiveParent = &inactive;
-    engine::ui::RectTransform& activeState = UIBuilder::CreateRect("ActiveState", button.GetGameObject(), {0.5f, 0.0f}, {0.0f, 34.0f}, {190.0f, 56.0f});
-    engine::ui::RectTransform& inactiveState = UIBuilder::CreateRect("InactiveState", button.GetGameObject(), {0.5f, 0.0f}, {0.0f, 34.0f}, {190.0f, 56.0f});
+    engine::ui::RectTransform& activeState =
+        UIBuilder::CreateRect("ActiveState", button.GetGameObject(), {0.5f, 0.0f}, {0.0f, 34.0f}, {190.0f, 56.0f});
+    engine::ui::RectTransform& inactiveState =
+        UIBuilder::CreateRect("InactiveState", button.GetGameObject(), {0.5f, 0.0f}, {0.0f, 34.0f}, {190.0f, 56.0f});
     view._activeState = &activeState.GetGameObject();
     view._inactiveState = &inactiveState.GetGameObject();
     view._activeText = &WidgetBuilder::AddLabel(activeState.GetGameObject(), 44.0f);
@@ -52,7 +56,8 @@ FortuneWheelMenuView& FortuneWheelMenuView::Create(engine::GameObject& parent, e
     VorelText* badgeText = nullptr;
     view._badge = &MenuViewBuilder::AddBadge(button.GetGameObject(), &badgeText);
     view._badgeText = badgeText;
-    engine::ui::RectTransform& lock = UIBuilder::CreateRect("Lock", button.GetGameObject(), {0.5f, 0.5f}, {0.0f, 18.0f}, {70.0f, 70.0f});
+    engine::ui::RectTransform& lock =
+        UIBuilder::CreateRect("Lock", button.GetGameObject(), {0.5f, 0.5f}, {0.0f, 18.0f}, {70.0f, 70.0f});
     UIBuilder::AddImage(lock.GetGameObject(), UIBuilder::PANEL_SPRITE, LOCK_COLOR);
     view._lockImage = &lock.GetGameObject();
     view.RestoreLook();
@@ -152,7 +157,9 @@ bool FortuneWheelMenuView::IsVisible() const { return GetGameObject().ActiveSelf
 
 bool FortuneWheelMenuView::IsBadgeShown() const { return _badge.IsAlive() && _badge.Get()->ActiveSelf(); }
 
-const std::string& FortuneWheelMenuView::GetBadgeText() const { return _badgeText.IsAlive() ? _badgeText.Get()->GetText() : EMPTY; }
+const std::string& FortuneWheelMenuView::GetBadgeText() const {
+    return _badgeText.IsAlive() ? _badgeText.Get()->GetText() : EMPTY;
+}
 
 const std::string& FortuneWheelMenuView::GetStateText() const {
     const bool activeShown = _activeState.IsAlive() && _activeState.Get()->ActiveSelf();

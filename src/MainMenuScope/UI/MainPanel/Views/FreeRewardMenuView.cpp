@@ -13,8 +13,8 @@
 #include "engine/scene/GameObject.h"
 
 FreeRewardMenuView& FreeRewardMenuView::Create(engine::GameObject& parent, engine::Vector2 position) {
-    VorelPressEffectButton& button =
-        MenuViewBuilder::CreatePressButton("FreeRewardMenuView", parent, position, {560.0f, 180.0f}, MenuViewBuilder::GOLD_COLOR, 64.0f);
+    VorelPressEffectButton& button = MenuViewBuilder::CreatePressButton("FreeRewardMenuView", parent, position, {560.0f, 180.0f},
+                                                                        MenuViewBuilder::GOLD_COLOR, 64.0f);
     engine::GameObject& root = button.GetGameObject();
     auto& view = root.AddComponent<FreeRewardMenuView>();
     view._button = &button;
@@ -42,7 +42,8 @@ void FreeRewardMenuView::Show() {
     }
     GetGameObject().SetActive(true);
     if (VorelPressEffectButton* button = _button.Get()) {
-        button->SetButtonText(std::to_string(RemoteValues::GameEconomyData.LevelEndRewardedReward) + " <sprite=0> " + LocalizationSystem::Localize("id_reward"));
+        button->SetButtonText(std::to_string(RemoteValues::GameEconomyData.LevelEndRewardedReward) + " <sprite=0> " +
+                              LocalizationSystem::Localize("id_reward"));
         button->GetGameObject().SetActive(true);
     }
     TavrixAnalytics::SendEvent(OPPORTUNITY_EVENT);

@@ -4,9 +4,9 @@
 
 #include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelText.h"
+#include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
-#include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "MainMenuScope/UI/MainPanel/MainPanelController.h"
 #include "MainMenuScope/UI/MainPanel/Views/MenuTimerText.h"
@@ -28,12 +28,15 @@ const std::string EMPTY;
 
 LeaderboardMenuView& LeaderboardMenuView::Create(engine::GameObject& parent, engine::Vector2 position) {
     UIBuilder::EnsureSprites();
-    engine::ui::RectTransform& rect = UIBuilder::CreateRect("LeaderboardMenuView", parent, {0.5f, 0.5f}, position, {200.0f, 220.0f});
+    engine::ui::RectTransform& rect =
+        UIBuilder::CreateRect("LeaderboardMenuView", parent, {0.5f, 0.5f}, position, {200.0f, 220.0f});
     engine::GameObject& root = rect.GetGameObject();
     auto& view = root.AddComponent<LeaderboardMenuView>();
-    VorelButton& button = WidgetBuilder::CreateButton("Button", root, {0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 220.0f}, MenuViewBuilder::TILE_COLOR);
+    VorelButton& button =
+        WidgetBuilder::CreateButton("Button", root, {0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 220.0f}, MenuViewBuilder::TILE_COLOR);
     view._button = &button;
-    engine::ui::RectTransform& icon = UIBuilder::CreateRect("Icon", button.GetGameObject(), {0.5f, 0.5f}, {0.0f, 24.0f}, {120.0f, 120.0f});
+    engine::ui::RectTransform& icon =
+        UIBuilder::CreateRect("Icon", button.GetGameObject(), {0.5f, 0.5f}, {0.0f, 24.0f}, {120.0f, 120.0f});
     view._icon = &icon.GetGameObject();
     engine::ui::RectTransform& medal = UIBuilder::CreateStretched("Medal", icon.GetGameObject());
     view._medalImage = &UIBuilder::AddImage(medal.GetGameObject(), UIBuilder::CIRCLE_SPRITE, MEDAL_COLORS[0]);
@@ -169,11 +172,17 @@ bool LeaderboardMenuView::IsVisible() const { return GetGameObject().ActiveSelf(
 
 const std::string& LeaderboardMenuView::GetRankText() const { return _rankText.IsAlive() ? _rankText.Get()->GetText() : EMPTY; }
 
-const std::string& LeaderboardMenuView::GetTimerTextValue() const { return _timerLabel.IsAlive() ? _timerLabel.Get()->GetText() : EMPTY; }
+const std::string& LeaderboardMenuView::GetTimerTextValue() const {
+    return _timerLabel.IsAlive() ? _timerLabel.Get()->GetText() : EMPTY;
+}
 
-engine::Transform* LeaderboardMenuView::GetHitTargetTransform() const { return _icon.IsAlive() ? &_icon.Get()->GetTransform() : nullptr; }
+engine::Transform* LeaderboardMenuView::GetHitTargetTransform() const {
+    return _icon.IsAlive() ? &_icon.Get()->GetTransform() : nullptr;
+}
 
-engine::ui::RectTransform* LeaderboardMenuView::GetRectTransform() const { return dynamic_cast<engine::ui::RectTransform*>(&GetTransform()); }
+engine::ui::RectTransform* LeaderboardMenuView::GetRectTransform() const {
+    return dynamic_cast<engine::ui::RectTransform*>(&GetTransform());
+}
 
 engine::Vector3 LeaderboardMenuView::GetScoreGainWorldPosition() const {
     engine::ui::RectTransform* rect = GetRectTransform();

@@ -10,8 +10,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
-VorelPressEffectButton& MenuViewBuilder::CreatePressButton(const std::string& name, engine::GameObject& parent, engine::Vector2 position,
-                                                           engine::Vector2 size, engine::ui::Color color, float fontSize) {
+VorelPressEffectButton& MenuViewBuilder::CreatePressButton(const std::string& name, engine::GameObject& parent,
+                                                           engine::Vector2 position, engine::Vector2 size,
+                                                           engine::ui::Color color, float fontSize) {
     UIBuilder::EnsureSprites();
     engine::ui::RectTransform& rect = UIBuilder::CreateRect(name, parent, {0.5f, 0.5f}, position, size);
     engine::GameObject& object = rect.GetGameObject();
@@ -23,8 +24,8 @@ VorelPressEffectButton& MenuViewBuilder::CreatePressButton(const std::string& na
     return button;
 }
 
-VorelText& MenuViewBuilder::AddCaption(engine::GameObject& parent, const std::string& name, engine::Vector2 position, engine::Vector2 size,
-                                       float fontSize, engine::ui::Color color) {
+VorelText& MenuViewBuilder::AddCaption(engine::GameObject& parent, const std::string& name, engine::Vector2 position,
+                                       engine::Vector2 size, float fontSize, engine::ui::Color color) {
     engine::ui::RectTransform& rect = UIBuilder::CreateRect(name, parent, {0.5f, 0.5f}, position, size);
     VorelText& label = WidgetBuilder::AddLabel(rect.GetGameObject(), fontSize, color);
     label.SetFontAutoSize(fontSize * 0.6f, fontSize);
@@ -33,7 +34,8 @@ VorelText& MenuViewBuilder::AddCaption(engine::GameObject& parent, const std::st
 }
 
 engine::GameObject& MenuViewBuilder::AddBadge(engine::GameObject& parent, VorelText** countText) {
-    engine::ui::RectTransform& badge = UIBuilder::CreateRect("Notification", parent, {1.0f, 1.0f}, {-14.0f, -14.0f}, {64.0f, 64.0f});
+    engine::ui::RectTransform& badge =
+        UIBuilder::CreateRect("Notification", parent, {1.0f, 1.0f}, {-14.0f, -14.0f}, {64.0f, 64.0f});
     UIBuilder::AddImage(badge.GetGameObject(), UIBuilder::CIRCLE_SPRITE, BADGE_COLOR);
     VorelText& count = WidgetBuilder::AddLabel(badge.GetGameObject(), 40.0f);
     if (countText != nullptr) *countText = &count;

@@ -26,11 +26,12 @@ public:
     static constexpr engine::ui::Color BADGE_COLOR = engine::ui::Color::FromBytes(230, 60, 60);
 
     // Root under parent at the centre anchor; the object carries the button and its face.
-    static VorelPressEffectButton& CreatePressButton(const std::string& name, engine::GameObject& parent, engine::Vector2 position,
-                                                     engine::Vector2 size, engine::ui::Color color, float fontSize);
+    static VorelPressEffectButton& CreatePressButton(const std::string& name, engine::GameObject& parent,
+                                                     engine::Vector2 position, engine::Vector2 size, engine::ui::Color color,
+                                                     float fontSize);
     // A label box inside parent; fontSize is the largest size, long texts shrink to 60% first.
-    static VorelText& AddCaption(engine::GameObject& parent, const std::string& name, engine::Vector2 position, engine::Vector2 size,
-                                 float fontSize, engine::ui::Color color = engine::ui::Color::White());
+    static VorelText& AddCaption(engine::GameObject& parent, const std::string& name, engine::Vector2 position,
+                                 engine::Vector2 size, float fontSize, engine::ui::Color color = engine::ui::Color::White());
     // A badge at the top-right corner of parent; returns its object (the count label is "Text").
     static engine::GameObject& AddBadge(engine::GameObject& parent, VorelText** countText);
     // A short gold burst on parent, stopped until played.

@@ -11,8 +11,8 @@
 #include "engine/ui/ParticleSystem.h"
 
 NextChapterMenuView& NextChapterMenuView::Create(engine::GameObject& parent, engine::Vector2 position) {
-    VorelPressEffectButton& button =
-        MenuViewBuilder::CreatePressButton("NextChapterMenuView", parent, position, {760.0f, 230.0f}, MenuViewBuilder::GOLD_COLOR, 96.0f);
+    VorelPressEffectButton& button = MenuViewBuilder::CreatePressButton("NextChapterMenuView", parent, position, {760.0f, 230.0f},
+                                                                        MenuViewBuilder::GOLD_COLOR, 96.0f);
     engine::GameObject& root = button.GetGameObject();
     auto& view = root.AddComponent<NextChapterMenuView>();
     view._button = &button;

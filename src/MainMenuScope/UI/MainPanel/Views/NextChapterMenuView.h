@@ -16,7 +16,6 @@ class ParticleSystem;
 // the chapter transition.
 class NextChapterMenuView final : public engine::Component, public IMenuView {
 public:
-
     static NextChapterMenuView& Create(engine::GameObject& parent, engine::Vector2 position);
 
     void Initialize(MainPanelController& mainPanelController) override;

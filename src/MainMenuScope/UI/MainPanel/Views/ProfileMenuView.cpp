@@ -4,8 +4,8 @@
 
 #include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelText.h"
-#include "Core/ScopeSystem/Utility/InputLock.h"
 #include "ApplicationScope/UI/WidgetBuilder.h"
+#include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "MainMenuScope/UI/MainPanel/MainPanelController.h"
 #include "MainMenuScope/UI/MainPanel/Views/MenuViewBuilder.h"
@@ -31,14 +31,15 @@ Color Pick(const std::array<Color, N>& colors, int id) {
 
 ProfileMenuView& ProfileMenuView::Create(engine::GameObject& parent, engine::Vector2 position) {
     UIBuilder::EnsureSprites();
-    VorelButton& button =
-        WidgetBuilder::CreateButton("ProfileMenuView", parent, {0.5f, 0.5f}, position, {200.0f, 220.0f}, MenuViewBuilder::TILE_COLOR);
+    VorelButton& button = WidgetBuilder::CreateButton("ProfileMenuView", parent, {0.5f, 0.5f}, position, {200.0f, 220.0f},
+                                                      MenuViewBuilder::TILE_COLOR);
     engine::GameObject& root = button.GetGameObject();
     auto& view = root.AddComponent<ProfileMenuView>();
     view._button = &button;
     engine::ui::RectTransform& frame = UIBuilder::CreateRect("Frame", root, {0.5f, 0.5f}, {0.0f, 20.0f}, {150.0f, 150.0f});
     view._frameImage = &UIBuilder::AddImage(frame.GetGameObject(), UIBuilder::CIRCLE_SPRITE, FRAME_COLORS[0]);
-    engine::ui::RectTransform& avatar = UIBuilder::CreateRect("Avatar", frame.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {124.0f, 124.0f});
+    engine::ui::RectTransform& avatar =
+        UIBuilder::CreateRect("Avatar", frame.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {124.0f, 124.0f});
     view._avatarImage = &UIBuilder::AddImage(avatar.GetGameObject(), UIBuilder::CIRCLE_SPRITE, AVATAR_COLORS[0]);
     view._avatarText = &WidgetBuilder::AddLabel(avatar.GetGameObject(), 56.0f, UIBuilder::POPUP_TEXT_COLOR);
     view._winCountText = &MenuViewBuilder::AddCaption(root, "Wins", {0.0f, -82.0f}, {180.0f, 50.0f}, 40.0f);

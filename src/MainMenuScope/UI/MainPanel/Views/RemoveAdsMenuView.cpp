@@ -1,8 +1,8 @@
 #include "MainMenuScope/UI/MainPanel/Views/RemoveAdsMenuView.h"
 
 #include "ApplicationScope/UI/VorelButton.h"
-#include "Core/ScopeSystem/Utility/InputLock.h"
 #include "ApplicationScope/UI/WidgetBuilder.h"
+#include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "MainMenuScope/UI/MainPanel/MainPanelController.h"
 #include "MainMenuScope/UI/MainPanel/Views/MenuViewBuilder.h"
@@ -12,7 +12,7 @@
 RemoveAdsMenuView& RemoveAdsMenuView::Create(engine::GameObject& parent, engine::Vector2 position) {
     UIBuilder::EnsureSprites();
     VorelButton& button = WidgetBuilder::CreateButton("RemoveAdsMenuView", parent, {0.5f, 0.5f}, position, {200.0f, 220.0f},
-                                                  MenuViewBuilder::TILE_COLOR, "AD", 64.0f);
+                                                      MenuViewBuilder::TILE_COLOR, "AD", 64.0f);
     engine::GameObject& root = button.GetGameObject();
     engine::ui::RectTransform& cross = UIBuilder::CreateRect("Cross", root, {0.5f, 0.5f}, {0.0f, 0.0f}, {150.0f, 16.0f});
     UIBuilder::AddImage(cross.GetGameObject(), UIBuilder::PILL_SPRITE, MenuViewBuilder::BADGE_COLOR);

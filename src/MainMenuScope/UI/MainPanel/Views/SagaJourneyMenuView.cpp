@@ -2,8 +2,8 @@
 
 #include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelText.h"
-#include "Core/ScopeSystem/Utility/InputLock.h"
 #include "ApplicationScope/UI/WidgetBuilder.h"
+#include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "MainMenuScope/UI/MainPanel/MainPanelController.h"
 #include "MainMenuScope/UI/MainPanel/Views/MenuTimerText.h"
@@ -101,7 +101,9 @@ bool SagaJourneyMenuView::IsVisible() const { return GetGameObject().ActiveSelf(
 
 bool SagaJourneyMenuView::IsDoneVisible() const { return _doneMark.IsAlive() && _doneMark.Get()->ActiveSelf(); }
 
-const std::string& SagaJourneyMenuView::GetStateText() const { return _stateText.IsAlive() ? _stateText.Get()->GetText() : EMPTY; }
+const std::string& SagaJourneyMenuView::GetStateText() const {
+    return _stateText.IsAlive() ? _stateText.Get()->GetText() : EMPTY;
+}
 
 MenuTimerText& SagaJourneyMenuView::GetStateTimerText() const { return *_stateTimerText.Get(); }
 VorelButton* SagaJourneyMenuView::GetButton() const { return _button.Get(); }
