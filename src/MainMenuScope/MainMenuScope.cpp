@@ -14,10 +14,13 @@
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Data/MainMenuTransferData.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
+#include "Core/TimeSystem/TimeManager.h"
 #include "Core/UISystem/Components/ParentCanvas.h"
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "Core/UISystem/Data/UISortingLayer.h"
+#include "Core/UISystem/Managers/UILayerManager.h"
 #include "Core/UISystem/Managers/UIManager.h"
+#include "Core/UISystem/Services/SafeAreaService.h"
 #include "LoadingScope/LoadingManager.h"
 #include "MainMenuScope/Managers/LevelActionsManager.h"
 #include "MainMenuScope/UI/DailyPuzzleCompletedPanel/DailyPuzzleCompletedPanelController.h"
@@ -48,8 +51,11 @@ MainMenuScope::MainMenuScope(BaseScope* parentScope) : BaseScope(parentScope, "M
 void MainMenuScope::DeclareMembers(InjectionMembers& members) {
     members.Of<MainMenuScope, BaseScope>()
         .InjectOptional(_uiManager)
+        .InjectOptional(_uiLayerManager)
         .InjectOptional(_backgroundManager)
         .InjectOptional(_musicManager)
+        .InjectOptional(_timeManager)
+        .InjectOptional(_safeAreaService)
         .InjectOptional(_tutorialManager)
         .Walk(_levelActionsManager);
 }

@@ -10,8 +10,11 @@ class BackgroundManager;
 class DailyPuzzleCompletedPanelOpenData;
 class LevelActionsManager;
 class MusicManager;
+class SafeAreaService;
+class TimeManager;
 class TutorialManager;
 class UIManager;
+class UILayerManager;
 class VorelText;
 namespace engine {
 class GameObject;
@@ -64,9 +67,14 @@ private:
     void BuildNoticeCanvas();
     void RefreshNoticeText();
 
+    // Injected, each optional. The layer manager, the clock and the safe area belong to the scene
+    // too, though nothing of the scope itself reads them yet.
     UIManager* _uiManager = nullptr;
+    UILayerManager* _uiLayerManager = nullptr;
     BackgroundManager* _backgroundManager = nullptr;
     MusicManager* _musicManager = nullptr;
+    TimeManager* _timeManager = nullptr;
+    SafeAreaService* _safeAreaService = nullptr;
     TutorialManager* _tutorialManager = nullptr;
     LevelActionsManager* _levelActionsManager = nullptr;
     std::string _mainPanelSource = DEFAULT_SOURCE;

@@ -113,6 +113,33 @@ bool UIManager::IsMainPanelOpen() const {
     return panel != nullptr && panel->IsOpen();
 }
 
+bool UIManager::IsMainPanelMenuState() const {
+    const MainPanelController* panel = GetMainPanelController();
+    return panel != nullptr && panel->IsMenuState();
+}
+
+bool UIManager::CanReturnFromLevelCompletedState() const {
+    const MainPanelController* panel = GetMainPanelController();
+    return panel != nullptr && panel->CanReturnFromLevelCompletedState();
+}
+
+void UIManager::ReturnToMainMenuState() {
+    if (MainPanelController* panel = GetMainPanelController()) panel->ReturnToMainMenuState();
+}
+
+bool UIManager::ShouldContinueIntoNextChapter() const {
+    const MainPanelController* panel = GetMainPanelController();
+    return panel != nullptr && panel->ShouldContinueIntoNextChapter();
+}
+
+void UIManager::ContinueNextChapterFromLeaderboard() {
+    if (MainPanelController* panel = GetMainPanelController()) panel->ContinueNextChapterFromLeaderboard();
+}
+
+void UIManager::RefreshRemoveAdsMenuView() {
+    if (MainPanelController* panel = GetMainPanelController()) panel->RefreshRemoveAdsMenuView();
+}
+
 void UIManager::PlayNextLevel(bool withHideAnimation) {
     ApplicationScope* application = ApplicationOf(*this);
     if (application == nullptr) return;

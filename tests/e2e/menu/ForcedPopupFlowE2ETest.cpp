@@ -4,6 +4,7 @@
 #include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopupController.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
+#include "MainMenuScope/Tutorial/MenuTutorials.h"
 #include "MainMenuScope/UI/FortuneWheelPanel/FortuneWheelPanelController.h"
 #include "tests/e2e/menu/MenuTestApp.h"
 
@@ -146,6 +147,35 @@ TEST_F(ForcedPopupFlowE2ETest, TheForcedWheelIsOfferedOnceADayAndANewDayStartsWi
     ASSERT_NO_FATAL_FAILURE(OpenMenu("ingame_back_to_menu"));
     Steps(60);
     EXPECT_EQ(Data().GetPlayerConfig(PlayerConfigKeyConstants::FORTUNE_WHEEL_COMPLETED_SPIN_COUNT_KEY), 1);
+}
+
+TEST_F(ForcedPopupFlowE2ETest, AWheelDueWhileATutorialRunsIsDeferredToTheNextLevel) {
+    AddStandInPanel(FortuneWheelPanelController::VIEW_NAME);
+    ASSERT_NO_FATAL_FAILURE(BootToMenu());
+    RemoteValues::FortuneWheelData.IsActive = true;
+    RemoteValues::FortuneWheelData.ForceShow = false;  // due only once the tutorial runs
+    RemoteValues::FortuneWheelData.StartLevel = 5;
+    RemoteValues::LeaderboardData.IsActive = false;
+    RemoteValues::RemoveAdsForceShow = false;
+    RemoteValues::DailyDashData.IsActive = false;
+    RemoteValues::WeekendEventData.IsActive = false;
+    RemoteValues::DailyPuzzleData.IsActive = true;
+    RemoteValues::DailyPuzzleData.StartLevel = 10;
+    ASSERT_NO_FATAL_FAILURE(OpenMenu("ingame_back_to_menu"));
+    ASSERT_TRUE(StepUntil([&] { return Panel().GetMenuTutorials().IsDailyPuzzleButtonTutorialActive(); }, 600))
+        << "the daily tutorial never started";
+
+    // The wheel's day comes (its timer tries the flow) while the tutorial has the screen.
+    RemoteValues::FortuneWheelData.ForceShow = true;
+    ASSERT_TRUE(Panel().IsFortuneWheelForceEligible());
+    Panel().TryStartMainMenuForceShowFlow();
+    EXPECT_EQ(Data().GetPlayerConfig(PlayerConfigKeyConstants::FORTUNE_WHEEL_FORCE_DEFERRED_LEVEL_KEY), 20);
+    EXPECT_FALSE(Panel().HasStartedForceShowFlowTask());
+    Steps(60);
+    EXPECT_FALSE(UI().GetScreen<FortuneWheelPanelController>()->IsOpen()) << "the wheel opened over the tutorial";
+    EXPECT_FALSE(Panel().IsFortuneWheelForceEligible()) << "offered again at the same level";
+    Data().SetCurrentLevel(21);
+    EXPECT_TRUE(Panel().IsFortuneWheelForceEligible()) << "the next level does not offer it";
 }
 
 }  // namespace

@@ -2,9 +2,14 @@
 // start button, every entry source and the way back from a child panel.
 #include <fmt/format.h>
 
+#include "ApplicationScope/Services/LevelEndCelebrationsService.h"
 #include "ApplicationScope/UI/VorelButton.h"
+#include "ApplicationScope/UI/VorelText.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Data/DailyPuzzleCompletedPanelOpenData.h"
+#include "Core/UISystem/Components/PopupOverlay.h"
+#include "Core/UISystem/Managers/UILayerManager.h"
+#include "MainMenuScope/UI/FortuneWheelPanel/FortuneWheelPanelController.h"
 #include "MainMenuScope/UI/LanguagePanel/LanguagePanelController.h"
 #include "MainMenuScope/UI/MainPanel/Views/DailyPuzzleMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/SagaJourneyMenuView.h"
@@ -183,6 +188,55 @@ TEST_F(MainMenuE2ETest, SettingsOpenedOnTheLevelCompletedScreenReturnToItsEndSta
     EXPECT_TRUE(View().IsMenuState());
     EXPECT_EQ(View().LogoAnimationPlayCount(), logoPlays);
     EXPECT_TRUE(View().GetDailyPuzzleMenuView() == nullptr || !View().IsDailyPuzzleMenuViewActivationPending());
+}
+
+TEST_F(MainMenuE2ETest, TheWheelOpenedOnTheLevelCompletedScreenKeepsItsOverlayUntilTheScreenIsLeft) {
+    LocalizationSystem::SetSelectedLanguage(SystemLanguage::English);
+    MarkFirstLevelPlayed();
+    AddStandInPanel(FortuneWheelPanelController::VIEW_NAME);
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    ASSERT_NO_FATAL_FAILURE(OpenMenu("level_completed"));
+    ASSERT_TRUE(StepUntil([&] { return Panel().IsOpen() && Panel().IsShowHideSequenceComplete(); }));
+    PopupOverlay* overlay = _app->GetDependencyInjector().GetDependency<UILayerManager>()->GetPanelOverlay();
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return overlay->IsShown(); }, 60));
+    const float opacity = MainPanelController::LEVEL_COMPLETED_OVERLAY_OPACITY;
+
+    Panel().ShowFortuneWheelPanel();
+    auto* wheel = UI().GetScreen<FortuneWheelPanelController>();
+    ASSERT_TRUE(StepUntil([&] { return wheel->IsOpen(); }, 30));
+    EXPECT_FALSE(Panel().IsOpen());
+    EXPECT_TRUE(overlay->IsShown()) << "the overlay went with the panel";
+
+    wheel->HidePanel();
+    UI().ShowMainPanel("");
+    ASSERT_TRUE(View().IsLevelCompletedState());
+    EXPECT_TRUE(overlay->IsShown());
+    EXPECT_FLOAT_EQ(overlay->CurrentAlpha(), opacity) << "the kept overlay faded in again";
+    EXPECT_FALSE(Panel().KeepLevelCompletedOverlay());
+
+    ASSERT_TRUE(StepUntil([&] { return UI().CanReturnFromLevelCompletedState(); }, 60 * 30));
+    UI().ReturnToMainMenuState();
+    ASSERT_TRUE(StepUntil([&] { return MenuInteractive() && View().IsMenuState(); }, 600));
+    EXPECT_FALSE(overlay->IsShown()) << "the level-completed overlay stayed over the menu";
+    EXPECT_TRUE(UI().IsMainPanelMenuState());
+}
+
+TEST_F(MainMenuE2ETest, WithoutCelebrationTextsTheLevelCompletedScreenShowsTheGenericLine) {
+    LocalizationSystem::SetSelectedLanguage(SystemLanguage::English);
+    MarkFirstLevelPlayed();
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    ASSERT_TRUE(MenuReady());
+    auto* celebrations = _app->GetDependencyInjector().GetDependency<LevelEndCelebrationsService>();
+    celebrations->Reset();  // as when the texts never loaded
+    ASSERT_FALSE(celebrations->IsLoaded());
+    ASSERT_NO_FATAL_FAILURE(OpenMenu("level_completed"));
+    ASSERT_TRUE(StepUntil([&] { return View().IsLevelWinAnimationComplete(); }, 60 * 30));
+    VorelText* celebration = View().GetLevelEndCelebrationText();
+    ASSERT_NE(celebration, nullptr);
+    EXPECT_TRUE(celebration->GetGameObject().ActiveInHierarchy()) << "the celebration plate stayed empty";
+    EXPECT_EQ(celebration->GetText(), LocalizationSystem::Localize("id_celebration_generic_no_match"));
+    EXPECT_NE(celebration->GetText(), "id_celebration_generic_no_match") << "the generic line has no text";
 }
 
 TEST_F(MainMenuE2ETest, AButtonWhoseScreenIsNotBuiltSaysSoAndKeepsTheMenu) {

@@ -210,6 +210,14 @@ public:
     // Hides the main panel (its hide animation unless it was told to skip it), then onHidden.
     void HideMainPanel(Action onHidden);
     bool IsMainPanelOpen() const;
+    bool IsMainPanelMenuState() const;
+    // The level-completed screen's way back (the back key asks first); the leaderboard panel's
+    // way on into a chapter earned on that screen.
+    bool CanReturnFromLevelCompletedState() const;
+    void ReturnToMainMenuState();
+    bool ShouldContinueIntoNextChapter() const;
+    void ContinueNextChapterFromLeaderboard();
+    void RefreshRemoveAdsMenuView();
     // Opens the next campaign level; withHideAnimation lets the main panel slide out first.
     void PlayNextLevel(bool withHideAnimation);
     void PlayDailyPuzzleLevel();

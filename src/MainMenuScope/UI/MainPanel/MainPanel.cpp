@@ -587,11 +587,11 @@ void MainPanel::ClearLevelCompletedFlags() {
 }
 
 void MainPanel::ShowLevelCompletedOverlay() {
-    if (_panelController != nullptr) _panelController->SetLevelCompletedOverlayActive(true);
+    if (_panelController != nullptr) _panelController->ShowLevelCompletedOverlay();
 }
 
 void MainPanel::HideLevelCompletedOverlay() {
-    if (_panelController != nullptr) _panelController->SetLevelCompletedOverlayActive(false);
+    if (_panelController != nullptr) _panelController->HideLevelCompletedOverlay();
 }
 
 // ---- menu tiles ----

@@ -28,6 +28,7 @@
 #include "ApplicationScope/UI/RemoveAdsPopup/RemoveAdsPopupOpenData.h"
 #include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupFlow.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
+#include "Core/LocalizationSystem/LocalizationKeys.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "Core/ScopeSystem/BaseScope.h"
@@ -175,6 +176,8 @@ void MainPanelController::Show(const PanelOpenData& panelOpenData) {
     std::string source = panelOpenData.Source;
     const bool returnsFromChild = _isHiddenForChildPanel && source.empty();
     _isHiddenForChildPanel = false;
+    // Only a child panel's return finds the overlay it kept; any other entry starts without it.
+    if (!returnsFromChild) _keepLevelCompletedOverlay = false;
     if (source == MainPanel::SAGA_JOURNEY_COMPLETED_SOURCE_NAME) {
         if (_uiManager != nullptr && _uiManager->HasPanelView(SagaJourneyPanelController::VIEW_NAME)) {
             RunSagaReturn();
@@ -667,7 +670,15 @@ void MainPanelController::OnSagaJourneyButtonClicked() {
 }
 
 void MainPanelController::OnLeaderboardButtonClicked() {
-    _menuTutorials.CompleteLeaderboardIconTutorialInteraction([this] { ShowLeaderboardPanel(); });
+    if (!_menuTutorials.IsLeaderboardIconTutorialActive()) {
+        ShowLeaderboardPanel();
+        return;
+    }
+    // The tutorial points at the board itself: it opens, never the join popup.
+    _menuTutorials.CompleteLeaderboardIconTutorialInteraction([this] {
+        if (_uiManager == nullptr || !CanOpenChildPanel(LeaderboardPanelController::VIEW_NAME)) return;
+        HideForChildPanel([ui = _uiManager] { ui->ShowLeaderboardPanel(); });
+    });
 }
 
 MenuTutorialButton MainPanelController::MenuTutorialButtonOf(MenuTutorialType type) {
@@ -711,6 +722,11 @@ void MainPanelController::OnConnectionUpdated(bool isConnected) {
     if (_levelCompleted.Controller().Flights().IsLeaderboardCollectInFlight() || _mainPanel == nullptr) return;
     const LeaderboardMenuView* tile = _mainPanel->GetLeaderboardMenuView();
     if (tile == nullptr || !tile->IsVisible()) return;
+    // A win whose tokens have not flown yet keeps the rank from before it.
+    if (_mainPanel->IsLevelCompletedState() && _leaderboardManager != nullptr && _leaderboardManager->HasRegisteredLevelWin()) {
+        _levelCompleted.Controller().Flights().ShowLeaderboardMenuViewForLevelWin();
+        return;
+    }
     ShowLeaderboardMenuView();
 }
 
@@ -1040,17 +1056,25 @@ int MainPanelController::GetLevelEndProgressReward() const {
 }
 
 std::string MainPanelController::GetLevelEndCelebrationMessage() const {
-    if (_levelEndCelebrationsService == nullptr) return {};
-    const LevelEndCelebrationResult result = _levelEndCelebrationsService->GetCelebrationForLastCompletedLevel();
-    return result.Message.value_or(std::string());
+    std::string message;
+    if (_levelEndCelebrationsService != nullptr)
+        message = _levelEndCelebrationsService->GetCelebrationForLastCompletedLevel().Message.value_or(std::string());
+    // No celebration matched, or its texts never loaded: the plate still says something.
+    return message.empty() ? LocalizationSystem::Localize(LocalizationKeys::CELEBRATION_GENERIC_NO_MATCH) : message;
 }
 
-void MainPanelController::SetLevelCompletedOverlayActive(bool isActive) {
+void MainPanelController::ShowLevelCompletedOverlay() {
     if (_uiManager == nullptr) return;
-    // While a child panel opened on the level-completed screen stays up, so does its overlay.
-    if (!isActive && _keepLevelCompletedOverlay && _isHiddenForChildPanel) return;
-    _uiManager->ActivatePanelOverlay(isActive, nullptr, nullptr, LEVEL_COMPLETED_OVERLAY_FADE_DURATION, 150.0f / 255.0f,
-                                     SoundType::Undefined, false);
+    // Back from the wheel opened on this screen: the overlay never went, so it does not fade in again.
+    const float fade = _keepLevelCompletedOverlay ? 0.0f : LEVEL_COMPLETED_OVERLAY_FADE_DURATION;
+    _keepLevelCompletedOverlay = false;
+    _uiManager->ActivatePanelOverlay(true, nullptr, nullptr, fade, LEVEL_COMPLETED_OVERLAY_OPACITY, SoundType::Undefined, false);
+}
+
+void MainPanelController::HideLevelCompletedOverlay() {
+    // The wheel opened on the level-completed screen keeps the overlay while it is up.
+    if (_uiManager == nullptr || _keepLevelCompletedOverlay) return;
+    _uiManager->ActivatePanelOverlay(false, nullptr, nullptr, 0.0f, LEVEL_COMPLETED_OVERLAY_OPACITY, SoundType::Undefined, false);
 }
 
 void MainPanelController::ShowCompletedLevelDictionary() {

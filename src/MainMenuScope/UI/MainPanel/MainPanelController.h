@@ -50,6 +50,7 @@ public:
     static constexpr const char* LOG_TAG = "MainPanel";
 
     static constexpr float LEVEL_COMPLETED_OVERLAY_FADE_DURATION = 0.2f;
+    static constexpr float LEVEL_COMPLETED_OVERLAY_OPACITY = 150.0f / 255.0f;
     static constexpr float FORCE_SHOW_FLOW_DELAY = 0.2f;  // seconds
     static constexpr const char* FORTUNE_WHEEL_TIMER_ID = "FortuneWheelMenuTimer";
     static constexpr const char* SAGA_MENU_REFRESH_TIMER_ID = "saga_journey_timer_menu_refresh";
@@ -186,8 +187,12 @@ public:
     int GetLevelEndProgress() const;
     int GetLevelEndProgressTotal() const;
     int GetLevelEndProgressReward() const;
-    std::string GetLevelEndCelebrationMessage() const;  // empty: the text stays hidden
-    void SetLevelCompletedOverlayActive(bool isActive);
+    // The celebration of the last completed level; the generic line when none matched.
+    std::string GetLevelEndCelebrationMessage() const;
+    // The dark overlay under the level-completed screen: on with a short fade (none when the
+    // wheel opened on this screen kept it), off at once unless that wheel keeps it.
+    void ShowLevelCompletedOverlay();
+    void HideLevelCompletedOverlay();
     void ShowCompletedLevelDictionary();
     // The level-completed screen's share: flights and their locks, the popup chain, word feedback.
     LevelCompletedController& GetLevelCompletedController() { return _levelCompleted.Controller(); }

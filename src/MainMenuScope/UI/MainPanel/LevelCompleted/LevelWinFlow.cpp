@@ -108,6 +108,9 @@ void LevelWinFlow::CollectPendingRewardNow() {
 
 void LevelWinFlow::KillLevelWinFlow() {
     KillBackToMainMenuButtonFade();
+    // The win melody ends with the screen: on the menu state, a hide and a reset alike.
+    if (SoundManager* sound = _controller != nullptr ? _controller->GetSoundManager() : nullptr)
+        sound->StopWinScreenBackgroundSound();
     if (!_isLevelWinFlowActive) return;
     _isLevelWinFlowActive = false;
     if (_hasLevelWinFlowRoutine) StopRoutine(_levelWinFlowRoutine);
