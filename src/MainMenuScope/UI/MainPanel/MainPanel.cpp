@@ -857,6 +857,10 @@ void MainPanel::OnBackToMainMenuButtonClicked() {
         _panelController->ReturnToMainMenuState();
 }
 
+bool MainPanel::DebugPlayLeaderboardCurrencyCollect(int scoreGain) {
+    return _panelController != nullptr && _panelController->DebugPlayLeaderboardCurrencyCollect(scoreGain);
+}
+
 void MainPanel::OnDictionaryButtonClicked() {
     if (_panelController != nullptr) _panelController->ShowCompletedLevelDictionary();
 }

@@ -168,6 +168,8 @@ public:
     engine::ui::RectTransform* GetEventsRightPanel() const;
     engine::ui::RectTransform* GetBottomButtonsPanel() const;
     MainPanelController* GetController() const { return _panelController; }
+    // The debug options' leaderboard flight (development builds); false when none started.
+    bool DebugPlayLeaderboardCurrencyCollect(int scoreGain);
 
 private:
     void InsertMenuButtonsShowAnimation(engine::Sequence& sequence);

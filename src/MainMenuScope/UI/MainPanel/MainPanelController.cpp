@@ -1083,6 +1083,10 @@ void MainPanelController::ShowCompletedLevelDictionary() {
         _mainPanel->GetLevelCompletedFlow()->OnDictionaryButtonClicked();
 }
 
+bool MainPanelController::DebugPlayLeaderboardCurrencyCollect(int scoreGain) {
+    return _levelCompleted.Controller().Flights().DebugPlayLeaderboardCurrencyCollect(scoreGain);
+}
+
 void MainPanelController::ConfigureForSafeArea(engine::ui::RectTransform& rectTransform) const {
     if (_safeAreaService != nullptr) _safeAreaService->ConfigureForSafeArea(rectTransform);
 }

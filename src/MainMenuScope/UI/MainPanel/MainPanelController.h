@@ -197,6 +197,8 @@ public:
     // The level-completed screen's share: flights and their locks, the popup chain, word feedback.
     LevelCompletedController& GetLevelCompletedController() { return _levelCompleted.Controller(); }
     LevelWinFlow* GetLevelWinFlow() const { return _levelCompleted.GetFlow(); }
+    // Development builds: adds the score and replays the leaderboard flight; false when none started.
+    bool DebugPlayLeaderboardCurrencyCollect(int scoreGain);
     void ConfigureForSafeArea(engine::ui::RectTransform& rectTransform) const;
     void RefreshDailyPuzzleMenuView();
 
