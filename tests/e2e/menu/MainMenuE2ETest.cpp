@@ -11,7 +11,9 @@
 #include "Core/UISystem/Managers/UILayerManager.h"
 #include "MainMenuScope/UI/FortuneWheelPanel/FortuneWheelPanelController.h"
 #include "MainMenuScope/UI/LanguagePanel/LanguagePanelController.h"
+#include "MainMenuScope/UI/MainPanel/LevelCompleted/LevelWinFlow.h"
 #include "MainMenuScope/UI/MainPanel/Views/DailyPuzzleMenuView.h"
+#include "MainMenuScope/UI/MainPanel/Views/NextChapterMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/SagaJourneyMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/StartLevelMenuView.h"
 #include "MainMenuScope/UI/SettingsPanel/SettingsPanelController.h"
@@ -188,6 +190,38 @@ TEST_F(MainMenuE2ETest, SettingsOpenedOnTheLevelCompletedScreenReturnToItsEndSta
     EXPECT_TRUE(View().IsMenuState());
     EXPECT_EQ(View().LogoAnimationPlayCount(), logoPlays);
     EXPECT_TRUE(View().GetDailyPuzzleMenuView() == nullptr || !View().IsDailyPuzzleMenuViewActivationPending());
+}
+
+TEST_F(MainMenuE2ETest, LeavingForSettingsBeforeAFullBarPaidBooksItsRewardOnceAndReturnsToTheNextChapterOffer) {
+    LocalizationSystem::SetSelectedLanguage(SystemLanguage::English);
+    MarkFirstLevelPlayed();
+    AddStandInPanel(SettingsPanelController::VIEW_NAME);
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    ASSERT_TRUE(MenuReady());
+    const int total = Data().GetLevelEndProgressTotal();
+    ASSERT_GT(total, 0);
+    while (Data().GetLevelEndProgress() < total) Data().IncrementLevelEndProgress();  // this win fills the bar
+    const int coins = Data().GetInventoryItemAmount(1);
+    const int reward = Data().GetLevelEndProgressReward();
+    ASSERT_NO_FATAL_FAILURE(OpenMenu("level_completed"));
+    ASSERT_TRUE(StepUntil([&] { return Panel().IsOpen() && Panel().IsShowHideSequenceComplete(); }));
+    ASSERT_TRUE(Panel().GetLevelWinFlow()->IsLevelWinRewardPending()) << "the bar paid before the case could leave";
+
+    Panel().ShowSettingsPanel();
+    auto* settings = UI().GetScreen<SettingsPanelController>();
+    ASSERT_TRUE(StepUntil([&] { return settings->IsOpen(); }, 30));
+    EXPECT_EQ(Data().GetInventoryItemAmount(1), coins + reward) << "leaving lost the bar's reward";
+    EXPECT_EQ(Data().GetLevelEndProgress(), 0);
+
+    settings->HidePanel();
+    UI().ShowMainPanel("");
+    ASSERT_TRUE(View().IsLevelCompletedState());
+    EXPECT_TRUE(View().IsNextChapterLevelCompleted());
+    EXPECT_TRUE(View().GetNextChapterMenuView()->IsVisible());
+    EXPECT_FALSE(View().GetBackToMainMenuButton()->GetGameObject().ActiveSelf()) << "no way back past the next chapter";
+    EXPECT_FALSE(UI().CanReturnFromLevelCompletedState());
+    Steps(600);
+    EXPECT_EQ(Data().GetInventoryItemAmount(1), coins + reward) << "the reward was booked twice";
 }
 
 TEST_F(MainMenuE2ETest, TheWheelOpenedOnTheLevelCompletedScreenKeepsItsOverlayUntilTheScreenIsLeft) {
