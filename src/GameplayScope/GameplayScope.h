@@ -68,7 +68,7 @@ public:
     void OnApplicationPause(bool pauseStatus) override;
 
     // The back key: false (nothing done) once the level is won.
-    bool TryReturnToMainMenuFromBack();
+    bool TryReturnToMainMenuFromBack() override;
     int GetLevelStartedIndex() const;
     // The scene switch to the main menu; routine (may be empty) runs inside the opening before
     // this scope is reset. A scope the application did not open (tools, tests) raises

@@ -282,6 +282,12 @@ void UIManager::ShowQuitGamePopup(const QuitGamePopupOpenData& openData) {
                   PopupQueueConstants::DEFAULT_POPUP_PRIORITY);
 }
 
+void UIManager::QueueQuitGamePopup(const std::string& source) {
+    QuitGamePopupOpenData openData;
+    openData.Source = source;
+    ShowQuitGamePopup(openData);
+}
+
 void UIManager::ShowProfilePopup(const ProfilePopupOpenData& openData) {
     AddPopupQueue(ProfilePopupController::VIEW_NAME, std::make_shared<ProfilePopupOpenData>(openData),
                   PopupQueueConstants::DEFAULT_POPUP_PRIORITY);

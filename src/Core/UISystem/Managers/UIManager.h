@@ -181,6 +181,7 @@ public:
     // ---- menu popups ----
     void ShowHelpCenterFullScreenPopup(const HelpCenterFullScreenPopupOpenData& openData);
     void ShowQuitGamePopup(const QuitGamePopupOpenData& openData);
+    void QueueQuitGamePopup(const std::string& source);  // the back key's offer in the menu
     void ShowProfilePopup(const ProfilePopupOpenData& openData);
     void ShowLeaderboardJoinPopup(const LeaderboardJoinPopupOpenData& openData);
     void ShowLeaderboardInfoFullScreenPopup(const LeaderboardInfoFullScreenPopupOpenData& openData);
