@@ -2,10 +2,13 @@
 // start button, every entry source and the way back from a child panel.
 #include <fmt/format.h>
 
+#include "ApplicationScope/Leaderboard/LeaderboardManager.h"
+#include "ApplicationScope/Managers/ConnectivityManager.h"
 #include "ApplicationScope/Services/LevelEndCelebrationsService.h"
 #include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelText.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
+#include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "Core/ScopeSystem/Data/DailyPuzzleCompletedPanelOpenData.h"
 #include "Core/UISystem/Components/PopupOverlay.h"
 #include "Core/UISystem/Managers/UILayerManager.h"
@@ -13,10 +16,12 @@
 #include "MainMenuScope/UI/LanguagePanel/LanguagePanelController.h"
 #include "MainMenuScope/UI/MainPanel/LevelCompleted/LevelWinFlow.h"
 #include "MainMenuScope/UI/MainPanel/Views/DailyPuzzleMenuView.h"
+#include "MainMenuScope/UI/MainPanel/Views/LeaderboardMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/NextChapterMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/SagaJourneyMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/StartLevelMenuView.h"
 #include "MainMenuScope/UI/SettingsPanel/SettingsPanelController.h"
+#include "engine/net/NetworkStatus.h"
 #include "engine/platform/Device.h"
 #include "tests/e2e/menu/MenuTestApp.h"
 
@@ -254,6 +259,42 @@ TEST_F(MainMenuE2ETest, TheWheelOpenedOnTheLevelCompletedScreenKeepsItsOverlayUn
     ASSERT_TRUE(StepUntil([&] { return MenuInteractive() && View().IsMenuState(); }, 600));
     EXPECT_FALSE(overlay->IsShown()) << "the level-completed overlay stayed over the menu";
     EXPECT_TRUE(UI().IsMainPanelMenuState());
+}
+
+TEST_F(MainMenuE2ETest, AConnectionBackBeforeTheLeaderboardFlightKeepsTheTileAtTheRankFromBeforeTheWin) {
+    LocalizationSystem::SetSelectedLanguage(SystemLanguage::English);
+    MarkFirstLevelPlayed();
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    ASSERT_TRUE(MenuReady());
+    RemoteValues::LeaderboardData.IsActive = true;
+    RemoteValues::LeaderboardData.StartLevel = 5;
+    Data().SetCurrentLevel(20);
+    auto* connectivity = _app->GetDependencyInjector().GetDependency<ConnectivityManager>();
+    auto* board = _app->GetDependencyInjector().GetDependency<LeaderboardManager>();
+    auto goOnline = [&](bool online) {
+        engine::net::NetworkStatus::SetSimulated(online);
+        connectivity->RequestConnectionCheck();
+        return StepUntil([&] { return connectivity->IsConnected() == online; }, 60);
+    };
+    // The season's first points, won online; the way to the menu is offline.
+    ASSERT_TRUE(goOnline(true));
+    board->BeginLevel(false);
+    board->AddPlayerScore(30);
+    board->EndLevel();
+    ASSERT_TRUE(board->HasRegisteredLevelWin());
+    ASSERT_LE(board->RankBeforeLastScoreGain(), 0);
+    ASSERT_GT(board->GetPlayerRank(), 0);
+    ASSERT_TRUE(goOnline(false));
+
+    ASSERT_NO_FATAL_FAILURE(OpenMenu("level_completed"));
+    LeaderboardMenuView& tile = *View().GetLeaderboardMenuView();
+    ASSERT_TRUE(StepUntil([&] { return tile.IsVisible(); }, 60 * 3)) << "the tile never showed for the win";
+    EXPECT_EQ(tile.GetRankLook(), LeaderboardMenuView::RankLook::Offline);
+    ASSERT_FALSE(Panel().GetLevelCompletedController().Flights().IsLeaderboardCollectInFlight());
+    ASSERT_TRUE(goOnline(true));
+    EXPECT_EQ(tile.GetRankLook(), LeaderboardMenuView::RankLook::Empty)
+        << "the tile took the rank after the win before its tokens flew";
+    EXPECT_TRUE(board->HasRegisteredLevelWin());
 }
 
 TEST_F(MainMenuE2ETest, WithoutCelebrationTextsTheLevelCompletedScreenShowsTheGenericLine) {
