@@ -15,6 +15,7 @@
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "Core/UISystem/Panel/PanelOpenData.h"
 #include "MainMenuScope/UI/MainPanel/ILevelCompletedFlow.h"
+#include "MainMenuScope/UI/MainPanel/LevelCompleted/LevelWinFlow.h"
 #include "MainMenuScope/UI/MainPanel/MainPanelController.h"
 #include "MainMenuScope/UI/MainPanel/Views/DailyDashMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/DailyPuzzleMenuView.h"
@@ -491,7 +492,8 @@ void MainPanel::ShowLevelCompletedEndState() {
         image->SetSizeDelta({LEVEL_END_CELEBRATION_IMAGE_WIDTH, image->SizeDelta().y});
     }
     if (VorelText* celebration = _levelEndCelebrationText.Get()) {
-        const bool hide = _panelController == nullptr || _panelController->GetLevelEndCelebrationMessage().empty();
+        // The text was set a moment ago; asking again would draw another celebration.
+        const bool hide = LevelWinFlow::HideCelebrationText || celebration->GetText().empty();
         celebration->GetGameObject().SetActive(!hide);
         celebration->SetAllColorAlpha(1.0f);
     }
