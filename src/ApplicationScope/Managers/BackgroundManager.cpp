@@ -32,7 +32,9 @@ void BackgroundManager::Initialize() {
     ResourcesScope* resources = GetResourcesScope();
     engine::GameObject* view = resources != nullptr ? resources->GetMainMenuBackgroundView() : nullptr;
     if (view != nullptr) {
-        if (engine::GameObject* layer = _uiLayerManager->GetLayerParent(UISortingLayer::Background)) view->SetParent(layer);
+        engine::GameObject* layer =
+            _uiLayerManager != nullptr ? _uiLayerManager->GetLayerParent(UISortingLayer::Background) : nullptr;
+        if (layer != nullptr) view->SetParent(layer, false);
         view->SetActive(false);
         _mainMenuBackground = view;
     }
@@ -200,12 +202,15 @@ void BackgroundManager::ApplyNextChapterBackground(BackgroundAdvanceData advance
     if (resources != nullptr) {
         const int displayId = resources->GetBackgroundIdForIndex(advanceData.DisplayIndex);
         if (IsDrawable(incomingSprite) && displayId > 0) _backgroundSpriteCache[displayId] = incomingSprite;
-        // Replaying keeps every picture: they are the ones shown in turn.
+        // Replaying keeps every picture: they are the ones shown in turn. A passed chapter whose
+        // picture is the one shown now (a short or repeating list) keeps it too.
         const int passedIndex = advanceData.ProgressIndex - 2;
         if (advanceData.DisplayIndex == advanceData.ProgressIndex && passedIndex >= 0) {
             const int passedId = resources->GetBackgroundIdForIndex(passedIndex);
-            resources->CleanupPassedBackground(passedId);
-            _backgroundSpriteCache.erase(passedId);
+            if (passedId != displayId) {
+                resources->CleanupPassedBackground(passedId);
+                _backgroundSpriteCache.erase(passedId);
+            }
         }
     }
     StartBackgroundCacheManagement(advanceData.ProgressIndex);

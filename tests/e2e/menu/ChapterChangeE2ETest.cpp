@@ -30,6 +30,7 @@
 #include "MainMenuScope/MainMenuScope.h"
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopup.h"
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupController.h"
+#include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupOpenData.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/io/Prefs.h"
@@ -218,6 +219,7 @@ TEST_F(ChapterChangeE2ETest, TheLastWinOfAChapterOpensTheChaptersScreenThenTheNe
 
     engine::AudioMixer::ClearHistory();
     TapPlay();
+    EXPECT_TRUE(UI().IsNextChapterTransitioning()) << "from the tap on, while the menu hides";
     BackgroundTransitionFullScreenPopupController& transition = Transition();
     ASSERT_TRUE(StepUntil([&] { return transition.IsOpen(); }, 600)) << "the chapters screen never showed";
     EXPECT_TRUE(UI().IsNextChapterTransitioning());
@@ -251,6 +253,51 @@ TEST_F(ChapterChangeE2ETest, TheLastWinOfAChapterOpensTheChaptersScreenThenTheNe
         return std::any_of(cardSounds.begin(), cardSounds.end(), [at](double t) { return std::abs(t - at) < 0.1; });
     };
     EXPECT_TRUE(near(0.0) && near(1.28) && near(2.23)) << cardSounds.size() << " card sounds";
+}
+
+// The next picture cannot be had: the chapters screen replays the first chapter's picture as
+// the incoming card, leaves the card after it empty, and counts the chapter without deleting a
+// picture. The next transition jumps to the newest chapter; cut short by a reset, it stores
+// nothing and gives the menu back.
+TEST_F(ChapterChangeE2ETest, WithoutTheNextPictureTheCardsReplayAndACutShortTransitionStoresNothing) {
+    _server.Route("/cdn/development/android/backgrounds/2.abundle", testsupport::TestHttpResponse(404));
+    Boot();
+    ASSERT_TRUE(StepUntil([&] { return MenuReady() && !InputLock::MainMenuInputLock().IsLocked(); }));
+    BackgroundTransitionFullScreenPopupController& transition = Transition();
+    int completions = 0;
+    BackgroundTransitionFullScreenPopupOpenData data;
+    data.OnTransitionComplete = [&completions] { ++completions; };
+
+    UI().ShowBackgroundTransitionFullScreenPopup(data);
+    ASSERT_TRUE(StepUntil([&] { return transition.IsOpen(); }, 600)) << "the chapters screen never showed";
+    EXPECT_EQ(transition.GetAdvanceData(), (BackgroundAdvanceData{1, 0}));
+    BackgroundTransitionFullScreenPopup* view = transition.GetView();
+    EXPECT_FALSE(view->PreviousBackgroundHolder()->ActiveSelf());
+    EXPECT_EQ(view->CardImage(1)->GetSprite().Name(), "Chapter1Background");
+    EXPECT_EQ(view->CardImage(2)->GetSprite().Name(), "Chapter1Background") << "the replayed chapter comes in";
+    EXPECT_EQ(view->CardImage(3)->GetSprite().Name(), "Chapter1Background");
+    EXPECT_FALSE(view->CardImage(4)->IsEnabled()) << "no picture for the chapter after it";
+    ASSERT_TRUE(StepUntil([&] { return completions > 0; }, 600)) << "the transition never ended";
+    EXPECT_EQ(Config(Keys::BACKGROUND_PROGRESS_INDEX_KEY), 1);
+    EXPECT_EQ(Config(Keys::ACTIVE_BACKGROUND_INDEX_KEY), 0);
+    EXPECT_EQ(BackgroundSprite(), "Chapter1Background");
+    EXPECT_TRUE(Backgrounds().CachedSprite(1).IsValid()) << "replaying deletes no picture";
+    ASSERT_TRUE(StepUntil([&] { return !InputLock::MainMenuInputLock().IsLocked(); }, 120));
+
+    UI().ShowBackgroundTransitionFullScreenPopup(data);
+    ASSERT_TRUE(StepUntil([&] { return transition.IsOpen(); }, 600));
+    EXPECT_EQ(transition.GetAdvanceData(), (BackgroundAdvanceData{2, 2})) << "a picture at hand again: the newest chapter";
+    view = transition.GetView();
+    EXPECT_EQ(view->CardImage(2)->GetSprite().Name(), "Chapter3Background");
+    EXPECT_EQ(view->CardImage(4)->GetSprite().Name(), "Chapter4Background");
+    StepUntil([] { return false; }, 60);
+    transition.Reset();
+    StepUntil([] { return false; }, 4 * 60);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(Config(Keys::BACKGROUND_PROGRESS_INDEX_KEY), 1);
+    EXPECT_EQ(Config(Keys::ACTIVE_BACKGROUND_INDEX_KEY), 0);
+    EXPECT_EQ(BackgroundSprite(), "Chapter1Background");
+    EXPECT_FALSE(InputLock::MainMenuInputLock().IsLocked()) << "a reset mid-cards gives the menu back";
 }
 
 }  // namespace

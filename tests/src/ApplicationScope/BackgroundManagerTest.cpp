@@ -216,6 +216,16 @@ TEST_F(BackgroundManagerTest, ApplyingAnAdvanceStoresItShowsThePictureAndForgets
         EXPECT_EQ(ShownSprite(), MainMenuBackgroundView::FALLBACK_BACKGROUND_SPRITE);
         _scope.reset();
     }
+
+    // A two-picture list: index 2 shows id 1 again, the same id as the passed index 0.
+    RemoteValues::BackgroundList = {1, 2};
+    PackageBackground(1, "chapter_two");
+    BackgroundManager& backgrounds = Build(0, 0);
+    Run(backgrounds.PrepareGameplayBackground());
+    ASSERT_TRUE(backgrounds.CachedSprite(1).IsValid());
+    backgrounds.ApplyNextChapterBackground({2, 2}, backgrounds.CachedSprite(1));
+    EXPECT_TRUE(backgrounds.CachedSprite(1).IsValid()) << "the picture shown now is not a passed one";
+    EXPECT_TRUE(_scope->_resources->GetBackgroundResourcesService().IsDefinitionCached(1));
 }
 
 // At menu entry an earned chapter is counted (its bar reward collected first) with no picture change.
