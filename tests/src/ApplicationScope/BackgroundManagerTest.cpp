@@ -278,4 +278,32 @@ TEST_F(BackgroundManagerTest, TheInPlaceSlideHoldsTheMenuForItsLengthAndAResetLe
     EXPECT_EQ(Stored(PlayerConfigKeyConstants::BACKGROUND_PROGRESS_INDEX_KEY), 1);
 }
 
+// The daily puzzle is played over the menu's backdrop frozen where it stood; back in the menu it
+// goes on from there. A level of the other modes hides it.
+TEST_F(BackgroundManagerTest, TheMenuBackdropFreezesForTheDailyPuzzleAndGoesOnInTheMenu) {
+    BackgroundManager& backgrounds = Build(0);
+    engine::GameObject* backdrop = backgrounds.MainMenuBackground();
+    ASSERT_NE(backdrop, nullptr);
+    auto* view = backdrop->GetComponent<MainMenuBackgroundView>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(backdrop->ActiveSelf()) << "hidden until the menu shows";
+
+    backgrounds.KeepMainMenuBackgroundForDailyPuzzle();
+    EXPECT_TRUE(backdrop->ActiveSelf());
+    EXPECT_TRUE(view->IsPaused());
+    EXPECT_EQ(backdrop->GetTransform().GetSiblingIndex(), backdrop->GetTransform().Parent()->ChildCount() - 1)
+        << "in front of the chapter picture";
+    backgrounds.ShowMainMenuBackground();
+    EXPECT_TRUE(backdrop->ActiveSelf());
+    EXPECT_FALSE(view->IsPaused());
+
+    backgrounds.KeepMainMenuBackgroundForDailyPuzzle();
+    backgrounds.HideMainMenuBackground();
+    EXPECT_FALSE(backdrop->ActiveSelf());
+    EXPECT_FALSE(view->IsPaused());
+    backgrounds.ShowMainMenuBackground();
+    EXPECT_TRUE(backdrop->ActiveSelf());
+    EXPECT_FALSE(view->IsPaused());
+}
+
 }  // namespace
