@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "ApplicationScope/ApplicationScope.h"
@@ -31,6 +32,7 @@
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopup.h"
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupController.h"
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupOpenData.h"
+#include "ResourcesScope/Services/BackgroundResourcesService.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/io/Prefs.h"
@@ -55,6 +57,11 @@ namespace Keys = PlayerConfigKeyConstants;
 
 int Config(int key) { return engine::io::Prefs::GetInt("c_" + std::to_string(key)); }
 void SetConfig(int key, int value) { engine::io::Prefs::SetInt("c_" + std::to_string(key), value); }
+
+// The sprite a shipped chapter picture is drawn under.
+std::string Picture(int id) {
+    return BackgroundResourcesService::GetPictureSpriteName(id, fmt::format("Chapter{0}Background", id));
+}
 
 class ChapterChangeE2ETest : public ::testing::Test {
 protected:
@@ -227,10 +234,10 @@ TEST_F(ChapterChangeE2ETest, TheLastWinOfAChapterOpensTheChaptersScreenThenTheNe
     BackgroundTransitionFullScreenPopup& view = *transition.GetView();
     EXPECT_EQ(view.GetHeaderText(), "Chapters");
     EXPECT_FALSE(view.PreviousBackgroundHolder()->ActiveSelf()) << "no card before the first chapter";
-    EXPECT_EQ(view.CardImage(1)->GetSprite().Name(), "Chapter1Background");
-    EXPECT_EQ(view.CardImage(2)->GetSprite().Name(), "Chapter2Background");
-    EXPECT_EQ(view.CardImage(3)->GetSprite().Name(), "Chapter2Background");
-    EXPECT_EQ(view.CardImage(4)->GetSprite().Name(), "Chapter3Background");
+    EXPECT_EQ(view.CardImage(1)->GetSprite().Name(), Picture(1));
+    EXPECT_EQ(view.CardImage(2)->GetSprite().Name(), Picture(2));
+    EXPECT_EQ(view.CardImage(3)->GetSprite().Name(), Picture(2));
+    EXPECT_EQ(view.CardImage(4)->GetSprite().Name(), Picture(3));
     EXPECT_EQ(data.GetInventoryItemAmount(1), coins + data.GetLevelEndProgressReward()) << "the bar's reward is booked once";
     EXPECT_EQ(Config(Keys::BACKGROUND_PROGRESS_INDEX_KEY), 0) << "nothing is stored before the cards have played";
     const double shownAt = engine::Time::UnscaledTime();
@@ -240,7 +247,7 @@ TEST_F(ChapterChangeE2ETest, TheLastWinOfAChapterOpensTheChaptersScreenThenTheNe
     EXPECT_EQ(Config(Keys::ACTIVE_BACKGROUND_INDEX_KEY), 1);
     EXPECT_EQ(Config(Keys::BACKGROUND_PROGRESS_INDEX_KEY), 1);
     EXPECT_EQ(Config(Keys::PENDING_NEXT_CHAPTER_KEY), 0);
-    EXPECT_EQ(BackgroundSprite(), "Chapter2Background");
+    EXPECT_EQ(BackgroundSprite(), Picture(2));
     EXPECT_EQ(data.GetInventoryItemAmount(1), coins + data.GetLevelEndProgressReward());
     EXPECT_FALSE(InputLock::MainMenuInputLock().IsLocked());
 
@@ -273,14 +280,14 @@ TEST_F(ChapterChangeE2ETest, WithoutTheNextPictureTheCardsReplayAndACutShortTran
     EXPECT_EQ(transition.GetAdvanceData(), (BackgroundAdvanceData{1, 0}));
     BackgroundTransitionFullScreenPopup* view = transition.GetView();
     EXPECT_FALSE(view->PreviousBackgroundHolder()->ActiveSelf());
-    EXPECT_EQ(view->CardImage(1)->GetSprite().Name(), "Chapter1Background");
-    EXPECT_EQ(view->CardImage(2)->GetSprite().Name(), "Chapter1Background") << "the replayed chapter comes in";
-    EXPECT_EQ(view->CardImage(3)->GetSprite().Name(), "Chapter1Background");
+    EXPECT_EQ(view->CardImage(1)->GetSprite().Name(), Picture(1));
+    EXPECT_EQ(view->CardImage(2)->GetSprite().Name(), Picture(1)) << "the replayed chapter comes in";
+    EXPECT_EQ(view->CardImage(3)->GetSprite().Name(), Picture(1));
     EXPECT_FALSE(view->CardImage(4)->IsEnabled()) << "no picture for the chapter after it";
     ASSERT_TRUE(StepUntil([&] { return completions > 0; }, 600)) << "the transition never ended";
     EXPECT_EQ(Config(Keys::BACKGROUND_PROGRESS_INDEX_KEY), 1);
     EXPECT_EQ(Config(Keys::ACTIVE_BACKGROUND_INDEX_KEY), 0);
-    EXPECT_EQ(BackgroundSprite(), "Chapter1Background");
+    EXPECT_EQ(BackgroundSprite(), Picture(1));
     EXPECT_TRUE(Backgrounds().CachedSprite(1).IsValid()) << "replaying deletes no picture";
     ASSERT_TRUE(StepUntil([&] { return !InputLock::MainMenuInputLock().IsLocked(); }, 120));
 
@@ -288,15 +295,15 @@ TEST_F(ChapterChangeE2ETest, WithoutTheNextPictureTheCardsReplayAndACutShortTran
     ASSERT_TRUE(StepUntil([&] { return transition.IsOpen(); }, 600));
     EXPECT_EQ(transition.GetAdvanceData(), (BackgroundAdvanceData{2, 2})) << "a picture at hand again: the newest chapter";
     view = transition.GetView();
-    EXPECT_EQ(view->CardImage(2)->GetSprite().Name(), "Chapter3Background");
-    EXPECT_EQ(view->CardImage(4)->GetSprite().Name(), "Chapter4Background");
+    EXPECT_EQ(view->CardImage(2)->GetSprite().Name(), Picture(3));
+    EXPECT_EQ(view->CardImage(4)->GetSprite().Name(), Picture(4));
     StepUntil([] { return false; }, 60);
     transition.Reset();
     StepUntil([] { return false; }, 4 * 60);
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(Config(Keys::BACKGROUND_PROGRESS_INDEX_KEY), 1);
     EXPECT_EQ(Config(Keys::ACTIVE_BACKGROUND_INDEX_KEY), 0);
-    EXPECT_EQ(BackgroundSprite(), "Chapter1Background");
+    EXPECT_EQ(BackgroundSprite(), Picture(1));
     EXPECT_FALSE(InputLock::MainMenuInputLock().IsLocked()) << "a reset mid-cards gives the menu back";
 }
 
