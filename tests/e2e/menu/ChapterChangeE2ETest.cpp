@@ -48,6 +48,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "src/AssetSystem/ContentTestSupport.h"
 #include "support/TestHttpServer.h"
 #include "tests/support/HeadlessDevice.h"
 
@@ -268,6 +269,12 @@ TEST_F(ChapterChangeE2ETest, TheLastWinOfAChapterOpensTheChaptersScreenThenTheNe
 // nothing and gives the menu back.
 TEST_F(ChapterChangeE2ETest, WithoutTheNextPictureTheCardsReplayAndACutShortTransitionStoresNothing) {
     _server.Route("/cdn/development/android/backgrounds/2.abundle", testsupport::TestHttpResponse(404));
+    // A bundle whose picture nothing can draw: its card stays empty.
+    _server.Route(
+        "/cdn/development/android/backgrounds/4.abundle",
+        testsupport::TestHttpResponse(
+            200, contenttest::AsString(contenttest::PackBundle(
+                     {{"BackgroundDefinitionData.json", R"({"BackgroundSprite":"NoSuchPicture","SelectionColorId":3})"}}))));
     Boot();
     ASSERT_TRUE(StepUntil([&] { return MenuReady() && !InputLock::MainMenuInputLock().IsLocked(); }));
     BackgroundTransitionFullScreenPopupController& transition = Transition();
@@ -296,7 +303,7 @@ TEST_F(ChapterChangeE2ETest, WithoutTheNextPictureTheCardsReplayAndACutShortTran
     EXPECT_EQ(transition.GetAdvanceData(), (BackgroundAdvanceData{2, 2})) << "a picture at hand again: the newest chapter";
     view = transition.GetView();
     EXPECT_EQ(view->CardImage(2)->GetSprite().Name(), Picture(3));
-    EXPECT_EQ(view->CardImage(4)->GetSprite().Name(), Picture(4));
+    EXPECT_FALSE(view->CardImage(4)->IsEnabled()) << "a picture nothing can draw leaves its card empty";
     StepUntil([] { return false; }, 60);
     transition.Reset();
     StepUntil([] { return false; }, 4 * 60);

@@ -56,6 +56,9 @@ engine::Routine BackgroundTransitionFullScreenPopupController::LoadSprite(int ba
     if (resources == nullptr) co_return;
     co_await resources->LoadGameplayBackgroundAsync(backgroundIndex,
                                                     [&sprite](engine::ui::Sprite loaded) { sprite = std::move(loaded); });
+    // A picture nothing can draw (named by its bundle but never prepared) is no picture: its card
+    // stays empty rather than a blank white one, and the menu falls back to the built-in picture.
+    if (sprite.Info() == nullptr) sprite = {};
 }
 
 engine::Routine BackgroundTransitionFullScreenPopupController::PrepareAndPlayTransition() {
