@@ -178,13 +178,15 @@ engine::Routine BackgroundManager::ResolveNextBackgroundAdvanceAsync(AdvanceCall
     if (ResourcesScope* resources = GetResourcesScope()) {
         co_await resources->IsBackgroundIndexAvailableAsync(next, [&isAvailable](bool available) { isAvailable = available; });
     }
-    BackgroundAdvanceData advance{next, next};
-    if (!isAvailable) {
-        // Replay the chapters already seen, one further each time, from the first once caught up.
-        const int displayed = GetActiveBackgroundId();
-        advance.DisplayIndex = displayed < current ? displayed + 1 : 0;
-    }
+    const BackgroundAdvanceData advance = isAvailable ? BackgroundAdvanceData{next, next} : GetReplayAdvance();
     if (onResolved) onResolved(advance);
+}
+
+BackgroundAdvanceData BackgroundManager::GetReplayAdvance() const {
+    // Replay the chapters already seen, one further each time, from the first once caught up.
+    const int current = GetBackgroundProgressIndex();
+    const int displayed = GetActiveBackgroundId();
+    return {current + 1, displayed < current ? displayed + 1 : 0};
 }
 
 void BackgroundManager::ApplyBackgroundAdvance(BackgroundAdvanceData advanceData) {

@@ -48,6 +48,8 @@ public:
     // The chapter counter always moves on; the display follows it when the next picture can be
     // had, else replays the chapters already seen, from the first once it has caught up.
     engine::Routine ResolveNextBackgroundAdvanceAsync(AdvanceCallback onResolved);
+    // The advance when the next chapter's picture cannot be had: counted on, its display replaying.
+    BackgroundAdvanceData GetReplayAdvance() const;
     // Shows the incoming picture (the fallback when none), stores the advance, forgets the
     // chapter two behind (not while replaying) and prefetches from the new counter.
     void ApplyNextChapterBackground(BackgroundAdvanceData advanceData, engine::ui::Sprite incomingSprite);

@@ -3,6 +3,7 @@
 // with its cards and sounds, the new chapter's picture behind the menu, and the next level.
 // The chapter pictures come from the shipped remote content, served on 127.0.0.1.
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -312,6 +313,34 @@ TEST_F(ChapterChangeE2ETest, WithoutTheNextPictureTheCardsReplayAndACutShortTran
     EXPECT_EQ(Config(Keys::ACTIVE_BACKGROUND_INDEX_KEY), 0);
     EXPECT_EQ(BackgroundSprite(), Picture(1));
     EXPECT_FALSE(InputLock::MainMenuInputLock().IsLocked()) << "a reset mid-cards gives the menu back";
+}
+
+// A content host that takes the next chapter's request and never answers: the chapters screen
+// waits a few seconds, not the download time-outs, then plays the replayed chapter.
+TEST_F(ChapterChangeE2ETest, AHostThatNeverAnswersHoldsTheChaptersScreenOnlyAFewSeconds) {
+    _server.Route("/cdn/development/android/backgrounds/2.abundle",
+                  testsupport::TestHttpResponse(200, "late").WithDelay(std::chrono::minutes(10)));
+    Boot();
+    ASSERT_TRUE(StepUntil([&] { return MenuReady() && !InputLock::MainMenuInputLock().IsLocked(); }));
+    BackgroundTransitionFullScreenPopupController& transition = Transition();
+    int completions = 0;
+    BackgroundTransitionFullScreenPopupOpenData data;
+    data.OnTransitionComplete = [&completions] { ++completions; };
+
+    const double askedAt = engine::Time::UnscaledTime();
+    UI().ShowBackgroundTransitionFullScreenPopup(data);
+    ASSERT_TRUE(StepUntil([&] { return transition.IsOpen(); }, 20 * 60)) << "the chapters screen never showed";
+    const double waited = engine::Time::UnscaledTime() - askedAt;
+    EXPECT_GE(waited, BackgroundTransitionFullScreenPopupController::PICTURES_WAIT_LIMIT - 0.1);
+    EXPECT_LT(waited, BackgroundTransitionFullScreenPopupController::PICTURES_WAIT_LIMIT + 1.0);
+    EXPECT_EQ(transition.GetAdvanceData(), (BackgroundAdvanceData{1, 0})) << "no answer counts as no picture";
+    BackgroundTransitionFullScreenPopup* view = transition.GetView();
+    EXPECT_EQ(view->CardImage(1)->GetSprite().Name(), Picture(1)) << "a picture at hand still comes";
+    EXPECT_EQ(view->CardImage(2)->GetSprite().Name(), Picture(1));
+    EXPECT_FALSE(view->CardImage(4)->IsEnabled());
+    ASSERT_TRUE(StepUntil([&] { return completions > 0; }, 600));
+    EXPECT_EQ(Config(Keys::BACKGROUND_PROGRESS_INDEX_KEY), 1);
+    EXPECT_EQ(Config(Keys::ACTIVE_BACKGROUND_INDEX_KEY), 0);
 }
 
 }  // namespace
