@@ -11,6 +11,7 @@
 #include "DataScope/DataScope.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
 #include "ResourcesScope/ResourcesScope.h"
+#include "engine/loop/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
@@ -118,7 +119,14 @@ void BackgroundManager::ChangeBackgroundSprite() {
 
 engine::Routine BackgroundManager::PrepareGameplayBackground() {
     if (!_backgroundParent.IsAlive()) co_return;
-    co_await ShowStoredBackground();
+    // A host that does not answer must not hold the level's start for its download time-outs.
+    const double deadline = engine::Time::UnscaledTime() + GAMEPLAY_BACKGROUND_WAIT_LIMIT;
+    std::shared_ptr<VorelTask> task = StartTask([this] { return ShowStoredBackground(); });
+    if (task == nullptr) co_return;
+    engine::WaitUntil shownOrLate([task, deadline] { return task->IsDone() || engine::Time::UnscaledTime() >= deadline; });
+    co_await shownOrLate;
+    if (task->IsDone()) co_return;
+    if (engine::GameObject* parent = _backgroundParent.Get()) ShowOnParent(*parent, {});
 }
 
 void BackgroundManager::SetActiveBackground(int backgroundIndex) {
@@ -314,10 +322,11 @@ void BackgroundManager::StartBackgroundCacheManagement(int progressIndex) {
     StartTask([resources, progressIndex] { return resources->EnsureUpcomingBackgroundsPrefetched(progressIndex); });
 }
 
-void BackgroundManager::StartTask(engine::RoutineFactory routine) {
+std::shared_ptr<VorelTask> BackgroundManager::StartTask(engine::RoutineFactory routine) {
     std::erase_if(_tasks, [](const std::shared_ptr<VorelTask>& task) { return task->IsDone(); });
     std::shared_ptr<VorelTask> task = GetNewTask(std::move(routine));
-    if (task == nullptr) return;
+    if (task == nullptr) return nullptr;
     _tasks.push_back(task);
     task->Start();
+    return task;
 }

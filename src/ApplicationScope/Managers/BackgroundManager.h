@@ -26,6 +26,9 @@ public:
     static constexpr float BACKGROUND_CHANGE_DURATION = 1.5f;  // seconds per step of the in-place slide
     static constexpr float EXIT_SCALE_VALUE = 0.5f;
     static constexpr const char* NEXT_CHAPTER_ANIMATION_LOCK_KEY = "NextChapterAnimation";
+    // The longest a level's start waits for its chapter picture (unscaled seconds); a picture
+    // later than that shows when it lands, the built-in one until then.
+    static constexpr double GAMEPLAY_BACKGROUND_WAIT_LIMIT = 5.0;
 
     void DeclareMembers(InjectionMembers& members) override;
     void Initialize() override;  // after the UI layers; starts prefetching
@@ -73,7 +76,7 @@ private:
     void ShowOnParent(engine::GameObject& parent, const engine::ui::Sprite& sprite) const;
     engine::Routine NextChapterAnimationRoutine(std::function<void()> onComplete);
     void StartBackgroundCacheManagement(int progressIndex);
-    void StartTask(engine::RoutineFactory routine);
+    std::shared_ptr<VorelTask> StartTask(engine::RoutineFactory routine);
 
     UILayerManager* _uiLayerManager = nullptr;  // injected
     std::map<int, engine::ui::Sprite> _backgroundSpriteCache;

@@ -1,3 +1,4 @@
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,9 +20,11 @@
 #include "ResourcesScope/ResourcesScope.h"
 #include "ResourcesScope/Utility/TemplateRegistry.h"
 #include "engine/io/Prefs.h"
+#include "engine/loop/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/SpriteRegistry.h"
 #include "src/AssetSystem/ContentTestSupport.h"
+#include "support/TestHttpServer.h"
 
 namespace {
 
@@ -304,6 +307,22 @@ TEST_F(BackgroundManagerTest, TheMenuBackdropFreezesForTheDailyPuzzleAndGoesOnIn
     backgrounds.ShowMainMenuBackground();
     EXPECT_TRUE(backdrop->ActiveSelf());
     EXPECT_FALSE(view->IsPaused());
+}
+
+// A content host that takes the request and never answers: the level starts a few seconds later
+// on the built-in picture, not after the download time-outs.
+TEST_F(BackgroundManagerTest, ALevelWaitsOnlyAFewSecondsForAPictureFromAHostThatNeverAnswers) {
+    testsupport::TestHttpServer host;
+    host.Route("/development/android/backgrounds/2.abundle",
+               testsupport::TestHttpResponse(200, "late").WithDelay(std::chrono::minutes(10)));
+    SetSetting("primary_content_host", host.BaseUrl());
+    BackgroundManager& backgrounds = Build(1);
+    const double startedAt = engine::Time::UnscaledTime();
+    Run(backgrounds.PrepareGameplayBackground());
+    const double waited = engine::Time::UnscaledTime() - startedAt;
+    EXPECT_GE(waited, BackgroundManager::GAMEPLAY_BACKGROUND_WAIT_LIMIT - 0.1);
+    EXPECT_LT(waited, BackgroundManager::GAMEPLAY_BACKGROUND_WAIT_LIMIT + 1.0);
+    EXPECT_EQ(ShownSprite(), MainMenuBackgroundView::FALLBACK_BACKGROUND_SPRITE);
 }
 
 }  // namespace
