@@ -1,6 +1,7 @@
 #include "ApplicationScope/Managers/BackgroundManager.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "ApplicationScope/UI/MainMenuBackgroundView.h"
@@ -190,6 +191,24 @@ engine::Routine BackgroundManager::ResolveNextBackgroundAdvanceAsync(AdvanceCall
     if (onResolved) onResolved(advance);
 }
 
+engine::Routine BackgroundManager::ResolveNextBackgroundAdvanceBefore(double deadline, AdvanceCallback onResolved) {
+    auto resolved = std::make_shared<std::optional<BackgroundAdvanceData>>();
+    std::shared_ptr<VorelTask> task = StartTask([this, resolved] {
+        return ResolveNextBackgroundAdvanceAsync([resolved](BackgroundAdvanceData advance) { *resolved = advance; });
+    });
+    engine::WaitUntil answeredOrLate(
+        [resolved, deadline] { return resolved->has_value() || engine::Time::UnscaledTime() >= deadline; });
+    if (task != nullptr) {
+        co_await answeredOrLate;
+    } else {
+        // Nowhere to run it alone: ask in line.
+        AdvanceCallback keep = [resolved](BackgroundAdvanceData advance) { *resolved = advance; };
+        co_await ResolveNextBackgroundAdvanceAsync(std::move(keep));
+    }
+    const BackgroundAdvanceData advance = resolved->has_value() ? **resolved : GetReplayAdvance();
+    if (onResolved) onResolved(advance);
+}
+
 BackgroundAdvanceData BackgroundManager::GetReplayAdvance() const {
     // Replay the chapters already seen, one further each time, from the first once caught up.
     const int current = GetBackgroundProgressIndex();
@@ -231,7 +250,8 @@ engine::Routine BackgroundManager::ResolvePendingNextChapterIfNeeded() {
     if (data == nullptr || !data->ShouldShowNextChapter()) co_return;
     if (data->CanCollectLevelEndProgressReward()) data->TryCollectLevelEndProgressReward();
     BackgroundAdvanceData advance;
-    co_await ResolveNextBackgroundAdvanceAsync([&advance](BackgroundAdvanceData resolved) { advance = resolved; });
+    const double deadline = engine::Time::UnscaledTime() + NEXT_CHAPTER_WAIT_LIMIT;
+    co_await ResolveNextBackgroundAdvanceBefore(deadline, [&advance](BackgroundAdvanceData resolved) { advance = resolved; });
     ApplyBackgroundAdvance(advance);
     StartBackgroundCacheManagement(advance.ProgressIndex);
 }

@@ -29,6 +29,8 @@ public:
     // The longest a level's start waits for its chapter picture (unscaled seconds); a picture
     // later than that shows when it lands, the built-in one until then.
     static constexpr double GAMEPLAY_BACKGROUND_WAIT_LIMIT = 5.0;
+    // The same for the next chapter's question at menu entry.
+    static constexpr double NEXT_CHAPTER_WAIT_LIMIT = 5.0;
 
     void DeclareMembers(InjectionMembers& members) override;
     void Initialize() override;  // after the UI layers; starts prefetching
@@ -51,6 +53,9 @@ public:
     // The chapter counter always moves on; the display follows it when the next picture can be
     // had, else replays the chapters already seen, from the first once it has caught up.
     engine::Routine ResolveNextBackgroundAdvanceAsync(AdvanceCallback onResolved);
+    // The same, but a question still open at the deadline (unscaled seconds) is answered as a
+    // picture that cannot be had; the check itself goes on alone.
+    engine::Routine ResolveNextBackgroundAdvanceBefore(double deadline, AdvanceCallback onResolved);
     // The advance when the next chapter's picture cannot be had: counted on, its display replaying.
     BackgroundAdvanceData GetReplayAdvance() const;
     // Shows the incoming picture (the fallback when none), stores the advance, forgets the

@@ -310,8 +310,9 @@ TEST_F(BackgroundManagerTest, TheMenuBackdropFreezesForTheDailyPuzzleAndGoesOnIn
 }
 
 // A content host that takes the request and never answers: the level starts a few seconds later
-// on the built-in picture, not after the download time-outs.
-TEST_F(BackgroundManagerTest, ALevelWaitsOnlyAFewSecondsForAPictureFromAHostThatNeverAnswers) {
+// on the built-in picture, and a menu entry with an earned chapter counts it as a replay, both
+// a few seconds later, not after the download time-outs.
+TEST_F(BackgroundManagerTest, ALevelAndAMenuEntryWaitOnlyAFewSecondsForAHostThatNeverAnswers) {
     testsupport::TestHttpServer host;
     host.Route("/development/android/backgrounds/2.abundle",
                testsupport::TestHttpResponse(200, "late").WithDelay(std::chrono::minutes(10)));
@@ -323,6 +324,16 @@ TEST_F(BackgroundManagerTest, ALevelWaitsOnlyAFewSecondsForAPictureFromAHostThat
     EXPECT_GE(waited, BackgroundManager::GAMEPLAY_BACKGROUND_WAIT_LIMIT - 0.1);
     EXPECT_LT(waited, BackgroundManager::GAMEPLAY_BACKGROUND_WAIT_LIMIT + 1.0);
     EXPECT_EQ(ShownSprite(), MainMenuBackgroundView::FALLBACK_BACKGROUND_SPRITE);
+
+    _scope.reset();
+    BackgroundManager& menu = Build(0, 0);
+    _scope->_data->SetPendingNextChapter(true);
+    const double enteredAt = engine::Time::UnscaledTime();
+    Run(menu.ResolvePendingNextChapterIfNeeded());
+    EXPECT_LT(engine::Time::UnscaledTime() - enteredAt, BackgroundManager::NEXT_CHAPTER_WAIT_LIMIT + 1.0);
+    EXPECT_EQ(Stored(PlayerConfigKeyConstants::BACKGROUND_PROGRESS_INDEX_KEY), 1);
+    EXPECT_EQ(Stored(PlayerConfigKeyConstants::ACTIVE_BACKGROUND_INDEX_KEY), 0) << "no answer: the first chapter again";
+    EXPECT_FALSE(_scope->_data->IsPendingNextChapter());
 }
 
 }  // namespace

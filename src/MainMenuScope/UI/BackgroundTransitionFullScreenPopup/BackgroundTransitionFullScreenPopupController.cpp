@@ -1,6 +1,5 @@
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupController.h"
 
-#include <optional>
 #include <utility>
 
 #include "ApplicationScope/Managers/BackgroundManager.h"
@@ -80,15 +79,10 @@ engine::Routine BackgroundTransitionFullScreenPopupController::LoadSprite(int ba
 engine::Routine BackgroundTransitionFullScreenPopupController::PrepareAndPlayTransition() {
     const double deadline = engine::Time::UnscaledTime() + PICTURES_WAIT_LIMIT;
     const int current = _backgroundManager != nullptr ? _backgroundManager->GetActiveBackgroundId() : 0;
-    if (BackgroundManager* backgrounds = _backgroundManager) {
-        auto resolved = std::make_shared<std::optional<BackgroundAdvanceData>>();
-        engine::RoutineFactory resolve = [backgrounds, resolved] {
-            return backgrounds->ResolveNextBackgroundAdvanceAsync(
-                [resolved](BackgroundAdvanceData advance) { *resolved = advance; });
-        };
-        co_await WaitAtMost(std::move(resolve), deadline);
+    if (_backgroundManager != nullptr) {
         // No answer in time counts as a next picture that cannot be had.
-        _advanceData = resolved->has_value() ? **resolved : backgrounds->GetReplayAdvance();
+        co_await _backgroundManager->ResolveNextBackgroundAdvanceBefore(
+            deadline, [this](BackgroundAdvanceData advance) { _advanceData = advance; });
     }
     if (_baseFullPopup == nullptr) Initialize();
     if (_baseFullPopup != nullptr) _baseFullPopup->GetGameObject().SetActive(false);
