@@ -251,11 +251,15 @@ TEST_F(MenuTutorialsE2ETest, TheLeaderboardIconTutorialMovesItsStepOnTheTapAndAT
     EXPECT_FALSE(View().IsEventsLeftPanelLayoutGroupEnabled());
     Steps(30);
 
+    // A season that ended meanwhile would ask to join; the tutorial's tap still opens the board.
+    Data().UpdatePlayerConfig(Keys::LEADERBOARD_AWAITING_NEXT_SEASON_KEY, 1);
+    ASSERT_TRUE(Leaderboard().ShouldShowJoinPopup());
     before = Lines().size();
     Tap(tile.GetGameObject());
     ExpectPutBack(tile, parentBefore, siblingBefore);
     EXPECT_TRUE(View().IsEventsLeftPanelLayoutGroupEnabled());
     ASSERT_TRUE(StepUntil([&] { return FindLine("LeaderboardPanel has no view", before) != std::string::npos; }, 120));
+    EXPECT_EQ(FindLine("LeaderboardJoinPopupController", before), std::string::npos) << "the tutorial led to the join popup";
     EXPECT_EQ(Leaderboard().GetTutorialStep(), LeaderboardTutorialStep::Info);
     Tutorials().TryStartLeaderboardIconTutorial();
     EXPECT_FALSE(Tutorials().IsLeaderboardIconTutorialActive()) << "shown once";
