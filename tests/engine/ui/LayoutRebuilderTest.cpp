@@ -28,7 +28,9 @@ public:
 };
 
 // A settings-like panel: a fitted list of rows (icon, wrapping label, a holder with its own
-// row of badges inside), a footer, and a grid beside it whose columns follow the panel's width.
+// row of badges inside), a footer, a grid beside it whose columns follow the panel's width, and
+// a row of tags that size themselves, which the row places by their last size (so a change
+// settles over two frames).
 struct Panel {
     engine::ui::Canvas* canvas = nullptr;
     RectTransform* panel = nullptr;
@@ -43,6 +45,7 @@ struct Panel {
     CountingElement* cell = nullptr;
     RectTransform* grid = nullptr;
     engine::ui::GridLayoutGroup* gridGroup = nullptr;
+    std::vector<engine::ui::Text*> tags;
 };
 
 class LayoutRebuilderTest : public UiFixture {
@@ -112,6 +115,22 @@ protected:
         p.gridGroup->SetSpacing({6, 6});
         for (int i = 0; i < 7; ++i) MakeRect("cell " + std::to_string(i), &p.grid->GetGameObject(), {1, 1});
         p.cell = &p.grid->GetGameObject().GetChild(0).AddComponent<CountingElement>();
+
+        RectTransform& tags = MakeRect("tags", &p.panel->GetGameObject(), {600, 40});
+        tags.SetAnchors({0, 0}, {0, 0});
+        tags.SetPivot({0, 0});
+        auto& tagsGroup = tags.GetGameObject().AddComponent<engine::ui::HorizontalLayoutGroup>();
+        tagsGroup.SetSpacing(10);
+        tagsGroup.SetChildControlWidth(false);
+        tagsGroup.SetChildForceExpandWidth(false);
+        for (const char* word : {"new", "daily", "saga"}) {
+            auto& tag = MakeRect(word, &tags.GetGameObject(), {10, 10}).GetGameObject().AddComponent<engine::ui::Text>();
+            tag.SetFontSize(16);
+            tag.SetText(word);
+            tag.GetGameObject().AddComponent<engine::ui::ContentSizeFitter>().SetHorizontalFit(
+                engine::ui::ContentSizeFitter::FitMode::PreferredSize);
+            p.tags.push_back(&tag);
+        }
         return p;
     }
 
@@ -187,6 +206,7 @@ TEST_F(LayoutRebuilderTest, AfterEachChangeTheLayoutEqualsAFullRebuildEveryFrame
         {"fit mode", [](Panel& p) { p.listFitter->SetVerticalFit(engine::ui::ContentSizeFitter::FitMode::MinSize); }},
         {"nested row's spacing", [](Panel& p) { p.badges->SetSpacing(9); }},
         {"grid cell size", [](Panel& p) { p.gridGroup->SetCellSize({40, 70}); }},
+        {"a tag sized after its row placed it", [](Panel& p) { p.tags[0]->SetText("brand new"); }},
     };
     // clang-format on
     // Settles a fresh panel, makes the change and describes the panel after each of three frames.
