@@ -178,6 +178,7 @@ public:
     bool HasActiveLeaderboardSeason() const;
     bool CanShowProfileMenuView() const;
     void RefreshProfileMenuView();
+    void ShowProfileMenuView() { RefreshProfileMenuView(); }
     ProfileService* GetProfileService() const { return _profileService; }
     void RefreshWeekendEventIndicatorView(bool isInstant);
 
