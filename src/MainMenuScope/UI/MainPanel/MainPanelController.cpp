@@ -828,9 +828,13 @@ void MainPanelController::StartFortuneWheelTimer(ITimerText& timerText, FortuneW
     _timeManager->AddTimerListener(listener);
 }
 
+void MainPanelController::RemoveFortuneWheelTimerListener(ITimerText& timerText) {
+    if (_timeManager != nullptr) _timeManager->RemoveTimerListener(FORTUNE_WHEEL_TIMER_ID, &timerText);
+}
+
 void MainPanelController::StopFortuneWheelTimer(ITimerText& timerText) {
     if (_timeManager == nullptr) return;
-    _timeManager->RemoveTimerListener(FORTUNE_WHEEL_TIMER_ID, &timerText);
+    RemoveFortuneWheelTimerListener(timerText);
     if (_timeManager->DoesTimerExist(FORTUNE_WHEEL_TIMER_ID)) _timeManager->RemoveTimer(FORTUNE_WHEEL_TIMER_ID);
 }
 
@@ -970,6 +974,8 @@ void MainPanelController::UpdateLeaderboardMenuViewRank(int rank, bool isInstant
         view->ShowOffline();
     }
 }
+
+void MainPanelController::RefreshLeaderboardMenuView() { _levelCompleted.Controller().Flights().RefreshLeaderboardMenuView(); }
 
 void MainPanelController::StartLeaderboardSeasonTimer(ITimerText& timerText) {
     StopLeaderboardSeasonTimer(timerText);

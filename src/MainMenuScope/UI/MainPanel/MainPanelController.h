@@ -155,6 +155,7 @@ public:
     void RefreshFortuneWheelMenuView(FortuneWheelMenuView& view);
     void StartFortuneWheelTimer(ITimerText& timerText, FortuneWheelMenuView& view);
     void StopFortuneWheelTimer(ITimerText& timerText);
+    void RemoveFortuneWheelTimerListener(ITimerText& timerText);  // the timer itself runs on
     bool IsRemoveAdsMenuViewVisible() const;
     void RefreshRemoveAdsMenuView();
     DailyDashService* GetDailyDashService() const { return _dailyDashService; }
@@ -173,6 +174,7 @@ public:
     void ShowLeaderboardMenuView();
     void ShowLeaderboardMenuViewAtRank(int rank);
     void UpdateLeaderboardMenuViewRank(int rank, bool isInstant);
+    void RefreshLeaderboardMenuView();  // the win flights' refresh: only while the tile shows
     void StartLeaderboardSeasonTimer(ITimerText& timerText);
     void StopLeaderboardSeasonTimer(ITimerText& timerText);
     bool HasActiveLeaderboardSeason() const;
