@@ -27,8 +27,8 @@ constexpr std::array<Color, LeaderboardMenuView::MEDAL_COUNT> MEDAL_COLORS = {
     Color::FromBytes(255, 200, 40), Color::FromBytes(200, 210, 225), Color::FromBytes(215, 140, 80)};
 constexpr Color RANK_TILE_COLOR = Color::FromBytes(64, 112, 200);
 constexpr Color OFFLINE_COLOR = Color::FromBytes(120, 128, 150);
-constexpr Color STARTED_LABEL_COLOR = Color::FromBytes(86, 186, 92);
-constexpr float IDLE_LENGTH = 2.4f;  // one slow breath of the icon
+constexpr Color STARTED_LABEL_COLOR = Color::FromBytes(36, 120, 52);  // white reads on it (5.5:1)
+constexpr float IDLE_LENGTH = 2.4f;                                   // one slow breath of the icon
 constexpr float IDLE_SCALE_AMPLITUDE = 0.04f;
 constexpr float RANK_UPDATE_LENGTH = 0.45f;  // the icon swells once with the new rank
 constexpr float RANK_UPDATE_SCALE_AMPLITUDE = 0.18f;
@@ -69,12 +69,13 @@ LeaderboardMenuView& LeaderboardMenuView::Create(engine::GameObject& parent, eng
     // Win tokens rise from the tile's lower half towards the icon.
     view._collectSpawnArea = &UIBuilder::CreateRect("CollectSpawn", root, {0.5f, 0.5f}, {0.0f, -50.0f}, {160.0f, 90.0f});
 
-    // The "started" label unrolls over the tile's top edge, wider than the tile so the word fits.
-    engine::ui::RectTransform& label = UIBuilder::CreateRect("StartedLabel", root, {0.5f, 1.0f}, {0.0f, 8.0f}, {260.0f, 76.0f});
+    // The "started" label unrolls over the tile's foot, on the countdown line, a little wider
+    // than the tile so that the longest translations fit on one line.
+    engine::ui::RectTransform& label = UIBuilder::CreateRect("StartedLabel", root, {0.5f, 0.0f}, {0.0f, 40.0f}, {240.0f, 76.0f});
     engine::ui::RectTransform& panel = UIBuilder::CreateStretched("Panel", label.GetGameObject());
     UIBuilder::AddImage(panel.GetGameObject(), UIBuilder::PILL_SPRITE, STARTED_LABEL_COLOR);
     engine::ui::RectTransform& labelText =
-        UIBuilder::CreateRect("Text", label.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {236.0f, 64.0f});
+        UIBuilder::CreateRect("Text", label.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {224.0f, 64.0f});
     view._startedText = &WidgetBuilder::AddLabel(labelText.GetGameObject(), 44.0f);
     view._startedText.Get()->SetFontAutoSize(30.0f, 44.0f);
     view._startedLabel = &label.GetGameObject();
