@@ -308,6 +308,39 @@ TEST_F(MenuTilesE2ETest, TheDailyTileOpensTodaysPuzzleUnderItsOwnNameNotTheCampa
     EXPECT_EQ(header.GetLevelText(), "Level 9");
 }
 
+TEST_F(MenuTilesE2ETest, ATileWhosePopupIsNotBuiltSaysSoInsteadOfStayingSilent) {
+    ASSERT_NO_FATAL_FAILURE(BootToMenu());
+    Data().SetCurrentLevel(30);
+    RemoteValues::RemoveAdsActive = true;
+    RemoteValues::LeaderboardData.IsActive = true;
+    RemoteValues::LeaderboardData.StartLevel = 10;
+    Data().UpdatePlayerConfig(PlayerConfigKeyConstants::FIRST_INTERSTITIAL_SHOWN_KEY, 1);
+    Data().UpdatePlayerConfig(PlayerConfigKeyConstants::IS_REMOVE_ADS_PLAYER_KEY, 0);
+    Data().UpdatePlayerConfig(PlayerConfigKeyConstants::LEADERBOARD_TUTORIAL_STEP_KEY,
+                              static_cast<int>(LeaderboardTutorialStep::Completed));
+    Data().UpdatePlayerConfig(PlayerConfigKeyConstants::DAILY_PUZZLE_TUTORIAL_STEP_KEY,
+                              static_cast<int>(DailyPuzzleTutorialStep::Completed));
+    View().ShowMenuState(false);
+    ASSERT_TRUE(StepUntil([] { return !InputLock::MainMenuInputLock().IsLocked(); }, 120));
+    struct Case {
+        engine::GameObject* tile;
+        const char* line;
+    };
+    const Case cases[] = {
+        {&View().GetRemoveAdsMenuView()->GetGameObject(), "The RemoveAdsPopup has no view yet; the menu stays."},
+        {&View().GetProfileMenuView()->GetGameObject(), "The ProfilePopup has no view yet; the menu stays."},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.tile->ActiveInHierarchy()) << c.line;
+        const size_t before = Lines().size();
+        ASSERT_NO_FATAL_FAILURE(Tap(*c.tile));
+        Steps(2);
+        EXPECT_NE(FindLine(c.line, before), std::string::npos);
+        EXPECT_FALSE(UI().IsAnyPopupOpen());
+        EXPECT_FALSE(InputLock::MainMenuInputLock().IsLocked()) << c.line;
+    }
+}
+
 TEST_F(MenuTilesE2ETest, ASingleMiddleTileIsCentredAndTwoKeepTheirPlaces) {
     ASSERT_NO_FATAL_FAILURE(BootToMenu());
     DailyPuzzleMenuView& daily = *View().GetDailyPuzzleMenuView();

@@ -233,6 +233,7 @@ private:
     void QueueDailyDashRewardPopup(DailyDashRewardPopupFlow flow, bool canClaim);
     void QueueWeekendEventRewardPopup(WeekendEventRewardPopupFlow flow, bool canClaim);
     bool CanOpenChildPanel(const char* viewName) const;  // a screen without a view says so in a toast
+    bool CanOpenPopup(const char* viewName) const;       // the same for a popup a tile opens
 
     // Injected, each optional.
     BackgroundManager* _backgroundManager = nullptr;
