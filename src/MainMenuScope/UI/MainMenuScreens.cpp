@@ -136,10 +136,6 @@ void UIManager::ContinueNextChapterFromLeaderboard() {
     if (MainPanelController* panel = GetMainPanelController()) panel->ContinueNextChapterFromLeaderboard();
 }
 
-void UIManager::RefreshRemoveAdsMenuView() {
-    if (MainPanelController* panel = GetMainPanelController()) panel->RefreshRemoveAdsMenuView();
-}
-
 void UIManager::PlayNextLevel(bool withHideAnimation) {
     ApplicationScope* application = ApplicationOf(*this);
     if (application == nullptr) return;

@@ -218,7 +218,6 @@ public:
     void ReturnToMainMenuState();
     bool ShouldContinueIntoNextChapter() const;
     void ContinueNextChapterFromLeaderboard();
-    void RefreshRemoveAdsMenuView();
     // Opens the next campaign level; withHideAnimation lets the main panel slide out first.
     void PlayNextLevel(bool withHideAnimation);
     void PlayDailyPuzzleLevel();
