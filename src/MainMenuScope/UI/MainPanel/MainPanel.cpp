@@ -34,6 +34,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 namespace {
 using engine::ui::Color;
@@ -44,10 +45,19 @@ constexpr Color ARTWORK_COLOR = Color::FromBytes(255, 214, 150);
 constexpr Color CELEBRATION_COLOR = Color::FromBytes(230, 80, 120);
 constexpr const char* SAFE_AREA_NAME = "SafeArea";
 constexpr const char* LOGO_TEXT = "LETTERBREAK";
-// Column places: the tiles stack downwards from the column's anchor.
-constexpr float COLUMN_X = 455.0f;
-constexpr float COLUMN_STEP = 240.0f;
+// The event columns stand in the safe area's bottom corners: a state's column height is the
+// column's top edge above the safe area's bottom, and the shown tiles hang from it in order.
+constexpr float COLUMN_INSET_X = 130.0f;  // from the safe area's side to the column's middle
+constexpr float COLUMN_SPACING = 20.0f;
+constexpr engine::Vector2 COLUMN_SIZE{220.0f, 3.0f * 220.0f + 2.0f * COLUMN_SPACING};
 constexpr float MENU_TILE_X = 225.0f;
+// The level-completed screen's middle parts stay between the columns wherever the columns stand
+// beside them (below the artwork).
+constexpr float LEVEL_WIN_MIDDLE_WIDTH = 680.0f;
+constexpr float ARTWORK_Y = 425.0f;
+constexpr engine::Vector2 ARTWORK_SIZE{900.0f, 450.0f};
+constexpr engine::Vector2 PROGRESS_BAR_SIZE{560.0f, 80.0f};
+constexpr float PROGRESS_BAR_X = -55.0f;
 constexpr float MENU_TILE_Y = 70.0f;
 
 engine::ui::RectTransform* RectOf(engine::GameObject* object) {
@@ -60,6 +70,22 @@ engine::ui::RectTransform* RectOf(engine::Component* component) {
 
 void SetActive(engine::GameObject* object, bool isActive) {
     if (object != nullptr) object->SetActive(isActive);
+}
+
+// A column anchored on a bottom corner of the safe area, its pivot on its top edge, stacking the
+// shown tiles from the top.
+engine::ui::RectTransform& CreateEventsColumn(const char* name, engine::GameObject& area, engine::Vector2 anchor, float x) {
+    engine::ui::RectTransform& column =
+        UIBuilder::CreateRect(name, area, anchor, {x, MainPanel::EVENTS_PANEL_MAIN_MENU_Y}, COLUMN_SIZE);
+    column.SetPivot({0.5f, 1.0f});
+    auto& layout = column.GetGameObject().AddComponent<engine::ui::VerticalLayoutGroup>();
+    layout.SetChildAlignment(engine::ui::TextAnchor::UpperCenter);
+    layout.SetSpacing(COLUMN_SPACING);
+    layout.SetChildControlWidth(false);
+    layout.SetChildControlHeight(false);
+    layout.SetChildForceExpandWidth(false);
+    layout.SetChildForceExpandHeight(false);
+    return column;
 }
 }  // namespace
 
@@ -111,23 +137,17 @@ engine::GameObject& MainPanel::BuildTemplate(engine::GameObject* parent) {
     panel._gameIcon = &plate.GetGameObject();
 
     // The two event columns.
-    engine::ui::RectTransform& left =
-        UIBuilder::CreateRect("EventsLeftPanel", area, {0.5f, 0.5f}, {-COLUMN_X, EVENTS_PANEL_MAIN_MENU_Y}, {220.0f, 720.0f});
-    engine::ui::RectTransform& right =
-        UIBuilder::CreateRect("EventsRightPanel", area, {0.5f, 0.5f}, {COLUMN_X, EVENTS_PANEL_MAIN_MENU_Y}, {220.0f, 720.0f});
+    engine::ui::RectTransform& left = CreateEventsColumn("EventsLeftPanel", area, {0.0f, 0.0f}, COLUMN_INSET_X);
+    engine::ui::RectTransform& right = CreateEventsColumn("EventsRightPanel", area, {1.0f, 0.0f}, -COLUMN_INSET_X);
     panel._eventsLeftPanel = &left;
     panel._eventsRightPanel = &right;
+    panel._eventsLeftPanelLayoutGroup = left.GetGameObject().GetComponent<engine::ui::VerticalLayoutGroup>();
     panel._fortuneWheelMenuView = &FortuneWheelMenuView::Create(left.GetGameObject(), {0.0f, 0.0f});
-    panel._dailyDashMenuView = &DailyDashMenuView::Create(left.GetGameObject(), {0.0f, -COLUMN_STEP});
-    panel._removeAdsMenuView = &RemoveAdsMenuView::Create(left.GetGameObject(), {0.0f, -2.0f * COLUMN_STEP});
-    panel._leaderboardMenuView = &LeaderboardMenuView::Create(right.GetGameObject(), {0.0f, 0.0f});
-    panel._profileMenuView = &ProfileMenuView::Create(right.GetGameObject(), {0.0f, -COLUMN_STEP});
-    WeekendEventIndicatorView& weekend = WeekendEventIndicatorView::Create(right.GetGameObject());
-    if (auto* weekendRect = RectOf(&weekend)) {
-        weekendRect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-        weekendRect->SetAnchoredPosition({0.0f, -2.0f * COLUMN_STEP});
-    }
-    panel._weekendEventIndicatorView = &weekend;
+    panel._leaderboardMenuView = &LeaderboardMenuView::Create(left.GetGameObject(), {0.0f, 0.0f});
+    panel._dailyDashMenuView = &DailyDashMenuView::Create(left.GetGameObject(), {0.0f, 0.0f});
+    panel._profileMenuView = &ProfileMenuView::Create(right.GetGameObject(), {0.0f, 0.0f});
+    panel._removeAdsMenuView = &RemoveAdsMenuView::Create(right.GetGameObject(), {0.0f, 0.0f});
+    panel._weekendEventIndicatorView = &WeekendEventIndicatorView::Create(right.GetGameObject());
 
     // The daily puzzle and saga tiles side by side in the middle.
     panel._dailyPuzzleMenuView = &DailyPuzzleMenuView::Create(area, {-MENU_TILE_X, MENU_TILE_Y});
@@ -135,11 +155,11 @@ engine::GameObject& MainPanel::BuildTemplate(engine::GameObject* parent) {
 
     // The level-completed screen's parts.
     engine::ui::RectTransform& artwork =
-        UIBuilder::CreateRect("LevelEndArtwork", area, {0.5f, 0.5f}, {0.0f, 330.0f}, {900.0f, 620.0f});
+        UIBuilder::CreateRect("LevelEndArtwork", area, {0.5f, 0.5f}, {0.0f, ARTWORK_Y}, ARTWORK_SIZE);
     UIBuilder::AddImage(artwork.GetGameObject(), UIBuilder::PANEL_SPRITE, ARTWORK_COLOR.WithAlpha(0.9f));
     panel._levelEndArtwork = &artwork.GetGameObject();
     panel._congratsText = &MenuViewBuilder::AddCaption(area, "CongratsText", {0.0f, 820.0f}, {1000.0f, 160.0f}, 110.0f);
-    engine::ui::RectTransform& celebration = UIBuilder::CreateRect("LevelEndCelebration", area, {0.5f, 0.5f}, {0.0f, 330.0f},
+    engine::ui::RectTransform& celebration = UIBuilder::CreateRect("LevelEndCelebration", area, {0.5f, 0.5f}, {0.0f, ARTWORK_Y},
                                                                    {LEVEL_END_CELEBRATION_IMAGE_WIDTH, 200.0f});
     engine::ui::RectTransform& celebrationImage =
         UIBuilder::CreateRect("CelebrationTextImage", celebration.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f},
@@ -150,8 +170,11 @@ engine::GameObject& MainPanel::BuildTemplate(engine::GameObject* parent) {
         &MenuViewBuilder::AddCaption(celebration.GetGameObject(), "CelebrationText", {0.0f, 0.0f}, {740.0f, 140.0f}, 84.0f);
     panel._levelEndCelebrationObject = &celebration.GetGameObject();
     engine::ui::RectTransform& progress =
-        UIBuilder::CreateRect("Progress", area, {0.5f, 0.5f}, {0.0f, -140.0f}, {900.0f, 140.0f});
-    panel._levelEndProgressBar = &ProgressBar::Create(progress.GetGameObject(), {820.0f, 80.0f}, UIBuilder::COIN_SPRITE);
+        UIBuilder::CreateRect("Progress", area, {0.5f, 0.5f}, {0.0f, -140.0f}, {LEVEL_WIN_MIDDLE_WIDTH, 140.0f});
+    ProgressBar& bar = ProgressBar::Create(progress.GetGameObject(), PROGRESS_BAR_SIZE, UIBuilder::COIN_SPRITE);
+    // The reward icon stands past the bar's right end: the bar steps left so the pair is centred.
+    if (auto* barRect = RectOf(&bar)) barRect->SetAnchoredPosition({PROGRESS_BAR_X, 0.0f});
+    panel._levelEndProgressBar = &bar;
     panel._progressObject = &progress.GetGameObject();
 
     // The bottom buttons.
@@ -247,6 +270,7 @@ void MainPanel::Reset() {
     SetDictionaryButtonVisible(false);
     SetLevelEndButtonsInteractable(true);
     RestoreEventsPanelsPosition();
+    SetEventsLeftPanelLayoutGroupEnabled(true);
     SetStatePanelPositions(false);
     ClearLevelCompletedFlags();
     BasePanel::Reset();
@@ -254,12 +278,9 @@ void MainPanel::Reset() {
 
 void MainPanel::OnShown(const PanelOpenData& panelOpenData) {
     const std::string& source = panelOpenData.Source;
-    if (_panelController != nullptr) {
-        if (auto* area = _safeArea.Get()) {
-            area->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-            _panelController->ConfigureForSafeArea(*area);
-        }
-    }
+    // The panel layer is fitted to the safe area (and refitted when a banner comes or goes), so
+    // the panel's area only stretches over it; fitting it again would shift it by the offset twice.
+    if (auto* area = _safeArea.Get()) area->Stretch();
     const bool playLogo =
         !_hasPlayedInitialLogoAnimation || source == INGAME_BACK_TO_MENU_SOURCE_NAME || source == LANGUAGE_CHANGE_SOURCE_NAME;
     const bool isLevelCompletedEntry = source == LEVEL_COMPLETED_SOURCE_NAME || source == RETURN_TO_LEVEL_COMPLETED_SOURCE_NAME;
@@ -871,6 +892,15 @@ void MainPanel::SetLevelEndButtonsInteractable(bool isInteractable) {
     if (LeaderboardMenuView* view = _leaderboardMenuView.Get()) view->SetButtonInteractable(isInteractable);
     if (ProfileMenuView* view = _profileMenuView.Get()) view->SetButtonInteractable(isInteractable);
     if (WeekendEventIndicatorView* view = _weekendEventIndicatorView.Get()) view->SetButtonInteractable(isInteractable);
+}
+
+void MainPanel::SetEventsLeftPanelLayoutGroupEnabled(bool enabled) {
+    if (engine::ui::VerticalLayoutGroup* layout = _eventsLeftPanelLayoutGroup.Get()) layout->SetEnabled(enabled);
+}
+
+bool MainPanel::IsEventsLeftPanelLayoutGroupEnabled() const {
+    const engine::ui::VerticalLayoutGroup* layout = _eventsLeftPanelLayoutGroup.Get();
+    return layout != nullptr && layout->IsEnabled();
 }
 
 void MainPanel::SetDictionaryButtonVisible(bool isVisible) { SetActive(_dictionaryButtonParent.Get(), isVisible); }

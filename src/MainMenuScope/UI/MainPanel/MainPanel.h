@@ -33,6 +33,7 @@ class Transform;
 namespace engine::ui {
 class CanvasGroup;
 class RectTransform;
+class VerticalLayoutGroup;
 }  // namespace engine::ui
 
 // The view of the main menu's home screen, built in code inside the safe area of the 1170 x 2532
@@ -126,8 +127,9 @@ public:
     void SetWeekendEventIndicatorVisible(bool isVisible);
     bool IsWeekendEventIndicatorVisible() const;
     void UpdateWeekendEventProgress(int current, int total, bool isInstant);
-    void SetEventsLeftPanelLayoutGroupEnabled(bool enabled) { _isEventsLeftPanelLayoutGroupEnabled = enabled; }
-    bool IsEventsLeftPanelLayoutGroupEnabled() const { return _isEventsLeftPanelLayoutGroupEnabled; }
+    // The left column's vertical layout group; a tutorial holds it while it lifts a tile out.
+    void SetEventsLeftPanelLayoutGroupEnabled(bool enabled);
+    bool IsEventsLeftPanelLayoutGroupEnabled() const;
     bool IsDailyPuzzleMenuViewActivationPending() const { return _isDailyPuzzleMenuViewActivationPending; }
     bool IsSagaJourneyMenuViewActivationPending() const { return _isSagaJourneyMenuViewActivationPending; }
     // The next-chapter button when it is active, else the start-level button.
@@ -208,6 +210,7 @@ private:
     engine::WeakRef<RemoveAdsMenuView> _removeAdsMenuView;
     engine::WeakRef<engine::ui::RectTransform> _eventsLeftPanel;
     engine::WeakRef<engine::ui::RectTransform> _eventsRightPanel;
+    engine::WeakRef<engine::ui::VerticalLayoutGroup> _eventsLeftPanelLayoutGroup;
     engine::WeakRef<engine::ui::RectTransform> _bottomButtonsPanel;
     engine::WeakRef<engine::GameObject> _gameLogo;
     engine::WeakRef<engine::GameObject> _gameIcon;
@@ -250,7 +253,6 @@ private:
     bool _hasPlayedInitialLogoAnimation = false;
     bool _skipHideAnimation = false;
     bool _skipShowAnimation = false;
-    bool _isEventsLeftPanelLayoutGroupEnabled = true;
     int _logoAnimationPlayCount = 0;
     // The level-completed flags.
     bool _isLevelCompletedState = false;

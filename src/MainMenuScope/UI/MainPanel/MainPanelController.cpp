@@ -41,7 +41,6 @@
 #include "Core/UISystem/Managers/UIManager.h"
 #include "Core/UISystem/Popup/PopupOpenData.h"
 #include "Core/UISystem/Services/PopupQueueService.h"
-#include "Core/UISystem/Services/SafeAreaService.h"
 #include "DataScope/DataScope.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupController.h"
@@ -105,7 +104,6 @@ void MainPanelController::DeclareMembers(InjectionMembers& members) {
         .InjectOptional(_profileService)
         .InjectOptional(_connectivityManager)
         .InjectOptional(_levelEndCelebrationsService)
-        .InjectOptional(_safeAreaService)
         .InjectOptional(_popupQueueService)
         .InjectOptional(_visualFXManager)
         .InjectOptional(_soundManager)
@@ -1057,10 +1055,6 @@ void MainPanelController::ShowCompletedLevelDictionary() {
     // The button shows only on the level-completed screen, whose flow opens the dictionary.
     if (_mainPanel != nullptr && _mainPanel->GetLevelCompletedFlow() != nullptr)
         _mainPanel->GetLevelCompletedFlow()->OnDictionaryButtonClicked();
-}
-
-void MainPanelController::ConfigureForSafeArea(engine::ui::RectTransform& rectTransform) const {
-    if (_safeAreaService != nullptr) _safeAreaService->ConfigureForSafeArea(rectTransform);
 }
 
 // ---- forwarded to the view ----

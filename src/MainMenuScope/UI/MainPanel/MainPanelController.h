@@ -22,7 +22,6 @@ class MainPanel;
 class LevelEndCelebrationsService;
 class PopupQueueService;
 class ProfileService;
-class SafeAreaService;
 class SagaJourneyManager;
 class SagaJourneyService;
 class TimeManager;
@@ -192,7 +191,6 @@ public:
     // The level-completed screen's share: flights and their locks, the popup chain, word feedback.
     LevelCompletedController& GetLevelCompletedController() { return _levelCompleted.Controller(); }
     LevelWinFlow* GetLevelWinFlow() const { return _levelCompleted.GetFlow(); }
-    void ConfigureForSafeArea(engine::ui::RectTransform& rectTransform) const;
     void RefreshDailyPuzzleMenuView();
 
     // ---- forwarded to the view ----
@@ -245,7 +243,6 @@ private:
     ProfileService* _profileService = nullptr;
     ConnectivityManager* _connectivityManager = nullptr;
     LevelEndCelebrationsService* _levelEndCelebrationsService = nullptr;
-    SafeAreaService* _safeAreaService = nullptr;
     PopupQueueService* _popupQueueService = nullptr;
     VisualFXManager* _visualFXManager = nullptr;
     SoundManager* _soundManager = nullptr;
