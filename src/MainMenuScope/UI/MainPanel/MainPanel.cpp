@@ -135,7 +135,9 @@ engine::GameObject& BuildCharacter(engine::GameObject& celebration) {
         {"EyeRight", UIBuilder::CIRCLE_SPRITE, {30.0f, 18.0f}, {22.0f, 28.0f}, CHARACTER_FEATURE_COLOR},
         {"CheekLeft", UIBuilder::CIRCLE_SPRITE, {-48.0f, -16.0f}, {24.0f, 16.0f}, CHARACTER_CHEEK_COLOR},
         {"CheekRight", UIBuilder::CIRCLE_SPRITE, {48.0f, -16.0f}, {24.0f, 16.0f}, CHARACTER_CHEEK_COLOR},
-        {"Smile", UIBuilder::PILL_SPRITE, {0.0f, -32.0f}, {56.0f, 18.0f}, CHARACTER_FEATURE_COLOR},
+        // A smile: a dark disc whose top the face covers again, leaving its lower crescent.
+        {"Smile", UIBuilder::CIRCLE_SPRITE, {0.0f, -30.0f}, {60.0f, 44.0f}, CHARACTER_FEATURE_COLOR},
+        {"SmileCover", UIBuilder::CIRCLE_SPRITE, {0.0f, -18.0f}, {70.0f, 40.0f}, CHARACTER_FACE_COLOR},
     };
     for (const Feature& feature : features) {
         engine::ui::RectTransform& part =
@@ -265,7 +267,7 @@ engine::GameObject& MainPanel::BuildTemplate(engine::GameObject* parent) {
     if (auto* barRect = RectOf(&bar)) barRect->SetAnchoredPosition({PROGRESS_BAR_X, 0.0f});
     panel._levelEndProgressBar = &bar;
     if (engine::Transform* reward = bar.GetRewardImageTransform())
-        panel._levelEndProgressBarRewardEffect = &MenuViewBuilder::AddBurst(reward->GetGameObject(), 20);
+        panel._levelEndProgressBarRewardEffect = &LevelEndArtworkView::AddBurst(reward->GetGameObject(), 20);
     panel._progressObject = &progress.GetGameObject();
 
     // The bottom buttons.

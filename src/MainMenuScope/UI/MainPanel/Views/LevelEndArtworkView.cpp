@@ -1,7 +1,8 @@
 #include "MainMenuScope/UI/MainPanel/Views/LevelEndArtworkView.h"
 
+#include "ApplicationScope/Animations/EffectBuilder.h"
 #include "Core/UISystem/Components/UIBuilder.h"
-#include "MainMenuScope/UI/MainPanel/Views/MenuViewBuilder.h"
+#include "Core/UISystem/Data/UISortingLayer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/ParticleSystem.h"
@@ -11,14 +12,33 @@ namespace {
 // Where the three bursts open on the plate: its upper left, upper right and top middle.
 constexpr engine::Vector2 BURST_PLACES[] = {{-330.0f, 120.0f}, {330.0f, 120.0f}, {0.0f, 190.0f}};
 constexpr int BURST_COUNT = 16;
+constexpr engine::ui::Color STAR_COLOR = engine::ui::Color::FromBytes(255, 160, 30);
 }  // namespace
+
+engine::ui::ParticleSystem& LevelEndArtworkView::AddBurst(engine::GameObject& object, int count) {
+    // Particles fly in world units, drawn over the panel's layer.
+    EffectBuilder::Particles settings;
+    settings.color = STAR_COLOR;
+    settings.burst = count;
+    settings.duration = 0.1f;
+    settings.lifetimeMin = 0.4f;
+    settings.lifetimeMax = 0.8f;
+    settings.speedMin = 1.2f;
+    settings.speedMax = 2.6f;
+    settings.sizeMin = 0.08f;
+    settings.sizeMax = 0.16f;
+    settings.gravity = 2.0f;
+    settings.sortingLayer = ToLayerName(UISortingLayer::Panel);
+    EffectBuilder::EnsureSprites();
+    return EffectBuilder::AddParticles(object, settings);
+}
 
 LevelEndArtworkView& LevelEndArtworkView::Create(engine::GameObject& artwork) {
     auto& view = artwork.AddComponent<LevelEndArtworkView>();
     for (size_t i = 0; i < view._particles.size(); ++i) {
         engine::ui::RectTransform& place =
             UIBuilder::CreateRect("Stars" + std::to_string(i + 1), artwork, {0.5f, 0.5f}, BURST_PLACES[i], {10.0f, 10.0f});
-        view._particles[i] = &MenuViewBuilder::AddBurst(place.GetGameObject(), BURST_COUNT);
+        view._particles[i] = &AddBurst(place.GetGameObject(), BURST_COUNT);
     }
     return view;
 }

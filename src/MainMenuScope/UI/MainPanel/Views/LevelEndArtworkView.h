@@ -21,6 +21,8 @@ class LevelEndArtworkView final : public engine::Component {
 public:
     // The bursts on the artwork object; the artwork's animator fires these event names.
     static LevelEndArtworkView& Create(engine::GameObject& artwork);
+    // A star burst that draws over the panel (the bar's reward uses one too).
+    static engine::ui::ParticleSystem& AddBurst(engine::GameObject& object, int count);
     static constexpr const char* PARTICLE_1_EVENT = "PlayParticle1";
     static constexpr const char* PARTICLE_2_EVENT = "PlayParticle2";
     static constexpr const char* PARTICLE_3_EVENT = "PlayParticle3";
