@@ -58,7 +58,8 @@ constexpr float COLUMN_INSET_X = 130.0f;  // from the safe area's side to the co
 constexpr float COLUMN_SPACING = 20.0f;
 constexpr engine::Vector2 COLUMN_SIZE{220.0f, 3.0f * 220.0f + 2.0f * COLUMN_SPACING};
 constexpr float MENU_TILE_X = 225.0f;
-constexpr float TOP_BAR_BUTTON_X = -485.0f;  // from the top bar's middle: 75 from its left end
+constexpr float TOP_BAR_BUTTON_X = 75.0f;  // from the top bar's left end
+constexpr float TOP_BAR_MARGIN_X = 25.0f;  // from the safe area's sides
 // The level-completed screen's middle parts stay between the columns wherever the columns stand
 // beside them (below the artwork).
 constexpr float LEVEL_WIN_MIDDLE_WIDTH = 680.0f;
@@ -90,6 +91,10 @@ VorelPressEffectButton& CreateTopBarButton(const char* name, engine::GameObject&
                                            float fontSize) {
     VorelPressEffectButton& button =
         MenuViewBuilder::CreatePressButton(name, top, {x, 0.0f}, {116.0f, 116.0f}, ROUND_BUTTON_COLOR, fontSize);
+    if (auto* rect = RectOf(&button.GetGameObject())) {
+        rect->SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
+        rect->SetAnchoredPosition({x, 0.0f});
+    }
     if (engine::GameObject* caption = button.GetGameObject().FindChild("Caption")) {
         if (auto* rect = RectOf(caption)) rect->SetSizeDelta({116.0f, 116.0f});
     }
@@ -181,7 +186,10 @@ engine::GameObject& MainPanel::BuildTemplate(engine::GameObject* parent) {
     engine::GameObject& area = safeArea.GetGameObject();
 
     // Top bar: settings (or back) and the dictionary on the left, coins on the right.
-    engine::ui::RectTransform& top = UIBuilder::CreateRect("TopPanel", area, {0.5f, 1.0f}, {0.0f, -90.0f}, {1120.0f, 140.0f});
+    // It spans the safe area's width, so its buttons keep to the corners on wide phones too.
+    engine::ui::RectTransform& top = UIBuilder::CreateRect("TopPanel", area, {0.5f, 1.0f}, {0.0f, -90.0f}, {0.0f, 140.0f});
+    top.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+    top.SetSizeDelta({-2.0f * TOP_BAR_MARGIN_X, 140.0f});
     panel._topPanel = &top;
     panel._settingsButton = &CreateTopBarButton("SettingsButton", top.GetGameObject(), TOP_BAR_BUTTON_X, "\u2699", 72.0f);
     panel._backToMainMenuButton =
