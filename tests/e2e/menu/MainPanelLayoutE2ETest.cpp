@@ -10,6 +10,7 @@
 #include "ApplicationScope/UI/ProgressBar.h"
 #include "ApplicationScope/UI/VorelText.h"
 #include "ApplicationScope/UI/WeekendEventIndicatorView.h"
+#include "Core/AdvertisementSystem/BannerService.h"
 #include "Core/UISystem/Services/SafeAreaService.h"
 #include "MainMenuScope/UI/MainPanel/Views/DailyDashMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/FortuneWheelMenuView.h"
@@ -135,11 +136,17 @@ TEST_P(MainPanelLayoutE2ETest, EveryColumnTileStaysInsideTheSafeAreaInBothStates
     engine::GameObject& bottom =
         next->GetGameObject().ActiveSelf() ? next->GetGameObject() : View().GetStartLevelMenuView()->GetGameObject();
     ProgressBar* bar = View().GetLevelEndProgressBar();
-    ExpectColumnsFit("level-completed state", {{"bottom button", &bottom},
-                                               {"artwork", View().GetLevelEndArtwork()},
-                                               {"congratulation text", &View().GetCongratsText()->GetGameObject()},
-                                               {"progress bar", &bar->GetGameObject()},
-                                               {"bar's reward", &bar->GetRewardImageTransform()->GetGameObject()}});
+    const std::vector<std::pair<std::string, engine::GameObject*>> parts = {
+        {"bottom button", &bottom},
+        {"artwork", View().GetLevelEndArtwork()},
+        {"congratulation text", &View().GetCongratsText()->GetGameObject()},
+        {"progress bar", &bar->GetGameObject()},
+        {"bar's reward", &bar->GetRewardImageTransform()->GetGameObject()}};
+    ExpectColumnsFit("level-completed state", parts);
+    // A banner at the foot of the screen takes its height from the safe area; the panel follows.
+    _app->GetDependencyInjector().GetDependency<SafeAreaService>()->SetBannerHeightOffset(
+        BannerService::DEFAULT_RESERVED_BANNER_HEIGHT);
+    ExpectColumnsFit("level-completed state over a banner", parts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, MainPanelLayoutE2ETest, ::testing::ValuesIn(PHONES),

@@ -63,13 +63,15 @@ constexpr float TOP_BAR_MARGIN_X = 25.0f;  // from the safe area's sides
 // The level-completed screen's middle parts stay between the columns wherever the columns stand
 // beside them (below the artwork).
 constexpr float LEVEL_WIN_MIDDLE_WIDTH = 680.0f;
-constexpr float ARTWORK_Y = 425.0f;
+// The artwork's foot clears the columns' top even when a banner lifts the columns (which stand on
+// the safe area's bottom) twice as far as the middle.
+constexpr float ARTWORK_Y = 490.0f;
 constexpr float CELEBRATION_Y = ARTWORK_Y - 50.0f;
-constexpr float CHARACTER_Y = 165.0f;  // above the celebration text
+constexpr float CHARACTER_Y = 160.0f;  // above the celebration text
 constexpr Color CHARACTER_FACE_COLOR = Color::FromBytes(255, 200, 70);
 constexpr Color CHARACTER_FEATURE_COLOR = Color::FromBytes(60, 40, 50);
 constexpr Color CHARACTER_CHEEK_COLOR = Color::FromBytes(240, 120, 130);
-constexpr engine::Vector2 ARTWORK_SIZE{900.0f, 450.0f};
+constexpr engine::Vector2 ARTWORK_SIZE{900.0f, 380.0f};
 constexpr engine::Vector2 PROGRESS_BAR_SIZE{560.0f, 80.0f};
 constexpr float PROGRESS_BAR_X = -55.0f;
 constexpr float MENU_TILE_Y = 70.0f;
