@@ -228,8 +228,9 @@ engine::GameObject& MainPanel::BuildTemplate(engine::GameObject* parent) {
     panel._eventsLeftPanel = &left;
     panel._eventsRightPanel = &right;
     panel._eventsLeftPanelLayoutGroup = left.GetGameObject().GetComponent<engine::ui::VerticalLayoutGroup>();
-    panel._fortuneWheelMenuView = &FortuneWheelMenuView::Create(left.GetGameObject(), {0.0f, 0.0f});
+    // The leaderboard on top: its tutorial's card goes below it, and there must be room for it.
     panel._leaderboardMenuView = &LeaderboardMenuView::Create(left.GetGameObject(), {0.0f, 0.0f});
+    panel._fortuneWheelMenuView = &FortuneWheelMenuView::Create(left.GetGameObject(), {0.0f, 0.0f});
     panel._dailyDashMenuView = &DailyDashMenuView::Create(left.GetGameObject(), {0.0f, 0.0f});
     panel._profileMenuView = &ProfileMenuView::Create(right.GetGameObject(), {0.0f, 0.0f});
     panel._removeAdsMenuView = &RemoveAdsMenuView::Create(right.GetGameObject(), {0.0f, 0.0f});
