@@ -25,6 +25,7 @@
 #include "ApplicationScope/Services/WeekendEventService.h"
 #include "ApplicationScope/UI/CoinHolderView.h"
 #include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopupFlow.h"
+#include "ApplicationScope/UI/RemoveAdsPopup/RemoveAdsPopupController.h"
 #include "ApplicationScope/UI/RemoveAdsPopup/RemoveAdsPopupOpenData.h"
 #include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupFlow.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
@@ -39,6 +40,7 @@
 #include "Core/TimeSystem/TimerListenerData.h"
 #include "Core/UISystem/Data/PopupQueueConstants.h"
 #include "Core/UISystem/Managers/UIManager.h"
+#include "Core/UISystem/Popup/BasePopupController.h"
 #include "Core/UISystem/Popup/PopupOpenData.h"
 #include "Core/UISystem/Services/PopupQueueService.h"
 #include "DataScope/DataScope.h"
@@ -47,6 +49,7 @@
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupOpenData.h"
 #include "MainMenuScope/UI/DailyPuzzleCompletedPanel/DailyPuzzleCompletedPanelController.h"
 #include "MainMenuScope/UI/FortuneWheelPanel/FortuneWheelPanelController.h"
+#include "MainMenuScope/UI/LeaderboardJoinPopup/LeaderboardJoinPopupController.h"
 #include "MainMenuScope/UI/LeaderboardJoinPopup/LeaderboardJoinPopupOpenData.h"
 #include "MainMenuScope/UI/LeaderboardPanel/LeaderboardPanelController.h"
 #include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopupOpenData.h"
@@ -62,6 +65,7 @@
 #include "MainMenuScope/UI/MainPanel/Views/ProfileMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/RemoveAdsMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/SagaJourneyMenuView.h"
+#include "MainMenuScope/UI/ProfilePopup/ProfilePopupController.h"
 #include "MainMenuScope/UI/ProfilePopup/ProfilePopupOpenData.h"
 #include "MainMenuScope/UI/RewardPopup/RewardPopupOpenData.h"
 #include "MainMenuScope/UI/SagaJourneyPanel/SagaJourneyPanelController.h"
@@ -287,6 +291,16 @@ bool MainPanelController::CanOpenChildPanel(const char* viewName) const {
     return false;
 }
 
+bool MainPanelController::CanOpenPopup(const char* viewName) const {
+    if (_uiManager == nullptr) return false;
+    const auto* popup = dynamic_cast<const BasePopupController*>(_uiManager->GetPopupController(viewName));
+    if (popup == nullptr || popup->GetPopup() != nullptr) return true;  // an unknown name is the queue's to report
+    // The queue would skip a popup without a view; the tile's tap says why nothing opens.
+    TavrixLog::WarningLog(fmt::format("The {0} has no view yet; the menu stays.", viewName), LOG_TAG);
+    if (_toastTextService != nullptr) _toastTextService->ShowToastText(LocalizationSystem::Localize("id_coming_soon"));
+    return false;
+}
+
 void MainPanelController::ShowSettingsPanel() {
     if (!CanOpenChildPanel(SettingsPanelController::VIEW_NAME)) return;
     HideForChildPanel([ui = _uiManager] { ui->ShowSettingsPanel(); });
@@ -357,6 +371,7 @@ void MainPanelController::ShowFortuneWheelPanel() {
 void MainPanelController::ShowLeaderboardPanel() {
     if (_uiManager == nullptr) return;
     if (_leaderboardManager != nullptr && _leaderboardManager->ShouldShowJoinPopup()) {
+        if (!CanOpenPopup(LeaderboardJoinPopupController::VIEW_NAME)) return;
         LeaderboardJoinPopupOpenData data;
         data.Source = SOURCE;
         _uiManager->ShowLeaderboardJoinPopup(data);
@@ -367,7 +382,7 @@ void MainPanelController::ShowLeaderboardPanel() {
 }
 
 void MainPanelController::ShowProfilePopup() {
-    if (_uiManager == nullptr) return;
+    if (_uiManager == nullptr || !CanOpenPopup(ProfilePopupController::VIEW_NAME)) return;
     ProfilePopupOpenData data;
     data.Source = SOURCE;
     data.OnHideAction = [this] { RefreshProfileMenuView(); };
@@ -375,7 +390,7 @@ void MainPanelController::ShowProfilePopup() {
 }
 
 void MainPanelController::OnRemoveAdsButtonClicked() {
-    if (_uiManager == nullptr) return;
+    if (_uiManager == nullptr || !CanOpenPopup(RemoveAdsPopupController::VIEW_NAME)) return;
     RemoveAdsPopupOpenData data;
     data.Source = SOURCE;
     data.IsForcedShow = false;
@@ -826,9 +841,13 @@ void MainPanelController::StartFortuneWheelTimer(ITimerText& timerText, FortuneW
     _timeManager->AddTimerListener(listener);
 }
 
+void MainPanelController::RemoveFortuneWheelTimerListener(ITimerText& timerText) {
+    if (_timeManager != nullptr) _timeManager->RemoveTimerListener(FORTUNE_WHEEL_TIMER_ID, &timerText);
+}
+
 void MainPanelController::StopFortuneWheelTimer(ITimerText& timerText) {
     if (_timeManager == nullptr) return;
-    _timeManager->RemoveTimerListener(FORTUNE_WHEEL_TIMER_ID, &timerText);
+    RemoveFortuneWheelTimerListener(timerText);
     if (_timeManager->DoesTimerExist(FORTUNE_WHEEL_TIMER_ID)) _timeManager->RemoveTimer(FORTUNE_WHEEL_TIMER_ID);
 }
 
@@ -968,6 +987,8 @@ void MainPanelController::UpdateLeaderboardMenuViewRank(int rank, bool isInstant
         view->ShowOffline();
     }
 }
+
+void MainPanelController::RefreshLeaderboardMenuView() { _levelCompleted.Controller().Flights().RefreshLeaderboardMenuView(); }
 
 void MainPanelController::StartLeaderboardSeasonTimer(ITimerText& timerText) {
     StopLeaderboardSeasonTimer(timerText);

@@ -154,6 +154,7 @@ public:
     void RefreshFortuneWheelMenuView(FortuneWheelMenuView& view);
     void StartFortuneWheelTimer(ITimerText& timerText, FortuneWheelMenuView& view);
     void StopFortuneWheelTimer(ITimerText& timerText);
+    void RemoveFortuneWheelTimerListener(ITimerText& timerText);  // the timer itself runs on
     bool IsRemoveAdsMenuViewVisible() const;
     void RefreshRemoveAdsMenuView();
     DailyDashService* GetDailyDashService() const { return _dailyDashService; }
@@ -172,11 +173,13 @@ public:
     void ShowLeaderboardMenuView();
     void ShowLeaderboardMenuViewAtRank(int rank);
     void UpdateLeaderboardMenuViewRank(int rank, bool isInstant);
+    void RefreshLeaderboardMenuView();  // the win flights' refresh: only while the tile shows
     void StartLeaderboardSeasonTimer(ITimerText& timerText);
     void StopLeaderboardSeasonTimer(ITimerText& timerText);
     bool HasActiveLeaderboardSeason() const;
     bool CanShowProfileMenuView() const;
     void RefreshProfileMenuView();
+    void ShowProfileMenuView() { RefreshProfileMenuView(); }
     ProfileService* GetProfileService() const { return _profileService; }
     void RefreshWeekendEventIndicatorView(bool isInstant);
 
@@ -228,6 +231,7 @@ private:
     void QueueDailyDashRewardPopup(DailyDashRewardPopupFlow flow, bool canClaim);
     void QueueWeekendEventRewardPopup(WeekendEventRewardPopupFlow flow, bool canClaim);
     bool CanOpenChildPanel(const char* viewName) const;  // a screen without a view says so in a toast
+    bool CanOpenPopup(const char* viewName) const;       // the same for a popup a tile opens
 
     // Injected, each optional.
     BackgroundManager* _backgroundManager = nullptr;

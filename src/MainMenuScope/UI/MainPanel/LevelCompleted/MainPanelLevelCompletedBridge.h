@@ -49,9 +49,9 @@ public:
     void UpdateLeaderboardRank(int rank, bool isInstant) override;
     void ShowLeaderboardMenuViewOffline() override;
     void PlayLeaderboardMenuViewHit() override;
-    void PlayLeaderboardStartedLabelSequence() override {}
-    void HoldLeaderboardMenuViewIdle() override {}
-    void ResumeLeaderboardMenuViewIdle() override {}
+    void PlayLeaderboardStartedLabelSequence() override;
+    void HoldLeaderboardMenuViewIdle() override;
+    void ResumeLeaderboardMenuViewIdle() override;
     engine::Transform* GetLeaderboardMenuViewHitTargetTransform() const override;
     engine::ui::RectTransform* GetLeaderboardCollectSpawnArea() const override;
     engine::Vector3 GetLeaderboardScoreGainWorldPosition() const override;
