@@ -44,7 +44,6 @@
 #include "Core/UISystem/Popup/BasePopupController.h"
 #include "Core/UISystem/Popup/PopupOpenData.h"
 #include "Core/UISystem/Services/PopupQueueService.h"
-#include "Core/UISystem/Services/SafeAreaService.h"
 #include "DataScope/DataScope.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupController.h"
@@ -110,7 +109,6 @@ void MainPanelController::DeclareMembers(InjectionMembers& members) {
         .InjectOptional(_profileService)
         .InjectOptional(_connectivityManager)
         .InjectOptional(_levelEndCelebrationsService)
-        .InjectOptional(_safeAreaService)
         .InjectOptional(_popupQueueService)
         .InjectOptional(_visualFXManager)
         .InjectOptional(_soundManager)
@@ -1106,10 +1104,6 @@ void MainPanelController::ShowCompletedLevelDictionary() {
 
 bool MainPanelController::DebugPlayLeaderboardCurrencyCollect(int scoreGain) {
     return _levelCompleted.Controller().Flights().DebugPlayLeaderboardCurrencyCollect(scoreGain);
-}
-
-void MainPanelController::ConfigureForSafeArea(engine::ui::RectTransform& rectTransform) const {
-    if (_safeAreaService != nullptr) _safeAreaService->ConfigureForSafeArea(rectTransform);
 }
 
 // ---- forwarded to the view ----

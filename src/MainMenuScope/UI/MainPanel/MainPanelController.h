@@ -22,7 +22,6 @@ class MainPanel;
 class LevelEndCelebrationsService;
 class PopupQueueService;
 class ProfileService;
-class SafeAreaService;
 class SagaJourneyManager;
 class SagaJourneyService;
 class TimeManager;
@@ -202,7 +201,6 @@ public:
     LevelWinFlow* GetLevelWinFlow() const { return _levelCompleted.GetFlow(); }
     // Development builds: adds the score and replays the leaderboard flight; false when none started.
     bool DebugPlayLeaderboardCurrencyCollect(int scoreGain);
-    void ConfigureForSafeArea(engine::ui::RectTransform& rectTransform) const;
     void RefreshDailyPuzzleMenuView();
 
     // ---- forwarded to the view ----
@@ -256,7 +254,6 @@ private:
     ProfileService* _profileService = nullptr;
     ConnectivityManager* _connectivityManager = nullptr;
     LevelEndCelebrationsService* _levelEndCelebrationsService = nullptr;
-    SafeAreaService* _safeAreaService = nullptr;
     PopupQueueService* _popupQueueService = nullptr;
     VisualFXManager* _visualFXManager = nullptr;
     SoundManager* _soundManager = nullptr;

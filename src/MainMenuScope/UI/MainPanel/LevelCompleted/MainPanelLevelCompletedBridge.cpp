@@ -46,6 +46,18 @@ void MainPanelLevelCompletedBridge::Kill() {
 
 bool MainPanelLevelCompletedBridge::IsRunning() const { return _flow != nullptr && _flow->IsRunning(); }
 
+void MainPanelLevelCompletedBridge::ShowEndStateViews(bool wasBarFull) {
+    if (_flow != nullptr) _flow->ShowLevelWinEndStateViews(wasBarFull);
+}
+
+engine::GameObject* MainPanelLevelCompletedBridge::GetLevelEndCharacterImage() const {
+    return _mainPanel->GetLevelEndCharacterImage();
+}
+
+void MainPanelLevelCompletedBridge::PlayLevelEndCharacterOpenAnimation() { _mainPanel->PlayLevelEndCharacterOpenAnimation(); }
+
+void MainPanelLevelCompletedBridge::PlayLevelEndProgressBarRewardEffect() { _mainPanel->PlayLevelEndProgressBarRewardEffect(); }
+
 // ---- bottom buttons ----
 
 engine::GameObject* MainPanelLevelCompletedBridge::GetBottomButton(LevelEndBottomButton button) const {

@@ -25,6 +25,7 @@ public:
     void Kill() override;
     bool IsRunning() const override;
     void OnDictionaryButtonClicked() override { _controller.ShowCompletedLevelDictionaryPopup(); }
+    void ShowEndStateViews(bool wasBarFull) override;
 
     // ---- ILevelCompletedPanel ----
     engine::GameObject* GetBottomButton(LevelEndBottomButton button) const override;
@@ -61,11 +62,11 @@ public:
     engine::GameObject* GetLevelEndCelebrationObject() const override;
     VorelText* GetLevelEndCelebrationText() const override;
     engine::ui::RectTransform* GetLevelEndCelebrationTextImage() const override;
-    engine::GameObject* GetLevelEndCharacterImage() const override { return nullptr; }
-    void PlayLevelEndCharacterOpenAnimation() override {}
+    engine::GameObject* GetLevelEndCharacterImage() const override;
+    void PlayLevelEndCharacterOpenAnimation() override;
     engine::GameObject* GetProgressObject() const override;
     ProgressBar* GetLevelEndProgressBar() const override;
-    void PlayLevelEndProgressBarRewardEffect() override {}
+    void PlayLevelEndProgressBarRewardEffect() override;
     VorelButton* GetBackToMainMenuButton() const override;
     void SetDictionaryButtonVisible(bool isVisible) override;
     bool IsLevelCompletedState() const override;
