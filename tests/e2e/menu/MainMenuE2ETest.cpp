@@ -314,6 +314,17 @@ TEST_F(MainMenuE2ETest, WithoutCelebrationTextsTheLevelCompletedScreenShowsTheGe
     EXPECT_NE(celebration->GetText(), "id_celebration_generic_no_match") << "the generic line has no text";
 }
 
+TEST_F(MainMenuE2ETest, TheRewardedAdsCoinsAreStoredBeforeTheirPopupShowsThem) {
+    LocalizationSystem::SetSelectedLanguage(SystemLanguage::English);
+    MarkFirstLevelPlayed();
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    ASSERT_TRUE(MenuReady());
+    const int coins = Data().GetInventoryItemAmount(1);
+    Panel().GiveLevelEndRewardedAdReward("level_end_rewarded");
+    EXPECT_EQ(Data().GetInventoryItemAmount(1), coins + RemoteValues::GameEconomyData.LevelEndRewardedReward);
+    EXPECT_FALSE(engine::io::Prefs::HasPendingChanges()) << "a kill now would lose the coins the popup is about to show";
+}
+
 TEST_F(MainMenuE2ETest, AButtonWhoseScreenIsNotBuiltSaysSoAndKeepsTheMenu) {
     LocalizationSystem::SetSelectedLanguage(SystemLanguage::English);
     MarkFirstLevelPlayed();

@@ -73,6 +73,7 @@
 #include "MainMenuScope/UI/SettingsPanel/SettingsPanelController.h"
 #include "TavrixSDK/Analytics/TavrixAnalytics.h"
 #include "TavrixSDK/Log/TavrixLog.h"
+#include "engine/io/Prefs.h"
 #include "engine/loop/Clock.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/GameObject.h"
@@ -465,6 +466,8 @@ void MainPanelController::GiveLevelEndRewardedAdReward(const std::string& source
     if (data == nullptr) return;
     data->UpdateInventoryItemAmount(static_cast<int>(ItemType::Coin), RemoteValues::GameEconomyData.LevelEndRewardedReward,
                                     source);
+    // The popup shows these coins as won: they are on disk before it opens, whatever ends the game next.
+    engine::io::Prefs::Save();
 }
 
 void MainPanelController::ShowRewardPopup(int rewardAmount, const std::string& source) {
