@@ -183,6 +183,25 @@ TEST_F(TavrixSdkTest, AnalyticsRequestsReachTheRelayOnlyOnceItsModuleListens) {
     EXPECT_EQ(analytics.Received()[0]["name"], "ad_view");
 }
 
+TEST_F(TavrixSdkTest, AStartAfterTheAnalyticsWereResetBringsBackTheirSendersOnly) {
+    services::LocalAnalyticsService analytics;
+    services::IAnalyticsService::SetCurrent(&analytics);
+    TavrixAnalytics::GetFirebaseInitialized = [] { return true; };
+    TavrixSdk::RegisterAutoInitializeModule(std::make_unique<OrderedModule<1>>(1, "other"));
+    TavrixSdk::Initialize(false, std::nullopt);
+    TavrixAnalytics::Reset();  // what an application reset does; the SDK stays started
+    ASSERT_TRUE(TavrixSdk::IsInitialized());
+    ASSERT_FALSE(TavrixAnalytics::IsInitialized());
+
+    TavrixSdk::Initialize(false, std::nullopt);  // the next application's start
+    EXPECT_TRUE(TavrixAnalytics::IsInitialized());
+    EXPECT_EQ(_started, (std::vector<std::string>{"other"})) << "a module that kept its state is not started twice";
+    TavrixSdkEvents::SendAnalyticsEvent("ad_view", {{"placement", std::string("hint")}});
+    services::IAnalyticsService::SetCurrent(nullptr);
+    EXPECT_EQ(analytics.Received().size(), 1u) << "sent at once, not cached for senders that never come";
+    EXPECT_EQ(TavrixAnalytics::CachedEventCount(), 0u);
+}
+
 TEST(DeviceInfoManagerTest, TimezoneAndOsVersionFormats) {
     struct Case {
         int64_t offsetSeconds;
