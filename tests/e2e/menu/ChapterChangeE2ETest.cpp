@@ -47,6 +47,7 @@
 #include "engine/ui/RectTransform.h"
 #include "support/TestHttpServer.h"
 #include "tests/support/HeadlessDevice.h"
+#include "tests/support/ProcessStateGuard.h"
 
 namespace {
 
@@ -78,6 +79,7 @@ protected:
         engine::net::NetworkStatus::SetSimulated(std::nullopt);
         ::unsetenv(engine::io::Settings::EnvironmentName("primary_content_host").c_str());
         engine::io::Settings::Reload();
+        testsupport::ResetProcessState();
         std::filesystem::remove_all(_dir);
     }
 

@@ -269,7 +269,7 @@ TEST(AudioClipListTest, LetterTapsClampToTheListAndMaterialsPickTheirMember) {
 }
 
 TEST(AudioClipListTest, MissingTapsLogTheirErrorAndStaySilent) {
-    LogCapture log;
+    FreshLogCapture log;
     const nlohmann::json asset = {{"LetterTaps", nlohmann::json::array()}};
     EXPECT_EQ(AudioClipList(&asset).GetLetterTapClip(2), nullptr);
     EXPECT_EQ(AudioClipList().GetLetterTapClip(2), nullptr);

@@ -74,7 +74,7 @@ TEST(DictionaryExtensionsTest, AddsValuesKeyByKey) {
 }
 
 TEST(StringExtensionsTest, ValidateIntegerLogsAndFallsBack) {
-    LogCapture log;
+    FreshLogCapture log;
     EXPECT_EQ(StringExtensions::ValidateInteger("42"), 42);
     EXPECT_EQ(StringExtensions::ValidateInteger("-7"), -7);
     EXPECT_EQ(StringExtensions::ValidateInteger(""), -1);

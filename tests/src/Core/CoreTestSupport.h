@@ -17,10 +17,11 @@
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Scene.h"
 
-// Collects the log's console lines of one test; nothing is written to disk.
-class LogCapture {
+// Collects the log's console lines of one test on a freshly started log; nothing is written to
+// disk. Named apart from LogCapture: two classes of one name in one test program clash.
+class FreshLogCapture {
 public:
-    LogCapture() {
+    FreshLogCapture() {
         TavrixLog::ResetForTests();
         TavrixLog::SetPersistentDirForTests(std::filesystem::temp_directory_path() / "letterbreak-core-tests");
         TavrixLog::SetFileLoggingActive(false);
@@ -30,7 +31,7 @@ public:
             _lines.emplace_back(line);
         });
     }
-    ~LogCapture() {
+    ~FreshLogCapture() {
         TavrixLog::SetConsoleSinkForTests(nullptr);
         TavrixLog::ResetForTests();
     }
@@ -78,7 +79,7 @@ protected:
         for (int i = 0; i < count; ++i) Frame(seconds);
     }
 
-    LogCapture log;
+    FreshLogCapture log;
 };
 
 // The smallest concrete scope: members are created by the tests themselves.

@@ -69,6 +69,7 @@ protected:
         engine::Scene::Clear();
         engine::io::Prefs::DeleteAll();
         engine::io::Files::SetPersistentDir({});
+        RemoteValues::ResetForTests();
     }
 
     // A data scope as the application builds it, its first run done.

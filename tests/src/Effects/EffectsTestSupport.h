@@ -118,7 +118,7 @@ protected:
     std::unique_ptr<FxScope> _scope;
     VisualFXManager* _fx = nullptr;
     engine::GameObject* _board = nullptr;
-    LogCapture log;
+    FreshLogCapture log;
 };
 
 }  // namespace effectstest

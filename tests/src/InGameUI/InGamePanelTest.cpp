@@ -19,6 +19,7 @@
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "src/GameplayScope/Support/LogCapture.h"
 #include "src/InGameUI/InGameUITestScope.h"
 
 namespace ingameuitest {
@@ -138,17 +139,10 @@ INSTANTIATE_TEST_SUITE_P(Stock, BoosterButtonTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InGamePanelTest, AQueueRequestForAScreenNobodyRegisteredIsALoggedError) {
-    std::vector<std::string> lines;
-    TavrixLog::SetDisplayLoggingActive(true);
-    TavrixLog::SetConsoleSinkForTests([&lines](std::string_view line) { lines.emplace_back(line); });
+    const LogCapture log;
     UI().AddPopupQueue("NoSuchPopup", std::make_shared<PopupOpenData>(), 0);
     TavrixLog::Flush();
-    TavrixLog::SetConsoleSinkForTests(nullptr);
-    const auto logged = [&lines](std::string_view part) {
-        return std::any_of(lines.begin(), lines.end(),
-                           [part](const std::string& line) { return line.find(part) != std::string::npos; });
-    };
-    EXPECT_TRUE(logged("[Error][UIManager]: No popup is registered as \"NoSuchPopup\""));
+    EXPECT_TRUE(log.Contains("[Error][UIManager]: No popup is registered as \"NoSuchPopup\""));
 }
 
 TEST_F(InGamePanelTest, ALockedUiOrAMissingBoosterManagerSpendsNothing) {

@@ -44,6 +44,7 @@
 #include "engine/io/Files.h"
 #include "engine/io/Prefs.h"
 #include "engine/loop/FrameLoop.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/headless/HeadlessBackend.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/GameObject.h"
@@ -195,6 +196,7 @@ protected:
         engine::Scene::Clear();
         engine::io::Prefs::Close();
         LocalizationSystem::ResetForTests();
+        engine::Input::Reset();
         RemoteValues::BoosterData = _savedBoosters;
         RemoteValues::DictionaryData = _savedDictionary;
         RemoteValues::ExtraWordCollectLevels = _savedExtraWordLevels;

@@ -31,7 +31,10 @@ protected:
         _defaultPanelSize = _popup->GetTutorialPanel()->SizeDelta();
         _defaultTextWidth = _popup->GetTutorialTextRectTransform()->SizeDelta().x;
     }
-    void TearDown() override { engine::Scene::Clear(); }
+    void TearDown() override {
+        engine::Scene::Clear();
+        LocalizationSystem::ResetForTests();
+    }
 
     static TutorialPopupOpenData Data(TutorialPopupStep step, std::u16string word = {}, int index = 0, bool daily = false) {
         TutorialPopupOpenData data;

@@ -27,6 +27,9 @@ protected:
         services::IAnalyticsService::SetCurrent(nullptr);
         engine::Device::Reset();
         LODManager::LodScore = 0;
+        LODManager::CurrentQualityType = LODManager::QualityType::High;
+        RemoteValues::ShadowActive = false;
+        RemoteValues::LODLimitScore = 0;
         ServicesTest::TearDown();
     }
 

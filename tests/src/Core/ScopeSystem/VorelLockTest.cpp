@@ -15,7 +15,7 @@ class VorelLockTest : public ::testing::Test {
 protected:
     void SetUp() override { TavrixCrashlytics::ResetForTests(); }
     void TearDown() override { TavrixCrashlytics::ResetForTests(); }
-    LogCapture log;
+    FreshLogCapture log;
 };
 
 // Steps: '+' increase, '-' decrease, 'r' reset.

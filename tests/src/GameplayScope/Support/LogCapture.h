@@ -8,15 +8,19 @@
 
 #include "TavrixSDK/Log/TavrixLog.h"
 
-// Collects the log's console lines for one test; the log file stays off and out of home.
+// Collects the log's console lines for one test; the log file stays off and out of home while
+// it lives, and both switches are as they were after it.
 class LogCapture {
 public:
     LogCapture() {
         static std::once_flag once;
         std::call_once(once, [] {
             TavrixLog::SetPersistentDirForTests(std::filesystem::temp_directory_path() / "letterbreak-board-tests");
-            TavrixLog::SetFileLoggingActive(false);
         });
+        // Reading the switches starts the log, so only once its folder is set.
+        _wasDisplaying = TavrixLog::DisplayLoggingActive();
+        _wasWritingFile = TavrixLog::FileLoggingActive();
+        TavrixLog::SetFileLoggingActive(false);
         TavrixLog::SetConsoleSinkForTests([this](std::string_view line) {
             std::lock_guard lock(_mutex);
             _lines.emplace_back(line);
@@ -24,8 +28,9 @@ public:
         TavrixLog::SetDisplayLoggingActive(true);
     }
     ~LogCapture() {
-        TavrixLog::SetDisplayLoggingActive(false);
         TavrixLog::SetConsoleSinkForTests(nullptr);
+        TavrixLog::SetDisplayLoggingActive(_wasDisplaying);
+        TavrixLog::SetFileLoggingActive(_wasWritingFile);
     }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
@@ -40,6 +45,8 @@ public:
     }
 
 private:
+    bool _wasDisplaying = false;
+    bool _wasWritingFile = false;
     mutable std::mutex _mutex;
     std::vector<std::string> _lines;
 };
