@@ -12,6 +12,7 @@
 #include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "Core/ScopeSystem/Utility/DeviceQuality.h"
 #include "TavrixSDK/Ads/Managers/TavrixAds.h"
+#include "engine/core/MainThreadDispatcher.h"
 #include "engine/loop/Time.h"
 #include "engine/net/NetworkStatus.h"
 #include "engine/platform/Application.h"
@@ -24,6 +25,9 @@
 namespace testsupport {
 
 inline void ResetProcessState() {
+    // Work queued for the main thread by the last application (the ad network's start, say)
+    // would otherwise run in the next test, on objects that are gone.
+    engine::MainThreadDispatcher::Clear();
     ResetSdkState();
     TavrixAds::ResetForTests();
     // The stand-in ad network remembers its start and consent answers.
