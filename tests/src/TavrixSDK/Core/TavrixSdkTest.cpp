@@ -18,7 +18,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "services/Analytics/LocalAnalyticsService.h"
-#include "src/TavrixSDK/SdkTestSupport.h"
+#include "tests/support/SdkTestSupport.h"
 
 namespace {
 
