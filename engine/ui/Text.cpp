@@ -42,6 +42,7 @@ void Text::Changed(bool textChanged) {
     _dirty = true;
     _preferredWidth = -1.0f;
     _preferredHeight = -1.0f;
+    SetLayoutDirty();
     if (textChanged) {
         _parsedDirty = true;
         _modifiers.clear();

@@ -345,4 +345,10 @@ bool UIManager::TryHideSagaJourneyOverlayPopup() {
     return false;
 }
 
-bool UIManager::IsNextChapterTransitioning() const { return IsActivePopup<BackgroundTransitionFullScreenPopupController>(); }
+// From the next-chapter tap on, not only once the chapters screen is the queue's active popup:
+// the menu hides and the screen waits in the queue in between.
+bool UIManager::IsNextChapterTransitioning() const {
+    const MainPanelController* panel = GetMainPanelController();
+    if (panel != nullptr && panel->IsNextChapterTransitioning()) return true;
+    return IsActivePopup<BackgroundTransitionFullScreenPopupController>();
+}
