@@ -221,6 +221,10 @@ void UIManager::RefreshDailyDashMenuView() {
     if (auto* panel = GetScreen<MainPanelController>()) panel->RefreshDailyDashMenuView();
 }
 
+void UIManager::RefreshRemoveAdsMenuView() {
+    if (auto* panel = GetScreen<MainPanelController>()) panel->RefreshRemoveAdsMenuView();
+}
+
 void UIManager::RefreshMainPanelWeekendEventIndicatorView(bool isInstant) {
     if (auto* panel = GetScreen<MainPanelController>()) panel->RefreshWeekendEventIndicatorView(isInstant);
 }

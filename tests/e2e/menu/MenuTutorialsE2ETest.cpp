@@ -16,6 +16,7 @@
 #include "Core/ScopeSystem/VorelLock.h"
 #include "Core/TimeSystem/TimeManager.h"
 #include "Core/UISystem/Data/UISortingLayer.h"
+#include "Core/UISystem/Services/SafeAreaService.h"
 #include "GameplayScope/Animations/TutorialArrow.h"
 #include "GameplayScope/UI/TutorialPopup/TutorialPopup.h"
 #include "GameplayScope/UI/TutorialPopup/TutorialPopupController.h"
@@ -27,6 +28,8 @@
 #include "engine/io/Files.h"
 #include "engine/loop/Clock.h"
 #include "engine/loop/Time.h"
+#include "engine/platform/Screen.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/SpriteRegistry.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "tests/e2e/menu/MenuTestApp.h"
@@ -363,4 +366,41 @@ TEST_F(MenuTutorialsE2ETest, TheSagaTileTutorialWaitsForAMidwayDailyTutorialAndI
 }
 
 }  // namespace
+// The leaderboard tile stands in the left column; the card under it stays on screen whether the
+// column stands low (the menu) or high (the level-completed screen).
+TEST_F(MenuTutorialsE2ETest, TheLeaderboardIconTutorialsCardStaysInsideTheSafeAreaInBothStates) {
+    ASSERT_NO_FATAL_FAILURE(BootToMenu());
+    RemoteValues::DailyPuzzleData.IsActive = false;
+    RemoteValues::LeaderboardData.IsActive = true;
+    Data().UpdatePlayerConfig(Keys::LEADERBOARD_PLAYER_SCORE_KEY, 12);
+    const engine::Rect safe = _app->GetDependencyInjector().GetDependency<SafeAreaService>()->GetSafeAreaBounds();
+    for (const char* source : {"ingame_back_to_menu", "level_completed"}) {
+        SCOPED_TRACE(source);
+        Data().UpdatePlayerConfig(Keys::LEADERBOARD_TUTORIAL_STEP_KEY, static_cast<int>(LeaderboardTutorialStep::Icon));
+        ASSERT_NO_FATAL_FAILURE(OpenMenu(source));
+        // The level-completed screen starts the tutorial itself once its flow is over.
+        ASSERT_TRUE(
+            StepUntil([&] { return View().IsMenuState() ? MenuInteractive() : View().IsLevelWinAnimationComplete(); }, 60 * 90));
+        Tutorials().TryStartLeaderboardIconTutorial();
+        ASSERT_TRUE(StepUntil([&] { return Tutorials().IsSpotlightShown(MenuTutorialType::LeaderboardIcon); }, 300));
+        Steps(30);
+        engine::ui::Canvas::ForceUpdateCanvases();
+        TutorialPopup* popup = nullptr;
+        for (engine::GameObject* root : engine::Scene::GetRootObjects()) {
+            for (TutorialPopup* found : root->GetComponentsInChildren<TutorialPopup>(false)) popup = found;
+        }
+        ASSERT_NE(popup, nullptr);
+        // Screen pixels are canvas units here (the reference phone), measured from the middle.
+        const auto corners = popup->GetTutorialPanel()->GetWorldCorners();
+        engine::ui::Canvas* canvas = engine::ui::Canvas::FindFor(popup->GetGameObject());
+        const engine::ui::Camera* camera = canvas != nullptr ? canvas->RootCanvas().EventCamera() : nullptr;
+        const engine::Vector2 low = engine::ui::RectTransformUtility::WorldToScreenPoint(camera, corners[0]);
+        const engine::Vector2 high = engine::ui::RectTransformUtility::WorldToScreenPoint(camera, corners[2]);
+        const float middle = static_cast<float>(engine::Screen::Height()) * 0.5f;
+        EXPECT_GE(low.y - middle, safe.YMin() - 0.5f) << "the card runs below the safe area";
+        EXPECT_LE(high.y - middle, safe.YMax() + 0.5f) << "the card runs above the safe area";
+        Tap(View().GetLeaderboardMenuView()->GetGameObject());
+        Steps(60);
+    }
+}
 }  // namespace menutest
