@@ -29,7 +29,7 @@
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/core/Random.h"
 #include "engine/io/Files.h"
-#include "tests/src/GameplayScope/Support/ReferenceWordPathService.h"
+#include "tests/support/ReferenceWordPathService.h"
 
 // Every allocation counted, so a collect's allocations show beside its time. GCC sees the
 // replaced delete inlined into free() and takes it for a mismatch.

@@ -197,7 +197,11 @@ void LoadingManager::ConfigureGame() {
     engine::Application::SetBackKeyQuits(false);
     engine::Application::SetSleepTimeout(engine::Application::NEVER_SLEEP);
     if (DefineSymbolUtility::IsDevelopmentMode() || DefineSymbolUtility::IsEditor()) {
-        services::DebugPanel::Initialize(SROptions::Build());
+        engine::WeakRef<LoadingManager> self = this;
+        services::DebugPanel::Initialize(SROptions::Build([self]() -> DataScope* {
+            ApplicationScope* application = self.Get() != nullptr ? self.Get()->GetApplicationScope() : nullptr;
+            return application != nullptr ? application->GetDataScope() : nullptr;
+        }));
     }
     TavrixLog::Log(fmt::format("0. Game settings and debug panel are configured. {0}", RealTime()), LOADING_TIME_TAG);
 }

@@ -30,6 +30,7 @@
 #include "engine/platform/headless/HeadlessBackend.h"
 #include "engine/scene/Scene.h"
 #include "services/Analytics/LocalAnalyticsService.h"
+#include "support/ProcessStateGuard.h"
 #include "support/ShippedAssets.h"
 
 namespace {
@@ -75,6 +76,7 @@ protected:
         engine::Device::Reset();
         engine::net::NetworkStatus::SetSimulated(std::nullopt);
         engine::io::Files::SetAssetsDir({});
+        testsupport::ResetProcessState();
         std::filesystem::remove_all(_dir);
     }
 

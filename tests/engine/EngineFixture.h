@@ -13,8 +13,8 @@
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Scene.h"
 
-// A clean engine per test: empty scene, no routines, time at zero, 60 fixed frames a second,
-// engine log captured.
+// A clean engine per test and after it: empty scene, no routines, time at zero, no pointer down,
+// 60 fixed frames a second, engine log captured.
 class EngineFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -26,8 +26,13 @@ protected:
             if (level != engine::EngineLogLevel::Info) errors.emplace_back(message);
         });
     }
+    // The process is shared with the next test: a finger left down, a quit request or a
+    // stopped clock would reach it.
     void TearDown() override {
         engine::Scene::Clear();
+        engine::Time::Reset();
+        engine::Input::Reset();
+        engine::Application::Reset();
         engine::SetEngineLogSink({});
     }
     void Frames(int n) {

@@ -36,6 +36,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Camera.h"
 #include "tests/support/HeadlessDevice.h"
+#include "tests/support/ProcessStateGuard.h"
 #include "tests/support/SdkTestState.h"
 
 namespace testsupport {
@@ -231,6 +232,7 @@ private:
         engine::io::Prefs::Save();
     }
 
+    ProcessStateGuard _processState;  // goes last, after the application
     std::unique_ptr<engine::platform::HeadlessBackend> _backend;
     std::unique_ptr<engine::FrameLoop> _loop;
     std::unique_ptr<ApplicationScope> _app;

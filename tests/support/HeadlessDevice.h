@@ -15,11 +15,13 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/ProcessStateGuard.h"
 
 namespace testsupport {
 
 // False when the preference store could not be opened.
 inline bool PrepareHeadlessDevice(const std::filesystem::path& persistentDir) {
+    ResetProcessState();  // whatever an earlier test of the process left
     engine::Scene::Clear();
     engine::Time::Reset();
     engine::Application::Reset();

@@ -90,7 +90,7 @@ engine::Routine CoinCurrencyCollect::Play(std::shared_ptr<VorelVisualFXData> vis
     own.SetLocalScale(engine::Vector3::One());
     engine::Transform* start = data->StartTransform.Get();
     if (start != nullptr) own.SetPosition(EffectSpace::PositionIn(own, *start));
-    if (data->IsSoundEnabled) EffectBuilder::PlaySound(SoundType::CoinCollect);
+    if (data->IsSoundEnabled) EffectBuilder::PlaySound(GetSoundManager(), SoundType::CoinCollect);
 
     if (_coinCollectSequence.IsActive()) _coinCollectSequence.Kill(true);
     _coinCollectSequence = engine::Tweens::CreateSequence();

@@ -1,6 +1,5 @@
 #include "ApplicationScope/Animations/EffectBuilder.h"
 
-#include "ApplicationScope/ApplicationScope.h"
 #include "ApplicationScope/Managers/SoundManager.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
@@ -89,12 +88,10 @@ engine::ui::ParticleSystem& EffectBuilder::AddParticles(engine::GameObject& obje
     return particles;
 }
 
-void EffectBuilder::PlaySound(SoundType sound) {
-    ApplicationScope* app = ApplicationScope::Instance();
-    if (SoundManager* manager = app != nullptr ? app->GetSoundManager() : nullptr) manager->PlaySound(sound);
+void EffectBuilder::PlaySound(SoundManager* soundManager, SoundType sound) {
+    if (soundManager != nullptr) soundManager->PlaySound(sound);
 }
 
-void EffectBuilder::PlayTileBreakSound(LetterVisualType visualType) {
-    ApplicationScope* app = ApplicationScope::Instance();
-    if (SoundManager* manager = app != nullptr ? app->GetSoundManager() : nullptr) manager->PlayTileBreak(visualType);
+void EffectBuilder::PlayTileBreakSound(SoundManager* soundManager, LetterVisualType visualType) {
+    if (soundManager != nullptr) soundManager->PlayTileBreak(visualType);
 }

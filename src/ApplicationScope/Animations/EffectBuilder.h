@@ -6,6 +6,8 @@
 #include "engine/scene/Vector2.h"
 #include "engine/ui/Color.h"
 
+class SoundManager;
+
 namespace engine {
 class GameObject;
 namespace ui {
@@ -49,6 +51,6 @@ public:
                                             engine::Vector2 size);
     static engine::ui::ParticleSystem& AddParticles(engine::GameObject& object, const Particles& settings);
     // Through the application's sound manager, when there is one.
-    static void PlaySound(SoundType sound);
-    static void PlayTileBreakSound(LetterVisualType visualType);
+    static void PlaySound(SoundManager* soundManager, SoundType sound);  // null: silent
+    static void PlayTileBreakSound(SoundManager* soundManager, LetterVisualType visualType);
 };

@@ -79,7 +79,7 @@ engine::Routine ExtraWordCollectEffect::Play(std::shared_ptr<VorelVisualFXData> 
     own.SetPosition(EffectSpace::PositionIn(own, *start));
     _onHit = data->OnHit;
     if (data->OnSpawn) data->OnSpawn();
-    EffectBuilder::PlaySound(SoundType::BonusWord);
+    EffectBuilder::PlaySound(GetSoundManager(), SoundType::BonusWord);
 
     const engine::Vector3 targetPosition = EffectSpace::PositionIn(own, *target);
     engine::WeakRef<ExtraWordCollectEffect> self = this;

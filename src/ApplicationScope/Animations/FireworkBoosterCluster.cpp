@@ -41,7 +41,7 @@ FireworkBoosterCluster& FireworkBoosterCluster::CreateOn(engine::GameObject& par
     return cluster;
 }
 
-void FireworkBoosterCluster::Play(engine::Sequence& sequence, TargetWordLetter* targetWordLetter,
+void FireworkBoosterCluster::Play(engine::Sequence& sequence, TargetWordLetter* targetWordLetter, SoundManager* soundManager,
                                   std::function<void()> onComplete) {
     engine::Transform& own = GetTransform();
     own.SetLocalPosition({});
@@ -56,10 +56,10 @@ void FireworkBoosterCluster::Play(engine::Sequence& sequence, TargetWordLetter* 
     engine::WeakRef<FireworkBoosterCluster> self = this;
     sequence.Insert(0.0f, engine::Tweens::MoveX(own, target.x, duration).SetEase(engine::Ease::Linear))
         .Insert(0.0f, engine::Tweens::MoveY(own, target.y, duration).SetEase(MoveYCurve()))
-        .InsertCallback(duration, [self, onComplete = std::move(onComplete)] {
+        .InsertCallback(duration, [self, soundManager, onComplete = std::move(onComplete)] {
             FireworkBoosterCluster* cluster = self.Get();
             if (cluster == nullptr) return;
-            EffectBuilder::PlaySound(SoundType::BoosterFireworkLetterHit);
+            EffectBuilder::PlaySound(soundManager, SoundType::BoosterFireworkLetterHit);
             if (auto* tip = cluster->_tipSpriteRenderer.Get()) tip->SetEnabled(false);
             if (auto* particles = cluster->_particleSystem.Get()) particles->Stop(true);
             if (onComplete) onComplete();

@@ -11,6 +11,8 @@
 
 class TargetWordLetter;
 
+class SoundManager;
+
 // One spark of the firework's burst, flying to one letter. Child of the firework effect.
 class FireworkBoosterCluster final : public engine::Component {
 public:
@@ -19,7 +21,8 @@ public:
     static FireworkBoosterCluster& CreateOn(engine::GameObject& parent, int index);
 
     // Adds the flight to `sequence` (at time 0 of it); onComplete on arrival.
-    void Play(engine::Sequence& sequence, TargetWordLetter* targetWordLetter, std::function<void()> onComplete);
+    void Play(engine::Sequence& sequence, TargetWordLetter* targetWordLetter, SoundManager* soundManager,
+              std::function<void()> onComplete);
     void Stop();
     void Reset();
 

@@ -93,7 +93,7 @@ void FireworkBoosterEffect::Burst() {
     if (_hasBurst) return;
     _hasBurst = true;
     _isLaunchDone = true;
-    EffectBuilder::PlaySound(SoundType::BoosterFireworksExplode);
+    EffectBuilder::PlaySound(GetSoundManager(), SoundType::BoosterFireworksExplode);
     if (auto* tip = _tipSpriteRenderer.Get()) tip->SetEnabled(false);
     if (auto* shadow = _shadowSpriteRenderer.Get()) shadow->SetEnabled(false);
     if (auto* trail = _particleSystem.Get()) trail->Stop(true);
@@ -117,7 +117,7 @@ engine::Routine FireworkBoosterEffect::Play(std::shared_ptr<VorelVisualFXData> v
     if (auto* shadow = _shadowSpriteRenderer.Get()) shadow->SetEnabled(true);
     SetShadowProgress(0.0f);
 
-    EffectBuilder::PlaySound(SoundType::BoosterFireworksLaunch);
+    EffectBuilder::PlaySound(GetSoundManager(), SoundType::BoosterFireworksLaunch);
     engine::WeakRef<FireworkBoosterEffect> self = this;
     _launchSequence = engine::Tweens::CreateSequence();
     _launchSequence
@@ -155,7 +155,7 @@ engine::Routine FireworkBoosterEffect::Play(std::shared_ptr<VorelVisualFXData> v
         ++*pending;
         anyFlight = true;
         engine::WeakRef<TargetWordLetter> target = letter;
-        cluster->Play(_clustersMoveSequence, letter, [pending, onReached, target] {
+        cluster->Play(_clustersMoveSequence, letter, GetSoundManager(), [pending, onReached, target] {
             --*pending;
             if (TargetWordLetter* reached = target.Get(); reached != nullptr && onReached) onReached(reached);
         });

@@ -33,7 +33,7 @@ HintBoosterEffect& HintBoosterEffect::CreateInstance(engine::GameObject& parent)
 }
 
 void HintBoosterEffect::Hit() {
-    EffectBuilder::PlaySound(SoundType::BoosterHintLetterHit);
+    EffectBuilder::PlaySound(GetSoundManager(), SoundType::BoosterHintLetterHit);
     if (auto* tip = _tipSpriteRenderer.Get()) tip->SetEnabled(false);
     if (auto* particles = _particleSystem.Get()) particles->Stop(true);
     if (auto landed = std::exchange(_onMoveComplete, {})) landed();
@@ -52,7 +52,7 @@ engine::Routine HintBoosterEffect::Play(std::shared_ptr<VorelVisualFXData> visua
         particles->Clear();
         particles->Play();
     }
-    EffectBuilder::PlaySound(SoundType::BoosterHintLaunch);
+    EffectBuilder::PlaySound(GetSoundManager(), SoundType::BoosterHintLaunch);
     _onMoveComplete = data->OnMoveComplete;
 
     const engine::Vector3 target = letter->GetLetterWorldPosition();

@@ -102,7 +102,7 @@ engine::Routine WordCellDisappearEffect::Play(std::shared_ptr<VorelVisualFXData>
         main->SetRandomSeed(_lastSeed);
         shadow->SetRandomSeed(_lastSeed);
     }
-    EffectBuilder::PlayTileBreakSound(data->VisualType);
+    EffectBuilder::PlayTileBreakSound(GetSoundManager(), data->VisualType);
     engine::ui::ParticleSystem* whole = _particleSystem.Get();
     if (whole == nullptr) co_return;
     whole->Play(true);

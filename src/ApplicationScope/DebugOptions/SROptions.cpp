@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "ApplicationScope/ApplicationScope.h"
 #include "ApplicationScope/Data/ItemType.h"
 #include "ApplicationScope/DebugOptions/DebugLevelFlags.h"
 #include "Core/AdvertisementSystem/AdvertisementManager.h"
@@ -44,26 +43,24 @@ DebugOption Action(std::string name, std::function<void()> invoke) {
     return o;
 }
 
-DataScope* Data() {
-    ApplicationScope* scope = ApplicationScope::Instance();
-    return scope != nullptr ? scope->GetDataScope() : nullptr;
-}
-
 // Only a level in play has a game manager; outside one the level actions do nothing.
 IDebugLevel* RunningGame() { return engine::Scene::FindObjectOfType<IDebugLevel>(); }
 
-DebugOption Inventory(std::string name, ItemType item) {
+DebugOption Inventory(std::string name, ItemType item, const SROptions::DataScopeProvider& currentData) {
     const int id = static_cast<int>(item);
     return Number(
-        std::move(name), [id] { return Data() != nullptr ? Data()->GetInventoryItemAmount(id) : 0; },
-        [id](int value) {
-            if (DataScope* data = Data()) data->UpdateInventoryItemAmount(id, value - data->GetInventoryItemAmount(id), "debug");
+        std::move(name), [id, currentData] { return currentData() != nullptr ? currentData()->GetInventoryItemAmount(id) : 0; },
+        [id, currentData](int value) {
+            if (DataScope* data = currentData())
+                data->UpdateInventoryItemAmount(id, value - data->GetInventoryItemAmount(id), "debug");
         });
 }
 
 }  // namespace
 
-std::vector<services::DebugOption> SROptions::Build() {
+std::vector<services::DebugOption> SROptions::Build(DataScopeProvider dataScope) {
+    // Without a provider the options that change stored state do nothing.
+    const DataScopeProvider currentData = dataScope ? std::move(dataScope) : []() -> DataScope* { return nullptr; };
     std::vector<DebugOption> options;
     options.push_back(Number(
         "AddDebugDaysToCurrentDate", [] { return TimeManager::AddDebugDaysToCurrentDate; },
@@ -91,9 +88,9 @@ std::vector<services::DebugOption> SROptions::Build() {
         if (IDebugLevel* game = RunningGame()) game->DebugCollectAllExtraWords();
     }));
     options.push_back(Number(
-        "CurrentLevel", [] { return Data() != nullptr ? Data()->GetCurrentLevel() : 0; },
-        [](int level) {
-            if (DataScope* data = Data(); data != nullptr && level >= 1) data->SetCurrentLevel(level);
+        "CurrentLevel", [currentData] { return currentData() != nullptr ? currentData()->GetCurrentLevel() : 0; },
+        [currentData](int level) {
+            if (DataScope* data = currentData(); data != nullptr && level >= 1) data->SetCurrentLevel(level);
         }));
     options.push_back(Action("ShowAdsMonitor", [] {
         if (AdUnitStateDebugger* monitor = TavrixAds::GetAdUnitStateDebugger()) monitor->ShowOverlay();
@@ -109,9 +106,9 @@ std::vector<services::DebugOption> SROptions::Build() {
     options.push_back(Switch(
         "SkipRewarded", [] { return AdvertisementManager::DebuggerRewardedSkipActive; },
         [](bool on) { AdvertisementManager::DebuggerRewardedSkipActive = on; }));
-    options.push_back(Inventory("Coins", ItemType::Coin));
-    options.push_back(Inventory("Lives", ItemType::Life));
-    options.push_back(Inventory("Hints", ItemType::Hint));
-    options.push_back(Inventory("Fireworks", ItemType::Firework));
+    options.push_back(Inventory("Coins", ItemType::Coin, currentData));
+    options.push_back(Inventory("Lives", ItemType::Life, currentData));
+    options.push_back(Inventory("Hints", ItemType::Hint, currentData));
+    options.push_back(Inventory("Fireworks", ItemType::Firework, currentData));
     return options;
 }

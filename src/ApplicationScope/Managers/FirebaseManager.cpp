@@ -99,7 +99,8 @@ void FirebaseManager::SetOsVersionProperty() {
 void FirebaseManager::FetchRemoteConfig() {
     TavrixLog::Log("Fetching remote config", "RemoteConfig");
     _remoteConfig.Start();
-    ApplicationScope* application = ApplicationScope::Instance();
+    // The scope that owns this manager hears how the fetch went; none in tools and tests.
+    auto* application = dynamic_cast<ApplicationScope*>(Scope());
     const bool fetched = _remoteConfig.Fetch();
     TavrixLog::Log(fmt::format("Remote Status: {0}", fetched ? "RanToCompletion" : "Faulted"), "RemoteConfig");
     if (!fetched) {

@@ -21,7 +21,6 @@
 #include "ApplicationScope/Animations/WeekendEventItemCollect.h"
 #include "ApplicationScope/Animations/WordCellDisappearEffect.h"
 #include "ApplicationScope/Animations/WordPreviewFlightEffect.h"
-#include "ApplicationScope/ApplicationScope.h"
 #include "ApplicationScope/Managers/CameraManager.h"
 #include "ApplicationScope/Managers/HapticConstants.h"
 #include "ApplicationScope/Managers/HapticManager.h"
@@ -64,7 +63,10 @@ void VisualFXManager::CreateMembers(BaseScope& scope) {
 }
 
 void VisualFXManager::DeclareMembers(InjectionMembers& members) {
-    members.Of<VisualFXManager, VorelManager>().Inject(_popupQueueService);
+    members.Of<VisualFXManager, VorelManager>()
+        .Inject(_popupQueueService)
+        .InjectOptional(_soundManager)
+        .InjectOptional(_hapticManager);
 }
 
 void VisualFXManager::Initialize() {
@@ -126,7 +128,9 @@ template <class T>
 T* VisualFXManager::TakeEffect(engine::GameObject& parent) {
     // Tile-break materials are filled on first use: a level shows one material only.
     EnsurePool<T>();
-    return &BoardObjectPools::Take<T>(Pools(), parent);
+    T* effect = &BoardObjectPools::Take<T>(Pools(), parent);
+    effect->SetSoundManager(_soundManager);
+    return effect;
 }
 
 // ---- placement ----
@@ -163,16 +167,13 @@ std::function<void(engine::Transform&, UISortingLayer, bool)> VisualFXManager::S
     };
 }
 
-void VisualFXManager::PlayCurrencyHitFeedback() {
-    ApplicationScope* app = ApplicationScope::Instance();
-    if (HapticManager* haptics = app != nullptr ? app->GetHapticManager() : nullptr) {
-        haptics->PlayHaptic(HapticConstants::CurrencyCollectHitHaptic());
-    }
+void VisualFXManager::PlayCurrencyHitFeedback() const {
+    if (_hapticManager != nullptr) _hapticManager->PlayHaptic(HapticConstants::CurrencyCollectHitHaptic());
 }
 
-void VisualFXManager::PlayHitSound() {
-    ApplicationScope* app = ApplicationScope::Instance();
-    if (SoundManager* sound = app != nullptr ? app->GetSoundManager() : nullptr) sound->PlaySound(SoundType::DiamondHit);
+void VisualFXManager::PlayCollectHitFeedback() const {
+    PlayCurrencyHitFeedback();
+    if (_soundManager != nullptr) _soundManager->PlaySound(SoundType::DiamondHit);
 }
 
 // ---- running ----
@@ -489,6 +490,7 @@ void VisualFXManager::PlayWordCellDisappearEffect(engine::Vector3 worldPosition,
         default: taken = TakeMaterialEffect<WordCellDisappearEffect>(pools, parent, INITIAL_VFX_POOL_SIZE); break;
     }
     WordCellDisappearEffect* effect = taken.first;
+    effect->SetSoundManager(_soundManager);
     effect->GetTransform().SetPosition(worldPosition);
     effect->GetTransform().SetLocalRotationZ(0.0f);
     effect->GetTransform().SetLocalScale(engine::Vector3::One());
@@ -513,8 +515,8 @@ void VisualFXManager::PlayCoinCollectAnimation(engine::Transform* targetPosition
     data->SourceWorldWidth = sourceWorldWidth;
     data->TargetWorldWidth = targetWorldWidth;
     data->OnStart = std::move(onStart);
-    data->OnEachStepHit = [eachHitAction = std::move(eachHitAction)] {
-        PlayCurrencyHitFeedback();
+    data->OnEachStepHit = [eachHitAction = std::move(eachHitAction), self = engine::WeakRef<VisualFXManager>(this)] {
+        if (VisualFXManager* manager = self.Get()) manager->PlayCurrencyHitFeedback();
         if (eachHitAction) eachHitAction();
     };
     data->SortingLayer = sortingLayer;
@@ -540,8 +542,8 @@ void VisualFXManager::PlayWeekendEventItemCollectAnimation(engine::Transform* ta
     data->TargetTransform = targetPosition;
     data->SourceWorldWidth = sourceWorldWidth;
     data->TargetWorldWidth = targetWorldWidth;
-    data->OnEachStepHit = [onCollectHit = std::move(onCollectHit)] {
-        PlayCurrencyHitFeedback();
+    data->OnEachStepHit = [onCollectHit = std::move(onCollectHit), self = engine::WeakRef<VisualFXManager>(this)] {
+        if (VisualFXManager* manager = self.Get()) manager->PlayCurrencyHitFeedback();
         if (onCollectHit) onCollectHit();
     };
     data->SortingLayer = UISortingLayer::Panel;
@@ -573,8 +575,8 @@ void VisualFXManager::PlayDailyPuzzleCurrencyCollectAnimation(engine::Transform*
     data->StartTransform = startPosition;
     data->TargetTransform = targetPosition;
     data->SourceTransform = startPosition;
-    data->OnComplete = [onComplete = std::move(onComplete)] {
-        PlayCurrencyHitFeedback();
+    data->OnComplete = [onComplete = std::move(onComplete), self = engine::WeakRef<VisualFXManager>(this)] {
+        if (VisualFXManager* manager = self.Get()) manager->PlayCurrencyHitFeedback();
         if (onComplete) onComplete();
     };
     engine::WeakRef<DailyPuzzleCurrencyCollect> ref = effect;
@@ -607,9 +609,8 @@ void VisualFXManager::PlayBoosterCollectAnimation(engine::Transform* targetTrans
             if (auto* e = ref.Get()) e->ReturnToPool(Pools());
         },
         data,
-        [onCollectHit = std::move(onCollectHit)] {
-            PlayCurrencyHitFeedback();
-            PlayHitSound();
+        [onCollectHit = std::move(onCollectHit), self = engine::WeakRef<VisualFXManager>(this)] {
+            if (VisualFXManager* manager = self.Get()) manager->PlayCollectHitFeedback();
             if (onCollectHit) onCollectHit();
         },
         true, false);
@@ -633,9 +634,8 @@ void VisualFXManager::PlayMenuViewCollectAnimation(engine::Transform* targetTran
             if (auto* e = ref.Get()) e->ReturnToPool(Pools());
         },
         data,
-        [onCollectHit = std::move(onCollectHit)] {
-            PlayCurrencyHitFeedback();
-            PlayHitSound();
+        [onCollectHit = std::move(onCollectHit), self = engine::WeakRef<VisualFXManager>(this)] {
+            if (VisualFXManager* manager = self.Get()) manager->PlayCollectHitFeedback();
             if (onCollectHit) onCollectHit();
         },
         true, false);
@@ -692,8 +692,7 @@ engine::Routine VisualFXManager::PlayLeaderboardCurrencyCollectRoutine(engine::W
             if (auto* e = ref.Get()) e->ReturnToPool(Pools());
         };
         auto onHit = [this, run] {
-            PlayCurrencyHitFeedback();
-            PlayHitSound();
+            PlayCollectHitFeedback();
             OnLeaderboardTokenHit(run);
         };
         PlayCollectVFX(*effect, std::move(returnFn), data, std::move(onHit), false, false);

@@ -17,9 +17,11 @@
 #include "engine/ui/Color.h"
 
 class CameraManager;
+class HapticManager;
 class LetterMaterialService;
 class ObjectPoolManager;
 class PopupQueueService;
+class SoundManager;
 class TargetWordLetter;
 class UILayerManager;
 namespace engine {
@@ -162,13 +164,15 @@ private:
     engine::GameObject& WorldParent();
     engine::ui::Camera* MainCamera() const;
     ObjectPoolManager* Pools() const;
-    static void PlayCurrencyHitFeedback();
-    static void PlayHitSound();  // DiamondHit, as a collected item lands
+    void PlayCurrencyHitFeedback() const;
+    void PlayCollectHitFeedback() const;  // the currency hit and DiamondHit, as a collected item lands
 
     UILayerManager* _uiLayerManager = nullptr;                // injected when registered
     CameraManager* _cameraManager = nullptr;                  // injected when registered
     LetterMaterialService* _letterMaterialService = nullptr;  // injected when registered
     PopupQueueService* _popupQueueService = nullptr;          // injected
+    SoundManager* _soundManager = nullptr;                    // injected when registered
+    HapticManager* _hapticManager = nullptr;                  // injected when registered
     engine::WeakRef<engine::GameObject> _worldVisualFXParent;
     std::vector<ActiveVisualFX> _activeVisualFXList;
     std::shared_ptr<VorelTask> _leaderboardCurrencyCollectTask;

@@ -42,6 +42,12 @@ void BannerService::Initialize() {
 void BannerService::Reset() {
     VorelService::Reset();
     StopBannerLayoutRefresh();
+    // The banner this service created goes with it; otherwise the service would go on saying
+    // "created" and the next application would never create one of its own.
+    if (_isBannerCreated) {
+        _isBannerCreated = false;
+        TavrixAds::DestroyBanner();
+    }
     _uiLayerManager = nullptr;
     _isBannerShown = false;
     _preserveBannerLayout = false;

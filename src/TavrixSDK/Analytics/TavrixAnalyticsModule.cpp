@@ -10,6 +10,8 @@ void TavrixAnalyticsModule::RegisterModule() {
     TavrixSdk::RegisterAutoInitializeModule(std::make_unique<TavrixAnalyticsModule>());
 }
 
+bool TavrixAnalyticsModule::IsStarted() const { return TavrixAnalytics::IsInitialized(); }
+
 void TavrixAnalyticsModule::Initialize(const TavrixSdkContext& /*context*/) {
     TavrixAnalytics::Initialize();
     if (_listenerId != 0) return;

@@ -13,6 +13,7 @@ public:
 
     int Order() const override { return ORDER; }
     void Initialize(const TavrixSdkContext& context) override;
+    bool IsStarted() const override;
 
 private:
     uint64_t _listenerId = 0;  // attached once, even when the SDK start is retried

@@ -7,4 +7,7 @@ public:
     virtual ~ITavrixSdkModule() = default;
     virtual int Order() const = 0;
     virtual void Initialize(const TavrixSdkContext& context) = 0;
+    // False once what Initialize set up was dropped from outside (an application reset drops
+    // the analytics senders); the next TavrixSdk::Initialize starts such a module again.
+    virtual bool IsStarted() const { return true; }
 };

@@ -53,7 +53,16 @@ void TavrixSdk::RegisterAutoInitializeModule(std::unique_ptr<ITavrixSdkAutoIniti
 
 void TavrixSdk::Initialize(bool isProduction, std::optional<std::string> userId) {
     SdkState& s = S();
-    if (s.isInitialized) return;
+    if (s.isInitialized) {
+        // Started once per process, but a reset of the application may have dropped what a
+        // module set up: those start again, so a restarted application still has its senders.
+        for (const auto& module : s.autoInitializeModules) {
+            if (module->IsStarted()) continue;
+            TavrixLog::Log("Tavrix SDK is already initialized; starting a module again that was reset.", TAG);
+            module->Initialize(s.context);
+        }
+        return;
+    }
     BeforeFirstSceneLoad();
     TavrixLog::Log(std::string("Initializing Tavrix SDK v") + TavrixConstants::SDK_VERSION, TAG);
 

@@ -38,6 +38,7 @@
 #include "engine/ui/Camera.h"
 #include "services/Ads/LocalAdsMediation.h"
 #include "tests/support/HeadlessDevice.h"
+#include "tests/support/ProcessStateGuard.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ protected:
         _backend.reset();
         engine::Scene::Clear();
         Network().ResetForTests();
+        testsupport::ResetProcessState();
         std::filesystem::remove_all(_dir);
     }
 

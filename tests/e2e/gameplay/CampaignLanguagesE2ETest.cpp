@@ -49,6 +49,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "tests/support/HeadlessDevice.h"
+#include "tests/support/ProcessStateGuard.h"
 
 namespace {
 
@@ -79,6 +80,7 @@ protected:
         TavrixLog::ResetForTests();
         engine::Device::Reset();
         engine::net::NetworkStatus::SetSimulated(std::nullopt);
+        testsupport::ResetProcessState();
         std::filesystem::remove_all(_dir);
     }
 

@@ -47,6 +47,7 @@
 #include "engine/ui/Camera.h"
 #include "services/Analytics/LocalAnalyticsService.h"
 #include "tests/support/HeadlessDevice.h"
+#include "tests/support/ProcessStateGuard.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ protected:
 
     void TearDown() override {
         Stop(true);
+        testsupport::ResetProcessState();
         std::filesystem::remove_all(_dir);
         std::filesystem::remove_all(CopyDir());
     }

@@ -49,9 +49,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "src/AssetSystem/ContentTestSupport.h"
 #include "support/TestHttpServer.h"
+#include "tests/support/ContentTestSupport.h"
 #include "tests/support/HeadlessDevice.h"
+#include "tests/support/ProcessStateGuard.h"
 
 namespace {
 
@@ -88,6 +89,7 @@ protected:
         engine::net::NetworkStatus::SetSimulated(std::nullopt);
         ::unsetenv(engine::io::Settings::EnvironmentName("primary_content_host").c_str());
         engine::io::Settings::Reload();
+        testsupport::ResetProcessState();
         std::filesystem::remove_all(_dir);
     }
 

@@ -11,7 +11,10 @@
 #include "ApplicationScope/UI/VorelText.h"
 #include "ApplicationScope/UI/WeekendEventIndicatorView.h"
 #include "Core/AdvertisementSystem/BannerService.h"
+#include "Core/UISystem/Managers/UIManager.h"
 #include "Core/UISystem/Services/SafeAreaService.h"
+#include "GameplayScope/UI/InGamePanel/InGamePanel.h"
+#include "GameplayScope/UI/InGamePanel/InGamePanelController.h"
 #include "MainMenuScope/UI/MainPanel/Views/DailyDashMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/FortuneWheelMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/LeaderboardMenuView.h"
@@ -98,18 +101,25 @@ protected:
         return tiles;
     }
 
+    // A page (a panel on the layer fitted to the safe area) lays itself out in its own "SafeArea"
+    // rectangle, which must be the safe area itself, not shifted by its offset a second time.
+    void ExpectPageFillsTheSafeArea(engine::GameObject& page) {
+        const engine::Rect safe = SafeAreaPixels();
+        engine::GameObject* pageArea = page.FindChild("SafeArea");
+        ASSERT_NE(pageArea, nullptr);
+        const engine::Rect area = ScreenRectOf(*pageArea);
+        EXPECT_NEAR(area.YMin(), safe.YMin(), 1.0f);
+        EXPECT_NEAR(area.YMax(), safe.YMax(), 1.0f);
+        EXPECT_NEAR(area.XMin(), safe.XMin(), 1.0f);
+        EXPECT_NEAR(area.XMax(), safe.XMax(), 1.0f);
+    }
+
     // The tiles inside the safe area and clear of the state's own parts beside them.
     void ExpectColumnsFit(const char* state, const std::vector<std::pair<std::string, engine::GameObject*>>& neighbours) {
         SCOPED_TRACE(state);
         const engine::Rect safe = SafeAreaPixels();
         // The panel lays itself out in its own safe-area rectangle: that rectangle is the safe area.
-        engine::GameObject* panelArea = View().GetGameObject().FindChild("SafeArea");
-        ASSERT_NE(panelArea, nullptr);
-        const engine::Rect area = ScreenRectOf(*panelArea);
-        EXPECT_NEAR(area.YMin(), safe.YMin(), 1.0f);
-        EXPECT_NEAR(area.YMax(), safe.YMax(), 1.0f);
-        EXPECT_NEAR(area.XMin(), safe.XMin(), 1.0f);
-        EXPECT_NEAR(area.XMax(), safe.XMax(), 1.0f);
+        ExpectPageFillsTheSafeArea(View().GetGameObject());
         for (const auto& [name, object] : ShowEveryColumnTile()) {
             const engine::Rect tile = ScreenRectOf(*object);
             EXPECT_TRUE(Inside(tile, safe)) << name << " tile at (" << tile.x << ", " << tile.y << ") size " << tile.width
@@ -147,6 +157,28 @@ TEST_P(MainPanelLayoutE2ETest, EveryColumnTileStaysInsideTheSafeAreaInBothStates
     _app->GetDependencyInjector().GetDependency<SafeAreaService>()->SetBannerHeightOffset(
         BannerService::DEFAULT_RESERVED_BANNER_HEIGHT);
     ExpectColumnsFit("level-completed state over a banner", parts);
+}
+
+TEST_P(MainPanelLayoutE2ETest, ALevelsPageFillsTheSafeAreaWithAndWithoutABanner) {
+    ASSERT_NO_FATAL_FAILURE(BootOn(GetParam()));
+    ASSERT_TRUE(StepUntil([&] { return MenuInteractive(); }));
+    ASSERT_NO_FATAL_FAILURE(Tap(View().GetStartLevelMenuView()->GetGameObject()));
+    ASSERT_TRUE(StepUntil([&] { return LevelRunning(); }));
+    engine::GameObject& page = UI().GetInGamePanelController()->GetInGamePanel()->GetGameObject();
+    Steps(2);
+    engine::ui::Canvas::ForceUpdateCanvases();
+    {
+        SCOPED_TRACE("no banner");
+        ExpectPageFillsTheSafeArea(page);
+    }
+    _app->GetDependencyInjector().GetDependency<SafeAreaService>()->SetBannerHeightOffset(
+        BannerService::DEFAULT_RESERVED_BANNER_HEIGHT);
+    Steps(2);
+    engine::ui::Canvas::ForceUpdateCanvases();
+    {
+        SCOPED_TRACE("over a banner");
+        ExpectPageFillsTheSafeArea(page);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, MainPanelLayoutE2ETest, ::testing::ValuesIn(PHONES),

@@ -36,6 +36,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "tests/support/HeadlessDevice.h"
+#include "tests/support/ProcessStateGuard.h"
 
 namespace menutest {
 
@@ -74,7 +75,7 @@ protected:
         _backend.reset();
         engine::Scene::Clear();
         TavrixLog::ResetForTests();
-        engine::Device::Reset();
+        testsupport::ResetProcessState();
         std::filesystem::remove_all(_dir);
     }
 

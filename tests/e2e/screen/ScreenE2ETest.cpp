@@ -57,6 +57,7 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "tests/support/HeadlessDevice.h"
+#include "tests/support/ProcessStateGuard.h"
 #include "tests/support/ScreenCheck.h"
 
 namespace {
@@ -98,6 +99,7 @@ protected:
         TavrixLog::ResetForTests();
         engine::Device::Reset();
         engine::net::NetworkStatus::SetSimulated(std::nullopt);
+        testsupport::ResetProcessState();
         std::filesystem::remove_all(_dir);
     }
 

@@ -38,6 +38,7 @@
 #include "MainMenuScope/MainMenuScope.h"
 #include "ResourcesScope/ResourcesScope.h"
 #include "TavrixSDK/Analytics/TavrixAnalytics.h"
+#include "TavrixSDK/Core/TavrixSdk.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/audio/AudioLibrary.h"
 #include "engine/audio/AudioSource.h"
@@ -60,6 +61,7 @@
 #include "services/Analytics/LocalAnalyticsService.h"
 #include "services/Attribution/LocalAttributionService.h"
 #include "services/Notifications/LocalNotificationService.h"
+#include "support/ProcessStateGuard.h"
 #include "support/ScopedOverride.h"
 #include "support/SdkTestState.h"
 #include "support/TestHttpServer.h"
@@ -109,13 +111,10 @@ protected:
     void TearDown() override {
         _app.reset();
         _loop.Shutdown();
-        Ads().ResetForTests();
-        testsupport::ResetSdkState();
+        testsupport::ResetProcessState();
         TavrixLog::SetConsoleSinkForTests(nullptr);
         TavrixLog::ResetForTests();
         engine::io::Prefs::Close();
-        engine::Device::Reset();
-        engine::net::NetworkStatus::SetSimulated(std::nullopt);
         std::filesystem::remove_all(_dir);
     }
 
@@ -176,6 +175,27 @@ TEST_F(ApplicationScopeTest, TheTwentyNineManagersShareOneContainerAndTheWarmUpL
     EXPECT_EQ(engine::GameObject::Find("MaterialBaker"), nullptr) << "the warm-up object is destroyed after use";
     ASSERT_NE(app.GetSoundManager()->EffectsSource(), nullptr);
     EXPECT_FLOAT_EQ(app.GetSoundManager()->EffectsSource()->Volume(), 1.0f) << "sound is back on after the silent warm-up";
+}
+
+TEST_F(ApplicationScopeTest, AnApplicationResetAndRestartInOneProcessStillHasAnalyticsSenders) {
+    ApplicationScope& first = Start();
+    ASSERT_TRUE(StepUntil([&] { return FirstSceneShown(); }));
+    ASSERT_TRUE(TavrixAnalytics::IsInitialized());
+    bool reset = false;
+    auto resetting = [](ApplicationScope& app, bool& done) -> engine::Routine {
+        co_await app.Reset();
+        done = true;
+    };
+    _host->StartRoutine(resetting(first, reset));
+    ASSERT_TRUE(StepUntil([&] { return reset; }));
+    EXPECT_FALSE(TavrixAnalytics::IsInitialized());
+    EXPECT_TRUE(TavrixSdk::IsInitialized()) << "the SDK starts once per process";
+    _app.reset();
+    StepUntil([] { return false; }, 2);
+
+    Start();
+    ASSERT_TRUE(StepUntil([&] { return FirstSceneShown(); }));
+    EXPECT_TRUE(TavrixAnalytics::IsInitialized()) << "the second start has senders again";
 }
 
 TEST_F(ApplicationScopeTest, WithMusicOnTheMenuPlaysItsLoopAndReopeningItDoesNotRestartIt) {

@@ -6,7 +6,7 @@
 #include "DataScope/PlayerPrefsManager.h"
 #include "TavrixSDK/Analytics/TavrixAnalytics.h"
 #include "services/Analytics/LocalAnalyticsService.h"
-#include "src/DataScope/PersistenceTestSupport.h"
+#include "tests/support/PersistenceTestSupport.h"
 
 namespace Keys = PlayerConfigKeyConstants;
 using engine::io::Prefs;

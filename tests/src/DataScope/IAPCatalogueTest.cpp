@@ -4,7 +4,7 @@
 #include "DataScope/PlayerPrefsManager.h"
 #include "engine/io/Files.h"
 #include "engine/routine/RoutineScheduler.h"
-#include "src/DataScope/PersistenceTestSupport.h"
+#include "tests/support/PersistenceTestSupport.h"
 #include "tests/support/ShippedAssets.h"
 
 using IAPCatalogueTest = PersistenceTest;

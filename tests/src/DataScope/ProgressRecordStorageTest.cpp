@@ -1,5 +1,5 @@
 #include "DataScope/PlayerConfigKeyConstants.h"
-#include "src/DataScope/PersistenceTestSupport.h"
+#include "tests/support/PersistenceTestSupport.h"
 
 namespace Keys = PlayerConfigKeyConstants;
 using engine::io::Prefs;

@@ -10,7 +10,7 @@
 #include "ResourcesScope/Utility/DataAssets.h"
 #include "ResourcesScope/Utility/TemplateRegistry.h"
 #include "engine/io/Files.h"
-#include "src/AssetSystem/ContentTestSupport.h"
+#include "tests/support/ContentTestSupport.h"
 
 namespace {
 

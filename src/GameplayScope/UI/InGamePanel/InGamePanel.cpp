@@ -12,7 +12,6 @@
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/UISystem/Components/UIBuilder.h"
-#include "Core/UISystem/Services/SafeAreaService.h"
 #include "GameplayScope/UI/InGamePanel/InGamePanelController.h"
 #include "GameplayScope/UI/InGamePanel/InGamePanelOpenData.h"
 #include "GameplayScope/UI/InGamePanel/Views/BonusLevelTimerView.h"
@@ -186,16 +185,10 @@ void InGamePanel::Reset() {
 }
 
 void InGamePanel::OnShown(const PanelOpenData& panelOpenData) {
-    // The page lives in the safe area of the reference canvas.
-    if (_panelController != nullptr) {
-        if (SafeAreaService* safeArea = _panelController->GetSafeAreaService()) {
-            if (engine::GameObject* area = GetGameObject().FindChild(SAFE_AREA_NAME)) {
-                if (auto* rect = RectOf(area)) {
-                    rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-                    safeArea->ConfigureForSafeArea(*rect);
-                }
-            }
-        }
+    // The panel layer is fitted to the safe area (and refitted when a banner comes or goes), so the
+    // page only stretches over it; fitting it again would shift it by the safe area's offset twice.
+    if (engine::GameObject* area = GetGameObject().FindChild(SAFE_AREA_NAME)) {
+        if (auto* rect = RectOf(area)) rect->Stretch();
     }
     BasePanel::OnShown(panelOpenData);
     const auto* data = dynamic_cast<const InGamePanelOpenData*>(&panelOpenData);

@@ -5,7 +5,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Camera.h"
-#include "src/ApplicationScope/Services/ServicesTestSupport.h"
+#include "tests/support/ServicesTestSupport.h"
 
 namespace {
 

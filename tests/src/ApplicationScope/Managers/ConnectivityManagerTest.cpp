@@ -10,8 +10,8 @@
 #include "engine/net/Http.h"
 #include "engine/net/NetworkStatus.h"
 #include "engine/routine/RoutineScheduler.h"
-#include "src/ApplicationScope/Services/ServicesTestSupport.h"
 #include "support/TestHttpServer.h"
+#include "tests/support/ServicesTestSupport.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "TavrixSDK/Analytics/TavrixAnalytics.h"
 #include "services/Analytics/LocalAnalyticsService.h"
 #include "services/Social/LocalSocialService.h"
-#include "src/ApplicationScope/Services/ServicesTestSupport.h"
+#include "tests/support/ServicesTestSupport.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/core/MainThreadDispatcher.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "services/Analytics/LocalAnalyticsService.h"
-#include "src/ApplicationScope/Services/ServicesTestSupport.h"
+#include "tests/support/ServicesTestSupport.h"
 
 namespace {
 

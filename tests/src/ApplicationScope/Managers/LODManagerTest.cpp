@@ -6,7 +6,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
 #include "services/Analytics/LocalAnalyticsService.h"
-#include "src/ApplicationScope/Services/ServicesTestSupport.h"
+#include "tests/support/ServicesTestSupport.h"
 
 namespace {
 
@@ -27,6 +27,9 @@ protected:
         services::IAnalyticsService::SetCurrent(nullptr);
         engine::Device::Reset();
         LODManager::LodScore = 0;
+        LODManager::CurrentQualityType = LODManager::QualityType::High;
+        RemoteValues::ShadowActive = false;
+        RemoteValues::LODLimitScore = 0;
         ServicesTest::TearDown();
     }
 

@@ -10,7 +10,7 @@
 #include "DataScope/PlayerConfigKeyConstants.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "services/Notifications/LocalNotificationService.h"
-#include "src/ApplicationScope/Services/ServicesTestSupport.h"
+#include "tests/support/ServicesTestSupport.h"
 
 namespace {
 

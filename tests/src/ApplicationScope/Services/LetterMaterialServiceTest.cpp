@@ -11,7 +11,7 @@
 #include "ResourcesScope/ResourcesScope.h"
 #include "ResourcesScope/Utility/DataAssets.h"
 #include "engine/io/Files.h"
-#include "src/ApplicationScope/Services/ServicesTestSupport.h"
+#include "tests/support/ServicesTestSupport.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "engine/core/Random.h"
 #include "engine/net/Http.h"
 #include "engine/routine/RoutineScheduler.h"
-#include "src/ApplicationScope/Services/ServicesTestSupport.h"
+#include "tests/support/ServicesTestSupport.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "ApplicationScope/Data/IAPReceipt.h"
 #include "ApplicationScope/Services/PlayerStatisticsService.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
-#include "src/ApplicationScope/Services/ServicesTestSupport.h"
+#include "tests/support/ServicesTestSupport.h"
 
 namespace Keys = PlayerConfigKeyConstants;
 

@@ -17,9 +17,9 @@
 #include "engine/io/Settings.h"
 #include "engine/net/Http.h"
 #include "engine/routine/RoutineScheduler.h"
-#include "src/ApplicationScope/Services/ServicesTestSupport.h"
 #include "support/S3TestServer.h"
 #include "support/TestHttpServer.h"
+#include "tests/support/ServicesTestSupport.h"
 
 namespace {
 

@@ -168,6 +168,18 @@ TEST_F(AdvertisementServicesTest, ADisplayFailureResumesWithoutStampAndALoadFail
     EXPECT_EQ(pending.completed, 0);
 }
 
+TEST_F(AdvertisementServicesTest, AResetDestroysTheBannerItCreatedSoTheNextStartCreatesOneAgain) {
+    AdvertisementManager::ToggleBanner(true);
+    ASSERT_TRUE(network.IsBannerCreated());
+    AdvertisementManager::Reset();
+    EXPECT_FALSE(network.IsBannerCreated()) << "the banner outlived the service that made it";
+    EXPECT_FALSE(AdvertisementManager::GetBannerService().IsBannerCreated());
+
+    AdvertisementManager::Initialize(dataScope.get(), nullptr, nullptr, scope.get());
+    AdvertisementManager::ToggleBanner(true);
+    EXPECT_TRUE(network.IsBannerCreated()) << "the next start made no banner";
+}
+
 TEST_F(AdvertisementServicesTest, TheBannerReservesItsDefaultStripThenItsMeasuredHeight) {
     SafeAreaService safeArea;
     AdvertisementManager::GetBannerService().SetSafeAreaService(&safeArea);

@@ -10,7 +10,7 @@
 #include "Core/ScopeSystem/VorelService.h"
 #include "Core/ScopeSystem/VorelTask.h"
 #include "engine/scene/GameObject.h"
-#include "src/Core/CoreTestSupport.h"
+#include "tests/support/CoreTestSupport.h"
 
 // Global (not anonymous) so the missing-dependency message names them plainly.
 class InjProbeAlpha final : public VorelService {};

@@ -6,7 +6,7 @@
 #include "Core/PoolingSystem/ObjectPoolManager.h"
 #include "ResourcesScope/ResourcesScope.h"
 #include "engine/scene/GameObject.h"
-#include "src/Core/CoreTestSupport.h"
+#include "tests/support/CoreTestSupport.h"
 
 class PoolProbe final : public engine::Component, public IPoolable {
 public:

@@ -8,7 +8,7 @@
 #include "Core/ScopeSystem/VorelManager.h"
 #include "Core/ScopeSystem/VorelService.h"
 #include "Core/ScopeSystem/VorelTaskFactory.h"
-#include "src/Core/CoreTestSupport.h"
+#include "tests/support/CoreTestSupport.h"
 
 class ScopeProbeService final : public VorelService {
 public:

@@ -5,7 +5,7 @@
 
 #include "Core/ScopeSystem/ScopeHandle.h"
 #include "Core/ScopeSystem/VorelService.h"
-#include "src/Core/CoreTestSupport.h"
+#include "tests/support/CoreTestSupport.h"
 
 namespace {
 

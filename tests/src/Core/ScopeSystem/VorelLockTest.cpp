@@ -7,7 +7,7 @@
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/ScopeSystem/Utility/Vorel2Int.h"
 #include "Core/ScopeSystem/VorelLock.h"
-#include "src/Core/CoreTestSupport.h"
+#include "tests/support/CoreTestSupport.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ class VorelLockTest : public ::testing::Test {
 protected:
     void SetUp() override { TavrixCrashlytics::ResetForTests(); }
     void TearDown() override { TavrixCrashlytics::ResetForTests(); }
-    LogCapture log;
+    FreshLogCapture log;
 };
 
 // Steps: '+' increase, '-' decrease, 'r' reset.

@@ -7,7 +7,7 @@
 
 #include "Core/ScopeSystem/VorelTask.h"
 #include "Core/ScopeSystem/VorelTaskFactory.h"
-#include "src/Core/CoreTestSupport.h"
+#include "tests/support/CoreTestSupport.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "Core/TimeSystem/DateTimeExtensions.h"
 #include "Core/TimeSystem/TimeManager.h"
 #include "engine/loop/Clock.h"
-#include "src/Core/CoreTestSupport.h"
+#include "tests/support/CoreTestSupport.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "services/AdsEvents/LocalAdsEventTracker.h"
 #include "services/Analytics/LocalAnalyticsService.h"
 #include "services/Attribution/LocalAttributionService.h"
-#include "src/TavrixSDK/SdkTestSupport.h"
+#include "tests/support/SdkTestSupport.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "services/Analytics/LocalAnalyticsService.h"
-#include "src/TavrixSDK/SdkTestSupport.h"
+#include "tests/support/SdkTestSupport.h"
 
 namespace {
 
@@ -181,6 +181,25 @@ TEST_F(TavrixSdkTest, AnalyticsRequestsReachTheRelayOnlyOnceItsModuleListens) {
     services::IAnalyticsService::SetCurrent(nullptr);
     ASSERT_EQ(analytics.Received().size(), 1u);
     EXPECT_EQ(analytics.Received()[0]["name"], "ad_view");
+}
+
+TEST_F(TavrixSdkTest, AStartAfterTheAnalyticsWereResetBringsBackTheirSendersOnly) {
+    services::LocalAnalyticsService analytics;
+    services::IAnalyticsService::SetCurrent(&analytics);
+    TavrixAnalytics::GetFirebaseInitialized = [] { return true; };
+    TavrixSdk::RegisterAutoInitializeModule(std::make_unique<OrderedModule<1>>(1, "other"));
+    TavrixSdk::Initialize(false, std::nullopt);
+    TavrixAnalytics::Reset();  // what an application reset does; the SDK stays started
+    ASSERT_TRUE(TavrixSdk::IsInitialized());
+    ASSERT_FALSE(TavrixAnalytics::IsInitialized());
+
+    TavrixSdk::Initialize(false, std::nullopt);  // the next application's start
+    EXPECT_TRUE(TavrixAnalytics::IsInitialized());
+    EXPECT_EQ(_started, (std::vector<std::string>{"other"})) << "a module that kept its state is not started twice";
+    TavrixSdkEvents::SendAnalyticsEvent("ad_view", {{"placement", std::string("hint")}});
+    services::IAnalyticsService::SetCurrent(nullptr);
+    EXPECT_EQ(analytics.Received().size(), 1u) << "sent at once, not cached for senders that never come";
+    EXPECT_EQ(TavrixAnalytics::CachedEventCount(), 0u);
 }
 
 TEST(DeviceInfoManagerTest, TimezoneAndOsVersionFormats) {

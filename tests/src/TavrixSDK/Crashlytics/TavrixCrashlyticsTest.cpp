@@ -7,7 +7,7 @@
 
 #include "TavrixSDK/Crashlytics/TavrixCrashlytics.h"
 #include "services/Crash/LocalCrashReportService.h"
-#include "src/TavrixSDK/SdkTestSupport.h"
+#include "tests/support/SdkTestSupport.h"
 
 namespace {
 

@@ -1,0 +1,177 @@
+// The first-play tutorial in the whole application: drags on the screen, the queued popup with its
+// overlay, and the Got-it button.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "ApplicationScope/Managers/TutorialManager.h"
+#include "Core/ScopeSystem/Utility/InputLock.h"
+#include "Core/UISystem/Managers/UIManager.h"
+#include "DataScope/DataScope.h"
+#include "DataScope/PlayerConfigKeyConstants.h"
+#include "GameplayScope/Board/Elements/WordCell.h"
+#include "GameplayScope/Board/Elements/WordLetter.h"
+#include "GameplayScope/GameplayScope.h"
+#include "GameplayScope/Managers/CollectManager.h"
+#include "GameplayScope/Managers/GameManager.h"
+#include "GameplayScope/Managers/GridManager.h"
+#include "GameplayScope/Services/ObjectiveService.h"
+#include "GameplayScope/UI/TutorialPopup/TutorialPopup.h"
+#include "GameplayScope/UI/TutorialPopup/TutorialPopupController.h"
+#include "engine/platform/headless/HeadlessBackend.h"
+#include "engine/ui/Camera.h"
+#include "tests/support/BoardFixtures.h"
+#include "tests/support/GameplayTestApp.h"
+
+namespace {
+
+namespace Keys = PlayerConfigKeyConstants;
+
+class TutorialInGameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _dir = std::filesystem::temp_directory_path() / ("letterbreak_tutorial_app_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(_dir);
+        _app = std::make_unique<testsupport::GameplayTestApp>(_dir, true, false);
+        ASSERT_TRUE(_app->IsStarted());
+    }
+    void TearDown() override {
+        _app.reset();
+        std::filesystem::remove_all(_dir);
+    }
+
+    DataScope& Data() const { return *_app->App().GetDataScope(); }
+    TutorialManager& Tutorial() const { return *_scope->GetDependencyInjector().GetDependency<TutorialManager>(); }
+
+    void Open(int levelIndex) {
+        Data().SetCurrentLevel(levelIndex);
+        _scope = &_app->CreateGameplayScope(GameMode::Campaign);
+        _level = MakeLevel({u"CAT", u"DOG", u"SUN"}, {u"CAT", u"DOG", u"SUN"});
+        _scope->GetGameManager().StartGame(levelIndex, _level, nullptr, &_scope->GetInGameBoosterManager(), GameMode::Campaign);
+        _app->Steps(60);
+    }
+
+    void Drag(const std::vector<WordLetter*>& letters) {
+        _app->DragLetters(letters);
+        _app->StepUntil([this] { return _scope->GetCollectManager().HeldCollectLockCount() == 0; }, 600);
+        _app->Steps(30);
+    }
+
+    std::vector<WordLetter*> PathOf(const std::u16string& word) {
+        std::vector<WordLetter*> letters;
+        _scope->GetGridManager().TryGetTutorialWordPathLetters(word, letters);
+        return letters;
+    }
+
+    TutorialPopupController* Popup() const {
+        return dynamic_cast<TutorialPopupController*>(
+            _app->App().GetDependencyInjector().GetDependency<UIManager>()->GetPopupController(
+                TutorialPopupController::VIEW_NAME));
+    }
+
+    std::filesystem::path _dir;
+    std::unique_ptr<testsupport::GameplayTestApp> _app;
+    GameplayScope* _scope = nullptr;
+    LevelData _level;
+};
+
+TEST_F(TutorialInGameTest, LevelOneIsPlayedThroughItsForcedWordsWithTheirPopup) {
+    Open(1);
+    ASSERT_TRUE(Tutorial().IsForcedCollectionActive());
+    ASSERT_NE(Popup(), nullptr);
+    EXPECT_TRUE(Popup()->IsOpen());
+    ASSERT_NE(Popup()->GetTutorialOpenData(), nullptr);
+    EXPECT_EQ(Popup()->GetTutorialOpenData()->TargetWord, Tutorial().AllowedWord());
+    EXPECT_TRUE(InputLock::GameplayUIInputLock().IsLocked());
+    EXPECT_FALSE(InputLock::GameplayInputLock().IsLocked());
+
+    // A real target word other than the allowed one is refused.
+    const std::u16string allowed = Tutorial().AllowedWord();
+    const std::u16string other = allowed == u"CAT" ? u"DOG" : u"CAT";
+    Drag(PathOf(other));
+    EXPECT_FALSE(_scope->GetObjectiveService().IsCollected(other));
+
+    for (int word = 0; word < 3 && Tutorial().IsForcedCollectionActive(); ++word) {
+        const std::u16string next = Tutorial().AllowedWord();
+        Drag(PathOf(next));
+        EXPECT_TRUE(_scope->GetObjectiveService().IsCollected(next)) << "forced word " << word;
+    }
+    EXPECT_FALSE(Tutorial().IsForcedCollectionActive());
+    EXPECT_TRUE(_scope->GetGameManager().IsLevelWon());
+    EXPECT_EQ(Data().GetPlayerConfig(Keys::GAMEPLAY_TUTORIAL_STEP_KEY), static_cast<int>(GameplayTutorialStep::UsageCount));
+    EXPECT_FALSE(Popup()->IsOpen());
+}
+
+TEST_F(TutorialInGameTest, ALevelDestroyedWithoutItsResetTakesTheRunningStepAndItsBoardWithIt) {
+    Open(1);
+    TutorialManager& tutorial = Tutorial();
+    ASSERT_TRUE(tutorial.IsForcedCollectionActive());
+    ASSERT_TRUE(tutorial.AreForcedWordLettersRaised());
+
+    _app->DestroyGameplayScope();
+    _scope = nullptr;
+    EXPECT_FALSE(tutorial.IsAnyTutorialActive());
+    EXPECT_FALSE(tutorial.AreForcedWordLettersRaised());
+    EXPECT_FALSE(InputLock::GameplayUIInputLock().IsLocked());
+    // Later calls from the next level find no board of the old one.
+    tutorial.RefreshForcedWordHighlight();
+    tutorial.SetWordTutorialPathVisualsActive(true);
+    _app->Steps(30);
+
+    Open(1);
+    EXPECT_TRUE(Tutorial().IsForcedCollectionActive()) << "the stored step was kept";
+}
+
+TEST_F(TutorialInGameTest, LevelTwoWaitsForGotItBeforeTheBoardPlays) {
+    Data().UpdatePlayerConfig(Keys::GAMEPLAY_TUTORIAL_STEP_KEY, static_cast<int>(GameplayTutorialStep::UsageCount));
+    Open(2);
+    ASSERT_TRUE(Tutorial().IsUsageCountStepActive());
+    ASSERT_NE(Popup(), nullptr);
+    ASSERT_TRUE(Popup()->IsOpen());
+    ASSERT_NE(Popup()->GetTutorialPopup(), nullptr);
+    EXPECT_TRUE(InputLock::GameplayInputLock().IsLocked());
+    Drag(PathOf(u"CAT"));
+    EXPECT_FALSE(_scope->GetObjectiveService().IsCollected(u"CAT"));
+
+    VorelButton* gotIt = Popup()->GetTutorialPopup()->GetGotItButton();
+    ASSERT_NE(gotIt, nullptr);
+    ASSERT_TRUE(gotIt->GetGameObject().ActiveInHierarchy());
+    gotIt->Click();
+    _app->Steps(10);
+    EXPECT_FALSE(Tutorial().IsAnyTutorialActive());
+    EXPECT_FALSE(Popup()->IsOpen());
+    EXPECT_FALSE(InputLock::GameplayInputLock().IsLocked());
+    EXPECT_FALSE(InputLock::GameplayUIInputLock().IsLocked());
+    Drag(PathOf(u"CAT"));
+    EXPECT_TRUE(_scope->GetObjectiveService().IsCollected(u"CAT"));
+}
+
+TEST_F(TutorialInGameTest, AtLevelSevenBothBoosterTutorialsFollowEachOtherThroughTheQueue) {
+    Data().UpdatePlayerConfig(Keys::GAMEPLAY_TUTORIAL_STEP_KEY, static_cast<int>(GameplayTutorialStep::Completed));
+    Data().UpdatePlayerConfig(Keys::CURTAIN_OBSTACLE_TUTORIAL_PHASE_KEY, static_cast<int>(TutorialPhaseEnum::Completed));
+    Data().UpdatePlayerConfig(Keys::BACKWARD_WORD_TUTORIAL_PHASE_KEY, static_cast<int>(TutorialPhaseEnum::Completed));
+    Open(7);
+    ASSERT_TRUE(Tutorial().IsBoosterTutorialActiveFor(BoosterType::Hint));
+    ASSERT_NE(Popup(), nullptr);
+    ASSERT_TRUE(Popup()->IsOpen());
+    EXPECT_EQ(Popup()->GetTutorialOpenData()->Step, TutorialPopupStep::HintBoosterInfo);
+    EXPECT_TRUE(InputLock::GameplayInputLock().IsLocked());
+
+    Popup()->GetTutorialPopup()->GetGotItButton()->Click();
+    _app->Steps(10);
+    ASSERT_TRUE(Tutorial().IsBoosterTutorialActiveFor(BoosterType::Firework));
+    ASSERT_TRUE(Popup()->IsOpen());
+    EXPECT_EQ(Popup()->GetTutorialOpenData()->Step, TutorialPopupStep::FireworkBoosterInfo);
+
+    Popup()->GetTutorialPopup()->GetGotItButton()->Click();
+    _app->Steps(10);
+    EXPECT_FALSE(Tutorial().IsAnyTutorialActive());
+    EXPECT_FALSE(Popup()->IsOpen());
+    EXPECT_FALSE(InputLock::GameplayInputLock().IsLocked());
+    EXPECT_FALSE(InputLock::GameplayUIInputLock().IsLocked());
+}
+
+}  // namespace
