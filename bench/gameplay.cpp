@@ -145,6 +145,9 @@ void BM_FrameStepDuringLevel(benchmark::State& state) {
     }
     state.counters["tiles"] = fixture.level.Width * fixture.level.Height;
     state.counters["level_id"] = fixture.level.Id;
+    // CPU milliseconds per frame, beside the goal.
+    state.counters["frame_ms"] =
+        benchmark::Counter(1e-3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["goal_ms"] = kFrameGoalMs;
 }
 // Arg 0: the heaviest campaign level; arg 1: a 7 x 7 saga level. Goal: a median frame <= 0.1 ms.

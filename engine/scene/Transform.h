@@ -60,7 +60,10 @@ public:
     // The world frame: x' = a x + c y + tx, y' = b x + d y + ty, z' = z + dz.
     struct World {
         double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0, z = 0;
+        Vector3 Apply(Vector3 local) const;  // as TransformPoint
     };
+    // The frame TransformPoint maps through: one lookup for several points.
+    World WorldFrame() const { return WorldOf(this); }
 
 private:
     static World WorldOf(const Transform* t);
