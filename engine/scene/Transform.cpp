@@ -107,11 +107,6 @@ Vector3 Transform::LossyScale() const {
     return s;
 }
 
-Vector3 Transform::World::Apply(Vector3 local) const {
-    const Vector2 xy = AffineOf(*this).Apply(local.x, local.y);
-    return {xy.x, xy.y, static_cast<float>(z + local.z)};
-}
-
 Vector3 Transform::TransformPoint(Vector3 local) const { return WorldOf(this).Apply(local); }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {

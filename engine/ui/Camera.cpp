@@ -67,19 +67,6 @@ float CameraProjection::WorldUnitsPerPixel(float distance) const {
     return 2.0f * HalfHeight(distance) / pixels.height;
 }
 
-Vector3 CameraProjection::WorldToViewportPoint(Vector3 world) const {
-    const float distance = world.z - eye.z;
-    const float halfHeight = HalfHeight(distance);
-    const float halfWidth = halfHeight * aspect;
-    if (halfHeight == 0.0f) return {0.5f, 0.5f, distance};
-    return {(world.x - eye.x) / (2.0f * halfWidth) + 0.5f, (world.y - eye.y) / (2.0f * halfHeight) + 0.5f, distance};
-}
-
-Vector3 CameraProjection::WorldToScreenPoint(Vector3 world) const {
-    const Vector3 v = WorldToViewportPoint(world);
-    return {pixels.x + v.x * pixels.width, pixels.y + v.y * pixels.height, v.z};
-}
-
 float Camera::WorldUnitsPerPixel(float distance) const {
     const Rect r = PixelRect();
     if (r.height <= 0.0f) return 0.0f;

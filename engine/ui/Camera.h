@@ -18,8 +18,18 @@ struct CameraProjection {
     float tanHalfFieldOfView = 0.0f;  // perspective only
 
     float HalfHeight(float distance) const { return orthographic ? orthographicSize : distance * tanHalfFieldOfView; }
-    Vector3 WorldToViewportPoint(Vector3 world) const;
-    Vector3 WorldToScreenPoint(Vector3 world) const;
+    // Inline: the draw pass maps three points per graphic.
+    Vector3 WorldToViewportPoint(Vector3 world) const {
+        const float distance = world.z - eye.z;
+        const float halfHeight = HalfHeight(distance);
+        const float halfWidth = halfHeight * aspect;
+        if (halfHeight == 0.0f) return {0.5f, 0.5f, distance};
+        return {(world.x - eye.x) / (2.0f * halfWidth) + 0.5f, (world.y - eye.y) / (2.0f * halfHeight) + 0.5f, distance};
+    }
+    Vector3 WorldToScreenPoint(Vector3 world) const {
+        const Vector3 v = WorldToViewportPoint(world);
+        return {pixels.x + v.x * pixels.width, pixels.y + v.y * pixels.height, v.z};
+    }
     float WorldUnitsPerPixel(float distance) const;
 };
 

@@ -80,6 +80,9 @@ struct DrawClip {
 enum class DrawKind : uint8_t { Mesh = 0, Text = 1 };
 
 struct DrawCommand {
+    // Member by member: a value-initialised command would be zeroed whole first, a cost on
+    // every command of every frame.
+    DrawCommand() {}
     DrawKind kind = DrawKind::Mesh;
     std::string sprite;  // Mesh: sprite name, empty = untextured
     uint32_t firstVertex = 0;
