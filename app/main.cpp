@@ -45,6 +45,8 @@ struct Options {
     std::filesystem::path screenshot;
     bool help = false;
     bool quitAtFirstScene = false;  // start-up timing: stop once the first scene is shown
+    int screenWidth = 0;            // 0: the reference phone (1170 x 2532 with its notch)
+    int screenHeight = 0;
 };
 
 void PrintUsage() {
@@ -59,6 +61,7 @@ void PrintUsage() {
         "  --demo              show the renderer's demo screen instead of the game\n"
         "  --test-scene NAME   show a fixed test screen instead of the game (widgets, saga-win, saga-goals)\n"
         "  --quit-at-first-scene  stop as soon as the first scene is shown (start-up timing)\n"
+        "  --screen WxH        the phone's screen in pixels (default 1170x2532), e.g. 720x1280\n"
         "  --help              this text");
 }
 
@@ -87,6 +90,18 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& options)
                 return fmt::format("--frames needs a whole number of 0 or more, not \"{0}\"", *v);
             }
             options.frames = n;
+        } else if (arg == "--screen") {
+            auto v = value();
+            if (!v) return "--screen needs a size such as 720x1280";
+            const size_t x = v->find('x');
+            int w = 0;
+            int h = 0;
+            const bool parsed = x != std::string_view::npos &&
+                                std::from_chars(v->data(), v->data() + x, w).ptr == v->data() + x &&
+                                std::from_chars(v->data() + x + 1, v->data() + v->size(), h).ptr == v->data() + v->size();
+            if (!parsed || w <= 0 || h <= 0) return fmt::format("--screen needs a size such as 720x1280, not \"{0}\"", *v);
+            options.screenWidth = w;
+            options.screenHeight = h;
         } else if (arg == "--test-scene") {
             auto v = value();
             if (!v) return "--test-scene needs a name (widgets, saga-win, saga-goals)";
@@ -167,6 +182,10 @@ int main(int argc, char** argv) {
         engine::platform::sdl::SdlConfig config;
         config.screenshotPath = options.screenshot;
         config.screenshotFrame = options.frames.value_or(0);  // 0: the frame in which the window closes
+        if (options.screenWidth > 0) {
+            config.screenWidth = options.screenWidth;
+            config.screenHeight = options.screenHeight;
+        }
         std::string error;
         std::string description;
         if (auto opened = engine::platform::WindowModule::Open(config, &description, &error)) {
@@ -184,7 +203,16 @@ int main(int argc, char** argv) {
     }
 
     std::optional<engine::platform::HeadlessBackend> headless;
-    if (!window) headless.emplace();
+    if (!window) {
+        engine::platform::HeadlessConfig config;
+        if (options.screenWidth > 0) {
+            config.screenWidth = options.screenWidth;
+            config.screenHeight = options.screenHeight;
+            config.safeArea =
+                engine::Rect{0.0f, 0.0f, static_cast<float>(config.screenWidth), static_cast<float>(config.screenHeight)};
+        }
+        headless.emplace(config);
+    }
     engine::platform::Backend& backend = window ? *window : static_cast<engine::platform::Backend&>(*headless);
     engine::FrameLoop loop(backend);
     ApplicationScope* game = nullptr;

@@ -1,7 +1,9 @@
 // The main menu from the scene switch to the first frame a player can tap: the back-to-menu
 // opening (scope built, panel routed, tiles refreshed, show animation with the logo and the
-// tiles' pop-in) on the whole headless game. Wall time per opening, and the game time and frames
-// the opening spends before it takes input. Run with --benchmark_repetitions for the median.
+// tiles' pop-in) on the whole headless game, for a returning player past every feature's first
+// level with the tutorials behind them, so the menu opens with its tiles. Wall time per opening,
+// and the game time, frames and tiles shown when it takes input. No goal is set for it; run with
+// --benchmark_repetitions for the median.
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -18,7 +20,18 @@
 #include "DataScope/PlayerConfigKeyConstants.h"
 #include "LoadingScope/LoadingManager.h"
 #include "MainMenuScope/MainMenuScope.h"
+#include "MainMenuScope/UI/MainPanel/MainPanel.h"
 #include "MainMenuScope/UI/MainPanel/MainPanelController.h"
+#include "MainMenuScope/UI/MainPanel/Views/DailyDashMenuView.h"
+#include "MainMenuScope/UI/MainPanel/Views/DailyPuzzleMenuView.h"
+#include "MainMenuScope/UI/MainPanel/Views/FortuneWheelMenuView.h"
+#include "MainMenuScope/UI/MainPanel/Views/FreeRewardMenuView.h"
+#include "MainMenuScope/UI/MainPanel/Views/LeaderboardMenuView.h"
+#include "MainMenuScope/UI/MainPanel/Views/NextChapterMenuView.h"
+#include "MainMenuScope/UI/MainPanel/Views/ProfileMenuView.h"
+#include "MainMenuScope/UI/MainPanel/Views/RemoveAdsMenuView.h"
+#include "MainMenuScope/UI/MainPanel/Views/SagaJourneyMenuView.h"
+#include "MainMenuScope/UI/MainPanel/Views/StartLevelMenuView.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/Prefs.h"
 #include "engine/loop/FrameLoop.h"
@@ -29,10 +42,34 @@
 
 namespace {
 
+namespace Keys = PlayerConfigKeyConstants;
+
+void SetConfig(int key, int value) { engine::io::Prefs::SetInt("c_" + std::to_string(key), value); }
+
+MainPanelController* PanelOf(ApplicationScope& app) {
+    return app.GetDependencyInjector().GetDependency<UIManager>()->GetMainPanelController();
+}
+
+// The tiles and buttons of the menu that stand on screen.
+int ShownTileCount(ApplicationScope& app) {
+    const MainPanel* view = PanelOf(app)->GetMainPanel();
+    if (view == nullptr) return 0;
+    const engine::Component* tiles[] = {view->GetStartLevelMenuView(),   view->GetDailyPuzzleMenuView(),
+                                        view->GetFreeRewardMenuView(),   view->GetNextChapterMenuView(),
+                                        view->GetFortuneWheelMenuView(), view->GetRemoveAdsMenuView(),
+                                        view->GetDailyDashMenuView(),    view->GetSagaJourneyMenuView(),
+                                        view->GetLeaderboardMenuView(),  view->GetProfileMenuView()};
+    int shown = 0;
+    for (const engine::Component* tile : tiles) {
+        if (tile != nullptr && tile->GetGameObject().ActiveInHierarchy()) ++shown;
+    }
+    return shown;
+}
+
 bool MenuInteractive(ApplicationScope& app) {
     auto* menu = dynamic_cast<MainMenuScope*>(app.ActiveScope());
     if (menu == nullptr || app.IsSceneOpening() || !menu->IsShown()) return false;
-    MainPanelController* panel = app.GetDependencyInjector().GetDependency<UIManager>()->GetMainPanelController();
+    MainPanelController* panel = PanelOf(app);
     return panel != nullptr && panel->IsOpen() && panel->IsShowHideSequenceComplete() &&
            !InputLock::MainMenuInputLock().IsLocked();
 }
@@ -47,7 +84,11 @@ void BM_MainMenuOpenToInteractive(benchmark::State& state) {
     }
     TavrixLog::SetDisplayLoggingActive(false);
     LocalizationSystem::SetSelectedLanguage(SystemLanguage::English);
-    engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::GAMEPLAY_TUTORIAL_STEP_KEY), 3);
+    SetConfig(Keys::CURRENT_LEVEL_KEY, 35);
+    SetConfig(Keys::GAMEPLAY_TUTORIAL_STEP_KEY, 3);
+    SetConfig(Keys::DAILY_PUZZLE_TUTORIAL_STEP_KEY, 3);          // completed
+    SetConfig(Keys::SAGA_JOURNEY_BUTTON_TUTORIAL_PHASE_KEY, 2);  // completed
+    SetConfig(Keys::LEADERBOARD_TUTORIAL_STEP_KEY, 3);           // completed
     {
         engine::platform::HeadlessBackend backend;
         engine::FrameLoop loop(backend);
@@ -59,11 +100,18 @@ void BM_MainMenuOpenToInteractive(benchmark::State& state) {
             }
             return done();
         };
-        if (app == nullptr || !stepUntil([&] { return MenuInteractive(*app); }, 4000)) {
+        // The first opening of the day may queue its intros; the player closes each one.
+        auto interactiveClosingPopups = [&] {
+            UIManager& ui = *app->GetDependencyInjector().GetDependency<UIManager>();
+            if (ui.IsAnyPopupOpen()) ui.TryHideActivePopup();
+            return MenuInteractive(*app);
+        };
+        if (app == nullptr || !stepUntil(interactiveClosingPopups, 6000)) {
             state.SkipWithError("start-up never reached an interactive menu");
         } else {
             double gameSeconds = 0.0;
             double frames = 0.0;
+            double tiles = 0.0;
             for (auto _ : state) {
                 const double startGameTime = engine::Time::GameTime();
                 const int64_t startFrame = engine::Time::FrameCount();
@@ -78,9 +126,11 @@ void BM_MainMenuOpenToInteractive(benchmark::State& state) {
                 state.SetIterationTime(std::chrono::duration<double>(end - start).count());
                 gameSeconds = engine::Time::GameTime() - startGameTime;
                 frames = static_cast<double>(engine::Time::FrameCount() - startFrame);
+                tiles = ShownTileCount(*app);
             }
             state.counters["game_s_to_interactive"] = gameSeconds;
             state.counters["frames_to_interactive"] = frames;
+            state.counters["tiles_shown"] = tiles;
         }
         loop.Shutdown();
     }

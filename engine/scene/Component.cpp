@@ -27,6 +27,7 @@ void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled || _destroyed) return;
     _enabled = enabled;
     GameObject::NoteStructureChanged();
+    _gameObject->GetTransform().OnComponentsChanged();
     if (!_gameObject->ActiveInHierarchy()) return;
     if (enabled) {
         Scene::CallHook(*this, "OnEnable", [this] { OnEnable(); });

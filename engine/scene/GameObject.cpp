@@ -114,6 +114,13 @@ Component* GameObject::NearestEnabledWithTag(uint32_t tag) const {
     return found;
 }
 
+bool GameObject::HasComponentKind(uint32_t tags) const {
+    for (const auto& c : _components) {
+        if (!c->_destroyed && (c->_kindTags & tags) != 0) return true;
+    }
+    return false;
+}
+
 Component& GameObject::AttachComponent(std::unique_ptr<Component> component) {
     NoteStructureChanged();
     Component& c = *component;
@@ -131,6 +138,7 @@ Component& GameObject::AttachComponent(std::unique_ptr<Component> component) {
         Scene::CallHook(c, "OnEnable", [&c] { c.OnEnable(); });
         Scene::QueueStart(c);
     }
+    if (_transform != nullptr && !_destroyed) _transform->OnComponentsChanged();
     return c;
 }
 
@@ -294,6 +302,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     const float worldRotation = _transform->RotationZ();
     const Vector3 worldScale = _transform->LossyScale();
 
+    GameObject* oldParent = _parent;
     auto& oldList = _parent != nullptr ? _parent->_children : Scene::Roots();
     oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
     if (_parent == nullptr) {
@@ -316,6 +325,8 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
                          divide(worldScale.z, parentScale.z, local.z)});
     }
     RefreshActive();
+    if (oldParent != nullptr && !oldParent->_destroyed) oldParent->_transform->OnChildrenChanged();
+    if (parent != nullptr) parent->_transform->OnChildrenChanged();
 
     Scene::WalkGuard guard;
     std::vector<GameObject*> subtree{this};
@@ -336,6 +347,7 @@ void GameObject::SetSiblingIndex(int index) {
     const int clamped = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + clamped, this);
     NoteStructureChanged();
+    if (_parent != nullptr) _parent->_transform->OnChildrenChanged();
 }
 
 }  // namespace engine

@@ -76,6 +76,8 @@ public:
     // does, if that one is enabled; else keeps climbing. Cached until any object is reparented
     // or any component is added, enabled, disabled or destroyed.
     Component* NearestEnabledWithTag(uint32_t tag) const;
+    // Whether a live component here carries any of these kind tags (enabled or not).
+    bool HasComponentKind(uint32_t tags) const;
 
     // Cached lookups (world poses, nearest tagged components) are dropped on every change of
     // the hierarchy or of components; tests switch the caches off to compare against plain walks.

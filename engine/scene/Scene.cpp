@@ -251,6 +251,7 @@ void Scene::DestroyNow(GameObject& object) {
     }
     auto& list = object._parent != nullptr ? object._parent->_children : d.roots;
     list.erase(std::remove(list.begin(), list.end(), &object), list.end());
+    if (object._parent != nullptr && !object._parent->_destroyed) object._parent->_transform->OnChildrenChanged();
     d.liveObjects -= subtree.size();
     d.releasePending = true;
 }
@@ -264,6 +265,7 @@ void Scene::DestroyComponentNow(Component& component) {
     RoutineScheduler::StopAll(component);
     component._destroyed = true;
     GameObject::NoteStructureChanged();
+    if (o._transform != nullptr && !o._destroyed) o._transform->OnComponentsChanged();
     CallHook(component, "OnDestroy", [&component] { component.OnDestroy(); });
     RoutineScheduler::StopAll(component);
     component.ReleaseHandle();

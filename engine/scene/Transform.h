@@ -55,6 +55,10 @@ public:
 
 protected:
     virtual void OnLocalPoseChanged() {}
+    // The object's components changed: one was added, enabled, disabled or destroyed.
+    virtual void OnComponentsChanged() {}
+    // The object's children changed: one joined, left or moved among its siblings.
+    virtual void OnChildrenChanged() {}
 
 public:
     // The world frame: x' = a x + c y + tx, y' = b x + d y + ty, z' = z + dz.
@@ -71,6 +75,10 @@ public:
     World WorldFrame() const { return WorldOf(this); }
 
 private:
+    friend class GameObject;
+    friend class Component;
+    friend class Scene;
+
     static World WorldOf(const Transform* t);
     void PoseChanged();
     void DropWorldPoses(bool all) const;

@@ -46,7 +46,7 @@ void Canvas::ForceUpdateCanvases() {
     for (Canvas* canvas : canvases) {
         if (canvas->IsActiveAndEnabled()) canvas->UpdateRootRect();
     }
-    LayoutRebuilder::RebuildAll();
+    LayoutRebuilder::ForceRebuildAll();
 }
 
 Canvas* Canvas::FindFor(const GameObject& object) { return static_cast<Canvas*>(object.NearestEnabledWithTag(kinds::Canvas)); }
@@ -121,7 +121,12 @@ Camera* Canvas::EventCamera() {
 
 void Canvas::UpdateRootRect() {
     if (_renderMode == RenderMode::WorldSpace || !IsRootCanvas()) return;
-    if (auto* scaler = GetGameObject().GetComponent<CanvasScaler>(); scaler != nullptr && scaler->IsEnabled()) {
+    // Every root canvas runs this every frame: the scaler is found by its kind tag.
+    CanvasScaler* scaler = nullptr;
+    GetGameObject().ForEachComponent([&scaler](Component& c) {
+        if (scaler == nullptr && (c.KindTags() & kinds::CanvasScaler) != 0) scaler = static_cast<CanvasScaler*>(&c);
+    });
+    if (scaler != nullptr && scaler->IsEnabled()) {
         const float factor =
             scaler->ComputeScaleFactor(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
         if (factor > 0.0f) _scaleFactor = factor;

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/scene/Component.h"
 #include "engine/scene/Vector2.h"
+#include "engine/ui/ComponentKinds.h"
 
 namespace engine::ui {
 
@@ -15,6 +16,8 @@ enum class ScaleMode : uint8_t { ConstantPixelSize = 0, ScaleWithScreenSize = 1 
 class CanvasScaler : public Component {
 public:
     static constexpr Vector2 DEFAULT_REFERENCE_RESOLUTION{1170.0f, 2532.0f};
+
+    CanvasScaler() { AddKindTag(kinds::CanvasScaler); }
 
     ScaleMode UiScaleMode() const { return _mode; }
     void SetUiScaleMode(ScaleMode mode) { _mode = mode; }

@@ -1,9 +1,16 @@
 #include "engine/ui/ContentSizeFitter.h"
 
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/LayoutUtility.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
+
+void ContentSizeFitter::SetFit(int axis, FitMode m) {
+    if (_fit[axis] == m) return;
+    _fit[axis] = m;
+    if (auto* rect = RectTransform::Of(GetGameObject())) LayoutRebuilder::MarkLayoutForRebuild(*rect);
+}
 
 void ContentSizeFitter::Fit(int axis) {
     if (_fit[axis] == FitMode::Unconstrained) return;

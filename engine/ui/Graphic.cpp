@@ -73,6 +73,10 @@ RectTransform& Graphic::GetRectTransform() const {
 
 Canvas* Graphic::GetCanvas() const { return Canvas::FindFor(GetGameObject()); }
 
+void Graphic::SetLayoutDirty() const {
+    if (auto* rect = RectTransform::Of(GetGameObject())) rect->MarkLayoutDirty();
+}
+
 bool Graphic::HitTest(Vector2 localPoint) const {
     const Rect r = GetRectTransform().GetRect();
     return localPoint.x >= r.XMin() && localPoint.x <= r.XMax() && localPoint.y >= r.YMin() && localPoint.y <= r.YMax();

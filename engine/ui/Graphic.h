@@ -86,6 +86,9 @@ public:
                              Vector2 localMax, Vector2 uvMin, Vector2 uvMax, Color color, uint32_t sourceId);
 
 protected:
+    // What the graphic tells layout (its preferred size) changed: marks the layouts reading it.
+    void SetLayoutDirty() const;
+
     Color _color = Color::White();
     bool _raycastTarget = true;
 

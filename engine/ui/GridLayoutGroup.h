@@ -14,17 +14,17 @@ public:
     enum class Constraint : uint8_t { Flexible = 0, FixedColumnCount = 1, FixedRowCount = 2 };
 
     Vector2 CellSize() const { return _cellSize; }
-    void SetCellSize(Vector2 size) { _cellSize = size; }
+    void SetCellSize(Vector2 size) { SetProperty(_cellSize, size); }
     Vector2 Spacing() const { return _spacing; }
-    void SetSpacing(Vector2 spacing) { _spacing = spacing; }
+    void SetSpacing(Vector2 spacing) { SetProperty(_spacing, spacing); }
     Corner StartCorner() const { return _startCorner; }
-    void SetStartCorner(Corner c) { _startCorner = c; }
+    void SetStartCorner(Corner c) { SetProperty(_startCorner, c); }
     Axis StartAxis() const { return _startAxis; }
-    void SetStartAxis(Axis a) { _startAxis = a; }
+    void SetStartAxis(Axis a) { SetProperty(_startAxis, a); }
     Constraint GetConstraint() const { return _constraint; }
-    void SetConstraint(Constraint c) { _constraint = c; }
+    void SetConstraint(Constraint c) { SetProperty(_constraint, c); }
     int ConstraintCount() const { return _constraintCount; }
-    void SetConstraintCount(int n) { _constraintCount = n < 1 ? 1 : n; }
+    void SetConstraintCount(int n) { SetProperty(_constraintCount, n < 1 ? 1 : n); }
 
     void CalculateLayoutInputHorizontal() override;
     void CalculateLayoutInputVertical() override;

@@ -7,21 +7,21 @@ namespace engine::ui {
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 public:
     float Spacing() const { return _spacing; }
-    void SetSpacing(float spacing) { _spacing = spacing; }
+    void SetSpacing(float spacing) { SetProperty(_spacing, spacing); }
     bool ChildControlWidth() const { return _childControl[0]; }
     bool ChildControlHeight() const { return _childControl[1]; }
-    void SetChildControlWidth(bool v) { _childControl[0] = v; }
-    void SetChildControlHeight(bool v) { _childControl[1] = v; }
+    void SetChildControlWidth(bool v) { SetProperty(_childControl[0], v); }
+    void SetChildControlHeight(bool v) { SetProperty(_childControl[1], v); }
     bool ChildForceExpandWidth() const { return _childForceExpand[0]; }
     bool ChildForceExpandHeight() const { return _childForceExpand[1]; }
-    void SetChildForceExpandWidth(bool v) { _childForceExpand[0] = v; }
-    void SetChildForceExpandHeight(bool v) { _childForceExpand[1] = v; }
+    void SetChildForceExpandWidth(bool v) { SetProperty(_childForceExpand[0], v); }
+    void SetChildForceExpandHeight(bool v) { SetProperty(_childForceExpand[1], v); }
     bool ChildScaleWidth() const { return _childScale[0]; }
     bool ChildScaleHeight() const { return _childScale[1]; }
-    void SetChildScaleWidth(bool v) { _childScale[0] = v; }
-    void SetChildScaleHeight(bool v) { _childScale[1] = v; }
+    void SetChildScaleWidth(bool v) { SetProperty(_childScale[0], v); }
+    void SetChildScaleHeight(bool v) { SetProperty(_childScale[1], v); }
     bool ReverseArrangement() const { return _reverse; }
-    void SetReverseArrangement(bool v) { _reverse = v; }
+    void SetReverseArrangement(bool v) { SetProperty(_reverse, v); }
 
     void CalculateLayoutInputHorizontal() override { CalcAlongAxis(0); }
     void CalculateLayoutInputVertical() override { CalcAlongAxis(1); }

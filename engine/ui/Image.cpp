@@ -31,6 +31,25 @@ Vector2 RayExit(Vector2 c, float degrees, float minX, float minY, float maxX, fl
 
 }  // namespace
 
+void Image::SetSprite(Sprite sprite) {
+    const bool changed = !(sprite == _sprite);
+    _sprite = std::move(sprite);
+    if (changed) SetLayoutDirty();
+}
+
+void Image::SetType(ImageType type) {
+    if (type == _type) return;
+    _type = type;
+    SetLayoutDirty();
+}
+
+void Image::SetPixelsPerUnitMultiplier(float value) {
+    const float next = value > 0.01f ? value : 0.01f;
+    if (next == _ppuMultiplier) return;
+    _ppuMultiplier = next;
+    SetLayoutDirty();
+}
+
 void Image::SetFillAmount(float amount) { _fillAmount = std::clamp(amount, 0.0f, 1.0f); }
 
 void Image::SetNativeSize() {

@@ -17,9 +17,9 @@ enum class FillMethod : uint8_t { Horizontal = 0, Vertical = 1, Radial90 = 2, Ra
 class Image : public Graphic {
 public:
     const Sprite& GetSprite() const { return _sprite; }
-    void SetSprite(Sprite sprite) { _sprite = std::move(sprite); }
+    void SetSprite(Sprite sprite);
     ImageType Type() const { return _type; }
-    void SetType(ImageType type) { _type = type; }
+    void SetType(ImageType type);
     bool PreserveAspect() const { return _preserveAspect; }
     void SetPreserveAspect(bool value) { _preserveAspect = value; }
     bool FillCenter() const { return _fillCenter; }  // sliced and tiled: draw the middle part
@@ -33,7 +33,7 @@ public:
     bool FillClockwise() const { return _fillClockwise; }
     void SetFillClockwise(bool value) { _fillClockwise = value; }
     float PixelsPerUnitMultiplier() const { return _ppuMultiplier; }
-    void SetPixelsPerUnitMultiplier(float value) { _ppuMultiplier = value > 0.01f ? value : 0.01f; }
+    void SetPixelsPerUnitMultiplier(float value);
 
     // Sizes the rectangle to the sprite's pixel size.
     void SetNativeSize();

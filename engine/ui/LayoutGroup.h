@@ -18,6 +18,7 @@ struct RectOffset {
     float bottom = 0.0f;
     constexpr float Horizontal() const { return left + right; }
     constexpr float Vertical() const { return top + bottom; }
+    bool operator==(const RectOffset&) const = default;
 };
 
 // Where children sit when they do not fill the group: rows Upper/Middle/Lower, columns
@@ -31,16 +32,17 @@ enum class TextAnchor : uint8_t {
 // clang-format on
 
 // The base of the layout groups: positions (and optionally sizes) the active children of its
-// object that are not ignored. Layout runs once a frame before drawing, and at once through
-// RectTransform::ForceRebuildLayout. Children are placed with anchors and pivot kept; their
-// anchored position is set so the rectangle lands where the group wants it.
+// object that are not ignored. Layout runs before drawing a frame when something it reads
+// changed (LayoutRebuilder), and at once through RectTransform::ForceRebuildLayout. Children are
+// placed with anchors and pivot kept; their anchored position is set so the rectangle lands
+// where the group wants it. Setters mark the layout for rebuild.
 class LayoutGroup : public Component, public ILayoutElement {
 public:
-    LayoutGroup() { AddKindTag(kinds::LayoutController); }
+    LayoutGroup() { AddKindTag(kinds::LayoutController | kinds::LayoutGroup); }
     const RectOffset& Padding() const { return _padding; }
-    void SetPadding(RectOffset padding) { _padding = padding; }
+    void SetPadding(RectOffset padding) { SetProperty(_padding, padding); }
     TextAnchor ChildAlignment() const { return _childAlignment; }
-    void SetChildAlignment(TextAnchor a) { _childAlignment = a; }
+    void SetChildAlignment(TextAnchor a) { SetProperty(_childAlignment, a); }
 
     float MinWidth() const override { return _total[0][0]; }
     float PreferredWidth() const override { return _total[0][1]; }
@@ -54,6 +56,14 @@ public:
     virtual void SetLayoutVertical() = 0;
 
 protected:
+    // Stores a layout property; a change marks the layout for rebuild.
+    template <typename T>
+    void SetProperty(T& field, const T& value) {
+        if (field == value) return;
+        field = value;
+        SetDirty();
+    }
+    void SetDirty() const;
     RectTransform& Rect() const;
     std::vector<RectTransform*> LayoutChildren() const;
     // Offset for content of `requiredSpace` along `axis` inside the padded rectangle.

@@ -4,7 +4,10 @@
 #include <limits>
 
 #include "engine/scene/GameObject.h"
+#include "engine/ui/ComponentKinds.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
@@ -20,12 +23,13 @@ float Read(const ILayoutElement& e, int axis, int which) {
 float Combined(const RectTransform& rect, int axis, int which) {
     int bestPriority = std::numeric_limits<int>::min();
     float best = -1.0f;
-    for (ILayoutElement* e : rect.GetGameObject().GetComponents<ILayoutElement>()) {
-        auto* component = dynamic_cast<Component*>(e);
-        if (component != nullptr && !component->IsEnabled()) continue;
-        if (auto* element = dynamic_cast<LayoutElement*>(e); element != nullptr && element->IgnoreLayout()) continue;
+    rect.GetGameObject().ForEachComponent([&](Component& c) {
+        if (!c.IsEnabled()) return;
+        const ILayoutElement* e = LayoutUtility::AsLayoutElement(c);
+        if (e == nullptr) return;
+        if ((c.KindTags() & kinds::LayoutElement) != 0 && static_cast<LayoutElement&>(c).IgnoreLayout()) return;
         const float value = Read(*e, axis, which);
-        if (value < 0.0f) continue;
+        if (value < 0.0f) return;
         const int priority = e->LayoutPriority();
         if (priority > bestPriority) {
             bestPriority = priority;
@@ -33,7 +37,7 @@ float Combined(const RectTransform& rect, int axis, int which) {
         } else if (priority == bestPriority) {
             best = std::max(best, value);
         }
-    }
+    });
     return std::max(0.0f, best);
 }
 
@@ -50,10 +54,20 @@ float LayoutUtility::GetFlexibleSize(const RectTransform& rect, int axis) { retu
 bool LayoutUtility::IsIgnored(const RectTransform& rect) {
     const GameObject& object = rect.GetGameObject();
     if (!object.ActiveInHierarchy()) return true;
-    for (LayoutElement* e : object.GetComponents<LayoutElement>()) {
-        if (e->IsEnabled() && e->IgnoreLayout()) return true;
-    }
-    return false;
+    bool ignored = false;
+    object.ForEachComponent([&](Component& c) {
+        if ((c.KindTags() & kinds::LayoutElement) == 0 || !c.IsEnabled()) return;
+        ignored = ignored || static_cast<LayoutElement&>(c).IgnoreLayout();
+    });
+    return ignored;
+}
+
+ILayoutElement* LayoutUtility::AsLayoutElement(Component& component) {
+    const uint32_t tags = component.KindTags();
+    if ((tags & kinds::Graphic) != 0) return static_cast<Graphic*>(&component);
+    if ((tags & kinds::LayoutGroup) != 0) return static_cast<LayoutGroup*>(&component);
+    if ((tags & kinds::LayoutElement) != 0) return static_cast<LayoutElement*>(&component);
+    return nullptr;
 }
 
 }  // namespace engine::ui

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/GameObject.h"
+#include "engine/ui/ComponentKinds.h"
 #include "engine/ui/LayoutRebuilder.h"
 
 namespace engine::ui {
@@ -13,16 +14,19 @@ float Get(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
 void Set(Vector2& v, int axis, float value) { (axis == 0 ? v.x : v.y) = value; }
 }  // namespace
 
-RectTransform* RectTransform::Of(GameObject& object) { return dynamic_cast<RectTransform*>(&object.GetTransform()); }
-
-const RectTransform* RectTransform::Of(const GameObject& object) {
-    return dynamic_cast<const RectTransform*>(&object.GetTransform());
+namespace {
+RectTransform* AsRect(Transform* t) {
+    return t != nullptr && (t->KindTags() & kinds::RectTransform) != 0 ? static_cast<RectTransform*>(t) : nullptr;
 }
+}  // namespace
 
-RectTransform* RectTransform::ParentRectTransform() const {
-    Transform* parent = Parent();
-    return parent != nullptr ? dynamic_cast<RectTransform*>(parent) : nullptr;
-}
+RectTransform::RectTransform() { AddKindTag(kinds::RectTransform); }
+
+RectTransform* RectTransform::Of(GameObject& object) { return AsRect(&object.GetTransform()); }
+
+const RectTransform* RectTransform::Of(const GameObject& object) { return AsRect(&object.GetTransform()); }
+
+RectTransform* RectTransform::ParentRectTransform() const { return AsRect(Parent()); }
 
 Rect RectTransform::ParentRect() const {
     const RectTransform* parent = ParentRectTransform();
@@ -30,9 +34,17 @@ Rect RectTransform::ParentRect() const {
 }
 
 Rect RectTransform::GetRect() const {
+    const bool cached = GameObject::CachesEnabled();
+    if (cached && _rectGeneration == s_rectGeneration && _rectStructure == GameObject::StructureGeneration()) return _rect;
     const Rect parent = ParentRect();
     const Vector2 size = Mul(parent.Size(), _anchorMax - _anchorMin) + _sizeDelta;
-    return {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
+    const Rect rect{-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
+    if (cached) {
+        _rect = rect;
+        _rectGeneration = s_rectGeneration;
+        _rectStructure = GameObject::StructureGeneration();
+    }
+    return rect;
 }
 
 Vector2 RectTransform::AnchorReference(const Rect& parentRect) const {
@@ -45,20 +57,22 @@ Vector2 RectTransform::OffsetMin() const { return _anchoredPosition - Mul(_sizeD
 
 Vector2 RectTransform::OffsetMax() const { return _anchoredPosition + Mul(_sizeDelta, Vector2::One() - _pivot); }
 
-void RectTransform::ApplyAnchoredPosition() {
+bool RectTransform::ApplyAnchoredPosition() {
     const Vector2 ref = AnchorReference(ParentRect());
     const Vector3 current = LocalPosition();
     const Vector3 next{ref.x + _anchoredPosition.x, ref.y + _anchoredPosition.y, current.z};
-    if (next == current) return;
+    if (next == current) return false;
     _applying = true;
     SetLocalPosition(next);
     _applying = false;
+    return true;
 }
 
 void RectTransform::RectChanged() {
+    MarkLayoutDirty();
     GameObject& object = GetGameObject();
     for (int i = 0; i < object.ChildCount(); ++i) {
-        auto* child = dynamic_cast<RectTransform*>(&object.GetChild(i).GetTransform());
+        auto* child = AsRect(&object.GetChild(i).GetTransform());
         if (child == nullptr) continue;
         child->ApplyAnchoredPosition();
         if (child->_anchorMin.x != child->_anchorMax.x || child->_anchorMin.y != child->_anchorMax.y) child->RectChanged();
@@ -69,19 +83,44 @@ void RectTransform::OnLocalPoseChanged() {
     if (_applying) return;
     const Vector2 ref = AnchorReference(ParentRect());
     _anchoredPosition = LocalPosition().XY() - ref;
+    MarkMoved();
 }
 
+void RectTransform::MarkLayoutDirty() {
+    GameObject& object = GetGameObject();
+    if (object.HasComponentKind(kinds::LayoutController)) LayoutRebuilder::MarkLayoutForRebuild(*this);
+    MarkMoved();
+}
+
+void RectTransform::MarkMoved() {
+    GameObject* parent = GetGameObject().Parent();
+    if (parent == nullptr || !parent->HasComponentKind(kinds::LayoutGroup)) return;
+    if (RectTransform* rect = Of(*parent)) LayoutRebuilder::MarkLayoutForRebuild(*rect);
+}
+
+// A child shown, hidden, added, removed or reordered, or a layout component or graphic coming
+// and going, changes what the layouts around this rectangle read.
+void RectTransform::OnEnable() { MarkLayoutDirty(); }
+void RectTransform::OnDisable() { MarkLayoutDirty(); }
+void RectTransform::OnComponentsChanged() { MarkLayoutDirty(); }
+void RectTransform::OnChildrenChanged() { MarkLayoutDirty(); }
+
 void RectTransform::CopyPoseFrom(const Transform& other) {
-    if (const auto* rect = dynamic_cast<const RectTransform*>(&other)) {
+    if ((other.KindTags() & kinds::RectTransform) != 0) {
+        const auto* rect = static_cast<const RectTransform*>(&other);
         _anchorMin = rect->_anchorMin;
         _anchorMax = rect->_anchorMax;
         _pivot = rect->_pivot;
         _sizeDelta = rect->_sizeDelta;
+        ++s_rectGeneration;
     }
     Transform::CopyPoseFrom(other);
 }
 
-void RectTransform::OnTransformParentChanged() { ApplyAnchoredPosition(); }
+void RectTransform::OnTransformParentChanged() {
+    ApplyAnchoredPosition();
+    MarkLayoutDirty();  // a new parent can give it another size and another group
+}
 
 void RectTransform::SetAnchorMin(Vector2 v) { SetAnchors(v, _anchorMax); }
 
@@ -91,6 +130,7 @@ void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     if (min == _anchorMin && max == _anchorMax) return;
     _anchorMin = min;
     _anchorMax = max;
+    ++s_rectGeneration;
     ApplyAnchoredPosition();
     RectChanged();
 }
@@ -98,18 +138,21 @@ void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
 void RectTransform::SetPivot(Vector2 v) {
     if (v == _pivot) return;
     _pivot = v;
+    ++s_rectGeneration;
     ApplyAnchoredPosition();
     RectChanged();
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 v) {
+    const bool changed = v != _anchoredPosition;
     _anchoredPosition = v;
-    ApplyAnchoredPosition();
+    if (ApplyAnchoredPosition() || changed) MarkMoved();
 }
 
 void RectTransform::SetSizeDelta(Vector2 v) {
     if (v == _sizeDelta) return;
     _sizeDelta = v;
+    ++s_rectGeneration;
     RectChanged();
 }
 
@@ -117,6 +160,7 @@ void RectTransform::SetOffsetMin(Vector2 v) {
     const Vector2 offset = v - OffsetMin();
     _sizeDelta -= offset;
     _anchoredPosition += Mul(offset, Vector2::One() - _pivot);
+    ++s_rectGeneration;
     ApplyAnchoredPosition();
     RectChanged();
 }
@@ -125,6 +169,7 @@ void RectTransform::SetOffsetMax(Vector2 v) {
     const Vector2 offset = v - OffsetMax();
     _sizeDelta += offset;
     _anchoredPosition += Mul(offset, _pivot);
+    ++s_rectGeneration;
     ApplyAnchoredPosition();
     RectChanged();
 }
@@ -145,6 +190,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     Set(_sizeDelta, axis, size);
     const float p = Get(_pivot, axis);
     Set(_anchoredPosition, axis, end ? -inset - size * (1.0f - p) : inset + size * p);
+    ++s_rectGeneration;
     ApplyAnchoredPosition();
     RectChanged();
 }
@@ -154,6 +200,7 @@ void RectTransform::Stretch() {
     _anchorMax = Vector2::One();
     _sizeDelta = Vector2::Zero();
     _anchoredPosition = Vector2::Zero();
+    ++s_rectGeneration;
     ApplyAnchoredPosition();
     RectChanged();
 }
@@ -191,7 +238,7 @@ void RectTransform::ForceUpdateRectTransforms() {
     ApplyAnchoredPosition();
     GameObject& object = GetGameObject();
     for (int i = 0; i < object.ChildCount(); ++i) {
-        if (auto* child = dynamic_cast<RectTransform*>(&object.GetChild(i).GetTransform())) child->ForceUpdateRectTransforms();
+        if (auto* child = AsRect(&object.GetChild(i).GetTransform())) child->ForceUpdateRectTransforms();
     }
 }
 

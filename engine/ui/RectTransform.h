@@ -1,11 +1,14 @@
 #pragma once
 #include <array>
+#include <cstdint>
 
 #include "engine/scene/Rect.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/Vector2.h"
 
 namespace engine::ui {
+
+class LayoutRebuilder;
 
 // A transform that lays a rectangle out inside its parent's rectangle. The anchors (normalised
 // points of the parent rectangle) give where the corners attach; the size delta is what the
@@ -22,7 +25,7 @@ public:
     enum class Axis : uint8_t { Horizontal = 0, Vertical = 1 };
     enum class Edge : uint8_t { Left = 0, Right = 1, Top = 2, Bottom = 3 };
 
-    RectTransform() = default;
+    RectTransform();
 
     // The object's transform as a rect transform; null when the object has a plain transform.
     static RectTransform* Of(GameObject& object);
@@ -55,7 +58,8 @@ public:
     void Stretch();
 
     // ---- geometry -----------------------------------------------------------------------------------
-    // The rectangle in its own local space (origin at the pivot).
+    // The rectangle in its own local space (origin at the pivot). Cached until any rectangle's
+    // fields or the hierarchy change: drawing reads it thousands of times a frame.
     Rect GetRect() const;
     Vector2 Size() const { return GetRect().Size(); }
     float Width() const { return GetRect().width; }
@@ -76,18 +80,29 @@ public:
     void ForceRebuildLayout();
     // Re-derives the local positions of this subtree from their anchored positions.
     void ForceUpdateRectTransforms();
+    // This rectangle's layout values or size changed: marks the layouts that read them (its own
+    // fitter or group, its parent's group) for the next rebuild. Setters here, the layout
+    // components and graphics call it themselves.
+    void MarkLayoutDirty();
 
     // ---- overrides --------------------------------------------------------------------------------
     void CopyPoseFrom(const Transform& other) override;
     void OnTransformParentChanged() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 protected:
     void OnLocalPoseChanged() override;
+    void OnComponentsChanged() override;
+    void OnChildrenChanged() override;
 
 private:
+    friend class LayoutRebuilder;
+
     Vector2 AnchorReference(const Rect& parentRect) const;
-    void ApplyAnchoredPosition();  // local position from anchored position
+    bool ApplyAnchoredPosition();  // local position from anchored position; false when it was so
     void RectChanged();            // moves the children after this rectangle changed
+    void MarkMoved();              // placed anew: the parent's group places it again
 
     Vector2 _anchorMin{0.5f, 0.5f};
     Vector2 _anchorMax{0.5f, 0.5f};
@@ -95,6 +110,12 @@ private:
     Vector2 _anchoredPosition;
     Vector2 _sizeDelta{100.0f, 100.0f};
     bool _applying = false;  // inside our own SetLocalPosition: do not re-derive
+    mutable Rect _rect;
+    mutable uint64_t _rectGeneration = 0;  // _rect holds while both match the current ones
+    mutable uint64_t _rectStructure = 0;
+    static inline uint64_t s_rectGeneration = 1;  // moves on with every change of any rect's fields
+    bool _layoutMarked = false;                   // waiting in LayoutRebuilder's marks
+    bool _layoutRoot = false;                     // LayoutRebuilder's scratch flag while it sorts its roots
 };
 
 }  // namespace engine::ui

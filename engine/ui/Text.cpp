@@ -44,6 +44,7 @@ void Text::Changed(bool textChanged) {
     NoteDrawChange();
     _preferredWidth = -1.0f;
     _preferredHeight = -1.0f;
+    SetLayoutDirty();
     if (textChanged) {
         _parsedDirty = true;
         _modifiers.clear();

@@ -1,6 +1,7 @@
 #include "ApplicationScope/Managers/BackgroundManager.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "ApplicationScope/UI/MainMenuBackgroundView.h"
@@ -11,6 +12,7 @@
 #include "DataScope/DataScope.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
 #include "ResourcesScope/ResourcesScope.h"
+#include "engine/loop/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
@@ -32,7 +34,9 @@ void BackgroundManager::Initialize() {
     ResourcesScope* resources = GetResourcesScope();
     engine::GameObject* view = resources != nullptr ? resources->GetMainMenuBackgroundView() : nullptr;
     if (view != nullptr) {
-        if (engine::GameObject* layer = _uiLayerManager->GetLayerParent(UISortingLayer::Background)) view->SetParent(layer);
+        engine::GameObject* layer =
+            _uiLayerManager != nullptr ? _uiLayerManager->GetLayerParent(UISortingLayer::Background) : nullptr;
+        if (layer != nullptr) view->SetParent(layer, false);
         view->SetActive(false);
         _mainMenuBackground = view;
     }
@@ -116,7 +120,14 @@ void BackgroundManager::ChangeBackgroundSprite() {
 
 engine::Routine BackgroundManager::PrepareGameplayBackground() {
     if (!_backgroundParent.IsAlive()) co_return;
-    co_await ShowStoredBackground();
+    // A host that does not answer must not hold the level's start for its download time-outs.
+    const double deadline = engine::Time::UnscaledTime() + GAMEPLAY_BACKGROUND_WAIT_LIMIT;
+    std::shared_ptr<VorelTask> task = StartTask([this] { return ShowStoredBackground(); });
+    if (task == nullptr) co_return;
+    engine::WaitUntil shownOrLate([task, deadline] { return task->IsDone() || engine::Time::UnscaledTime() >= deadline; });
+    co_await shownOrLate;
+    if (task->IsDone()) co_return;
+    if (engine::GameObject* parent = _backgroundParent.Get()) ShowOnParent(*parent, {});
 }
 
 void BackgroundManager::SetActiveBackground(int backgroundIndex) {
@@ -176,13 +187,33 @@ engine::Routine BackgroundManager::ResolveNextBackgroundAdvanceAsync(AdvanceCall
     if (ResourcesScope* resources = GetResourcesScope()) {
         co_await resources->IsBackgroundIndexAvailableAsync(next, [&isAvailable](bool available) { isAvailable = available; });
     }
-    BackgroundAdvanceData advance{next, next};
-    if (!isAvailable) {
-        // Replay the chapters already seen, one further each time, from the first once caught up.
-        const int displayed = GetActiveBackgroundId();
-        advance.DisplayIndex = displayed < current ? displayed + 1 : 0;
-    }
+    const BackgroundAdvanceData advance = isAvailable ? BackgroundAdvanceData{next, next} : GetReplayAdvance();
     if (onResolved) onResolved(advance);
+}
+
+engine::Routine BackgroundManager::ResolveNextBackgroundAdvanceBefore(double deadline, AdvanceCallback onResolved) {
+    auto resolved = std::make_shared<std::optional<BackgroundAdvanceData>>();
+    std::shared_ptr<VorelTask> task = StartTask([this, resolved] {
+        return ResolveNextBackgroundAdvanceAsync([resolved](BackgroundAdvanceData advance) { *resolved = advance; });
+    });
+    engine::WaitUntil answeredOrLate(
+        [resolved, deadline] { return resolved->has_value() || engine::Time::UnscaledTime() >= deadline; });
+    if (task != nullptr) {
+        co_await answeredOrLate;
+    } else {
+        // Nowhere to run it alone: ask in line.
+        AdvanceCallback keep = [resolved](BackgroundAdvanceData advance) { *resolved = advance; };
+        co_await ResolveNextBackgroundAdvanceAsync(std::move(keep));
+    }
+    const BackgroundAdvanceData advance = resolved->has_value() ? **resolved : GetReplayAdvance();
+    if (onResolved) onResolved(advance);
+}
+
+BackgroundAdvanceData BackgroundManager::GetReplayAdvance() const {
+    // Replay the chapters already seen, one further each time, from the first once caught up.
+    const int current = GetBackgroundProgressIndex();
+    const int displayed = GetActiveBackgroundId();
+    return {current + 1, displayed < current ? displayed + 1 : 0};
 }
 
 void BackgroundManager::ApplyBackgroundAdvance(BackgroundAdvanceData advanceData) {
@@ -200,12 +231,15 @@ void BackgroundManager::ApplyNextChapterBackground(BackgroundAdvanceData advance
     if (resources != nullptr) {
         const int displayId = resources->GetBackgroundIdForIndex(advanceData.DisplayIndex);
         if (IsDrawable(incomingSprite) && displayId > 0) _backgroundSpriteCache[displayId] = incomingSprite;
-        // Replaying keeps every picture: they are the ones shown in turn.
+        // Replaying keeps every picture: they are the ones shown in turn. A passed chapter whose
+        // picture is the one shown now (a short or repeating list) keeps it too.
         const int passedIndex = advanceData.ProgressIndex - 2;
         if (advanceData.DisplayIndex == advanceData.ProgressIndex && passedIndex >= 0) {
             const int passedId = resources->GetBackgroundIdForIndex(passedIndex);
-            resources->CleanupPassedBackground(passedId);
-            _backgroundSpriteCache.erase(passedId);
+            if (passedId != displayId) {
+                resources->CleanupPassedBackground(passedId);
+                _backgroundSpriteCache.erase(passedId);
+            }
         }
     }
     StartBackgroundCacheManagement(advanceData.ProgressIndex);
@@ -216,7 +250,8 @@ engine::Routine BackgroundManager::ResolvePendingNextChapterIfNeeded() {
     if (data == nullptr || !data->ShouldShowNextChapter()) co_return;
     if (data->CanCollectLevelEndProgressReward()) data->TryCollectLevelEndProgressReward();
     BackgroundAdvanceData advance;
-    co_await ResolveNextBackgroundAdvanceAsync([&advance](BackgroundAdvanceData resolved) { advance = resolved; });
+    const double deadline = engine::Time::UnscaledTime() + NEXT_CHAPTER_WAIT_LIMIT;
+    co_await ResolveNextBackgroundAdvanceBefore(deadline, [&advance](BackgroundAdvanceData resolved) { advance = resolved; });
     ApplyBackgroundAdvance(advance);
     StartBackgroundCacheManagement(advance.ProgressIndex);
 }
@@ -307,10 +342,11 @@ void BackgroundManager::StartBackgroundCacheManagement(int progressIndex) {
     StartTask([resources, progressIndex] { return resources->EnsureUpcomingBackgroundsPrefetched(progressIndex); });
 }
 
-void BackgroundManager::StartTask(engine::RoutineFactory routine) {
+std::shared_ptr<VorelTask> BackgroundManager::StartTask(engine::RoutineFactory routine) {
     std::erase_if(_tasks, [](const std::shared_ptr<VorelTask>& task) { return task->IsDone(); });
     std::shared_ptr<VorelTask> task = GetNewTask(std::move(routine));
-    if (task == nullptr) return;
+    if (task == nullptr) return nullptr;
     _tasks.push_back(task);
     task->Start();
+    return task;
 }

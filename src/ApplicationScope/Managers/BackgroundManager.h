@@ -26,6 +26,11 @@ public:
     static constexpr float BACKGROUND_CHANGE_DURATION = 1.5f;  // seconds per step of the in-place slide
     static constexpr float EXIT_SCALE_VALUE = 0.5f;
     static constexpr const char* NEXT_CHAPTER_ANIMATION_LOCK_KEY = "NextChapterAnimation";
+    // The longest a level's start waits for its chapter picture (unscaled seconds); a picture
+    // later than that shows when it lands, the built-in one until then.
+    static constexpr double GAMEPLAY_BACKGROUND_WAIT_LIMIT = 5.0;
+    // The same for the next chapter's question at menu entry.
+    static constexpr double NEXT_CHAPTER_WAIT_LIMIT = 5.0;
 
     void DeclareMembers(InjectionMembers& members) override;
     void Initialize() override;  // after the UI layers; starts prefetching
@@ -48,6 +53,11 @@ public:
     // The chapter counter always moves on; the display follows it when the next picture can be
     // had, else replays the chapters already seen, from the first once it has caught up.
     engine::Routine ResolveNextBackgroundAdvanceAsync(AdvanceCallback onResolved);
+    // The same, but a question still open at the deadline (unscaled seconds) is answered as a
+    // picture that cannot be had; the check itself goes on alone.
+    engine::Routine ResolveNextBackgroundAdvanceBefore(double deadline, AdvanceCallback onResolved);
+    // The advance when the next chapter's picture cannot be had: counted on, its display replaying.
+    BackgroundAdvanceData GetReplayAdvance() const;
     // Shows the incoming picture (the fallback when none), stores the advance, forgets the
     // chapter two behind (not while replaying) and prefetches from the new counter.
     void ApplyNextChapterBackground(BackgroundAdvanceData advanceData, engine::ui::Sprite incomingSprite);
@@ -71,7 +81,7 @@ private:
     void ShowOnParent(engine::GameObject& parent, const engine::ui::Sprite& sprite) const;
     engine::Routine NextChapterAnimationRoutine(std::function<void()> onComplete);
     void StartBackgroundCacheManagement(int progressIndex);
-    void StartTask(engine::RoutineFactory routine);
+    std::shared_ptr<VorelTask> StartTask(engine::RoutineFactory routine);
 
     UILayerManager* _uiLayerManager = nullptr;  // injected
     std::map<int, engine::ui::Sprite> _backgroundSpriteCache;

@@ -11,8 +11,10 @@
 
 namespace {
 constexpr const char* MENU_BACKGROUND_SPRITE = "MainMenuBackground";
-constexpr float IDLE_SWAY_PERIOD_SECONDS = 6.0f;
-constexpr float IDLE_SWAY_SCALE = 0.015f;
+constexpr float IDLE_PERIOD_SECONDS = 6.0f;
+// The veil breathes between these alphas (of its picture's own alpha).
+constexpr float IDLE_ALPHA_HIGH = 1.0f;
+constexpr float IDLE_ALPHA_LOW = 0.5f;
 
 engine::ui::Image& AddFullScreenImage(engine::GameObject& object, const char* sprite) {
     auto& rect = *engine::ui::RectTransform::Of(object);
@@ -32,9 +34,11 @@ void RegisterSprites() {
     if (!engine::ui::SpriteRegistry::Has(MainMenuBackgroundView::FALLBACK_BACKGROUND_SPRITE)) {
         engine::ui::SpriteRegistry::Register(MainMenuBackgroundView::FALLBACK_BACKGROUND_SPRITE, {117.0f, 253.2f}, chapter);
     }
+    // A see-through veil: the chapter's picture shows behind the menu, a little darker towards
+    // the bottom where the buttons sit.
     engine::ui::SpriteRecipe menu = chapter;
-    menu.fill = engine::ui::Color(0.10f, 0.20f, 0.38f, 1.0f);
-    menu.secondary = engine::ui::Color(0.45f, 0.27f, 0.58f, 1.0f);
+    menu.fill = engine::ui::Color(0.03f, 0.04f, 0.12f, 0.45f);
+    menu.secondary = engine::ui::Color(0.03f, 0.04f, 0.12f, 0.12f);
     if (!engine::ui::SpriteRegistry::Has(MENU_BACKGROUND_SPRITE)) {
         engine::ui::SpriteRegistry::Register(MENU_BACKGROUND_SPRITE, {117.0f, 253.2f}, menu);
     }
@@ -73,9 +77,13 @@ void MainMenuBackgroundView::Hide() {
 
 void MainMenuBackgroundView::Update() {
     if (_isPaused) return;
-    // A slow breathing of the backdrop: the idle animation.
-    _phase += engine::Time::DeltaTime() / IDLE_SWAY_PERIOD_SECONDS;
+    // A slow breathing of the veil over the chapter picture: the idle animation.
+    _phase += engine::Time::DeltaTime() / IDLE_PERIOD_SECONDS;
     if (_phase >= 1.0f) _phase -= 1.0f;
-    const float scale = 1.0f + IDLE_SWAY_SCALE * std::sin(_phase * 6.2831853f);
-    GetGameObject().GetTransform().SetLocalScale({scale, scale, 1.0f});
+    if (auto* image = GetGameObject().GetComponent<engine::ui::Image>()) {
+        const float wave = 0.5f + 0.5f * std::cos(_phase * 6.2831853f);
+        engine::ui::Color color = image->GetColor();
+        color.a = IDLE_ALPHA_LOW + (IDLE_ALPHA_HIGH - IDLE_ALPHA_LOW) * wave;
+        image->SetColor(color);
+    }
 }

@@ -5,8 +5,9 @@ namespace engine {
 class GameObject;
 }
 
-// The menu's animated backdrop and the plain chapter background behind the level. Both are
-// built in code; real art dropped in as "Sprites/<name>.png" replaces their pictures.
+// The menu's animated veil over the chapter picture, and the plain chapter picture used when no
+// chapter's own can be had. Both are built in code; real art dropped in as
+// "Sprites/<name>.png" replaces their pictures.
 class MainMenuBackgroundView final : public engine::Component {
 public:
     static constexpr const char* TEMPLATE_PATH = "Templates/UI/Views/MainMenuBackground";

@@ -22,6 +22,10 @@ constexpr engine::ui::Color FILL_COLOR = engine::ui::Color::FromBytes(255, 190, 
 constexpr engine::ui::Color SWEEP_COLOR{1.0f, 1.0f, 1.0f, 0.45f};
 constexpr engine::ui::Color EMPTY_TEXT_COLOR = engine::ui::Color::FromBytes(255, 255, 255);
 constexpr engine::ui::Color FULL_TEXT_COLOR = engine::ui::Color::FromBytes(64, 40, 8);
+constexpr engine::ui::Color REWARD_PLATE_COLOR = engine::ui::Color::FromBytes(24, 36, 70, 240);
+constexpr engine::ui::Color REWARD_PLATE_RIM_COLOR = engine::ui::Color::FromBytes(255, 190, 40);
+constexpr float REWARD_PLATE_MIN_HEIGHT = 62.0f;  // an amount above body size (48) with its margin
+constexpr float REWARD_PLATE_RIM = 4.0f;
 }  // namespace
 
 ProgressBar& ProgressBar::Create(engine::GameObject& parent, engine::Vector2 size, const std::string& rewardSprite) {
@@ -60,9 +64,18 @@ ProgressBar& ProgressBar::Create(engine::GameObject& parent, engine::Vector2 siz
     engine::ui::RectTransform& rewardImage = UIBuilder::CreateStretched("RewardImage", reward.GetGameObject());
     bar._rewardImage = &UIBuilder::AddImage(rewardImage.GetGameObject(), rewardSprite, engine::ui::Color::White());
     bar._rewardImage->SetPreserveAspect(true);
+    // The amount stands on a dark, gold-rimmed plate over the coin's foot: white straight on the
+    // gold coin does not read, and it keeps a body size or more however small the bar is.
+    const float plateHeight = std::max(REWARD_PLATE_MIN_HEIGHT, icon * 0.5f);
+    const engine::Vector2 plateSize{std::max(icon * 1.3f, plateHeight * 2.6f), plateHeight};
+    engine::ui::RectTransform& rim =
+        UIBuilder::CreateRect("RewardTextRim", reward.GetGameObject(), {0.5f, 0.0f}, {0.0f, plateHeight * 0.25f},
+                              {plateSize.x + 2.0f * REWARD_PLATE_RIM, plateSize.y + 2.0f * REWARD_PLATE_RIM});
+    UIBuilder::AddImage(rim.GetGameObject(), UIBuilder::PILL_SPRITE, REWARD_PLATE_RIM_COLOR);
     engine::ui::RectTransform& rewardText =
-        UIBuilder::CreateRect("RewardText", reward.GetGameObject(), {0.5f, 0.0f}, {0.0f, 6.0f}, {icon * 1.4f, icon * 0.45f});
-    bar._rewardText = &WidgetBuilder::AddLabel(rewardText.GetGameObject(), icon * 0.34f, engine::ui::Color::White(), "0");
+        UIBuilder::CreateRect("RewardText", rim.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, plateSize);
+    UIBuilder::AddImage(rewardText.GetGameObject(), UIBuilder::PILL_SPRITE, REWARD_PLATE_COLOR);
+    bar._rewardText = &WidgetBuilder::AddLabel(rewardText.GetGameObject(), plateHeight * 0.84f, engine::ui::Color::White(), "0");
     return bar;
 }
 

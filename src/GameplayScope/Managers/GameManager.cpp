@@ -170,6 +170,7 @@ void GameManager::StartGame(int currentLevelIndex, const LevelData& currentLevel
     panel.IsNo3LetterLevel = LevelDataExtensions::HasNoThreeLetterTargetWords(&currentLevelData);
     panel.IsBonusLevel = _bonusLevelService->IsBonusLevel() && _bonusLevelService->GetRemainingSeconds() > 0.0f;
     panel.IsFireworkBoosterAvailable = mode != GameMode::SagaJourney;
+    panel.Mode = mode;
     _uiManager->ShowInGamePanel(panel);
 
     _objectiveService->SetObjectives(currentLevelData.TargetWords, currentLevelData.ExtraWords);

@@ -221,6 +221,10 @@ void UIManager::RefreshDailyDashMenuView() {
     if (auto* panel = GetScreen<MainPanelController>()) panel->RefreshDailyDashMenuView();
 }
 
+void UIManager::RefreshRemoveAdsMenuView() {
+    if (auto* panel = GetScreen<MainPanelController>()) panel->RefreshRemoveAdsMenuView();
+}
+
 void UIManager::RefreshMainPanelWeekendEventIndicatorView(bool isInstant) {
     if (auto* panel = GetScreen<MainPanelController>()) panel->RefreshWeekendEventIndicatorView(isInstant);
 }
@@ -345,4 +349,10 @@ bool UIManager::TryHideSagaJourneyOverlayPopup() {
     return false;
 }
 
-bool UIManager::IsNextChapterTransitioning() const { return IsActivePopup<BackgroundTransitionFullScreenPopupController>(); }
+// From the next-chapter tap on, not only once the chapters screen is the queue's active popup:
+// the menu hides and the screen waits in the queue in between.
+bool UIManager::IsNextChapterTransitioning() const {
+    const MainPanelController* panel = GetMainPanelController();
+    if (panel != nullptr && panel->IsNextChapterTransitioning()) return true;
+    return IsActivePopup<BackgroundTransitionFullScreenPopupController>();
+}

@@ -19,21 +19,28 @@ void BackgroundResourcesService::Reset() {
     while (!_preparedPictures.empty()) ReleasePicture(_preparedPictures.begin()->first);
 }
 
-void BackgroundResourcesService::PreparePicture(const engine::io::Bundle& bundle, int backgroundId,
-                                                const engine::ui::Sprite& sprite) {
+std::string BackgroundResourcesService::GetPictureSpriteName(int backgroundId, const std::string& pictureName) {
+    return fmt::format("{0}/{1}/{2}", PICTURES_FOLDER, backgroundId, pictureName);
+}
+
+void BackgroundResourcesService::PreparePicture(const engine::io::Bundle& bundle, int backgroundId, engine::ui::Sprite& sprite) {
     const std::string assetName = sprite.Name() + std::string(BackgroundDefinitionData::SPRITE_EXTENSION);
     if (!bundle.Contains(assetName)) return;
     ReleasePicture(backgroundId);
     const std::optional<std::vector<uint8_t>> bytes = bundle.LoadBytes(assetName);
-    // The name comes from downloaded data: it must stay a plain file name inside our folder.
+    // The name comes from downloaded data: it must stay a plain file name inside our folder, and
+    // the picture is known under a name of this background's own, so a bundle can neither replace
+    // the game's art nor take away another background's picture when it goes.
     const auto path = engine::io::Files::SafeJoin(
         engine::io::Files::PersistentDir() / PICTURES_FOLDER / std::to_string(backgroundId), assetName);
+    const std::string spriteName = GetPictureSpriteName(backgroundId, sprite.Name());
     if (!bytes || !path || !engine::io::Files::WriteAllBytes(*path, *bytes) ||
-        !engine::ui::SpriteRegistry::RegisterImageFile(sprite.Name(), *path)) {
+        !engine::ui::SpriteRegistry::RegisterImageFile(spriteName, *path)) {
         TavrixLog::WarningLog(fmt::format("Background picture could not be prepared for id: {0}", backgroundId), LOG_TAG);
         return;
     }
-    _preparedPictures[backgroundId] = {sprite.Name(), *path};
+    _preparedPictures[backgroundId] = {spriteName, *path};
+    sprite = engine::ui::Sprite(spriteName);
 }
 
 void BackgroundResourcesService::ReleasePicture(int backgroundId) {

@@ -33,6 +33,9 @@ public:
     // ---- ids and paths ----
     // "backgrounds/<id>.abundle".
     static std::string GetBundlePath(int backgroundId);
+    // The sprite name a picture carried by a background's bundle is drawn under:
+    // "BackgroundPictures/<id>/<picture name>".
+    static std::string GetPictureSpriteName(int backgroundId, const std::string& pictureName);
     // The list entry at the index (negative counts as 0, past the end wraps) or, without a
     // remote list, index + 1; never below 1.
     int GetBackgroundIdForIndex(int backgroundIndex) const;
@@ -68,9 +71,10 @@ private:
     // bundle has no definition or no picture.
     static std::optional<BackgroundDefinitionData> ExtractDefinition(const engine::io::Bundle& bundle, int backgroundId);
     // The bundle's picture becomes a drawable sprite: written beside the download cache and
-    // registered under its name until the bundle goes. A picture the bundle does not carry
-    // (a sprite the game already knows) is left alone.
-    void PreparePicture(const engine::io::Bundle& bundle, int backgroundId, const engine::ui::Sprite& sprite);
+    // registered under the background's own name for it (sprite is renamed to that) until the
+    // bundle goes. A picture the bundle does not carry (a sprite the game already knows) is left
+    // alone.
+    void PreparePicture(const engine::io::Bundle& bundle, int backgroundId, engine::ui::Sprite& sprite);
     void ReleasePicture(int backgroundId);
 
     std::map<int, BackgroundDefinitionData> _definitionCache;

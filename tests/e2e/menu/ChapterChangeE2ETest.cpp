@@ -3,10 +3,12 @@
 // with its cards and sounds, the new chapter's picture behind the menu, and the next level.
 // The chapter pictures come from the shipped remote content, served on 127.0.0.1.
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "ApplicationScope/ApplicationScope.h"
@@ -30,6 +32,8 @@
 #include "MainMenuScope/MainMenuScope.h"
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopup.h"
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupController.h"
+#include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupOpenData.h"
+#include "ResourcesScope/Services/BackgroundResourcesService.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/io/Prefs.h"
@@ -45,6 +49,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "src/AssetSystem/ContentTestSupport.h"
 #include "support/TestHttpServer.h"
 #include "tests/support/HeadlessDevice.h"
 
@@ -54,6 +59,11 @@ namespace Keys = PlayerConfigKeyConstants;
 
 int Config(int key) { return engine::io::Prefs::GetInt("c_" + std::to_string(key)); }
 void SetConfig(int key, int value) { engine::io::Prefs::SetInt("c_" + std::to_string(key), value); }
+
+// The sprite a shipped chapter picture is drawn under.
+std::string Picture(int id) {
+    return BackgroundResourcesService::GetPictureSpriteName(id, fmt::format("Chapter{0}Background", id));
+}
 
 class ChapterChangeE2ETest : public ::testing::Test {
 protected:
@@ -218,6 +228,7 @@ TEST_F(ChapterChangeE2ETest, TheLastWinOfAChapterOpensTheChaptersScreenThenTheNe
 
     engine::AudioMixer::ClearHistory();
     TapPlay();
+    EXPECT_TRUE(UI().IsNextChapterTransitioning()) << "from the tap on, while the menu hides";
     BackgroundTransitionFullScreenPopupController& transition = Transition();
     ASSERT_TRUE(StepUntil([&] { return transition.IsOpen(); }, 600)) << "the chapters screen never showed";
     EXPECT_TRUE(UI().IsNextChapterTransitioning());
@@ -225,10 +236,10 @@ TEST_F(ChapterChangeE2ETest, TheLastWinOfAChapterOpensTheChaptersScreenThenTheNe
     BackgroundTransitionFullScreenPopup& view = *transition.GetView();
     EXPECT_EQ(view.GetHeaderText(), "Chapters");
     EXPECT_FALSE(view.PreviousBackgroundHolder()->ActiveSelf()) << "no card before the first chapter";
-    EXPECT_EQ(view.CardImage(1)->GetSprite().Name(), "Chapter1Background");
-    EXPECT_EQ(view.CardImage(2)->GetSprite().Name(), "Chapter2Background");
-    EXPECT_EQ(view.CardImage(3)->GetSprite().Name(), "Chapter2Background");
-    EXPECT_EQ(view.CardImage(4)->GetSprite().Name(), "Chapter3Background");
+    EXPECT_EQ(view.CardImage(1)->GetSprite().Name(), Picture(1));
+    EXPECT_EQ(view.CardImage(2)->GetSprite().Name(), Picture(2));
+    EXPECT_EQ(view.CardImage(3)->GetSprite().Name(), Picture(2));
+    EXPECT_EQ(view.CardImage(4)->GetSprite().Name(), Picture(3));
     EXPECT_EQ(data.GetInventoryItemAmount(1), coins + data.GetLevelEndProgressReward()) << "the bar's reward is booked once";
     EXPECT_EQ(Config(Keys::BACKGROUND_PROGRESS_INDEX_KEY), 0) << "nothing is stored before the cards have played";
     const double shownAt = engine::Time::UnscaledTime();
@@ -238,7 +249,7 @@ TEST_F(ChapterChangeE2ETest, TheLastWinOfAChapterOpensTheChaptersScreenThenTheNe
     EXPECT_EQ(Config(Keys::ACTIVE_BACKGROUND_INDEX_KEY), 1);
     EXPECT_EQ(Config(Keys::BACKGROUND_PROGRESS_INDEX_KEY), 1);
     EXPECT_EQ(Config(Keys::PENDING_NEXT_CHAPTER_KEY), 0);
-    EXPECT_EQ(BackgroundSprite(), "Chapter2Background");
+    EXPECT_EQ(BackgroundSprite(), Picture(2));
     EXPECT_EQ(data.GetInventoryItemAmount(1), coins + data.GetLevelEndProgressReward());
     EXPECT_FALSE(InputLock::MainMenuInputLock().IsLocked());
 
@@ -251,6 +262,85 @@ TEST_F(ChapterChangeE2ETest, TheLastWinOfAChapterOpensTheChaptersScreenThenTheNe
         return std::any_of(cardSounds.begin(), cardSounds.end(), [at](double t) { return std::abs(t - at) < 0.1; });
     };
     EXPECT_TRUE(near(0.0) && near(1.28) && near(2.23)) << cardSounds.size() << " card sounds";
+}
+
+// The next picture cannot be had: the chapters screen replays the first chapter's picture as
+// the incoming card, leaves the card after it empty, and counts the chapter without deleting a
+// picture. The next transition jumps to the newest chapter; cut short by a reset, it stores
+// nothing and gives the menu back.
+TEST_F(ChapterChangeE2ETest, WithoutTheNextPictureTheCardsReplayAndACutShortTransitionStoresNothing) {
+    _server.Route("/cdn/development/android/backgrounds/2.abundle", testsupport::TestHttpResponse(404));
+    // A bundle whose picture nothing can draw: its card stays empty.
+    _server.Route(
+        "/cdn/development/android/backgrounds/4.abundle",
+        testsupport::TestHttpResponse(
+            200, contenttest::AsString(contenttest::PackBundle(
+                     {{"BackgroundDefinitionData.json", R"({"BackgroundSprite":"NoSuchPicture","SelectionColorId":3})"}}))));
+    Boot();
+    ASSERT_TRUE(StepUntil([&] { return MenuReady() && !InputLock::MainMenuInputLock().IsLocked(); }));
+    BackgroundTransitionFullScreenPopupController& transition = Transition();
+    int completions = 0;
+    BackgroundTransitionFullScreenPopupOpenData data;
+    data.OnTransitionComplete = [&completions] { ++completions; };
+
+    UI().ShowBackgroundTransitionFullScreenPopup(data);
+    ASSERT_TRUE(StepUntil([&] { return transition.IsOpen(); }, 600)) << "the chapters screen never showed";
+    EXPECT_EQ(transition.GetAdvanceData(), (BackgroundAdvanceData{1, 0}));
+    BackgroundTransitionFullScreenPopup* view = transition.GetView();
+    EXPECT_FALSE(view->PreviousBackgroundHolder()->ActiveSelf());
+    EXPECT_EQ(view->CardImage(1)->GetSprite().Name(), Picture(1));
+    EXPECT_EQ(view->CardImage(2)->GetSprite().Name(), Picture(1)) << "the replayed chapter comes in";
+    EXPECT_EQ(view->CardImage(3)->GetSprite().Name(), Picture(1));
+    EXPECT_FALSE(view->CardImage(4)->IsEnabled()) << "no picture for the chapter after it";
+    ASSERT_TRUE(StepUntil([&] { return completions > 0; }, 600)) << "the transition never ended";
+    EXPECT_EQ(Config(Keys::BACKGROUND_PROGRESS_INDEX_KEY), 1);
+    EXPECT_EQ(Config(Keys::ACTIVE_BACKGROUND_INDEX_KEY), 0);
+    EXPECT_EQ(BackgroundSprite(), Picture(1));
+    EXPECT_TRUE(Backgrounds().CachedSprite(1).IsValid()) << "replaying deletes no picture";
+    ASSERT_TRUE(StepUntil([&] { return !InputLock::MainMenuInputLock().IsLocked(); }, 120));
+
+    UI().ShowBackgroundTransitionFullScreenPopup(data);
+    ASSERT_TRUE(StepUntil([&] { return transition.IsOpen(); }, 600));
+    EXPECT_EQ(transition.GetAdvanceData(), (BackgroundAdvanceData{2, 2})) << "a picture at hand again: the newest chapter";
+    view = transition.GetView();
+    EXPECT_EQ(view->CardImage(2)->GetSprite().Name(), Picture(3));
+    EXPECT_FALSE(view->CardImage(4)->IsEnabled()) << "a picture nothing can draw leaves its card empty";
+    StepUntil([] { return false; }, 60);
+    transition.Reset();
+    StepUntil([] { return false; }, 4 * 60);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(Config(Keys::BACKGROUND_PROGRESS_INDEX_KEY), 1);
+    EXPECT_EQ(Config(Keys::ACTIVE_BACKGROUND_INDEX_KEY), 0);
+    EXPECT_EQ(BackgroundSprite(), Picture(1));
+    EXPECT_FALSE(InputLock::MainMenuInputLock().IsLocked()) << "a reset mid-cards gives the menu back";
+}
+
+// A content host that takes the next chapter's request and never answers: the chapters screen
+// waits a few seconds, not the download time-outs, then plays the replayed chapter.
+TEST_F(ChapterChangeE2ETest, AHostThatNeverAnswersHoldsTheChaptersScreenOnlyAFewSeconds) {
+    _server.Route("/cdn/development/android/backgrounds/2.abundle",
+                  testsupport::TestHttpResponse(200, "late").WithDelay(std::chrono::minutes(10)));
+    Boot();
+    ASSERT_TRUE(StepUntil([&] { return MenuReady() && !InputLock::MainMenuInputLock().IsLocked(); }));
+    BackgroundTransitionFullScreenPopupController& transition = Transition();
+    int completions = 0;
+    BackgroundTransitionFullScreenPopupOpenData data;
+    data.OnTransitionComplete = [&completions] { ++completions; };
+
+    const double askedAt = engine::Time::UnscaledTime();
+    UI().ShowBackgroundTransitionFullScreenPopup(data);
+    ASSERT_TRUE(StepUntil([&] { return transition.IsOpen(); }, 20 * 60)) << "the chapters screen never showed";
+    const double waited = engine::Time::UnscaledTime() - askedAt;
+    EXPECT_GE(waited, BackgroundTransitionFullScreenPopupController::PICTURES_WAIT_LIMIT - 0.1);
+    EXPECT_LT(waited, BackgroundTransitionFullScreenPopupController::PICTURES_WAIT_LIMIT + 1.0);
+    EXPECT_EQ(transition.GetAdvanceData(), (BackgroundAdvanceData{1, 0})) << "no answer counts as no picture";
+    BackgroundTransitionFullScreenPopup* view = transition.GetView();
+    EXPECT_EQ(view->CardImage(1)->GetSprite().Name(), Picture(1)) << "a picture at hand still comes";
+    EXPECT_EQ(view->CardImage(2)->GetSprite().Name(), Picture(1));
+    EXPECT_FALSE(view->CardImage(4)->IsEnabled());
+    ASSERT_TRUE(StepUntil([&] { return completions > 0; }, 600));
+    EXPECT_EQ(Config(Keys::BACKGROUND_PROGRESS_INDEX_KEY), 1);
+    EXPECT_EQ(Config(Keys::ACTIVE_BACKGROUND_INDEX_KEY), 0);
 }
 
 }  // namespace

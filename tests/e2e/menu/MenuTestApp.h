@@ -90,7 +90,7 @@ protected:
     }
 
     void Boot() {
-        _backend = std::make_unique<engine::platform::HeadlessBackend>();
+        _backend = std::make_unique<engine::platform::HeadlessBackend>(_backendConfig);
         _loop = std::make_unique<engine::FrameLoop>(*_backend);
         _app = LoadingManager::BuildLoadingScene().GetApplicationScope();
         ASSERT_NE(_app, nullptr);
@@ -163,6 +163,7 @@ protected:
     }
 
     std::filesystem::path _dir;
+    engine::platform::HeadlessConfig _backendConfig;  // the phone Boot starts on
     std::unique_ptr<engine::platform::HeadlessBackend> _backend;
     std::unique_ptr<engine::FrameLoop> _loop;
     ApplicationScope* _app = nullptr;

@@ -3,10 +3,20 @@
 #include <functional>
 
 #include "ApplicationScope/Data/ItemType.h"
+#include "ApplicationScope/Leaderboard/LeaderboardManager.h"
+#include "ApplicationScope/Managers/ConnectivityManager.h"
 #include "ApplicationScope/Managers/DailyPuzzleManager.h"
+#include "ApplicationScope/Managers/DailyPuzzleTutorialStep.h"
+#include "ApplicationScope/Services/DailyDashService.h"
+#include "ApplicationScope/UI/VorelPressEffectButton.h"
+#include "ApplicationScope/UI/VorelText.h"
+#include "Core/AdvertisementSystem/AdvertisementManager.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "Core/TimeSystem/TimeManager.h"
+#include "GameplayScope/UI/InGamePanel/InGamePanel.h"
+#include "GameplayScope/UI/InGamePanel/InGamePanelController.h"
+#include "MainMenuScope/UI/MainPanel/LevelCompleted/LevelCompletedController.h"
 #include "MainMenuScope/UI/MainPanel/Views/DailyDashMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/DailyPuzzleMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/FortuneWheelMenuView.h"
@@ -18,7 +28,10 @@
 #include "MainMenuScope/UI/MainPanel/Views/SagaJourneyMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/StartLevelMenuView.h"
 #include "engine/loop/Clock.h"
+#include "engine/net/NetworkStatus.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Animator.h"
+#include "services/Ads/LocalAdsMediation.h"
 #include "tests/e2e/menu/MenuTestApp.h"
 
 namespace menutest {
@@ -117,6 +130,214 @@ TEST_F(MenuTilesE2ETest, EachTileShowsByItsRule) {
         EXPECT_EQ(View().GetRemoveAdsMenuView()->IsVisible(), c.removeAdsVisible) << c.name;
         EXPECT_EQ(View().GetLeaderboardMenuView()->IsVisible(), c.leaderboardVisible) << c.name;
         EXPECT_FALSE(View().GetSagaJourneyMenuView()->IsVisible()) << c.name << ": the saga journey is off by default";
+    }
+}
+
+struct EventTileCase {
+    const char* name;
+    bool dashActive;
+    DailyDashState dashState;
+    LeaderboardTutorialStep leaderboardStep;
+    // expected
+    bool dashVisible;
+    bool profileVisible;
+};
+
+TEST_F(MenuTilesE2ETest, TheDashTileFollowsItsProgressAndTheProfileTheLeaderboardIntroInTheMenuOnly) {
+    ASSERT_NO_FATAL_FAILURE(BootToMenu());
+    Data().SetCurrentLevel(30);
+    RemoteValues::DailyDashData.FirstLevel = 5;
+    RemoteValues::LeaderboardData.IsActive = true;
+    RemoteValues::LeaderboardData.StartLevel = 10;
+    const EventTileCase cases[] = {
+        {"a running dash, intro still to come", true, DailyDashState::Running, LeaderboardTutorialStep::Intro, true, false},
+        {"a reward waiting, intro done", true, DailyDashState::RewardPending, LeaderboardTutorialStep::Icon, true, true},
+        {"a claimed day", true, DailyDashState::Claimed, LeaderboardTutorialStep::Completed, false, true},
+        {"the dash switched off", false, DailyDashState::Running, LeaderboardTutorialStep::Info, false, true},
+    };
+    for (const EventTileCase& c : cases) {
+        RemoteValues::DailyDashData.IsActive = c.dashActive;
+        Data().UpdatePlayerConfig(PlayerConfigKeyConstants::DAILY_DASH_STATE_KEY, static_cast<int>(c.dashState));
+        Data().UpdatePlayerConfig(PlayerConfigKeyConstants::LEADERBOARD_TUTORIAL_STEP_KEY, static_cast<int>(c.leaderboardStep));
+        View().ShowMenuState(false);
+        EXPECT_EQ(View().GetDailyDashMenuView()->IsVisible(), c.dashVisible) << c.name;
+        EXPECT_EQ(View().GetProfileMenuView()->IsVisible(), c.profileVisible) << c.name;
+        if (c.dashVisible) {
+            const DailyDashService& dash = *_app->GetDependencyInjector().GetDependency<DailyDashService>();
+            EXPECT_EQ(View().GetDailyDashMenuView()->GetProgressText(),
+                      std::to_string(dash.DisplayedWinCount()) + "/" + std::to_string(dash.CurrentTarget()))
+                << c.name;
+        }
+    }
+    // The level-completed screen keeps the profile away, even when the profile popup's hide asks.
+    View().ShowLevelCompletedEndState();
+    Panel().RefreshProfileMenuView();
+    EXPECT_FALSE(View().GetProfileMenuView()->IsVisible());
+}
+
+TEST_F(MenuTilesE2ETest, ASpentWheelCountsDownToMidnightAndThenOffersItsFreeSpinAgain) {
+    engine::ManualClock clock;
+    clock.SetLocal({2026, 12, 27, 23, 59, 50, 0});
+    engine::ScopedClock scoped(clock);
+    ASSERT_NO_FATAL_FAILURE(BootToMenu());
+    Data().SetCurrentLevel(12);
+    RemoteValues::LeaderboardData.IsActive = false;
+    RemoteValues::FortuneWheelData.IsActive = true;
+    RemoteValues::FortuneWheelData.ForceShow = false;
+    RemoteValues::FortuneWheelData.StartLevel = 5;
+    RemoteValues::FortuneWheelData.FreeSpinCount = 1;
+    RemoteValues::FortuneWheelData.RewardedSpinCount = 2;
+    Data().UpdatePlayerConfig(PlayerConfigKeyConstants::FORTUNE_WHEEL_COMPLETED_SPIN_COUNT_KEY, 3);
+    Data().UpdatePlayerConfig(PlayerConfigKeyConstants::FORTUNE_WHEEL_DATE_KEY, 20261227);
+    View().ShowMenuState(false);
+    FortuneWheelMenuView& wheel = *View().GetFortuneWheelMenuView();
+    ASSERT_EQ(wheel.GetLook(), Look::Inactive);
+    Steps(2);
+    EXPECT_EQ(wheel.GetStateText(), "00:00:10") << "the countdown runs to the next midnight";
+
+    clock.AdvanceSeconds(11.0);
+    ASSERT_TRUE(StepUntil([&] { return wheel.GetLook() == Look::Active; }, 120)) << "midnight did not refresh the tile";
+    EXPECT_EQ(wheel.GetStateText(), LocalizationSystem::Localize("id_free"));
+    EXPECT_TRUE(wheel.IsBadgeShown());
+    EXPECT_EQ(wheel.GetBadgeText(), "3");
+}
+
+TEST_F(MenuTilesE2ETest, AFirstScoreOfTheSeasonHoldsTheTileStillForItsTokensThenUnrollsTheStartedLabel) {
+    ASSERT_NO_FATAL_FAILURE(BootToMenu());
+    Data().SetCurrentLevel(25);
+    RemoteValues::LeaderboardData.IsActive = true;
+    RemoteValues::LeaderboardData.StartLevel = 10;
+    Data().UpdatePlayerConfig(PlayerConfigKeyConstants::LEADERBOARD_TUTORIAL_STEP_KEY,
+                              static_cast<int>(LeaderboardTutorialStep::Completed));
+    struct NetworkUp {
+        NetworkUp() { engine::net::NetworkStatus::SetSimulated(true); }
+        ~NetworkUp() { engine::net::NetworkStatus::SetSimulated(std::nullopt); }
+    } network;
+    auto& connectivity = *_app->GetDependencyInjector().GetDependency<ConnectivityManager>();
+    connectivity.RequestConnectionCheck();
+    ASSERT_TRUE(StepUntil([&] { return connectivity.IsConnected(); }, 600)) << "the case needs a connection";
+    auto& leaderboard = *_app->GetDependencyInjector().GetDependency<LeaderboardManager>();
+    ASSERT_EQ(leaderboard.GetPlayerRank(), 0) << "no score yet this season";
+    View().ShowMenuState(false);
+    LeaderboardMenuView& tile = *View().GetLeaderboardMenuView();
+    ASSERT_TRUE(tile.IsVisible());
+    EXPECT_EQ(tile.GetStartedText(), LocalizationSystem::Localize("id_started"));
+    engine::ui::Animator& animator = *tile.GetAnimator();
+    EXPECT_TRUE(animator.IsPlaying(LeaderboardMenuView::IDLE_STATE));
+    EXPECT_FLOAT_EQ(animator.Speed(), LeaderboardMenuView::ANIMATOR_DEFAULT_SPEED);
+
+    ASSERT_TRUE(Panel().GetLevelCompletedController().Flights().DebugPlayLeaderboardCurrencyCollect(40));
+    EXPECT_FLOAT_EQ(animator.Speed(), LeaderboardMenuView::ANIMATOR_PAUSED_SPEED) << "the idle is held for the flight";
+    EXPECT_EQ(tile.GetRankLook(), LeaderboardMenuView::RankLook::Empty) << "the tile shows the rank before the win";
+    ASSERT_TRUE(StepUntil([&] { return tile.IsStartedLabelShown(); }, 600)) << "the started label never unrolled";
+    EXPECT_GT(leaderboard.GetPlayerRank(), 0);
+    EXPECT_NE(tile.GetRankLook(), LeaderboardMenuView::RankLook::Empty);
+    EXPECT_FLOAT_EQ(animator.Speed(), LeaderboardMenuView::ANIMATOR_DEFAULT_SPEED) << "the idle resumes with the flight's end";
+    EXPECT_FALSE(InputLock::MainMenuInputLock().IsLocked());
+    Steps(9);  // 0.15 s
+    EXPECT_FLOAT_EQ(tile.GetStartedLabelProgress(), 1.0f);
+    ASSERT_TRUE(StepUntil([&] { return !tile.IsStartedLabelShown(); }, 120)) << "the label stayed";
+    EXPECT_FLOAT_EQ(tile.GetStartedLabelProgress(), 1.0f) << "its look is restored for the next time";
+}
+
+TEST_F(MenuTilesE2ETest, AWatchedFreeRewardPaysOnceAndStaysGoneWhileAnAdClosedEarlyBringsTheButtonBack) {
+    ASSERT_NO_FATAL_FAILURE(BootToMenu());
+    ASSERT_TRUE(AdvertisementManager::IsInitialized());
+    auto& network = dynamic_cast<services::LocalAdsMediation&>(services::IAdsMediation::Current());
+    RemoteValues::RewardedAdData.FirstLevel = 1;
+    RemoteValues::LevelEndRewardedData = {true, false, 0};
+    AdvertisementManager::LoadRewardedAd();
+    ASSERT_TRUE(StepUntil([] { return AdvertisementManager::IsRewardedAdReady(); }, 600));
+    View().ShowLevelCompletedEndState();
+    FreeRewardMenuView& free = *View().GetFreeRewardMenuView();
+    // The end state shows the offer only when the timeline had shown it.
+    free.Show();
+    ASSERT_TRUE(free.IsRewardedButtonVisible());
+    const int reward = RemoteValues::GameEconomyData.LevelEndRewardedReward;
+    ASSERT_GT(reward, 0);
+    EXPECT_NE(free.GetButton()->GetButtonText()->GetText().find(std::to_string(reward)), std::string::npos);
+
+    // Closed early: nothing is paid, the button comes back and takes taps again.
+    const int coins = Panel().GetCoinAmount();
+    ASSERT_NO_FATAL_FAILURE(Tap(free.GetGameObject()));
+    ASSERT_TRUE(network.IsShowing());
+    EXPECT_FALSE(free.IsRewardedButtonVisible());
+    EXPECT_TRUE(InputLock::MainMenuInputLock().IsLocked());
+    network.CloseShowing(false);
+    Steps(2);
+    EXPECT_EQ(Panel().GetCoinAmount(), coins);
+    EXPECT_TRUE(free.IsRewardedButtonVisible());
+    EXPECT_FALSE(InputLock::MainMenuInputLock().IsLocked());
+
+    // Watched: the coins once, the reward popup queued, the button gone for this screen.
+    ASSERT_TRUE(StepUntil([] { return AdvertisementManager::IsRewardedAdReady(); }, 1200));
+    ASSERT_NO_FATAL_FAILURE(Tap(free.GetGameObject()));
+    ASSERT_TRUE(network.IsShowing());
+    network.CloseShowing(true);
+    Steps(2);
+    EXPECT_EQ(Panel().GetCoinAmount(), coins + reward);
+    EXPECT_FALSE(free.IsRewardedButtonVisible());
+    ASSERT_TRUE(StepUntil([&] { return UI().IsAnyPopupOpen(); }, 120)) << "no coin reward popup";
+    Steps(300);
+    EXPECT_EQ(Panel().GetCoinAmount(), coins + reward) << "paid once";
+}
+
+TEST_F(MenuTilesE2ETest, TheDailyTileOpensTodaysPuzzleUnderItsOwnNameNotTheCampaignNumber) {
+    ASSERT_NO_FATAL_FAILURE(BootToMenu());
+    RemoteValues::DailyPuzzleData.IsActive = true;
+    RemoteValues::DailyPuzzleData.StartLevel = 1;
+    Data().SetCurrentLevel(9);
+    // Its tutorials are behind the player, so the tile and the level open as they always do.
+    Data().UpdatePlayerConfig(PlayerConfigKeyConstants::DAILY_PUZZLE_TUTORIAL_STEP_KEY,
+                              static_cast<int>(DailyPuzzleTutorialStep::Completed));
+    ASSERT_NO_FATAL_FAILURE(OpenMenu("ingame_back_to_menu"));
+    ASSERT_TRUE(StepUntil([&] { return MenuInteractive(); }));
+    DailyPuzzleMenuView& daily = *View().GetDailyPuzzleMenuView();
+    ASSERT_TRUE(daily.GetGameObject().ActiveInHierarchy());
+    ASSERT_NO_FATAL_FAILURE(Tap(daily.GetGameObject()));
+    ASSERT_TRUE(StepUntil([&] { return LevelRunning(); })) << "the daily tile did not open the day's puzzle";
+    const InGamePanel& header = *UI().GetInGamePanelController()->GetInGamePanel();
+    EXPECT_EQ(header.GetLevelText(), LocalizationSystem::Localize("id_daily_button"));
+
+    // The campaign's level keeps its number.
+    Data().SetCurrentLevel(9);
+    ASSERT_NO_FATAL_FAILURE(OpenMenu("ingame_back_to_menu"));
+    ASSERT_TRUE(StepUntil([&] { return MenuInteractive(); }));
+    ASSERT_NO_FATAL_FAILURE(Tap(View().GetStartLevelMenuView()->GetGameObject()));
+    ASSERT_TRUE(StepUntil([&] { return LevelRunning(); }));
+    EXPECT_EQ(header.GetLevelText(), "Level 9");
+}
+
+TEST_F(MenuTilesE2ETest, ATileWhosePopupIsNotBuiltSaysSoInsteadOfStayingSilent) {
+    ASSERT_NO_FATAL_FAILURE(BootToMenu());
+    Data().SetCurrentLevel(30);
+    RemoteValues::RemoveAdsActive = true;
+    RemoteValues::LeaderboardData.IsActive = true;
+    RemoteValues::LeaderboardData.StartLevel = 10;
+    Data().UpdatePlayerConfig(PlayerConfigKeyConstants::FIRST_INTERSTITIAL_SHOWN_KEY, 1);
+    Data().UpdatePlayerConfig(PlayerConfigKeyConstants::IS_REMOVE_ADS_PLAYER_KEY, 0);
+    Data().UpdatePlayerConfig(PlayerConfigKeyConstants::LEADERBOARD_TUTORIAL_STEP_KEY,
+                              static_cast<int>(LeaderboardTutorialStep::Completed));
+    Data().UpdatePlayerConfig(PlayerConfigKeyConstants::DAILY_PUZZLE_TUTORIAL_STEP_KEY,
+                              static_cast<int>(DailyPuzzleTutorialStep::Completed));
+    View().ShowMenuState(false);
+    ASSERT_TRUE(StepUntil([] { return !InputLock::MainMenuInputLock().IsLocked(); }, 120));
+    struct Case {
+        engine::GameObject* tile;
+        const char* line;
+    };
+    const Case cases[] = {
+        {&View().GetRemoveAdsMenuView()->GetGameObject(), "The RemoveAdsPopup has no view yet; the menu stays."},
+        {&View().GetProfileMenuView()->GetGameObject(), "The ProfilePopup has no view yet; the menu stays."},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.tile->ActiveInHierarchy()) << c.line;
+        const size_t before = Lines().size();
+        ASSERT_NO_FATAL_FAILURE(Tap(*c.tile));
+        Steps(2);
+        EXPECT_NE(FindLine(c.line, before), std::string::npos);
+        EXPECT_FALSE(UI().IsAnyPopupOpen());
+        EXPECT_FALSE(InputLock::MainMenuInputLock().IsLocked()) << c.line;
     }
 }
 

@@ -13,8 +13,10 @@
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "Core/ScopeSystem/Data/GameplayTransferData.h"
+#include "Core/ScopeSystem/VorelLock.h"
 #include "Core/TimeSystem/TimeManager.h"
 #include "Core/UISystem/Data/UISortingLayer.h"
+#include "Core/UISystem/Services/SafeAreaService.h"
 #include "GameplayScope/Animations/TutorialArrow.h"
 #include "GameplayScope/UI/TutorialPopup/TutorialPopup.h"
 #include "GameplayScope/UI/TutorialPopup/TutorialPopupController.h"
@@ -25,6 +27,9 @@
 #include "MainMenuScope/UI/MainPanel/Views/StartLevelMenuView.h"
 #include "engine/io/Files.h"
 #include "engine/loop/Clock.h"
+#include "engine/loop/Time.h"
+#include "engine/platform/Screen.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/SpriteRegistry.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "tests/e2e/menu/MenuTestApp.h"
@@ -259,6 +264,63 @@ TEST_F(MenuTutorialsE2ETest, TheLeaderboardIconTutorialMovesItsStepOnTheTapAndAT
     EXPECT_FALSE(Tutorials().IsLeaderboardIconTutorialActive()) << "shown once";
 }
 
+// The info buttons' tutorials, whose panels come later: each takes its own lock, waits its own
+// delay, queues its popup first, and stores its end only once the popup has hidden, just before
+// the button's own action.
+TEST_F(MenuTutorialsE2ETest, TheInfoButtonTutorialsStoreTheirEndOnlyAfterTheirPopupHasHidden) {
+    ASSERT_NO_FATAL_FAILURE(BootToMenu());
+    RemoteValues::DailyPuzzleData.IsActive = false;
+    RemoteValues::LeaderboardData.IsActive = true;
+    Data().UpdatePlayerConfig(Keys::LEADERBOARD_TUTORIAL_STEP_KEY, static_cast<int>(LeaderboardTutorialStep::Completed));
+    const struct {
+        MenuTutorialType type;
+        VorelLock& (*lock)();
+        int key, startValue, endValue;
+        double delay;  // seconds
+        TutorialPopupStep step;
+    } cases[] = {
+        {MenuTutorialType::SagaJourneyInfo, &InputLock::GameplayUIInputLock, Keys::SAGA_JOURNEY_BUTTON_TUTORIAL_PHASE_KEY,
+         static_cast<int>(TutorialPhaseEnum::InProgress), static_cast<int>(TutorialPhaseEnum::Completed), 0.2,
+         TutorialPopupStep::SagaJourneyInfoButton},
+        {MenuTutorialType::LeaderboardInfo, &InputLock::MainMenuInputLock, Keys::LEADERBOARD_TUTORIAL_STEP_KEY,
+         static_cast<int>(LeaderboardTutorialStep::Info), static_cast<int>(LeaderboardTutorialStep::Completed), 0.5,
+         TutorialPopupStep::LeaderboardInfoButton},
+    };
+    for (const auto& c : cases) {
+        const int index = static_cast<int>(c.type);
+        Data().UpdatePlayerConfig(c.key, c.startValue);
+        Tutorials().TryStart(c.type);
+        ASSERT_TRUE(Tutorials().IsActive(c.type)) << index;
+        EXPECT_TRUE(c.lock().IsLocked()) << index;
+        const double startedAt = engine::Time::UnscaledTime();
+        ASSERT_TRUE(StepUntil([&] { return Tutorials().IsSpotlightShown(c.type); }, 120)) << index;
+        const double waited = engine::Time::UnscaledTime() - startedAt;
+        EXPECT_GE(waited, c.delay - 1e-3) << index << ": shown before its delay";
+        EXPECT_LT(waited, c.delay + 0.1) << index;
+        ASSERT_TRUE(Tutorial().ShownPopupOpenData().has_value());
+        EXPECT_EQ(Tutorial().ShownPopupOpenData()->Step, c.step);
+        Steps(30);
+
+        int actions = 0;
+        int storedAtAction = -1;
+        Tutorials().Complete(c.type, [&] {
+            ++actions;
+            storedAtAction = Stored(c.key);
+        });
+        EXPECT_FALSE(c.lock().IsLocked()) << index << ": the lock goes with the tap";
+        EXPECT_FALSE(Tutorials().IsActive(c.type));
+        if (actions == 0) {
+            EXPECT_EQ(Stored(c.key), c.startValue) << index << ": stored before the popup hid";
+        }
+        ASSERT_TRUE(StepUntil([&] { return actions > 0; }, 120)) << index << ": the button's action never ran";
+        EXPECT_EQ(storedAtAction, c.endValue) << index;
+        Steps(30);
+        EXPECT_EQ(actions, 1);
+        Tutorials().TryStart(c.type);
+        EXPECT_FALSE(Tutorials().IsActive(c.type)) << index << ": shown once";
+    }
+}
+
 // The saga journey runs on the remote service's word: a road that began yesterday, open from
 // level 20.
 TEST_F(MenuTutorialsE2ETest, TheSagaTileTutorialWaitsForAMidwayDailyTutorialAndItsTapStoresInProgress) {
@@ -304,4 +366,41 @@ TEST_F(MenuTutorialsE2ETest, TheSagaTileTutorialWaitsForAMidwayDailyTutorialAndI
 }
 
 }  // namespace
+// The leaderboard tile stands in the left column; the card under it stays on screen whether the
+// column stands low (the menu) or high (the level-completed screen).
+TEST_F(MenuTutorialsE2ETest, TheLeaderboardIconTutorialsCardStaysInsideTheSafeAreaInBothStates) {
+    ASSERT_NO_FATAL_FAILURE(BootToMenu());
+    RemoteValues::DailyPuzzleData.IsActive = false;
+    RemoteValues::LeaderboardData.IsActive = true;
+    Data().UpdatePlayerConfig(Keys::LEADERBOARD_PLAYER_SCORE_KEY, 12);
+    const engine::Rect safe = _app->GetDependencyInjector().GetDependency<SafeAreaService>()->GetSafeAreaBounds();
+    for (const char* source : {"ingame_back_to_menu", "level_completed"}) {
+        SCOPED_TRACE(source);
+        Data().UpdatePlayerConfig(Keys::LEADERBOARD_TUTORIAL_STEP_KEY, static_cast<int>(LeaderboardTutorialStep::Icon));
+        ASSERT_NO_FATAL_FAILURE(OpenMenu(source));
+        // The level-completed screen starts the tutorial itself once its flow is over.
+        ASSERT_TRUE(
+            StepUntil([&] { return View().IsMenuState() ? MenuInteractive() : View().IsLevelWinAnimationComplete(); }, 60 * 90));
+        Tutorials().TryStartLeaderboardIconTutorial();
+        ASSERT_TRUE(StepUntil([&] { return Tutorials().IsSpotlightShown(MenuTutorialType::LeaderboardIcon); }, 300));
+        Steps(30);
+        engine::ui::Canvas::ForceUpdateCanvases();
+        TutorialPopup* popup = nullptr;
+        for (engine::GameObject* root : engine::Scene::GetRootObjects()) {
+            for (TutorialPopup* found : root->GetComponentsInChildren<TutorialPopup>(false)) popup = found;
+        }
+        ASSERT_NE(popup, nullptr);
+        // Screen pixels are canvas units here (the reference phone), measured from the middle.
+        const auto corners = popup->GetTutorialPanel()->GetWorldCorners();
+        engine::ui::Canvas* canvas = engine::ui::Canvas::FindFor(popup->GetGameObject());
+        const engine::ui::Camera* camera = canvas != nullptr ? canvas->RootCanvas().EventCamera() : nullptr;
+        const engine::Vector2 low = engine::ui::RectTransformUtility::WorldToScreenPoint(camera, corners[0]);
+        const engine::Vector2 high = engine::ui::RectTransformUtility::WorldToScreenPoint(camera, corners[2]);
+        const float middle = static_cast<float>(engine::Screen::Height()) * 0.5f;
+        EXPECT_GE(low.y - middle, safe.YMin() - 0.5f) << "the card runs below the safe area";
+        EXPECT_LE(high.y - middle, safe.YMax() + 0.5f) << "the card runs above the safe area";
+        Tap(View().GetLeaderboardMenuView()->GetGameObject());
+        Steps(60);
+    }
+}
 }  // namespace menutest

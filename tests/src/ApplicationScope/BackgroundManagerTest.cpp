@@ -1,3 +1,4 @@
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,9 +20,11 @@
 #include "ResourcesScope/ResourcesScope.h"
 #include "ResourcesScope/Utility/TemplateRegistry.h"
 #include "engine/io/Prefs.h"
+#include "engine/loop/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/SpriteRegistry.h"
 #include "src/AssetSystem/ContentTestSupport.h"
+#include "support/TestHttpServer.h"
 
 namespace {
 
@@ -216,6 +219,16 @@ TEST_F(BackgroundManagerTest, ApplyingAnAdvanceStoresItShowsThePictureAndForgets
         EXPECT_EQ(ShownSprite(), MainMenuBackgroundView::FALLBACK_BACKGROUND_SPRITE);
         _scope.reset();
     }
+
+    // A two-picture list: index 2 shows id 1 again, the same id as the passed index 0.
+    RemoteValues::BackgroundList = {1, 2};
+    PackageBackground(1, "chapter_two");
+    BackgroundManager& backgrounds = Build(0, 0);
+    Run(backgrounds.PrepareGameplayBackground());
+    ASSERT_TRUE(backgrounds.CachedSprite(1).IsValid());
+    backgrounds.ApplyNextChapterBackground({2, 2}, backgrounds.CachedSprite(1));
+    EXPECT_TRUE(backgrounds.CachedSprite(1).IsValid()) << "the picture shown now is not a passed one";
+    EXPECT_TRUE(_scope->_resources->GetBackgroundResourcesService().IsDefinitionCached(1));
 }
 
 // At menu entry an earned chapter is counted (its bar reward collected first) with no picture change.
@@ -266,6 +279,61 @@ TEST_F(BackgroundManagerTest, TheInPlaceSlideHoldsTheMenuForItsLengthAndAResetLe
     EXPECT_FALSE(completed);
     EXPECT_FALSE(InputLock::MainMenuInputLock().IsLocked()) << "the lock is released when the slide is stopped";
     EXPECT_EQ(Stored(PlayerConfigKeyConstants::BACKGROUND_PROGRESS_INDEX_KEY), 1);
+}
+
+// The daily puzzle is played over the menu's backdrop frozen where it stood; back in the menu it
+// goes on from there. A level of the other modes hides it.
+TEST_F(BackgroundManagerTest, TheMenuBackdropFreezesForTheDailyPuzzleAndGoesOnInTheMenu) {
+    BackgroundManager& backgrounds = Build(0);
+    engine::GameObject* backdrop = backgrounds.MainMenuBackground();
+    ASSERT_NE(backdrop, nullptr);
+    auto* view = backdrop->GetComponent<MainMenuBackgroundView>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(backdrop->ActiveSelf()) << "hidden until the menu shows";
+
+    backgrounds.KeepMainMenuBackgroundForDailyPuzzle();
+    EXPECT_TRUE(backdrop->ActiveSelf());
+    EXPECT_TRUE(view->IsPaused());
+    EXPECT_EQ(backdrop->GetTransform().GetSiblingIndex(), backdrop->GetTransform().Parent()->ChildCount() - 1)
+        << "in front of the chapter picture";
+    backgrounds.ShowMainMenuBackground();
+    EXPECT_TRUE(backdrop->ActiveSelf());
+    EXPECT_FALSE(view->IsPaused());
+
+    backgrounds.KeepMainMenuBackgroundForDailyPuzzle();
+    backgrounds.HideMainMenuBackground();
+    EXPECT_FALSE(backdrop->ActiveSelf());
+    EXPECT_FALSE(view->IsPaused());
+    backgrounds.ShowMainMenuBackground();
+    EXPECT_TRUE(backdrop->ActiveSelf());
+    EXPECT_FALSE(view->IsPaused());
+}
+
+// A content host that takes the request and never answers: the level starts a few seconds later
+// on the built-in picture, and a menu entry with an earned chapter counts it as a replay, both
+// a few seconds later, not after the download time-outs.
+TEST_F(BackgroundManagerTest, ALevelAndAMenuEntryWaitOnlyAFewSecondsForAHostThatNeverAnswers) {
+    testsupport::TestHttpServer host;
+    host.Route("/development/android/backgrounds/2.abundle",
+               testsupport::TestHttpResponse(200, "late").WithDelay(std::chrono::minutes(10)));
+    SetSetting("primary_content_host", host.BaseUrl());
+    BackgroundManager& backgrounds = Build(1);
+    const double startedAt = engine::Time::UnscaledTime();
+    Run(backgrounds.PrepareGameplayBackground());
+    const double waited = engine::Time::UnscaledTime() - startedAt;
+    EXPECT_GE(waited, BackgroundManager::GAMEPLAY_BACKGROUND_WAIT_LIMIT - 0.1);
+    EXPECT_LT(waited, BackgroundManager::GAMEPLAY_BACKGROUND_WAIT_LIMIT + 1.0);
+    EXPECT_EQ(ShownSprite(), MainMenuBackgroundView::FALLBACK_BACKGROUND_SPRITE);
+
+    _scope.reset();
+    BackgroundManager& menu = Build(0, 0);
+    _scope->_data->SetPendingNextChapter(true);
+    const double enteredAt = engine::Time::UnscaledTime();
+    Run(menu.ResolvePendingNextChapterIfNeeded());
+    EXPECT_LT(engine::Time::UnscaledTime() - enteredAt, BackgroundManager::NEXT_CHAPTER_WAIT_LIMIT + 1.0);
+    EXPECT_EQ(Stored(PlayerConfigKeyConstants::BACKGROUND_PROGRESS_INDEX_KEY), 1);
+    EXPECT_EQ(Stored(PlayerConfigKeyConstants::ACTIVE_BACKGROUND_INDEX_KEY), 0) << "no answer: the first chapter again";
+    EXPECT_FALSE(_scope->_data->IsPendingNextChapter());
 }
 
 }  // namespace

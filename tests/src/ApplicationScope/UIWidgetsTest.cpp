@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "ApplicationScope/UI/CoinHolderView.h"
@@ -115,6 +118,31 @@ TEST_F(UIWidgetsTest, CoinAmountsCountUpAsCoinsLand) {
     holder.AddDisplayedCoinAmount(1);
     holder.AddDisplayedCoinAmount(1);
     EXPECT_EQ(holder.GetDisplayedCoinAmount(), 202);
+}
+
+// Relative luminance contrast of two opaque colours, as the accessibility guidelines count it.
+double Contrast(engine::ui::Color a, engine::ui::Color b) {
+    auto luminance = [](engine::ui::Color c) {
+        auto channel = [](float v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(UIWidgetsTest, TheRewardAmountOfABarReadsAtBodySizeOnAPlateOfItsOwn) {
+    for (const float height : {60.0f, 80.0f}) {
+        ProgressBar& bar = ProgressBar::Create(*_panel, {820.0f, height}, "ui_coin");
+        bar.Initialize(1, 5, 30);
+        engine::ui::Text* amount = bar.RewardText()->GetMainText();
+        ASSERT_NE(amount, nullptr);
+        EXPECT_GE(amount->FontSizeUsed(), 48.0f) << "bar height " << height;
+        // The amount is not drawn straight on the gold coin but on a plate behind it.
+        const auto* plate = bar.RewardText()->GetGameObject().GetComponent<engine::ui::Image>();
+        ASSERT_NE(plate, nullptr) << "bar height " << height;
+        EXPECT_GE(Contrast(amount->GetColor(), plate->GetColor()), 4.5) << "bar height " << height;
+    }
 }
 
 TEST_F(UIWidgetsTest, AProgressBarShowsCurrentOverTotalItsRewardAndTheFill) {

@@ -318,4 +318,41 @@ TEST_F(GridManagerBoardViewsTest, TheStreakBorderFollowsThePlateAndARepeatedGlow
     EXPECT_NEAR(plate->Glow()->GetColor().a, 1.0f, 0.05f);
 }
 
+// A one-cell board: the plate sits on the board origin lifted by the layout's offset, one
+// letter's worth of dots on each side. A fade-in straight after a cut-short fade-out starts every
+// plate from clear and brings the plate to full opacity, the others to their resting alphas.
+TEST_F(GridManagerBoardViewsTest, AOneCellPlateAndAFadeInAfterAFadeOutEndAtTheRestingLook) {
+    _scope->Build(SmallLevel());
+    auto* plate = dynamic_cast<WordGridVisualController*>(Grid().Grid()->ActiveVisualController());
+    ASSERT_NE(plate, nullptr);
+    const GridLayoutRuleset ruleset = Grid().CurrentGridLayoutRuleset();
+    LevelData oneCell = SmallLevel();
+    oneCell.Width = 1;
+    oneCell.Height = 1;
+    // A plate drawn a little see-through at rest still fades in to full opacity.
+    plate->Background()->SetAlpha(0.8f);
+    plate->Initialize(oneCell, ruleset);
+    EXPECT_FLOAT_EQ(plate->Background()->GetTransform().LocalPosition().x, 0.0f);
+    EXPECT_FLOAT_EQ(plate->Background()->GetTransform().LocalPosition().y, ruleset.GetBackgroundCenterYOffset());
+    EXPECT_FLOAT_EQ(plate->Background()->Size().x, ruleset.CellScale + ruleset.BoardPaddingX);
+    EXPECT_FLOAT_EQ(plate->Glow()->Size().x, plate->Background()->Size().x + WordGridVisualController::GLOW_PADDING);
+    EXPECT_FLOAT_EQ(plate->Shadow()->GetTransform().LocalPosition().y,
+                    ruleset.GetBackgroundCenterYOffset() + WordGridVisualController::SHADOW_Y_OFFSET);
+    for (engine::ui::ParticleSystem* dots : {plate->StreakEffect()->UpDots(), plate->StreakEffect()->RightDots()}) {
+        EXPECT_FLOAT_EQ(dots->ShapeRadius(), 0.9f);
+        EXPECT_EQ(dots->Bursts().at(0).count, 3);
+    }
+
+    engine::ui::SpriteRenderer* plates[] = {plate->Background(), plate->Glow(), plate->Shadow(), plate->DropShadow()};
+    const float resting[] = {1.0f, plate->Glow()->GetColor().a, plate->Shadow()->GetColor().a, plate->DropShadow()->GetColor().a};
+    ASSERT_GT(resting[2], 0.0f);
+    plate->PlayFadeAnimation(true);
+    RunFor(0.1f);
+    ASSERT_GT(plate->Background()->GetColor().a, 0.0f) << "the fade-out is cut short";
+    plate->PlayFadeAnimation(false);
+    for (engine::ui::SpriteRenderer* renderer : plates) EXPECT_FLOAT_EQ(renderer->GetColor().a, 0.0f);
+    RunFor(0.35f);
+    for (size_t i = 0; i < std::size(plates); ++i) EXPECT_NEAR(plates[i]->GetColor().a, resting[i], 1e-4f) << i;
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "Core/AssetSystem/Managers/AssetBundleManager.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "ResourcesScope/Services/BackgroundResourcesService.h"
+#include "engine/ui/SpriteRegistry.h"
 #include "src/AssetSystem/ContentTestSupport.h"
 #include "support/TestHttpServer.h"
 
@@ -150,6 +151,37 @@ TEST_F(BackgroundResourcesServiceTest, ABundleWithoutADefinitionOrPictureIsRefus
     RemoteValues::BackgroundList = {};
     EXPECT_EQ(_service.GetSelectionColorId(8), 1) << "id 9: the picture came from the bundle";
     EXPECT_EQ(_service.GetSelectionColorId(9), 0) << "id 10: a non-integer id counts as 0";
+}
+
+// A picture carried by a bundle is drawn under a name of that background's own: a bundle naming
+// one of the game's sprites does not replace it, and two backgrounds whose pictures share a name
+// keep each its own until it goes.
+TEST_F(BackgroundResourcesServiceTest, ABundlesPictureIsKnownUnderItsBackgroundsOwnName) {
+    // A PNG's signature and header are all the registry reads.
+    const auto png = [](char width, char height) {
+        return std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0", 19) + width + std::string("\0\0\0", 3) + height;
+    };
+    engine::ui::SpriteRegistry::Register("GameArt", {10.0f, 10.0f}, {});
+    for (const auto& [id, side] : {std::pair{3, '\x08'}, std::pair{4, '\x04'}}) {
+        WritePackagedBundle(
+            "backgrounds/" + std::to_string(id) + ".abundle",
+            PackBundle({{"BackgroundDefinitionData.json", R"({"BackgroundSprite":"GameArt","SelectionColorId":1})"},
+                        {"GameArt.png", png(side, side)}}));
+    }
+    const engine::ui::Sprite three = LoadSprite(3);
+    const engine::ui::Sprite four = LoadSprite(4);
+    EXPECT_EQ(three.Name(), "BackgroundPictures/3/GameArt");
+    EXPECT_EQ(four.Name(), "BackgroundPictures/4/GameArt");
+    ASSERT_NE(three.Info(), nullptr);
+    EXPECT_EQ(three.Info()->size, (engine::Vector2{8.0f, 8.0f}));
+    EXPECT_EQ(engine::ui::Sprite("GameArt").Info()->size, (engine::Vector2{10.0f, 10.0f})) << "the game's sprite stays";
+    EXPECT_EQ(_service.LoadGameplayBackground(2).Name(), three.Name()) << "the definition in memory names the drawn sprite";
+
+    _service.CleanupPassedBackground(3);
+    EXPECT_FALSE(engine::ui::SpriteRegistry::Has(three.Name()));
+    EXPECT_TRUE(engine::ui::SpriteRegistry::Has(four.Name())) << "the other background keeps its picture";
+    EXPECT_TRUE(engine::ui::SpriteRegistry::Has("GameArt"));
+    engine::ui::SpriteRegistry::Unregister("GameArt");
 }
 
 TEST_F(BackgroundResourcesServiceTest, CleanupForgetsOneBackgroundAndDeletesItsDownloadAndResetForgetsAll) {

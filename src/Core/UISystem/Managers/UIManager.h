@@ -230,6 +230,7 @@ public:
     engine::Transform* GetMainPanelCoinHolderImageTransform() const;
     void UpdateMainPanelCoinAmount(int amount);
     void RefreshDailyDashMenuView();
+    void RefreshRemoveAdsMenuView();  // after a purchase or restore
     void RefreshMainPanelWeekendEventIndicatorView(bool isInstant);
     // A booster reward flies from startWorldPosition to the main panel's booster display.
     void PlayMainPanelBoosterCollectAnimation(const std::string& sprite, engine::Vector3 startWorldPosition, float startDelay,

@@ -39,6 +39,7 @@ constexpr Color ROUND_BUTTON_COLOR = Color::FromBytes(64, 112, 200);
 constexpr Color NOTICE_COLOR = Color::FromBytes(20, 34, 66, 230);
 constexpr const char* SAFE_AREA_NAME = "SafeArea";
 constexpr const char* NO_THREE_LETTER_KEY = "id_no_three_letter";
+constexpr const char* DAILY_PUZZLE_LEVEL_TEXT_KEY = "id_daily_button";
 
 engine::ui::RectTransform* RectOf(engine::GameObject* object) {
     return object != nullptr ? dynamic_cast<engine::ui::RectTransform*>(&object->GetTransform()) : nullptr;
@@ -204,7 +205,11 @@ void InGamePanel::OnShown(const PanelOpenData& panelOpenData) {
     const float gridTop = data != nullptr ? data->GridBackgroundTopWorldY : 0.0f;
     if (_panelController == nullptr) return;
 
-    if (VorelText* level = _levelText.Get()) {
+    VorelText* level = _levelText.Get();
+    if (level != nullptr && data != nullptr && data->Mode == GameMode::DailyPuzzle) {
+        // The day's puzzle goes by the name its menu tile gives it, not by the campaign's number.
+        level->SetText(LocalizationSystem::Localize(DAILY_PUZZLE_LEVEL_TEXT_KEY));
+    } else if (level != nullptr) {
         const std::string pattern = LocalizationSystem::Localize("id_level_number");
         try {
             level->SetText(fmt::format(fmt::runtime(pattern), _panelController->GetLevel()));

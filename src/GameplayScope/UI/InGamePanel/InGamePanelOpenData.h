@@ -1,4 +1,5 @@
 #pragma once
+#include "Core/ScopeSystem/Data/GameMode.h"
 #include "Core/UISystem/Panel/PanelOpenData.h"
 
 class ExtraWordService;
@@ -17,4 +18,5 @@ struct InGamePanelOpenData : PanelOpenData {
     bool IsNo3LetterLevel = false;         // no target word of exactly three letters
     bool IsBonusLevel = false;             // a bonus level whose timer still has time left
     bool IsFireworkBoosterAvailable = true;
+    GameMode Mode = GameMode::Campaign;  // a daily puzzle is not a numbered level
 };

@@ -10,6 +10,7 @@
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopup.h"
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupOpenData.h"
 #include "ResourcesScope/ResourcesScope.h"
+#include "engine/loop/Time.h"
 #include "engine/scene/GameObject.h"
 
 // Optional: a scope with the menu's screens but no chapter backgrounds (tools, tests) still starts.
@@ -48,32 +49,52 @@ void BackgroundTransitionFullScreenPopupController::Show(std::shared_ptr<IQueuea
     if (_transitionTask != nullptr) _transitionTask->Start();
 }
 
-engine::Routine BackgroundTransitionFullScreenPopupController::LoadSprite(int backgroundIndex, engine::ui::Sprite& sprite) {
+engine::Routine BackgroundTransitionFullScreenPopupController::WaitAtMost(engine::RoutineFactory routine, double deadline) {
+    std::shared_ptr<VorelTask> task = _uiManager != nullptr ? _uiManager->GetNewTask(std::move(routine)) : nullptr;
+    if (task == nullptr) co_return;
+    task->Start();
+    engine::WaitUntil endedOrLate([task, deadline] { return task->IsDone() || engine::Time::UnscaledTime() >= deadline; });
+    co_await endedOrLate;
+}
+
+engine::Routine BackgroundTransitionFullScreenPopupController::LoadSprite(int backgroundIndex, double deadline,
+                                                                          engine::ui::Sprite& sprite) {
     sprite = {};
     // No chapter before the first: nothing to load.
     if (backgroundIndex < 0) co_return;
     ResourcesScope* resources = GetResourcesScope();
     if (resources == nullptr) co_return;
-    co_await resources->LoadGameplayBackgroundAsync(backgroundIndex,
-                                                    [&sprite](engine::ui::Sprite loaded) { sprite = std::move(loaded); });
+    auto loaded = std::make_shared<engine::ui::Sprite>();
+    engine::RoutineFactory load = [resources, backgroundIndex, loaded] {
+        return resources->LoadGameplayBackgroundAsync(backgroundIndex,
+                                                      [loaded](engine::ui::Sprite result) { *loaded = std::move(result); });
+    };
+    co_await WaitAtMost(std::move(load), deadline);
+    sprite = *loaded;
+    // A picture nothing can draw (named by its bundle but never prepared) is no picture: its card
+    // stays empty rather than a blank white one, and the menu falls back to the built-in picture.
+    if (sprite.Info() == nullptr) sprite = {};
 }
 
 engine::Routine BackgroundTransitionFullScreenPopupController::PrepareAndPlayTransition() {
+    const double deadline = engine::Time::UnscaledTime() + PICTURES_WAIT_LIMIT;
     const int current = _backgroundManager != nullptr ? _backgroundManager->GetActiveBackgroundId() : 0;
     if (_backgroundManager != nullptr) {
-        co_await _backgroundManager->ResolveNextBackgroundAdvanceAsync(
-            [this](BackgroundAdvanceData advance) { _advanceData = advance; });
+        // No answer in time counts as a next picture that cannot be had.
+        co_await _backgroundManager->ResolveNextBackgroundAdvanceBefore(
+            deadline, [this](BackgroundAdvanceData advance) { _advanceData = advance; });
     }
     if (_baseFullPopup == nullptr) Initialize();
     if (_baseFullPopup != nullptr) _baseFullPopup->GetGameObject().SetActive(false);
 
+    // One after the other; past the deadline only pictures already at hand still come.
     engine::ui::Sprite previous;
     engine::ui::Sprite currentSprite;
     engine::ui::Sprite twoNext;
-    co_await LoadSprite(current + PREVIOUS_BACKGROUND_OFFSET, previous);
-    co_await LoadSprite(current + CURRENT_BACKGROUND_OFFSET, currentSprite);
-    co_await LoadSprite(_advanceData.DisplayIndex, _incomingSprite);
-    co_await LoadSprite(_advanceData.DisplayIndex + NEXT_BACKGROUND_OFFSET, twoNext);
+    co_await LoadSprite(current + PREVIOUS_BACKGROUND_OFFSET, deadline, previous);
+    co_await LoadSprite(current + CURRENT_BACKGROUND_OFFSET, deadline, currentSprite);
+    co_await LoadSprite(_advanceData.DisplayIndex, deadline, _incomingSprite);
+    co_await LoadSprite(_advanceData.DisplayIndex + NEXT_BACKGROUND_OFFSET, deadline, twoNext);
     BackgroundTransitionFullScreenPopup* view = GetView();
     if (view != nullptr) view->SetBackgroundSprites(current, previous, currentSprite, _incomingSprite, twoNext);
 

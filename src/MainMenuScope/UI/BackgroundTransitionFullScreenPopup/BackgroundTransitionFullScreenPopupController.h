@@ -23,6 +23,10 @@ public:
     static constexpr int PREVIOUS_BACKGROUND_OFFSET = -1;
     static constexpr int CURRENT_BACKGROUND_OFFSET = 0;
     static constexpr int NEXT_BACKGROUND_OFFSET = 1;
+    // The longest the screen waits for the next chapter's answer and its pictures (unscaled
+    // seconds) before it plays with what it has: a host that does not answer must not hold the
+    // player on a hidden, locked menu for its download time-outs.
+    static constexpr double PICTURES_WAIT_LIMIT = 5.0;
 
     std::string GetControllerName() const override { return "BackgroundTransitionFullScreenPopupController"; }
     void DeclareMembers(InjectionMembers& members) override;
@@ -38,7 +42,12 @@ public:
 
 private:
     engine::Routine PrepareAndPlayTransition();
-    engine::Routine LoadSprite(int backgroundIndex, engine::ui::Sprite& sprite);
+    // Empty for a negative index, a picture nothing can draw, or one not loaded by the deadline.
+    engine::Routine LoadSprite(int backgroundIndex, double deadline, engine::ui::Sprite& sprite);
+    // Runs the routine as a task of its own and waits for it until the deadline (unscaled
+    // seconds). A routine still running then goes on alone; it must keep its results in state it
+    // shares, not in the caller's locals.
+    engine::Routine WaitAtMost(engine::RoutineFactory routine, double deadline);
 
     BackgroundManager* _backgroundManager = nullptr;  // injected when the scope has one
     SoundManager* _soundManager = nullptr;            // injected when the scope has one

@@ -12,4 +12,6 @@ public:
     virtual void Kill() = 0;  // stops where it stands; safe when not running
     virtual bool IsRunning() const = 0;
     virtual void OnDictionaryButtonClicked() {}  // the completed level's dictionary
+    // The views the screen shows once its timeline is over, for a bar that was full or not.
+    virtual void ShowEndStateViews(bool wasBarFull) = 0;
 };

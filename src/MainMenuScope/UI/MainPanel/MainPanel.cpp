@@ -3,9 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "ApplicationScope/Managers/SoundManager.h"
 #include "ApplicationScope/UI/CoinHolderView.h"
 #include "ApplicationScope/UI/ProgressBar.h"
 #include "ApplicationScope/UI/VorelButton.h"
+#include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "ApplicationScope/UI/VorelText.h"
 #include "ApplicationScope/UI/WeekendEventIndicatorView.h"
 #include "ApplicationScope/UI/WidgetBuilder.h"
@@ -21,6 +23,7 @@
 #include "MainMenuScope/UI/MainPanel/Views/FortuneWheelMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/FreeRewardMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/LeaderboardMenuView.h"
+#include "MainMenuScope/UI/MainPanel/Views/LevelEndArtworkView.h"
 #include "MainMenuScope/UI/MainPanel/Views/MenuViewBuilder.h"
 #include "MainMenuScope/UI/MainPanel/Views/NextChapterMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/ProfileMenuView.h"
@@ -31,9 +34,14 @@
 #include "ResourcesScope/Utility/TemplateRegistry.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/tween/Easing.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Animator.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 namespace {
 using engine::ui::Color;
@@ -44,10 +52,28 @@ constexpr Color ARTWORK_COLOR = Color::FromBytes(255, 214, 150);
 constexpr Color CELEBRATION_COLOR = Color::FromBytes(230, 80, 120);
 constexpr const char* SAFE_AREA_NAME = "SafeArea";
 constexpr const char* LOGO_TEXT = "LETTERBREAK";
-// Column places: the tiles stack downwards from the column's anchor.
-constexpr float COLUMN_X = 455.0f;
-constexpr float COLUMN_STEP = 240.0f;
+// The event columns stand in the safe area's bottom corners: a state's column height is the
+// column's top edge above the safe area's bottom, and the shown tiles hang from it in order.
+constexpr float COLUMN_INSET_X = 130.0f;  // from the safe area's side to the column's middle
+constexpr float COLUMN_SPACING = 20.0f;
+constexpr engine::Vector2 COLUMN_SIZE{220.0f, 3.0f * 220.0f + 2.0f * COLUMN_SPACING};
 constexpr float MENU_TILE_X = 225.0f;
+constexpr float TOP_BAR_BUTTON_X = 75.0f;  // from the top bar's left end
+constexpr float TOP_BAR_MARGIN_X = 25.0f;  // from the safe area's sides
+// The level-completed screen's middle parts stay between the columns wherever the columns stand
+// beside them (below the artwork).
+constexpr float LEVEL_WIN_MIDDLE_WIDTH = 680.0f;
+// The artwork's foot clears the columns' top even when a banner lifts the columns (which stand on
+// the safe area's bottom) twice as far as the middle.
+constexpr float ARTWORK_Y = 490.0f;
+constexpr float CELEBRATION_Y = ARTWORK_Y - 50.0f;
+constexpr float CHARACTER_Y = 160.0f;  // above the celebration text
+constexpr Color CHARACTER_FACE_COLOR = Color::FromBytes(255, 200, 70);
+constexpr Color CHARACTER_FEATURE_COLOR = Color::FromBytes(60, 40, 50);
+constexpr Color CHARACTER_CHEEK_COLOR = Color::FromBytes(240, 120, 130);
+constexpr engine::Vector2 ARTWORK_SIZE{900.0f, 380.0f};
+constexpr engine::Vector2 PROGRESS_BAR_SIZE{560.0f, 80.0f};
+constexpr float PROGRESS_BAR_X = -55.0f;
 constexpr float MENU_TILE_Y = 70.0f;
 
 engine::ui::RectTransform* RectOf(engine::GameObject* object) {
@@ -60,6 +86,88 @@ engine::ui::RectTransform* RectOf(engine::Component* component) {
 
 void SetActive(engine::GameObject* object, bool isActive) {
     if (object != nullptr) object->SetActive(isActive);
+}
+
+// A round button of the top bar that presses in when touched, a glyph for its caption.
+VorelPressEffectButton& CreateTopBarButton(const char* name, engine::GameObject& top, float x, const char* glyph,
+                                           float fontSize) {
+    VorelPressEffectButton& button =
+        MenuViewBuilder::CreatePressButton(name, top, {x, 0.0f}, {116.0f, 116.0f}, ROUND_BUTTON_COLOR, fontSize);
+    if (auto* rect = RectOf(&button.GetGameObject())) {
+        rect->SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
+        rect->SetAnchoredPosition({x, 0.0f});
+    }
+    if (engine::GameObject* caption = button.GetGameObject().FindChild("Caption")) {
+        if (auto* rect = RectOf(caption)) rect->SetSizeDelta({116.0f, 116.0f});
+    }
+    button.SetButtonText(glyph);
+    return button;
+}
+
+// A state whose sampler scales the object from `from` to 1 along OutBack.
+void AddPopState(engine::ui::Animator& animator, const char* state, float length, engine::Transform& target, float from) {
+    animator.AddState(state, length);
+    engine::WeakRef<engine::Transform> ref = &target;
+    animator.SetStateSampler(state, [ref, from](float t) {
+        if (engine::Transform* transform = ref.Get()) {
+            const float scale = from + (1.0f - from) * engine::Easing::Evaluate(engine::Ease::OutBack, t);
+            transform->SetLocalScale({scale, scale, 1.0f});
+        }
+    });
+}
+
+// The empty state every animator rests in: no pose of its own.
+engine::ui::Animator& AddAnimator(engine::GameObject& object) {
+    auto& animator = object.AddComponent<engine::ui::Animator>();
+    animator.AddState(MainPanel::EMPTY_ANIMATION_STATE, 0.01f);
+    animator.SetDefaultState(MainPanel::EMPTY_ANIMATION_STATE);
+    return animator;
+}
+
+// The level-end character: a round face drawn from shapes, cheering above the celebration text.
+engine::GameObject& BuildCharacter(engine::GameObject& celebration) {
+    engine::ui::RectTransform& character =
+        UIBuilder::CreateRect("CharacterImage", celebration, {0.5f, 0.5f}, {0.0f, CHARACTER_Y}, {150.0f, 150.0f});
+    engine::GameObject& object = character.GetGameObject();
+    UIBuilder::AddImage(object, UIBuilder::CIRCLE_SPRITE, CHARACTER_FACE_COLOR);
+    struct Feature {
+        const char* name;
+        const char* sprite;
+        engine::Vector2 position;
+        engine::Vector2 size;
+        Color color;
+    };
+    const Feature features[] = {
+        {"EyeLeft", UIBuilder::CIRCLE_SPRITE, {-30.0f, 18.0f}, {22.0f, 28.0f}, CHARACTER_FEATURE_COLOR},
+        {"EyeRight", UIBuilder::CIRCLE_SPRITE, {30.0f, 18.0f}, {22.0f, 28.0f}, CHARACTER_FEATURE_COLOR},
+        {"CheekLeft", UIBuilder::CIRCLE_SPRITE, {-48.0f, -16.0f}, {24.0f, 16.0f}, CHARACTER_CHEEK_COLOR},
+        {"CheekRight", UIBuilder::CIRCLE_SPRITE, {48.0f, -16.0f}, {24.0f, 16.0f}, CHARACTER_CHEEK_COLOR},
+        // A smile: a dark disc whose top the face covers again, leaving its lower crescent.
+        {"Smile", UIBuilder::CIRCLE_SPRITE, {0.0f, -30.0f}, {60.0f, 44.0f}, CHARACTER_FEATURE_COLOR},
+        {"SmileCover", UIBuilder::CIRCLE_SPRITE, {0.0f, -18.0f}, {70.0f, 40.0f}, CHARACTER_FACE_COLOR},
+    };
+    for (const Feature& feature : features) {
+        engine::ui::RectTransform& part =
+            UIBuilder::CreateRect(feature.name, object, {0.5f, 0.5f}, feature.position, feature.size);
+        UIBuilder::AddImage(part.GetGameObject(), feature.sprite, feature.color);
+    }
+    return object;
+}
+
+// A column anchored on a bottom corner of the safe area, its pivot on its top edge, stacking the
+// shown tiles from the top.
+engine::ui::RectTransform& CreateEventsColumn(const char* name, engine::GameObject& area, engine::Vector2 anchor, float x) {
+    engine::ui::RectTransform& column =
+        UIBuilder::CreateRect(name, area, anchor, {x, MainPanel::EVENTS_PANEL_MAIN_MENU_Y}, COLUMN_SIZE);
+    column.SetPivot({0.5f, 1.0f});
+    auto& layout = column.GetGameObject().AddComponent<engine::ui::VerticalLayoutGroup>();
+    layout.SetChildAlignment(engine::ui::TextAnchor::UpperCenter);
+    layout.SetSpacing(COLUMN_SPACING);
+    layout.SetChildControlWidth(false);
+    layout.SetChildControlHeight(false);
+    layout.SetChildForceExpandWidth(false);
+    layout.SetChildForceExpandHeight(false);
+    return column;
 }
 }  // namespace
 
@@ -80,13 +188,14 @@ engine::GameObject& MainPanel::BuildTemplate(engine::GameObject* parent) {
     engine::GameObject& area = safeArea.GetGameObject();
 
     // Top bar: settings (or back) and the dictionary on the left, coins on the right.
-    engine::ui::RectTransform& top = UIBuilder::CreateRect("TopPanel", area, {0.5f, 1.0f}, {0.0f, -90.0f}, {1120.0f, 140.0f});
+    // It spans the safe area's width, so its buttons keep to the corners on wide phones too.
+    engine::ui::RectTransform& top = UIBuilder::CreateRect("TopPanel", area, {0.5f, 1.0f}, {0.0f, -90.0f}, {0.0f, 140.0f});
+    top.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+    top.SetSizeDelta({-2.0f * TOP_BAR_MARGIN_X, 140.0f});
     panel._topPanel = &top;
-    panel._settingsButton = &WidgetBuilder::CreateButton("SettingsButton", top.GetGameObject(), {0.0f, 0.5f}, {75.0f, 0.0f},
-                                                         {116.0f, 116.0f}, ROUND_BUTTON_COLOR, "\u2699", 72.0f);
+    panel._settingsButton = &CreateTopBarButton("SettingsButton", top.GetGameObject(), TOP_BAR_BUTTON_X, "\u2699", 72.0f);
     panel._backToMainMenuButton =
-        &WidgetBuilder::CreateButton("BackToMainMenuButton", top.GetGameObject(), {0.0f, 0.5f}, {75.0f, 0.0f}, {116.0f, 116.0f},
-                                     ROUND_BUTTON_COLOR, "\u2302", 72.0f);
+        &CreateTopBarButton("BackToMainMenuButton", top.GetGameObject(), TOP_BAR_BUTTON_X, "\u2302", 72.0f);
     panel._backToMainMenuButton.Get()->GetGameObject().AddComponent<engine::ui::CanvasGroup>();
     engine::ui::RectTransform& dictionaryParent =
         UIBuilder::CreateRect("DictionaryButtonParent", top.GetGameObject(), {0.0f, 0.5f}, {205.0f, 0.0f}, {116.0f, 116.0f});
@@ -109,25 +218,23 @@ engine::GameObject& MainPanel::BuildTemplate(engine::GameObject* parent) {
         .SetText(LOGO_TEXT);
     panel._gameLogo = &logo.GetGameObject();
     panel._gameIcon = &plate.GetGameObject();
+    engine::ui::Animator& logoAnimator = AddAnimator(logo.GetGameObject());
+    AddPopState(logoAnimator, LOGO_ANIMATION_STATE, LOGO_ANIMATION_DURATION, logo, 0.8f);
+    panel._gameLogoAnimator = &logoAnimator;
 
     // The two event columns.
-    engine::ui::RectTransform& left =
-        UIBuilder::CreateRect("EventsLeftPanel", area, {0.5f, 0.5f}, {-COLUMN_X, EVENTS_PANEL_MAIN_MENU_Y}, {220.0f, 720.0f});
-    engine::ui::RectTransform& right =
-        UIBuilder::CreateRect("EventsRightPanel", area, {0.5f, 0.5f}, {COLUMN_X, EVENTS_PANEL_MAIN_MENU_Y}, {220.0f, 720.0f});
+    engine::ui::RectTransform& left = CreateEventsColumn("EventsLeftPanel", area, {0.0f, 0.0f}, COLUMN_INSET_X);
+    engine::ui::RectTransform& right = CreateEventsColumn("EventsRightPanel", area, {1.0f, 0.0f}, -COLUMN_INSET_X);
     panel._eventsLeftPanel = &left;
     panel._eventsRightPanel = &right;
+    panel._eventsLeftPanelLayoutGroup = left.GetGameObject().GetComponent<engine::ui::VerticalLayoutGroup>();
+    // The leaderboard on top: its tutorial's card goes below it, and there must be room for it.
+    panel._leaderboardMenuView = &LeaderboardMenuView::Create(left.GetGameObject(), {0.0f, 0.0f});
     panel._fortuneWheelMenuView = &FortuneWheelMenuView::Create(left.GetGameObject(), {0.0f, 0.0f});
-    panel._dailyDashMenuView = &DailyDashMenuView::Create(left.GetGameObject(), {0.0f, -COLUMN_STEP});
-    panel._removeAdsMenuView = &RemoveAdsMenuView::Create(left.GetGameObject(), {0.0f, -2.0f * COLUMN_STEP});
-    panel._leaderboardMenuView = &LeaderboardMenuView::Create(right.GetGameObject(), {0.0f, 0.0f});
-    panel._profileMenuView = &ProfileMenuView::Create(right.GetGameObject(), {0.0f, -COLUMN_STEP});
-    WeekendEventIndicatorView& weekend = WeekendEventIndicatorView::Create(right.GetGameObject());
-    if (auto* weekendRect = RectOf(&weekend)) {
-        weekendRect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-        weekendRect->SetAnchoredPosition({0.0f, -2.0f * COLUMN_STEP});
-    }
-    panel._weekendEventIndicatorView = &weekend;
+    panel._dailyDashMenuView = &DailyDashMenuView::Create(left.GetGameObject(), {0.0f, 0.0f});
+    panel._profileMenuView = &ProfileMenuView::Create(right.GetGameObject(), {0.0f, 0.0f});
+    panel._removeAdsMenuView = &RemoveAdsMenuView::Create(right.GetGameObject(), {0.0f, 0.0f});
+    panel._weekendEventIndicatorView = &WeekendEventIndicatorView::Create(right.GetGameObject());
 
     // The daily puzzle and saga tiles side by side in the middle.
     panel._dailyPuzzleMenuView = &DailyPuzzleMenuView::Create(area, {-MENU_TILE_X, MENU_TILE_Y});
@@ -135,12 +242,22 @@ engine::GameObject& MainPanel::BuildTemplate(engine::GameObject* parent) {
 
     // The level-completed screen's parts.
     engine::ui::RectTransform& artwork =
-        UIBuilder::CreateRect("LevelEndArtwork", area, {0.5f, 0.5f}, {0.0f, 330.0f}, {900.0f, 620.0f});
+        UIBuilder::CreateRect("LevelEndArtwork", area, {0.5f, 0.5f}, {0.0f, ARTWORK_Y}, ARTWORK_SIZE);
     UIBuilder::AddImage(artwork.GetGameObject(), UIBuilder::PANEL_SPRITE, ARTWORK_COLOR.WithAlpha(0.9f));
     panel._levelEndArtwork = &artwork.GetGameObject();
+    LevelEndArtworkView& artworkView = LevelEndArtworkView::Create(artwork.GetGameObject());
+    panel._levelEndArtworkView = &artworkView;
+    engine::ui::Animator& artworkAnimator = AddAnimator(artwork.GetGameObject());
+    AddPopState(artworkAnimator, OPEN_ANIMATION_STATE, ARTWORK_OPEN_DURATION, artwork, 0.9f);
+    // The stars burst as the plate opens: at these moments of its "Open" animation.
+    artworkAnimator.AddEvent(OPEN_ANIMATION_STATE, 0.25f, LevelEndArtworkView::PARTICLE_1_EVENT);
+    artworkAnimator.AddEvent(OPEN_ANIMATION_STATE, 0.5f, LevelEndArtworkView::PARTICLE_2_EVENT);
+    artworkAnimator.AddEvent(OPEN_ANIMATION_STATE, 0.75f, LevelEndArtworkView::PARTICLE_3_EVENT);
+    artworkView.BindAnimator(artworkAnimator);
+    panel._levelEndArtworkAnimator = &artworkAnimator;
     panel._congratsText = &MenuViewBuilder::AddCaption(area, "CongratsText", {0.0f, 820.0f}, {1000.0f, 160.0f}, 110.0f);
-    engine::ui::RectTransform& celebration = UIBuilder::CreateRect("LevelEndCelebration", area, {0.5f, 0.5f}, {0.0f, 330.0f},
-                                                                   {LEVEL_END_CELEBRATION_IMAGE_WIDTH, 200.0f});
+    engine::ui::RectTransform& celebration = UIBuilder::CreateRect(
+        "LevelEndCelebration", area, {0.5f, 0.5f}, {0.0f, CELEBRATION_Y}, {LEVEL_END_CELEBRATION_IMAGE_WIDTH, 200.0f});
     engine::ui::RectTransform& celebrationImage =
         UIBuilder::CreateRect("CelebrationTextImage", celebration.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f},
                               {LEVEL_END_CELEBRATION_IMAGE_WIDTH, 170.0f});
@@ -149,9 +266,19 @@ engine::GameObject& MainPanel::BuildTemplate(engine::GameObject* parent) {
     panel._levelEndCelebrationText =
         &MenuViewBuilder::AddCaption(celebration.GetGameObject(), "CelebrationText", {0.0f, 0.0f}, {740.0f, 140.0f}, 84.0f);
     panel._levelEndCelebrationObject = &celebration.GetGameObject();
+    engine::GameObject& character = BuildCharacter(celebration.GetGameObject());
+    panel._levelEndCharacterImage = &character;
+    engine::ui::Animator& characterAnimator = AddAnimator(character);
+    AddPopState(characterAnimator, OPEN_ANIMATION_STATE, CHARACTER_OPEN_DURATION, character.GetTransform(), 0.0f);
+    panel._levelEndCharacterAnimator = &characterAnimator;
     engine::ui::RectTransform& progress =
-        UIBuilder::CreateRect("Progress", area, {0.5f, 0.5f}, {0.0f, -140.0f}, {900.0f, 140.0f});
-    panel._levelEndProgressBar = &ProgressBar::Create(progress.GetGameObject(), {820.0f, 80.0f}, UIBuilder::COIN_SPRITE);
+        UIBuilder::CreateRect("Progress", area, {0.5f, 0.5f}, {0.0f, -140.0f}, {LEVEL_WIN_MIDDLE_WIDTH, 140.0f});
+    ProgressBar& bar = ProgressBar::Create(progress.GetGameObject(), PROGRESS_BAR_SIZE, UIBuilder::COIN_SPRITE);
+    // The reward icon stands past the bar's right end: the bar steps left so the pair is centred.
+    if (auto* barRect = RectOf(&bar)) barRect->SetAnchoredPosition({PROGRESS_BAR_X, 0.0f});
+    panel._levelEndProgressBar = &bar;
+    if (engine::Transform* reward = bar.GetRewardImageTransform())
+        panel._levelEndProgressBarRewardEffect = &LevelEndArtworkView::AddBurst(reward->GetGameObject(), 20);
     panel._progressObject = &progress.GetGameObject();
 
     // The bottom buttons.
@@ -174,6 +301,16 @@ void MainPanel::Initialize(BasePanelController& panelController) {
     _panelController = dynamic_cast<MainPanelController*>(&panelController);
     if (_panelController == nullptr) return;
     MainPanelController& controller = *_panelController;
+    _characterSpriteRenderers.clear();
+    if (engine::GameObject* character = _levelEndCharacterImage.Get()) {
+        for (engine::ui::Graphic* graphic : character->GetComponentsInChildren<engine::ui::Graphic>(true))
+            _characterSpriteRenderers.emplace_back(graphic);
+    }
+    if (LevelEndArtworkView* artwork = _levelEndArtworkView.Get()) {
+        artwork->SetSoundPlayer([this](SoundType sound) {
+            if (SoundManager* manager = Sound()) manager->PlaySound(sound);
+        });
+    }
     if (auto* left = _eventsLeftPanel.Get()) _eventsLeftPanelInitialX = left->AnchoredPosition().x;
     if (auto* right = _eventsRightPanel.Get()) _eventsRightPanelInitialX = right->AnchoredPosition().x;
     if (auto* daily = RectOf(_dailyPuzzleMenuView.Get())) {
@@ -222,6 +359,7 @@ void MainPanel::Initialize(BasePanelController& panelController) {
 }
 
 void MainPanel::Reset() {
+    StopWinScreenBackgroundSound();
     if (_showHideSequence.IsActive()) _showHideSequence.Kill(false);
     _showHideSequence = {};
     _skipShowAnimation = false;
@@ -229,8 +367,8 @@ void MainPanel::Reset() {
     RestoreMenuButtonsScale();
     RestoreMenuButtonsPositionX();
     KillLevelWinFlow();
-    if (_logoSequence.IsActive()) _logoSequence.Kill(true);
-    _logoSequence = {};
+    EmptyAnimators(true);
+    StopLevelEndProgressBarRewardEffect();
     for (IMenuView* view :
          std::initializer_list<IMenuView*>{_startLevelMenuView.Get(), _dailyPuzzleMenuView.Get(), _fortuneWheelMenuView.Get(),
                                            _removeAdsMenuView.Get(), _dailyDashMenuView.Get(), _sagaJourneyMenuView.Get(),
@@ -241,12 +379,14 @@ void MainPanel::Reset() {
         coins->Reset();
         coins->TogglePlusButton(true);
     }
+    if (LevelEndArtworkView* artwork = _levelEndArtworkView.Get()) artwork->Reset();
     if (ProgressBar* bar = _levelEndProgressBar.Get()) bar->Reset();
     if (WeekendEventIndicatorView* weekend = _weekendEventIndicatorView.Get()) weekend->Reset();
     if (VorelButton* dictionary = _dictionaryButton.Get()) dictionary->ResetButton();
     SetDictionaryButtonVisible(false);
     SetLevelEndButtonsInteractable(true);
     RestoreEventsPanelsPosition();
+    SetEventsLeftPanelLayoutGroupEnabled(true);
     SetStatePanelPositions(false);
     ClearLevelCompletedFlags();
     BasePanel::Reset();
@@ -254,12 +394,9 @@ void MainPanel::Reset() {
 
 void MainPanel::OnShown(const PanelOpenData& panelOpenData) {
     const std::string& source = panelOpenData.Source;
-    if (_panelController != nullptr) {
-        if (auto* area = _safeArea.Get()) {
-            area->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-            _panelController->ConfigureForSafeArea(*area);
-        }
-    }
+    // The panel layer is fitted to the safe area (and refitted when a banner comes or goes), so
+    // the panel's area only stretches over it; fitting it again would shift it by the offset twice.
+    if (auto* area = _safeArea.Get()) area->Stretch();
     const bool playLogo =
         !_hasPlayedInitialLogoAnimation || source == INGAME_BACK_TO_MENU_SOURCE_NAME || source == LANGUAGE_CHANGE_SOURCE_NAME;
     const bool isLevelCompletedEntry = source == LEVEL_COMPLETED_SOURCE_NAME || source == RETURN_TO_LEVEL_COMPLETED_SOURCE_NAME;
@@ -290,6 +427,9 @@ void MainPanel::OnHide() {
     }
     ClearLevelCompletedFlags();
     KillLevelWinFlow();
+    StopWinScreenBackgroundSound();
+    EmptyAnimators(false);
+    StopLevelEndProgressBarRewardEffect();
     if (ProgressBar* bar = _levelEndProgressBar.Get()) bar->Reset();
     HideLevelCompletedOverlay();
     if (CoinHolderView* coins = _coinHolderView.Get()) {
@@ -316,6 +456,7 @@ void MainPanel::StartShowAnimation() {
     engine::ui::CanvasGroup* group = _canvasGroup.Get();
     if (_skipShowAnimation) {
         if (group != nullptr) group->SetAlpha(1.0f);
+        SetCharacterSpriteRenderersAlpha(1.0f);
         return;
     }
     engine::ui::RectTransform* top = _topPanel.Get();
@@ -323,10 +464,12 @@ void MainPanel::StartShowAnimation() {
     const engine::Vector2 rest = top->AnchoredPosition();
     top->SetAnchoredPosition({rest.x, rest.y + _topPanelMoveAmount});
     group->SetAlpha(0.0f);
+    SetCharacterSpriteRenderersAlpha(0.0f);
     _showHideSequence = engine::Tweens::CreateSequence();
     _showHideSequence.SetLink(GetGameObject());
     _showHideSequence.Append(engine::Tweens::AnchorPosY(*top, rest.y, _showAnimationDuration).SetEase(_showAnimationCurve));
     _showHideSequence.Join(engine::Tweens::Fade(*group, 1.0f, _showAnimationDuration).SetEase(_showAnimationCurve));
+    JoinCharacterSpriteRenderersFade(_showHideSequence, 1.0f, _showAnimationDuration, _showAnimationCurve);
     if (_animateMenuButtonsOnShow) InsertMenuButtonsShowAnimation(_showHideSequence);
 }
 
@@ -372,6 +515,7 @@ engine::Routine MainPanel::StartHideAnimation() {
     }
     if (group != nullptr)
         _showHideSequence.Join(engine::Tweens::Fade(*group, 0.0f, _hideAnimationDuration).SetEase(_hideAnimationCurve));
+    JoinCharacterSpriteRenderersFade(_showHideSequence, 0.0f, _hideAnimationDuration, _hideAnimationCurve);
     if (!_isLevelCompletedState) InsertMenuButtonsHideAnimation(_showHideSequence);
     PlayEventsPanelsHideAnimation();
     engine::WaitWhile hidden = _showHideSequence.AwaitCompletion();
@@ -406,6 +550,7 @@ void MainPanel::RestoreAfterHide() {
         top->SetAnchoredPosition({at.x, at.y - _topPanelMoveAmount});
     }
     if (engine::ui::CanvasGroup* group = _canvasGroup.Get()) group->SetAlpha(1.0f);
+    SetCharacterSpriteRenderersAlpha(1.0f);
     RestoreEventsPanelsPosition();
     RestoreMenuButtonsScale();
 }
@@ -417,6 +562,7 @@ void MainPanel::ShowMenuState(bool playLogoAnimation) {
     AdvertisementManager::ToggleBanner(false);
     if (_panelController != nullptr) _panelController->TryStartDailyPuzzleButtonTutorial();
     KillLevelWinFlow();
+    StopWinScreenBackgroundSound();
     HideLevelCompletedOverlay();
     SetActive(_settingsButton.IsAlive() ? &_settingsButton.Get()->GetGameObject() : nullptr, true);
     SetActive(_backToMainMenuButton.IsAlive() ? &_backToMainMenuButton.Get()->GetGameObject() : nullptr, false);
@@ -485,7 +631,10 @@ void MainPanel::ShowLevelCompletedEndState() {
         congrats->GetGameObject().SetActive(true);
         congrats->GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});
     }
+    JumpToEnd(_levelEndArtworkAnimator.Get(), OPEN_ANIMATION_STATE);
     SetActive(_levelEndCelebrationObject.Get(), true);
+    SetActive(_levelEndCharacterImage.Get(), true);
+    JumpToEnd(_levelEndCharacterAnimator.Get(), OPEN_ANIMATION_STATE);
     if (engine::ui::RectTransform* image = _levelEndCelebrationTextImage.Get()) {
         image->GetGameObject().SetActive(true);
         image->SetSizeDelta({LEVEL_END_CELEBRATION_IMAGE_WIDTH, image->SizeDelta().y});
@@ -496,6 +645,7 @@ void MainPanel::ShowLevelCompletedEndState() {
         celebration->SetAllColorAlpha(1.0f);
     }
     if (engine::GameObject* progress = _progressObject.Get()) progress->GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});
+    if (SoundManager* sound = Sound()) sound->StartWinScreenBackgroundSound(SoundType::WellDoneSequencePadBackgroundMelody);
     if (FortuneWheelMenuView* wheel = _fortuneWheelMenuView.Get()) wheel->Show();
     if (RemoveAdsMenuView* removeAds = _removeAdsMenuView.Get()) removeAds->Show();
     if (_panelController != nullptr) {
@@ -503,7 +653,11 @@ void MainPanel::ShowLevelCompletedEndState() {
         _panelController->ShowLeaderboardMenuView();
     }
     ShowEventsPanels();
-    if (VorelButton* back = _backToMainMenuButton.Get()) back->GetGameObject().SetActive(!showNextChapter);
+    if (_levelCompletedFlow != nullptr) {
+        _levelCompletedFlow->ShowEndStateViews(showNextChapter);
+    } else if (VorelButton* back = _backToMainMenuButton.Get()) {
+        back->GetGameObject().SetActive(!showNextChapter);
+    }
     if (showNextChapter) {
         if (NextChapterMenuView* next = _nextChapterMenuView.Get()) {
             next->GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});
@@ -539,6 +693,8 @@ void MainPanel::ResetLevelCompletedUI() {
     SetActive(_gameIcon.Get(), false);
     HideGameLogo();
     SetActive(_levelEndArtwork.Get(), true);
+    if (engine::ui::Animator* artwork = _levelEndArtworkAnimator.Get()) artwork->Play(OPEN_ANIMATION_STATE, 0, 0.0f);
+    SetActive(_levelEndCharacterImage.Get(), false);
     SetActive(_levelEndCelebrationObject.Get(), false);
     SetActive(_levelEndCelebrationText.IsAlive() ? &_levelEndCelebrationText.Get()->GetGameObject() : nullptr, false);
     SetActive(_levelEndCelebrationTextImage.IsAlive() ? &_levelEndCelebrationTextImage.Get()->GetGameObject() : nullptr, false);
@@ -823,23 +979,69 @@ void MainPanel::ShowGameLogo(bool playAnimation) {
     if (logo == nullptr) return;
     logo->SetActive(true);
     SetActive(_gameIcon.Get(), true);
-    if (_logoSequence.IsActive()) _logoSequence.Kill(true);
-    _logoSequence = {};
-    logo->GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});
-    if (!playAnimation) return;
+    engine::ui::Animator* animator = _gameLogoAnimator.Get();
+    if (!playAnimation) {
+        JumpToEnd(animator, LOGO_ANIMATION_STATE);
+        return;
+    }
     _hasPlayedInitialLogoAnimation = true;
     ++_logoAnimationPlayCount;
-    logo->GetTransform().SetLocalScale({0.8f, 0.8f, 1.0f});
-    _logoSequence = engine::Tweens::CreateSequence();
-    _logoSequence.SetLink(*logo);
-    _logoSequence.Append(
-        engine::Tweens::Scale(logo->GetTransform(), 1.0f, LOGO_ANIMATION_DURATION).SetEase(engine::Ease::OutBack));
+    if (animator != nullptr) animator->Play(LOGO_ANIMATION_STATE, 0, 0.0f);
 }
 
-void MainPanel::HideGameLogo() {
-    if (_logoSequence.IsActive()) _logoSequence.Kill(true);
-    _logoSequence = {};
-    SetActive(_gameLogo.Get(), false);
+void MainPanel::HideGameLogo() { SetActive(_gameLogo.Get(), false); }
+
+void MainPanel::JumpToEnd(engine::ui::Animator* animator, const char* state) {
+    if (animator != nullptr) animator->Play(state, 0, 1.0f);  // the end pose, at once
+}
+
+void MainPanel::EmptyAnimators(bool includingLogo) {
+    for (engine::ui::Animator* animator :
+         {_levelEndArtworkAnimator.Get(), _levelEndCharacterAnimator.Get(), includingLogo ? _gameLogoAnimator.Get() : nullptr}) {
+        if (animator != nullptr) animator->Play(EMPTY_ANIMATION_STATE, 0, 0.0f);
+    }
+}
+
+// ---- the level-end character and the bar's reward effect ----
+
+void MainPanel::SetCharacterSpriteRenderersAlpha(float alpha) {
+    for (const auto& renderer : _characterSpriteRenderers) {
+        if (engine::ui::Graphic* graphic = renderer.Get()) graphic->SetAlpha(alpha);
+    }
+}
+
+void MainPanel::JoinCharacterSpriteRenderersFade(engine::Sequence& sequence, float endAlpha, float duration,
+                                                 const engine::AnimationCurve& curve) {
+    for (const auto& renderer : _characterSpriteRenderers) {
+        if (!renderer.IsAlive()) continue;
+        engine::WeakRef<engine::ui::Graphic> ref = renderer;
+        sequence.Join(engine::Tweens::To([ref] { return ref.IsAlive() ? ref.Get()->Alpha() : 0.0f; },
+                                         [ref](float alpha) {
+                                             if (engine::ui::Graphic* graphic = ref.Get()) graphic->SetAlpha(alpha);
+                                         },
+                                         endAlpha, duration)
+                          .SetEase(curve));
+    }
+}
+
+void MainPanel::PlayLevelEndCharacterOpenAnimation() {
+    if (engine::ui::Animator* animator = _levelEndCharacterAnimator.Get()) animator->Play(OPEN_ANIMATION_STATE, 0, 0.0f);
+}
+
+void MainPanel::PlayLevelEndProgressBarRewardEffect() {
+    if (engine::ui::ParticleSystem* effect = _levelEndProgressBarRewardEffect.Get()) effect->Play(true);
+}
+
+void MainPanel::StopLevelEndProgressBarRewardEffect() {
+    if (engine::ui::ParticleSystem* effect = _levelEndProgressBarRewardEffect.Get()) effect->Stop(true, true);
+}
+
+SoundManager* MainPanel::Sound() const {
+    return _panelController != nullptr ? _panelController->GetLevelCompletedController().GetSoundManager() : nullptr;
+}
+
+void MainPanel::StopWinScreenBackgroundSound() {
+    if (SoundManager* sound = Sound()) sound->StopWinScreenBackgroundSound();
 }
 
 // ---- buttons ----
@@ -871,6 +1073,15 @@ void MainPanel::SetLevelEndButtonsInteractable(bool isInteractable) {
     if (LeaderboardMenuView* view = _leaderboardMenuView.Get()) view->SetButtonInteractable(isInteractable);
     if (ProfileMenuView* view = _profileMenuView.Get()) view->SetButtonInteractable(isInteractable);
     if (WeekendEventIndicatorView* view = _weekendEventIndicatorView.Get()) view->SetButtonInteractable(isInteractable);
+}
+
+void MainPanel::SetEventsLeftPanelLayoutGroupEnabled(bool enabled) {
+    if (engine::ui::VerticalLayoutGroup* layout = _eventsLeftPanelLayoutGroup.Get()) layout->SetEnabled(enabled);
+}
+
+bool MainPanel::IsEventsLeftPanelLayoutGroupEnabled() const {
+    const engine::ui::VerticalLayoutGroup* layout = _eventsLeftPanelLayoutGroup.Get();
+    return layout != nullptr && layout->IsEnabled();
 }
 
 void MainPanel::SetDictionaryButtonVisible(bool isVisible) { SetActive(_dictionaryButtonParent.Get(), isVisible); }
@@ -923,6 +1134,14 @@ engine::GameObject* MainPanel::GetLevelEndCelebrationObject() const { return _le
 engine::GameObject* MainPanel::GetLevelEndArtwork() const { return _levelEndArtwork.Get(); }
 engine::GameObject* MainPanel::GetProgressObject() const { return _progressObject.Get(); }
 engine::GameObject* MainPanel::GetGameLogo() const { return _gameLogo.Get(); }
+engine::ui::Animator* MainPanel::GetGameLogoAnimator() const { return _gameLogoAnimator.Get(); }
+engine::ui::Animator* MainPanel::GetLevelEndArtworkAnimator() const { return _levelEndArtworkAnimator.Get(); }
+engine::ui::Animator* MainPanel::GetLevelEndCharacterAnimator() const { return _levelEndCharacterAnimator.Get(); }
+engine::GameObject* MainPanel::GetLevelEndCharacterImage() const { return _levelEndCharacterImage.Get(); }
+LevelEndArtworkView* MainPanel::GetLevelEndArtworkView() const { return _levelEndArtworkView.Get(); }
+engine::ui::ParticleSystem* MainPanel::GetLevelEndProgressBarRewardEffect() const {
+    return _levelEndProgressBarRewardEffect.Get();
+}
 engine::ui::RectTransform* MainPanel::GetEventsLeftPanel() const { return _eventsLeftPanel.Get(); }
 engine::ui::RectTransform* MainPanel::GetEventsRightPanel() const { return _eventsRightPanel.Get(); }
 engine::ui::RectTransform* MainPanel::GetBottomButtonsPanel() const { return _bottomButtonsPanel.Get(); }

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "Core/UISystem/Panel/BasePanel.h"
 #include "engine/scene/Vector2.h"
@@ -16,11 +17,13 @@ class FortuneWheelMenuView;
 class FreeRewardMenuView;
 class ILevelCompletedFlow;
 class LeaderboardMenuView;
+class LevelEndArtworkView;
 class MainPanelController;
 class NextChapterMenuView;
 class ProfileMenuView;
 class ProgressBar;
 class RemoveAdsMenuView;
+class SoundManager;
 class SagaJourneyMenuView;
 class StartLevelMenuView;
 class VorelButton;
@@ -31,8 +34,12 @@ class GameObject;
 class Transform;
 }  // namespace engine
 namespace engine::ui {
+class Animator;
 class CanvasGroup;
+class Graphic;
+class ParticleSystem;
 class RectTransform;
+class VerticalLayoutGroup;
 }  // namespace engine::ui
 
 // The view of the main menu's home screen, built in code inside the safe area of the 1170 x 2532
@@ -50,12 +57,16 @@ public:
     static constexpr const char* INGAME_BACK_TO_MENU_SOURCE_NAME = "ingame_back_to_menu";
     static constexpr const char* LANGUAGE_CHANGE_SOURCE_NAME = "language_change";
     static constexpr const char* LOGO_ANIMATION_STATE = "Logo_Animation";
+    static constexpr const char* OPEN_ANIMATION_STATE = "Open";
+    static constexpr const char* EMPTY_ANIMATION_STATE = "Empty";
     static constexpr float EVENTS_PANEL_MAIN_MENU_Y = 734.0f;
     static constexpr float EVENTS_PANEL_LEVEL_WIN_Y = 1310.0f;
     static constexpr float BOTTOM_BUTTONS_PANEL_MAIN_MENU_Y = -432.0f;
     static constexpr float BOTTOM_BUTTONS_PANEL_LEVEL_WIN_Y = -470.0f;
     static constexpr float LEVEL_END_CELEBRATION_IMAGE_WIDTH = 800.0f;
     static constexpr float LOGO_ANIMATION_DURATION = 0.6f;
+    static constexpr float ARTWORK_OPEN_DURATION = 0.9f;
+    static constexpr float CHARACTER_OPEN_DURATION = 0.45f;
 
     // Registers the view template "Templates/UI/Panels/MainPanel".
     static void RegisterTemplate();
@@ -105,6 +116,13 @@ public:
     void SetStatePanelPositions(bool isLevelWin);
     void ShowGameLogo(bool playAnimation);
     void HideGameLogo();
+    // The level-end character's pictures, cached once (inactive ones too): their alpha, kept colour.
+    void SetCharacterSpriteRenderersAlpha(float alpha);
+    void JoinCharacterSpriteRenderersFade(engine::Sequence& sequence, float endAlpha, float duration,
+                                          const engine::AnimationCurve& curve);
+    void PlayLevelEndCharacterOpenAnimation();
+    void PlayLevelEndProgressBarRewardEffect();
+    void StopLevelEndProgressBarRewardEffect();
     int LogoAnimationPlayCount() const { return _logoAnimationPlayCount; }
     bool HasPlayedInitialLogoAnimation() const { return _hasPlayedInitialLogoAnimation; }
 
@@ -126,8 +144,9 @@ public:
     void SetWeekendEventIndicatorVisible(bool isVisible);
     bool IsWeekendEventIndicatorVisible() const;
     void UpdateWeekendEventProgress(int current, int total, bool isInstant);
-    void SetEventsLeftPanelLayoutGroupEnabled(bool enabled) { _isEventsLeftPanelLayoutGroupEnabled = enabled; }
-    bool IsEventsLeftPanelLayoutGroupEnabled() const { return _isEventsLeftPanelLayoutGroupEnabled; }
+    // The left column's vertical layout group; a tutorial holds it while it lifts a tile out.
+    void SetEventsLeftPanelLayoutGroupEnabled(bool enabled);
+    bool IsEventsLeftPanelLayoutGroupEnabled() const;
     bool IsDailyPuzzleMenuViewActivationPending() const { return _isDailyPuzzleMenuViewActivationPending; }
     bool IsSagaJourneyMenuViewActivationPending() const { return _isSagaJourneyMenuViewActivationPending; }
     // The next-chapter button when it is active, else the start-level button.
@@ -164,6 +183,12 @@ public:
     engine::GameObject* GetLevelEndArtwork() const;
     engine::GameObject* GetProgressObject() const;
     engine::GameObject* GetGameLogo() const;
+    engine::ui::Animator* GetGameLogoAnimator() const;
+    engine::ui::Animator* GetLevelEndArtworkAnimator() const;
+    engine::ui::Animator* GetLevelEndCharacterAnimator() const;
+    engine::GameObject* GetLevelEndCharacterImage() const;
+    LevelEndArtworkView* GetLevelEndArtworkView() const;
+    engine::ui::ParticleSystem* GetLevelEndProgressBarRewardEffect() const;
     engine::ui::RectTransform* GetEventsLeftPanel() const;
     engine::ui::RectTransform* GetEventsRightPanel() const;
     engine::ui::RectTransform* GetBottomButtonsPanel() const;
@@ -183,6 +208,11 @@ private:
     void SetAnchoredX(engine::ui::RectTransform* rect, float x);
     void SetAnchoredY(engine::ui::RectTransform* rect, float y);
     void SetCelebrationText();
+    SoundManager* Sound() const;
+    void StopWinScreenBackgroundSound();
+    // Each animator to its "Empty" state (the logo's too when asked).
+    void EmptyAnimators(bool includingLogo);
+    static void JumpToEnd(engine::ui::Animator* animator, const char* state);
 
     MainPanelController* _panelController = nullptr;
     ILevelCompletedFlow* _levelCompletedFlow = nullptr;
@@ -208,10 +238,18 @@ private:
     engine::WeakRef<RemoveAdsMenuView> _removeAdsMenuView;
     engine::WeakRef<engine::ui::RectTransform> _eventsLeftPanel;
     engine::WeakRef<engine::ui::RectTransform> _eventsRightPanel;
+    engine::WeakRef<engine::ui::VerticalLayoutGroup> _eventsLeftPanelLayoutGroup;
     engine::WeakRef<engine::ui::RectTransform> _bottomButtonsPanel;
     engine::WeakRef<engine::GameObject> _gameLogo;
     engine::WeakRef<engine::GameObject> _gameIcon;
+    engine::WeakRef<engine::ui::Animator> _gameLogoAnimator;
     engine::WeakRef<engine::GameObject> _levelEndArtwork;
+    engine::WeakRef<engine::ui::Animator> _levelEndArtworkAnimator;
+    engine::WeakRef<LevelEndArtworkView> _levelEndArtworkView;
+    engine::WeakRef<engine::ui::Animator> _levelEndCharacterAnimator;
+    engine::WeakRef<engine::GameObject> _levelEndCharacterImage;
+    engine::WeakRef<engine::ui::ParticleSystem> _levelEndProgressBarRewardEffect;
+    std::vector<engine::WeakRef<engine::ui::Graphic>> _characterSpriteRenderers;
     engine::WeakRef<VorelText> _congratsText;
     engine::WeakRef<engine::GameObject> _levelEndCelebrationObject;
     engine::WeakRef<VorelText> _levelEndCelebrationText;
@@ -237,7 +275,6 @@ private:
     float _menuButtonsHideEndScale = 0.6f;
 
     engine::Sequence _eventsPanelsSequence;
-    engine::Sequence _logoSequence;
     float _eventsLeftPanelInitialX = 0.0f;
     float _eventsRightPanelInitialX = 0.0f;
     float _dailyPuzzleMenuViewInitialX = 0.0f;
@@ -250,7 +287,6 @@ private:
     bool _hasPlayedInitialLogoAnimation = false;
     bool _skipHideAnimation = false;
     bool _skipShowAnimation = false;
-    bool _isEventsLeftPanelLayoutGroupEnabled = true;
     int _logoAnimationPlayCount = 0;
     // The level-completed flags.
     bool _isLevelCompletedState = false;

@@ -25,6 +25,7 @@
 #include "ApplicationScope/Services/WeekendEventService.h"
 #include "ApplicationScope/UI/CoinHolderView.h"
 #include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopupFlow.h"
+#include "ApplicationScope/UI/RemoveAdsPopup/RemoveAdsPopupController.h"
 #include "ApplicationScope/UI/RemoveAdsPopup/RemoveAdsPopupOpenData.h"
 #include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupFlow.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
@@ -39,15 +40,16 @@
 #include "Core/TimeSystem/TimerListenerData.h"
 #include "Core/UISystem/Data/PopupQueueConstants.h"
 #include "Core/UISystem/Managers/UIManager.h"
+#include "Core/UISystem/Popup/BasePopupController.h"
 #include "Core/UISystem/Popup/PopupOpenData.h"
 #include "Core/UISystem/Services/PopupQueueService.h"
-#include "Core/UISystem/Services/SafeAreaService.h"
 #include "DataScope/DataScope.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupController.h"
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupOpenData.h"
 #include "MainMenuScope/UI/DailyPuzzleCompletedPanel/DailyPuzzleCompletedPanelController.h"
 #include "MainMenuScope/UI/FortuneWheelPanel/FortuneWheelPanelController.h"
+#include "MainMenuScope/UI/LeaderboardJoinPopup/LeaderboardJoinPopupController.h"
 #include "MainMenuScope/UI/LeaderboardJoinPopup/LeaderboardJoinPopupOpenData.h"
 #include "MainMenuScope/UI/LeaderboardPanel/LeaderboardPanelController.h"
 #include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopupOpenData.h"
@@ -63,6 +65,7 @@
 #include "MainMenuScope/UI/MainPanel/Views/ProfileMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/RemoveAdsMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/SagaJourneyMenuView.h"
+#include "MainMenuScope/UI/ProfilePopup/ProfilePopupController.h"
 #include "MainMenuScope/UI/ProfilePopup/ProfilePopupOpenData.h"
 #include "MainMenuScope/UI/RewardPopup/RewardPopupOpenData.h"
 #include "MainMenuScope/UI/SagaJourneyPanel/SagaJourneyPanelController.h"
@@ -105,7 +108,6 @@ void MainPanelController::DeclareMembers(InjectionMembers& members) {
         .InjectOptional(_profileService)
         .InjectOptional(_connectivityManager)
         .InjectOptional(_levelEndCelebrationsService)
-        .InjectOptional(_safeAreaService)
         .InjectOptional(_popupQueueService)
         .InjectOptional(_visualFXManager)
         .InjectOptional(_soundManager)
@@ -289,6 +291,16 @@ bool MainPanelController::CanOpenChildPanel(const char* viewName) const {
     return false;
 }
 
+bool MainPanelController::CanOpenPopup(const char* viewName) const {
+    if (_uiManager == nullptr) return false;
+    const auto* popup = dynamic_cast<const BasePopupController*>(_uiManager->GetPopupController(viewName));
+    if (popup == nullptr || popup->GetPopup() != nullptr) return true;  // an unknown name is the queue's to report
+    // The queue would skip a popup without a view; the tile's tap says why nothing opens.
+    TavrixLog::WarningLog(fmt::format("The {0} has no view yet; the menu stays.", viewName), LOG_TAG);
+    if (_toastTextService != nullptr) _toastTextService->ShowToastText(LocalizationSystem::Localize("id_coming_soon"));
+    return false;
+}
+
 void MainPanelController::ShowSettingsPanel() {
     if (!CanOpenChildPanel(SettingsPanelController::VIEW_NAME)) return;
     HideForChildPanel([ui = _uiManager] { ui->ShowSettingsPanel(); });
@@ -359,6 +371,7 @@ void MainPanelController::ShowFortuneWheelPanel() {
 void MainPanelController::ShowLeaderboardPanel() {
     if (_uiManager == nullptr) return;
     if (_leaderboardManager != nullptr && _leaderboardManager->ShouldShowJoinPopup()) {
+        if (!CanOpenPopup(LeaderboardJoinPopupController::VIEW_NAME)) return;
         LeaderboardJoinPopupOpenData data;
         data.Source = SOURCE;
         _uiManager->ShowLeaderboardJoinPopup(data);
@@ -369,7 +382,7 @@ void MainPanelController::ShowLeaderboardPanel() {
 }
 
 void MainPanelController::ShowProfilePopup() {
-    if (_uiManager == nullptr) return;
+    if (_uiManager == nullptr || !CanOpenPopup(ProfilePopupController::VIEW_NAME)) return;
     ProfilePopupOpenData data;
     data.Source = SOURCE;
     data.OnHideAction = [this] { RefreshProfileMenuView(); };
@@ -377,7 +390,7 @@ void MainPanelController::ShowProfilePopup() {
 }
 
 void MainPanelController::OnRemoveAdsButtonClicked() {
-    if (_uiManager == nullptr) return;
+    if (_uiManager == nullptr || !CanOpenPopup(RemoveAdsPopupController::VIEW_NAME)) return;
     RemoveAdsPopupOpenData data;
     data.Source = SOURCE;
     data.IsForcedShow = false;
@@ -828,9 +841,13 @@ void MainPanelController::StartFortuneWheelTimer(ITimerText& timerText, FortuneW
     _timeManager->AddTimerListener(listener);
 }
 
+void MainPanelController::RemoveFortuneWheelTimerListener(ITimerText& timerText) {
+    if (_timeManager != nullptr) _timeManager->RemoveTimerListener(FORTUNE_WHEEL_TIMER_ID, &timerText);
+}
+
 void MainPanelController::StopFortuneWheelTimer(ITimerText& timerText) {
     if (_timeManager == nullptr) return;
-    _timeManager->RemoveTimerListener(FORTUNE_WHEEL_TIMER_ID, &timerText);
+    RemoveFortuneWheelTimerListener(timerText);
     if (_timeManager->DoesTimerExist(FORTUNE_WHEEL_TIMER_ID)) _timeManager->RemoveTimer(FORTUNE_WHEEL_TIMER_ID);
 }
 
@@ -971,6 +988,8 @@ void MainPanelController::UpdateLeaderboardMenuViewRank(int rank, bool isInstant
     }
 }
 
+void MainPanelController::RefreshLeaderboardMenuView() { _levelCompleted.Controller().Flights().RefreshLeaderboardMenuView(); }
+
 void MainPanelController::StartLeaderboardSeasonTimer(ITimerText& timerText) {
     StopLeaderboardSeasonTimer(timerText);
     LeaderboardMenuView* view = _mainPanel != nullptr ? _mainPanel->GetLeaderboardMenuView() : nullptr;
@@ -1057,10 +1076,6 @@ void MainPanelController::ShowCompletedLevelDictionary() {
     // The button shows only on the level-completed screen, whose flow opens the dictionary.
     if (_mainPanel != nullptr && _mainPanel->GetLevelCompletedFlow() != nullptr)
         _mainPanel->GetLevelCompletedFlow()->OnDictionaryButtonClicked();
-}
-
-void MainPanelController::ConfigureForSafeArea(engine::ui::RectTransform& rectTransform) const {
-    if (_safeAreaService != nullptr) _safeAreaService->ConfigureForSafeArea(rectTransform);
 }
 
 // ---- forwarded to the view ----

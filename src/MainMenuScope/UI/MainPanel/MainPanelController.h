@@ -22,7 +22,6 @@ class MainPanel;
 class LevelEndCelebrationsService;
 class PopupQueueService;
 class ProfileService;
-class SafeAreaService;
 class SagaJourneyManager;
 class SagaJourneyService;
 class TimeManager;
@@ -155,6 +154,7 @@ public:
     void RefreshFortuneWheelMenuView(FortuneWheelMenuView& view);
     void StartFortuneWheelTimer(ITimerText& timerText, FortuneWheelMenuView& view);
     void StopFortuneWheelTimer(ITimerText& timerText);
+    void RemoveFortuneWheelTimerListener(ITimerText& timerText);  // the timer itself runs on
     bool IsRemoveAdsMenuViewVisible() const;
     void RefreshRemoveAdsMenuView();
     DailyDashService* GetDailyDashService() const { return _dailyDashService; }
@@ -173,11 +173,13 @@ public:
     void ShowLeaderboardMenuView();
     void ShowLeaderboardMenuViewAtRank(int rank);
     void UpdateLeaderboardMenuViewRank(int rank, bool isInstant);
+    void RefreshLeaderboardMenuView();  // the win flights' refresh: only while the tile shows
     void StartLeaderboardSeasonTimer(ITimerText& timerText);
     void StopLeaderboardSeasonTimer(ITimerText& timerText);
     bool HasActiveLeaderboardSeason() const;
     bool CanShowProfileMenuView() const;
     void RefreshProfileMenuView();
+    void ShowProfileMenuView() { RefreshProfileMenuView(); }
     ProfileService* GetProfileService() const { return _profileService; }
     void RefreshWeekendEventIndicatorView(bool isInstant);
 
@@ -192,7 +194,6 @@ public:
     // The level-completed screen's share: flights and their locks, the popup chain, word feedback.
     LevelCompletedController& GetLevelCompletedController() { return _levelCompleted.Controller(); }
     LevelWinFlow* GetLevelWinFlow() const { return _levelCompleted.GetFlow(); }
-    void ConfigureForSafeArea(engine::ui::RectTransform& rectTransform) const;
     void RefreshDailyPuzzleMenuView();
 
     // ---- forwarded to the view ----
@@ -230,6 +231,7 @@ private:
     void QueueDailyDashRewardPopup(DailyDashRewardPopupFlow flow, bool canClaim);
     void QueueWeekendEventRewardPopup(WeekendEventRewardPopupFlow flow, bool canClaim);
     bool CanOpenChildPanel(const char* viewName) const;  // a screen without a view says so in a toast
+    bool CanOpenPopup(const char* viewName) const;       // the same for a popup a tile opens
 
     // Injected, each optional.
     BackgroundManager* _backgroundManager = nullptr;
@@ -245,7 +247,6 @@ private:
     ProfileService* _profileService = nullptr;
     ConnectivityManager* _connectivityManager = nullptr;
     LevelEndCelebrationsService* _levelEndCelebrationsService = nullptr;
-    SafeAreaService* _safeAreaService = nullptr;
     PopupQueueService* _popupQueueService = nullptr;
     VisualFXManager* _visualFXManager = nullptr;
     SoundManager* _soundManager = nullptr;

@@ -78,6 +78,9 @@ public:
     void StartLevelWinFlow(int currentProgress, bool canCollectReward);
     void KillLevelWinFlow();
     void PrepareLevelWinEndState(bool canCollectReward);
+    // The back button (with its fade) and the weekend indicator unless the bar was full, and the
+    // dictionary button when the dictionary is there.
+    void ShowLevelWinEndStateViews(bool canCollectReward);
     void ShowBackToMainMenuButtonWithFade();
     void KillBackToMainMenuButtonFade();
 
@@ -106,7 +109,6 @@ private:
     void InsertProgressAnimation(int currentProgress);
     void ShowLevelWinEventsMenuViews();
     void PlayLevelWinProgressBarRewardAnimation();
-    void ShowLevelWinEndStateViews(bool canCollectReward);
     void PlayBottomButtonsAnimation(bool canCollectReward);
     engine::Routine TransitionToMainMenu();
     void SetCelebrationTextAlpha(float alpha);

@@ -46,6 +46,18 @@ void MainPanelLevelCompletedBridge::Kill() {
 
 bool MainPanelLevelCompletedBridge::IsRunning() const { return _flow != nullptr && _flow->IsRunning(); }
 
+void MainPanelLevelCompletedBridge::ShowEndStateViews(bool wasBarFull) {
+    if (_flow != nullptr) _flow->ShowLevelWinEndStateViews(wasBarFull);
+}
+
+engine::GameObject* MainPanelLevelCompletedBridge::GetLevelEndCharacterImage() const {
+    return _mainPanel->GetLevelEndCharacterImage();
+}
+
+void MainPanelLevelCompletedBridge::PlayLevelEndCharacterOpenAnimation() { _mainPanel->PlayLevelEndCharacterOpenAnimation(); }
+
+void MainPanelLevelCompletedBridge::PlayLevelEndProgressBarRewardEffect() { _mainPanel->PlayLevelEndProgressBarRewardEffect(); }
+
 // ---- bottom buttons ----
 
 engine::GameObject* MainPanelLevelCompletedBridge::GetBottomButton(LevelEndBottomButton button) const {
@@ -149,6 +161,18 @@ void MainPanelLevelCompletedBridge::PlayLeaderboardMenuViewHit() {
     if (LeaderboardMenuView* view = _mainPanel->GetLeaderboardMenuView()) view->PlayItemHit();
 }
 
+void MainPanelLevelCompletedBridge::PlayLeaderboardStartedLabelSequence() {
+    if (LeaderboardMenuView* view = _mainPanel->GetLeaderboardMenuView()) view->PlayStartedLabelSequence();
+}
+
+void MainPanelLevelCompletedBridge::HoldLeaderboardMenuViewIdle() {
+    if (LeaderboardMenuView* view = _mainPanel->GetLeaderboardMenuView()) view->HoldIdleAnimation();
+}
+
+void MainPanelLevelCompletedBridge::ResumeLeaderboardMenuViewIdle() {
+    if (LeaderboardMenuView* view = _mainPanel->GetLeaderboardMenuView()) view->ResumeIdleAnimation();
+}
+
 engine::Transform* MainPanelLevelCompletedBridge::GetLeaderboardMenuViewHitTargetTransform() const {
     const LeaderboardMenuView* view = _mainPanel->GetLeaderboardMenuView();
     return view != nullptr ? view->GetHitTargetTransform() : nullptr;
@@ -156,7 +180,7 @@ engine::Transform* MainPanelLevelCompletedBridge::GetLeaderboardMenuViewHitTarge
 
 engine::ui::RectTransform* MainPanelLevelCompletedBridge::GetLeaderboardCollectSpawnArea() const {
     const LeaderboardMenuView* view = _mainPanel->GetLeaderboardMenuView();
-    return view != nullptr ? view->GetRectTransform() : nullptr;
+    return view != nullptr ? view->GetCollectSpawnArea() : nullptr;
 }
 
 engine::Vector3 MainPanelLevelCompletedBridge::GetLeaderboardScoreGainWorldPosition() const {

@@ -25,6 +25,7 @@ public:
     void Kill() override;
     bool IsRunning() const override;
     void OnDictionaryButtonClicked() override { _controller.ShowCompletedLevelDictionaryPopup(); }
+    void ShowEndStateViews(bool wasBarFull) override;
 
     // ---- ILevelCompletedPanel ----
     engine::GameObject* GetBottomButton(LevelEndBottomButton button) const override;
@@ -48,9 +49,9 @@ public:
     void UpdateLeaderboardRank(int rank, bool isInstant) override;
     void ShowLeaderboardMenuViewOffline() override;
     void PlayLeaderboardMenuViewHit() override;
-    void PlayLeaderboardStartedLabelSequence() override {}
-    void HoldLeaderboardMenuViewIdle() override {}
-    void ResumeLeaderboardMenuViewIdle() override {}
+    void PlayLeaderboardStartedLabelSequence() override;
+    void HoldLeaderboardMenuViewIdle() override;
+    void ResumeLeaderboardMenuViewIdle() override;
     engine::Transform* GetLeaderboardMenuViewHitTargetTransform() const override;
     engine::ui::RectTransform* GetLeaderboardCollectSpawnArea() const override;
     engine::Vector3 GetLeaderboardScoreGainWorldPosition() const override;
@@ -61,11 +62,11 @@ public:
     engine::GameObject* GetLevelEndCelebrationObject() const override;
     VorelText* GetLevelEndCelebrationText() const override;
     engine::ui::RectTransform* GetLevelEndCelebrationTextImage() const override;
-    engine::GameObject* GetLevelEndCharacterImage() const override { return nullptr; }
-    void PlayLevelEndCharacterOpenAnimation() override {}
+    engine::GameObject* GetLevelEndCharacterImage() const override;
+    void PlayLevelEndCharacterOpenAnimation() override;
     engine::GameObject* GetProgressObject() const override;
     ProgressBar* GetLevelEndProgressBar() const override;
-    void PlayLevelEndProgressBarRewardEffect() override {}
+    void PlayLevelEndProgressBarRewardEffect() override;
     VorelButton* GetBackToMainMenuButton() const override;
     void SetDictionaryButtonVisible(bool isVisible) override;
     bool IsLevelCompletedState() const override;

@@ -1,6 +1,9 @@
 #include "MainMenuScope/UI/MainPanel/Views/LeaderboardMenuView.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <numbers>
 
 #include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelText.h"
@@ -13,6 +16,7 @@
 #include "MainMenuScope/UI/MainPanel/Views/MenuViewBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -23,7 +27,16 @@ constexpr std::array<Color, LeaderboardMenuView::MEDAL_COUNT> MEDAL_COLORS = {
     Color::FromBytes(255, 200, 40), Color::FromBytes(200, 210, 225), Color::FromBytes(215, 140, 80)};
 constexpr Color RANK_TILE_COLOR = Color::FromBytes(64, 112, 200);
 constexpr Color OFFLINE_COLOR = Color::FromBytes(120, 128, 150);
+constexpr Color STARTED_LABEL_COLOR = Color::FromBytes(36, 120, 52);  // white reads on it (5.5:1)
+constexpr float IDLE_LENGTH = 2.4f;                                   // one slow breath of the icon
+constexpr float IDLE_SCALE_AMPLITUDE = 0.04f;
+constexpr float RANK_UPDATE_LENGTH = 0.45f;  // the icon swells once with the new rank
+constexpr float RANK_UPDATE_SCALE_AMPLITUDE = 0.18f;
 const std::string EMPTY;
+
+void SetUniformScale(engine::GameObject* object, float scale) {
+    if (object != nullptr) object->GetTransform().SetLocalScale({scale, scale, 1.0f});
+}
 }  // namespace
 
 LeaderboardMenuView& LeaderboardMenuView::Create(engine::GameObject& parent, engine::Vector2 position) {
@@ -53,6 +66,37 @@ LeaderboardMenuView& LeaderboardMenuView::Create(engine::GameObject& parent, eng
     timer.SetLabel(view._timerLabel.Get());
     view._timerText = &timer;
     view._hitEffect = &MenuViewBuilder::AddBurst(icon.GetGameObject(), 10);
+    // Win tokens rise from the tile's lower half towards the icon.
+    view._collectSpawnArea = &UIBuilder::CreateRect("CollectSpawn", root, {0.5f, 0.5f}, {0.0f, -50.0f}, {160.0f, 90.0f});
+
+    // The "started" label unrolls over the tile's foot, on the countdown line, a little wider
+    // than the tile so that the longest translations fit on one line.
+    engine::ui::RectTransform& label = UIBuilder::CreateRect("StartedLabel", root, {0.5f, 0.0f}, {0.0f, 40.0f}, {240.0f, 76.0f});
+    engine::ui::RectTransform& panel = UIBuilder::CreateStretched("Panel", label.GetGameObject());
+    UIBuilder::AddImage(panel.GetGameObject(), UIBuilder::PILL_SPRITE, STARTED_LABEL_COLOR);
+    engine::ui::RectTransform& labelText =
+        UIBuilder::CreateRect("Text", label.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {224.0f, 64.0f});
+    view._startedText = &WidgetBuilder::AddLabel(labelText.GetGameObject(), 44.0f);
+    view._startedText.Get()->SetFontAutoSize(30.0f, 44.0f);
+    view._startedLabel = &label.GetGameObject();
+    view._startedLabelPanel = &panel;
+    view._startedLabelTextRect = &labelText;
+    label.GetGameObject().SetActive(false);
+
+    auto& animator = root.AddComponent<engine::ui::Animator>();
+    animator.AddState(IDLE_STATE, IDLE_LENGTH, true, ANIMATOR_LAYER);
+    animator.AddState(RANK_UPDATE_STATE, RANK_UPDATE_LENGTH, false, ANIMATOR_LAYER);
+    animator.SetDefaultState(IDLE_STATE, ANIMATOR_LAYER);
+    engine::WeakRef<engine::GameObject> iconRef(&icon.GetGameObject());
+    animator.SetStateSampler(IDLE_STATE, [iconRef](float t) {
+        SetUniformScale(iconRef.Get(), 1.0f + IDLE_SCALE_AMPLITUDE * std::sin(2.0f * std::numbers::pi_v<float> * t));
+    });
+    animator.SetStateSampler(RANK_UPDATE_STATE, [iconRef](float t) {
+        SetUniformScale(iconRef.Get(), 1.0f + RANK_UPDATE_SCALE_AMPLITUDE * std::sin(std::numbers::pi_v<float> * t));
+    });
+    view._animator = &animator;
+    view._animatorStateEndConnection =
+        animator.OnStateEnd.Subscribe([&view](const std::string& state) { view.OnAnimatorStateEnd(state); });
     view.SetRankVisual(0);
     root.SetActive(false);
     return view;
@@ -61,6 +105,12 @@ LeaderboardMenuView& LeaderboardMenuView::Create(engine::GameObject& parent, eng
 void LeaderboardMenuView::Initialize(MainPanelController& mainPanelController) {
     _controller = &mainPanelController;
     _defaultScale = GetTransform().LocalScale();
+    if (engine::GameObject* label = _startedLabel.Get()) _startedLabelDefaultScale = label->GetTransform().LocalScale();
+    if (engine::ui::RectTransform* panel = _startedLabelPanel.Get()) _startedLabelPanelDefaultScale = panel->LocalScale();
+    if (engine::ui::RectTransform* text = _startedLabelTextRect.Get()) {
+        _startedTextDefaultScale = text->LocalScale();
+        _startedTextRestAnchoredPosition = text->AnchoredPosition();
+    }
     BindButton(true);
 }
 
@@ -83,11 +133,16 @@ void LeaderboardMenuView::Reset() {
 void LeaderboardMenuView::Show() {
     GetGameObject().SetActive(true);
     if (_controller != nullptr) _controller->StartLeaderboardSeasonTimer(*_timerText.Get());
+    if (VorelText* started = _startedText.Get()) started->SetText(LocalizationSystem::Localize("id_started"));
 }
 
 void LeaderboardMenuView::Hide() {
     if (_controller != nullptr) _controller->StopLeaderboardSeasonTimer(*_timerText.Get());
+    _isIdleHeld = false;  // a flight cut short by the hide never resumes it
     ResetHitState();
+    KillStartedLabelSequence();
+    RestoreStartedLabelLook();
+    if (engine::GameObject* label = _startedLabel.Get()) label->SetActive(false);
     if (engine::ui::Image* tile = _rankTileImage.Get()) tile->SetColor(RANK_TILE_COLOR);
     SetButtonInteractable(true);
     GetGameObject().SetActive(false);
@@ -140,24 +195,130 @@ void LeaderboardMenuView::ResetHitState() {
     if (_hitSequence.IsActive()) _hitSequence.Kill(false);
     _hitSequence = {};
     GetTransform().SetLocalScale(_defaultScale);
+    if (_isIdleHeld) {
+        HoldIdleAnimation();
+    } else {
+        PlayAnimatorState(IDLE_STATE);
+    }
     if (engine::ui::ParticleSystem* effect = _hitEffect.Get()) effect->Stop(true, true);
 }
 
+// ---- animator ----
+
+void LeaderboardMenuView::PlayAnimatorState(const char* state) {
+    engine::ui::Animator* animator = _animator.Get();
+    if (animator == nullptr) return;
+    animator->SetSpeed(ANIMATOR_DEFAULT_SPEED);
+    animator->Play(state, ANIMATOR_LAYER, 0.0f);
+}
+
+void LeaderboardMenuView::OnAnimatorStateEnd(const std::string& state) {
+    // A rank update breathes on in the idle state; a held idle is not woken by it.
+    if (state == RANK_UPDATE_STATE && !_isIdleHeld) PlayAnimatorState(IDLE_STATE);
+}
+
+void LeaderboardMenuView::HoldIdleAnimation() {
+    engine::ui::Animator* animator = _animator.Get();
+    if (animator == nullptr) return;
+    animator->PlayInFixedTime(IDLE_STATE, ANIMATOR_LAYER, 0.0f);
+    animator->SetSpeed(ANIMATOR_PAUSED_SPEED);
+    _isIdleHeld = true;
+}
+
+void LeaderboardMenuView::ResumeIdleAnimation() {
+    if (!_isIdleHeld) return;
+    _isIdleHeld = false;
+    PlayAnimatorState(IDLE_STATE);
+}
+
+// ---- the "started" label ----
+
+void LeaderboardMenuView::KillStartedLabelSequence() {
+    if (_startedLabelSequence.IsActive()) _startedLabelSequence.Kill(false);
+    _startedLabelSequence = {};
+}
+
+void LeaderboardMenuView::RestoreStartedLabelLook() {
+    if (engine::GameObject* label = _startedLabel.Get()) label->GetTransform().SetLocalScale(_startedLabelDefaultScale);
+    if (engine::ui::RectTransform* panel = _startedLabelPanel.Get()) panel->SetLocalScale(_startedLabelPanelDefaultScale);
+    if (engine::ui::RectTransform* text = _startedLabelTextRect.Get()) {
+        text->SetLocalScale(_startedTextDefaultScale);
+        text->SetAnchoredPosition(_startedTextRestAnchoredPosition);
+    }
+    _startedLabelProgress = 1.0f;
+}
+
+void LeaderboardMenuView::SetStartedLabelProgress(float progress) {
+    _startedLabelProgress = progress;
+    if (engine::ui::RectTransform* panel = _startedLabelPanel.Get()) {
+        const engine::Vector3 scale = _startedLabelPanelDefaultScale;
+        panel->SetLocalScale({scale.x * progress, scale.y, scale.z});
+    }
+    engine::ui::RectTransform* text = _startedLabelTextRect.Get();
+    if (text == nullptr) return;
+    if (progress >= 1.0f) {
+        text->SetLocalScale(_startedTextDefaultScale);
+        text->SetAnchoredPosition(_startedTextRestAnchoredPosition);
+        return;
+    }
+    // The text shrinks with the panel about the label's origin: its centre slides to centre × p.
+    const engine::Vector3 scale = _startedTextDefaultScale;
+    text->SetLocalScale({scale.x * progress, scale.y, scale.z});
+    const engine::Vector3 local = text->LocalPosition();
+    text->SetLocalPosition({_startedTextRestLocalX - _startedTextRestCentreX * (1.0f - progress), local.y, local.z});
+}
+
+void LeaderboardMenuView::PlayStartedLabelSequence() {
+    engine::GameObject* label = _startedLabel.Get();
+    engine::ui::RectTransform* text = _startedLabelTextRect.Get();
+    if (label == nullptr || text == nullptr) return;
+    KillStartedLabelSequence();
+    label->SetActive(true);
+    RestoreStartedLabelLook();
+    // The text's rest centre in the label's space: the middle of its leftmost and rightmost corner.
+    float left = 0.0f;
+    float right = 0.0f;
+    const std::array<engine::Vector3, WORLD_CORNER_COUNT> corners = text->GetWorldCorners();
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const float x = label->GetTransform().InverseTransformPoint(corners[i]).x;
+        left = i == 0 ? x : std::min(left, x);
+        right = i == 0 ? x : std::max(right, x);
+    }
+    _startedTextRestCentreX = (left + right) * 0.5f;
+    _startedTextRestLocalX = text->LocalPosition().x;
+    SetStartedLabelProgress(0.0f);
+    auto apply = [this](float progress) { SetStartedLabelProgress(progress); };
+    _startedLabelSequence = engine::Tweens::CreateSequence();
+    _startedLabelSequence.SetLink(*label);
+    _startedLabelSequence.Append(
+        engine::Tweens::Virtual(0.0f, 1.0f, STARTED_LABEL_INTRO_DURATION, apply).SetEase(engine::Ease::OutQuad));
+    _startedLabelSequence.AppendInterval(STARTED_LABEL_HOLD_DURATION);
+    _startedLabelSequence.Append(
+        engine::Tweens::Virtual(1.0f, 0.0f, STARTED_LABEL_INTRO_DURATION, apply).SetEase(engine::Ease::InQuad));
+    _startedLabelSequence.AppendCallback([this] {
+        if (engine::GameObject* shown = _startedLabel.Get()) shown->SetActive(false);
+        RestoreStartedLabelLook();
+    });
+}
+
 void LeaderboardMenuView::PlayHitAnimation(int rank, bool updateRank) {
-    ResetHitState();
+    if (_hitSequence.IsActive()) _hitSequence.Kill(false);
     engine::Transform& transform = GetTransform();
+    transform.SetLocalScale(_defaultScale);
     _hitSequence = engine::Tweens::CreateSequence();
     _hitSequence.SetLink(GetGameObject());
-    _hitSequence.InsertCallback(0.0f, [this, rank, updateRank] {
+    _hitSequence.InsertCallback(VIEW_HIT_START_TIME, [this, rank, updateRank] {
         if (updateRank) {
             SetRankVisual(rank);
+            PlayAnimatorState(RANK_UPDATE_STATE);
         } else if (engine::ui::ParticleSystem* effect = _hitEffect.Get()) {
             effect->Stop(true, false);
             effect->Play(true);
         }
     });
-    _hitSequence.Insert(0.0f, engine::Tweens::Scale(transform, _defaultScale * HIT_SCALE_DOWN_VALUE, HIT_SCALE_DOWN_DURATION)
-                                  .SetEase(engine::Ease::OutQuad));
+    _hitSequence.Insert(VIEW_HIT_START_TIME,
+                        engine::Tweens::Scale(transform, _defaultScale * HIT_SCALE_DOWN_VALUE, HIT_SCALE_DOWN_DURATION)
+                            .SetEase(engine::Ease::OutQuad));
     _hitSequence.Insert(HIT_SCALE_UP_START_TIME,
                         engine::Tweens::Scale(transform, _defaultScale, HIT_SCALE_UP_DURATION).SetEase(engine::Ease::InOutQuad));
 }
@@ -187,9 +348,19 @@ engine::ui::RectTransform* LeaderboardMenuView::GetRectTransform() const {
 engine::Vector3 LeaderboardMenuView::GetScoreGainWorldPosition() const {
     engine::ui::RectTransform* rect = GetRectTransform();
     if (rect == nullptr) return GetTransform().Position();
-    const std::array<engine::Vector3, 4> corners = rect->GetWorldCorners();
-    return (corners[2] + corners[3]) * 0.5f;
+    const std::array<engine::Vector3, WORLD_CORNER_COUNT> corners = rect->GetWorldCorners();
+    return (corners[TOP_RIGHT_CORNER_INDEX] + corners[BOTTOM_RIGHT_CORNER_INDEX]) * 0.5f;
 }
+
+engine::ui::RectTransform* LeaderboardMenuView::GetCollectSpawnArea() const { return _collectSpawnArea.Get(); }
+
+bool LeaderboardMenuView::IsStartedLabelShown() const { return _startedLabel.IsAlive() && _startedLabel.Get()->ActiveSelf(); }
+
+const std::string& LeaderboardMenuView::GetStartedText() const {
+    return _startedText.IsAlive() ? _startedText.Get()->GetText() : EMPTY;
+}
+
+engine::ui::Animator* LeaderboardMenuView::GetAnimator() const { return _animator.Get(); }
 
 MenuTimerText& LeaderboardMenuView::GetTimerText() const { return *_timerText.Get(); }
 VorelButton* LeaderboardMenuView::GetButton() const { return _button.Get(); }

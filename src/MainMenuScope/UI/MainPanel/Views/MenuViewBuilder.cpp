@@ -1,9 +1,11 @@
 #include "MainMenuScope/UI/MainPanel/Views/MenuViewBuilder.h"
 
+#include "ApplicationScope/Animations/EffectBuilder.h"
 #include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "ApplicationScope/UI/VorelText.h"
 #include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/UISystem/Components/UIBuilder.h"
+#include "Core/UISystem/Data/UISortingLayer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ParticleSystem.h"
@@ -45,18 +47,20 @@ engine::GameObject& MenuViewBuilder::AddBadge(engine::GameObject& parent, VorelT
 
 engine::ui::ParticleSystem& MenuViewBuilder::AddBurst(engine::GameObject& parent, int count) {
     engine::ui::RectTransform& rect = UIBuilder::CreateRect("Particle", parent, {0.5f, 0.5f}, {0.0f, 0.0f}, {10.0f, 10.0f});
-    auto& particles = rect.GetGameObject().AddComponent<engine::ui::ParticleSystem>();
-    particles.SetPlayOnAwake(false);
-    particles.SetLoop(false);
-    particles.SetDuration(0.5f);
-    particles.SetRateOverTime(0.0f);
-    particles.SetBursts({{0.0f, count}});
-    particles.SetStartLifetime(0.35f, 0.6f);
-    particles.SetStartSpeed(300.0f, 520.0f);
-    particles.SetStartSize(14.0f, 26.0f);
-    particles.SetStartColor(GOLD_COLOR);
-    particles.SetEndSizeFactor(0.2f);
-    particles.SetEmitAngle(360.0f);
-    particles.SetParticleSprite(UIBuilder::CIRCLE_SPRITE);
-    return particles;
+    // Particles fly in world units and draw by sorting layer: over the panel's layer, at a size
+    // the camera shows (canvas-unit sizes would be far off screen, and the default layer sits
+    // behind every canvas).
+    EffectBuilder::Particles settings;
+    settings.color = GOLD_COLOR;
+    settings.burst = count;
+    settings.duration = 0.1f;
+    settings.lifetimeMin = 0.35f;
+    settings.lifetimeMax = 0.6f;
+    settings.speedMin = 1.2f;
+    settings.speedMax = 2.4f;
+    settings.sizeMin = 0.06f;
+    settings.sizeMax = 0.12f;
+    settings.sortingLayer = ToLayerName(UISortingLayer::Panel);
+    EffectBuilder::EnsureSprites();
+    return EffectBuilder::AddParticles(rect.GetGameObject(), settings);
 }

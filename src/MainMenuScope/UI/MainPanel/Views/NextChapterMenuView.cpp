@@ -11,7 +11,7 @@
 #include "engine/ui/ParticleSystem.h"
 
 NextChapterMenuView& NextChapterMenuView::Create(engine::GameObject& parent, engine::Vector2 position) {
-    VorelPressEffectButton& button = MenuViewBuilder::CreatePressButton("NextChapterMenuView", parent, position, {760.0f, 230.0f},
+    VorelPressEffectButton& button = MenuViewBuilder::CreatePressButton("NextChapterMenuView", parent, position, {640.0f, 230.0f},
                                                                         MenuViewBuilder::GOLD_COLOR, 96.0f);
     engine::GameObject& root = button.GetGameObject();
     auto& view = root.AddComponent<NextChapterMenuView>();

@@ -11,7 +11,7 @@
 #include "engine/ui/ParticleSystem.h"
 
 StartLevelMenuView& StartLevelMenuView::Create(engine::GameObject& parent, engine::Vector2 position) {
-    VorelPressEffectButton& button = MenuViewBuilder::CreatePressButton("StartLevelMenuView", parent, position, {760.0f, 230.0f},
+    VorelPressEffectButton& button = MenuViewBuilder::CreatePressButton("StartLevelMenuView", parent, position, {640.0f, 230.0f},
                                                                         MenuViewBuilder::GO_COLOR, 96.0f);
     engine::GameObject& root = button.GetGameObject();
     auto& view = root.AddComponent<StartLevelMenuView>();
