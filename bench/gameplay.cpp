@@ -148,7 +148,8 @@ void BM_FrameStepDuringLevel(benchmark::State& state) {
     state.counters["goal_ms"] = kFrameGoalMs;
 }
 // Arg 0: the heaviest campaign level; arg 1: a 7 x 7 saga level. Goal: a median frame <= 0.1 ms.
-BENCHMARK(BM_FrameStepDuringLevel)->Arg(0)->Arg(1)->Repetitions(5)->ReportAggregatesOnly(true);
+// Times in milliseconds, as the goal is.
+BENCHMARK(BM_FrameStepDuringLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_MoveReleaseToTilesUpdated(benchmark::State& state) {
     Fixture fixture(static_cast<int>(state.range(0)));

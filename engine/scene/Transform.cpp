@@ -107,11 +107,7 @@ Vector3 Transform::LossyScale() const {
     return s;
 }
 
-Vector3 Transform::TransformPoint(Vector3 local) const {
-    const World frame = WorldOf(this);
-    const Vector2 xy = AffineOf(frame).Apply(local.x, local.y);
-    return {xy.x, xy.y, static_cast<float>(frame.z + local.z)};
-}
+Vector3 Transform::TransformPoint(Vector3 local) const { return WorldOf(this).Apply(local); }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     const World frame = WorldOf(this);

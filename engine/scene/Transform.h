@@ -64,7 +64,15 @@ public:
     // The world frame: x' = a x + c y + tx, y' = b x + d y + ty, z' = z + dz.
     struct World {
         double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0, z = 0;
+        // As TransformPoint (in double, as the frame is kept).
+        Vector3 Apply(Vector3 local) const {
+            const double x = local.x, y = local.y;
+            return {static_cast<float>(a * x + c * y + tx), static_cast<float>(b * x + d * y + ty),
+                    static_cast<float>(z + local.z)};
+        }
     };
+    // The frame TransformPoint maps through: one lookup for several points.
+    World WorldFrame() const { return WorldOf(this); }
 
 private:
     friend class GameObject;

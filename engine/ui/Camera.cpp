@@ -51,6 +51,22 @@ float Camera::Aspect() const {
     return r.height > 0.0f ? r.width / r.height : 1.0f;
 }
 
+CameraProjection Camera::Projection() const {
+    CameraProjection p;
+    p.eye = GetTransform().Position();
+    p.pixels = PixelRect();
+    p.aspect = p.pixels.height > 0.0f ? p.pixels.width / p.pixels.height : 1.0f;
+    p.orthographic = _orthographic;
+    p.orthographicSize = _orthographicSize;
+    p.tanHalfFieldOfView = std::tan(_fieldOfView * 0.5f * std::numbers::pi_v<float> / 180.0f);
+    return p;
+}
+
+float CameraProjection::WorldUnitsPerPixel(float distance) const {
+    if (pixels.height <= 0.0f) return 0.0f;
+    return 2.0f * HalfHeight(distance) / pixels.height;
+}
+
 float Camera::WorldUnitsPerPixel(float distance) const {
     const Rect r = PixelRect();
     if (r.height <= 0.0f) return 0.0f;
@@ -59,15 +75,7 @@ float Camera::WorldUnitsPerPixel(float distance) const {
     return 2.0f * halfHeight / r.height;
 }
 
-Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
-    const Vector3 eye = GetTransform().Position();
-    const float distance = world.z - eye.z;
-    const float halfHeight =
-        _orthographic ? _orthographicSize : distance * std::tan(_fieldOfView * 0.5f * std::numbers::pi_v<float> / 180.0f);
-    const float halfWidth = halfHeight * Aspect();
-    if (halfHeight == 0.0f) return {0.5f, 0.5f, distance};
-    return {(world.x - eye.x) / (2.0f * halfWidth) + 0.5f, (world.y - eye.y) / (2.0f * halfHeight) + 0.5f, distance};
-}
+Vector3 Camera::WorldToViewportPoint(Vector3 world) const { return Projection().WorldToViewportPoint(world); }
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
     const Vector3 eye = GetTransform().Position();
@@ -78,11 +86,7 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
     return {eye.x + (viewport.x - 0.5f) * 2.0f * halfWidth, eye.y + (viewport.y - 0.5f) * 2.0f * halfHeight, eye.z + distance};
 }
 
-Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
-    const Vector3 v = WorldToViewportPoint(world);
-    const Rect r = PixelRect();
-    return {r.x + v.x * r.width, r.y + v.y * r.height, v.z};
-}
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const { return Projection().WorldToScreenPoint(world); }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
     const Rect r = PixelRect();

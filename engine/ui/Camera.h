@@ -6,6 +6,33 @@
 
 namespace engine::ui {
 
+// The numbers a camera's world-to-screen mapping needs, read once (the draw pass maps thousands
+// of points per frame through one camera). Every conversion of Camera goes through this, so a
+// kept copy maps exactly as the camera does while the camera, its pose and the screen stay put.
+struct CameraProjection {
+    Vector3 eye;
+    Rect pixels;  // the viewport in screen pixels
+    float aspect = 1.0f;
+    bool orthographic = true;
+    float orthographicSize = 5.0f;
+    float tanHalfFieldOfView = 0.0f;  // perspective only
+
+    float HalfHeight(float distance) const { return orthographic ? orthographicSize : distance * tanHalfFieldOfView; }
+    // Inline: the draw pass maps three points per graphic.
+    Vector3 WorldToViewportPoint(Vector3 world) const {
+        const float distance = world.z - eye.z;
+        const float halfHeight = HalfHeight(distance);
+        const float halfWidth = halfHeight * aspect;
+        if (halfHeight == 0.0f) return {0.5f, 0.5f, distance};
+        return {(world.x - eye.x) / (2.0f * halfWidth) + 0.5f, (world.y - eye.y) / (2.0f * halfHeight) + 0.5f, distance};
+    }
+    Vector3 WorldToScreenPoint(Vector3 world) const {
+        const Vector3 v = WorldToViewportPoint(world);
+        return {pixels.x + v.x * pixels.width, pixels.y + v.y * pixels.height, v.z};
+    }
+    float WorldUnitsPerPixel(float distance) const;
+};
+
 // A view of the world, looking along +z from its object's position (world rotation is ignored:
 // the game never turns its cameras). Orthographic by default: `OrthographicSize` is half the
 // view height in world units and the width follows the aspect of its pixel rectangle.
@@ -49,6 +76,8 @@ public:
     Vector3 ViewportToWorldPoint(Vector3 viewport) const;
     // World units per screen pixel at a distance (constant for orthographic cameras).
     float WorldUnitsPerPixel(float distance) const;
+    // The mapping as it stands now (pose, projection and screen size).
+    CameraProjection Projection() const;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -6,12 +6,22 @@
 namespace engine::ui {
 
 namespace {
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+// lround of the clamped value without the libm call: in double, x + 0.5 is exact for a float x
+// in 0..255, so truncating it rounds half away from zero as lround does. NaN gives 0, as before.
+uint8_t ToByte(float v) {
+    const float x = std::clamp(v, 0.0f, 1.0f) * 255.0f;
+    if (!(x >= 0.0f)) return 0;
+    return static_cast<uint8_t>(static_cast<int>(static_cast<double>(x) + 0.5));
+}
 }  // namespace
 
 DrawColor DrawColor::From(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
 
 void DrawList::Clear() {
+    // Sprite names keep their buffers for the next frame's commands.
+    for (DrawCommand& c : commands) {
+        if (c.sprite.capacity() > 15) _spareNames.push_back(std::move(c.sprite));
+    }
     commands.clear();
     vertices.clear();
     indices.clear();
@@ -22,18 +32,79 @@ DrawCommand& DrawList::MeshCommand(const std::string& sprite, const DrawClip& cl
     const bool merge = !commands.empty() && commands.back().kind == DrawKind::Mesh && commands.back().sprite == sprite &&
                        commands.back().clip == clip && commands.back().sourceId == sourceId;
     if (!merge) {
-        DrawCommand cmd;
+        DrawCommand& cmd = PushCommand(sprite);
         cmd.kind = DrawKind::Mesh;
-        cmd.sprite = sprite;
         cmd.firstVertex = static_cast<uint32_t>(vertices.size());
         cmd.firstIndex = static_cast<uint32_t>(indices.size());
         cmd.clip = clip;
         cmd.sortingLayer = layer;
         cmd.sortingOrder = order;
         cmd.sourceId = sourceId;
-        commands.push_back(std::move(cmd));
     }
     return commands.back();
+}
+
+DrawCommand& DrawList::PushCommand(const std::string& sprite) {
+    DrawCommand& cmd = commands.emplace_back();
+    if (sprite.size() > 15 && !_spareNames.empty()) {
+        cmd.sprite = std::move(_spareNames.back());
+        _spareNames.pop_back();
+    }
+    cmd.sprite = sprite;
+    return cmd;
+}
+
+void DrawRun::Clear() {
+    commands.clear();
+    names.clear();
+    vertices.clear();
+    indices.clear();
+    glyphs.clear();
+}
+
+void DrawList::CopySince(const Mark& mark, DrawRun& run) const {
+    run.Clear();
+    const auto firstVertex = static_cast<uint32_t>(mark.vertices);
+    const auto firstIndex = static_cast<uint32_t>(mark.indices);
+    const auto firstGlyph = static_cast<uint32_t>(mark.glyphs);
+    run.commands.assign(commands.begin() + static_cast<std::ptrdiff_t>(mark.commands), commands.end());
+    for (DrawCommand& c : run.commands) {
+        run.names.push_back(std::move(c.sprite));
+        c.sprite.clear();
+        // Each kind sets only its own ranges; the others stay 0.
+        if (c.kind == DrawKind::Mesh) {
+            c.firstVertex -= firstVertex;
+            c.firstIndex -= firstIndex;
+        } else {
+            c.firstGlyph -= firstGlyph;
+        }
+    }
+    run.vertices.assign(vertices.begin() + static_cast<std::ptrdiff_t>(mark.vertices), vertices.end());
+    run.indices.assign(indices.begin() + static_cast<std::ptrdiff_t>(mark.indices), indices.end());
+    for (uint32_t& i : run.indices) i -= firstVertex;
+    run.glyphs.assign(glyphs.begin() + static_cast<std::ptrdiff_t>(mark.glyphs), glyphs.end());
+}
+
+void DrawList::Append(const DrawRun& run) {
+    const auto firstVertex = static_cast<uint32_t>(vertices.size());
+    const auto firstIndex = static_cast<uint32_t>(indices.size());
+    const auto firstGlyph = static_cast<uint32_t>(glyphs.size());
+    for (size_t k = 0; k < run.commands.size(); ++k) {
+        DrawCommand& cmd = PushCommand(run.names[k]);
+        std::string name = std::move(cmd.sprite);
+        cmd = run.commands[k];
+        cmd.sprite = std::move(name);
+        if (cmd.kind == DrawKind::Mesh) {
+            cmd.firstVertex += firstVertex;
+            cmd.firstIndex += firstIndex;
+        } else {
+            cmd.firstGlyph += firstGlyph;
+        }
+    }
+    vertices.insert(vertices.end(), run.vertices.begin(), run.vertices.end());
+    indices.reserve(indices.size() + run.indices.size());
+    for (uint32_t i : run.indices) indices.push_back(firstVertex + i);
+    glyphs.insert(glyphs.end(), run.glyphs.begin(), run.glyphs.end());
 }
 
 void DrawList::AddQuad(const std::string& sprite, const Vector2 corners[4], const Vector2 uvs[4], DrawColor color,

@@ -80,6 +80,9 @@ struct DrawClip {
 enum class DrawKind : uint8_t { Mesh = 0, Text = 1 };
 
 struct DrawCommand {
+    // Member by member: a value-initialised command would be zeroed whole first, a cost on
+    // every command of every frame.
+    DrawCommand() {}
     DrawKind kind = DrawKind::Mesh;
     std::string sprite;  // Mesh: sprite name, empty = untextured
     uint32_t firstVertex = 0;
@@ -97,6 +100,17 @@ struct DrawCommand {
     int sortingLayer = 0;  // SortingLayers index
     int sortingOrder = 0;
     uint32_t sourceId = 0;  // InstanceId of the component that produced it
+};
+
+// A stretch of a list's commands with their vertices, indices and glyphs, indexes relative to
+// the stretch: what one graphic appended, kept to append again unchanged.
+struct DrawRun {
+    std::vector<DrawCommand> commands;  // sprite names held apart, so appending reuses buffers
+    std::vector<std::string> names;
+    std::vector<DrawVertex> vertices;
+    std::vector<uint32_t> indices;
+    std::vector<DrawGlyph> glyphs;
+    void Clear();
 };
 
 class DrawList {
@@ -118,8 +132,24 @@ public:
                    uint32_t sourceId);
     void AddGlyph(const DrawGlyph& glyph);
 
+    // ---- runs kept between frames --------------------------------------------------------------------
+    struct Mark {
+        size_t commands = 0, vertices = 0, indices = 0, glyphs = 0;
+    };
+    Mark End() const { return {commands.size(), vertices.size(), indices.size(), glyphs.size()}; }
+    // Whether what `sourceId` appends next starts commands of its own (it could merge into the
+    // last command otherwise, and a run would not replay the same).
+    bool StartsFresh(uint32_t sourceId) const { return commands.empty() || commands.back().sourceId != sourceId; }
+    // Copies what was appended since `mark` into `run`.
+    void CopySince(const Mark& mark, DrawRun& run) const;
+    // Appends a run copied by CopySince, exactly as its commands were first appended.
+    void Append(const DrawRun& run);
+
 private:
     DrawCommand& MeshCommand(const std::string& sprite, const DrawClip& clip, int layer, int order, uint32_t sourceId);
+    // A command with `sprite` as its name, in a buffer left by an earlier frame when one is spare.
+    DrawCommand& PushCommand(const std::string& sprite);
+    std::vector<std::string> _spareNames;
 
 public:
     int screenWidth = 0;

@@ -12,21 +12,36 @@
 
 namespace engine::ui {
 
+const CameraProjection& DrawContext::Projection() const {
+    if (_projected != camera || !GameObject::CachesEnabled()) {
+        _projection = camera->Projection();
+        _projected = camera;
+    }
+    return _projection;
+}
+
 Vector2 DrawContext::ToPixels(Vector3 world) const {
-    const Vector2 screen = camera != nullptr ? camera->WorldToScreenPoint(world).XY() : world.XY();
+    const Vector2 screen = camera != nullptr ? Projection().WorldToScreenPoint(world).XY() : world.XY();
     return {screen.x, screenHeight - screen.y};
 }
 
 float DrawContext::PixelsPerUnit(Vector3 world) const {
     if (camera == nullptr) return 1.0f;
-    const float upp = camera->WorldUnitsPerPixel(world.z - camera->GetTransform().Position().z);
+    const CameraProjection& projection = Projection();
+    const float upp = projection.WorldUnitsPerPixel(world.z - projection.eye.z);
     return upp > 0.0f ? 1.0f / upp : 0.0f;
 }
 
+void DrawContext::SetCamera(const Camera* view) {
+    camera = view;
+    if (view != nullptr) (void)Projection();
+}
+
 PixelFrame::PixelFrame(const DrawContext& context, const Transform& transform) {
-    const Vector3 o = transform.TransformPoint(Vector3::Zero());
-    const Vector3 x = transform.TransformPoint({1.0f, 0.0f, 0.0f});
-    const Vector3 y = transform.TransformPoint({0.0f, 1.0f, 0.0f});
+    const Transform::World world = transform.WorldFrame();
+    const Vector3 o = world.Apply(Vector3::Zero());
+    const Vector3 x = world.Apply({1.0f, 0.0f, 0.0f});
+    const Vector3 y = world.Apply({0.0f, 1.0f, 0.0f});
     origin = context.ToPixels(o);
     axisX = context.ToPixels(x) - origin;
     axisY = context.ToPixels(y) - origin;
@@ -45,8 +60,15 @@ Graphic::Graphic() {
 void Graphic::Awake() { (void)GetRectTransform(); }
 
 RectTransform& Graphic::GetRectTransform() const {
-    if (auto* rect = RectTransform::Of(GetGameObject())) return *rect;
-    return GetGameObject().ReplaceTransform<RectTransform>();
+    // An object's transform only ever changes into a rect transform, so the one found last
+    // holds while the object still has it.
+    const Transform* current = &GetGameObject().GetTransform();
+    if (current == _rectTransformBase && GameObject::CachesEnabled()) return *_rectTransform;
+    RectTransform* rect = RectTransform::Of(GetGameObject());
+    if (rect == nullptr) rect = &GetGameObject().ReplaceTransform<RectTransform>();
+    _rectTransform = rect;
+    _rectTransformBase = &GetGameObject().GetTransform();
+    return *rect;
 }
 
 Canvas* Graphic::GetCanvas() const { return Canvas::FindFor(GetGameObject()); }

@@ -5,13 +5,13 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/Vector2.h"
 #include "engine/scene/Vector3.h"
+#include "engine/ui/Camera.h"
 #include "engine/ui/Color.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/ILayoutElement.h"
 
 namespace engine::ui {
 
-class Camera;
 class Canvas;
 class RectTransform;
 
@@ -25,10 +25,19 @@ struct DrawContext {
     int layer = 0;
     int order = 0;
 
+    // Points the context at a camera and reads its mapping now (nullptr: overlay pixels).
+    void SetCamera(const Camera* view);
     // A world point in draw-list pixels (top-left origin).
     Vector2 ToPixels(Vector3 world) const;
     // Screen pixels per world unit around a world point (uniform).
     float PixelsPerUnit(Vector3 world) const;
+
+private:
+    // The camera's mapping, read on first use for each camera the context is pointed at. A
+    // context lives for one pass over the scene, during which no camera moves.
+    const CameraProjection& Projection() const;
+    mutable const Camera* _projected = nullptr;
+    mutable CameraProjection _projection;
 };
 
 // A transform's local plane mapped to draw-list pixels, computed once per object (affine:
@@ -37,6 +46,7 @@ struct PixelFrame {
     Vector2 origin;
     Vector2 axisX;  // pixels per local unit along local x
     Vector2 axisY;
+    PixelFrame() = default;
     PixelFrame(const DrawContext& context, const Transform& transform);
     Vector2 Apply(Vector2 local) const { return origin + axisX * local.x + axisY * local.y; }
     float ScaleX() const { return axisX.Magnitude(); }
@@ -81,6 +91,10 @@ protected:
 
     Color _color = Color::White();
     bool _raycastTarget = true;
+
+private:
+    mutable RectTransform* _rectTransform = nullptr;
+    mutable const Transform* _rectTransformBase = nullptr;  // the object's transform it was found as
 };
 
 }  // namespace engine::ui

@@ -83,7 +83,7 @@ void RenderSystem::BuildFrame() {
         context.clip = DrawClip{};
         if (item.kind == RenderOrder::Kind::Canvas) {
             auto& canvas = static_cast<Canvas&>(*item.component);
-            context.camera = RenderOrder::CanvasCamera(canvas);
+            context.SetCamera(RenderOrder::CanvasCamera(canvas));
             RenderOrder::WalkCanvas(canvas, context, [&](RenderOrder::GraphicVisit& visit) {
                 if (visit.alpha <= 0.0f) return;
                 DrawContext local = context;
@@ -98,10 +98,10 @@ void RenderSystem::BuildFrame() {
         // (an effect on a popup) lives in that canvas's pixel space instead.
         Canvas* host = Canvas::FindFor(item.component->GetGameObject());
         if (host != nullptr) {
-            context.camera = RenderOrder::CanvasCamera(*host);
+            context.SetCamera(RenderOrder::CanvasCamera(*host));
         } else {
             if (main == nullptr) continue;
-            context.camera = main;
+            context.SetCamera(main);
         }
         switch (item.kind) {
             case RenderOrder::Kind::Sprite: static_cast<SpriteRenderer*>(item.component)->Populate(context); break;

@@ -160,7 +160,10 @@ void SpriteRegistry::Clear() {
     ++Get().generation;
 }
 
-void SpriteRegistry::SetTextSpriteAsset(std::vector<std::string> spriteNames) { Get().textSprites = std::move(spriteNames); }
+void SpriteRegistry::SetTextSpriteAsset(std::vector<std::string> spriteNames) {
+    Get().textSprites = std::move(spriteNames);
+    ++Get().generation;  // texts drawn with the old asset draw again
+}
 
 const std::vector<std::string>& SpriteRegistry::TextSpriteAsset() { return Get().textSprites; }
 

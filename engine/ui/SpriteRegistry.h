@@ -105,7 +105,8 @@ public:
     static const SpriteInfo* Find(std::string_view name);
     static std::vector<std::string> Names();  // sorted
     static void Clear();
-    // Changes whenever a name may find a different entry (register, unregister, clear).
+    // Changes whenever a name may find a different entry (register, unregister, clear) and when
+    // the text sprite asset changes.
     static uint64_t Generation();
 
     // Inline sprites of rich text: <sprite=N> picks entry N, <sprite name="x"> the sprite "x".

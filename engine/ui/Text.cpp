@@ -1,6 +1,7 @@
 #include "engine/ui/Text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/scene/GameObject.h"
@@ -40,6 +41,7 @@ std::vector<Text*>& Texts() {
 
 void Text::Changed(bool textChanged) {
     _dirty = true;
+    NoteDrawChange();
     _preferredWidth = -1.0f;
     _preferredHeight = -1.0f;
     SetLayoutDirty();
@@ -65,6 +67,7 @@ void Text::SetVertexGradient(bool enabled, Color top, Color bottom) {
     _gradient = enabled;
     _gradientTop = top;
     _gradientBottom = bottom;
+    NoteDrawChange();
 }
 
 void Text::SetFontSize(float size) {
@@ -148,7 +151,10 @@ void Text::SetMaxVisibleCharacters(int count) {
     Changed();
 }
 
-void Text::SetSpriteAsset(std::vector<std::string> spriteNames) { _spriteAsset = std::move(spriteNames); }
+void Text::SetSpriteAsset(std::vector<std::string> spriteNames) {
+    _spriteAsset = std::move(spriteNames);
+    NoteDrawChange();
+}
 
 const std::vector<std::string>& Text::SpriteNames() const {
     return _spriteAsset.empty() ? SpriteRegistry::TextSpriteAsset() : _spriteAsset;
@@ -363,6 +369,7 @@ const TextInfo& Text::GetTextInfo() const {
         if (!(_color == _layoutColor) && _info.characters.size() == _elements.size()) {
             for (size_t i = 0; i < _elements.size(); ++i) _info.characters[i].color = Resolve(_elements[i], _color);
             _layoutColor = _color;
+            NoteDrawChange();
         }
         return _info;
     }
@@ -395,6 +402,7 @@ const TextInfo& Text::GetTextInfo() const {
     _layoutKey = key;
     _layoutColor = _color;
     _dirty = false;
+    NoteDrawChange();
     if (_modifiers.size() != _info.characters.size()) _modifiers.resize(_info.characters.size());
     return _info;
 }
@@ -452,16 +460,19 @@ Vector3 Text::GetCharacterWorldCenter(int index) const {
 
 void Text::SetCharacterScale(int index, float scale) {
     (void)GetTextInfo();
+    NoteDrawChange();
     if (index >= 0 && static_cast<size_t>(index) < _modifiers.size()) _modifiers[static_cast<size_t>(index)].scale = scale;
 }
 
 void Text::SetCharacterOffset(int index, Vector2 offset) {
     (void)GetTextInfo();
+    NoteDrawChange();
     if (index >= 0 && static_cast<size_t>(index) < _modifiers.size()) _modifiers[static_cast<size_t>(index)].offset = offset;
 }
 
 void Text::SetCharacterColor(int index, Color color) {
     (void)GetTextInfo();
+    NoteDrawChange();
     if (index >= 0 && static_cast<size_t>(index) < _modifiers.size()) {
         _modifiers[static_cast<size_t>(index)].hasColor = true;
         _modifiers[static_cast<size_t>(index)].color = color;
@@ -470,11 +481,13 @@ void Text::SetCharacterColor(int index, Color color) {
 
 void Text::SetCharacterAlpha(int index, float alpha) {
     (void)GetTextInfo();
+    NoteDrawChange();
     if (index >= 0 && static_cast<size_t>(index) < _modifiers.size()) _modifiers[static_cast<size_t>(index)].alpha = alpha;
 }
 
 void Text::SetCharacterRotation(int index, float degrees) {
     (void)GetTextInfo();
+    NoteDrawChange();
     if (index >= 0 && static_cast<size_t>(index) < _modifiers.size()) _modifiers[static_cast<size_t>(index)].rotation = degrees;
 }
 
@@ -541,15 +554,50 @@ std::array<Vector2, 4> Text::GetCharacterQuad(int index) const {
 
 void Text::ClearCharacterModifiers() {
     for (Modifier& m : _modifiers) m = Modifier{};
+    NoteDrawChange();
 }
 
 // ---- drawing ----------------------------------------------------------------------------------------
+
+namespace {
+
+bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool SameBits(Vector2 a, Vector2 b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y); }
+
+}  // namespace
+
+bool Text::DrawnKey::SameAs(const DrawnKey& o) const {
+    // Floats by their bits: the kept commands must be the very ones a fresh pass would append.
+    return version == o.version && sprites == o.sprites && SameBits(frame.origin, o.frame.origin) &&
+           SameBits(frame.axisX, o.frame.axisX) && SameBits(frame.axisY, o.frame.axisY) && SameBits(alpha, o.alpha) &&
+           clip.enabled == o.clip.enabled && SameBits(clip.x, o.clip.x) && SameBits(clip.y, o.clip.y) &&
+           SameBits(clip.width, o.clip.width) && SameBits(clip.height, o.clip.height) && layer == o.layer && order == o.order;
+}
 
 void Text::Populate(DrawContext& context) {
     const TextInfo& info = GetTextInfo();
     if (info.characters.empty()) return;
     const RectTransform& rect = GetRectTransform();
     const PixelFrame frame(context, rect);
+    const uint32_t id = InstanceId();
+    const DrawnKey key{_drawVersion, SpriteRegistry::Generation(), frame, context.alpha, context.clip, context.layer,
+                       context.order};
+    // A run merges into nothing before it only when the last command is someone else's.
+    const bool keep = GameObject::CachesEnabled() && context.list->StartsFresh(id);
+    if (keep && _drawnValid && key.SameAs(_drawnKey)) {
+        context.list->Append(_drawn);
+        return;
+    }
+    const DrawList::Mark mark = context.list->End();
+    PopulateCharacters(context, info, frame);
+    _drawnValid = keep;
+    if (keep) {
+        context.list->CopySince(mark, _drawn);
+        _drawnKey = key;
+    }
+}
+
+void Text::PopulateCharacters(DrawContext& context, const TextInfo& info, const PixelFrame& frame) const {
     const float pixelsPerUnit = frame.ScaleY();
     const float angle = frame.AngleDegrees();
     const uint32_t id = InstanceId();

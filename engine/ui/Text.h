@@ -71,7 +71,8 @@ struct TextInfo {
 // A UTF-8 label with rich-text tags, laid out in its rectangle with the installed FontMetrics.
 // Under a canvas it draws with the canvas; on its own (board letters) it draws in the world
 // through the main camera with its own sorting layer and order, like a sprite renderer.
-// Layout is lazy and cached: queries re-lay the text out only when something changed.
+// Layout is lazy and cached: queries re-lay the text out only when something changed, and a
+// frame appends the commands of the frame before again while nothing they came from changed.
 class Text : public Graphic {
 public:
     Text() { AddKindTag(kinds::Text); }
@@ -207,6 +208,7 @@ private:
     // Lays `elements` out at `size` in the rectangle `rect` (width <= 0: unbounded, no wrap).
     LayoutStats LayOut(const std::vector<TextElement>& elements, float size, const Rect& rect, bool wrap, TextInfo& out) const;
     bool Fits(const LayoutStats& stats, const Rect& rect) const;
+    void PopulateCharacters(DrawContext& context, const TextInfo& info, const PixelFrame& frame) const;
 
     std::string _text;
     float _fontSize = 36.0f;
@@ -230,6 +232,26 @@ private:
     Color _gradientTop = Color::White();
     Color _gradientBottom = Color::White();
     mutable std::vector<Modifier> _modifiers;  // sized with the layout
+
+    // What the last Populate appended, appended again while everything it was made from holds:
+    // the layout and its colours, the modifiers and gradient (`_drawVersion` counts their
+    // changes), the sprite catalogue, the placement on screen and the context's alpha, clip
+    // and order.
+    struct DrawnKey {
+        uint64_t version = 0;
+        uint64_t sprites = 0;
+        PixelFrame frame;
+        float alpha = 0.0f;
+        DrawClip clip;
+        int layer = 0;
+        int order = 0;
+        bool SameAs(const DrawnKey& other) const;
+    };
+    void NoteDrawChange() const { ++_drawVersion; }
+    mutable uint64_t _drawVersion = 1;
+    bool _drawnValid = false;
+    DrawnKey _drawnKey;
+    DrawRun _drawn;
 
     mutable bool _dirty = true;
     mutable bool _parsedDirty = true;

@@ -1,4 +1,10 @@
+#include <algorithm>
+#include <bit>
+#include <cmath>
 #include <functional>
+#include <limits>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +27,35 @@ using engine::ui::RectTransform;
 using engine::ui::RenderSystem;
 
 namespace {
+
+std::string Bits(float f) { return std::to_string(std::bit_cast<uint32_t>(f)); }
+std::string Bytes(engine::ui::DrawColor c) {
+    return std::to_string(c.r) + "." + std::to_string(c.g) + "." + std::to_string(c.b) + "." + std::to_string(c.a);
+}
+
+// Every field a backend reads, floats by their bits.
+std::string Describe(const DrawList& list) {
+    std::ostringstream out;
+    for (const auto& c : list.commands) {
+        out << int(c.kind) << ' ' << c.sprite << ' ' << c.firstVertex << '+' << c.vertexCount << ' ' << c.firstIndex << '+'
+            << c.indexCount << ' ' << c.firstGlyph << '+' << c.glyphCount << ' ' << Bits(c.pixelSize) << ' ' << c.fontWeight
+            << ' ' << c.italic << ' ' << Bits(c.angle) << " clip " << c.clip.enabled << ' ' << Bits(c.clip.x) << ' '
+            << Bits(c.clip.y) << ' ' << Bits(c.clip.width) << ' ' << Bits(c.clip.height) << ' ' << c.sortingLayer << ' '
+            << c.sortingOrder << ' ' << c.sourceId << '\n';
+    }
+    for (const auto& v : list.vertices) {
+        out << Bits(v.position.x) << ',' << Bits(v.position.y) << ',' << Bits(v.uv.x) << ',' << Bits(v.uv.y) << ','
+            << Bytes(v.color) << ' ';
+    }
+    out << '\n';
+    for (uint32_t i : list.indices) out << i << ' ';
+    out << '\n';
+    for (const auto& g : list.glyphs) {
+        out << uint32_t(g.codePoint) << ',' << Bits(g.origin.x) << ',' << Bits(g.origin.y) << ',' << Bits(g.scale) << ','
+            << Bytes(g.color) << ',' << Bytes(g.colorBottom) << ',' << Bits(g.angle) << ' ';
+    }
+    return out.str();
+}
 
 class DrawListTest : public UiFixture {
 protected:
@@ -276,8 +311,12 @@ TEST_F(DrawListTest, ParticleBurstsEmitQuadsUntilTheyDie) {
 // Every change between two frames, made to a scene whose collection, sprite lookups and world
 // poses were cached by the frame before: the list must match one built with every cache off.
 TEST_F(DrawListTest, CachedBuildsFollowEveryChangeBetweenFrames) {
-    MakeCamera();
+    auto& camera = MakeCamera();
     engine::ui::SpriteRegistry::Register("tile", {100, 100}, {});
+    // A long name, past the short-string buffer, as the inline sprites' names are reused.
+    engine::ui::SpriteRegistry::Register("coin-icon-of-the-shop", {64, 64}, {});
+    engine::ui::SpriteRegistry::Register("clock", {64, 64}, {});
+    engine::ui::SpriteRegistry::SetTextSpriteAsset({"coin-icon-of-the-shop", "clock"});
     auto& board = engine::GameObject::Create("board");
     std::vector<engine::ui::SpriteRenderer*> tiles;
     for (int i = 0; i < 4; ++i) {
@@ -293,14 +332,73 @@ TEST_F(DrawListTest, CachedBuildsFollowEveryChangeBetweenFrames) {
     auto& nestedObject = MakeRect("nested", &popup.GetGameObject()).GetGameObject();
     auto& nested = nestedObject.AddComponent<engine::ui::Canvas>();
     MakeImage("front", &nestedObject, {20, 20});
+    // A label between two images of its canvas, and a letter on the board drawn through the
+    // camera: texts keep what they appended and append it again while nothing changed.
+    RectTransform& labelRect = MakeRect("label", &popup.GetGameObject(), {200, 100});
+    labelRect.GetGameObject().SetSiblingIndex(1);
+    auto& label = labelRect.GetGameObject().AddComponent<engine::ui::Text>();
+    label.SetFontSize(20);
+    label.SetText("3 <sprite=0> left, <color=#FF0000>hurry</color> <sprite name=\"late\">");
+    auto& letterObject = engine::GameObject::CreateWith<RectTransform>("letter", &board);
+    auto& letter = letterObject.AddComponent<engine::ui::Text>();
+    letter.SetFontSize(1.0f);
+    letter.SetText("Q");
+    letter.SetSortingLayerName("Board");
 
-    auto describe = [](const DrawList& list) {
-        std::string out;
-        for (const auto& c : list.commands) out += std::to_string(c.sourceId) + ":" + c.sprite + " ";
-        for (const auto& v : list.vertices) out += std::to_string(v.position.x) + "," + std::to_string(v.position.y) + " ";
-        return out;
-    };
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"nothing changed", [] {}},
+        {"label text", [&] { label.SetText("2 <sprite=0> left, <color=#FF0000>hurry</color> <sprite name=\"late\">"); }},
+        {"label colour only",
+         [&] {
+             label.SetColor({0.2f, 0.4f, 1.0f, 1.0f});
+         }},
+        {"label alpha only", [&] { label.SetAlpha(0.3f); }},
+        {"label rect resized: wraps anew",
+         [&] {
+             labelRect.SetSizeDelta({90, 100});
+         }},
+        {"label font size", [&] { label.SetFontSize(14); }},
+        {"label moved",
+         [&] {
+             labelRect.SetAnchoredPosition({12, -30});
+         }},
+        {"sprite tag", [&] { label.SetText("2 <sprite=1> left, <color=#FF0000>hurry</color> <sprite name=\"late\">"); }},
+        {"named sprite registered",
+         [&] {
+             engine::ui::SpriteRegistry::Register("late", {32, 32}, {});
+         }},
+        {"shared sprite set",
+         [&] {
+             engine::ui::SpriteRegistry::SetTextSpriteAsset({"clock", "coin-icon-of-the-shop"});
+         }},
+        {"own sprite set",
+         [&] {
+             label.SetSpriteAsset({"tile", "tile"});
+         }},
+        {"character scaled", [&] { label.SetCharacterScale(0, 1.5f); }},
+        {"character turned", [&] { label.SetCharacterRotation(2, 30.0f); }},
+        {"character recoloured",
+         [&] {
+             label.SetCharacterColor(4, {0, 1, 0, 0.5f});
+         }},
+        {"gradient",
+         [&] {
+             label.SetVertexGradient(true, {1, 1, 1, 1}, {0, 0, 0, 1});
+         }},
+        {"modifiers cleared", [&] { label.ClearCharacterModifiers(); }},
+        {"alignment", [&] { label.SetAlignment(engine::ui::TextAlignment::Center); }},
+        {"fewer characters shown", [&] { label.SetMaxVisibleCharacters(5); }},
+        {"popup faded", [&] { popup.GetGameObject().AddComponent<engine::ui::CanvasGroup>().SetAlpha(0.5f); }},
+        {"popup scaled", [&] { popup.SetScaleFactor(2.0f); }},
+        {"font metrics reinstalled", [&] { engine::ui::FontMetrics::Install(nullptr); }},
+        {"camera moved",
+         [&] {
+             camera.GetTransform().SetPosition({1, 2, -10});
+         }},
+        {"camera zoomed", [&] { camera.SetOrthographicSize(7); }},
+        {"screen resized", [&] { engine::Screen::SetSize(1080, 1920); }},
+        {"letter turned", [&] { letterObject.GetTransform().SetLocalRotationZ(20.0f); }},
+        {"letter sorting order", [&] { letter.SetSortingOrder(3); }},
         {"tile hidden", [&] { tiles[1]->GetGameObject().SetActive(false); }},
         {"tile shown again", [&] { tiles[1]->GetGameObject().SetActive(true); }},
         {"board hidden and shown", [&] { board.SetActive(false), Build(), board.SetActive(true); }},
@@ -335,12 +433,76 @@ TEST_F(DrawListTest, CachedBuildsFollowEveryChangeBetweenFrames) {
     Build();
     for (const auto& [name, change] : changes) {
         change();
-        const std::string cached = describe(Build());
+        const std::string cached = Describe(Build());
         engine::GameObject::SetCachesEnabled(false);
-        const std::string plain = describe(Build());
+        const std::string plain = Describe(Build());
         engine::GameObject::SetCachesEnabled(true);
         EXPECT_EQ(cached, plain) << name;
         EXPECT_FALSE(cached.empty()) << name;
+        // Texts kept nothing through the plain build: this one keeps the list again.
+        EXPECT_EQ(Describe(Build()), plain) << name;
+    }
+    engine::ui::SpriteRegistry::SetTextSpriteAsset({});
+}
+
+// A colour or alpha change repaints a text's characters from the layout it has.
+TEST_F(DrawListTest, RecolouringATextDoesNotLayItOutAgain) {
+    struct CountingMetrics : engine::ui::FontMetrics {
+        int* advances;
+        engine::ui::HeadlessFontMetrics plain;
+        explicit CountingMetrics(int* counter) : advances(counter) {}
+        float Advance(char32_t c, float size, int weight) const override {
+            ++*advances;
+            return plain.Advance(c, size, weight);
+        }
+        float Ascent(float size) const override { return plain.Ascent(size); }
+        float Descent(float size) const override { return plain.Descent(size); }
+        float LineHeight(float size) const override { return plain.LineHeight(size); }
+    };
+    int advances = 0;
+    engine::ui::FontMetrics::Install(std::make_unique<CountingMetrics>(&advances));
+    auto& canvas = MakeOverlayCanvas("canvas");
+    auto& text = MakeRect("label", &canvas.GetGameObject(), {200, 100}).GetGameObject().AddComponent<engine::ui::Text>();
+    text.SetText("12 words <color=#00FF00>left</color>");
+    Build();
+    ASSERT_GT(advances, 0);
+
+    const int laidOut = advances;
+    text.SetColor({1, 0, 0, 1});
+    const DrawList& red = Build();
+    EXPECT_EQ(red.glyphs[0].color, (engine::ui::DrawColor{255, 0, 0, 255}));
+    EXPECT_EQ(red.glyphs.back().color, (engine::ui::DrawColor{0, 255, 0, 255}));  // its own colour stays
+    text.SetAlpha(0.5f);
+    EXPECT_EQ(Build().glyphs[0].color, (engine::ui::DrawColor{255, 0, 0, 128}));
+    EXPECT_EQ(advances, laidOut);
+
+    text.SetText("11 words left");
+    Build();
+    EXPECT_GT(advances, laidOut);
+    engine::ui::FontMetrics::Install(nullptr);
+}
+
+// Colour bytes round half away from zero, as lround does, at every step boundary.
+TEST(DrawColorTest, BytesRoundAsLroundDoes) {
+    auto expected = [](float v) { return std::isnan(v) ? 0 : static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    std::vector<float> values = {-0.0f,
+                                 -1.0f,
+                                 2.0f,
+                                 std::numeric_limits<float>::quiet_NaN(),
+                                 std::numeric_limits<float>::infinity(),
+                                 -std::numeric_limits<float>::infinity(),
+                                 std::numeric_limits<float>::denorm_min()};
+    for (int k = 0; k <= 255; ++k) {
+        for (float v : {k / 255.0f, (k + 0.5f) / 255.0f}) {
+            float below = v, above = v;
+            for (int step = 0; step < 4; ++step) {
+                values.push_back(below), values.push_back(above);
+                below = std::nextafter(below, -1.0f), above = std::nextafter(above, 2.0f);
+            }
+        }
+    }
+    for (float v : values) {
+        EXPECT_EQ(engine::ui::DrawColor::From({v, v, v, v}).r, expected(v)) << v;
     }
 }
 

@@ -42,7 +42,7 @@ std::string Describe(const engine::ui::DrawList& list) {
             << c.indexCount << ' ' << c.firstGlyph << '+' << c.glyphCount << ' ' << Bits(c.pixelSize) << ' ' << c.fontWeight
             << ' ' << c.italic << ' ' << Bits(c.angle) << " clip " << c.clip.enabled << ' ' << Bits(c.clip.x) << ' '
             << Bits(c.clip.y) << ' ' << Bits(c.clip.width) << ' ' << Bits(c.clip.height) << ' ' << c.sortingLayer << ' '
-            << c.sortingOrder << '\n';
+            << c.sortingOrder << ' ' << c.sourceId << '\n';
     }
     for (const auto& v : list.vertices) {
         out << Bits(v.position.x) << ',' << Bits(v.position.y) << ',' << Bits(v.uv.x) << ',' << Bits(v.uv.y) << ','
@@ -53,7 +53,9 @@ std::string Describe(const engine::ui::DrawList& list) {
     out << '\n';
     for (const auto& g : list.glyphs) {
         out << uint32_t(g.codePoint) << ',' << Bits(g.origin.x) << ',' << Bits(g.origin.y) << ',' << Bits(g.scale) << ','
-            << int(g.color.a) << ',' << int(g.colorBottom.a) << ',' << Bits(g.angle) << ' ';
+            << int(g.color.r) << ',' << int(g.color.g) << ',' << int(g.color.b) << ',' << int(g.color.a) << ','
+            << int(g.colorBottom.r) << ',' << int(g.colorBottom.g) << ',' << int(g.colorBottom.b) << ',' << int(g.colorBottom.a)
+            << ',' << Bits(g.angle) << ' ';
     }
     return out.str();
 }
