@@ -16,11 +16,13 @@
 #include "GameplayScope/UI/InGamePanel/InGamePanel.h"
 #include "GameplayScope/UI/InGamePanel/InGamePanelController.h"
 #include "MainMenuScope/UI/MainPanel/Views/DailyDashMenuView.h"
+#include "MainMenuScope/UI/MainPanel/Views/DailyPuzzleMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/FortuneWheelMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/LeaderboardMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/NextChapterMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/ProfileMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/RemoveAdsMenuView.h"
+#include "MainMenuScope/UI/MainPanel/Views/SagaJourneyMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/StartLevelMenuView.h"
 #include "engine/scene/Rect.h"
 #include "tests/e2e/menu/MenuTestApp.h"
@@ -138,6 +140,13 @@ TEST_P(MainPanelLayoutE2ETest, EveryColumnTileStaysInsideTheSafeAreaInBothStates
     ASSERT_TRUE(View().IsMenuState());
     ExpectColumnsFit("menu state",
                      {{"start-level button", &View().GetStartLevelMenuView()->GetGameObject()}, {"logo", View().GetGameLogo()}});
+    // With both middle tiles shown they stand side by side, still clear of the columns.
+    View().GetDailyPuzzleMenuView()->GetGameObject().SetActive(true);
+    View().GetSagaJourneyMenuView()->GetGameObject().SetActive(true);
+    View().RefreshMenuButtonsPositionX();
+    ExpectColumnsFit("menu state with both middle tiles",
+                     {{"daily puzzle tile", &View().GetDailyPuzzleMenuView()->GetGameObject()},
+                      {"saga journey tile", &View().GetSagaJourneyMenuView()->GetGameObject()}});
 
     ASSERT_NO_FATAL_FAILURE(OpenMenu("level_completed"));
     ASSERT_TRUE(StepUntil([&] { return View().IsLevelWinAnimationComplete(); }, 60 * 90));
