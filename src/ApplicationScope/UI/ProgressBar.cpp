@@ -54,7 +54,10 @@ ProgressBar& ProgressBar::Create(engine::GameObject& parent, engine::Vector2 siz
     bar._progressText =
         &WidgetBuilder::AddLabel(progress.GetGameObject(), std::min(48.0f, size.y * 0.6f), EMPTY_TEXT_COLOR, "0/0");
     if (engine::ui::Text* text = bar._progressText->GetMainText()) bar._blendingTexts.emplace_back(text);
-    bar._outlineGradient = {{0.0f, EMPTY_TEXT_COLOR}, {0.6f, EMPTY_TEXT_COLOR}, {1.0f, FULL_TEXT_COLOR}};
+    // The count sits in the bar's middle: light while it stands on the dark track, dark as soon as
+    // the gold fill reaches it (a slow blend in between read badly on the gold).
+    bar._outlineGradient = {
+        {0.0f, EMPTY_TEXT_COLOR}, {0.49f, EMPTY_TEXT_COLOR}, {0.5f, FULL_TEXT_COLOR}, {1.0f, FULL_TEXT_COLOR}};
 
     // The reward sits just past the bar's right end, where the fill is heading.
     const float icon = size.y * 1.6f;

@@ -244,3 +244,20 @@ TEST_F(UIWidgetsTest, ARibbonAppearsDisappearsAndHidesWithItsColour) {
 }
 
 }  // namespace
+
+TEST_F(UIWidgetsTest, ABarsCountReadsOnTheTrackAndOnTheFillAtEveryStep) {
+    const engine::ui::Color track = engine::ui::Color::FromBytes(24, 36, 70);
+    const engine::ui::Color fill = engine::ui::Color::FromBytes(255, 190, 40);
+    for (const int total : {5, 10}) {
+        ProgressBar& bar = ProgressBar::Create(*_panel, {560.0f, 80.0f}, "ui_coin");
+        for (int current = 0; current <= total; ++current) {
+            // At exactly half the count straddles the fill's edge; either colour reads on one half only.
+            if (current * 2 == total) continue;
+            bar.Initialize(current, total, 30);
+            engine::ui::Text* count = bar.ProgressText()->GetMainText();
+            ASSERT_NE(count, nullptr);
+            const engine::ui::Color under = current * 2 > total ? fill : track;
+            EXPECT_GE(Contrast(count->GetColor(), under), 4.5) << current << "/" << total;
+        }
+    }
+}

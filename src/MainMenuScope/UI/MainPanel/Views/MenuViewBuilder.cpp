@@ -1,5 +1,7 @@
 #include "MainMenuScope/UI/MainPanel/Views/MenuViewBuilder.h"
 
+#include <cmath>
+
 #include "ApplicationScope/Animations/EffectBuilder.h"
 #include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "ApplicationScope/UI/VorelText.h"
@@ -19,11 +21,20 @@ VorelPressEffectButton& MenuViewBuilder::CreatePressButton(const std::string& na
     engine::ui::RectTransform& rect = UIBuilder::CreateRect(name, parent, {0.5f, 0.5f}, position, size);
     engine::GameObject& object = rect.GetGameObject();
     engine::ui::Image& face = UIBuilder::AddImage(object, UIBuilder::BUTTON_SPRITE, color, true);
-    VorelText& caption = AddCaption(object, "Caption", {0.0f, 0.0f}, {size.x - 60.0f, size.y - 40.0f}, fontSize);
+    VorelText& caption =
+        AddCaption(object, "Caption", {0.0f, 0.0f}, {size.x - 60.0f, size.y - 40.0f}, fontSize, CaptionColorOn(color));
     auto& button = object.AddComponent<VorelPressEffectButton>();
     button.SetImages(&face, nullptr);
     button.SetButtonTextComponent(&caption);
     return button;
+}
+
+engine::ui::Color MenuViewBuilder::CaptionColorOn(engine::ui::Color face) {
+    // White reads on dark and middle faces; a light face (gold) takes a dark caption instead.
+    auto channel = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    const float luminance = 0.2126f * channel(face.r) + 0.7152f * channel(face.g) + 0.0722f * channel(face.b);
+    const float whiteContrast = 1.05f / (luminance + 0.05f);
+    return whiteContrast >= 4.5f ? engine::ui::Color::White() : DARK_CAPTION_COLOR;
 }
 
 VorelText& MenuViewBuilder::AddCaption(engine::GameObject& parent, const std::string& name, engine::Vector2 position,

@@ -20,10 +20,15 @@ public:
     MenuViewBuilder() = delete;
 
     static constexpr engine::ui::Color TILE_COLOR = engine::ui::Color::FromBytes(28, 48, 92, 235);
-    static constexpr engine::ui::Color GO_COLOR = engine::ui::Color::FromBytes(86, 186, 92);
+    // Deep enough that its white caption keeps 4.5:1.
+    static constexpr engine::ui::Color GO_COLOR = engine::ui::Color::FromBytes(40, 130, 60);
     static constexpr engine::ui::Color GOLD_COLOR = engine::ui::Color::FromBytes(255, 190, 50);
     static constexpr engine::ui::Color INFO_COLOR = engine::ui::Color::FromBytes(64, 112, 200);
     static constexpr engine::ui::Color BADGE_COLOR = engine::ui::Color::FromBytes(230, 60, 60);
+    static constexpr engine::ui::Color DARK_CAPTION_COLOR = engine::ui::Color::FromBytes(64, 40, 8);
+
+    // The caption colour a button face of this colour takes: white where it reads, else dark.
+    static engine::ui::Color CaptionColorOn(engine::ui::Color face);
 
     // Root under parent at the centre anchor; the object carries the button and its face.
     static VorelPressEffectButton& CreatePressButton(const std::string& name, engine::GameObject& parent,

@@ -1,0 +1,79 @@
+// The menu's big buttons keep their captions readable on their faces (4.5:1 or better).
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "ApplicationScope/UI/VorelPressEffectButton.h"
+#include "ApplicationScope/UI/VorelText.h"
+#include "MainMenuScope/UI/MainPanel/Views/FreeRewardMenuView.h"
+#include "MainMenuScope/UI/MainPanel/Views/NextChapterMenuView.h"
+#include "MainMenuScope/UI/MainPanel/Views/StartLevelMenuView.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+double Contrast(engine::ui::Color a, engine::ui::Color b) {
+    auto luminance = [](engine::ui::Color c) {
+        auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+class MenuButtonsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Scene::Clear();
+        _panel = &engine::GameObject::CreateWith<engine::ui::RectTransform>("Panel", nullptr);
+    }
+    void TearDown() override {
+        engine::Tweens::Clear();
+        engine::RoutineScheduler::Clear();
+        engine::Scene::Clear();
+    }
+    engine::GameObject* _panel = nullptr;
+};
+
+TEST_F(MenuButtonsTest, EveryBigButtonsCaptionReadsOnItsFace) {
+    struct Case {
+        const char* name;
+        std::function<VorelPressEffectButton*(engine::GameObject&)> create;
+    };
+    const Case cases[] = {
+        {"start level",
+         [](engine::GameObject& p) {
+             return StartLevelMenuView::Create(p, {0.0f, 0.0f}).GetButton();
+         }},
+        {"next chapter",
+         [](engine::GameObject& p) {
+             return NextChapterMenuView::Create(p, {0.0f, 0.0f}).GetButton();
+         }},
+        {"free reward",
+         [](engine::GameObject& p) {
+             return FreeRewardMenuView::Create(p, {0.0f, 0.0f}).GetButton();
+         }},
+    };
+    for (const Case& c : cases) {
+        VorelPressEffectButton* button = c.create(*_panel);
+        ASSERT_NE(button, nullptr) << c.name;
+        const auto* face = button->GetGameObject().GetComponent<engine::ui::Image>();
+        ASSERT_NE(face, nullptr) << c.name;
+        ASSERT_NE(button->GetButtonText(), nullptr) << c.name;
+        engine::ui::Text* caption = button->GetButtonText()->GetMainText();
+        ASSERT_NE(caption, nullptr) << c.name;
+        EXPECT_GE(Contrast(caption->GetColor(), face->GetColor()), 4.5) << c.name;
+    }
+}
+
+}  // namespace
