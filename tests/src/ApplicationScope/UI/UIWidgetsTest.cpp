@@ -17,6 +17,7 @@
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "tests/support/ColorContrast.h"
 
 namespace {
 
@@ -120,16 +121,7 @@ TEST_F(UIWidgetsTest, CoinAmountsCountUpAsCoinsLand) {
     EXPECT_EQ(holder.GetDisplayedCoinAmount(), 202);
 }
 
-// Relative luminance contrast of two opaque colours, as the accessibility guidelines count it.
-double Contrast(engine::ui::Color a, engine::ui::Color b) {
-    auto luminance = [](engine::ui::Color c) {
-        auto channel = [](float v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-        return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using testsupport::Contrast;
 
 TEST_F(UIWidgetsTest, TheRewardAmountOfABarReadsAtBodySizeOnAPlateOfItsOwn) {
     for (const float height : {60.0f, 80.0f}) {

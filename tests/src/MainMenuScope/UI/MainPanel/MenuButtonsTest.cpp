@@ -1,6 +1,4 @@
 // The menu's big buttons keep their captions readable on their faces (4.5:1 or better).
-#include <algorithm>
-#include <cmath>
 #include <functional>
 #include <string>
 
@@ -18,18 +16,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "tests/support/ColorContrast.h"
 
 namespace {
 
-double Contrast(engine::ui::Color a, engine::ui::Color b) {
-    auto luminance = [](engine::ui::Color c) {
-        auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-        return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using testsupport::Contrast;
 
 class MenuButtonsTest : public ::testing::Test {
 protected:
