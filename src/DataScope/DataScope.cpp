@@ -224,6 +224,8 @@ bool DataScope::UpdateInventoryItemAmount(int item, int delta, std::string_view 
     }
     newAmount = std::min<int64_t>(newAmount, std::numeric_limits<int32_t>::max());
     _prefsManager->UpdatePlayerPref(InventoryKey(item), static_cast<int>(newAmount));
+    // Coins and items a player has been shown must survive a kill right after.
+    _prefsManager->Save();
     SendCurrencyChangeEvent(item, initialAmount, newAmount, source, false);
     TavrixLog::Log(fmt::format("Inventory Updated for item: {0}, new value: {1}", item, newAmount), TAG);
     return true;
@@ -250,6 +252,7 @@ void DataScope::UpdateInventoryItemUnlimitedAmount(int item, int64_t currentTime
     int64_t end = GetInventoryItemUnlimitedAmount(item);
     int64_t newEnd = end > currentTime ? end + duration : currentTime + duration;
     _prefsManager->UpdatePlayerPref(UnlimitedInventoryKey(item), std::to_string(newEnd));
+    _prefsManager->Save();
     SendCurrencyChangeEvent(item, end - currentTime, newEnd - currentTime, source, true);
     TavrixLog::Log(fmt::format("Inventory unlimited duration updated for item: {0}, new value: {1}", item, newEnd), TAG);
 }

@@ -177,6 +177,17 @@ TEST_F(DataScopeTest, BuyingNeedsEnoughCoins) {
     EXPECT_EQ(Logged("Not enough coins to buy inventory item."), 1);
 }
 
+TEST_F(DataScopeTest, AnInventoryChangeIsOnDiskBeforeItReturns) {
+    auto scope = MakeDataScope();
+    Prefs::Save();
+    EXPECT_TRUE(scope->UpdateInventoryItemAmount(1, 50, "rewarded_ad"));
+    EXPECT_FALSE(Prefs::HasPendingChanges()) << "a kill now would lose coins already shown";
+    EXPECT_TRUE(scope->BuyInventoryItem(4, 80, "booster_purchase"));
+    EXPECT_FALSE(Prefs::HasPendingChanges()) << "a kill now would undo half a purchase";
+    scope->UpdateInventoryItemUnlimitedAmount(2, 1'000, 3600, "shop");
+    EXPECT_FALSE(Prefs::HasPendingChanges()) << "a kill now would lose the unlimited period";
+}
+
 TEST_F(DataScopeTest, AnUndefinedItemIsLoggedAndStillStored) {
     auto scope = MakeDataScope();
     EXPECT_TRUE(scope->UpdateInventoryItemAmount(9, 3, "odd"));
