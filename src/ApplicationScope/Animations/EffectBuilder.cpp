@@ -69,6 +69,21 @@ engine::ui::Image& EffectBuilder::AddImageChild(engine::GameObject& parent, cons
     return image;
 }
 
+engine::ui::ParticleSystem& EffectBuilder::AddHitSparkle(engine::GameObject& parent, engine::ui::Color color,
+                                                         const std::string& sortingLayer) {
+    engine::GameObject& sparkle = engine::GameObject::Create("HitEffect", &parent);
+    Particles settings;
+    settings.burst = 14;
+    settings.duration = 0.1f;
+    settings.speedMin = 0.6f;
+    settings.speedMax = 1.6f;
+    settings.lifetimeMin = 0.25f;
+    settings.lifetimeMax = 0.45f;
+    settings.color = color;
+    settings.sortingLayer = sortingLayer;
+    return AddParticles(sparkle, settings);
+}
+
 engine::ui::ParticleSystem& EffectBuilder::AddParticles(engine::GameObject& object, const Particles& settings) {
     auto& particles = object.AddComponent<engine::ui::ParticleSystem>();
     particles.SetPlayOnAwake(false);

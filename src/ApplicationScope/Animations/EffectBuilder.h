@@ -50,6 +50,9 @@ public:
     static engine::ui::Image& AddImageChild(engine::GameObject& parent, const std::string& name, const std::string& sprite,
                                             engine::Vector2 size);
     static engine::ui::ParticleSystem& AddParticles(engine::GameObject& object, const Particles& settings);
+    // A short sparkle on a "HitEffect" child of parent, where a counter or meter takes a hit.
+    static engine::ui::ParticleSystem& AddHitSparkle(engine::GameObject& parent, engine::ui::Color color,
+                                                     const std::string& sortingLayer);
     // Through the application's sound manager, when there is one.
     static void PlaySound(SoundManager* soundManager, SoundType sound);  // null: silent
     static void PlayTileBreakSound(SoundManager* soundManager, LetterVisualType visualType);

@@ -20,19 +20,6 @@ constexpr Color BACK_COLOR = Color::FromBytes(16, 28, 58, 200);
 constexpr Color FILL_COLOR = Color::FromBytes(255, 176, 46);
 constexpr Color BADGE_COLOR = Color::FromBytes(230, 60, 60);
 // The sparks a landing item or word throws off the meter.
-engine::ui::ParticleSystem& AddHitEffect(engine::GameObject& parent, engine::ui::Color color) {
-    engine::GameObject& sparkle = engine::GameObject::Create("HitEffect", &parent);
-    EffectBuilder::Particles settings;
-    settings.burst = 14;
-    settings.duration = 0.1f;
-    settings.speedMin = 0.6f;
-    settings.speedMax = 1.6f;
-    settings.lifetimeMin = 0.25f;
-    settings.lifetimeMax = 0.45f;
-    settings.color = color;
-    settings.sortingLayer = ToLayerName(UISortingLayer::Panel);
-    return EffectBuilder::AddParticles(sparkle, settings);
-}
 }  // namespace
 
 WeekendEventIndicatorView& WeekendEventIndicatorView::Create(engine::GameObject& parent) {
@@ -55,7 +42,7 @@ WeekendEventIndicatorView& WeekendEventIndicatorView::Create(engine::GameObject&
         &UIBuilder::AddImage(shadow.GetGameObject(), UIBuilder::CIRCLE_SPRITE, Color::Black().WithAlpha(0.25f));
     view._iconImage = &UIBuilder::AddImage(icon.GetGameObject(), UIBuilder::CIRCLE_SPRITE, FILL_COLOR);
     view._iconObject = &icon.GetGameObject();
-    view._itemHitEffect = &AddHitEffect(icon.GetGameObject(), FILL_COLOR);
+    view._itemHitEffect = &EffectBuilder::AddHitSparkle(icon.GetGameObject(), FILL_COLOR, ToLayerName(UISortingLayer::Panel));
 
     engine::ui::RectTransform& badge =
         UIBuilder::CreateRect("Notification", root, {1.0f, 1.0f}, {-16.0f, -16.0f}, {44.0f, 44.0f});

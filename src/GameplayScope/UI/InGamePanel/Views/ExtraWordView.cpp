@@ -30,19 +30,6 @@ engine::ui::RectTransform* RectOf(engine::GameObject* object) {
     return object != nullptr ? engine::ui::RectTransform::Of(*object) : nullptr;
 }
 // The sparks a landing item or word throws off the meter.
-engine::ui::ParticleSystem& AddHitEffect(engine::GameObject& parent, engine::ui::Color color) {
-    engine::GameObject& sparkle = engine::GameObject::Create("HitEffect", &parent);
-    EffectBuilder::Particles settings;
-    settings.burst = 14;
-    settings.duration = 0.1f;
-    settings.speedMin = 0.6f;
-    settings.speedMax = 1.6f;
-    settings.lifetimeMin = 0.25f;
-    settings.lifetimeMax = 0.45f;
-    settings.color = color;
-    settings.sortingLayer = ToLayerName(UISortingLayer::Panel);
-    return EffectBuilder::AddParticles(sparkle, settings);
-}
 }  // namespace
 
 ExtraWordView& ExtraWordView::Create(engine::GameObject& parent) {
@@ -64,7 +51,7 @@ ExtraWordView& ExtraWordView::Create(engine::GameObject& parent) {
     engine::ui::RectTransform& amount =
         UIBuilder::CreateRect("Amount", button.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {120.0f, 80.0f});
     view._amountText = &WidgetBuilder::AddLabel(amount.GetGameObject(), 56.0f, Color::White(), "0");
-    view._extraWordHitEffect = &AddHitEffect(root, METER_FILL_COLOR);
+    view._extraWordHitEffect = &EffectBuilder::AddHitSparkle(root, METER_FILL_COLOR, ToLayerName(UISortingLayer::Panel));
 
     engine::ui::RectTransform& full = UIBuilder::CreateRect("FullParent", root, {0.5f, 0.5f}, {0.0f, 0.0f}, {150.0f, 150.0f});
     engine::ui::RectTransform& fullAmount =
