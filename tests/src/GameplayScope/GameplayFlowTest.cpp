@@ -44,6 +44,7 @@
 #include "engine/platform/headless/HeadlessBackend.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Camera.h"
+#include "tests/support/CommitPoints.h"
 #include "tests/support/GameplayTestApp.h"
 
 namespace {
@@ -326,6 +327,22 @@ TEST_F(GameplayFlowTest, AHardWordDuringTheCoinEventPaysOneCoinPerLetterOnce) {
     Drag({{1, 0}, {2, 0}});
     Steps(120);
     EXPECT_EQ(data.GetInventoryItemAmount(static_cast<int>(ItemType::Coin)), before + 2) << "a normal word paid";
+}
+
+// The coins of a hard word reach the disk with the saved board that records the word: a kill
+// before that save leaves neither, so the word found again pays once.
+TEST_F(GameplayFlowTest, AHardWordsCoinsAreCommittedWithTheBoardThatRecordsTheWord) {
+    RemoteValues::HardWordCurrencyEventActive = true;
+    LevelData level = MakeLevel(3, 1, u"ABC", {u"AB", u"BC"});
+    (*level.TargetWords)[0].Type = WordType::Hard;
+    Start(level);
+    RemoteValues::HardWordCurrencyEventActive = false;
+    testsupport::ExpectAllOrNothing(_dir / "points",
+                                    [this] {
+                                        Drag({{0, 0}, {1, 0}});
+                                        Steps(120);
+                                    },
+                                    {DataScope::InventoryKey(static_cast<int>(ItemType::Coin)), DataScope::LEVEL_SAVE_KEY});
 }
 
 // ---- the way out ----
