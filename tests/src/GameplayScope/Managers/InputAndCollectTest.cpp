@@ -151,6 +151,21 @@ TEST_F(InputAndCollectTest, ATileUnderAClosedCurtainNeitherStartsNorExtendsASele
     EXPECT_EQ(input.GetLetterAtWorldPoint(World(2, 0)), Tile(2, 0)) << "the opened curtain still hides its tile";
 }
 
+TEST_F(InputAndCollectTest, AFastSwipeOverAClosedCurtainStopsBeforeItAndNeverJumpsIt) {
+    LevelData level = MakeLevel(4, 1, u"ABCD", {u"AB", u"CD"});
+    auto curtain = std::make_unique<CurtainObstacleData>();
+    curtain->Id = 1;
+    curtain->RequiredWords = 1;
+    curtain->Cells = std::vector<ObstacleCellData>{{2, 0}};
+    level.Obstacles.emplace();
+    level.Obstacles->push_back(std::move(curtain));
+    Start(level);
+    Down(0, 0);
+    MoveTo(3, 0);  // one move across B, the curtain and D
+    EXPECT_EQ(Selection(), u"AB");
+    Up(3, 0);
+}
+
 TEST_F(InputAndCollectTest, EachTouchEventPlaysItsHapticPreset) {
     // Tuned presets, one per event on both platforms, so the record names the event.
     using Preset = engine::HapticPattern;
