@@ -238,7 +238,8 @@ engine::Transform* ExtraWordsPopup::GetProgressBarRewardImageTransform() const {
 
 void ExtraWordsPopup::UpdateCollectButtons(int currentProgress, int totalProgress, bool canUpdateMainPanelLayout,
                                            bool shouldAnimateButtonsScaleUp) {
-    const bool isFull = totalProgress > 0 && currentProgress == totalProgress;
+    // A goal lowered by the remote values leaves the meter above it: still full.
+    const bool isFull = totalProgress > 0 && currentProgress >= totalProgress;
     if (VorelPressEffectButton* collect = _collectButton.Get()) collect->GetGameObject().SetActive(isFull);
     if (VorelPressEffectButton* rewarded = _rewardedButton.Get()) rewarded->GetGameObject().SetActive(isFull);
     if (isFull) {

@@ -176,6 +176,20 @@ TEST_F(RewardPopupsTest, AFullMeterIsClaimedOnceFromThePanelAndTheNextGoalFollow
     EXPECT_EQ(UI().GetInGameCoinHolder()->AnimationDetachCount(), 0);
 }
 
+TEST_F(RewardPopupsTest, AMeterLeftAboveALoweredGoalIsStillClaimed) {
+    OpenLevelWithExtraWords(3);
+    RemoteValues::ExtraWordCollectLevels = {ExtraWordCollectLevel{2, EXTRA_WORD_REWARD}};  // a new goal arrives
+    ASSERT_TRUE(_scope->_extraWords->CanCollectReward());
+    TapMeter();
+    ExtraWordsPopup& view = ExtraWordsView();
+    ASSERT_TRUE(Shown(view.GetCollectButton())) << "three words of a goal of two offer no claim";
+    EXPECT_TRUE(Shown(view.GetRewardedButton()));
+    view.GetCollectButton()->Click();
+    Wait(3.0);
+    EXPECT_EQ(Gained(), EXTRA_WORD_REWARD);
+    EXPECT_EQ(_scope->_extraWords->GetCurrentProgress(), 0);
+}
+
 TEST_F(RewardPopupsTest, ClosingBeforeTheCoinsStartKeepsTheRewardAndClosingAfterKeepsItBooked) {
     OpenLevelWithExtraWords(3);
     TapMeter();
