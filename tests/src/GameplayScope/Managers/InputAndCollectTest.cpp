@@ -276,6 +276,23 @@ TEST_F(InputAndCollectTest, ATouchOnACollectedWordOpensTheDictionaryAndStartsNoS
     Steps(2);
 }
 
+TEST_F(InputAndCollectTest, AFoundWordWhoseLettersAreHiddenTakesNoTap) {
+    RemoteValues::DictionaryData = {true, 1};
+    Start(MakeLevel(3, 2, u"ABC,DEF", {u"AB", u"EF", u"ABC"}));
+    Drag({{0, 0}, {1, 0}});
+    Steps(180);
+    TargetWord* word = nullptr;
+    ASSERT_TRUE(_scope->GetTargetWordService().TryGetTargetWord(u"AB", word));
+    engine::GameObject& letter = word->Letters().front()->GetGameObject();
+    const engine::Vector3 onWord = letter.GetTransform().Position();
+    letter.SetActive(false);
+    EXPECT_FALSE(word->ContainsWorldPoint(onWord));
+    _app->Backend().Tap(ToScreen(onWord));
+    Steps(4);
+    EXPECT_FALSE(_app->App().Get<UIManager>().GetInGameDictionaryPopupController()->IsOpen())
+        << "a hidden letter opened the dictionary";
+}
+
 // The whole way in: a tap on a found word opens the dictionary on it; the finger turns the pages,
 // a short drag snaps back, and a like is stored with the level's progress at once.
 TEST_F(InputAndCollectTest, TheDictionaryFromAFoundWordTurnsItsPagesUnderTheFingerAndSavesALike) {
