@@ -139,10 +139,7 @@ void ExtraWordsPopup::Reset() {
 void ExtraWordsPopup::OnDestroy() {
     KillProgressBarRewardSequence();
     KillButtonsScaleUpSequence();
-    if (_isLocked) {
-        InputLock::GameplayInputLock().Decrease(INPUT_LOCK_SOURCE);
-        _isLocked = false;
-    }
+    _inputLockHold.Release();
 }
 
 void ExtraWordsPopup::OnShown(const PopupOpenData* openData) {
@@ -150,10 +147,7 @@ void ExtraWordsPopup::OnShown(const PopupOpenData* openData) {
     if (VorelText* header = _headerText.Get()) header->SetText(LocalizationSystem::Localize("id_extra_words"));
     if (VorelText* description = _descriptionText.Get())
         description->SetText(LocalizationSystem::Localize("id_extra_words_description"));
-    if (!_isLocked) {
-        InputLock::GameplayInputLock().Increase(INPUT_LOCK_SOURCE);
-        _isLocked = true;
-    }
+    _inputLockHold.Take(InputLock::GameplayInputLock(), INPUT_LOCK_SOURCE);
     _popupOpenData = dynamic_cast<const ExtraWordsPopupOpenData*>(openData);
     if (_popupOpenData == nullptr) {
         TavrixLog::Log("Extra Words Popup Open Data is null", "Popup", TavrixLogType::UI);
@@ -181,10 +175,7 @@ void ExtraWordsPopup::OnHide() {
     KillButtonsScaleUpSequence();
     SetCollectButtonsScale(1.0f);
     SetCollectButtonsInteractable(true);
-    if (_isLocked) {
-        InputLock::GameplayInputLock().Decrease(INPUT_LOCK_SOURCE);
-        _isLocked = false;
-    }
+    _inputLockHold.Release();
     BasePopup::OnHide();
 }
 
