@@ -49,8 +49,8 @@ public:
     int PauseCount() const { return _pauseCount; }
     bool IsShown() const { return _isShown; }
     LevelActionsManager* GetLevelActionsManager() const { return _levelActionsManager; }
-    // The notice under the menu: that progress cannot be saved, else what the opening asked to
-    // show; empty when there is none.
+    // The notice under the menu: that progress cannot be saved while the store takes no saves,
+    // else what the opening asked to show; empty when there is none.
     const std::string& GetNoticeText() const;
 
     // Opens the current campaign level as the start-level button does.
@@ -66,6 +66,7 @@ private:
     engine::Routine StartFirstLevelRoutine();
     void BuildNoticeCanvas();
     void RefreshNoticeText();
+    engine::Routine FollowSaveFailuresRoutine();
 
     // Injected, each optional. The layer manager, the clock and the safe area belong to the scene
     // too, though nothing of the scope itself reads them yet.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "ApplicationScope/ApplicationScope.h"
 #include "ApplicationScope/Managers/FirebaseManager.h"
@@ -267,6 +268,30 @@ TEST_F(StartupE2ETest, AStoreThatCannotBeOpenedTellsThePlayerProgressIsNotSaved)
     EXPECT_EQ(menu->GetNoticeText(), LocalizationSystem::Localize(MainMenuScope::PROGRESS_NOT_SAVED_KEY));
     EXPECT_NE(menu->GetNoticeText(), MainMenuScope::PROGRESS_NOT_SAVED_KEY) << "every language has the text";
     EXPECT_FALSE(engine::io::Prefs::Save()) << "nothing is written from a store that never opened";
+}
+
+// A store that stops taking saves while the menu is up (another process holds it, as a full
+// disk would refuse it): the player reads so until the changes are written.
+TEST_F(StartupE2ETest, SavesThatFailWhileTheMenuIsUpShowTheNoticeUntilTheStoreTakesThemAgain) {
+    LoadingManager& loading = LoadingManager::BuildLoadingScene();
+    ApplicationScope* app = loading.GetApplicationScope();
+    ASSERT_NE(app, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return SceneShown(*app); }));
+    auto* menu = dynamic_cast<MainMenuScope*>(app->ActiveScope());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->GetNoticeText(), "");
+
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(engine::io::Prefs::CurrentPath().c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    app->GetOwnedDataScope()->SetCurrentLevel(7);  // saves at once, and cannot
+    const std::string notSaved = LocalizationSystem::Localize(MainMenuScope::PROGRESS_NOT_SAVED_KEY);
+    EXPECT_TRUE(StepUntil([&] { return menu->GetNoticeText() == notSaved; }, 5)) << menu->GetNoticeText();
+
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_TRUE(StepUntil([&] { return menu->GetNoticeText().empty(); }, 3 * engine::FrameLoop::PREFS_RETRY_FRAMES));
+    EXPECT_FALSE(engine::io::Prefs::HasPendingChanges());
 }
 
 }  // namespace
