@@ -371,7 +371,16 @@ void ApplyPendingFile(Store& s) {
     bool clearAll = false;
     std::vector<std::pair<std::string, std::optional<Value>>> changes;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    bool empty = false;  // created, and its first copy never committed (a full disk, a kill)
     if (rc == SQLITE_OK) {
+        Statement tables;
+        rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &tables.stmt, nullptr);
+        if (rc == SQLITE_OK && (rc = sqlite3_step(tables.stmt)) == SQLITE_ROW) {
+            empty = sqlite3_column_int(tables.stmt, 0) == 0;
+            rc = SQLITE_OK;
+        }
+    }
+    if (rc == SQLITE_OK && !empty) {
         Statement meta;
         rc = sqlite3_prepare_v2(db, "SELECT name, value FROM meta", -1, &meta.stmt, nullptr);
         while (rc == SQLITE_OK && (rc = sqlite3_step(meta.stmt)) == SQLITE_ROW) {
@@ -382,7 +391,7 @@ void ApplyPendingFile(Store& s) {
         }
         if (rc == SQLITE_DONE) rc = SQLITE_OK;
     }
-    if (rc == SQLITE_OK) {
+    if (rc == SQLITE_OK && !empty) {
         Statement rows;
         rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM pending", -1, &rows.stmt, nullptr);
         while (rc == SQLITE_OK && (rc = sqlite3_step(rows.stmt)) == SQLITE_ROW) {
@@ -395,6 +404,10 @@ void ApplyPendingFile(Store& s) {
     const std::string readError = rc == SQLITE_OK ? std::string() : fmt::format("{0} ({1})", DbError(db), rc);
     sqlite3_close_v2(db);
     std::error_code ec;
+    if (empty) {
+        fs::remove(path, ec);
+        return;
+    }
     if (!readError.empty() || token.empty()) {
         EngineError(fmt::format("Preference store: the unsaved changes in {0} cannot be read ({1}); moved aside", path.string(),
                                 readError.empty() ? "no token" : readError));
