@@ -499,7 +499,8 @@ bool SaveLocked(Store& s) {
         Exec(s.db, "ROLLBACK", ignored);
         return SaveFailed(s, false, error);
     }
-    if (!s.pendingToken.empty()) {
+    if (!s.pendingToken.empty() || s.failureReported) {
+        // Taken in; or only a copy that could not be written (empty, or older than the commit).
         std::error_code ec;
         fs::remove(PendingPath(s.path), ec);
         s.pendingToken.clear();

@@ -419,6 +419,7 @@ TEST_F(PrefsTest, ASaveThatFailsForAnyReasonIsRetriedUntilItCommits) {
         Prefs::RetryPendingSave();
         EXPECT_FALSE(Prefs::HasPendingChanges());
         EXPECT_FALSE(Prefs::IsSaveFailing());
+        EXPECT_FALSE(std::filesystem::exists(Db().string() + ".pending")) << "no copy is left once committed";
         ASSERT_TRUE(Prefs::Open(CopyAsAKillLeavesThem(Db(), _dir / "killed")));
         EXPECT_EQ(Prefs::GetInt("level"), 4) << "the retry reached the disk";
         Prefs::Close();
