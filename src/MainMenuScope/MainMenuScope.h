@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "Core/LocalizationSystem/LocalizationKeys.h"
 #include "Core/ScopeSystem/BaseScope.h"
 #include "Core/ScopeSystem/ISceneScope.h"
 #include "engine/scene/WeakRef.h"
@@ -29,7 +30,7 @@ public:
     static constexpr const char* DEFAULT_SOURCE = "MainMenuScope";
     static constexpr const char* NOTICE_CANVAS_NAME = "MainMenuNoticeCanvas";
     static constexpr const char* NOTICE_TEXT_NAME = "NoticeText";
-    static constexpr const char* PROGRESS_NOT_SAVED_KEY = "id_progress_not_saved";
+    static constexpr const char* PROGRESS_NOT_SAVED_KEY = LocalizationKeys::PROGRESS_NOT_SAVED;
     static constexpr const char* LOG_TAG = "MainMenuScope";
 
     explicit MainMenuScope(BaseScope* parentScope);
