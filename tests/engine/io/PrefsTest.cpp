@@ -503,21 +503,18 @@ TEST_F(PrefsTest, ASideFileTheDatabaseAlreadyTookInIsDroppedNotApplied) {
     EXPECT_FALSE(Prefs::HasPendingChanges());
     EXPECT_FALSE(std::filesystem::exists(pending));
 
-    // A side file created and never written (the disk was full) holds nothing: dropped quietly.
-    Prefs::Close();
-    ASSERT_TRUE(engine::io::Files::WriteAllText(pending, ""));
-    ASSERT_TRUE(Prefs::Open(Db()));
-    EXPECT_EQ(Prefs::GetInt("level"), 5);
-    EXPECT_FALSE(std::filesystem::exists(pending));
-    EXPECT_FALSE(std::filesystem::exists(pending + ".corrupt"));
-
-    // A side file that is not a database is set aside, and the store opens as it was.
-    Prefs::Close();
-    ASSERT_TRUE(engine::io::Files::WriteAllText(pending, "not a database at all, just noise of some length"));
-    ASSERT_TRUE(Prefs::Open(Db()));
-    EXPECT_EQ(Prefs::GetInt("level"), 5);
-    EXPECT_FALSE(std::filesystem::exists(pending));
-    EXPECT_TRUE(std::filesystem::exists(pending + ".corrupt"));
+    // A side file created and never written (the disk was full) holds nothing and is dropped
+    // quietly; one that is not a database is set aside. The store opens as it was either way.
+    const std::pair<const char*, bool> others[] = {{"", false}, {"not a database at all, just noise of some length", true}};
+    for (const auto& [contents, setAside] : others) {
+        SCOPED_TRACE(contents);
+        Prefs::Close();
+        ASSERT_TRUE(engine::io::Files::WriteAllText(pending, contents));
+        ASSERT_TRUE(Prefs::Open(Db()));
+        EXPECT_EQ(Prefs::GetInt("level"), 5);
+        EXPECT_FALSE(std::filesystem::exists(pending));
+        EXPECT_EQ(std::filesystem::exists(pending + ".corrupt"), setAside);
+    }
     engine::SetEngineLogSink({});
 }
 
