@@ -32,6 +32,7 @@ void MaxSdkManager::CreateMembers(BaseScope& scope) {
     _isCmpCompleted = false;
     _isConsentFormFailed = false;
     _isConsentFlowCompleted = false;
+    _hasMediationStartTimedOut = false;
     engine::WeakRef<MaxSdkManager> self(this);
     TavrixAds::AddSdkInitializedHandler([self] {
         if (MaxSdkManager* manager = self.Get()) manager->OnSdkInitialized();
@@ -45,8 +46,13 @@ void MaxSdkManager::CreateMembers(BaseScope& scope) {
         }
         TavrixAds::SetAdUnitStateDebugger(std::move(monitor));
     }
+    services::IAdsMediation::Current().SetCreativeDebuggerEnabled(DefineSymbolUtility::IsDevelopmentMode());
     TavrixRoutineHost::Initialize(*this);
     TavrixAds::InitializeSdk();
+    if (!IsMaxSDKInitialized()) {
+        _mediationStartWaitTask = GetNewTask([this] { return WaitForMediationStartRoutine(); });
+        _mediationStartWaitTask->Start();
+    }
 }
 
 void MaxSdkManager::DeclareMembers(InjectionMembers& members) {
@@ -71,6 +77,16 @@ void MaxSdkManager::OnSdkInitialized() {
                    TAG);
     TavrixAnalytics::SendSdkInitialized("max_sdk_initialized", static_cast<float>(_initializeStartTime),
                                         static_cast<float>(RealTime()));
+    if (_mediationStartWaitTask != nullptr) {
+        _mediationStartWaitTask->Stop();
+        _mediationStartWaitTask.reset();
+    }
+    if (_isConsentFlowCompleted) {
+        // Start-up went on without the service: no form over a running game; an unset consent
+        // is asked for at the next launch.
+        TavrixLog::WarningLog("MaxSDK started after its time-out; the consent flow already went on without it.", TAG);
+        return;
+    }
     RequestConsentFlowIfNeeded();
     if (_consentWaitTask != nullptr) _consentWaitTask->Stop();
     _consentWaitTask = GetNewTask([this] { return WaitForConsentRoutine(); });
@@ -123,6 +139,18 @@ engine::Routine MaxSdkManager::WaitForConsentRoutine() {
     TavrixLog::Log(fmt::format("CMP Completed with state: {0} {1}", _isConsentFormFailed ? "Failed" : "Completed", RealTime()),
                    TAG);
     engine::Time::SetTimeScale(1.0f);
+    OnConsentFlowComplete();
+}
+
+engine::Routine MaxSdkManager::WaitForMediationStartRoutine() {
+    co_await engine::WaitUntil(
+        [this] { return IsMaxSDKInitialized() || RealTime() - _initializeStartTime >= MEDIATION_START_TIMEOUT_SECONDS; });
+    if (IsMaxSDKInitialized() || _isCmpCompleted) co_return;
+    TavrixLog::WarningLog(
+        fmt::format("MaxSDK did not start within {0} s; going on without consent.", MEDIATION_START_TIMEOUT_SECONDS), TAG);
+    _hasMediationStartTimedOut = true;
+    _isConsentFormFailed = true;
+    _isCmpCompleted = true;
     OnConsentFlowComplete();
 }
 
