@@ -12,6 +12,7 @@
 #include "Core/RemoteConfigSystem/RemoteConfigService.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "FuzzQuiet.h"
+#include "TavrixSDK/Crashlytics/TavrixCrashlytics.h"
 #include "services/RemoteConfig/LocalRemoteConfig.h"
 
 namespace {
@@ -75,5 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RemoteValues::Initialize(service, isIOS);
     if (!(Snapshot() == first)) std::abort();
     if (RemoteValues::HasSagaJourneyData != service.HasValue("saga_journey_data")) std::abort();
+    RemoteValues::ResetForTests();
+    remote.SetActivatedValues({});
+    TavrixCrashlytics::ResetForTests();
     return 0;
 }

@@ -9,9 +9,6 @@
 //   const auto verdict = verifier.Verify(request);       // request: TestHttpRequestRecord
 //   verdict.ok, verdict.code ("SignatureDoesNotMatch", ...), verdict.message
 
-#include <openssl/hmac.h>
-#include <openssl/sha.h>
-
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -23,6 +20,9 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include <openssl/hmac.h>
+#include <openssl/sha.h>
 
 #include "support/TestHttpServer.h"
 
@@ -76,12 +76,14 @@ public:
             return Fail(v, "InvalidAccessKeyId", "The AWS Access Key Id you provided does not exist in our records.");
         }
         if (credential[2] != _region || credential[3] != _service) {
-            return Fail(v, "AuthorizationHeaderMalformed", "the credential names region " + credential[2] + " and service " +
-                                                               credential[3] + ", not " + _region + " and " + _service);
+            return Fail(v, "AuthorizationHeaderMalformed",
+                        "the credential names region " + credential[2] + " and service " + credential[3] + ", not " + _region +
+                            " and " + _service);
         }
         const std::optional<std::string> amzDate = request.Header("x-amz-date");
         if (!amzDate || !IsAmzDate(*amzDate)) return Fail(v, "AccessDenied", "no x-amz-date of the form YYYYMMDDTHHMMSSZ");
-        if (amzDate->substr(0, 8) != credential[1]) return Fail(v, "SignatureDoesNotMatch", "the credential's date is not the request's");
+        if (amzDate->substr(0, 8) != credential[1])
+            return Fail(v, "SignatureDoesNotMatch", "the credential's date is not the request's");
         if (now) {
             const std::time_t sent = ToEpoch(*amzDate);
             const auto skew = std::chrono::seconds(sent > *now ? sent - *now : *now - sent);
@@ -134,8 +136,8 @@ public:
         const size_t question = request.target.find('?');
         const std::string path = request.target.substr(0, question);
         const std::string query = question == std::string::npos ? std::string() : request.target.substr(question + 1);
-        v.canonicalRequest = request.method + "\n" + CanonicalUri(path) + "\n" + CanonicalQuery(query) + "\n" +
-                             canonicalHeaders + "\n" + fields["SignedHeaders"] + "\n" + payloadHash;
+        v.canonicalRequest = request.method + "\n" + CanonicalUri(path) + "\n" + CanonicalQuery(query) + "\n" + canonicalHeaders +
+                             "\n" + fields["SignedHeaders"] + "\n" + payloadHash;
         const std::string scope = credential[1] + "/" + _region + "/" + _service + "/aws4_request";
         v.stringToSign = "AWS4-HMAC-SHA256\n" + *amzDate + "\n" + scope + "\n" + Sha256Hex(v.canonicalRequest);
         std::string key = Hmac("AWS4" + secret->second, credential[1]);
@@ -154,8 +156,8 @@ public:
 
     // S3's error document for a refused request.
     static std::string ErrorXml(const SigV4Verdict& verdict) {
-        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Error><Code>" + verdict.code + "</Code><Message>" +
-               verdict.message + "</Message></Error>";
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Error><Code>" + verdict.code + "</Code><Message>" + verdict.message +
+               "</Message></Error>";
     }
 
     static std::string Sha256Hex(std::string_view data) {

@@ -1,6 +1,9 @@
 #include "ApplicationScope/Managers/MaxSdkManager.h"
 
 #include <exception>
+#include <functional>
+#include <memory>
+#include <string>
 
 #include <fmt/format.h>
 
@@ -24,6 +27,7 @@
 
 namespace {
 double RealTime() { return engine::Time::RealtimeSinceStartup(); }
+
 }  // namespace
 
 void MaxSdkManager::CreateMembers(BaseScope& scope) {
@@ -40,10 +44,7 @@ void MaxSdkManager::CreateMembers(BaseScope& scope) {
     if (DefineSymbolUtility::IsDevelopmentMode() && TavrixAds::GetAdUnitStateDebugger() == nullptr) {
         auto monitor = std::make_unique<AdUnitStateDebugger>();
         monitor->Initialize();
-        if (AdUnitStateDebuggerOverlay* overlay = monitor->GetOverlay()) {
-            overlay->OnShowInterstitialClicked = [] { AdvertisementManager::ShowInterstitial(false, {}, {}); };
-            overlay->OnShowRewardedClicked = [] { AdvertisementManager::ShowRewardedAd("debug", {}, {}); };
-        }
+        if (AdUnitStateDebuggerOverlay* overlay = monitor->GetOverlay()) ConnectAdsMonitorButtons(*overlay);
         TavrixAds::SetAdUnitStateDebugger(std::move(monitor));
     }
     services::IAdsMediation::Current().SetCreativeDebuggerEnabled(DefineSymbolUtility::IsDevelopmentMode());
@@ -53,6 +54,42 @@ void MaxSdkManager::CreateMembers(BaseScope& scope) {
         _mediationStartWaitTask = GetNewTask([this] { return WaitForMediationStartRoutine(); });
         _mediationStartWaitTask->Start();
     }
+}
+
+// An ad's end replaces the line; one that ends within the press (a skipped or failed show)
+// is the press's own answer.
+void MaxSdkManager::ConnectAdsMonitorButtons(AdUnitStateDebuggerOverlay& overlay) {
+    engine::WeakRef<AdUnitStateDebuggerOverlay> window(&overlay);
+    auto press = [window](std::function<std::string(std::function<void(std::string)>)> act) {
+        return [window, act]() -> std::string {
+            auto pressing = std::make_shared<bool>(true);
+            auto ended = std::make_shared<std::string>();
+            const std::string started = act([window, pressing, ended](std::string line) {
+                if (*pressing) {
+                    *ended = std::move(line);
+                } else if (AdUnitStateDebuggerOverlay* shown = window.Get()) {
+                    shown->SetStatus(std::move(line));
+                }
+            });
+            *pressing = false;
+            return ended->empty() ? started : *ended;
+        };
+    };
+    overlay.OnShowInterstitialClicked = press([](std::function<void(std::string)> end) -> std::string {
+        const std::string reason = AdvertisementManager::InterstitialClosedReason(false);
+        if (!reason.empty()) return "Interstitial not shown: " + reason + ".";
+        AdvertisementManager::ShowInterstitial(
+            false, [end] { end("Interstitial closed."); }, [end] { end("Interstitial failed to show."); });
+        return "Showing an interstitial...";
+    });
+    overlay.OnShowRewardedClicked = press([](std::function<void(std::string)> end) -> std::string {
+        const std::string reason = AdvertisementManager::RewardedClosedReason();
+        if (!reason.empty()) return "Rewarded not shown: " + reason + ".";
+        AdvertisementManager::ShowRewardedAd(
+            "debug", [end] { end("Rewarded ad done: the reward is due."); },
+            [end] { end("Rewarded ad failed or was closed early: no reward."); });
+        return "Showing a rewarded ad...";
+    });
 }
 
 void MaxSdkManager::DeclareMembers(InjectionMembers& members) {

@@ -6,6 +6,7 @@
 #include "Core/ScopeSystem/VorelTask.h"
 
 class AdjustManager;
+class AdUnitStateDebuggerOverlay;
 class AdvertisementAudioRecoveryManager;
 class NotificationManager;
 class UILayerManager;
@@ -40,6 +41,9 @@ public:
     // The service did not report its start in time; start-up went on without it.
     bool HasMediationStartTimedOut() const { return _hasMediationStartTimedOut; }
     const std::string& Idfa() const { return _idfa; }  // never set on Android
+    // The ads monitor's two buttons go through the game's own gates and say why when one is
+    // closed; the end of the ad they started replaces the line.
+    static void ConnectAdsMonitorButtons(AdUnitStateDebuggerOverlay& overlay);
     // App-tracking permission hooks; inert here.
     bool CheckRequestTrackingState() const { return false; }
     void RequestAppTrackingAuthorization() {}

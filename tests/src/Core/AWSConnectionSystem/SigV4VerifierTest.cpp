@@ -41,9 +41,8 @@ TestHttpRequestRecord Request(std::string method, std::string target, testsuppor
 }
 
 std::vector<Example> PublishedExamples() {
-    const testsupport::TestHttpHeaders common = {{"Host", "examplebucket.s3.amazonaws.com"},
-                                                 {"x-amz-date", "20130524T000000Z"},
-                                                 {"x-amz-content-sha256", EMPTY_HASH}};
+    const testsupport::TestHttpHeaders common = {
+        {"Host", "examplebucket.s3.amazonaws.com"}, {"x-amz-date", "20130524T000000Z"}, {"x-amz-content-sha256", EMPTY_HASH}};
     testsupport::TestHttpHeaders getObject = common;
     getObject.emplace_back("Range", "bytes=0-9");
     testsupport::TestHttpHeaders putObject = {
