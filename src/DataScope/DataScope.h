@@ -171,6 +171,11 @@ public:
     bool IsLevelProgressLanguageValid() const;
     bool HasActiveLevelProgress(int levelIndex) const;
     void ClearLevelProgress();
+    // A language change clears the campaign level in play, but keeps a copy for the language it
+    // was saved in (under "Parked" + the key + "_" + the language), and puts back the copy of the
+    // language now selected: switching away and back loses no level of either language.
+    void ParkLevelProgress();
+    void RestoreParkedLevelProgress();
     void SaveDailyLevelProgress(const DailyLevelProgressSaveData& record);
     std::optional<DailyLevelProgressSaveData> LoadDailyLevelProgress();
     bool IsDailyLevelProgressLanguageValid() const;
