@@ -50,7 +50,6 @@ TEST_F(MainMenuE2ETest, AFirstLaunchWhoseLanguagesAgreeGoesStraightIntoLevelOne)
 
 TEST_F(MainMenuE2ETest, AFirstLaunchWhoseLanguagesDifferAsksTheLanguagePanelWhichStartsLevelOneOnceAPickIsMade) {
     SetDevice("English", "en", "DE");
-    AddStandInPanel(LanguagePanelController::VIEW_NAME);
     ASSERT_NO_FATAL_FAILURE(Boot());
     auto* language = UI().GetScreen<LanguagePanelController>();
     ASSERT_NE(language, nullptr);
@@ -67,14 +66,6 @@ TEST_F(MainMenuE2ETest, AFirstLaunchWhoseLanguagesDifferAsksTheLanguagePanelWhic
     language->GetOpenData().OnHideAction();
     ASSERT_TRUE(StepUntil([&] { return LevelRunning(); })) << "the first level did not follow the pick";
     EXPECT_EQ(Data().GetCurrentLevel(), 1);
-}
-
-TEST_F(MainMenuE2ETest, WithoutALanguagePanelADifferingFirstLaunchKeepsTheDeviceLanguageAndOpensLevelOne) {
-    SetDevice("English", "en", "DE");
-    ASSERT_NO_FATAL_FAILURE(Boot());
-    ASSERT_TRUE(StepUntil([&] { return LevelRunning(); })) << "the first level never opened";
-    EXPECT_EQ(LocalizationSystem::GetSelectedLanguage(), SystemLanguage::English);
-    EXPECT_NE(FindLine("the language panel cannot open; the device language is kept"), std::string::npos);
 }
 
 TEST_F(MainMenuE2ETest, TheStartButtonOfTheMenuOpensTheNextLevel) {
@@ -164,7 +155,6 @@ TEST_F(MainMenuE2ETest, ADailyWinShowsTheResultPanelAndTheMainPanelOnlyWhenItRet
 TEST_F(MainMenuE2ETest, SettingsOpenedOnTheLevelCompletedScreenReturnToItsEndStateWithoutAnimation) {
     LocalizationSystem::SetSelectedLanguage(SystemLanguage::English);
     MarkFirstLevelPlayed();
-    AddStandInPanel(SettingsPanelController::VIEW_NAME);
     ASSERT_NO_FATAL_FAILURE(Boot());
     ASSERT_NO_FATAL_FAILURE(OpenMenu("level_completed"));
     ASSERT_TRUE(StepUntil([&] { return Panel().IsOpen() && Panel().IsShowHideSequenceComplete(); }));
@@ -176,8 +166,7 @@ TEST_F(MainMenuE2ETest, SettingsOpenedOnTheLevelCompletedScreenReturnToItsEndSta
     EXPECT_FALSE(Panel().IsOpen());
     EXPECT_TRUE(Panel().IsHiddenForChildPanel());
 
-    settings->HidePanel();
-    UI().ShowMainPanel("");
+    settings->HidePanel();  // and back to the main panel
     EXPECT_TRUE(View().IsLevelCompletedState()) << "the way back leads to the level-completed screen";
     EXPECT_TRUE(View().IsLevelWinAnimationComplete());
     EXPECT_TRUE(Panel().IsShowHideSequenceComplete()) << "a return from a child panel has no show animation";
@@ -190,8 +179,7 @@ TEST_F(MainMenuE2ETest, SettingsOpenedOnTheLevelCompletedScreenReturnToItsEndSta
     ASSERT_TRUE(View().GetSettingsButton()->GetGameObject().ActiveInHierarchy());
     ASSERT_NO_FATAL_FAILURE(Tap(View().GetSettingsButton()->GetGameObject()));
     ASSERT_TRUE(StepUntil([&] { return settings->IsOpen(); }, 30)) << "the settings button did not open the settings";
-    settings->HidePanel();
-    UI().ShowMainPanel("");
+    settings->HidePanel();  // and back to the main panel
     EXPECT_TRUE(View().IsMenuState());
     EXPECT_EQ(View().LogoAnimationPlayCount(), logoPlays);
     EXPECT_TRUE(View().GetDailyPuzzleMenuView() == nullptr || !View().IsDailyPuzzleMenuViewActivationPending());
@@ -200,7 +188,6 @@ TEST_F(MainMenuE2ETest, SettingsOpenedOnTheLevelCompletedScreenReturnToItsEndSta
 TEST_F(MainMenuE2ETest, LeavingForSettingsBeforeAFullBarPaidBooksItsRewardOnceAndReturnsToTheNextChapterOffer) {
     LocalizationSystem::SetSelectedLanguage(SystemLanguage::English);
     MarkFirstLevelPlayed();
-    AddStandInPanel(SettingsPanelController::VIEW_NAME);
     ASSERT_NO_FATAL_FAILURE(Boot());
     ASSERT_TRUE(MenuReady());
     const int total = Data().GetLevelEndProgressTotal();
@@ -218,8 +205,7 @@ TEST_F(MainMenuE2ETest, LeavingForSettingsBeforeAFullBarPaidBooksItsRewardOnceAn
     EXPECT_EQ(Data().GetInventoryItemAmount(1), coins + reward) << "leaving lost the bar's reward";
     EXPECT_EQ(Data().GetLevelEndProgress(), 0);
 
-    settings->HidePanel();
-    UI().ShowMainPanel("");
+    settings->HidePanel();  // and back to the main panel
     ASSERT_TRUE(View().IsLevelCompletedState());
     EXPECT_TRUE(View().IsNextChapterLevelCompleted());
     EXPECT_TRUE(View().GetNextChapterMenuView()->IsVisible());

@@ -26,7 +26,7 @@ constexpr float CARD_HEIGHT = 1480.0f;
 constexpr float INNER_WIDTH = CARD_WIDTH - 2.0f * 56.0f;
 constexpr float PREVIEW_HEIGHT = 170.0f;
 constexpr float BODY_TOP = -Look::HEADER_HEIGHT - 40.0f;
-constexpr float LIST_HEIGHT = 1000.0f;
+constexpr float LIST_HEIGHT = 1040.0f;
 }  // namespace
 
 void LanguagePanel::RegisterTemplate() { TemplateRegistry::RegisterView(UIResourcesManager::PANELS_FOLDER, VIEW_NAME, &BuildTemplate); }
