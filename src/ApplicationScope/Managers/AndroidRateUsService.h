@@ -17,7 +17,7 @@ public:
 private:
     engine::Routine RequestReviewRoutine();
 
-    engine::Component* _routineRunner = nullptr;       // the manager that owns this service
+    engine::Component* _routineRunner = nullptr;  // the manager that owns this service
     services::IStoreReviewService* _reviewManager = nullptr;
     std::optional<services::ReviewInfo> _reviewInfo;
 };

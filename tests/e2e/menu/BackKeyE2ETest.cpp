@@ -1,16 +1,15 @@
 // The back key through the real input path: it leaves the level-completed screen once its flow
 // is over, leaves a level for the menu, offers to quit from the menu, and does nothing below
 // level 5, while a tutorial runs, or twice within a second.
-#include <string>
-
 #include <functional>
+#include <string>
 
 #include "ApplicationScope/Managers/TutorialPhaseEnum.h"
 #include "ApplicationScope/Services/ToastTextService.h"
 #include "ApplicationScope/UI/VorelButton.h"
+#include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "MainMenuScope/UI/RewardPopup/RewardPopupController.h"
 #include "MainMenuScope/UI/SettingsPanel/SettingsPanelController.h"
-#include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "engine/platform/Input.h"
 #include "tests/e2e/menu/MenuTestApp.h"
 
@@ -120,7 +119,7 @@ TEST_F(BackKeyE2ETest, EachPressClosesTheTopmostThingOrOffersToQuitAndALockOrASe
     struct Case {
         const char* name;
         std::function<void()> arrange;
-        int quitOffers;                // more than before the press
+        int quitOffers;  // more than before the press
         bool settingsOpenAfter;
         bool popupOpenAfter;
         std::function<void()> cleanUp;
@@ -128,15 +127,19 @@ TEST_F(BackKeyE2ETest, EachPressClosesTheTopmostThingOrOffersToQuitAndALockOrASe
     const Case cases[] = {
         {"the home screen with nothing open", [] {}, 1, false, false, [] {}},
         {"the settings", openSettings, 0, false, false, [] {}},
-        {"a popup over the settings", [&] { openSettings(); showRewardPopup(); }, 0, true, false,
+        {"a popup over the settings",
+         [&] {
+             openSettings();
+             showRewardPopup();
+         },
+         0, true, false,
          [&] {
              Steps(SECOND);
              PressBack();  // the next press, a second later, closes the settings
              ASSERT_TRUE(StepUntil([&] { return !settings.IsShown() && MenuInteractive(); }, 120));
          }},
-        {"the home screen with the interface input held",
-         [] { InputLock::GameplayUIInputLock().Increase("BackKeyE2ETest"); }, 0, false, false,
-         [] { InputLock::GameplayUIInputLock().Decrease("BackKeyE2ETest"); }},
+        {"the home screen with the interface input held", [] { InputLock::GameplayUIInputLock().Increase("BackKeyE2ETest"); }, 0,
+         false, false, [] { InputLock::GameplayUIInputLock().Decrease("BackKeyE2ETest"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -137,9 +137,8 @@ TEST_F(LanguagePanelE2ETest, AChangeFromTheSettingsReloadsTextsListsAndMenuAndAR
     EXPECT_EQ(LanguageView().GetFirstLanguageButtonView()->NameText(), "Türkçe");
     EXPECT_EQ(LanguageView().GetSecondLanguageButtonView()->NameText(), "İngilizce");
     ASSERT_NO_FATAL_FAILURE(TapButton(LanguageView().GetOtherLanguagesButton()));
-    const std::pair<SystemLanguage, const char*> names[] = {{SystemLanguage::Spanish, "İspanyolca"},
-                                                            {SystemLanguage::French, "Fransızca"},
-                                                            {SystemLanguage::Russian, "Rusça"}};
+    const std::pair<SystemLanguage, const char*> names[] = {
+        {SystemLanguage::Spanish, "İspanyolca"}, {SystemLanguage::French, "Fransızca"}, {SystemLanguage::Russian, "Rusça"}};
     for (const auto& [language, name] : names) {
         LanguageButtonView* cell = ListCell(language);
         ASSERT_NE(cell, nullptr) << name;
@@ -154,7 +153,8 @@ TEST_F(LanguagePanelE2ETest, AChangeFromTheSettingsReloadsTextsListsAndMenuAndAR
     ASSERT_NO_FATAL_FAILURE(TapButton(LanguageView().GetSecondLanguageButtonView()->GetButton()));
     EXPECT_FALSE(LanguageView().GetFirstLanguageButtonView()->IsSelected());
     ASSERT_NO_FATAL_FAILURE(TapButton(LanguageView().GetApplyButton()));
-    ASSERT_TRUE(StepUntil([&] { return MenuInteractive() && LocalizationSystem::GetSelectedLanguage() == SystemLanguage::English; }));
+    ASSERT_TRUE(
+        StepUntil([&] { return MenuInteractive() && LocalizationSystem::GetSelectedLanguage() == SystemLanguage::English; }));
     EXPECT_EQ(engine::io::Prefs::GetString(DataScope::LEVEL_SAVE_KEY, ""), "{\"english level in play\":1}");
     EXPECT_EQ(engine::io::Prefs::GetString(DataScope::LEVEL_PROGRESS_LANGUAGE_KEY, ""), "english");
     EXPECT_EQ(LocalizationSystem::Localize("id_settings_header"), "Settings");

@@ -20,6 +20,7 @@
 #include "MainMenuScope/UI/MainPanel/Views/NextChapterMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/SagaJourneyMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/StartLevelMenuView.h"
+#include "MainMenuScope/UI/SettingsPanel/SettingsPanel.h"
 #include "MainMenuScope/UI/SettingsPanel/SettingsPanelController.h"
 #include "engine/net/NetworkStatus.h"
 #include "engine/platform/Device.h"
@@ -311,16 +312,19 @@ TEST_F(MainMenuE2ETest, TheRewardedAdsCoinsAreStoredBeforeTheirPopupShowsThem) {
     EXPECT_FALSE(engine::io::Prefs::HasPendingChanges()) << "a kill now would lose the coins the popup is about to show";
 }
 
-TEST_F(MainMenuE2ETest, AButtonWhoseScreenIsNotBuiltSaysSoAndKeepsTheMenu) {
+TEST_F(MainMenuE2ETest, AButtonWhoseScreenIsNotBuiltSaysSoAndKeepsTheScreenItIsOn) {
     LocalizationSystem::SetSelectedLanguage(SystemLanguage::English);
     MarkFirstLevelPlayed();
     ASSERT_NO_FATAL_FAILURE(Boot());
     ASSERT_TRUE(StepUntil([&] { return MenuInteractive(); }));
     ASSERT_NO_FATAL_FAILURE(Tap(View().GetSettingsButton()->GetGameObject()));
+    auto* settings = UI().GetScreen<SettingsPanelController>();
+    ASSERT_TRUE(StepUntil([&] { return settings->IsShown(); }, 30));
+    ASSERT_NO_FATAL_FAILURE(Tap(settings->GetSettingsPanel()->GetSupportButton()->GetGameObject()));
     Steps(10);
-    EXPECT_TRUE(Panel().IsOpen());
-    EXPECT_FALSE(Panel().IsHiddenForChildPanel());
-    EXPECT_NE(FindLine("The SettingsPanel has no view yet; the menu stays."), std::string::npos);
+    EXPECT_TRUE(settings->IsShown());
+    EXPECT_FALSE(UI().IsAnyPopupOpen());
+    EXPECT_NE(FindLine("The HelpCenterFullScreenPopup has no view yet; the settings stay."), std::string::npos);
 }
 
 }  // namespace

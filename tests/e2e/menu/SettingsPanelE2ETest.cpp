@@ -110,8 +110,8 @@ TEST_F(SettingsPanelE2ETest, EveryServiceButtonDoesItsActionOrSaysWhyNot) {
     EXPECT_EQ(Settings().PrivacyPolicyUrl().rfind("https://", 0), 0u);
 
     // Screens still to come say so, and the settings stay.
-    for (VorelButton* button : {SettingsView().GetSupportButton(), SettingsView().GetDeleteAccountButton(),
-                                SettingsView().GetSaveProgressButton()}) {
+    for (VorelButton* button :
+         {SettingsView().GetSupportButton(), SettingsView().GetDeleteAccountButton(), SettingsView().GetSaveProgressButton()}) {
         Toasts().Reset();
         ASSERT_NO_FATAL_FAILURE(TapButton(button));
         EXPECT_EQ(Toasts().LastText(), coming) << button->GetGameObject().Name();

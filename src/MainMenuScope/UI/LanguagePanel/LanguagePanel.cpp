@@ -29,7 +29,9 @@ constexpr float BODY_TOP = -Look::HEADER_HEIGHT - 40.0f;
 constexpr float LIST_HEIGHT = 1040.0f;
 }  // namespace
 
-void LanguagePanel::RegisterTemplate() { TemplateRegistry::RegisterView(UIResourcesManager::PANELS_FOLDER, VIEW_NAME, &BuildTemplate); }
+void LanguagePanel::RegisterTemplate() {
+    TemplateRegistry::RegisterView(UIResourcesManager::PANELS_FOLDER, VIEW_NAME, &BuildTemplate);
+}
 
 engine::GameObject& LanguagePanel::BuildTemplate(engine::GameObject* parent) {
     UIBuilder::EnsureSprites();
@@ -41,8 +43,8 @@ engine::GameObject& LanguagePanel::BuildTemplate(engine::GameObject* parent) {
         UIBuilder::CreateRect("Card", root, {0.5f, 0.5f}, {0.0f, 0.0f}, {CARD_WIDTH, CARD_HEIGHT});
     UIBuilder::AddImage(cardRect.GetGameObject(), UIBuilder::PANEL_SPRITE, Look::CARD_COLOR, true);
     engine::GameObject& card = cardRect.GetGameObject();
-    engine::ui::RectTransform& header =
-        UIBuilder::CreateRect("Header", card, {0.5f, 1.0f}, {0.0f, -Look::HEADER_HEIGHT / 2.0f}, {CARD_WIDTH, Look::HEADER_HEIGHT});
+    engine::ui::RectTransform& header = UIBuilder::CreateRect("Header", card, {0.5f, 1.0f}, {0.0f, -Look::HEADER_HEIGHT / 2.0f},
+                                                              {CARD_WIDTH, Look::HEADER_HEIGHT});
     UIBuilder::AddImage(header.GetGameObject(), UIBuilder::PANEL_SPRITE, Look::HEADER_COLOR);
     engine::ui::RectTransform& title =
         UIBuilder::CreateRect("Title", header.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {CARD_WIDTH - 320.0f, 120.0f});
@@ -51,8 +53,8 @@ engine::GameObject& LanguagePanel::BuildTemplate(engine::GameObject* parent) {
                                                             {112.0f, 112.0f}, Look::CLOSE_COLOR, "\u2715", 60.0f));
 
     // The two preview buttons and the way to every language.
-    engine::ui::RectTransform& previews = UIBuilder::CreateRect("PreviewButtons", card, {0.5f, 1.0f},
-                                                                {0.0f, BODY_TOP - 230.0f}, {INNER_WIDTH, 2 * PREVIEW_HEIGHT + 60.0f});
+    engine::ui::RectTransform& previews = UIBuilder::CreateRect("PreviewButtons", card, {0.5f, 1.0f}, {0.0f, BODY_TOP - 230.0f},
+                                                                {INNER_WIDTH, 2 * PREVIEW_HEIGHT + 60.0f});
     panel._previewButtonsParentRect.Reset(&previews);
     engine::ui::RectTransform& first = LanguageButtonView::Create("FirstLanguageButton", previews.GetGameObject(), {0.5f, 1.0f},
                                                                   {0.0f, -PREVIEW_HEIGHT / 2.0f}, {INNER_WIDTH, PREVIEW_HEIGHT});
@@ -70,8 +72,8 @@ engine::GameObject& LanguagePanel::BuildTemplate(engine::GameObject* parent) {
     panel._languageScrollView.Reset(
         &LanguageScrollView::Create(card, {0.0f, BODY_TOP - LIST_HEIGHT / 2.0f}, {INNER_WIDTH + 24.0f, LIST_HEIGHT}));
 
-    panel._applyButton.Reset(&VorelPressEffectButton::Create("ApplyButton", card, {0.5f, 0.0f}, {0.0f, 120.0f},
-                                                             {620.0f, 140.0f}, Look::GO_COLOR, "", 64.0f));
+    panel._applyButton.Reset(&VorelPressEffectButton::Create("ApplyButton", card, {0.5f, 0.0f}, {0.0f, 120.0f}, {620.0f, 140.0f},
+                                                             Look::GO_COLOR, "", 64.0f));
     return root;
 }
 

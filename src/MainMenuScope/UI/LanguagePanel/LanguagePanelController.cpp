@@ -85,7 +85,8 @@ void LanguagePanelController::HidePanel() {
 BasePanelController::Action LanguagePanelController::ResolveOnHideAction() const {
     UIManager* ui = _uiManager;
     Action base = _openData.OnHideAction;
-    if (!base) base = [ui] {
+    if (!base)
+        base = [ui] {
             if (ui != nullptr) ui->ShowMainPanel("");
         };
     if (_openData.KeepPanelOverlayOnHide) return base;

@@ -17,8 +17,7 @@ LanguageScrollView& LanguageScrollView::Create(engine::GameObject& parent, engin
     engine::ui::RectTransform& view = UIBuilder::CreateRect("LanguageScrollView", parent, {0.5f, 1.0f}, position, size);
     UIBuilder::AddImage(view.GetGameObject(), UIBuilder::WHITE_SPRITE, engine::ui::Color(0.0f, 0.0f, 0.0f, 0.0f), true);
     view.GetGameObject().AddComponent<engine::ui::Mask>();
-    engine::ui::RectTransform& content =
-        UIBuilder::CreateRect("Content", view.GetGameObject(), {0.5f, 1.0f}, {0.0f, 0.0f}, size);
+    engine::ui::RectTransform& content = UIBuilder::CreateRect("Content", view.GetGameObject(), {0.5f, 1.0f}, {0.0f, 0.0f}, size);
     const engine::Vector2 cellSize{size.x - 24.0f, CELL_HEIGHT};
     auto makeCell = [cellSize](engine::GameObject& cellParent) -> engine::ui::RectTransform& {
         return LanguageButtonView::Create("LanguageCell", cellParent, {0.5f, 1.0f}, {0.0f, 0.0f}, cellSize);

@@ -3,9 +3,9 @@
 
 #include "ApplicationScope/UI/Quellan/IQuellanDataSource.h"
 #include "ApplicationScope/UI/Quellan/Quellan.h"
-#include "engine/scene/Vector2.h"
 #include "Core/LocalizationSystem/LanguageData.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Vector2.h"
 #include "engine/scene/WeakRef.h"
 
 class LanguagePanel;

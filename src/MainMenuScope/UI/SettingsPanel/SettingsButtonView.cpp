@@ -33,15 +33,15 @@ engine::GameObject& CreateStatePicture(const char* name, engine::GameObject& par
 SettingsButtonView& SettingsButtonView::Create(const std::string& name, engine::GameObject& parent, float y, float width) {
     engine::ui::RectTransform& row = UIBuilder::CreateRect(name, parent, {0.5f, 1.0f}, {0.0f, y}, {width, 120.0f});
     auto& view = row.GetGameObject().AddComponent<SettingsButtonView>();
-    engine::ui::RectTransform& label = UIBuilder::CreateRect("Header", row.GetGameObject(), {0.0f, 0.5f},
-                                                             {(width - PILL_SIZE.x - 40.0f) / 2.0f, 0.0f},
-                                                             {width - PILL_SIZE.x - 40.0f, 110.0f});
-    VorelText& header = WidgetBuilder::AddLabel(label.GetGameObject(), SettingsPanelLook::BUTTON_FONT_SIZE,
-                                                SettingsPanelLook::TEXT_COLOR);
+    engine::ui::RectTransform& label =
+        UIBuilder::CreateRect("Header", row.GetGameObject(), {0.0f, 0.5f}, {(width - PILL_SIZE.x - 40.0f) / 2.0f, 0.0f},
+                              {width - PILL_SIZE.x - 40.0f, 110.0f});
+    VorelText& header =
+        WidgetBuilder::AddLabel(label.GetGameObject(), SettingsPanelLook::BUTTON_FONT_SIZE, SettingsPanelLook::TEXT_COLOR);
     if (engine::ui::Text* text = header.GetMainText()) text->SetAlignment(engine::ui::TextAlignment::Left);
     view._headerText.Reset(&header);
-    VorelButton& button = WidgetBuilder::CreateButton("Switch", row.GetGameObject(), {1.0f, 0.5f},
-                                                      {-PILL_SIZE.x / 2.0f, 0.0f}, PILL_SIZE, Color(0.0f, 0.0f, 0.0f, 0.0f));
+    VorelButton& button = WidgetBuilder::CreateButton("Switch", row.GetGameObject(), {1.0f, 0.5f}, {-PILL_SIZE.x / 2.0f, 0.0f},
+                                                      PILL_SIZE, Color(0.0f, 0.0f, 0.0f, 0.0f));
     view._settingsButton.Reset(&button);
     view._enabledParent.Reset(&CreateStatePicture("On", button.GetGameObject(), true));
     view._disabledParent.Reset(&CreateStatePicture("Off", button.GetGameObject(), false));

@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-#include "engine/scene/Component.h"
 #include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelText.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/WeakRef.h"
 
 enum class SoundType : int32_t;

@@ -55,7 +55,9 @@ void Bind(VorelButton* button, std::function<void()> action) {
 }
 }  // namespace
 
-void SettingsPanel::RegisterTemplate() { TemplateRegistry::RegisterView(UIResourcesManager::PANELS_FOLDER, VIEW_NAME, &BuildTemplate); }
+void SettingsPanel::RegisterTemplate() {
+    TemplateRegistry::RegisterView(UIResourcesManager::PANELS_FOLDER, VIEW_NAME, &BuildTemplate);
+}
 
 engine::GameObject& SettingsPanel::BuildTemplate(engine::GameObject* parent) {
     UIBuilder::EnsureSprites();
@@ -69,8 +71,8 @@ engine::GameObject& SettingsPanel::BuildTemplate(engine::GameObject* parent) {
     UIBuilder::AddImage(cardRect.GetGameObject(), UIBuilder::PANEL_SPRITE, Look::CARD_COLOR, true);
     engine::GameObject& card = cardRect.GetGameObject();
 
-    engine::ui::RectTransform& header =
-        UIBuilder::CreateRect("Header", card, {0.5f, 1.0f}, {0.0f, -Look::HEADER_HEIGHT / 2.0f}, {CARD_WIDTH, Look::HEADER_HEIGHT});
+    engine::ui::RectTransform& header = UIBuilder::CreateRect("Header", card, {0.5f, 1.0f}, {0.0f, -Look::HEADER_HEIGHT / 2.0f},
+                                                              {CARD_WIDTH, Look::HEADER_HEIGHT});
     UIBuilder::AddImage(header.GetGameObject(), UIBuilder::PANEL_SPRITE, Look::HEADER_COLOR);
     engine::ui::RectTransform& title =
         UIBuilder::CreateRect("Title", header.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {CARD_WIDTH - 320.0f, 120.0f});
@@ -104,8 +106,8 @@ engine::GameObject& SettingsPanel::BuildTemplate(engine::GameObject* parent) {
     engine::ui::RectTransform& box =
         UIBuilder::CreateRect("FirebaseIDPanel", card, {0.5f, 1.0f}, {0.0f, supportY}, {INNER_WIDTH, SUPPORT_HEIGHT});
     UIBuilder::AddImage(box.GetGameObject(), UIBuilder::BUTTON_SPRITE, Look::SUPPORT_BOX_COLOR);
-    engine::ui::RectTransform& boxText =
-        UIBuilder::CreateRect("Text", box.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {INNER_WIDTH - 40.0f, SUPPORT_HEIGHT - 16.0f});
+    engine::ui::RectTransform& boxText = UIBuilder::CreateRect("Text", box.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f},
+                                                               {INNER_WIDTH - 40.0f, SUPPORT_HEIGHT - 16.0f});
     panel._firebaseIDText.Reset(&WidgetBuilder::AddLabel(boxText.GetGameObject(), 30.0f, Look::TEXT_COLOR));
     panel._firebaseIDPanel.Reset(&box.GetGameObject());
     panel._firebaseIDHiddenButton.Reset(&WidgetBuilder::CreateButton("FirebaseIDHiddenButton", card, {0.5f, 1.0f},

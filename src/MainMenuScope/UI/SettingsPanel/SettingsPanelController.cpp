@@ -172,8 +172,8 @@ std::string SettingsPanelController::GetCustomerSupportId() const {
 
 void SettingsPanelController::ShowPanelOverlay() {
     if (_uiManager == nullptr) return;
-    _uiManager->ActivatePanelOverlay(true, [this] { HandleOverlayPointerUp(); }, nullptr, 0.0f, OVERLAY_OPACITY,
-                                     SoundType::UIClickNoSlide, true);
+    _uiManager->ActivatePanelOverlay(
+        true, [this] { HandleOverlayPointerUp(); }, nullptr, 0.0f, OVERLAY_OPACITY, SoundType::UIClickNoSlide, true);
 }
 
 void SettingsPanelController::HidePanelOverlay() {
