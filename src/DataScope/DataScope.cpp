@@ -737,6 +737,13 @@ int DataScope::GetFirstPurchaseLevel() const { return GetPlayerConfig(Keys::FIRS
 
 bool DataScope::IsPlayerPurchaser() const { return GetPlayerConfig(Keys::IAP_RECEIPT_ID_KEY) > 0; }
 
+bool DataScope::IsIAPProductInGroup(std::string_view productId, IAPGroupType group) const {
+    for (const IAPProductData* product : GetIAPProductDataList(group)) {
+        if (product != nullptr && product->ID == productId) return true;
+    }
+    return false;
+}
+
 std::vector<const IAPProductData*> DataScope::GetIAPProductDataList(IAPGroupType group) const {
     std::vector<const IAPProductData*> products;
     if (!_iapProductDataJsonObject) return products;

@@ -214,6 +214,7 @@ public:
     bool IsPlayerPurchaser() const;
     // The products of one group, pointing into the catalogue (valid while the scope lives).
     std::vector<const IAPProductData*> GetIAPProductDataList(IAPGroupType group) const;
+    bool IsIAPProductInGroup(std::string_view productId, IAPGroupType group) const;
     const std::optional<IAPProductDataJsonObject>& GetIAPProductDataJsonObject() const { return _iapProductDataJsonObject; }
     void UpdateRevenueValue(int key, double revenue);
     void CheckRevenueEventThresholds(double addedHundredfold);

@@ -11,10 +11,13 @@
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/UISystem/Managers/UIManager.h"
 #include "DataScope/DataScope.h"
-#include "MainMenuScope/UI/QuitGamePopup/QuitGamePopupController.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/loop/Time.h"
 #include "engine/platform/Input.h"
+
+namespace {
+constexpr const char* QUIT_GAME_POPUP_VIEW_NAME = "QuitGamePopup";
+}  // namespace
 
 void AndroidBackButtonManager::DeclareMembers(InjectionMembers& members) {
     members.Of<AndroidBackButtonManager, VorelManager>()
@@ -82,11 +85,11 @@ void AndroidBackButtonManager::HandleBackButton() {
 }
 
 void AndroidBackButtonManager::ShowQuitGamePopup() {
-    if (_uiManager->HasPopupView(QuitGamePopupController::VIEW_NAME)) {
+    if (_uiManager->HasPopupView(QUIT_GAME_POPUP_VIEW_NAME)) {
         _uiManager->QueueQuitGamePopup(SOURCE);
         return;
     }
     // The quit popup is not built yet: the key says so rather than doing nothing.
-    TavrixLog::WarningLog(fmt::format("The {0} has no view yet; the menu stays.", QuitGamePopupController::VIEW_NAME), SOURCE);
+    TavrixLog::WarningLog(fmt::format("The {0} has no view yet; the menu stays.", QUIT_GAME_POPUP_VIEW_NAME), SOURCE);
     if (_toastTextService != nullptr) _toastTextService->ShowToastText(LocalizationSystem::Localize("id_coming_soon"));
 }

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "ApplicationScope/Data/IAPProductData.h"
 #include "Core/AdvertisementSystem/AdvertisementManager.h"
 #include "Core/IAPSystem/IAPGroupType.h"
 #include "DataScope/DataScope.h"
