@@ -1,6 +1,7 @@
 // The settings panel through the real input path: the switches are stored at once, honoured at
 // once and still there after a restart; every service button does its action or says why not;
 // the support id opens on the sixth hidden tap, counted across openings.
+#include <fstream>
 #include <string>
 
 #include "ApplicationScope/Managers/FirebaseManager.h"
@@ -57,6 +58,13 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Tap(button->GetGameObject()));
         Steps(2);
     }
+    // Events of that name the analytics service received.
+    int AnalyticsEvents(const std::string& name) const {
+        std::ifstream file(_dir / "services" / "analytics.jsonl");
+        int count = 0;
+        for (std::string line; std::getline(file, line);) count += line.find("\"name\":\"" + name + "\"") != std::string::npos;
+        return count;
+    }
     int SfxPlaysSince(size_t from) const {
         int plays = 0;
         const auto& history = engine::AudioMixer::History();
@@ -86,6 +94,7 @@ TEST_F(SettingsPanelE2ETest, SwitchesAreStoredAtOnceHonouredAtOnceAndKeptAcrossA
     ASSERT_NO_FATAL_FAILURE(TapButton(SettingsView().GetSwitch(2)->GetButton()));  // vibration on: a click, unheard
     EXPECT_EQ(SfxPlaysSince(afterOff), 0) << "a sound played with sound off";
     EXPECT_EQ(engine::io::Prefs::GetInt("c_" + std::to_string(Keys::VIBRATION_ENABLED_KEY), -1), 1);
+    EXPECT_EQ(AnalyticsEvents("sound_off"), 1) << "one switch, one event";
 
     ASSERT_NO_FATAL_FAILURE(Restart());
     EXPECT_FALSE(_app->GetDependencyInjector().GetDependency<SoundManager>()->IsEnabled());

@@ -65,20 +65,10 @@ engine::GameObject& SettingsPanel::BuildTemplate(engine::GameObject* parent) {
     dynamic_cast<engine::ui::RectTransform&>(root.GetTransform()).Stretch();
     auto& panel = root.AddComponent<SettingsPanel>();
 
-    engine::ui::RectTransform& cardRect =
-        UIBuilder::CreateRect("Card", root, {0.5f, 0.5f}, {0.0f, 0.0f}, {CARD_WIDTH, CARD_HEIGHT});
-    // The card takes its own taps: only the dimmed overlay around it closes the panel.
-    UIBuilder::AddImage(cardRect.GetGameObject(), UIBuilder::PANEL_SPRITE, Look::CARD_COLOR, true);
-    engine::GameObject& card = cardRect.GetGameObject();
-
-    engine::ui::RectTransform& header = UIBuilder::CreateRect("Header", card, {0.5f, 1.0f}, {0.0f, -Look::HEADER_HEIGHT / 2.0f},
-                                                              {CARD_WIDTH, Look::HEADER_HEIGHT});
-    UIBuilder::AddImage(header.GetGameObject(), UIBuilder::PANEL_SPRITE, Look::HEADER_COLOR);
-    engine::ui::RectTransform& title =
-        UIBuilder::CreateRect("Title", header.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {CARD_WIDTH - 320.0f, 120.0f});
-    panel._headerText.Reset(&WidgetBuilder::AddLabel(title.GetGameObject(), Look::TITLE_FONT_SIZE));
-    panel._hideButton.Reset(&VorelPressEffectButton::Create("HideButton", header.GetGameObject(), {1.0f, 0.5f}, {-90.0f, 0.0f},
-                                                            {112.0f, 112.0f}, Look::CLOSE_COLOR, "\u2715", 60.0f));
+    const Look::Card built = Look::BuildCard(root, CARD_WIDTH, CARD_HEIGHT);
+    engine::GameObject& card = *built.Body;
+    panel._headerText.Reset(built.Title);
+    panel._hideButton.Reset(built.CloseButton);
 
     float y = -Look::HEADER_HEIGHT - 100.0f;
     for (int i = 0; i < 3; ++i) {

@@ -24,7 +24,6 @@
 #include "MainMenuScope/UI/LanguagePanel/LanguagePanelOpenData.h"
 #include "MainMenuScope/UI/SettingsPanel/SettingsPanel.h"
 #include "MainMenuScope/UI/SettingsPanel/SettingsPanelOpenData.h"
-#include "TavrixSDK/Analytics/TavrixAnalytics.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/Settings.h"
 #include "engine/platform/UrlOpener.h"
@@ -82,14 +81,9 @@ bool SettingsPanelController::IsSettingEnabled(int settingsButtonIndex) const {
 void SettingsPanelController::ToggleSetting(int settingsButtonIndex, bool isOn) {
     namespace Keys = PlayerConfigKeyConstants;
     if (DataScope* data = GetDataScope()) {
-        data->UpdatePlayerConfig(settingsButtonIndex, isOn ? 1 : 0);
+        data->UpdatePlayerConfig(settingsButtonIndex, isOn ? 1 : 0);  // also "music_off", "sound_off" or "haptic_off"
         // A switch the player flipped survives a kill.
         data->GetPlayerPrefsManager().Save();
-    }
-    if (!isOn) {
-        if (settingsButtonIndex == Keys::MUSIC_ENABLED_KEY) TavrixAnalytics::SendEvent("music_off");
-        if (settingsButtonIndex == Keys::SOUND_ENABLED_KEY) TavrixAnalytics::SendEvent("sound_off");
-        if (settingsButtonIndex == Keys::VIBRATION_ENABLED_KEY) TavrixAnalytics::SendEvent("haptic_off");
     }
     if (settingsButtonIndex == Keys::SOUND_ENABLED_KEY && _soundManager != nullptr) _soundManager->ToggleEnabled(isOn);
     // The menu's own track starts when music comes on.

@@ -20,3 +20,21 @@ inline constexpr float TITLE_FONT_SIZE = 72.0f;
 inline constexpr float BUTTON_FONT_SIZE = 56.0f;
 inline constexpr float SMALL_FONT_SIZE = 38.0f;
 }  // namespace SettingsPanelLook
+
+class VorelPressEffectButton;
+class VorelText;
+namespace engine {
+class GameObject;
+}
+
+namespace SettingsPanelLook {
+// A centred card of that size under root: the header band with its title and the close button
+// top right; returns the card. The card takes its own taps, so only the overlay around it is the
+// overlay's.
+struct Card {
+    engine::GameObject* Body = nullptr;
+    VorelText* Title = nullptr;
+    VorelPressEffectButton* CloseButton = nullptr;
+};
+Card BuildCard(engine::GameObject& root, float width, float height);
+}  // namespace SettingsPanelLook
