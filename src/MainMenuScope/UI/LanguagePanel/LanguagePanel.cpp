@@ -84,7 +84,11 @@ void LanguagePanel::Initialize(BasePanelController& panelController) {
         apply->Initialize(nullptr, SoundType::UIClickNoSlide);
         apply->AddListener([this] { OnApplyButtonClicked(); });
     }
-    SetupPreviewLanguageButtons();
+    // The preview buttons are set up at each showing: the country is asked only then, not at
+    // start-up, where a player who chose a language needs no country lookup.
+    for (LanguageButtonView* button : {_firstLanguageButtonView.Get(), _secondLanguageButtonView.Get()}) {
+        if (button != nullptr) button->Initialize(*this, SystemLanguage::English, false);
+    }
 }
 
 void LanguagePanel::Reset() {
