@@ -67,8 +67,12 @@ void IAPManager::ApplyRestoredProducts(const std::vector<std::string>& ownedProd
             ownsRemoveAds = ownsRemoveAds || (product != nullptr && product->ID == owned);
     }
     if (!ownsRemoveAds) return;
-    dataScope->UpdatePlayerConfig(PlayerConfigKeyConstants::IS_REMOVE_ADS_PLAYER_KEY, 1);
-    dataScope->UpdatePlayerConfig(PlayerConfigKeyConstants::PURCHASER_REWARDED_OFF_KEY, 1);
-    dataScope->GetPlayerPrefsManager().Save();
+    {
+        // The no-ads flag and the purchaser mark reach the disk together.
+        DataScope::Booking booking(dataScope);
+        dataScope->UpdatePlayerConfig(PlayerConfigKeyConstants::IS_REMOVE_ADS_PLAYER_KEY, 1);
+        dataScope->UpdatePlayerConfig(PlayerConfigKeyConstants::PURCHASER_REWARDED_OFF_KEY, 1);
+        dataScope->GetPlayerPrefsManager().Save();
+    }
     AdvertisementManager::TryDestroyBanner();
 }
