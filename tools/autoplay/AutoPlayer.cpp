@@ -101,6 +101,8 @@ bool IsErrorLine(std::string_view line) {
     if (line.find("[Error][RemoteConfig]: Remote data fetch failed: ") != std::string_view::npos) return false;
     if (line.find("[Error][Firebase]: Firebase is not initialized. Cannot set user property.") != std::string_view::npos)
         return false;
+    // A popup passed over without a word to the player is a dead end, whatever its level.
+    if (line.find("has no view and is skipped") != std::string_view::npos) return true;
     return line.find("[Error][") != std::string_view::npos || line.find("[Exception][") != std::string_view::npos ||
            line.find("[Assert][") != std::string_view::npos;
 }

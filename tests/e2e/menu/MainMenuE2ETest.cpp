@@ -334,7 +334,7 @@ TEST_F(MainMenuE2ETest, AButtonWhoseScreenIsNotBuiltSaysSoAndKeepsTheMenu) {
     Steps(10);
     EXPECT_TRUE(Panel().IsOpen());
     EXPECT_FALSE(Panel().IsHiddenForChildPanel());
-    EXPECT_NE(FindLine("The SettingsPanel has no view yet; the menu stays."), std::string::npos);
+    EXPECT_NE(FindLine("The SettingsPanel has no view yet"), std::string::npos);
 }
 
 }  // namespace
