@@ -96,8 +96,7 @@ TEST_F(UnbuiltScreensE2ETest, EachPressOfAScreenNotBuiltYetSaysSoInAToast) {
     InGamePanel& panel = *UI().GetInGamePanelController()->GetInGamePanel();
     ExpectEachAnswered({
         {"the level's coin plus", [&] { Tap(PlusButtonOf(*panel.GetInGameCoinHolder())); }, "id_coming_soon"},
-        {"a booster short of coins",
-         [&] { Tap(UI().GetBoosterViewRectTransform(BoosterType::Hint)->GetGameObject()); },
+        {"a booster short of coins", [&] { Tap(UI().GetBoosterViewRectTransform(BoosterType::Hint)->GetGameObject()); },
          "id_not_enough_coins"},
     });
     EXPECT_EQ(Data().GetInventoryItemAmount(static_cast<int>(ItemType::Hint)), 0) << "a booster came without coins";
