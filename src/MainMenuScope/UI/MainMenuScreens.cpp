@@ -260,10 +260,6 @@ void UIManager::RefreshRemoveAdsMenuView() {
     if (auto* panel = GetScreen<MainPanelController>()) panel->RefreshRemoveAdsMenuView();
 }
 
-void UIManager::RefreshMainPanelWeekendEventIndicatorView(bool isInstant) {
-    if (auto* panel = GetScreen<MainPanelController>()) panel->RefreshWeekendEventIndicatorView(isInstant);
-}
-
 void UIManager::PlayMainPanelBoosterCollectAnimation(const std::string& sprite, engine::Vector3 startWorldPosition,
                                                      float startDelay, float sourceWorldWidth) {
     if (auto* panel = GetScreen<MainPanelController>()) {

@@ -12,10 +12,12 @@
 #include <unistd.h>
 
 #include "ApplicationScope/ApplicationScope.h"
+#include "ApplicationScope/Services/ToastTextService.h"
 #include "Core/ScopeSystem/Data/MainMenuTransferData.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/UISystem/Managers/UIManager.h"
 #include "Core/UISystem/Panel/BasePanel.h"
+#include "Core/UISystem/Popup/BasePopupController.h"
 #include "DataScope/DataScope.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
 #include "GameplayScope/GameplayScope.h"
@@ -38,6 +40,7 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "tests/support/HeadlessDevice.h"
 #include "tests/support/ProcessStateGuard.h"
+#include "tests/support/StandInPopup.h"
 
 namespace menutest {
 
@@ -84,6 +87,13 @@ protected:
     void AddStandInPanel(const char* viewName) {
         TemplateRegistry::RegisterView(UIResourcesManager::PANELS_FOLDER, viewName, &StandInPanel::Build);
         _standIns.push_back(std::string(UIResourcesManager::PANELS_FOLDER) + viewName);
+    }
+
+    // Gives the popup of that view name a stand-in view; before Boot.
+    void AddStandInPopup(const char* viewName) { _standIns.push_back(testsupport::StandInPopup::Register(viewName)); }
+    // The registered popup of that view name.
+    BasePopupController& PopupOf(const char* viewName) const {
+        return *dynamic_cast<BasePopupController*>(UI().GetPopupController(viewName));
     }
 
     // A player whose first level is long done (its tutorial finished), so start-up opens the menu.
@@ -140,6 +150,7 @@ protected:
     MainPanelController& Panel() const { return *UI().GetMainPanelController(); }
     MainPanel& View() const { return *Panel().GetMainPanel(); }
     DataScope& Data() const { return *_app->GetOwnedDataScope(); }
+    ToastTextService& Toasts() const { return *_app->GetDependencyInjector().GetDependency<ToastTextService>(); }
     // The menu open, its show animation over and its lock free: a player may tap.
     bool MenuInteractive() const {
         return MenuReady() && Panel().IsOpen() && Panel().IsShowHideSequenceComplete() &&

@@ -8,8 +8,11 @@
 #include "ApplicationScope/Managers/DailyPuzzleManager.h"
 #include "ApplicationScope/Managers/DailyPuzzleTutorialStep.h"
 #include "ApplicationScope/Services/DailyDashService.h"
+#include "ApplicationScope/Services/WeekendEventService.h"
+#include "ApplicationScope/UI/CoinHolderView.h"
 #include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "ApplicationScope/UI/VorelText.h"
+#include "ApplicationScope/UI/WeekendEventIndicatorView.h"
 #include "Core/AdvertisementSystem/AdvertisementManager.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
@@ -181,7 +184,6 @@ TEST_F(MenuTilesE2ETest, ASpentWheelCountsDownToMidnightAndThenOffersItsFreeSpin
     engine::ScopedClock scoped(clock);
     ASSERT_NO_FATAL_FAILURE(BootToMenu());
     Data().SetCurrentLevel(12);
-    RemoteValues::LeaderboardData.IsActive = false;
     RemoteValues::FortuneWheelData.IsActive = true;
     RemoteValues::FortuneWheelData.ForceShow = false;
     RemoteValues::FortuneWheelData.StartLevel = 5;
@@ -327,8 +329,8 @@ TEST_F(MenuTilesE2ETest, ATileWhosePopupIsNotBuiltSaysSoInsteadOfStayingSilent) 
         const char* line;
     };
     const Case cases[] = {
-        {&View().GetRemoveAdsMenuView()->GetGameObject(), "The RemoveAdsPopup has no view yet; the menu stays."},
-        {&View().GetProfileMenuView()->GetGameObject(), "The ProfilePopup has no view yet; the menu stays."},
+        {&View().GetRemoveAdsMenuView()->GetGameObject(), "The RemoveAdsPopup has no view yet"},
+        {&View().GetProfileMenuView()->GetGameObject(), "The ProfilePopup has no view yet"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(c.tile->ActiveInHierarchy()) << c.line;
@@ -339,6 +341,56 @@ TEST_F(MenuTilesE2ETest, ATileWhosePopupIsNotBuiltSaysSoInsteadOfStayingSilent) 
         EXPECT_FALSE(UI().IsAnyPopupOpen());
         EXPECT_FALSE(InputLock::MainMenuInputLock().IsLocked()) << c.line;
     }
+}
+
+// The free-pack dot and the weekend indicator are asked for through the UI manager, whichever
+// panel is on screen: the menu's holder and indicator answer as well as the level's.
+TEST_F(MenuTilesE2ETest, TheFreePackDotAndTheWeekendIndicatorReachTheMenuAsWellAsTheLevel) {
+    engine::ManualClock clock;
+    clock.SetLocal({2026, 12, 26, 12, 0, 0, 0});  // a Saturday noon: the shipped weekend event runs
+    engine::ScopedClock scoped(clock);
+    // A player at level 40 from the start: the holders take their badge level when they are built.
+    engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::CURRENT_LEVEL_KEY), 40);
+    ASSERT_NO_FATAL_FAILURE(BootToMenu());
+    // The intros the menu pushes on entry, closed as a player would.
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            if (UI().IsAnyPopupOpen()) UI().TryHideActivePopup();
+            return !UI().IsAnyPopupOpen() && !Panel().IsWaitingForForceShowFlow();
+        },
+        600));
+    CoinHolderView& menuCoins = *View().GetCoinHolderView();
+    ASSERT_TRUE(menuCoins.IsPlusButtonActive());
+    UI().ToggleFreePackNotification(true);
+    EXPECT_TRUE(menuCoins.IsNotificationVisible()) << "the menu's holder never heard of the free pack";
+    UI().ToggleFreePackNotification(false);
+    EXPECT_FALSE(menuCoins.IsNotificationVisible());
+
+    // The menu's weekend indicator shows at the end of the level-completed screen.
+    Data().UpdatePlayerConfig(PlayerConfigKeyConstants::WEEKEND_EVENT_STATE_KEY, static_cast<int>(WeekendEventState::Running));
+    auto& weekend = *_app->GetDependencyInjector().GetDependency<WeekendEventService>();
+    ASSERT_TRUE(weekend.HasActiveEventProgress()) << "the shipped weekend event does not run; the case needs it";
+    ASSERT_NO_FATAL_FAILURE(OpenMenu("level_completed"));
+    WeekendEventIndicatorView& indicator = *View().GetWeekendEventIndicatorView();
+    ASSERT_TRUE(StepUntil([&] { return View().IsLevelCompletedState() && indicator.IsVisible(); }, 60 * 30));
+    const float before = indicator.GetFillAmount();
+    Data().UpdatePlayerConfig(PlayerConfigKeyConstants::WEEKEND_EVENT_COLLECTED_COUNT_KEY, 5);
+    UI().RefreshWeekendEventIndicatorView(true);
+    EXPECT_NEAR(indicator.GetFillAmount(), 5.0f / static_cast<float>(weekend.CurrentStageTarget()), 1e-4f)
+        << "the menu's indicator stayed at " << before;
+
+    // In a level the same calls reach the level's holder and indicator.
+    Menu()->PlayNextLevel();
+    ASSERT_TRUE(StepUntil([&] { return LevelRunning() && UI().IsInGamePanelStable(); }));
+    InGamePanel& panel = *UI().GetInGamePanelController()->GetInGamePanel();
+    CoinHolderView& levelCoins = *panel.GetInGameCoinHolder();
+    ASSERT_TRUE(levelCoins.IsPlusButtonActive());
+    UI().ToggleFreePackNotification(true);
+    EXPECT_TRUE(levelCoins.IsNotificationVisible());
+    Data().UpdatePlayerConfig(PlayerConfigKeyConstants::WEEKEND_EVENT_COLLECTED_COUNT_KEY, 7);
+    UI().RefreshWeekendEventIndicatorView(true);
+    EXPECT_NEAR(panel.GetWeekendEventIndicatorView()->GetFillAmount(), 7.0f / static_cast<float>(weekend.CurrentStageTarget()),
+                1e-4f);
 }
 
 TEST_F(MenuTilesE2ETest, ASingleMiddleTileIsCentredAndTwoKeepTheirPlaces) {

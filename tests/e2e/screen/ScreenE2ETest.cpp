@@ -93,6 +93,7 @@ protected:
     }
 
     void TearDown() override {
+        for (const std::string& error : _errors) ADD_FAILURE() << "logged: " << error;
         if (_loop != nullptr) {
             _loop->Shutdown();
             engine::io::Prefs::Close();
@@ -113,8 +114,11 @@ protected:
         ASSERT_TRUE(testsupport::PrepareHeadlessDevice(_dir));
         TavrixLog::SetDisplayLoggingActive(true);
         TavrixLog::SetConsoleSinkForTests([this](std::string_view line) {
-            // A request for a screen nobody registered is a dead end a player would hit.
-            if (line.find("No popup is registered") != std::string_view::npos) _errors.emplace_back(line);
+            // A request for a screen nobody registered, or a popup passed over without a word to
+            // the player, is a dead end a player would hit.
+            if (line.find("No popup is registered") != std::string_view::npos ||
+                line.find("has no view and is skipped") != std::string_view::npos)
+                _errors.emplace_back(line);
         });
         // The extra-word meter opens a screen this build does not have yet (its request is a
         // logged fault of its own); the runs here leave that tutorial out.
@@ -549,7 +553,6 @@ TEST_P(ScreenE2ETest, TheFirstLevelsKeepTheirTilesAndRowsInSight) {
     }
     EXPECT_GT(_cardsChecked, 5) << "the tutorial cards were not seen";
     EXPECT_GT(_ribbonsChecked, 0) << "no ribbon was seen";
-    for (const std::string& error : _errors) ADD_FAILURE() << "logged: " << error;
 }
 
 // A Russian phone bought abroad: the country's language differs from the device's. The first

@@ -24,9 +24,11 @@
 #include "ApplicationScope/Services/ToastTextService.h"
 #include "ApplicationScope/Services/WeekendEventService.h"
 #include "ApplicationScope/UI/CoinHolderView.h"
+#include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopupController.h"
 #include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopupFlow.h"
 #include "ApplicationScope/UI/RemoveAdsPopup/RemoveAdsPopupController.h"
 #include "ApplicationScope/UI/RemoveAdsPopup/RemoveAdsPopupOpenData.h"
+#include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupController.h"
 #include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupFlow.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/LocalizationSystem/LocalizationKeys.h"
@@ -53,6 +55,7 @@
 #include "MainMenuScope/UI/LeaderboardJoinPopup/LeaderboardJoinPopupController.h"
 #include "MainMenuScope/UI/LeaderboardJoinPopup/LeaderboardJoinPopupOpenData.h"
 #include "MainMenuScope/UI/LeaderboardPanel/LeaderboardPanelController.h"
+#include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopupController.h"
 #include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopupOpenData.h"
 #include "MainMenuScope/UI/MainPanel/ILevelCompletedFlow.h"
 #include "MainMenuScope/UI/MainPanel/LevelCompleted/LevelWinFlow.h"
@@ -290,19 +293,12 @@ bool MainPanelController::CanOpenChildPanel(const char* viewName) const {
     if (_uiManager == nullptr) return false;
     if (_uiManager->HasPanelView(viewName)) return true;
     // The screen is not built on this version: the tap says so instead of hiding the menu.
-    TavrixLog::WarningLog(fmt::format("The {0} has no view yet; the menu stays.", viewName), LOG_TAG);
-    if (_toastTextService != nullptr) _toastTextService->ShowToastText(LocalizationSystem::Localize("id_coming_soon"));
+    _uiManager->ShowScreenNotAvailable(viewName);
     return false;
 }
 
-bool MainPanelController::CanOpenPopup(const char* viewName) const {
-    if (_uiManager == nullptr) return false;
-    const auto* popup = dynamic_cast<const BasePopupController*>(_uiManager->GetPopupController(viewName));
-    if (popup == nullptr || popup->GetPopup() != nullptr) return true;  // an unknown name is the queue's to report
-    // The queue would skip a popup without a view; the tile's tap says why nothing opens.
-    TavrixLog::WarningLog(fmt::format("The {0} has no view yet; the menu stays.", viewName), LOG_TAG);
-    if (_toastTextService != nullptr) _toastTextService->ShowToastText(LocalizationSystem::Localize("id_coming_soon"));
-    return false;
+bool MainPanelController::IsPopupAvailable(const char* viewName) const {
+    return _uiManager != nullptr && _uiManager->CanOpenPopup(viewName);
 }
 
 void MainPanelController::ShowSettingsPanel() {
@@ -379,7 +375,6 @@ void MainPanelController::ShowFortuneWheelPanel() {
 void MainPanelController::ShowLeaderboardPanel() {
     if (_uiManager == nullptr) return;
     if (_leaderboardManager != nullptr && _leaderboardManager->ShouldShowJoinPopup()) {
-        if (!CanOpenPopup(LeaderboardJoinPopupController::VIEW_NAME)) return;
         LeaderboardJoinPopupOpenData data;
         data.Source = SOURCE;
         _uiManager->ShowLeaderboardJoinPopup(data);
@@ -390,7 +385,7 @@ void MainPanelController::ShowLeaderboardPanel() {
 }
 
 void MainPanelController::ShowProfilePopup() {
-    if (_uiManager == nullptr || !CanOpenPopup(ProfilePopupController::VIEW_NAME)) return;
+    if (_uiManager == nullptr) return;
     ProfilePopupOpenData data;
     data.Source = SOURCE;
     data.OnHideAction = [this] { RefreshProfileMenuView(); };
@@ -398,7 +393,7 @@ void MainPanelController::ShowProfilePopup() {
 }
 
 void MainPanelController::OnRemoveAdsButtonClicked() {
-    if (_uiManager == nullptr || !CanOpenPopup(RemoveAdsPopupController::VIEW_NAME)) return;
+    if (_uiManager == nullptr) return;
     RemoveAdsPopupOpenData data;
     data.Source = SOURCE;
     data.IsForcedShow = false;
@@ -575,11 +570,13 @@ int MainPanelController::GetFortuneWheelDateKey() const {
 }
 
 bool MainPanelController::ShouldShowWeekendEventIntro() const {
-    return _weekendEventService != nullptr && _weekendEventService->ShouldShowIntro() && !IsTutorialBlockingMainMenuForceShow();
+    return _weekendEventService != nullptr && _weekendEventService->ShouldShowIntro() && !IsTutorialBlockingMainMenuForceShow() &&
+           IsPopupAvailable(WeekendEventRewardPopupController::VIEW_NAME);
 }
 
 bool MainPanelController::ShouldShowDailyDashIntro() const {
-    return _dailyDashService != nullptr && _dailyDashService->ShouldShowIntro() && !IsTutorialBlockingMainMenuForceShow();
+    return _dailyDashService != nullptr && _dailyDashService->ShouldShowIntro() && !IsTutorialBlockingMainMenuForceShow() &&
+           IsPopupAvailable(DailyDashRewardPopupController::VIEW_NAME);
 }
 
 bool MainPanelController::ShouldForceShowRemoveAdsPopup() const {
@@ -587,15 +584,19 @@ bool MainPanelController::ShouldForceShowRemoveAdsPopup() const {
     return RemoteValues::RemoveAdsActive && RemoteValues::RemoveAdsForceShow && data != nullptr &&
            data->GetPlayerConfig(PlayerConfigKeyConstants::IS_REMOVE_ADS_PLAYER_KEY) != 1 &&
            data->GetPlayerConfig(PlayerConfigKeyConstants::FIRST_INTERSTITIAL_SHOWN_KEY) == 1 &&
-           data->GetPlayerConfig(PlayerConfigKeyConstants::REMOVE_ADS_POPUP_FORCED_KEY) != 1;
+           data->GetPlayerConfig(PlayerConfigKeyConstants::REMOVE_ADS_POPUP_FORCED_KEY) != 1 &&
+           IsPopupAvailable(RemoveAdsPopupController::VIEW_NAME);
 }
 
 bool MainPanelController::ShouldShowLeaderboardRewardPopup() const {
-    return IsConnected() && _leaderboardManager != nullptr && _leaderboardManager->HasPendingReward();
+    return IsConnected() && _leaderboardManager != nullptr && _leaderboardManager->HasPendingReward() &&
+           IsPopupAvailable(LeaderboardRewardFullScreenPopupController::VIEW_NAME);
 }
 
 bool MainPanelController::ShouldShowLeaderboardIntro() const {
-    return _leaderboardManager != nullptr && _leaderboardManager->ShouldShowIntro();
+    // An intro whose popup cannot open is not due: every later offer and tutorial waits for it.
+    return _leaderboardManager != nullptr && _leaderboardManager->ShouldShowIntro() &&
+           IsPopupAvailable(ProfilePopupController::VIEW_NAME);
 }
 
 bool MainPanelController::IsTutorialBlockingMainMenuForceShow() const {
