@@ -70,6 +70,8 @@ private:
     void PlacePanel(const TutorialPopupOpenData& openData);
     void PlacePanelAtStepSpot(const TutorialPopupOpenData& openData);
     void KeepPanelClearOfPlayArea();
+    // Shrinks the board so that a card `height` tall fits under the top bar; its centre there.
+    bool StandBoardAsideFor(const engine::ui::RectTransform& parent, float height, float& centre);
     void MakeRoomForGotItButton();
     int MeasureLineCount(float width);
     float FindWidthForLineCount(int lineCount);

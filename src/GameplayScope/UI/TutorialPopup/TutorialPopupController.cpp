@@ -71,6 +71,10 @@ engine::Vector2 TutorialPopupController::GetWordPreviewLocalPosition(const engin
     return WorldToLocalPosition(parentRect, preview->Position());
 }
 
+void TutorialPopupController::StandBoardAside(float scale) {
+    if (_tutorialManager != nullptr) _tutorialManager->StandBoardAside(scale);
+}
+
 bool TutorialPopupController::TryGetTutorialArrowLocalPosition(const engine::ui::RectTransform& parentRect,
                                                                engine::Vector2& localPosition) const {
     localPosition = {};

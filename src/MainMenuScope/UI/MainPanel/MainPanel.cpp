@@ -50,7 +50,7 @@ constexpr Color LOGO_PLATE_COLOR = Color::FromBytes(255, 190, 50);
 constexpr Color LOGO_TEXT_COLOR = Color::FromBytes(40, 52, 86);
 constexpr Color ROUND_BUTTON_COLOR = Color::FromBytes(64, 112, 200);
 constexpr Color ARTWORK_COLOR = Color::FromBytes(255, 214, 150);
-constexpr Color CELEBRATION_COLOR = Color::FromBytes(230, 80, 120);
+constexpr Color CELEBRATION_COLOR = Color::FromBytes(200, 48, 100);
 constexpr const char* SAFE_AREA_NAME = "SafeArea";
 constexpr const char* LOGO_TEXT = "LETTERBREAK";
 // The event columns stand in the safe area's bottom corners: a state's column height is the
