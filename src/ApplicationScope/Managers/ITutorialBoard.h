@@ -49,9 +49,6 @@ public:
     virtual void SetTutorialWordCellSortingLayer(WordCell* cell, const std::string& layer) = 0;
     virtual void SetTutorialWordPreviewSortingLayer(const std::string& layer) = 0;
     virtual void ClearTutorialWordHighlight() = 0;
-    // Draws the rows, the preview and the board `scale` times their size about the board's
-    // bottom edge, so that a card fits under the top bar; 1 puts them back.
-    virtual void StandAside(float scale) = 0;
 
     // ---- daily gem ----
     virtual void SetDailyPuzzleGemPlacementRule(DailyPuzzleGemPlacementRule rule) = 0;

@@ -252,10 +252,6 @@ void TutorialManager::SetWordTutorialPathVisualsActive(bool active) {
     }
 }
 
-void TutorialManager::StandBoardAside(float scale) {
-    if (ITutorialBoard* board = Board()) board->StandAside(scale);
-}
-
 engine::Transform* TutorialManager::GetWordPreviewTransform() const {
     return Board() != nullptr ? Board()->GetWordPreviewTransform() : nullptr;
 }
@@ -557,8 +553,6 @@ void TutorialManager::ShowTutorialPopup(TutorialPopupStep step, const std::u16st
 
 void TutorialManager::HideTutorialPopup(Action afterHide) {
     _shownPopupOpenData.reset();
-    // Here rather than when the card's exit ends: the next card may be placed before then.
-    StandBoardAside(1.0f);
     Action guarded = afterHide ? Action(_runtime.Guard(std::move(afterHide))) : Action();
     if (_uiManager == nullptr) {
         if (guarded) guarded();
@@ -598,7 +592,6 @@ void TutorialManager::ClearGameplayRuntime() {
     _spotlight.ReturnHand();
     _spotlight.RestoreAll();
     _tutorialHandLettersBuffer.clear();
-    StandBoardAside(1.0f);  // the board is let go of where it belongs
     _spotlight.SetBoard(nullptr);
     if (_interfaceStep != nullptr && _interfaceStep->Kind() != TutorialStepKind::Menu) EndStep(_interfaceStep);
 }

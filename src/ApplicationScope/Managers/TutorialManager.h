@@ -172,8 +172,6 @@ public:
     // The open data of the step shown (or queued) in the tutorial popup; none when hidden.
     const std::optional<TutorialPopupOpenData>& ShownPopupOpenData() const { return _shownPopupOpenData; }
     engine::Transform* GetWordPreviewTransform() const;
-    // The board a step borrows shrinks to `scale` for a card, or back to 1 (see ITutorialBoard).
-    void StandBoardAside(float scale);
     TutorialArrow* GetTutorialArrow() const;  // null while no arrow is shown
     bool TryGetTutorialArrowWorldPosition(engine::Vector3& position) const;
 

@@ -162,7 +162,9 @@ public:
     engine::Vector3 GetGridPositionForAreaCenter(float y) const;
     engine::Vector3 GetWordPreviewBaseLocalPosition() const { return {0.0f, GetGridTopY() + PREVIEW_GRID_Y_OFFSET, 0.0f}; }
     engine::Transform* GetWordPreviewTransform() const override;
-    void StandAside(float scale) override;
+    // Draws the rows, the preview and the board `scale` times their size about the board's
+    // bottom edge, so that a card fits under the top bar; 1 puts them back.
+    void StandAside(float scale);
     float StandAsideScale() const { return _standAsideScale; }
     float GetBackgroundTopWorldY() const;
     engine::ui::Camera* MainCamera() const;

@@ -293,6 +293,16 @@ protected:
         Report(where, faults, screen);
     }
 
+    // The level's top bar runs across the window, as the menu's does, whatever the phone's shape.
+    void CheckTopBarSpansTheWindow(const std::string& where) {
+        const ScreenCheck screen = ScreenCheck::Capture();
+        const ProtectedArea bar = ScreenCheck::Bounds("top bar", screen.UnderName("TopPanel"));
+        if (!bar.box.valid) return;
+        if (bar.box.Width() < 0.9f * screen.Width()) {
+            Report(where, {fmt::format("the top bar {} is narrower than the window", bar.box.ToString())}, screen);
+        }
+    }
+
     // ---- playing ----
 
     static engine::Vector2 ToScreen(engine::Vector3 world) {
@@ -425,7 +435,10 @@ protected:
             ASSERT_TRUE(StepUntil([] { return !InputLock::GameplayInputLock().IsLocked(); }, 900)) << where << ": board locked";
             GameplayScope& scope = *Gameplay();
             CheckNotice(where + ", start");
-            if (played == 0) CheckSlotGaps(where);
+            if (played == 0) {
+                CheckSlotGaps(where);
+                CheckTopBarSpansTheWindow(where);
+            }
             if (!extraPlayed && !Tutorials()->IsForcedCollectionActive() && TutorialCard() == nullptr) {
                 extraPlayed = true;
                 PlayExtraWord(scope, where);

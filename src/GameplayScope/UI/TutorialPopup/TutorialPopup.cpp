@@ -270,6 +270,28 @@ std::string TutorialPopup::BuildStepText(const TutorialPopupOpenData& openData) 
 void TutorialPopup::PlacePanel(const TutorialPopupOpenData& openData) {
     PlacePanelAtStepSpot(openData);
     KeepPanelClearOfPlayArea();
+    _barsAtPlacement = MeasureBars();
+}
+
+std::vector<PlayAreaBands::Span> TutorialPopup::MeasureBars() const {
+    RectTransform* panel = GetTutorialPanel();
+    auto* parent = panel != nullptr ? dynamic_cast<RectTransform*>(panel->Parent()) : nullptr;
+    if (parent == nullptr || _popupController == nullptr) return {};
+    return PlayAreaBands::Measure(*parent, _popupController->GetBoardCamera(), PlayAreaBands::Bars).Kept();
+}
+
+// A card that opens with the level finds the bars still sliding in: once they stand somewhere
+// else than where the card was placed against, it is placed again.
+void TutorialPopup::LateUpdate() {
+    if (_popupController == nullptr || !_popupController->IsOpen()) return;
+    const TutorialPopupOpenData* data = _popupController->GetTutorialOpenData();
+    if (data == nullptr) return;
+    const std::vector<PlayAreaBands::Span> bars = MeasureBars();
+    const bool moved = bars.size() != _barsAtPlacement.size() ||
+                       !std::equal(bars.begin(), bars.end(), _barsAtPlacement.begin(), [](const auto& a, const auto& b) {
+                           return std::abs(a.low - b.low) < 1.0f && std::abs(a.high - b.high) < 1.0f;
+                       });
+    if (moved) PlacePanel(*data);
 }
 
 void TutorialPopup::KeepPanelClearOfPlayArea() {
