@@ -28,12 +28,15 @@
 #include "GameplayScope/UI/InGamePanel/InGamePanel.h"
 #include "GameplayScope/UI/InGamePanel/InGamePanelController.h"
 #include "GameplayScope/UI/InGamePanel/Views/ExtraWordView.h"
+#include "GameplayScope/UI/InGamePanel/Views/InGameBoosterView.h"
 #include "GameplayScope/UI/InGamePanel/Views/RewardedBoxView.h"
 #include "TavrixSDK/Ads/Managers/TavrixAds.h"
 #include "TavrixSDK/Core/TavrixMainThreadDispatcher.h"
 #include "TavrixSDK/Core/TavrixRoutineHost.h"
 #include "engine/loop/Clock.h"
 #include "engine/loop/Time.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "services/Ads/LocalAdsMediation.h"
 #include "tests/support/InGameUITestScope.h"
@@ -174,6 +177,20 @@ TEST_F(RewardPopupsTest, AFullMeterIsClaimedOnceFromThePanelAndTheNextGoalFollow
     EXPECT_FALSE(ExtraWords().IsOpen());
     EXPECT_FALSE(InputLock::GameplayInputLock().IsLocked());
     EXPECT_EQ(UI().GetInGameCoinHolder()->AnimationDetachCount(), 0);
+}
+
+TEST_F(RewardPopupsTest, AMeterLeftAboveALoweredGoalIsStillClaimed) {
+    OpenLevelWithExtraWords(3);
+    RemoteValues::ExtraWordCollectLevels = {ExtraWordCollectLevel{2, EXTRA_WORD_REWARD}};  // a new goal arrives
+    ASSERT_TRUE(_scope->_extraWords->CanCollectReward());
+    TapMeter();
+    ExtraWordsPopup& view = ExtraWordsView();
+    ASSERT_TRUE(Shown(view.GetCollectButton())) << "three words of a goal of two offer no claim";
+    EXPECT_TRUE(Shown(view.GetRewardedButton()));
+    view.GetCollectButton()->Click();
+    Wait(3.0);
+    EXPECT_EQ(Gained(), EXTRA_WORD_REWARD);
+    EXPECT_EQ(_scope->_extraWords->GetCurrentProgress(), 0);
 }
 
 TEST_F(RewardPopupsTest, ClosingBeforeTheCoinsStartKeepsTheRewardAndClosingAfterKeepsItBooked) {
@@ -449,6 +466,42 @@ TEST_F(RewardPopupsTest, TheInGameIndicatorOpensTheStageWithItsDataAndCarriedIte
     EXPECT_FALSE(controller.IsOpen());
     EXPECT_EQ(UI().GetInGameCoinHolder()->AnimationDetachCount(), 0);
     EXPECT_FALSE(InputLock::GameplayInputLock().IsLocked());
+}
+
+// The panel's round buttons answer a finger as every raised button does: held, they sink and
+// shrink; slid off, they come back (and nothing opens).
+TEST_F(RewardPopupsTest, TheMeterTheEventIndicatorAndTheBoosterButtonsSinkWhileHeld) {
+    _scope->_weekend->SetupForLevel(GameMode::Campaign);
+    OpenLevelWithExtraWords(1);
+    struct Case {
+        const char* name;
+        VorelPressEffectButton* button;
+    };
+    const Case cases[] = {
+        {"extra-words meter", Panel().GetExtraWordView()->GetButton()},
+        {"weekend indicator", Panel().GetWeekendEventIndicatorView()->GetButton()},
+        {"hint booster", Panel().GetBoosterView(BoosterType::Hint)->GetButton()},
+        {"firework booster", Panel().GetBoosterView(BoosterType::Firework)->GetButton()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.button, nullptr);
+        ASSERT_TRUE(c.button->GetGameObject().ActiveInHierarchy());
+        auto& rect = dynamic_cast<engine::ui::RectTransform&>(c.button->GetTransform());
+        const float rest = rect.AnchoredPosition().y;
+        const engine::Vector3 centre = engine::ui::Camera::Main()->WorldToScreenPoint(rect.WorldCenter());
+        _backend.PointerDown({centre.x, centre.y});
+        Step(12);
+        EXPECT_FLOAT_EQ(rect.AnchoredPosition().y, rest - VorelPressEffectButton::DEFAULT_Y_CHANGE_AMOUNT);
+        EXPECT_LT(rect.LocalScale().x, 0.97f);
+        _backend.PointerMove({2.0f, 2.0f});
+        Step(12);
+        EXPECT_FLOAT_EQ(rect.AnchoredPosition().y, rest);
+        EXPECT_FLOAT_EQ(rect.LocalScale().x, 1.0f);
+        _backend.PointerUp({2.0f, 2.0f});
+        Step(2);
+    }
+    EXPECT_FALSE(UI().IsAnyPopupOpen());
 }
 
 // ---- rewarded box ----
