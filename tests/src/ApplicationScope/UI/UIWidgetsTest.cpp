@@ -6,7 +6,10 @@
 #include "ApplicationScope/UI/CoinHolderView.h"
 #include "ApplicationScope/UI/ProgressBar.h"
 #include "ApplicationScope/UI/Ribbon/RibbonView.h"
+#include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelText.h"
+#include "ApplicationScope/UI/WidgetBuilder.h"
+#include "Core/UISystem/Components/UIBuilder.h"
 #include "engine/loop/Time.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/GameObject.h"
@@ -237,6 +240,24 @@ TEST_F(UIWidgetsTest, ARibbonAppearsDisappearsAndHidesWithItsColour) {
 }
 
 }  // namespace
+
+// The shared button faces (the primary "Help Center", the secondary, the close cross) keep their
+// white captions readable.
+TEST_F(UIWidgetsTest, TheSharedButtonFacesKeepTheirCaptionsReadable) {
+    struct Face {
+        const char* name;
+        engine::ui::Color color;
+    };
+    for (const Face& face :
+         {Face{"primary", UIBuilder::PRIMARY_BUTTON_COLOR}, Face{"secondary", UIBuilder::SECONDARY_BUTTON_COLOR},
+          Face{"close", UIBuilder::CLOSE_BUTTON_COLOR}, Face{"badge", UIBuilder::BADGE_COLOR}}) {
+        VorelButton& button =
+            WidgetBuilder::CreateButton(face.name, *_panel, {0.5f, 0.5f}, {}, {300.0f, 100.0f}, face.color, "Go");
+        const auto* plate = button.GetGameObject().GetComponent<engine::ui::Image>();
+        ASSERT_TRUE(plate != nullptr && button.GetButtonText() != nullptr) << face.name;
+        EXPECT_GE(Contrast(button.GetButtonText()->GetMainText()->GetColor(), plate->GetColor()), 4.5) << face.name;
+    }
+}
 
 TEST_F(UIWidgetsTest, ABarsCountReadsOnTheTrackAndOnTheFillAtEveryStep) {
     const engine::ui::Color track = engine::ui::Color::FromBytes(24, 36, 70);

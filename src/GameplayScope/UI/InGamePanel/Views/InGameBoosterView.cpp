@@ -29,7 +29,7 @@ InGameBoosterView& InGameBoosterView::Create(engine::GameObject& parent, Booster
         isHint ? HINT_COLOR : FIREWORK_COLOR, isHint ? "?" : "\u2739", 80.0f);
     engine::GameObject& root = button.GetGameObject();
     // A light gold face takes a dark mark.
-    if (VorelText* mark = isHint ? root.GetComponent<VorelText>() : nullptr) mark->SetColor(0, UIBuilder::POPUP_TEXT_COLOR);
+    if (VorelText* mark = isHint ? button.GetButtonText() : nullptr) mark->SetColor(0, UIBuilder::POPUP_TEXT_COLOR);
     auto& view = root.AddComponent<InGameBoosterView>();
     view._activateButton = &button;
 
