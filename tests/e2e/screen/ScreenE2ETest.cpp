@@ -221,6 +221,22 @@ protected:
         Report(where, screen.OversizedEffects(FULL_SCREEN_EFFECTS), screen);
         Report(where, screen.TextFaults(), screen);
         Report(where, ScreenCheck::SilentButtons(), screen);
+        Report(where, screen.LowContrast(), screen);
+        // Thinner than this is a line or a bar, not a box.
+        // The interface's boxes and the word rows' slots; the banner is the ad network's own art.
+        Report(where,
+               screen.SquareCorners(0.03f * screen.Width(),
+                                    [](const DrawnItem& item) {
+                                        if (item.path.find("StandInBanner") != std::string::npos) return false;
+                                        return ScreenCheck::OnInterface(item) ||
+                                               item.path.find("/TargetWordLetter") != std::string::npos;
+                                    }),
+               screen);
+    }
+
+    // The banner's strip belongs to the bottom bar: nothing a player must read lies under it.
+    void CheckBannerBand(const std::string& where, const ScreenCheck& screen, const std::vector<ProtectedArea>& readable) {
+        Report(where, screen.Covering("banner", screen.UnderName("StandInBanner"), readable), screen);
     }
 
     // A tutorial card once it has settled: it covers no tile, row, pointer or preview, and its
@@ -234,6 +250,10 @@ protected:
                screen);
         const ProtectedArea text = ScreenCheck::Bounds("card text", screen.UnderName("TutorialText"));
         Report(where, screen.Covering("Got it button", screen.UnderName("GotItButton"), {text}), screen);
+        CheckBannerBand(where, screen, {ScreenCheck::Bounds("tutorial card", card)});
+        // The card keeps the level's title and coins in sight.
+        Report(where, screen.Covering("tutorial card", card, {ScreenCheck::Bounds("top bar", screen.UnderName("TopPanel"))}),
+               screen);
         CheckCommon(where, screen);
         ++_cardsChecked;
     }
@@ -258,6 +278,7 @@ protected:
         }
         Report(where, screen.Covering(won ? "win ribbon" : "praise ribbon", ribbon, won ? rows : Join({rows, Tiles(screen)})),
                screen);
+        CheckBannerBand(where, screen, {ScreenCheck::Bounds(won ? "win ribbon" : "praise ribbon", ribbon)});
         CheckCommon(where, screen);
         ++_ribbonsChecked;
     }
@@ -296,6 +317,16 @@ protected:
             }
         }
         Report(where, faults, screen);
+    }
+
+    // The level's top bar runs across the window, as the menu's does, whatever the phone's shape.
+    void CheckTopBarSpansTheWindow(const std::string& where) {
+        const ScreenCheck screen = ScreenCheck::Capture();
+        const ProtectedArea bar = ScreenCheck::Bounds("top bar", screen.UnderName("TopPanel"));
+        if (!bar.box.valid) return;
+        if (bar.box.Width() < 0.9f * screen.Width()) {
+            Report(where, {fmt::format("the top bar {} is narrower than the window", bar.box.ToString())}, screen);
+        }
     }
 
     // ---- playing ----
@@ -430,7 +461,10 @@ protected:
             ASSERT_TRUE(StepUntil([] { return !InputLock::GameplayInputLock().IsLocked(); }, 900)) << where << ": board locked";
             GameplayScope& scope = *Gameplay();
             CheckNotice(where + ", start");
-            if (played == 0) CheckSlotGaps(where);
+            if (played == 0) {
+                CheckSlotGaps(where);
+                CheckTopBarSpansTheWindow(where);
+            }
             if (!extraPlayed && !Tutorials()->IsForcedCollectionActive() && TutorialCard() == nullptr) {
                 extraPlayed = true;
                 PlayExtraWord(scope, where);
@@ -452,6 +486,16 @@ protected:
             }
         }
         ASSERT_TRUE(StepUntil([&] { return MenuReady(); })) << where << ": the won level never returned to the menu";
+        // The level-completed screen's entrance keeps its titles on the screen; then the screen
+        // once it has played.
+        StepUntil(
+            [&] {
+                const ScreenCheck screen = ScreenCheck::Capture();
+                Report(where + ", level-completed entrance", screen.OffScreenText(), screen);
+                return MenuOffersPlay();
+            },
+            900);
+        CheckCommon(where + ", level-completed screen", ScreenCheck::Capture());
     }
 
     // The frames after a move: praise, effects and notices.
