@@ -29,7 +29,7 @@ struct SagaJourneyStepRewardEntry {
 
 // One road cell: steps 2k and 2k + 1 of cell k, drawn from the bottom cell up.
 struct SagaJourneyRoadCellEntry {
-    std::vector<SagaJourneyStepNodeEntry> Nodes;     // 3, or 2 in the top cell, in slot order
+    std::vector<SagaJourneyStepNodeEntry> Nodes;      // 3, or 2 in the top cell, in slot order
     std::vector<SagaJourneyStepRewardEntry> Rewards;  // 2, in slot order
     SagaJourneyStepVariant Variant = SagaJourneyStepVariant::EvenCell;
     int PrimaryRoadRevealedPieceCount = 0;

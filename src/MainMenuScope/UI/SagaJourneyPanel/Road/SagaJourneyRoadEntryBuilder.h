@@ -26,8 +26,7 @@ public:
     int BuildRoadCellEntries(std::vector<SagaJourneyRoadCellEntry>& result, int completedStepCount,
                              const engine::ui::Sprite& postcardSprite, const std::string& postcardName) const;
     SagaJourneyRoadCellEntry BuildRoadCellEntry(int cellIndex, int cellCount, int drawableStepCount, int completedStepCount,
-                                                const engine::ui::Sprite& postcardSprite,
-                                                const std::string& postcardName) const;
+                                                const engine::ui::Sprite& postcardSprite, const std::string& postcardName) const;
     // The plan for the step just won (the panel passes completed - 1).
     SagaJourneyStepProgressEntry BuildProgressEntry(int stepIndex, int drawableStepCount) const;
 

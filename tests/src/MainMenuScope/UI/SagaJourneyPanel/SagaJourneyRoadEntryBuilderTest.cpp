@@ -17,8 +17,8 @@ class SagaJourneyRoadEntryBuilderTest : public SagaFixture {
 protected:
     void BuildRoad(int stepCount) {
         RemoteValues::SagaJourneyData.RoadStepCount = stepCount;
-        RemoteValues::SagaJourneyData.RoadRewards = std::vector<SagaJourneyStepRewardData>{
-            {1, 1, 50}, {2, 1, 0}, {3, 4, 1}, {4, 5, 2}, {200, 1, 5}};
+        RemoteValues::SagaJourneyData.RoadRewards =
+            std::vector<SagaJourneyStepRewardData>{{1, 1, 50}, {2, 1, 0}, {3, 4, 1}, {4, 5, 2}, {200, 1, 5}};
         std::string pool;
         for (int i = 0; i < 64; ++i) pool += (i ? "," : "") + std::to_string(2001 + i);
         WritePool(0, pool);
