@@ -36,9 +36,9 @@ bool SagaJourneyCityResourcesService::PreparePicture(const engine::io::Bundle& b
     if (!sprite) return false;
     // Under a name of this city's own: a bundle can neither replace the game's art nor another city's.
     const std::string spriteName = GetPictureSpriteName(postcardId, sprite.Name());
-    const auto file = BundlePictures::Prepare(bundle, sprite.Name() + std::string(SagaJourneyCityDefinitionData::SPRITE_EXTENSION),
-                                              engine::io::Files::PersistentDir() / PICTURES_FOLDER / std::to_string(postcardId),
-                                              spriteName);
+    const auto file =
+        BundlePictures::Prepare(bundle, sprite.Name() + std::string(SagaJourneyCityDefinitionData::SPRITE_EXTENSION),
+                                engine::io::Files::PersistentDir() / PICTURES_FOLDER / std::to_string(postcardId), spriteName);
     if (!file) {
         sprite = {};
         return false;

@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "Core/ScopeSystem/VorelTask.h"
 #include "Core/UISystem/Panel/BasePanelController.h"
 #include "MainMenuScope/Tutorial/MenuTutorials.h"
 #include "MainMenuScope/UI/MainPanel/LevelCompleted/MainPanelLevelCompletedBridge.h"
@@ -166,6 +168,7 @@ public:
     bool IsSagaJourneyMenuViewVisible() const;
     void RefreshSagaJourneyMenuView();
     void StartSagaJourneyTimer(ITimerText& stateText);
+    void WaitForSagaJourneyCity(int postcardId);  // refreshes the tile once the city is loaded
     bool ShouldShowSagaJourneyCountdown() const;
     std::string GetSagaJourneyStateText() const;
     void ApplySagaJourneyExpiredState();
@@ -249,6 +252,7 @@ private:
     ToastTextService* _toastTextService = nullptr;
     WeekendEventService* _weekendEventService = nullptr;
     SagaJourneyService* _sagaJourneyService = nullptr;
+    std::shared_ptr<VorelTask> _sagaCityTask;
     DailyDashService* _dailyDashService = nullptr;
     LeaderboardManager* _leaderboardManager = nullptr;
     ProfileService* _profileService = nullptr;
