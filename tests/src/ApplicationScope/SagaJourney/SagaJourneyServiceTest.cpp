@@ -189,6 +189,25 @@ TEST_F(SagaJourneyServiceTest, APendingPostcardSurvivesTheNextRoadAndIsGrantedOn
     EXPECT_EQ(std::count(names.begin(), names.end(), "saga_journey_postcard_collected"), 2);
 }
 
+// A kill while the next road is committed leaves either the finished road with its pending card
+// or the new road with it: never a cleared road that a restart would commit and count again.
+TEST_F(SagaJourneyServiceTest, ARoadCommitIsOneCommitWhereverAKillStopsIt) {
+    TempDir store;
+    ASSERT_TRUE(engine::io::Prefs::Open(store / "live" / "prefs.db"));
+    Build();
+    for (int i = 0; i < 4; ++i) Service().RegisterStepWin(0, 10);
+    _clock.SetLocal(At(7, 0));
+    testsupport::ExpectAllOrNothing(store / "points", [this] { Service().TryAdvanceCommittedRoad(); },
+                                    {DataScope::ConfigKey(PlayerConfigKeyConstants::SAGA_JOURNEY_ROAD_SNAPSHOT_KEY),
+                                     DataScope::ConfigKey(PlayerConfigKeyConstants::SAGA_JOURNEY_COMPLETED_STEP_COUNT_KEY),
+                                     DataScope::ConfigKey(PlayerConfigKeyConstants::SAGA_JOURNEY_NEXT_LEVEL_START_KEY),
+                                     DataScope::ConfigKey(PlayerConfigKeyConstants::SAGA_JOURNEY_STARTED_ROAD_COUNT_KEY),
+                                     DataScope::ConfigKey(PlayerConfigKeyConstants::SAGA_JOURNEY_PENDING_POSTCARD_ID_KEY)});
+    EXPECT_EQ(Service().ActiveRoadId(), 2);
+    EXPECT_EQ(Service().PendingPostcardId(), 11);
+    engine::io::Prefs::Close();
+}
+
 TEST_F(SagaJourneyServiceTest, AStepWinWithoutARoadBooksNothing) {
     RemoteValues::HasSagaJourneyData = false;
     Build();

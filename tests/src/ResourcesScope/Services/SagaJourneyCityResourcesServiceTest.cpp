@@ -61,7 +61,8 @@ protected:
 
 TEST_F(SagaJourneyCityResourcesServiceTest, TwoCallersForOneCityShareOneDownload) {
     UseHosts();
-    _primary.Route("/development/android/sagacities/sagacity_7.abundle", TestHttpResponse(200, contenttest::AsString(PackBundle(CityAssets()))));
+    _primary.Route("/development/android/sagacities/sagacity_7.abundle",
+                   TestHttpResponse(200, contenttest::AsString(PackBundle(CityAssets()))));
     Definition first, second;
     bool firstDone = false;
     auto& object = engine::GameObject::Create("first");
@@ -91,10 +92,15 @@ TEST_F(SagaJourneyCityResourcesServiceTest, BadOrMissingCitiesAnswerNone) {
         std::vector<std::pair<std::string, std::string>> assets;
         const char* warning;
     } cases[] = {
-        {3, {{"readme.txt", "x"}}, "[Warning][SagaJourneyCityResourcesService]: No SagaJourneyCityDefinitionData found in bundle for id: 3"},
+        {3,
+         {{"readme.txt", "x"}},
+         "[Warning][SagaJourneyCityResourcesService]: No SagaJourneyCityDefinitionData found in bundle for id: 3"},
         {4, {{"SagaJourneyCityDefinitionData.json", "{broken"}}, "No SagaJourneyCityDefinitionData found in bundle for id: 4"},
         {5, CityAssets(false), "[Warning][SagaJourneyCityResourcesService]: Saga city sprite is missing in bundle for id: 5"},
-        {6, {{"SagaJourneyCityDefinitionData.json", R"({"MenuArtworkSprite":"art","PostcardSprite":"card"})"}, {"art.png", Png(1)}, {"card.png", Png(1)}},
+        {6,
+         {{"SagaJourneyCityDefinitionData.json", R"({"MenuArtworkSprite":"art","PostcardSprite":"card"})"},
+          {"art.png", Png(1)},
+          {"card.png", Png(1)}},
          "Saga city sprite is missing in bundle for id: 6"},
     };
     for (const auto& c : cases) {
@@ -120,7 +126,8 @@ TEST_F(SagaJourneyCityResourcesServiceTest, BadOrMissingCitiesAnswerNone) {
 TEST_F(SagaJourneyCityResourcesServiceTest, PrefetchFillsTheDownloadCacheOnlyForCitiesNotAtHand) {
     UseHosts();
     WritePackagedBundle("sagacities/sagacity_1.abundle", PackBundle(CityAssets()));
-    _primary.Route("/development/android/sagacities/sagacity_2.abundle", TestHttpResponse(200, contenttest::AsString(PackBundle(CityAssets()))));
+    _primary.Route("/development/android/sagacities/sagacity_2.abundle",
+                   TestHttpResponse(200, contenttest::AsString(PackBundle(CityAssets()))));
     Run(_service.PrefetchCity(1));
     Run(_service.PrefetchCity(0));
     EXPECT_TRUE(_primary.Requests().empty()) << "a packaged city and no city fetch nothing";
