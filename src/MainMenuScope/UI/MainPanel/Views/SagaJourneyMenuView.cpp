@@ -87,6 +87,11 @@ void SagaJourneyMenuView::SetArtworkSprite(const engine::ui::Sprite& sprite) {
     image->SetPreserveAspect(true);
 }
 
+engine::ui::Sprite SagaJourneyMenuView::GetArtworkSprite() const {
+    const engine::ui::Image* image = _artworkImage.Get();
+    return image != nullptr ? image->GetSprite() : engine::ui::Sprite{};
+}
+
 void SagaJourneyMenuView::SetDoneVisible(bool isVisible) {
     if (engine::GameObject* done = _doneMark.Get()) done->SetActive(isVisible);
 }

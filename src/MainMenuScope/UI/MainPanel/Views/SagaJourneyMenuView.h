@@ -42,6 +42,7 @@ public:
     engine::ui::RectTransform* GetButtonRectTransform() const;
     bool IsVisible() const;
     bool IsDoneVisible() const;
+    engine::ui::Sprite GetArtworkSprite() const;
     const std::string& GetStateText() const;
     VorelButton* GetButton() const;
 
