@@ -457,7 +457,13 @@ bool AutoPlayer::EnterLevel(const LevelCase& level, std::vector<std::string>& fa
             snapshot.StepRewards = road.StepRewards;
             saga->SaveRoadSnapshot(snapshot);
             saga->RefreshActiveRoad();
-            _app->OpenScene(SceneType::Gameplay, std::make_shared<GameplayTransferData>(GameMode::SagaJourney));
+            // The road panel's continue button is not built yet: its UI manager call opens the step.
+            auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();
+            if (ui == nullptr) {
+                faults.push_back("no UI manager");
+                return false;
+            }
+            ui->PlaySagaJourneyLevel();
             break;
         }
     }

@@ -208,6 +208,17 @@ void UIManager::ShowSagaJourneyPanel(const std::string& source) {
     if (auto* panel = GetScreen<SagaJourneyPanelController>()) panel->Show(openData);
 }
 
+void UIManager::PlaySagaJourneyLevel() {
+    ApplicationScope* application = ApplicationOf(*this);
+    if (application == nullptr || application->IsSceneOpening()) return;
+    if (auto* panel = GetScreen<SagaJourneyPanelController>()) panel->SuspendRoadTimers();
+    application->OpenScene(SceneType::Gameplay, std::make_shared<GameplayTransferData>(GameMode::SagaJourney));
+}
+
+void UIManager::UpdateSagaJourneyCoinAmount(int amount) {
+    if (auto* panel = GetScreen<SagaJourneyPanelController>()) panel->UpdateCoinAmount(amount);
+}
+
 bool UIManager::IsSettingsPanelOpen() const {
     const auto* panel = GetScreen<SettingsPanelController>();
     return panel != nullptr && panel->IsShown();
@@ -271,6 +282,10 @@ void UIManager::PlayMainPanelBoosterCollectAnimation(const std::string& sprite, 
 engine::ui::RectTransform* UIManager::GetSagaJourneyInfoButtonRectTransform() const {
     const auto* panel = GetScreen<SagaJourneyPanelController>();
     return panel != nullptr ? panel->GetInfoButtonRectTransform() : nullptr;
+}
+
+void UIManager::SetSagaJourneyInfoButtonTutorialClickMode(bool isTutorialActive) {
+    if (auto* panel = GetScreen<SagaJourneyPanelController>()) panel->SetInfoButtonTutorialClickMode(isTutorialActive);
 }
 
 engine::ui::RectTransform* UIManager::GetLeaderboardInfoButtonRectTransform() const {

@@ -2,11 +2,14 @@
 // what is stored, on the real main panel.
 #include <functional>
 
+#include <fmt/format.h>
+
 #include "ApplicationScope/Data/ItemType.h"
 #include "ApplicationScope/Leaderboard/LeaderboardManager.h"
 #include "ApplicationScope/Managers/ConnectivityManager.h"
 #include "ApplicationScope/Managers/DailyPuzzleManager.h"
 #include "ApplicationScope/Managers/DailyPuzzleTutorialStep.h"
+#include "ApplicationScope/SagaJourney/SagaJourneyService.h"
 #include "ApplicationScope/Services/DailyDashService.h"
 #include "ApplicationScope/Services/WeekendEventService.h"
 #include "ApplicationScope/UI/CoinHolderView.h"
@@ -17,6 +20,7 @@
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "Core/TimeSystem/TimeManager.h"
+#include "GameplayScope/GameplayScope.h"
 #include "GameplayScope/UI/InGamePanel/InGamePanel.h"
 #include "GameplayScope/UI/InGamePanel/InGamePanelController.h"
 #include "MainMenuScope/UI/MainPanel/LevelCompleted/LevelCompletedController.h"
@@ -30,6 +34,7 @@
 #include "MainMenuScope/UI/MainPanel/Views/RemoveAdsMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/SagaJourneyMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/StartLevelMenuView.h"
+#include "engine/io/Files.h"
 #include "engine/loop/Clock.h"
 #include "engine/net/NetworkStatus.h"
 #include "engine/scene/Transform.h"
@@ -466,6 +471,32 @@ TEST(MenuTileRulesTest, TheDashRewardIconAndTheShortMonthFollowTheirTables) {
     EXPECT_EQ(DailyPuzzleMenuView::GetShortMonthKey(0), "id_january_short");
     EXPECT_EQ(DailyPuzzleMenuView::GetShortMonthKey(13), "id_january_short");
     EXPECT_EQ(MainPanelController::GetEarnedGemCount({true, false, true}), 2);
+}
+
+// The saga journey runs on the remote service's word: a road that began yesterday, open from
+// level 20, whose city ships with the game. The tile shows that city's artwork, and the UI
+// manager's saga call opens the road's current step as a saga level.
+TEST_F(MenuTilesE2ETest, TheSagaTileShowsItsCitysArtworkAndTheSagaCallOpensTheStepsLevel) {
+    const engine::DateTime yesterday = engine::DateTimeFromUnixSeconds(TimeManager::GetTimeStatic() - 86400);
+    ASSERT_TRUE(engine::io::Files::WriteAllText(
+        _dir / "remote_config.json",
+        fmt::format(R"({{"saga_journey_data":{{"is_active":true,"first_level":20,"level_list_id":0,"expression_active":false,)"
+                    R"("combo_active":false,"feature_start_date":"{0:04}-{1:02}-{2:02} 00:00:00","postcard_ids":[1],)"
+                    R"("road_step_count":20,"road_rewards":[]}}}})",
+                    yesterday.year, yesterday.month, yesterday.day)));
+    ASSERT_NO_FATAL_FAILURE(BootToMenu());
+    Data().SetCurrentLevel(30);
+    ASSERT_NO_FATAL_FAILURE(OpenMenu("ingame_back_to_menu"));
+    auto* saga = _app->GetDependencyInjector().GetDependency<SagaJourneyService>();
+    ASSERT_TRUE(saga->IsUnlocked()) << "the saga journey did not open; the case needs it";
+    SagaJourneyMenuView& tile = *View().GetSagaJourneyMenuView();
+    ASSERT_TRUE(StepUntil([&] { return MenuInteractive() && tile.IsVisible(); }, 600)) << "the city never loaded";
+    EXPECT_EQ(tile.GetArtworkSprite().Name(), "SagaCityPictures/1/City1MenuArtwork");
+    ASSERT_NE(tile.GetArtworkSprite().Info(), nullptr) << "the city's picture is drawable";
+
+    UI().PlaySagaJourneyLevel();
+    ASSERT_TRUE(StepUntil([&] { return LevelRunning(); })) << "the saga call opened no level";
+    EXPECT_EQ(Gameplay()->Mode(), GameMode::SagaJourney);
 }
 
 }  // namespace

@@ -243,6 +243,9 @@ public:
     void ShowFortuneWheelPanel(bool keepPanelOverlayOnHide);
     void ShowLeaderboardPanel();
     void ShowSagaJourneyPanel(const std::string& source);
+    // Suspends the saga road's timers, then opens the saga level of the current step at once.
+    void PlaySagaJourneyLevel();
+    void UpdateSagaJourneyCoinAmount(int amount);
     bool IsSettingsPanelOpen() const;  // the controller's shown flag, not its view's state
     void HideSettingsPanel();
     void HideFortuneWheelPanel();

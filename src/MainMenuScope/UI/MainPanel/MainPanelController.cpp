@@ -75,6 +75,7 @@
 #include "MainMenuScope/UI/SagaJourneyPanel/SagaJourneyPanelController.h"
 #include "MainMenuScope/UI/SettingsPanel/SettingsPanelController.h"
 #include "MainMenuScope/UI/SettingsPanel/SettingsPanelOpenData.h"
+#include "ResourcesScope/ResourcesScope.h"
 #include "TavrixSDK/Analytics/TavrixAnalytics.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/loop/Clock.h"
@@ -932,16 +933,34 @@ void MainPanelController::RefreshSagaJourneyMenuView() {
     if (_mainPanel == nullptr) return;
     SagaJourneyMenuView* view = _mainPanel->GetSagaJourneyMenuView();
     if (view == nullptr) return;
-    // The tile stands for the road's city; without one there is nothing to show.
-    const bool isVisible =
-        _sagaJourneyService != nullptr && _sagaJourneyService->IsUnlocked() && _sagaJourneyService->ActivePostcardId() > 0;
+    // The tile stands for the road's city: it waits hidden until the city's pictures are loaded.
+    const int postcardId = _sagaJourneyService != nullptr ? _sagaJourneyService->ActivePostcardId() : 0;
+    const bool isUnlocked = _sagaJourneyService != nullptr && _sagaJourneyService->IsUnlocked() && postcardId > 0;
+    const ResourcesScope* resources = GetResourcesScope();
+    const std::optional<SagaJourneyCityDefinitionData> city =
+        isUnlocked && resources != nullptr ? resources->GetSagaJourneyCityDefinition(postcardId) : std::nullopt;
+    if (isUnlocked && !city) WaitForSagaJourneyCity(postcardId);
+    const bool isVisible = city.has_value();
     _mainPanel->SetSagaJourneyMenuViewVisible(isVisible);
     if (!isVisible) return;
     view->SetTitle(LocalizationSystem::Localize("id_saga_info_header"));
+    view->SetArtworkSprite(city->MenuArtworkSprite);
     view->SetArtworkVisible(true);
     view->SetDoneVisible(IsSagaJourneyRoadCompleted());
     view->SetButtonInteractable(!IsSagaJourneyExpired());
     StartSagaJourneyTimer(view->GetStateTimerText());
+}
+
+void MainPanelController::WaitForSagaJourneyCity(int postcardId) {
+    if (_uiManager == nullptr || GetResourcesScope() == nullptr) return;
+    if (_sagaCityTask && !_sagaCityTask->IsDone()) return;
+    _sagaCityTask = _uiManager->GetNewTask([this, postcardId]() -> engine::Routine {
+        bool isLoaded = false;
+        auto onLoaded = [&isLoaded](std::optional<SagaJourneyCityDefinitionData> city) { isLoaded = city.has_value(); };
+        co_await GetResourcesScope()->LoadSagaJourneyCityDefinitionAsync(postcardId, onLoaded);
+        if (isLoaded && IsOpen()) RefreshSagaJourneyMenuView();
+    });
+    _sagaCityTask->Start();
 }
 
 void MainPanelController::StartSagaJourneyTimer(ITimerText& stateText) {

@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Core/UISystem/Interfaces/IPanelIndicators.h"
+#include "Core/ScopeSystem/VorelTask.h"
 #include "Core/UISystem/Panel/BasePanelController.h"
 #include "MainMenuScope/Tutorial/MenuTutorials.h"
 #include "MainMenuScope/UI/MainPanel/LevelCompleted/MainPanelLevelCompletedBridge.h"
@@ -167,6 +169,7 @@ public:
     bool IsSagaJourneyMenuViewVisible() const;
     void RefreshSagaJourneyMenuView();
     void StartSagaJourneyTimer(ITimerText& stateText);
+    void WaitForSagaJourneyCity(int postcardId);  // refreshes the tile once the city is loaded
     bool ShouldShowSagaJourneyCountdown() const;
     std::string GetSagaJourneyStateText() const;
     void ApplySagaJourneyExpiredState();
@@ -251,6 +254,7 @@ private:
     ToastTextService* _toastTextService = nullptr;
     WeekendEventService* _weekendEventService = nullptr;
     SagaJourneyService* _sagaJourneyService = nullptr;
+    std::shared_ptr<VorelTask> _sagaCityTask;
     DailyDashService* _dailyDashService = nullptr;
     LeaderboardManager* _leaderboardManager = nullptr;
     ProfileService* _profileService = nullptr;
