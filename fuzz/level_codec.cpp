@@ -13,7 +13,6 @@
 #include "ResourcesScope/Extensions/LevelDataExtensions.h"
 #include "ResourcesScope/Utility/LevelCompressionUtility.h"
 #include "TavrixSDK/Log/TavrixLog.h"
-#include "engine/io/Gzip.h"
 
 namespace {
 
@@ -63,10 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // The real path: the bytes are the file.
         level = LevelCompressionUtility::ReadLevelFile(std::span<const uint8_t>(data + 1, size - 1));
     } else {
-        // The JSON behind the gzip layer, so mutations reach the reader directly. Fastest
-        // compression: the shipping level's best squeeze of a large input cost more than reading it.
-        const auto bytes =
-            engine::io::Gzip::CompressText(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1), 1);
+        // The JSON behind the gzip layer, so mutations reach the reader directly.
+        const auto bytes = LevelCompressionUtility::CompressJson(
+            std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
         level = LevelCompressionUtility::ReadLevelFile(bytes);
     }
     if (level) Play(*level);
