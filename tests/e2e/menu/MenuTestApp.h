@@ -2,6 +2,7 @@
 // The whole game headless for the main menu's tests: start-up on a fresh folder, taps through the
 // pointer path, and reopening the menu by any entry source.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -96,6 +97,24 @@ protected:
         _app = LoadingManager::BuildLoadingScene().GetApplicationScope();
         ASSERT_NE(_app, nullptr);
         ASSERT_TRUE(StepUntil([&] { return LevelRunning() || MenuReady(); })) << "start-up never opened a scene";
+    }
+
+    // The process ends and starts again on the same folder (an English phone in the US unless
+    // device is given).
+    void Reboot(const std::function<void()>& beforeBoot = {}) {
+        _loop->Shutdown();
+        engine::io::Prefs::Close();
+        _loop.reset();
+        _backend.reset();
+        engine::Scene::Clear();
+        ASSERT_TRUE(testsupport::PrepareHeadlessDevice(_dir));
+        TavrixLog::SetDisplayLoggingActive(true);
+        TavrixLog::SetConsoleSinkForTests([this](std::string_view line) {
+            std::lock_guard lock(_mutex);
+            _lines.emplace_back(line);
+        });
+        if (beforeBoot) beforeBoot();
+        ASSERT_NO_FATAL_FAILURE(Boot());
     }
 
     template <class F>

@@ -41,7 +41,12 @@
 #include "GameplayScope/UI/TutorialPopup/TutorialPopupController.h"
 #include "LoadingScope/LoadingManager.h"
 #include "MainMenuScope/MainMenuScope.h"
+#include "MainMenuScope/UI/LanguagePanel/LanguagePanel.h"
+#include "MainMenuScope/UI/LanguagePanel/LanguagePanelController.h"
 #include "MainMenuScope/UI/MainPanel/MainPanel.h"
+#include "MainMenuScope/UI/MainPanel/MainPanelController.h"
+#include "MainMenuScope/UI/SettingsPanel/SettingsPanel.h"
+#include "MainMenuScope/UI/SettingsPanel/SettingsPanelController.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/Prefs.h"
 #include "engine/io/TextUtf.h"
@@ -155,6 +160,23 @@ protected:
         auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();
         auto* popup = dynamic_cast<TutorialPopupController*>(ui->GetPopupController(TutorialPopupController::VIEW_NAME));
         return popup != nullptr && popup->IsOpen() && popup->GetTutorialPopup() != nullptr ? popup : nullptr;
+    }
+
+    LanguagePanelController* Languages() const {
+        auto* ui = _app != nullptr ? _app->GetDependencyInjector().GetDependency<UIManager>() : nullptr;
+        return ui != nullptr ? ui->GetScreen<LanguagePanelController>() : nullptr;
+    }
+    // A panel's card lies on the screen, and the frame keeps the common rules.
+    void CheckPanel(const std::string& where, const char* cardName) {
+        const ScreenCheck screen = ScreenCheck::Capture();
+        const ProtectedArea card = ScreenCheck::Bounds("card", screen.UnderName(cardName));
+        EXPECT_TRUE(card.box.valid) << where << ": the card was not drawn\n" << screen.Listing();
+        if (card.box.valid) {
+            EXPECT_TRUE(card.box.left >= -1.0f && card.box.top >= -1.0f && card.box.right <= screen.Width() + 1.0f &&
+                        card.box.bottom <= screen.Height() + 1.0f)
+                << where << ": the card " << card.box.ToString() << " leaves the screen";
+        }
+        CheckCommon(where, screen);
     }
 
     // ---- what a player needs in sight ----
@@ -531,8 +553,9 @@ TEST_P(ScreenE2ETest, TheFirstLevelsKeepTheirTilesAndRowsInSight) {
 }
 
 // A Russian phone bought abroad: the country's language differs from the device's. The first
-// launch still opens level 1, in Russian, and its cards keep their button off their text.
-TEST_P(ScreenE2ETest, AFirstLaunchOnARussianPhoneAbroadReachesLevelOneInRussian) {
+// launch asks in the language panel, whose texts fit, and then opens level 1 in Russian, whose
+// cards keep their button off their text.
+TEST_P(ScreenE2ETest, AFirstLaunchOnARussianPhoneAbroadAsksTheLanguageAndReachesLevelOneInRussian) {
     Boot([] {
         engine::DeviceRecord device = engine::Device::Current();
         device.language = "Russian";
@@ -540,6 +563,13 @@ TEST_P(ScreenE2ETest, AFirstLaunchOnARussianPhoneAbroadReachesLevelOneInRussian)
         device.country = "US";
         engine::Device::Override(device);
     });
+    ASSERT_TRUE(StepUntil([&] { return Languages() != nullptr && Languages()->IsOpen() && !_app->IsSceneOpening(); }))
+        << "the first launch did not ask for the language";
+    Steps(5);
+    CheckPanel("first-launch language panel", "Card");
+    LanguagePanel& panel = *Languages()->GetLanguagePanel();
+    EXPECT_EQ(panel.PendingSelectedLanguage(), SystemLanguage::Russian);
+    Tap(ScreenPointOf(panel.GetApplyButton()->GetGameObject()));
     ASSERT_TRUE(StepUntil([&] { return LevelRunning(); })) << "the first launch stopped before level 1";
     EXPECT_EQ(LocalizationSystem::GetSelectedLanguage(), SystemLanguage::Russian);
     EXPECT_TRUE(LocalizationSystem::HasUserSelectedLanguage()) << "no language was stored";
@@ -552,6 +582,42 @@ TEST_P(ScreenE2ETest, AFirstLaunchOnARussianPhoneAbroadReachesLevelOneInRussian)
         ASSERT_NO_FATAL_FAILURE(WinLevel(level));
     }
     EXPECT_GT(_cardsChecked, 1);
+}
+
+// The settings, the language panel and its list of every language in the four longest-reading
+// languages: whole words that fit, every button with something to do, the card on the screen.
+TEST_P(ScreenE2ETest, TheSettingsAndLanguagePanelsFitInEveryLanguageChecked) {
+    const SystemLanguage languages[] = {SystemLanguage::English, SystemLanguage::German, SystemLanguage::Turkish,
+                                        SystemLanguage::Russian};
+    for (const SystemLanguage language : languages) {
+        const std::string name = LocalizationSystem::ToLanguageName(language);
+        if (_loop != nullptr) {
+            _loop->Shutdown();
+            engine::io::Prefs::Close();
+            _loop.reset();
+            _backend.reset();
+            engine::Scene::Clear();
+        }
+        Boot([language] {
+            LocalizationSystem::SetSelectedLanguage(language);
+            engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::GAMEPLAY_TUTORIAL_STEP_KEY), 3);
+            engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::CURRENT_LEVEL_KEY), 3);
+        });
+        ASSERT_TRUE(StepUntil([&] { return MenuOffersPlay(); })) << name << ": the menu never took taps";
+        auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();
+        auto* settings = ui->GetScreen<SettingsPanelController>();
+        Tap(ScreenPointOf(ui->GetMainPanelController()->GetMainPanel()->GetSettingsButton()->GetGameObject()));
+        ASSERT_TRUE(StepUntil([&] { return settings->IsShown(); }, 60)) << name << ": the settings did not open";
+        Steps(5);
+        CheckPanel(name + " settings", "Card");
+        Tap(ScreenPointOf(settings->GetSettingsPanel()->GetLanguageButton()->GetGameObject()));
+        ASSERT_TRUE(StepUntil([&] { return Languages()->IsOpen(); }, 60)) << name << ": the language panel did not open";
+        Steps(5);
+        CheckPanel(name + " language panel", "Card");
+        Tap(ScreenPointOf(Languages()->GetLanguagePanel()->GetOtherLanguagesButton()->GetGameObject()));
+        Steps(10);
+        CheckPanel(name + " list of languages", "Card");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenE2ETest, ::testing::ValuesIn(WINDOWS),

@@ -104,6 +104,14 @@ bool UIManager::HasPanelView(std::string_view viewName) const {
     return panel != nullptr && panel->GetPanel() != nullptr;
 }
 
+bool UIManager::HasPopupView(std::string_view viewName) const {
+    IQueueableController* controller = GetPopupController(viewName);
+    if (const auto* popup = dynamic_cast<const BasePopupController*>(controller)) return popup->GetPopup() != nullptr;
+    if (const auto* full = dynamic_cast<const BaseFullScreenPopupController*>(controller))
+        return full->GetFullScreenPopup() != nullptr;
+    return false;
+}
+
 PopupOverlay* UIManager::GetPopupOverlay() const { return _uiLayerManager != nullptr ? _uiLayerManager->GetOverlay() : nullptr; }
 
 // ---- layers and coordinates ----

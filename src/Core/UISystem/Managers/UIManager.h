@@ -54,6 +54,7 @@ struct InGameDictionaryPopupOpenData;
 struct InGamePanelOpenData;
 struct InterstitialRewardPopupOpenData;
 struct LanguagePanelOpenData;
+struct SettingsPanelOpenData;
 struct LeaderboardInfoFullScreenPopupOpenData;
 struct LeaderboardJoinPopupOpenData;
 struct LeaderboardRewardFullScreenPopupOpenData;
@@ -206,6 +207,8 @@ public:
     // ---- menu panels ----
     // A panel can open only once its view is built.
     bool HasPanelView(std::string_view viewName) const;
+    // A registered popup or full-screen popup whose view is built; the queue skips any other.
+    bool HasPopupView(std::string_view viewName) const;
     MainPanelController* GetMainPanelController() const;
     void ShowMainPanel(const std::string& source);
     // Hides the main panel (its hide animation unless it was told to skip it), then onHidden.
@@ -223,12 +226,14 @@ public:
     void PlayDailyPuzzleLevel();
     // False when the panel cannot open (no view): the caller goes on without it.
     bool ShowLanguagePanel(const LanguagePanelOpenData& openData);
+    // Runs the language panel's hide as a task, then onComplete (at once when it is closed).
+    void HideLanguagePanel(Action onComplete);
     void ShowDailyPuzzleCompletedPanel(const DailyPuzzleCompletedPanelOpenData& openData);
-    void ShowSettingsPanel();
+    void ShowSettingsPanel(const SettingsPanelOpenData& openData);
     void ShowFortuneWheelPanel(bool keepPanelOverlayOnHide);
     void ShowLeaderboardPanel();
     void ShowSagaJourneyPanel(const std::string& source);
-    bool IsSettingsPanelOpen() const;
+    bool IsSettingsPanelOpen() const;  // the controller's shown flag, not its view's state
     void HideSettingsPanel();
     void HideFortuneWheelPanel();
     bool IsFortuneWheelPanelOpen() const;

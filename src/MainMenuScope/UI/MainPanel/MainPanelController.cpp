@@ -71,6 +71,7 @@
 #include "MainMenuScope/UI/RewardPopup/RewardPopupOpenData.h"
 #include "MainMenuScope/UI/SagaJourneyPanel/SagaJourneyPanelController.h"
 #include "MainMenuScope/UI/SettingsPanel/SettingsPanelController.h"
+#include "MainMenuScope/UI/SettingsPanel/SettingsPanelOpenData.h"
 #include "TavrixSDK/Analytics/TavrixAnalytics.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/loop/Clock.h"
@@ -306,7 +307,11 @@ bool MainPanelController::CanOpenPopup(const char* viewName) const {
 
 void MainPanelController::ShowSettingsPanel() {
     if (!CanOpenChildPanel(SettingsPanelController::VIEW_NAME)) return;
-    HideForChildPanel([ui = _uiManager] { ui->ShowSettingsPanel(); });
+    HideForChildPanel([ui = _uiManager] {
+        SettingsPanelOpenData openData;
+        openData.Source = SOURCE;
+        ui->ShowSettingsPanel(openData);
+    });
 }
 
 void MainPanelController::OpenSagaJourney() {
