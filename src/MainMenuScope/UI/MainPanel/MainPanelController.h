@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Core/UISystem/Interfaces/IPanelIndicators.h"
 #include "Core/ScopeSystem/VorelTask.h"
+#include "Core/UISystem/Interfaces/IPanelIndicators.h"
 #include "Core/UISystem/Panel/BasePanelController.h"
 #include "MainMenuScope/Tutorial/MenuTutorials.h"
 #include "MainMenuScope/UI/MainPanel/LevelCompleted/MainPanelLevelCompletedBridge.h"
