@@ -293,6 +293,13 @@ double LocalAdsMediation::ShowingSecondsLeft() const {
 
 void LocalAdsMediation::CloseShowing(bool watchedToEnd) { FinishShowing(watchedToEnd); }
 
+void LocalAdsMediation::CloseFullScreenAd() {
+    if (!_showing) return;
+    _file.Append({{"call", "close_full_screen_ad"}, {"ad_unit_id", _showing->adUnitId}});
+    _showing.reset();
+    DestroyObjectOf(_screen);
+}
+
 void LocalAdsMediation::FinishShowing(bool watchedToEnd) {
     if (!_showing) return;
     Showing showing = std::move(*_showing);

@@ -68,6 +68,7 @@ public:
     void LoadRewarded(const std::string& adUnitId) override { RequestLoad(Kind::Rewarded, adUnitId); }
     bool IsRewardedReady(const std::string& adUnitId) const override;
     void ShowRewarded(const std::string& adUnitId) override { Show(Kind::Rewarded, adUnitId); }
+    void CloseFullScreenAd() override;
 
     void CreateBanner(const std::string& adUnitId) override;
     void LoadBanner(const std::string& adUnitId) override { RequestLoad(Kind::Banner, adUnitId); }

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "ApplicationScope/Animations/EffectBuilder.h"
-#include "ApplicationScope/UI/VorelButton.h"
+#include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "Core/UISystem/Data/UISortingLayer.h"
@@ -23,8 +23,8 @@ constexpr Color BADGE_COLOR = Color::FromBytes(230, 60, 60);
 }  // namespace
 
 WeekendEventIndicatorView& WeekendEventIndicatorView::Create(engine::GameObject& parent) {
-    VorelButton& button =
-        WidgetBuilder::CreateButton("WeekendEventIndicator", parent, {0.5f, 1.0f}, {0.0f, -75.0f}, {150.0f, 150.0f}, BACK_COLOR);
+    VorelPressEffectButton& button = WidgetBuilder::CreatePressEffectButton("WeekendEventIndicator", parent, {0.5f, 1.0f},
+                                                                            {0.0f, -75.0f}, {150.0f, 150.0f}, BACK_COLOR);
     engine::GameObject& root = button.GetGameObject();
     auto& view = root.AddComponent<WeekendEventIndicatorView>();
     view._showWeekendEventRewardPopupButton = &button;
@@ -55,7 +55,7 @@ WeekendEventIndicatorView& WeekendEventIndicatorView::Create(engine::GameObject&
 }
 
 void WeekendEventIndicatorView::Initialize(VorelLock* inputLock, std::function<void()> showRewardPopupAction) {
-    if (VorelButton* button = _showWeekendEventRewardPopupButton.Get()) {
+    if (VorelPressEffectButton* button = _showWeekendEventRewardPopupButton.Get()) {
         button->ResetButton();
         button->Initialize(inputLock, SoundType::UIClickNoSlide);
         if (showRewardPopupAction) button->AddListener(std::move(showRewardPopupAction));
@@ -65,7 +65,7 @@ void WeekendEventIndicatorView::Initialize(VorelLock* inputLock, std::function<v
 
 void WeekendEventIndicatorView::Reset() {
     Hide();
-    if (VorelButton* button = _showWeekendEventRewardPopupButton.Get()) button->ResetButton();
+    if (VorelPressEffectButton* button = _showWeekendEventRewardPopupButton.Get()) button->ResetButton();
 }
 
 void WeekendEventIndicatorView::Hide() {
@@ -130,8 +130,10 @@ void WeekendEventIndicatorView::SetIconSprite(const std::string& spriteName) {
     if (engine::ui::Image* shadow = _iconShadowImage.Get()) shadow->SetSprite(spriteName);
 }
 
+VorelPressEffectButton* WeekendEventIndicatorView::GetButton() const { return _showWeekendEventRewardPopupButton.Get(); }
+
 void WeekendEventIndicatorView::SetButtonInteractable(bool interactable) {
-    if (VorelButton* button = _showWeekendEventRewardPopupButton.Get()) button->SetInteractable(interactable);
+    if (VorelPressEffectButton* button = _showWeekendEventRewardPopupButton.Get()) button->SetInteractable(interactable);
 }
 
 engine::Transform* WeekendEventIndicatorView::GetHitTargetTransform() const {

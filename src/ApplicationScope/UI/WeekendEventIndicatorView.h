@@ -6,7 +6,7 @@
 #include "engine/scene/WeakRef.h"
 #include "engine/tween/Sequence.h"
 
-class VorelButton;
+class VorelPressEffectButton;
 class VorelLock;
 namespace engine {
 class GameObject;
@@ -38,11 +38,12 @@ public:
     engine::Transform* GetHitTargetTransform() const;  // the icon: items fly there
     float GetFillAmount() const;
     bool IsNotificationShown() const { return _isNotificationShown; }
+    VorelPressEffectButton* GetButton() const;
 
 private:
     void SetNotificationVisible(bool isVisible);
 
-    engine::WeakRef<VorelButton> _showWeekendEventRewardPopupButton;
+    engine::WeakRef<VorelPressEffectButton> _showWeekendEventRewardPopupButton;
     engine::WeakRef<engine::ui::Image> _fillImage;
     engine::WeakRef<engine::ui::ParticleSystem> _itemHitEffect;
     engine::WeakRef<engine::GameObject> _notificationTransform;

@@ -5,6 +5,7 @@
 #include "engine/ui/Color.h"
 
 class VorelButton;
+class VorelPressEffectButton;
 class VorelText;
 namespace engine {
 class GameObject;
@@ -22,4 +23,10 @@ public:
     static VorelButton& CreateButton(const std::string& name, engine::GameObject& parent, engine::Vector2 anchor,
                                      engine::Vector2 position, engine::Vector2 size, engine::ui::Color color,
                                      const std::string& caption = {}, float fontSize = 56.0f);
+    // The same with the press effect: while held the whole button, with all that sits on it,
+    // shrinks, darkens and sinks.
+    static VorelPressEffectButton& CreatePressEffectButton(const std::string& name, engine::GameObject& parent,
+                                                           engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size,
+                                                           engine::ui::Color color, const std::string& caption = {},
+                                                           float fontSize = 56.0f);
 };

@@ -326,6 +326,9 @@ float TargetWordLetter::GetLetterWorldFontSize() const {
 }
 
 bool TargetWordLetter::ContainsWorldPoint(engine::Vector3 worldPoint) const {
+    // A slot nobody can see takes no tap.
+    const engine::ui::SpriteRenderer* plate = _plate.Get();
+    if (plate == nullptr || !plate->IsActiveAndEnabled()) return false;
     const engine::Transform& transform = GetGameObject().GetTransform();
     const engine::Vector3 centre = transform.Position();
     const engine::Vector3 scale = transform.LossyScale();

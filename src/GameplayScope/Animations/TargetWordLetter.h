@@ -105,7 +105,7 @@ public:
 
     engine::Vector3 GetLetterWorldPosition() const;
     float GetLetterWorldFontSize() const;
-    // Whether the world point lies on the slot's plate.
+    // Whether the world point lies on the slot's plate; never while the plate is hidden.
     bool ContainsWorldPoint(engine::Vector3 worldPoint) const;
 
 private:

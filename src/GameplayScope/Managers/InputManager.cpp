@@ -1,6 +1,7 @@
 #include "GameplayScope/Managers/InputManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 
@@ -99,6 +100,14 @@ void InputManager::CancelSelection() {
 
 WordLetter* InputManager::GetLetterAtMousePosition() const { return GetLetterAtWorldPoint(PointerWorldPoint()); }
 
+WordLetter* InputManager::CandidateLetterAt(const WordGrid& grid, int x, int y) const {
+    WordCell* cell = grid(x, y);
+    if (cell == nullptr || !cell->IsActive() || cell->GetWordLetter() == nullptr) return nullptr;
+    if (_obstacleService->IsCellCovered(cell->Index())) return nullptr;
+    if (!_tutorialManager->CanSelectLetterThroughTutorialOverlay(cell->GetWordLetter())) return nullptr;
+    return cell->GetWordLetter();
+}
+
 WordLetter* InputManager::GetLetterAtWorldPoint(engine::Vector3 worldPoint) const {
     const WordGrid* grid = _gridManager != nullptr ? _gridManager->Grid() : nullptr;
     if (grid == nullptr) return nullptr;
@@ -108,17 +117,15 @@ WordLetter* InputManager::GetLetterAtWorldPoint(engine::Vector3 worldPoint) cons
     WordLetter* bestLetter = nullptr;
     for (int y = 0; y < grid->CellRows(); ++y) {
         for (int x = 0; x < grid->CellColumns(); ++x) {
-            WordCell* cell = (*grid)(x, y);
-            if (cell == nullptr || !cell->IsActive() || cell->GetWordLetter() == nullptr) continue;
-            if (_obstacleService->IsCellCovered(cell->Index())) continue;
-            if (!_tutorialManager->CanSelectLetterThroughTutorialOverlay(cell->GetWordLetter())) continue;
-            const engine::Vector3 position = _gridManager->GetLetterWorldPosition(*cell->GetWordLetter());
+            WordLetter* letter = CandidateLetterAt(*grid, x, y);
+            if (letter == nullptr) continue;
+            const engine::Vector3 position = _gridManager->GetLetterWorldPosition(*letter);
             const float dx = worldPoint.x - position.x;
             const float dy = worldPoint.y - position.y;
             const float d2 = dx * dx + dy * dy;
             if (d2 <= maxDistance && d2 < best) {
                 best = d2;
-                bestLetter = cell->GetWordLetter();
+                bestLetter = letter;
             }
         }
     }
@@ -132,9 +139,11 @@ bool InputManager::IsAdjacentToLastSelected(const WordLetter& letter) const {
 }
 
 void InputManager::HandleInputBegin() {
-    WordLetter* letter = GetLetterAtMousePosition();
+    const engine::Vector3 point = PointerWorldPoint();
+    WordLetter* letter = GetLetterAtWorldPoint(point);
     if (letter == nullptr) return;
     _isDragging = true;
+    _lastDragPoint = point;
     _tutorialManager->SetWordTutorialPathVisualsActive(false);
     SelectLetter(*letter);
 }
@@ -147,10 +156,76 @@ void InputManager::SelectLetter(WordLetter& letter) {
 }
 
 void InputManager::HandleInputDrag() {
-    WordLetter* letter = GetLetterAtMousePosition();
-    if (letter == nullptr) return;
+    const WordGrid* grid = _gridManager != nullptr ? _gridManager->Grid() : nullptr;
+    if (grid == nullptr) return;
+    const engine::Vector3 from = _lastDragPoint;
+    const engine::Vector3 to = PointerWorldPoint();
+    _lastDragPoint = to;
+    // Samples a fraction of a cell apart find every tile the way crosses, save where it only
+    // clips a corner: a diagonal step between two samples goes through that corner's tile.
+    const float cell = grid->CellScale();
+    const float margin = cell * CORNER_MARGIN;
+    const float dx = to.x - from.x;
+    const float dy = to.y - from.y;
+    const float samples = std::ceil(std::sqrt(dx * dx + dy * dy) / std::max(cell * DRAG_WALK_STEP, 1e-6f));
+    const int count = std::isfinite(samples) ? std::clamp(static_cast<int>(samples), 1, MAX_DRAG_WALK_SAMPLES) : 1;
+    WordLetter* previous = GetLetterAtWorldPoint(from);
+    engine::Vector3 previousPoint = from;
+    for (int i = 1; i <= count; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(count);
+        const bool isPointer = i == count;
+        const engine::Vector3 point = isPointer ? to : engine::Vector3{from.x + dx * t, from.y + dy * t, 0.0f};
+        WordLetter* letter = GetLetterAtWorldPoint(point);
+        // On a boundary to a hair the tile the way is on keeps it, so a way through a corner's
+        // very point clips neither side tile.
+        if (!isPointer && previous != nullptr && letter != nullptr && letter != previous &&
+            Distance(point, *previous) - Distance(point, *letter) <= margin) {
+            letter = previous;
+        }
+        // The pointer's own sample is always judged, as a finger at rest is every frame.
+        if (letter != nullptr && (letter != previous || isPointer)) {
+            if (previous != nullptr && letter != previous) {
+                if (WordLetter* corner = CornerBetween(*previous, *letter, previousPoint, point, margin)) DragOnto(*corner);
+            }
+            DragOnto(*letter);
+        }
+        previous = letter;
+        previousPoint = point;
+    }
+}
+
+float InputManager::Distance(engine::Vector3 point, const WordLetter& letter) const {
+    const engine::Vector3 position = _gridManager->GetLetterWorldPosition(letter);
+    return std::hypot(point.x - position.x, point.y - position.y);
+}
+
+WordLetter* InputManager::CornerBetween(const WordLetter& from, const WordLetter& to, engine::Vector3 a, engine::Vector3 b,
+                                        float margin) const {
+    const Vorel2Int p = from.Cell()->Index();
+    const Vorel2Int q = to.Cell()->Index();
+    if (std::abs(q.X - p.X) != 1 || std::abs(q.Y - p.Y) != 1) return nullptr;
+    const float dx = b.x - a.x;
+    const float dy = b.y - a.y;
+    const float length = std::hypot(dx, dy);
+    if (length <= 0.0f) return nullptr;
+    // Signed distance from the way's line: the corner's tile lies on the other side from the
+    // corner's point itself, and a way through that point (to a hair) clips neither tile.
+    auto side = [&](engine::Vector3 c) { return (dx * (c.y - a.y) - dy * (c.x - a.x)) / length; };
+    const engine::Vector3 pf = _gridManager->GetLetterWorldPosition(from);
+    const engine::Vector3 pt = _gridManager->GetLetterWorldPosition(to);
+    const float cornerSide = side({(pf.x + pt.x) * 0.5f, (pf.y + pt.y) * 0.5f, 0.0f});
+    if (std::abs(cornerSide) <= margin) return nullptr;
+    const WordGrid& grid = *_gridManager->Grid();
+    for (const Vorel2Int c : {Vorel2Int{q.X, p.Y}, Vorel2Int{p.X, q.Y}}) {
+        WordLetter* letter = CandidateLetterAt(grid, c.X, c.Y);
+        if (letter != nullptr && side(_gridManager->GetLetterWorldPosition(*letter)) * cornerSide < 0.0f) return letter;
+    }
+    return nullptr;
+}
+
+void InputManager::DragOnto(WordLetter& letter) {
     const size_t count = _selectedLetters.size();
-    if (count > 1 && _selectedLetters[count - 2] == letter) {
+    if (count > 1 && _selectedLetters[count - 2] == &letter) {
         WordLetter* removed = _selectedLetters.back();
         _selectedLetters.pop_back();
         if (auto* sound = _soundManager) sound->PlayLetterTap(static_cast<int>(_selectedLetters.size()));
@@ -159,9 +234,9 @@ void InputManager::HandleInputDrag() {
         return;
     }
     for (const WordLetter* selected : _selectedLetters) {
-        if (selected == letter) return;
+        if (selected == &letter) return;
     }
-    if (IsAdjacentToLastSelected(*letter)) SelectLetter(*letter);
+    if (IsAdjacentToLastSelected(letter)) SelectLetter(letter);
 }
 
 void InputManager::HandleInputEnd() {

@@ -356,10 +356,9 @@ void TargetWordSagaVisualController::StopHitParticles() {
 // ---- already found ----
 
 void TargetWordSagaVisualController::PlayAlreadyFoundAnimation(const std::string& word, float shakeStartDelay) {
-    if (_wrongSequence.IsActive()) {
-        _wrongSequence.Kill(false);
-        RestoreNormalLook();
-    }
+    // A landing still running ends first, through its callbacks: its count falls now, and its
+    // word fade cannot hide or fade the word shown again.
+    StopAlreadyFoundAnimation();
     if (VorelLetterRevealAnimator* reveal = _mainTextRevealAnimator.Get()) reveal->Stop();
     if (_activeLetterCount <= 0) return;
     SetActive(_previewBackground.Get(), false);

@@ -32,6 +32,7 @@
 #include "GameplayScope/Managers/CollectManager.h"
 #include "GameplayScope/Managers/GameManager.h"
 #include "GameplayScope/Managers/GridManager.h"
+#include "GameplayScope/Managers/InGameBoosterManager.h"
 #include "GameplayScope/Managers/InputManager.h"
 #include "GameplayScope/Services/ITargetWordService.h"
 #include "GameplayScope/Services/ObjectiveService.h"
@@ -42,8 +43,10 @@
 #include "engine/loop/FrameLoop.h"
 #include "engine/loop/Time.h"
 #include "engine/platform/headless/HeadlessBackend.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Camera.h"
+#include "tests/support/CommitPoints.h"
 #include "tests/support/GameplayTestApp.h"
 
 namespace {
@@ -147,6 +150,72 @@ TEST_F(GameplayFlowTest, DragsAddOnlyOrthogonalNeighboursAndTakeBackOnlyTheLastT
     Steps(2);
     EXPECT_TRUE(_scope->GetInputManager().SelectedLetters().empty());
     EXPECT_TRUE(_scope->GetObjectiveService().IsCollected(u"ABE"));
+}
+
+// A slow frame sees a fast finger only every few tiles: the selection is still every tile the
+// finger's way crosses, in order, and a quick way back takes each crossed tile back.
+TEST_F(GameplayFlowTest, ASwipeSeenOnlyEveryFewTilesStillTakesEveryTileItCrosses) {
+    // Rows bottom first: ABCD along the bottom, MNOP on top; every tile is in a word, so all live.
+    Start(MakeLevel(4, 4, u"ABCD,EFGH,IJKL,MNOP", {u"ABCD", u"EFGH", u"IJKL", u"MNOP"}));
+    const std::vector<Vorel2Int> row = {{0, 0}, {1, 0}, {2, 0}, {3, 0}};
+    const std::vector<Vorel2Int> column = {{0, 0}, {0, 1}, {0, 2}, {0, 3}};
+    const std::vector<Vorel2Int> bend = {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}};                  // A B C, up to G K
+    const std::vector<Vorel2Int> hook = {{0, 0}, {0, 1}, {0, 2}, {1, 2}, {2, 2}, {2, 1}, {2, 0}};  // up, across, down
+    const std::vector<Vorel2Int> back = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {2, 0}, {1, 0}};          // out and two back
+    struct Case {
+        const char* name;
+        const std::vector<Vorel2Int>& path;  // the finger's way, tile by tile
+        size_t every;                        // the frames see every n-th tile of it (and its end)
+        std::u16string expected;
+    };
+    const Case cases[] = {
+        {"row", row, 1, u"ABCD"},       {"row", row, 2, u"ABCD"},       {"row", row, 3, u"ABCD"},  // one move across three tiles
+        {"column", column, 1, u"AEIM"}, {"column", column, 2, u"AEIM"}, {"column", column, 3, u"AEIM"},
+        {"bend", bend, 1, u"ABCGK"},    {"bend", bend, 2, u"ABCGK"},  // the turn is seen
+        {"bend", bend, 3, u"ABFGK"},  // the turn is not: the straight way from A to G passes B and F
+        {"hook", hook, 1, u"AEIJKGC"},  {"hook", hook, 2, u"AEIJKGC"},  {"back", back, 1, u"AB"},
+        {"back", back, 2, u"AB"},       {"back", back, 3, u"AB"},  // out to D, then one move back over C to B
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " every " + std::to_string(c.every));
+        std::vector<engine::Vector2> points;
+        for (size_t i = 0; i < c.path.size(); i += c.every) points.push_back(Screen(c.path[i].X, c.path[i].Y));
+        if ((c.path.size() - 1) % c.every != 0) points.push_back(Screen(c.path.back().X, c.path.back().Y));
+        _app->DragThrough(points, false);
+        EXPECT_EQ(Selection(), c.expected);
+        _scope->GetInputManager().CancelSelection();
+        _app->Backend().PointerUp(points.back());
+        Steps(2);
+    }
+
+    // Out tile by tile, then back over two tiles in one move: both come back.
+    _app->DragThrough({Screen(0, 0), Screen(1, 0), Screen(2, 0), Screen(3, 0), Screen(1, 0)}, false);
+    EXPECT_EQ(Selection(), u"AB");
+    _scope->GetInputManager().CancelSelection();
+    _app->Backend().PointerUp(Screen(1, 0));
+    Steps(2);
+
+    // A way that clips a tile's corner takes that tile, on whichever side of the corner it passes.
+    const engine::Vector2 right = Screen(1, 0) - Screen(0, 0);
+    const engine::Vector2 up = Screen(0, 1) - Screen(0, 0);
+    struct Clip {
+        engine::Vector2 end;  // one move from A's centre to a point on F
+        std::u16string expected;
+    };
+    const Clip clips[] = {
+        {Screen(1, 1) + right * 0.25f - up * 0.1f, u"ABF"},  // under the corner: through B
+        {Screen(1, 1) - right * 0.1f + up * 0.25f, u"AEF"},  // over it: through E
+        {Screen(1, 1) + right * 0.1f + up * 0.03f, u"ABF"},  // a sliver of B, between two looks
+        {Screen(1, 1) + right * 0.03f + up * 0.1f, u"AEF"},
+    };
+    for (const Clip& c : clips) {
+        SCOPED_TRACE(std::string(c.expected.begin(), c.expected.end()));
+        _app->DragThrough({Screen(0, 0), c.end}, false);
+        EXPECT_EQ(Selection(), c.expected);
+        _scope->GetInputManager().CancelSelection();
+        _app->Backend().PointerUp(c.end);
+        Steps(2);
+    }
 }
 
 TEST_F(GameplayFlowTest, NoTouchReachesTheBoardWhileTheGameplayLockIsHeld) {
@@ -341,6 +410,38 @@ TEST_F(GameplayFlowTest, AHardWordDuringTheCoinEventPaysOneCoinPerLetterOnce) {
     Drag({{1, 0}, {2, 0}});
     Steps(120);
     EXPECT_EQ(data.GetInventoryItemAmount(static_cast<int>(ItemType::Coin)), before + 2) << "a normal word paid";
+}
+
+// The coins of a hard word reach the disk with the saved board that records the word: a kill
+// before that save leaves neither, so the word found again pays once.
+TEST_F(GameplayFlowTest, AHardWordsCoinsAreCommittedWithTheBoardThatRecordsTheWord) {
+    RemoteValues::HardWordCurrencyEventActive = true;
+    LevelData level = MakeLevel(3, 1, u"ABC", {u"AB", u"BC"});
+    (*level.TargetWords)[0].Type = WordType::Hard;
+    Start(level);
+    RemoteValues::HardWordCurrencyEventActive = false;
+    testsupport::ExpectAllOrNothing(_dir / "points",
+                                    [this] {
+                                        Drag({{0, 0}, {1, 0}});
+                                        Steps(120);
+                                    },
+                                    {DataScope::InventoryKey(static_cast<int>(ItemType::Coin)), DataScope::LEVEL_SAVE_KEY});
+}
+
+// A hint used is spent on disk with the saved board that shows its letter, never without it.
+TEST_F(GameplayFlowTest, AHintIsSpentInTheCommitThatSavesTheLetterItShows) {
+    Start(MakeLevel(4, 1, u"ABCD", {u"ABCD"}));
+    DataScope& data = *_app->App().GetDataScope();
+    ASSERT_TRUE(data.UpdateInventoryItemAmount(static_cast<int>(ItemType::Hint), 1, "test"));
+    engine::GameObject& button = engine::GameObject::Create("HintButton");
+    testsupport::ExpectAllOrNothing(
+        _dir / "points",
+        [&] {
+            ASSERT_TRUE(_scope->GetInGameBoosterManager().ActivateHintBooster(&button.GetTransform()));
+            Steps(120);
+        },
+        {DataScope::InventoryKey(static_cast<int>(ItemType::Hint)), DataScope::LEVEL_SAVE_KEY});
+    engine::GameObject::Destroy(button);
 }
 
 // ---- the way out ----

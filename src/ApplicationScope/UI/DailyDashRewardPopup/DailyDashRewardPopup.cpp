@@ -109,28 +109,19 @@ void DailyDashRewardPopup::Reset() {
 void DailyDashRewardPopup::OnDestroy() {
     KillRewardClaimSequence();
     _collectButton.KillScaleUp();
-    if (_isLocked) {
-        InputLock::GameplayInputLock().Decrease(INPUT_LOCK_SOURCE);
-        _isLocked = false;
-    }
+    _inputLockHold.Release();
 }
 
 void DailyDashRewardPopup::OnShown(const PopupOpenData* openData) {
     BasePopup::OnShown(openData);
     if (VorelText* header = _headerText.Get()) header->SetText(LocalizationSystem::Localize("id_daily_dash"));
-    if (!_isLocked) {
-        InputLock::GameplayInputLock().Increase(INPUT_LOCK_SOURCE);
-        _isLocked = true;
-    }
+    _inputLockHold.Take(InputLock::GameplayInputLock(), INPUT_LOCK_SOURCE);
     RestoreVisualState();
 }
 
 void DailyDashRewardPopup::OnHide() {
     RestoreVisualState();
-    if (_isLocked) {
-        InputLock::GameplayInputLock().Decrease(INPUT_LOCK_SOURCE);
-        _isLocked = false;
-    }
+    _inputLockHold.Release();
     BasePopup::OnHide();
 }
 

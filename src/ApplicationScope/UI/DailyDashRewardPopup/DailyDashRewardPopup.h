@@ -7,6 +7,7 @@
 #include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "ApplicationScope/UI/VorelText.h"
 #include "ApplicationScope/UI/VorelTimerText.h"
+#include "Core/ScopeSystem/VorelLock.h"
 #include "Core/UISystem/Popup/BasePopup.h"
 #include "engine/scene/Vector3.h"
 #include "engine/scene/WeakRef.h"
@@ -89,5 +90,5 @@ private:
     bool _isRewardClaimInProgress = false;
     bool _isRewardSequenceCompleted = false;
     bool _isRewardCollectCompleted = false;
-    bool _isLocked = false;
+    VorelLockHold _inputLockHold;  // while shown; let go when the view dies
 };

@@ -136,19 +136,13 @@ void WeekendEventRewardPopup::Reset() {
 void WeekendEventRewardPopup::OnDestroy() {
     KillProgressBarRewardSequence();
     _collectButton.KillScaleUp();
-    if (_isLocked) {
-        InputLock::GameplayInputLock().Decrease(INPUT_LOCK_SOURCE);
-        _isLocked = false;
-    }
+    _inputLockHold.Release();
 }
 
 void WeekendEventRewardPopup::OnShown(const PopupOpenData* openData) {
     BasePopup::OnShown(openData);
     if (VorelText* header = _headerText.Get()) header->SetText(LocalizationSystem::Localize("id_collect_rush_event"));
-    if (!_isLocked) {
-        InputLock::GameplayInputLock().Increase(INPUT_LOCK_SOURCE);
-        _isLocked = true;
-    }
+    _inputLockHold.Take(InputLock::GameplayInputLock(), INPUT_LOCK_SOURCE);
     RestoreVisualState();
     ToggleProgressBarRewardIcon(true);
 }
@@ -157,10 +151,7 @@ void WeekendEventRewardPopup::OnHide() {
     RestoreVisualState();
     SetHideButtonVisible(true);
     SetTimeTextVisible(true);
-    if (_isLocked) {
-        InputLock::GameplayInputLock().Decrease(INPUT_LOCK_SOURCE);
-        _isLocked = false;
-    }
+    _inputLockHold.Release();
     BasePopup::OnHide();
 }
 

@@ -64,19 +64,13 @@ void BonusLevelIntroPopup::Reset() {
 
 void BonusLevelIntroPopup::OnShown(const PopupOpenData* openData) {
     BasePopup::OnShown(openData);
-    if (!_isLocked) {
-        InputLock::GameplayInputLock().Increase(INPUT_LOCK_SOURCE);
-        _isLocked = true;
-    }
+    _inputLockHold.Take(InputLock::GameplayInputLock(), INPUT_LOCK_SOURCE);
     if (VorelText* text = _nameText.Get()) text->SetText(LocalizationSystem::Localize("id_bonus_level"));
 }
 
 void BonusLevelIntroPopup::OnHide() {
     if (engine::ui::Animator* animator = _animator.Get()) animator->Play(EMPTY_STATE_NAME, 0, 0.0f);
-    if (_isLocked) {
-        InputLock::GameplayInputLock().Decrease(INPUT_LOCK_SOURCE);
-        _isLocked = false;
-    }
+    _inputLockHold.Release();
     BasePopup::OnHide();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "Core/ScopeSystem/VorelLock.h"
 #include "Core/UISystem/Popup/BasePopup.h"
 #include "engine/scene/WeakRef.h"
 
@@ -36,5 +37,5 @@ private:
     BonusLevelIntroPopupController* _popupController = nullptr;
     engine::WeakRef<VorelText> _nameText;
     engine::WeakRef<engine::ui::Animator> _animator;
-    bool _isLocked = false;
+    VorelLockHold _inputLockHold;  // while shown; let go when the view dies
 };

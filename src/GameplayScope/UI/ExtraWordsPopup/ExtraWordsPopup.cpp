@@ -139,10 +139,7 @@ void ExtraWordsPopup::Reset() {
 void ExtraWordsPopup::OnDestroy() {
     KillProgressBarRewardSequence();
     KillButtonsScaleUpSequence();
-    if (_isLocked) {
-        InputLock::GameplayInputLock().Decrease(INPUT_LOCK_SOURCE);
-        _isLocked = false;
-    }
+    _inputLockHold.Release();
 }
 
 void ExtraWordsPopup::OnShown(const PopupOpenData* openData) {
@@ -150,10 +147,7 @@ void ExtraWordsPopup::OnShown(const PopupOpenData* openData) {
     if (VorelText* header = _headerText.Get()) header->SetText(LocalizationSystem::Localize("id_extra_words"));
     if (VorelText* description = _descriptionText.Get())
         description->SetText(LocalizationSystem::Localize("id_extra_words_description"));
-    if (!_isLocked) {
-        InputLock::GameplayInputLock().Increase(INPUT_LOCK_SOURCE);
-        _isLocked = true;
-    }
+    _inputLockHold.Take(InputLock::GameplayInputLock(), INPUT_LOCK_SOURCE);
     _popupOpenData = dynamic_cast<const ExtraWordsPopupOpenData*>(openData);
     if (_popupOpenData == nullptr) {
         TavrixLog::Log("Extra Words Popup Open Data is null", "Popup", TavrixLogType::UI);
@@ -181,10 +175,7 @@ void ExtraWordsPopup::OnHide() {
     KillButtonsScaleUpSequence();
     SetCollectButtonsScale(1.0f);
     SetCollectButtonsInteractable(true);
-    if (_isLocked) {
-        InputLock::GameplayInputLock().Decrease(INPUT_LOCK_SOURCE);
-        _isLocked = false;
-    }
+    _inputLockHold.Release();
     BasePopup::OnHide();
 }
 
@@ -238,7 +229,8 @@ engine::Transform* ExtraWordsPopup::GetProgressBarRewardImageTransform() const {
 
 void ExtraWordsPopup::UpdateCollectButtons(int currentProgress, int totalProgress, bool canUpdateMainPanelLayout,
                                            bool shouldAnimateButtonsScaleUp) {
-    const bool isFull = totalProgress > 0 && currentProgress == totalProgress;
+    // A goal lowered by the remote values leaves the meter above it: still full.
+    const bool isFull = totalProgress > 0 && currentProgress >= totalProgress;
     if (VorelPressEffectButton* collect = _collectButton.Get()) collect->GetGameObject().SetActive(isFull);
     if (VorelPressEffectButton* rewarded = _rewardedButton.Get()) rewarded->GetGameObject().SetActive(isFull);
     if (isFull) {

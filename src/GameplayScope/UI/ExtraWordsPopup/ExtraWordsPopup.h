@@ -5,6 +5,7 @@
 #include "ApplicationScope/UI/ProgressBar.h"
 #include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "ApplicationScope/UI/VorelText.h"
+#include "Core/ScopeSystem/VorelLock.h"
 #include "Core/UISystem/Popup/BasePopup.h"
 #include "engine/scene/Vector2.h"
 #include "engine/scene/WeakRef.h"
@@ -126,7 +127,7 @@ private:
     bool _hasCachedRewardProgress = false;
     int _cachedCurrentProgress = 0;
     int _cachedTotalProgress = 0;
-    bool _isLocked = false;
+    VorelLockHold _inputLockHold;  // while shown; let go when the view dies
     bool _isClaimInProgress = false;
     bool _isClaimSequenceDone = false;
     bool _isClaimFlightDone = false;

@@ -126,22 +126,16 @@ void InGameDictionaryPopup::Reset() {
 
 void InGameDictionaryPopup::OnShown(const PopupOpenData* openData) {
     BasePopup::OnShown(openData);
-    if (!_isLocked) {
-        InputLock::GameplayInputLock().Increase(INPUT_LOCK_SOURCE);
-        InputLock::MainMenuInputLock().Increase(INPUT_LOCK_SOURCE);
-        _isLocked = true;
-    }
+    _gameplayInputLockHold.Take(InputLock::GameplayInputLock(), INPUT_LOCK_SOURCE);
+    _mainMenuInputLockHold.Take(InputLock::MainMenuInputLock(), INPUT_LOCK_SOURCE);
 }
 
 void InGameDictionaryPopup::OnHide() {
     RestoreWordPages();
     SetEmptyStateVisible(false);
     ClearWordContent();
-    if (_isLocked) {
-        InputLock::GameplayInputLock().Decrease(INPUT_LOCK_SOURCE);
-        InputLock::MainMenuInputLock().Decrease(INPUT_LOCK_SOURCE);
-        _isLocked = false;
-    }
+    _gameplayInputLockHold.Release();
+    _mainMenuInputLockHold.Release();
     BasePopup::OnHide();
 }
 

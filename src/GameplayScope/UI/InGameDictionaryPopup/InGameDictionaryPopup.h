@@ -4,6 +4,7 @@
 
 #include "ApplicationScope/Dictionary/InGameDictionaryWordPage.h"
 #include "ApplicationScope/UI/VorelButton.h"
+#include "Core/ScopeSystem/VorelLock.h"
 #include "Core/UISystem/Popup/BasePopup.h"
 #include "engine/scene/WeakRef.h"
 #include "engine/tween/Sequence.h"
@@ -117,5 +118,7 @@ private:
     int _navTotalCount = 0;
     bool _canGoPrevious = false;
     bool _canGoNext = false;
-    bool _isLocked = false;  // the two input locks are held
+    // While shown; let go when the view dies.
+    VorelLockHold _gameplayInputLockHold;
+    VorelLockHold _mainMenuInputLockHold;
 };

@@ -219,6 +219,12 @@ void InGamePanelController::GiveCoinReward(int amount, const std::string& source
     data->UpdateInventoryItemAmount(static_cast<int>(ItemType::Coin), amount, source);
 }
 
+void InGamePanelController::GiveRewardedBoxReward(int amount, const std::string& source) {
+    DataScope::Booking booking(GetDataScope());
+    GiveCoinReward(amount, source);
+    RegisterRewardedBoxWatch();
+}
+
 void InGamePanelController::ShowRewardPopup(int amount, const std::string& source) {
     if (_uiManager != nullptr) _uiManager->ShowRewardPopup(amount, source, true);
 }
@@ -400,8 +406,10 @@ void InGamePanelController::ShowDuplicateExtraWordTooltip(const std::u16string& 
 void InGamePanelController::ShowNoThreeLetterNotification(float gridBackgroundTopWorldY) {
     if (_inGamePanel != nullptr) _inGamePanel->ShowNoThreeLetterNotification(gridBackgroundTopWorldY, false);
 }
-void InGamePanelController::ShowGridTopNotification(float gridBackgroundTopWorldY, const std::string& localizationKey) {
-    if (_inGamePanel != nullptr) _inGamePanel->ShowGridTopNotification(gridBackgroundTopWorldY, localizationKey, false);
+void InGamePanelController::ShowGridTopNotification(float gridBackgroundTopWorldY, const std::string& localizationKey,
+                                                    float holdSeconds) {
+    if (_inGamePanel != nullptr)
+        _inGamePanel->ShowGridTopNotification(gridBackgroundTopWorldY, localizationKey, false, holdSeconds);
 }
 
 void InGamePanelController::RefreshWeekendEventIndicatorView(bool isInstant) {

@@ -111,10 +111,7 @@ void InGameSettingsPopup::Reset() {
 
 void InGameSettingsPopup::OnShown(const PopupOpenData* openData) {
     BasePopup::OnShown(openData);
-    if (!_isLocked) {
-        InputLock::GameplayInputLock().Increase(INPUT_LOCK_SOURCE);
-        _isLocked = true;
-    }
+    _inputLockHold.Take(InputLock::GameplayInputLock(), INPUT_LOCK_SOURCE);
     if (VorelText* header = _headerText.Get()) header->SetText(LocalizationSystem::Localize("id_settings_header"));
     if (VorelText* home = _backToMenuText.Get()) home->SetText(LocalizationSystem::Localize("id_home"));
     if (VorelText* support = _helpSupportText.Get()) support->SetText(LocalizationSystem::Localize("id_help_center"));
@@ -127,10 +124,7 @@ void InGameSettingsPopup::OnShown(const PopupOpenData* openData) {
 }
 
 void InGameSettingsPopup::OnHide() {
-    if (_isLocked) {
-        InputLock::GameplayInputLock().Decrease(INPUT_LOCK_SOURCE);
-        _isLocked = false;
-    }
+    _inputLockHold.Release();
     BasePopup::OnHide();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 
+#include "Core/ScopeSystem/VorelLock.h"
 #include "Core/UISystem/Popup/BasePopup.h"
 #include "engine/scene/WeakRef.h"
 
@@ -46,5 +47,5 @@ private:
     engine::WeakRef<VorelText> _backToMenuText;
     engine::WeakRef<VorelText> _helpSupportText;
     engine::WeakRef<VorelText> _buildVersionText;
-    bool _isLocked = false;
+    VorelLockHold _inputLockHold;  // while shown; let go when the view dies
 };

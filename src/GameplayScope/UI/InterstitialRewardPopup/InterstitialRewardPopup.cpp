@@ -58,10 +58,7 @@ void InterstitialRewardPopup::Reset() {
 
 void InterstitialRewardPopup::OnShown(const PopupOpenData* openData) {
     BasePopup::OnShown(openData);
-    if (!_isLocked) {
-        InputLock::GameplayInputLock().Increase(INPUT_LOCK_SOURCE);
-        _isLocked = true;
-    }
+    _inputLockHold.Take(InputLock::GameplayInputLock(), INPUT_LOCK_SOURCE);
     const auto* data = dynamic_cast<const InterstitialRewardPopupOpenData*>(openData);
     if (data == nullptr) {
         TavrixLog::Log("Interstitial Reward Popup Open Data is null", "Popup", TavrixLogType::UI);
@@ -75,10 +72,7 @@ void InterstitialRewardPopup::OnShown(const PopupOpenData* openData) {
 }
 
 void InterstitialRewardPopup::OnHide() {
-    if (_isLocked) {
-        InputLock::GameplayInputLock().Decrease(INPUT_LOCK_SOURCE);
-        _isLocked = false;
-    }
+    _inputLockHold.Release();
     BasePopup::OnHide();
 }
 

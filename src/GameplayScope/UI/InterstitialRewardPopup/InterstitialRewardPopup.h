@@ -1,4 +1,5 @@
 #pragma once
+#include "Core/ScopeSystem/VorelLock.h"
 #include "Core/UISystem/Popup/BasePopup.h"
 #include "engine/scene/WeakRef.h"
 
@@ -34,5 +35,5 @@ private:
     engine::WeakRef<VorelText> _progressRewardText;
     engine::WeakRef<engine::GameObject> _rewardImage;
     engine::WeakRef<engine::GameObject> _rewardContent;
-    bool _isLocked = false;
+    VorelLockHold _inputLockHold;  // while shown; let go when the view dies
 };

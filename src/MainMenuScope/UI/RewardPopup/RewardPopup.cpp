@@ -59,11 +59,7 @@ void RewardPopup::OnShown(const PopupOpenData* openData) {
     const auto* data = dynamic_cast<const RewardPopupOpenData*>(openData);
     if (data == nullptr) return;
     _useInGameCoinHolder = data->UseInGameCoinHolder;
-    if (!_isLocked) {
-        VorelLock& lock = _useInGameCoinHolder ? InputLock::GameplayInputLock() : InputLock::MainMenuInputLock();
-        lock.Increase(INPUT_LOCK_KEY);
-        _isLocked = true;
-    }
+    _inputLockHold.Take(_useInGameCoinHolder ? InputLock::GameplayInputLock() : InputLock::MainMenuInputLock(), INPUT_LOCK_KEY);
     if (VorelText* text = _rewardText.Get()) text->SetText("x" + std::to_string(data->RewardAmount));
     SetRewardContentVisible(true, false);
     PrepareRewardContentForShow();
@@ -76,10 +72,9 @@ void RewardPopup::OnHide() {
 }
 
 void RewardPopup::ReleaseLock() {
-    if (!_isLocked) return;
-    VorelLock& lock = _useInGameCoinHolder ? InputLock::GameplayInputLock() : InputLock::MainMenuInputLock();
-    lock.Decrease(INPUT_LOCK_KEY);
-    _isLocked = false;
+    // The hold remembers which lock it took, whatever the open data says since.
+    if (!_inputLockHold.IsHeld()) return;
+    _inputLockHold.Release();
     _useInGameCoinHolder = false;
 }
 

@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "Core/ScopeSystem/VorelLock.h"
 #include "Core/UISystem/Popup/BasePopup.h"
 #include "MainMenuScope/UI/RewardPopup/RewardPopupAnimationData.h"
 #include "engine/scene/WeakRef.h"
@@ -53,5 +54,5 @@ private:
     RewardPopupController* _popupController = nullptr;
     engine::Sequence _rewardContentScaleSequence;
     bool _useInGameCoinHolder = false;
-    bool _isLocked = false;
+    VorelLockHold _inputLockHold;  // while shown; let go when the view dies
 };

@@ -28,14 +28,18 @@
 #include "GameplayScope/UI/InGamePanel/InGamePanel.h"
 #include "GameplayScope/UI/InGamePanel/InGamePanelController.h"
 #include "GameplayScope/UI/InGamePanel/Views/ExtraWordView.h"
+#include "GameplayScope/UI/InGamePanel/Views/InGameBoosterView.h"
 #include "GameplayScope/UI/InGamePanel/Views/RewardedBoxView.h"
 #include "TavrixSDK/Ads/Managers/TavrixAds.h"
 #include "TavrixSDK/Core/TavrixMainThreadDispatcher.h"
 #include "TavrixSDK/Core/TavrixRoutineHost.h"
 #include "engine/loop/Clock.h"
 #include "engine/loop/Time.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "services/Ads/LocalAdsMediation.h"
+#include "tests/support/CommitPoints.h"
 #include "tests/support/InGameUITestScope.h"
 
 namespace ingameuitest {
@@ -174,6 +178,20 @@ TEST_F(RewardPopupsTest, AFullMeterIsClaimedOnceFromThePanelAndTheNextGoalFollow
     EXPECT_FALSE(ExtraWords().IsOpen());
     EXPECT_FALSE(InputLock::GameplayInputLock().IsLocked());
     EXPECT_EQ(UI().GetInGameCoinHolder()->AnimationDetachCount(), 0);
+}
+
+TEST_F(RewardPopupsTest, AMeterLeftAboveALoweredGoalIsStillClaimed) {
+    OpenLevelWithExtraWords(3);
+    RemoteValues::ExtraWordCollectLevels = {ExtraWordCollectLevel{2, EXTRA_WORD_REWARD}};  // a new goal arrives
+    ASSERT_TRUE(_scope->_extraWords->CanCollectReward());
+    TapMeter();
+    ExtraWordsPopup& view = ExtraWordsView();
+    ASSERT_TRUE(Shown(view.GetCollectButton())) << "three words of a goal of two offer no claim";
+    EXPECT_TRUE(Shown(view.GetRewardedButton()));
+    view.GetCollectButton()->Click();
+    Wait(3.0);
+    EXPECT_EQ(Gained(), EXTRA_WORD_REWARD);
+    EXPECT_EQ(_scope->_extraWords->GetCurrentProgress(), 0);
 }
 
 TEST_F(RewardPopupsTest, ClosingBeforeTheCoinsStartKeepsTheRewardAndClosingAfterKeepsItBooked) {
@@ -451,6 +469,42 @@ TEST_F(RewardPopupsTest, TheInGameIndicatorOpensTheStageWithItsDataAndCarriedIte
     EXPECT_FALSE(InputLock::GameplayInputLock().IsLocked());
 }
 
+// The panel's round buttons answer a finger as every raised button does: held, they sink and
+// shrink; slid off, they come back (and nothing opens).
+TEST_F(RewardPopupsTest, TheMeterTheEventIndicatorAndTheBoosterButtonsSinkWhileHeld) {
+    _scope->_weekend->SetupForLevel(GameMode::Campaign);
+    OpenLevelWithExtraWords(1);
+    struct Case {
+        const char* name;
+        VorelPressEffectButton* button;
+    };
+    const Case cases[] = {
+        {"extra-words meter", Panel().GetExtraWordView()->GetButton()},
+        {"weekend indicator", Panel().GetWeekendEventIndicatorView()->GetButton()},
+        {"hint booster", Panel().GetBoosterView(BoosterType::Hint)->GetButton()},
+        {"firework booster", Panel().GetBoosterView(BoosterType::Firework)->GetButton()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.button, nullptr);
+        ASSERT_TRUE(c.button->GetGameObject().ActiveInHierarchy());
+        auto& rect = dynamic_cast<engine::ui::RectTransform&>(c.button->GetTransform());
+        const float rest = rect.AnchoredPosition().y;
+        const engine::Vector3 centre = engine::ui::Camera::Main()->WorldToScreenPoint(rect.WorldCenter());
+        _backend.PointerDown({centre.x, centre.y});
+        Step(12);
+        EXPECT_FLOAT_EQ(rect.AnchoredPosition().y, rest - VorelPressEffectButton::DEFAULT_Y_CHANGE_AMOUNT);
+        EXPECT_LT(rect.LocalScale().x, 0.97f);
+        _backend.PointerMove({2.0f, 2.0f});
+        Step(12);
+        EXPECT_FLOAT_EQ(rect.AnchoredPosition().y, rest);
+        EXPECT_FLOAT_EQ(rect.LocalScale().x, 1.0f);
+        _backend.PointerUp({2.0f, 2.0f});
+        Step(2);
+    }
+    EXPECT_FALSE(UI().IsAnyPopupOpen());
+}
+
 // ---- rewarded box ----
 
 class RewardedBoxTest : public RewardPopupsTest {
@@ -496,6 +550,14 @@ TEST_F(RewardedBoxTest, TheBoxSlidesInOnceAnAdIsReadyAndHidesAfterTheLevelsThird
     LoadRewardedAd();
     EXPECT_FALSE(Box().IsVisible()) << "the level's limit holds for further ads";
     EXPECT_EQ(Data().GetRewardedBoxDailyWatchCount(), 3);
+}
+
+// The box's coins and the watch counted against the day's limit reach the disk together.
+TEST_F(RewardedBoxTest, AWatchedBoxIsOneCommitWhereverAKillStopsIt) {
+    OpenLevel();
+    testsupport::ExpectAllOrNothing(_dir / "points", [this] { Watch(true); },
+                                    {DataScope::InventoryKey(PlayerInventoryConstants::COINS_KEY),
+                                     DataScope::ConfigKey(PlayerConfigKeyConstants::REWARDED_BOX_DAILY_WATCH_COUNT_KEY)});
 }
 
 TEST_F(RewardedBoxTest, TheDaysFifthWatchAndZeroLimitsKeepTheBoxAway) {

@@ -207,9 +207,22 @@ TEST_F(S3ManagerTest, AppVersionsAreSanitisedAndObjectKeysCannotEscape) {
     for (const char* key : {"", "/etc/passwd", "../x", "levels/../../x", "a//b", "a\\b", "levels/./x", "a\nb"}) {
         EXPECT_FALSE(S3Manager::IsSafeObjectKey(key)) << key;
     }
-    EXPECT_EQ(S3Manager::SafeDownloadFileName("levels/7.level"), "7.level");
-    EXPECT_EQ(S3Manager::SafeDownloadFileName("levels/"), std::nullopt);
-    EXPECT_EQ(S3Manager::SafeDownloadFileName("levels/.."), std::nullopt);
+    // Every listed key to a file of its own directly in the test-level folder.
+    const std::pair<std::string, std::optional<std::string>> names[] = {
+        {"levels/7.level", "7.level"},
+        {"levels/english", "english"},  // not a file over the campaign's "english" folder
+        {"levels/english/3.level", "english%2F3.level"},
+        {"levels/a%2Fb", "a%252Fb"},  // never the same name as "levels/a/b"
+        {"levels/a/b", "a%2Fb"},
+        {"levels/", std::nullopt},
+        {"levels/sub/", std::nullopt},
+        {"levels/..", std::nullopt},
+        {"levels/../x", std::nullopt},
+        {"other/7.level", std::nullopt},
+        {"levels/" + std::string(255, 'n'), std::string(255, 'n')},
+        {"levels/" + std::string(256, 'n'), std::nullopt},  // longer than a file name may be
+    };
+    for (const auto& [key, name] : names) EXPECT_EQ(S3Manager::SafeDownloadFileName(key), name) << key;
 }
 
 class S3StorageTest : public S3ManagerTest {
@@ -262,22 +275,53 @@ TEST_F(S3StorageTest, AnUploadedFileIsInTheBucketAndComesBackByteForByte) {
     EXPECT_FALSE(std::filesystem::exists(dir / "missing.bin"));
 }
 
-TEST_F(S3StorageTest, TestLevelsAreDownloadedIntoTheLevelFolder) {
+TEST_F(S3StorageTest, TestLevelsAreDownloadedIntoTheirOwnFolderAndNeverOverTheLevelCache) {
     Started();
     S3Client client(store.Endpoint(), S3Manager::BUCKET_NAME,
                     {testsupport::S3TestServer::ACCESS_KEY, testsupport::S3TestServer::SECRET_KEY, "", ""});
     const std::string big(200000, 'b');  // more than two chunks
-    for (const auto& [key, body] : std::vector<std::pair<std::string, std::string>>{
-             {"levels/1.level", "one"}, {"levels/2.level", big}, {"other/3.level", "not a test level"}}) {
+    for (const auto& [key, body] : std::vector<std::pair<std::string, std::string>>{{"levels/1.level", "one"},
+                                                                                    {"levels/2.level", big},
+                                                                                    {"levels/english", "a file"},
+                                                                                    {"levels/english/3.level", "three"},
+                                                                                    {"levels/Case.level", "upper"},
+                                                                                    {"levels/case.level", "lower"},
+                                                                                    {"other/3.level", "not a test level"}}) {
         auto put = client.PutObject(key, std::vector<uint8_t>(body.begin(), body.end()), "application/octet-stream");
         ASSERT_EQ(put->SendAndWait(), engine::net::HttpResult::Success) << S3Client::ErrorText(*put);
     }
     RunUntilDone(s3->DownloadTestLevels());
-    const auto folder = S3Manager::DownloadedLevelsFolder();
+    const auto folder = S3Manager::TestLevelsFolder();
     EXPECT_EQ(Read(folder / "1.level"), "one");
     EXPECT_EQ(Read(folder / "2.level"), big);
+    EXPECT_EQ(Read(folder / "english"), "a file");
+    EXPECT_EQ(Read(folder / "english%2F3.level"), "three");
     EXPECT_FALSE(std::filesystem::exists(folder / "3.level"));
+    // Two names a case-blind file system takes for one: the first listed only.
+    EXPECT_EQ(Read(folder / "Case.level"), "upper");
+    EXPECT_FALSE(std::filesystem::exists(folder / "case.level"));
+    EXPECT_TRUE(LoggedContaining("[Warning][S3 Service]: Listed key skipped: its file name is taken by another key."));
+    // The campaign's level cache is left alone: a file "english" there would stand where its
+    // English levels' folder must go.
+    EXPECT_FALSE(std::filesystem::exists(engine::io::Files::PersistentDir() / "DownloadedLevels"));
     EXPECT_TRUE(Logged("[Info][S3 Service]: Download test levels operation is completed."));
+}
+
+TEST_F(S3StorageTest, AListingOfMoreTestLevelsThanTheCapDownloadsOnlyTheFirstOnes) {
+    TestHttpServer fake;
+    std::string listing = "<ListBucketResult>";
+    for (size_t i = 0; i < S3Manager::MAX_LISTED_TEST_LEVELS + 500; ++i)
+        listing += "<Contents><Key>levels/" + std::to_string(i) + ".level</Key></Contents>";
+    fake.Route("/kelvaro", TestHttpResponse(200, listing + "</ListBucketResult>"));
+    SetSetting(S3Manager::ENDPOINT_SETTING, fake.BaseUrl());
+    Started();
+    RunUntilDone(s3->DownloadTestLevels());
+    size_t gets = 0;
+    for (const auto& request : fake.Requests()) gets += request.path.starts_with("/kelvaro/levels/") ? 1 : 0;
+    EXPECT_EQ(gets, S3Manager::MAX_LISTED_TEST_LEVELS);
+    EXPECT_TRUE(
+        LoggedContaining("[Warning][S3 Service]: The listing holds more than 1000 test levels; only the first 1000 are "
+                         "downloaded."));
 }
 
 TEST_F(S3StorageTest, AWrongKeyADownStoreAndABrokenListingEndInLoggedErrors) {
@@ -311,7 +355,7 @@ TEST_F(S3StorageTest, AWrongKeyADownStoreAndABrokenListingEndInLoggedErrors) {
     s3->Initialize();
     Frame();
     RunUntilDone(s3->DownloadTestLevels());
-    const auto folder = S3Manager::DownloadedLevelsFolder();
+    const auto folder = S3Manager::TestLevelsFolder();
     EXPECT_EQ(Read(folder / "ok.level"), "fine");
     EXPECT_FALSE(std::filesystem::exists(folder / "broken.level"));
     EXPECT_FALSE(std::filesystem::exists(folder.parent_path().parent_path() / "evil.level"));
@@ -361,7 +405,7 @@ TEST_F(S3StorageTest, ASlowStoreTimesOutEveryOperationWithALoggedErrorAndBlocksN
 
     // A quick listing with one slow file: the others arrive and the operation still completes.
     RunUntilDone(s3->DownloadTestLevels());
-    const auto folder = S3Manager::DownloadedLevelsFolder();
+    const auto folder = S3Manager::TestLevelsFolder();
     EXPECT_EQ(Read(folder / "quick.level"), "quick");
     EXPECT_FALSE(std::filesystem::exists(folder / "late.level"));
     EXPECT_TRUE(LoggedContaining("[Error][S3 Service]: Download failed for late.level: Request timeout"));

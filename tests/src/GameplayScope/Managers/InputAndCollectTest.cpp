@@ -151,6 +151,21 @@ TEST_F(InputAndCollectTest, ATileUnderAClosedCurtainNeitherStartsNorExtendsASele
     EXPECT_EQ(input.GetLetterAtWorldPoint(World(2, 0)), Tile(2, 0)) << "the opened curtain still hides its tile";
 }
 
+TEST_F(InputAndCollectTest, AFastSwipeOverAClosedCurtainStopsBeforeItAndNeverJumpsIt) {
+    LevelData level = MakeLevel(4, 1, u"ABCD", {u"AB", u"CD"});
+    auto curtain = std::make_unique<CurtainObstacleData>();
+    curtain->Id = 1;
+    curtain->RequiredWords = 1;
+    curtain->Cells = std::vector<ObstacleCellData>{{2, 0}};
+    level.Obstacles.emplace();
+    level.Obstacles->push_back(std::move(curtain));
+    Start(level);
+    Down(0, 0);
+    MoveTo(3, 0);  // one move across B, the curtain and D
+    EXPECT_EQ(Selection(), u"AB");
+    Up(3, 0);
+}
+
 TEST_F(InputAndCollectTest, EachTouchEventPlaysItsHapticPreset) {
     // Tuned presets, one per event on both platforms, so the record names the event.
     using Preset = engine::HapticPattern;
@@ -259,6 +274,23 @@ TEST_F(InputAndCollectTest, ATouchOnACollectedWordOpensTheDictionaryAndStartsNoS
     EXPECT_FALSE(_scope->GetInputManager().IsDragging());
     _app->Backend().PointerUp(ToScreen(onWord));
     Steps(2);
+}
+
+TEST_F(InputAndCollectTest, AFoundWordWhoseLettersAreHiddenTakesNoTap) {
+    RemoteValues::DictionaryData = {true, 1};
+    Start(MakeLevel(3, 2, u"ABC,DEF", {u"AB", u"EF", u"ABC"}));
+    Drag({{0, 0}, {1, 0}});
+    Steps(180);
+    TargetWord* word = nullptr;
+    ASSERT_TRUE(_scope->GetTargetWordService().TryGetTargetWord(u"AB", word));
+    engine::GameObject& letter = word->Letters().front()->GetGameObject();
+    const engine::Vector3 onWord = letter.GetTransform().Position();
+    letter.SetActive(false);
+    EXPECT_FALSE(word->ContainsWorldPoint(onWord));
+    _app->Backend().Tap(ToScreen(onWord));
+    Steps(4);
+    EXPECT_FALSE(_app->App().Get<UIManager>().GetInGameDictionaryPopupController()->IsOpen())
+        << "a hidden letter opened the dictionary";
 }
 
 // The whole way in: a tap on a found word opens the dictionary on it; the finger turns the pages,

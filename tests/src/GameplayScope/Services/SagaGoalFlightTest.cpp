@@ -416,6 +416,27 @@ TEST_F(SagaGoalFlightTest, AWordFoundAgainShowsOnTheWarningFrameShakesAndHoldsTh
     EXPECT_FALSE(Part(group, "WrongFrame").ActiveSelf());
 }
 
+TEST_F(SagaGoalFlightTest, AWordFoundAgainWhileItsGroupStillLandsItFinishesTheLandingFirst) {
+    TargetWordSaga& group = *Board().GetGroupView(3);
+    int hits = 0;
+    int completes = 0;
+    Fly(u"SEA", hits, completes);
+    while (hits == 0 && engine::Time::GameTime() < 10.0) Frames(1);
+    ASSERT_EQ(hits, 1);
+    ASSERT_EQ(group.RemainingWordCount(), 2) << "the landing had already ended";
+
+    Board().PlayTargetWordFoundFeedback(u"SEA", 0.1f);  // swiped again at once
+    EXPECT_EQ(Board().GetRemainingWordCount(3), 1) << "the landing's count waits behind the repeat";
+    EXPECT_EQ(group.RemainingWordCount(), 1);
+    EXPECT_FLOAT_EQ(group.GetTransform().LocalScale().x, 1.0f);
+    engine::ui::Text& word = *Part(group, "MainText").GetComponent<engine::ui::Text>();
+    Tween(0.6f);  // past the end of the landing's own word fade
+    EXPECT_TRUE(group.IsPlayingAlreadyFound());
+    EXPECT_EQ(group.ShownWord(), u"SEA") << "the landing hid the word shown again";
+    EXPECT_FLOAT_EQ(word.GetColor().a, 1.0f);
+    EXPECT_TRUE(Part(group, "WrongFrame").ActiveSelf());
+}
+
 TEST_F(SagaGoalFlightTest, TheGoalsPanelGrowsItsSidesAndTabAroundTheRowsWithTheHeaderOnTheTab) {
     TargetWordSagaBackground& panel = *Board().GetBackgroundView();
     engine::ui::SpriteRenderer& left = *panel.LeftPiece();

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -437,15 +438,36 @@ TEST_F(InGamePopupsTest, EveryScreenIsRegisteredUnderItsViewName) {
 }
 
 TEST_F(InGamePopupsTest, APopupViewDestroyedWhileShownLetsGoOfItsLocks) {
-    SagaWordsCollectedPopupOpenData data;
-    UI().ShowSagaWordsCollectedPopup(data);
-    SagaWordsCollectedPopupController& controller = *UI().GetSagaWordsCollectedPopupController();
-    ASSERT_TRUE(controller.IsOpen());
-    ASSERT_TRUE(InputLock::GameplayInputLock().IsLocked());
-    engine::GameObject::DestroyImmediate(controller.GetPopup()->GetGameObject());
-    EXPECT_FALSE(InputLock::GameplayInputLock().IsLocked());
-    EXPECT_FALSE(InputLock::MainMenuInputLock().IsLocked());
-    UI().ClearQueue();  // the queue would hide the gone view at teardown
+    struct Case {
+        const char* view;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"SagaWordsCollectedPopup", [this] { UI().ShowSagaWordsCollectedPopup(SagaWordsCollectedPopupOpenData{}); }},
+        {InGameSettingsPopupController::VIEW_NAME,
+         [this] { UI().AddPopupQueue(InGameSettingsPopupController::VIEW_NAME, std::make_shared<PopupOpenData>(), 500); }},
+        {"InterstitialRewardPopup",
+         [this] {
+             InterstitialRewardPopupOpenData reward;
+             reward.RewardAmount = 10;
+             UI().ShowInterstitialRewardPopup(reward);
+         }},
+        {"BonusLevelIntroPopup", [this] { UI().ShowBonusLevelIntroPopup(BonusLevelIntroPopupOpenData{}); }},
+        {"InGameDictionaryPopup", [this] { UI().ShowInGameDictionaryPopup(Dictionary({u"CAT"}, 0)); }},
+        {"RewardPopup", [this] { UI().ShowRewardPopup(10, "test", true); }},  // over a level: the gameplay lock
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view);
+        c.open();
+        auto* controller = dynamic_cast<BasePopupController*>(UI().GetPopupController(c.view));
+        ASSERT_NE(controller, nullptr);
+        ASSERT_TRUE(controller->IsOpen());
+        ASSERT_TRUE(InputLock::GameplayInputLock().IsLocked());
+        engine::GameObject::DestroyImmediate(controller->GetPopup()->GetGameObject());
+        EXPECT_FALSE(InputLock::GameplayInputLock().IsLocked());
+        EXPECT_FALSE(InputLock::MainMenuInputLock().IsLocked());
+        UI().ClearQueue();  // the queue would hide the gone view at teardown
+    }
 }
 
 TEST_F(InGamePopupsTest, TheMenuFacadesQueueTheirScreensAtTheirPriorities) {

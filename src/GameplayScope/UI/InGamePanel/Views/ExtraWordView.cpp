@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ApplicationScope/Animations/EffectBuilder.h"
-#include "ApplicationScope/UI/VorelButton.h"
+#include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "ApplicationScope/UI/VorelText.h"
 #include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
@@ -38,8 +38,8 @@ ExtraWordView& ExtraWordView::Create(engine::GameObject& parent) {
     engine::GameObject& root = rect.GetGameObject();
     auto& view = root.AddComponent<ExtraWordView>();
 
-    VorelButton& button = WidgetBuilder::CreateButton("ShowExtraWordPopupButton", root, {0.5f, 0.5f}, {0.0f, 0.0f},
-                                                      {150.0f, 150.0f}, METER_BACK_COLOR);
+    VorelPressEffectButton& button = WidgetBuilder::CreatePressEffectButton("ShowExtraWordPopupButton", root, {0.5f, 0.5f},
+                                                                            {0.0f, 0.0f}, {150.0f, 150.0f}, METER_BACK_COLOR);
     view._showExtraWordPopupButton = &button;
     engine::ui::RectTransform& fill =
         UIBuilder::CreateRect("Fill", button.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {128.0f, 128.0f});
@@ -98,7 +98,7 @@ void ExtraWordView::Initialize(InGamePanelController& controller) {
 }
 
 void ExtraWordView::BindButton(bool withInputLock) {
-    VorelButton* button = _showExtraWordPopupButton.Get();
+    VorelPressEffectButton* button = _showExtraWordPopupButton.Get();
     if (button == nullptr) return;
     button->ResetButton();
     button->Initialize(withInputLock ? &InputLock::GameplayUIInputLock() : nullptr, SoundType::UIClickNoSlide);
@@ -115,7 +115,7 @@ void ExtraWordView::Reset() {
     if (engine::ui::ParticleSystem* effect = _extraWordHitEffect.Get()) effect->Stop(true, true);
     ApplyFullState(false, 0, true);
     SetNo3LetterLevelState(false);
-    if (VorelButton* button = _showExtraWordPopupButton.Get()) button->ResetButton();
+    if (VorelPressEffectButton* button = _showExtraWordPopupButton.Get()) button->ResetButton();
 }
 
 void ExtraWordView::SetNo3LetterLevelState(bool isNo3LetterLevel) {
@@ -242,7 +242,7 @@ void ExtraWordView::HideTooltip() {
 engine::ui::RectTransform* ExtraWordView::GetRectTransform() const { return engine::ui::RectTransform::Of(GetGameObject()); }
 
 engine::Transform* ExtraWordView::GetHitTargetTransform() const {
-    VorelButton* button = _showExtraWordPopupButton.Get();
+    VorelPressEffectButton* button = _showExtraWordPopupButton.Get();
     return button != nullptr ? &button->GetTransform() : nullptr;
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 #include <string>
 
-#include "ApplicationScope/UI/VorelButton.h"
+#include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/WeakRef.h"
 #include "engine/tween/Sequence.h"
 
 class InGamePanelController;
-class VorelButton;
+class VorelPressEffectButton;
 class VorelText;
 namespace engine {
 class GameObject;
@@ -60,7 +60,7 @@ public:
 
     engine::ui::RectTransform* GetRectTransform() const;
     engine::Transform* GetHitTargetTransform() const;  // the button: extra words fly there
-    VorelButton* GetButton() const { return _showExtraWordPopupButton.Get(); }
+    VorelPressEffectButton* GetButton() const { return _showExtraWordPopupButton.Get(); }
     float GetFillAmount() const;
     const std::string& GetAmountText() const;
     bool IsFull() const;
@@ -77,7 +77,7 @@ private:
     InGamePanelController* _panelController = nullptr;
     engine::WeakRef<VorelText> _amountText;
     engine::WeakRef<VorelText> _fullAmountText;
-    engine::WeakRef<VorelButton> _showExtraWordPopupButton;
+    engine::WeakRef<VorelPressEffectButton> _showExtraWordPopupButton;
     engine::WeakRef<engine::ui::Image> _fillImage;
     engine::WeakRef<engine::GameObject> _fullParent;
     engine::WeakRef<engine::ui::ParticleSystem> _extraWordHitEffect;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "ApplicationScope/Managers/SoundManager.h"
-#include "ApplicationScope/UI/VorelButton.h"
+#include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "ApplicationScope/UI/VorelText.h"
 #include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
@@ -24,9 +24,9 @@ constexpr Color PRICE_COLOR = Color::FromBytes(20, 34, 66, 230);
 InGameBoosterView& InGameBoosterView::Create(engine::GameObject& parent, BoosterType boosterType,
                                              engine::Vector2 anchoredPosition) {
     const bool isHint = boosterType == BoosterType::Hint;
-    VorelButton& button =
-        WidgetBuilder::CreateButton(isHint ? "HintBoosterView" : "FireworkBoosterView", parent, {0.5f, 0.5f}, anchoredPosition,
-                                    {150.0f, 150.0f}, isHint ? HINT_COLOR : FIREWORK_COLOR, isHint ? "?" : "\u2739", 80.0f);
+    VorelPressEffectButton& button = WidgetBuilder::CreatePressEffectButton(
+        isHint ? "HintBoosterView" : "FireworkBoosterView", parent, {0.5f, 0.5f}, anchoredPosition, {150.0f, 150.0f},
+        isHint ? HINT_COLOR : FIREWORK_COLOR, isHint ? "?" : "\u2739", 80.0f);
     engine::GameObject& root = button.GetGameObject();
     auto& view = root.AddComponent<InGameBoosterView>();
     view._activateButton = &button;
@@ -58,7 +58,7 @@ void InGameBoosterView::Initialize(InGamePanelController& controller, BoosterTyp
 }
 
 void InGameBoosterView::BindButton(bool withInputLock) {
-    VorelButton* button = _activateButton.Get();
+    VorelPressEffectButton* button = _activateButton.Get();
     if (button == nullptr) return;
     button->ResetButton();
     button->Initialize(withInputLock ? &InputLock::GameplayUIInputLock() : nullptr, SoundType::Undefined);
@@ -126,7 +126,7 @@ void InGameBoosterView::SetCenteredHorizontally(bool centered) {
 
 void InGameBoosterView::Reset() {
     if (_rectTransform != nullptr && _hasCachedOriginalPosition) _rectTransform->SetAnchoredPosition(_originalAnchoredPosition);
-    if (VorelButton* button = _activateButton.Get()) button->ResetButton();
+    if (VorelPressEffectButton* button = _activateButton.Get()) button->ResetButton();
 }
 
 bool InGameBoosterView::IsVisible() const { return GetGameObject().ActiveSelf(); }

@@ -1,12 +1,12 @@
 #pragma once
-#include "ApplicationScope/UI/VorelButton.h"
+#include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "GameplayScope/Board/Booster/BoosterType.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Vector2.h"
 #include "engine/scene/WeakRef.h"
 
 class InGamePanelController;
-class VorelButton;
+class VorelPressEffectButton;
 class VorelText;
 namespace engine {
 class GameObject;
@@ -39,7 +39,7 @@ public:
     bool IsUnlockedForCurrentLevel() const;
     BoosterType GetBoosterType() const { return _boosterType; }
     engine::ui::RectTransform* GetRectTransform() const { return _rectTransform; }
-    VorelButton* GetButton() const { return _activateButton.Get(); }
+    VorelPressEffectButton* GetButton() const { return _activateButton.Get(); }
     // What the button shows: the stock ("2") with stock, the price ("80") without.
     bool IsShowingPrice() const;
     const std::string& GetAmountText() const;
@@ -54,7 +54,7 @@ private:
     InGamePanelController* _panelController = nullptr;
     BoosterType _boosterType = BoosterType::Hint;
     engine::ui::RectTransform* _rectTransform = nullptr;
-    engine::WeakRef<VorelButton> _activateButton;
+    engine::WeakRef<VorelPressEffectButton> _activateButton;
     engine::WeakRef<VorelText> _boosterAmountText;
     engine::WeakRef<VorelText> _boosterPriceText;
     engine::WeakRef<engine::GameObject> _boosterAmountContainer;
