@@ -240,8 +240,8 @@ std::vector<LevelCase> CollectCases(const Options& options, autoplay::AutoPlayer
     return all;
 }
 
-// The run's own folder: parallel runs (a test suite, another checkout) never share one. Workers
-// find it in their environment.
+// The run's own folder: parallel runs (a test suite, another checkout) never share one. The run
+// makes it and puts it in its workers' environment.
 constexpr const char* SANDBOX_VARIABLE = "LETTERBREAK_AUTOPLAY_SANDBOX";
 
 std::filesystem::path Sandbox() {
@@ -307,7 +307,9 @@ int main(int argc, char** argv) {
 
     const auto started = std::chrono::steady_clock::now();
     // The game's own log and data defaults must never reach the player's real profile.
-    const std::filesystem::path sandbox = Sandbox();
+    // Its own, whatever the environment says: the run removes it at the end.
+    const std::filesystem::path sandbox =
+        std::filesystem::temp_directory_path() / fmt::format("letterbreak_autoplay_{0}", ::getpid());
     std::filesystem::remove_all(sandbox);
     std::filesystem::create_directories(sandbox);
     ::setenv(SANDBOX_VARIABLE, sandbox.c_str(), 1);
