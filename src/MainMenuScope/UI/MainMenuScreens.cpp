@@ -36,6 +36,7 @@
 #include "MainMenuScope/UI/ProfilePopup/ProfilePopupOpenData.h"
 #include "MainMenuScope/UI/QuitGamePopup/QuitGamePopupController.h"
 #include "MainMenuScope/UI/QuitGamePopup/QuitGamePopupOpenData.h"
+#include "MainMenuScope/UI/RateUsPopup/RateUsPopup.h"
 #include "MainMenuScope/UI/RateUsPopup/RateUsPopupController.h"
 #include "MainMenuScope/UI/RateUsPopup/RateUsPopupOpenData.h"
 #include "MainMenuScope/UI/RewardPopup/RewardPopup.h"
@@ -53,6 +54,7 @@
 #include "MainMenuScope/UI/SettingsPanel/SettingsPanel.h"
 #include "MainMenuScope/UI/SettingsPanel/SettingsPanelController.h"
 #include "MainMenuScope/UI/SettingsPanel/SettingsPanelOpenData.h"
+#include "MainMenuScope/UI/ShareFeedbackPopup/ShareFeedbackPopup.h"
 #include "MainMenuScope/UI/ShareFeedbackPopup/ShareFeedbackPopupController.h"
 #include "MainMenuScope/UI/ShareFeedbackPopup/ShareFeedbackPopupOpenData.h"
 #include "TavrixSDK/Log/TavrixLog.h"
@@ -74,7 +76,7 @@ void MainMenuScreens::Install(UIManager& uiManager) {
     screens.AddPanel<FortuneWheelPanelController>(FortuneWheelPanelController::VIEW_NAME).CreateMembers(uiManager);
     screens.AddPanel<SagaJourneyPanelController>(SagaJourneyPanelController::VIEW_NAME).CreateMembers(uiManager);
     screens.AddPanel<LeaderboardPanelController>(LeaderboardPanelController::VIEW_NAME).CreateMembers(uiManager);
-    screens.AddPopup<RateUsPopupController>(RateUsPopupController::VIEW_NAME);
+    screens.AddPopup<RateUsPopupController>(RateUsPopupController::VIEW_NAME, &RateUsPopup::RegisterTemplate);
     screens.AddPopup<RewardPopupController>(RewardPopupController::VIEW_NAME, &RewardPopup::RegisterTemplate);
     screens.AddFullScreenPopup<BackgroundTransitionFullScreenPopupController>(
         BackgroundTransitionFullScreenPopupController::VIEW_NAME, &BackgroundTransitionFullScreenPopup::RegisterTemplate);
@@ -87,7 +89,8 @@ void MainMenuScreens::Install(UIManager& uiManager) {
     screens.AddPopup<SagaJourneyPostcardDetailPopupController>(SagaJourneyPostcardDetailPopupController::VIEW_NAME);
     screens.AddFullScreenPopup<LeaderboardRewardFullScreenPopupController>(LeaderboardRewardFullScreenPopupController::VIEW_NAME);
     screens.AddPopup<DeleteAccountPopupController>(DeleteAccountPopupController::VIEW_NAME);
-    screens.AddPopup<ShareFeedbackPopupController>(ShareFeedbackPopupController::VIEW_NAME);
+    screens.AddPopup<ShareFeedbackPopupController>(ShareFeedbackPopupController::VIEW_NAME,
+                                                   &ShareFeedbackPopup::RegisterTemplate);
     screens.AddPopup<QuitGamePopupController>(QuitGamePopupController::VIEW_NAME);
     screens.AddPopup<ProfilePopupController>(ProfilePopupController::VIEW_NAME);
     screens.AddPopup<LeaderboardJoinPopupController>(LeaderboardJoinPopupController::VIEW_NAME);

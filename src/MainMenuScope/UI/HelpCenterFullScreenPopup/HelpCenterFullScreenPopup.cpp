@@ -105,14 +105,14 @@ engine::GameObject& HelpCenterFullScreenPopup::BuildTemplate(engine::GameObject*
                         true);
 
     // The header band: back on the left, close (or search) on the right, the title between.
-    engine::ui::RectTransform& band = UIBuilder::CreateRect("HeaderBand", root, {0.5f, 1.0f}, {0.0f, -BAND_HEIGHT / 2.0f},
-                                                            {WIDTH, BAND_HEIGHT});
+    engine::ui::RectTransform& band =
+        UIBuilder::CreateRect("HeaderBand", root, {0.5f, 1.0f}, {0.0f, -BAND_HEIGHT / 2.0f}, {WIDTH, BAND_HEIGHT});
     band.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
     band.SetSizeDelta({0.0f, BAND_HEIGHT});
     UIBuilder::AddImage(band.GetGameObject(), UIBuilder::WHITE_SPRITE, Look::HEADER_COLOR);
     engine::GameObject& bandObject = band.GetGameObject();
-    engine::ui::RectTransform& title =
-        UIBuilder::CreateRect("Header", bandObject, {0.5f, 0.0f}, {0.0f, 100.0f}, {WIDTH - 2.0f * (SIDE + ICON_BUTTON + 30.0f), 120.0f});
+    engine::ui::RectTransform& title = UIBuilder::CreateRect("Header", bandObject, {0.5f, 0.0f}, {0.0f, 100.0f},
+                                                             {WIDTH - 2.0f * (SIDE + ICON_BUTTON + 30.0f), 120.0f});
     popup._headerText.Reset(&WidgetBuilder::AddLabel(title.GetGameObject(), Look::TITLE_FONT_SIZE));
     popup._hideButton.Reset(&VorelPressEffectButton::Create("BackButton", bandObject, {0.0f, 0.0f},
                                                             {SIDE + ICON_BUTTON / 2.0f, 100.0f}, {ICON_BUTTON, ICON_BUTTON},
@@ -122,15 +122,14 @@ engine::GameObject& HelpCenterFullScreenPopup::BuildTemplate(engine::GameObject*
                                                              Look::CLOSE_COLOR, "\u2715", 60.0f));
 
     // The search box, in the band while searching.
-    engine::ui::RectTransform& searchRoot = UIBuilder::CreateRect(
-        "SearchRoot", bandObject, {0.5f, 0.0f}, {0.0f, 100.0f}, {WIDTH - 2.0f * (SIDE + ICON_BUTTON + 30.0f), ICON_BUTTON});
+    engine::ui::RectTransform& searchRoot = UIBuilder::CreateRect("SearchRoot", bandObject, {0.5f, 0.0f}, {0.0f, 100.0f},
+                                                                  {WIDTH - 2.0f * (SIDE + ICON_BUTTON + 30.0f), ICON_BUTTON});
     popup._searchRoot.Reset(&searchRoot.GetGameObject());
     engine::ui::Text* placeholder = nullptr;
     const float searchWidth = searchRoot.Width();
-    engine::ui::InputField& input =
-        WidgetBuilder::CreateInputField("SearchInput", searchRoot.GetGameObject(), {0.0f, 0.5f},
-                                        {(searchWidth - ICON_BUTTON - 20.0f) / 2.0f, 0.0f},
-                                        {searchWidth - ICON_BUTTON - 20.0f, ICON_BUTTON}, Look::BUTTON_FONT_SIZE, placeholder);
+    engine::ui::InputField& input = WidgetBuilder::CreateInputField(
+        "SearchInput", searchRoot.GetGameObject(), {0.0f, 0.5f}, {(searchWidth - ICON_BUTTON - 20.0f) / 2.0f, 0.0f},
+        {searchWidth - ICON_BUTTON - 20.0f, ICON_BUTTON}, Look::BUTTON_FONT_SIZE, placeholder);
     popup._searchInput.Reset(&input);
     popup._searchPlaceholderText.Reset(placeholder);
     popup._clearSearchButton.Reset(&VorelPressEffectButton::Create("ClearSearchButton", searchRoot.GetGameObject(), {1.0f, 0.5f},
@@ -138,9 +137,9 @@ engine::GameObject& HelpCenterFullScreenPopup::BuildTemplate(engine::GameObject*
                                                                    Look::BUTTON_COLOR, "\u232B", 56.0f));
 
     // Under the band: the search bar of the category list, or the section title of a category.
-    VorelPressEffectButton& search =
-        VorelPressEffectButton::Create("SearchButton", root, {0.5f, 1.0f}, {0.0f, -(BAND_HEIGHT + LIST_TOP_OFFSET_CATEGORIES) / 2.0f},
-                                       {INNER_WIDTH, 116.0f}, SEARCH_BAR_COLOR, "", Look::BUTTON_FONT_SIZE);
+    VorelPressEffectButton& search = VorelPressEffectButton::Create(
+        "SearchButton", root, {0.5f, 1.0f}, {0.0f, -(BAND_HEIGHT + LIST_TOP_OFFSET_CATEGORIES) / 2.0f}, {INNER_WIDTH, 116.0f},
+        SEARCH_BAR_COLOR, "", Look::BUTTON_FONT_SIZE);
     engine::ui::RectTransform& searchLabel =
         UIBuilder::CreateRect("Label", search.GetGameObject(), {0.0f, 0.5f}, {60.0f + 400.0f, 0.0f}, {800.0f, 90.0f});
     VorelText& searchText = WidgetBuilder::AddLabel(searchLabel.GetGameObject(), 48.0f, SEARCH_BAR_TEXT_COLOR);
@@ -198,22 +197,24 @@ engine::GameObject& HelpCenterFullScreenPopup::BuildTemplate(engine::GameObject*
                                                 engine::ui::TextAlignment::TopLeft));
 
     // Write to us, under the categories.
-    engine::ui::RectTransform& writeToUs = UIBuilder::CreateRect("WriteToUsRoot", root, {0.5f, 0.0f},
-                                                                 {0.0f, BOTTOM_CLEARANCE + WRITE_TO_US_HEIGHT / 2.0f},
-                                                                 {INNER_WIDTH, WRITE_TO_US_HEIGHT});
+    engine::ui::RectTransform& writeToUs =
+        UIBuilder::CreateRect("WriteToUsRoot", root, {0.5f, 0.0f}, {0.0f, BOTTOM_CLEARANCE + WRITE_TO_US_HEIGHT / 2.0f},
+                              {INNER_WIDTH, WRITE_TO_US_HEIGHT});
     UIBuilder::AddImage(writeToUs.GetGameObject(), UIBuilder::PANEL_SPRITE, Look::SUPPORT_BOX_COLOR);
     popup._writeToUsRoot.Reset(&writeToUs.GetGameObject());
-    engine::ui::RectTransform& respond =
-        UIBuilder::CreateRect("RespondDescription", writeToUs.GetGameObject(), {0.5f, 1.0f}, {0.0f, -70.0f}, {INNER_WIDTH - 96.0f, 90.0f});
+    engine::ui::RectTransform& respond = UIBuilder::CreateRect("RespondDescription", writeToUs.GetGameObject(), {0.5f, 1.0f},
+                                                               {0.0f, -70.0f}, {INNER_WIDTH - 96.0f, 90.0f});
     popup._respondDescriptionText.Reset(&WidgetBuilder::AddLabel(respond.GetGameObject(), 44.0f, Look::TEXT_COLOR));
-    VorelPressEffectButton& write = VorelPressEffectButton::Create("WriteToUsButton", writeToUs.GetGameObject(), {0.5f, 0.0f},
-                                                                   {0.0f, 110.0f}, {INNER_WIDTH - 160.0f, 150.0f}, Look::GO_COLOR);
+    VorelPressEffectButton& write =
+        VorelPressEffectButton::Create("WriteToUsButton", writeToUs.GetGameObject(), {0.5f, 0.0f}, {0.0f, 110.0f},
+                                       {INNER_WIDTH - 160.0f, 150.0f}, Look::GO_COLOR);
     // Two layers of the caption: a darker copy a little lower, then the caption with its icon.
     engine::ui::RectTransform& shadowRect = UIBuilder::CreateStretched("ShadowText", write.GetGameObject());
     shadowRect.SetAnchoredPosition({0.0f, -6.0f});
     VorelText& caption = WidgetBuilder::AddLabel(shadowRect.GetGameObject(), Look::BUTTON_FONT_SIZE, SHADOW_TEXT_COLOR);
     engine::ui::RectTransform& mainRect = UIBuilder::CreateStretched("MainText", write.GetGameObject());
-    auto& mainText = UIBuilder::CreateStretched("Text", mainRect.GetGameObject()).GetGameObject().AddComponent<engine::ui::Text>();
+    auto& mainText =
+        UIBuilder::CreateStretched("Text", mainRect.GetGameObject()).GetGameObject().AddComponent<engine::ui::Text>();
     if (engine::ui::Text* shadow = caption.GetMainText()) {
         mainText.SetFontSize(shadow->FontSize());
         mainText.SetAutoSize(true);
@@ -244,14 +245,16 @@ void HelpCenterFullScreenPopup::Initialize(BaseFullScreenPopupController& contro
     Bind(_clearSearchButton.Get(), [popupController] { popupController->OnSearchCleared(); });
     Bind(_writeToUsButton.Get(), [popupController] { popupController->OnWriteToUsClicked(); });
     if (engine::ui::InputField* input = _searchInput.Get())
-        _searchInputSubscription = input->OnValueChanged.Subscribe([this](const std::string& text) { OnSearchInputChanged(text); });
+        _searchInputSubscription =
+            input->OnValueChanged.Subscribe([this](const std::string& text) { OnSearchInputChanged(text); });
 }
 
 void HelpCenterFullScreenPopup::Reset() {
     if (_showHideSequence.IsActive()) _showHideSequence.Kill(true);
     _searchInputSubscription.Disconnect();
     RestoreVisualState();
-    for (auto* button : {_hideButton.Get(), _closeButton.Get(), _searchButton.Get(), _clearSearchButton.Get(), _writeToUsButton.Get()}) {
+    for (auto* button :
+         {_hideButton.Get(), _closeButton.Get(), _searchButton.Get(), _clearSearchButton.Get(), _writeToUsButton.Get()}) {
         if (button != nullptr) button->ResetButton();
     }
     if (HelpCenterScrollView* list = _helpCenterScrollView.Get()) list->Reset();

@@ -108,7 +108,8 @@ void HelpCenterFullScreenPopupController::ApplySearch(std::string_view query) {
     const std::vector<const HelpCenterFaqEntry*> hits = HelpCenterFaqCatalog::SearchEntries(trimmed);
     if (_helpCenterPopup == nullptr) return;
     if (hits.empty()) {
-        _helpCenterPopup->ShowSearchEmptyState(HelpCenterFaqCatalog::Localize("id_help_center_search_no_matches", "No matches found"));
+        _helpCenterPopup->ShowSearchEmptyState(
+            HelpCenterFaqCatalog::Localize("id_help_center_search_no_matches", "No matches found"));
     } else {
         _helpCenterPopup->ShowSearchResults(CreateSearchItems(hits));
     }
@@ -204,8 +205,7 @@ bool HelpCenterFullScreenPopupController::CanPlayerSendLog() const {
 
 std::string HelpCenterFullScreenPopupController::BuildSupportMailBody() const {
     const DataScope* data = GetDataScope();
-    const SystemLanguage language =
-        ParseSystemLanguage(engine::Device::Language()).value_or(SystemLanguage::Unknown);
+    const SystemLanguage language = ParseSystemLanguage(engine::Device::Language()).value_or(SystemLanguage::Unknown);
     return fmt::format("\n\n\n\n\nLevel: {0}\n{1}\n{2}\n{3}\n{4}\n{5}\n{6}", data != nullptr ? data->GetCurrentLevel() : 0,
                        engine::Device::Model(), _maxSdkManager != nullptr ? _maxSdkManager->Idfa() : std::string(),
                        _firebaseManager != nullptr ? _firebaseManager->PlayerFirebaseId() : std::string(),
@@ -221,7 +221,8 @@ std::vector<HelpCenterListItemData> HelpCenterFullScreenPopupController::CreateC
     return items;
 }
 
-std::vector<HelpCenterListItemData> HelpCenterFullScreenPopupController::CreateQuestionItems(const HelpCenterFaqCategory& category) {
+std::vector<HelpCenterListItemData> HelpCenterFullScreenPopupController::CreateQuestionItems(
+    const HelpCenterFaqCategory& category) {
     std::vector<HelpCenterListItemData> items;
     for (const HelpCenterFaqEntry& entry : category.Entries)
         items.push_back({entry.QuestionKey, entry.QuestionFallback, false, nullptr, &entry});

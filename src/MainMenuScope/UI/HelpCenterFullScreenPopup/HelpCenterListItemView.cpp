@@ -23,7 +23,8 @@ constexpr float TITLE_FONT_SIZE = 52.0f;
 const std::string EMPTY;
 
 VorelText& AddTitle(engine::GameObject& row, const char* name, float width, float height, bool bold) {
-    engine::ui::RectTransform& rect = UIBuilder::CreateRect(name, row, {0.0f, 0.5f}, {48.0f + width / 2.0f, 0.0f}, {width, height});
+    engine::ui::RectTransform& rect =
+        UIBuilder::CreateRect(name, row, {0.0f, 0.5f}, {48.0f + width / 2.0f, 0.0f}, {width, height});
     VorelText& label = WidgetBuilder::AddLabel(rect.GetGameObject(), TITLE_FONT_SIZE, TITLE_COLOR);
     if (engine::ui::Text* text = label.GetMainText()) {
         text->SetAlignment(engine::ui::TextAlignment::Left);

@@ -9,7 +9,8 @@
 #include "engine/ui/RectTransform.h"
 
 HelpCenterScrollView& HelpCenterScrollView::Create(engine::GameObject& parent, float width) {
-    engine::ui::RectTransform& view = UIBuilder::CreateRect("HelpCenterScrollView", parent, {0.5f, 1.0f}, {0.0f, 0.0f}, {width, 0.0f});
+    engine::ui::RectTransform& view =
+        UIBuilder::CreateRect("HelpCenterScrollView", parent, {0.5f, 1.0f}, {0.0f, 0.0f}, {width, 0.0f});
     view.SetAnchorMin({0.5f, 0.0f});
     view.SetAnchorMax({0.5f, 1.0f});
     view.SetPivot({0.5f, 1.0f});
@@ -37,7 +38,9 @@ HelpCenterScrollView& HelpCenterScrollView::Create(engine::GameObject& parent, f
     return scrollView;
 }
 
-engine::ui::RectTransform* HelpCenterScrollView::GetRectTransform() const { return engine::ui::RectTransform::Of(GetGameObject()); }
+engine::ui::RectTransform* HelpCenterScrollView::GetRectTransform() const {
+    return engine::ui::RectTransform::Of(GetGameObject());
+}
 
 void HelpCenterScrollView::ShowItems(std::vector<HelpCenterListItemData> items) {
     _itemDataList = std::move(items);
