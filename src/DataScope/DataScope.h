@@ -243,7 +243,9 @@ public:
     void SetPlayerId(std::string_view id);             // saves
     std::string GenerateNewPlayerId();                 // the stored id, or a new GUID stored without a save
     static std::string NewGuid();                      // a random GUID, 36 lower-case characters
-    void DeleteAccount();                              // empties the store and quits
+    // Empties the store, erases the player's files (the store's file, the log, downloaded levels,
+    // bundles and pictures) and quits.
+    void DeleteAccount();
     void InsertIAPReceipt(const IAPReceipt& receipt);  // no save
     int GetFirstPurchaseLevel() const;
     bool IsPlayerPurchaser() const;
@@ -274,5 +276,6 @@ private:
     int _currentLevel = DEFAULT_CURRENT_LEVEL;
     LanguageProvider _languageProvider;
     LevelIdProvider _levelIdProvider;
+    void ErasePlayerFiles();
     QuitHandler _quitHandler;
 };

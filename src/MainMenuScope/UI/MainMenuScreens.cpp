@@ -14,6 +14,7 @@
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupController.h"
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupOpenData.h"
 #include "MainMenuScope/UI/DailyPuzzleCompletedPanel/DailyPuzzleCompletedPanelController.h"
+#include "MainMenuScope/UI/DeleteAccountPopup/DeleteAccountPopup.h"
 #include "MainMenuScope/UI/DeleteAccountPopup/DeleteAccountPopupController.h"
 #include "MainMenuScope/UI/FortuneWheelPanel/FortuneWheelPanelController.h"
 #include "MainMenuScope/UI/HelpCenterFullScreenPopup/HelpCenterFullScreenPopup.h"
@@ -34,6 +35,7 @@
 #include "MainMenuScope/UI/MainPanel/MainPanelOpenData.h"
 #include "MainMenuScope/UI/ProfilePopup/ProfilePopupController.h"
 #include "MainMenuScope/UI/ProfilePopup/ProfilePopupOpenData.h"
+#include "MainMenuScope/UI/QuitGamePopup/QuitGamePopup.h"
 #include "MainMenuScope/UI/QuitGamePopup/QuitGamePopupController.h"
 #include "MainMenuScope/UI/QuitGamePopup/QuitGamePopupOpenData.h"
 #include "MainMenuScope/UI/RateUsPopup/RateUsPopup.h"
@@ -88,10 +90,10 @@ void MainMenuScreens::Install(UIManager& uiManager) {
     screens.AddPopup<SagaJourneyPostcardPopupController>(SagaJourneyPostcardPopupController::VIEW_NAME);
     screens.AddPopup<SagaJourneyPostcardDetailPopupController>(SagaJourneyPostcardDetailPopupController::VIEW_NAME);
     screens.AddFullScreenPopup<LeaderboardRewardFullScreenPopupController>(LeaderboardRewardFullScreenPopupController::VIEW_NAME);
-    screens.AddPopup<DeleteAccountPopupController>(DeleteAccountPopupController::VIEW_NAME);
+    screens.AddPopup<DeleteAccountPopupController>(DeleteAccountPopupController::VIEW_NAME, &DeleteAccountPopup::RegisterTemplate);
     screens.AddPopup<ShareFeedbackPopupController>(ShareFeedbackPopupController::VIEW_NAME,
                                                    &ShareFeedbackPopup::RegisterTemplate);
-    screens.AddPopup<QuitGamePopupController>(QuitGamePopupController::VIEW_NAME);
+    screens.AddPopup<QuitGamePopupController>(QuitGamePopupController::VIEW_NAME, &QuitGamePopup::RegisterTemplate);
     screens.AddPopup<ProfilePopupController>(ProfilePopupController::VIEW_NAME);
     screens.AddPopup<LeaderboardJoinPopupController>(LeaderboardJoinPopupController::VIEW_NAME);
     screens.AddFullScreenPopup<LeaderboardInfoFullScreenPopupController>(LeaderboardInfoFullScreenPopupController::VIEW_NAME);
