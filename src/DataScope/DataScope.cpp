@@ -11,13 +11,13 @@
 #include <fmt/format.h>
 
 #include "ApplicationScope/Data/ItemType.h"
+#include "Core/AWSConnectionSystem/S3Manager.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "DataScope/DataScopeAnalytics.h"
 #include "DataScope/IAPProductDataReader.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
 #include "DataScope/PlayerConfigValueConstants.h"
 #include "DataScope/PlayerInventoryConstants.h"
-#include "Core/AWSConnectionSystem/S3Manager.h"
 #include "DataScope/PlayerPrefsManager.h"
 #include "ResourcesScope/LevelConstants.h"
 #include "ResourcesScope/Services/BackgroundResourcesService.h"
@@ -786,7 +786,8 @@ void DataScope::ErasePlayerFiles() {
     for (const fs::path& target : targets) {
         std::error_code error;
         fs::remove_all(target, error);
-        if (error) std::fprintf(stderr, "DataScope: %s could not be erased: %s\n", target.string().c_str(), error.message().c_str());
+        if (error)
+            std::fprintf(stderr, "DataScope: %s could not be erased: %s\n", target.string().c_str(), error.message().c_str());
     }
 }
 

@@ -240,9 +240,9 @@ public:
     // ---- player, account and purchases ----
     bool HasPlayerId() const;
     std::string GetPlayerId() const;
-    void SetPlayerId(std::string_view id);             // saves
-    std::string GenerateNewPlayerId();                 // the stored id, or a new GUID stored without a save
-    static std::string NewGuid();                      // a random GUID, 36 lower-case characters
+    void SetPlayerId(std::string_view id);  // saves
+    std::string GenerateNewPlayerId();      // the stored id, or a new GUID stored without a save
+    static std::string NewGuid();           // a random GUID, 36 lower-case characters
     // Empties the store, erases the player's files (the store's file, the log, downloaded levels,
     // bundles and pictures) and quits.
     void DeleteAccount();

@@ -1,8 +1,8 @@
 #pragma once
+#include <string>
+
 #include "engine/scene/Vector2.h"
 #include "engine/ui/Color.h"
-
-#include <string>
 
 class VorelPressEffectButton;
 class VorelText;

@@ -90,7 +90,8 @@ void MainMenuScreens::Install(UIManager& uiManager) {
     screens.AddPopup<SagaJourneyPostcardPopupController>(SagaJourneyPostcardPopupController::VIEW_NAME);
     screens.AddPopup<SagaJourneyPostcardDetailPopupController>(SagaJourneyPostcardDetailPopupController::VIEW_NAME);
     screens.AddFullScreenPopup<LeaderboardRewardFullScreenPopupController>(LeaderboardRewardFullScreenPopupController::VIEW_NAME);
-    screens.AddPopup<DeleteAccountPopupController>(DeleteAccountPopupController::VIEW_NAME, &DeleteAccountPopup::RegisterTemplate);
+    screens.AddPopup<DeleteAccountPopupController>(DeleteAccountPopupController::VIEW_NAME,
+                                                   &DeleteAccountPopup::RegisterTemplate);
     screens.AddPopup<ShareFeedbackPopupController>(ShareFeedbackPopupController::VIEW_NAME,
                                                    &ShareFeedbackPopup::RegisterTemplate);
     screens.AddPopup<QuitGamePopupController>(QuitGamePopupController::VIEW_NAME, &QuitGamePopup::RegisterTemplate);

@@ -393,6 +393,10 @@ void HelpCenterFullScreenPopup::ClearSearchInput() {
     if (engine::ui::InputField* input = _searchInput.Get()) input->SetTextWithoutNotify("");
 }
 
+void HelpCenterFullScreenPopup::FocusSearchInput() {
+    if (engine::ui::InputField* input = _searchInput.Get()) input->ActivateInputField();
+}
+
 void HelpCenterFullScreenPopup::SetListTopOffset(float topOffset) {
     HelpCenterScrollView* list = _helpCenterScrollView.Get();
     engine::ui::RectTransform* rect = list != nullptr ? list->GetRectTransform() : nullptr;

@@ -60,6 +60,7 @@ public:
     void HideSearchMode();
     void HideAnswer();
     void ClearSearchInput();
+    void FocusSearchInput();
     void SetListTopOffset(float topOffset);
     void RefreshAnswerContentHeight();
     void RestoreVisualState();

@@ -165,7 +165,11 @@ void HelpCenterFullScreenPopupController::OnSearchClicked() {
 
 void HelpCenterFullScreenPopupController::OnSearchCleared() {
     _searchQuery.clear();
-    if (_helpCenterPopup != nullptr) _helpCenterPopup->ClearSearchInput();
+    if (_helpCenterPopup != nullptr) {
+        _helpCenterPopup->ClearSearchInput();
+        // The tap on the clear button took the focus; the player goes on typing.
+        if (_viewState == HelpCenterViewState::Search) _helpCenterPopup->FocusSearchInput();
+    }
     ApplySearch("");
 }
 

@@ -17,7 +17,9 @@ constexpr float CARD_WIDTH = 980.0f;
 constexpr float CARD_HEIGHT = 760.0f;
 }  // namespace
 
-void QuitGamePopup::RegisterTemplate() { TemplateRegistry::RegisterView(UIResourcesManager::POPUPS_FOLDER, VIEW_NAME, &BuildTemplate); }
+void QuitGamePopup::RegisterTemplate() {
+    TemplateRegistry::RegisterView(UIResourcesManager::POPUPS_FOLDER, VIEW_NAME, &BuildTemplate);
+}
 
 engine::GameObject& QuitGamePopup::BuildTemplate(engine::GameObject* parent) {
     const Look::PopupCard card = Look::BuildPopupCard(VIEW_NAME, parent, {CARD_WIDTH, CARD_HEIGHT});
@@ -54,8 +56,8 @@ void QuitGamePopup::Initialize(BasePopupController& popupController) {
 }
 
 void QuitGamePopup::Reset() {
-    for (VorelButton* button : {_hideButton.Get(), static_cast<VorelButton*>(_cancelButton.Get()),
-                                static_cast<VorelButton*>(_quitButton.Get())}) {
+    for (VorelButton* button :
+         {_hideButton.Get(), static_cast<VorelButton*>(_cancelButton.Get()), static_cast<VorelButton*>(_quitButton.Get())}) {
         if (button != nullptr) button->ResetButton();
     }
     _popupController = nullptr;

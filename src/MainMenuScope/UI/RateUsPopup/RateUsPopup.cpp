@@ -50,7 +50,9 @@ void SetScale(engine::ui::Image* image, float scale) {
 }
 }  // namespace
 
-void RateUsPopup::RegisterTemplate() { TemplateRegistry::RegisterView(UIResourcesManager::POPUPS_FOLDER, VIEW_NAME, &BuildTemplate); }
+void RateUsPopup::RegisterTemplate() {
+    TemplateRegistry::RegisterView(UIResourcesManager::POPUPS_FOLDER, VIEW_NAME, &BuildTemplate);
+}
 
 engine::GameObject& RateUsPopup::BuildTemplate(engine::GameObject* parent) {
     EnsureStarSprites();
@@ -60,8 +62,8 @@ engine::GameObject& RateUsPopup::BuildTemplate(engine::GameObject* parent) {
     popup.SetTransformBase(card.Box);
     popup._headerText.Reset(card.Top.Title);
     popup._hideButton.Reset(card.Top.CloseButton);
-    popup._descriptionText.Reset(&Look::AddBodyText(box, "Description", Look::HEADER_HEIGHT + 60.0f, {CARD_WIDTH - 120.0f, 260.0f},
-                                                    52.0f));
+    popup._descriptionText.Reset(
+        &Look::AddBodyText(box, "Description", Look::HEADER_HEIGHT + 60.0f, {CARD_WIDTH - 120.0f, 260.0f}, 52.0f));
 
     const float rowWidth = STAR_COUNT * STAR_SIZE + (STAR_COUNT - 1) * STAR_GAP;
     for (int i = 0; i < STAR_COUNT; ++i) {
@@ -138,7 +140,8 @@ void RateUsPopup::OnShown(const PopupOpenData* openData) {
     BasePopup::OnShown(openData);
     if (VorelText* header = _headerText.Get()) header->SetText(LocalizationSystem::Localize("id_rate_us"));
     if (VorelText* submit = _submitButtonText.Get()) submit->SetText(LocalizationSystem::Localize("id_submit"));
-    if (VorelText* description = _descriptionText.Get()) description->SetText(LocalizationSystem::Localize("id_rate_us_info_text"));
+    if (VorelText* description = _descriptionText.Get())
+        description->SetText(LocalizationSystem::Localize("id_rate_us_info_text"));
     ResetVisualState();
     SetSubmitButtonActive(false);
 }
@@ -169,9 +172,9 @@ void RateUsPopup::PlayStarShowAnimation() {
         });
         _starShowSequence.Insert(start, engine::Tweens::Scale(image->GetTransform(), STAR_SCALE_UP_VALUE, STAR_SCALE_UP_DURATION)
                                             .SetEase(engine::Ease::OutSine));
-        _starShowSequence.Insert(start + STAR_SCALE_UP_DURATION,
-                                 engine::Tweens::Scale(image->GetTransform(), 1.0f, STAR_SCALE_DOWN_DURATION)
-                                     .SetEase(engine::Ease::InOutSine));
+        _starShowSequence.Insert(
+            start + STAR_SCALE_UP_DURATION,
+            engine::Tweens::Scale(image->GetTransform(), 1.0f, STAR_SCALE_DOWN_DURATION).SetEase(engine::Ease::InOutSine));
     }
     const float settled = STAR_SHOW_INITIAL_DELAY_DURATION + EACH_STAR_DELAY * static_cast<float>(STAR_COUNT - 1) +
                           STAR_SCALE_UP_DURATION + STAR_SCALE_DOWN_DURATION;

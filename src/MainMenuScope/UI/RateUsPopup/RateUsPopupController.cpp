@@ -68,7 +68,8 @@ void RateUsPopupController::SubmitReview(int givenStars) {
 void RateUsPopupController::CancelReview() {
     if (_hasSentFeedbackEvent) return;
     DataScope* data = GetDataScope();
-    if (data != nullptr) data->UpdatePlayerConfig(PlayerConfigKeyConstants::RATE_US_LAST_SHOWN_LEVEL_KEY, data->GetCurrentLevel());
+    if (data != nullptr)
+        data->UpdatePlayerConfig(PlayerConfigKeyConstants::RATE_US_LAST_SHOWN_LEVEL_KEY, data->GetCurrentLevel());
     _hasSentFeedbackEvent = true;
     UserFeedbackAnalytics::Send(data, GetResourcesScope(), UserFeedbackAnalytics::STATUS_DISMISSED, 0, {});
 }

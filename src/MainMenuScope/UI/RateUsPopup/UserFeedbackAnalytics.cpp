@@ -9,7 +9,9 @@
 #include "engine/io/TextUtf.h"
 
 namespace {
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\u00A0' || c == u'\u3000' || (c >= u'\u2000' && c <= u'\u200A'); }
+bool IsBlank(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\u00A0' || c == u'\u3000' || (c >= u'\u2000' && c <= u'\u200A');
+}
 
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 }  // namespace
@@ -45,9 +47,7 @@ bool UserFeedbackAnalytics::HasFeedback(std::string_view text) {
     return false;
 }
 
-int UserFeedbackAnalytics::Utf16Length(std::string_view text) {
-    return static_cast<int>(engine::text::Utf8ToUtf16(text).size());
-}
+int UserFeedbackAnalytics::Utf16Length(std::string_view text) { return static_cast<int>(engine::text::Utf8ToUtf16(text).size()); }
 
 void UserFeedbackAnalytics::AddFeedbackChunks(AnalyticsParameters& parameters, std::string_view text) {
     const std::u16string units = engine::text::Utf8ToUtf16(text);
@@ -63,8 +63,8 @@ void UserFeedbackAnalytics::AddFeedbackChunks(AnalyticsParameters& parameters, s
     }
 }
 
-void UserFeedbackAnalytics::Send(const DataScope* dataScope, const ResourcesScope* resourcesScope, std::string_view feedbackStatus,
-                                 int rating, std::string_view feedbackText) {
+void UserFeedbackAnalytics::Send(const DataScope* dataScope, const ResourcesScope* resourcesScope,
+                                 std::string_view feedbackStatus, int rating, std::string_view feedbackText) {
     const std::string cleaned = SanitizeFeedback(feedbackText);
     const int level = dataScope != nullptr ? dataScope->GetCurrentLevel() : 0;
     const int levelId = resourcesScope != nullptr ? resourcesScope->GetLevelIdByIndex(level) : 0;

@@ -64,7 +64,8 @@ engine::GameObject& ShareFeedbackPopup::BuildTemplate(engine::GameObject* parent
     popup._shareButtonText.Reset(share.GetButtonText());
 
     // The thank-you card that takes the panel's place as it closes.
-    engine::ui::RectTransform& thanks = UIBuilder::CreateRect("ThanksContainer", *card.Root, {0.5f, 0.5f}, {0.0f, 0.0f}, {860.0f, 360.0f});
+    engine::ui::RectTransform& thanks =
+        UIBuilder::CreateRect("ThanksContainer", *card.Root, {0.5f, 0.5f}, {0.0f, 0.0f}, {860.0f, 360.0f});
     UIBuilder::AddImage(thanks.GetGameObject(), UIBuilder::PANEL_SPRITE, THANKS_COLOR, true);
     engine::ui::RectTransform& thanksLabel = UIBuilder::CreateStretched("ThanksText", thanks.GetGameObject());
     thanksLabel.SetOffsetMin({60.0f, 48.0f});
@@ -148,7 +149,9 @@ void ShareFeedbackPopup::OnShareButtonClicked() {
     _popupController->ShareFeedback(input != nullptr ? input->GetText() : std::string());
 }
 
-void ShareFeedbackPopup::OnInputChanged(const std::string& text) { SetShareButtonActive(UserFeedbackAnalytics::HasFeedback(text)); }
+void ShareFeedbackPopup::OnInputChanged(const std::string& text) {
+    SetShareButtonActive(UserFeedbackAnalytics::HasFeedback(text));
+}
 
 engine::Routine ShareFeedbackPopup::StartHideAnimation() {
     if (!_hideWithThanks) co_return;
@@ -222,9 +225,9 @@ float ShareFeedbackPopup::CalculateKeyboardOffset(float keyboardHeightScreen) co
     const auto corners = input->GetWorldCorners();
     const engine::Vector2 bottomLeft = engine::ui::RectTransformUtility::WorldToScreenPoint(
         root.GetRenderMode() == engine::ui::RenderMode::ScreenSpaceOverlay ? nullptr : root.EventCamera(), corners[0]);
-    const float offset = canvasHeight / screenHeight *
-                         (KEYBOARD_PADDING * scale + keyboardHeightScreen -
-                          (bottomLeft.y - _currentKeyboardOffset * screenHeight / canvasHeight));
+    const float offset =
+        canvasHeight / screenHeight *
+        (KEYBOARD_PADDING * scale + keyboardHeightScreen - (bottomLeft.y - _currentKeyboardOffset * screenHeight / canvasHeight));
     return offset > 0.0f ? offset : 0.0f;
 }
 
