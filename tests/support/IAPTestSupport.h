@@ -9,9 +9,9 @@
 #include "Core/IAPSystem/IAPManager.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
 #include "DataScope/PlayerPrefsManager.h"
+#include "TavrixSDK/Analytics/TavrixAnalytics.h"
 #include "engine/io/Files.h"
 #include "engine/net/NetworkStatus.h"
-#include "TavrixSDK/Analytics/TavrixAnalytics.h"
 #include "services/Analytics/LocalAnalyticsService.h"
 #include "services/Store/LocalStoreService.h"
 #include "tests/support/AdsTestSupport.h"
@@ -34,7 +34,8 @@ protected:
         ASSERT_TRUE(engine::io::Prefs::Open(engine::io::Files::PersistentDir() / "live" / "prefs.db"));
         dataScope->InitializeManagers();
         dataScope->SetCurrentLevel(20);
-        dataScope->OnIAPProductDataLoaded(engine::io::Files::ReadAllText(std::filesystem::path(ShippedAssetsDir()) / "iap_product_data.json"));
+        dataScope->OnIAPProductDataLoaded(
+            engine::io::Files::ReadAllText(std::filesystem::path(ShippedAssetsDir()) / "iap_product_data.json"));
         engine::net::NetworkStatus::SetSimulated(true);
         store = std::make_unique<services::LocalStoreService>();
         services::IStoreService::SetCurrent(store.get());

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "ApplicationScope/Data/IAPReceipt.h"
 #include "Core/AdvertisementSystem/AdvertisementManager.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/IAPSystem/IAPGroupType.h"
@@ -172,7 +171,7 @@ std::vector<services::StoreProductDefinition> IAPManager::GetCatalog() {
     for (const IAPProductData& product : *catalogue.IAPProductBundleDataList) add(product);
     if (catalogue.NoAdsProductData) add(*catalogue.NoAdsProductData);
     if (catalogue.StarterPackProductData) add(*catalogue.StarterPackProductData);
-    _productsData = std::move(catalogue);
+    _productsData = std::make_shared<const IAPProductDataJsonObject>(std::move(catalogue));
     return definitions;
 }
 

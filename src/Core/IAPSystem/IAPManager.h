@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "ApplicationScope/Data/IAPProductDataJsonObject.h"
-#include "ApplicationScope/Data/RewardItemData.h"
 #include "Core/ScopeSystem/VorelManager.h"
 #include "Core/ScopeSystem/VorelTask.h"
 #include "engine/core/Event.h"
@@ -15,6 +13,9 @@
 
 class TimeManager;
 class InjectionMembers;
+struct IAPProductData;
+struct IAPProductDataJsonObject;
+struct RewardItemData;
 
 // In-app purchases through the platform store. Start-up connects in the background (retrying
 // while offline) and registers the catalogue; a purchase is granted only once its receipt
@@ -45,8 +46,8 @@ public:
     bool IsStarterPackPurchased() const;
     bool IsStarterPackAvailable() const { return !IsStarterPackPurchased(); }
     bool IsStarterPackActive() const;
-    // The catalogue as registered with the store; empty until the store connects.
-    const std::optional<IAPProductDataJsonObject>& ProductsData() const { return _productsData; }
+    // The catalogue as registered with the store; null until the store connects.
+    const IAPProductDataJsonObject* ProductsData() const { return _productsData.get(); }
     // "test" in development builds; release builds use the store's production environment.
     static const char* StoreEnvironment();
 
@@ -93,7 +94,7 @@ private:
     void FailPurchaseInProgress();
 
     TimeManager* _timeManager = nullptr;  // injected
-    std::optional<IAPProductDataJsonObject> _productsData;
+    std::shared_ptr<const IAPProductDataJsonObject> _productsData;
     services::IStoreController* _storeController = nullptr;
     struct Connections;
     std::shared_ptr<Connections> _connections;

@@ -33,7 +33,9 @@ std::string StringOf(const nlohmann::json& json, const char* key) {
 
 IAPReceiptVerifier::IAPReceiptVerifier(std::string publicKeyBase64) : _publicKeyBase64(std::move(publicKeyBase64)) {}
 
-IAPReceiptVerifier IAPReceiptVerifier::FromSettings() { return IAPReceiptVerifier(engine::io::Settings::Get(PUBLIC_KEY_SETTING)); }
+IAPReceiptVerifier IAPReceiptVerifier::FromSettings() {
+    return IAPReceiptVerifier(engine::io::Settings::Get(PUBLIC_KEY_SETTING));
+}
 
 IAPReceiptVerifier::Result IAPReceiptVerifier::Verify(std::string_view receipt, std::string_view productId,
                                                       std::string_view transactionId, std::string_view environment) const {

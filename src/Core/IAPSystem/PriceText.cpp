@@ -11,9 +11,9 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // space; 0 when there is none.
 size_t GapLength(std::string_view text, size_t i) {
     if (text[i] == ' ' || text[i] == '\'') return 1;
-    if (text.substr(i, 2) == "\xC2\xA0") return 2;                                    // U+00A0
+    if (text.substr(i, 2) == "\xC2\xA0") return 2;                                             // U+00A0
     if (text.substr(i, 3) == "\xE2\x80\xAF" || text.substr(i, 3) == "\xE2\x80\x89") return 3;  // U+202F, U+2009
-    if (text.substr(i, 3) == "\xE2\x80\x99") return 3;                                // U+2019 (Swiss)
+    if (text.substr(i, 3) == "\xE2\x80\x99") return 3;                                         // U+2019 (Swiss)
     return 0;
 }
 }  // namespace

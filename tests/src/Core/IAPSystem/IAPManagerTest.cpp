@@ -23,7 +23,7 @@ TEST_F(IAPManagerTest, StartUpConnectsRegistersTheCatalogueAndReadsTheStorefront
     EXPECT_EQ(iap->GetProductDefaultPrice("coin_pack_1"), "$1.99");
     EXPECT_EQ(iap->GetProductDefaultPrice("remove_ads"), "$3.99");
     EXPECT_EQ(iap->GetProductLocalizedPrice("no_such_product"), "");
-    ASSERT_TRUE(iap->ProductsData().has_value());
+    ASSERT_NE(iap->ProductsData(), nullptr);
     EXPECT_EQ(iap->ProductsData()->IAPProductPackDataList->size(), 6u);
 }
 
@@ -207,12 +207,16 @@ TEST_F(IAPManagerTest, TheGrantItsReceiptAndTheCountAreOneCommit) {
     const int coins = Coins();
     testsupport::ExpectBookedInOneCommit(
         engine::io::Files::PersistentDir() / "points", [&] { Buy("coin_pack_1"); },
-        [&] { return engine::io::Prefs::GetInt(DataScope::InventoryKey(1), 0) == coins + 500 &&
-                     engine::io::Prefs::GetInt(DataScope::ConfigKey(Keys::IAP_RECEIPT_ID_KEY), 0) == 1 &&
-                     engine::io::Prefs::HasKey(std::string(DataScope::RECEIPT_PREFS_KEY) + "1"); },
-        [&] { return engine::io::Prefs::GetInt(DataScope::InventoryKey(1), 0) == coins &&
-                     engine::io::Prefs::GetInt(DataScope::ConfigKey(Keys::IAP_RECEIPT_ID_KEY), 0) == 0 &&
-                     !engine::io::Prefs::HasKey(std::string(DataScope::RECEIPT_PREFS_KEY) + "1"); });
+        [&] {
+            return engine::io::Prefs::GetInt(DataScope::InventoryKey(1), 0) == coins + 500 &&
+                   engine::io::Prefs::GetInt(DataScope::ConfigKey(Keys::IAP_RECEIPT_ID_KEY), 0) == 1 &&
+                   engine::io::Prefs::HasKey(std::string(DataScope::RECEIPT_PREFS_KEY) + "1");
+        },
+        [&] {
+            return engine::io::Prefs::GetInt(DataScope::InventoryKey(1), 0) == coins &&
+                   engine::io::Prefs::GetInt(DataScope::ConfigKey(Keys::IAP_RECEIPT_ID_KEY), 0) == 0 &&
+                   !engine::io::Prefs::HasKey(std::string(DataScope::RECEIPT_PREFS_KEY) + "1");
+        });
 }
 
 TEST_F(IAPManagerTest, RemoveAdsIsAppliedAndAnOwnedOneGrantsNothingAgain) {
