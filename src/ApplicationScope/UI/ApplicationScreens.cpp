@@ -12,6 +12,7 @@
 #include "ApplicationScope/UI/ShopPopup/ShopPopupController.h"
 #include "ApplicationScope/UI/ShopPopup/ShopPopupOpenData.h"
 #include "ApplicationScope/UI/ShopResultPopup/ShopResultPopupController.h"
+#include "ApplicationScope/UI/ShopResultPopup/ShopResultPopupOpenData.h"
 #include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopup.h"
 #include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupController.h"
 #include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupOpenData.h"
@@ -34,6 +35,13 @@ void UIManager::ShowShopPopup(bool openedFromGameplay) {
     openData->Source = openedFromGameplay ? "gameplay" : "main_menu";
     openData->OpenedFromGameplay = openedFromGameplay;
     AddPopupQueue(ShopPopupController::VIEW_NAME, std::move(openData), PopupQueueConstants::DEFAULT_POPUP_PRIORITY);
+}
+
+void UIManager::ShowShopResultPopup(int purchaseResult) {
+    auto openData = std::make_shared<ShopResultPopupOpenData>();
+    openData->Source = "purchase";
+    openData->PurchaseResult = static_cast<PurchaseResultEnum>(purchaseResult);
+    AddPopupQueue(ShopResultPopupController::VIEW_NAME, std::move(openData), PopupQueueConstants::DEFAULT_POPUP_PRIORITY);
 }
 
 // The shop's free pack is not built yet: nothing is free until it is.
