@@ -19,7 +19,9 @@ constexpr float CARD_HEIGHT = 1000.0f;
 const std::string EMPTY;
 }  // namespace
 
-void RemoveAdsPopup::RegisterTemplate() { TemplateRegistry::RegisterView(UIResourcesManager::POPUPS_FOLDER, VIEW_NAME, &BuildTemplate); }
+void RemoveAdsPopup::RegisterTemplate() {
+    TemplateRegistry::RegisterView(UIResourcesManager::POPUPS_FOLDER, VIEW_NAME, &BuildTemplate);
+}
 
 engine::GameObject& RemoveAdsPopup::BuildTemplate(engine::GameObject* parent) {
     const Look::PopupCard card = Look::BuildPopupCard(VIEW_NAME, parent, {CARD_WIDTH, CARD_HEIGHT});
@@ -28,7 +30,7 @@ engine::GameObject& RemoveAdsPopup::BuildTemplate(engine::GameObject* parent) {
     popup.SetTransformBase(card.Box);
     popup._headerText.Reset(card.Top.Title);
     popup._hideButton.Reset(card.Top.CloseButton);
-    // A struck-through "AD" badge says what goes before the words do.
+    // A red "AD" badge says what goes before the words do.
     engine::ui::RectTransform& badge =
         UIBuilder::CreateRect("NoAdsBadge", box, {0.5f, 1.0f}, {0.0f, -Look::HEADER_HEIGHT - 130.0f}, {180.0f, 180.0f});
     UIBuilder::AddImage(badge.GetGameObject(), UIBuilder::CIRCLE_SPRITE, Look::DANGER_COLOR);
@@ -70,7 +72,8 @@ void RemoveAdsPopup::OnShown(const PopupOpenData* openData) {
     if (VorelText* header = _headerText.Get()) header->SetText(LocalizationSystem::Localize("id_remove_ads"));
     if (VorelText* description = _descriptionText.Get())
         description->SetText(LocalizationSystem::Localize("id_remove_ads_info_text_shop"));
-    if (VorelText* mini = _descriptionMiniText.Get()) mini->SetText(LocalizationSystem::Localize("id_remove_ads_info_mini_text_shop"));
+    if (VorelText* mini = _descriptionMiniText.Get())
+        mini->SetText(LocalizationSystem::Localize("id_remove_ads_info_mini_text_shop"));
     if (VorelPressEffectButton* purchase = _purchaseButton.Get(); purchase != nullptr && _popupController != nullptr)
         purchase->SetButtonText(_popupController->GetProductPrice());
 }

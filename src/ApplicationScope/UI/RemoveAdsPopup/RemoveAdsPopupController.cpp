@@ -70,7 +70,9 @@ void RemoveAdsPopupController::PurchaseRemoveAds() {
     _isPurchaseInProgress = true;
     _iapManager->PurchaseProduct(
         product->ID,
-        [this](const std::string& productId, const std::vector<RewardItemData>& rewards) { OnPurchaseSuccess(productId, rewards); },
+        [this](const std::string& productId, const std::vector<RewardItemData>& rewards) {
+            OnPurchaseSuccess(productId, rewards);
+        },
         [this] { OnPurchaseFail(); });
 }
 
