@@ -145,9 +145,9 @@ TEST_F(AccountE2ETest, DeletingTheAccountLeavesNothingOfThePlayerAndTheNextStart
     engine::io::Prefs::SetInt(Key(Keys::CURRENT_LEVEL_KEY), 12);
     engine::io::Prefs::SetInt(Key(Keys::SOUND_ENABLED_KEY), 0);
     engine::io::Prefs::SetString("LevelSaveKey", "{\"secret\":\"old-player-progress\"}");
-    for (const char* file : {"DownloadedLevels/german/level_13.json", "BundleCache/backgrounds.abundle",
-                             "BackgroundPictures/4/picture.png", "SagaCityPictures/2/postcard.png",
-                             "DownloadedTestLevels/test_1.json"}) {
+    for (const char* file :
+         {"DownloadedLevels/german/level_13.json", "BundleCache/backgrounds.abundle", "BackgroundPictures/4/picture.png",
+          "SagaCityPictures/2/postcard.png", "DownloadedTestLevels/test_1.json"}) {
         fs::create_directories((_dir / file).parent_path());
         std::ofstream(_dir / file) << "old-player-download";
     }
