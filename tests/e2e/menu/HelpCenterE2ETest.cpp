@@ -6,8 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "ApplicationScope/Managers/TutorialPhaseEnum.h"
+#include "Core/AdvertisementSystem/AdvertisementManager.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/TimeSystem/TimeManager.h"
+#include "GameplayScope/UI/InGamePanel/InGamePanel.h"
+#include "GameplayScope/UI/InGamePanel/InGamePanelController.h"
+#include "GameplayScope/UI/InGameSettingsPopup/InGameSettingsPopup.h"
+#include "GameplayScope/UI/InGameSettingsPopup/InGameSettingsPopupController.h"
 #include "MainMenuScope/UI/HelpCenterFullScreenPopup/HelpCenterFaqCatalog.h"
 #include "MainMenuScope/UI/HelpCenterFullScreenPopup/HelpCenterFullScreenPopup.h"
 #include "MainMenuScope/UI/HelpCenterFullScreenPopup/HelpCenterFullScreenPopupController.h"
@@ -257,6 +263,50 @@ TEST_F(HelpCenterE2ETest, WriteToUsUploadsTheLogOnceInFiveMinutesAndOpensAnEscap
     const std::string text = Unescape(link.substr(body + 6));
     EXPECT_EQ(text.rfind("\n\n\n\n\nLevel: 7\nPhone&body=spoof#x ?y\n", 0), 0u) << text;
     EXPECT_NE(text.find("\nEnglish\nv"), std::string::npos) << text;
+}
+
+// From a level: the in-game settings' support button closes the settings and opens the help
+// centre over the level, which holds the level's input and puts the banner away until it closes.
+TEST_F(HelpCenterE2ETest, FromALevelTheSupportButtonOpensItHoldingTheLevelsInputAndBanner) {
+    LocalizationSystem::SetSelectedLanguage(SystemLanguage::English);
+    MarkFirstLevelPlayed();
+    engine::io::Prefs::SetInt("c_" + std::to_string(Keys::CURRENT_LEVEL_KEY), 16);
+    for (const int key : {Keys::EXTRA_WORD_TUTORIAL_PHASE_KEY, Keys::HINT_BOOSTER_TUTORIAL_PHASE_KEY,
+                          Keys::FIREWORK_BOOSTER_TUTORIAL_PHASE_KEY, Keys::BACKWARD_WORD_TUTORIAL_PHASE_KEY,
+                          Keys::SINGLE_LETTER_TAP_TUTORIAL_PHASE_KEY, Keys::CURTAIN_OBSTACLE_TUTORIAL_PHASE_KEY})
+        engine::io::Prefs::SetInt("c_" + std::to_string(key), static_cast<int>(TutorialPhaseEnum::Completed));
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    ASSERT_TRUE(StepUntil([&] { return MenuInteractive(); }));
+    Menu()->PlayNextLevel();
+    ASSERT_TRUE(StepUntil([&] { return LevelRunning() && UI().IsInGamePanelStable(); }));
+    Steps(61);
+    ASSERT_FALSE(UI().IsAnyPopupOpen());
+    struct Case {
+        const char* name;
+        bool bannerBefore;
+    };
+    for (const Case c : {Case{"the banner shown", true}, Case{"the banner hidden", false}}) {
+        SCOPED_TRACE(c.name);
+        AdvertisementManager::ToggleBanner(c.bannerBefore);
+        ASSERT_TRUE(StepUntil([&] { return AdvertisementManager::IsBannerShown() == c.bannerBefore; }, 300));
+        InGamePanel& panel = *UI().GetInGamePanelController()->GetInGamePanel();
+        ASSERT_NO_FATAL_FAILURE(TapButton(panel.GetSettingsButton()));
+        InGameSettingsPopupController& settings = *UI().GetInGameSettingsPopupController();
+        ASSERT_TRUE(StepUntil([&] { return settings.IsOpen(); }, 120));
+        Steps(61);
+        ASSERT_NO_FATAL_FAILURE(TapButton(dynamic_cast<InGameSettingsPopup*>(settings.GetPopup())->GetSupportButton()));
+        ASSERT_TRUE(StepUntil([&] { return Help().IsOpen() && !settings.IsOpen(); }, 120)) << "the help centre did not open";
+        Steps(20);
+        EXPECT_TRUE(HelpView().IsOpenedFromGameplay());
+        EXPECT_TRUE(InputLock::GameplayInputLock().IsLocked()) << "the board still takes touches";
+        EXPECT_FALSE(AdvertisementManager::IsBannerShown()) << "the banner stays over the help centre";
+        ASSERT_NO_FATAL_FAILURE(TapButton(HelpView().GetHideButton()));
+        ASSERT_TRUE(StepUntil([&] { return !Help().IsOpen(); }, 60));
+        Steps(10);
+        EXPECT_FALSE(InputLock::GameplayInputLock().IsLocked()) << "the level's input was not given back";
+        EXPECT_EQ(AdvertisementManager::IsBannerShown(), c.bannerBefore) << "the banner is not as it was";
+        EXPECT_TRUE(LevelRunning());
+    }
 }
 
 }  // namespace

@@ -80,12 +80,6 @@ TEST_F(UnbuiltScreensE2ETest, EachPressOfAScreenNotBuiltYetSaysSoInAToast) {
     ASSERT_NO_FATAL_FAILURE(BootToMenu());
     ExpectEachAnswered({
         {"the menu's coin plus", [&] { Tap(PlusButtonOf(*View().GetCoinHolderView())); }, "id_coming_soon"},
-        {"the back key on the home screen",
-         [&] {
-             _backend->KeyPress(engine::KeyCode::Escape);
-             Steps(2);
-         },
-         "id_coming_soon"},
     });
     EXPECT_TRUE(MenuInteractive()) << "the menu does not take taps after the presses";
 
@@ -100,22 +94,6 @@ TEST_F(UnbuiltScreensE2ETest, EachPressOfAScreenNotBuiltYetSaysSoInAToast) {
          "id_not_enough_coins"},
     });
     EXPECT_EQ(Data().GetInventoryItemAmount(static_cast<int>(ItemType::Hint)), 0) << "a booster came without coins";
-
-    // The settings popup's help centre: the popup closes for it as always, and says it is coming.
-    ASSERT_NO_FATAL_FAILURE(Tap(panel.GetSettingsButton()->GetGameObject()));
-    InGameSettingsPopupController& settings = *UI().GetInGameSettingsPopupController();
-    ASSERT_TRUE(StepUntil([&] { return settings.IsOpen(); }, 120));
-    Steps(SECOND);
-    auto* settingsView = dynamic_cast<InGameSettingsPopup*>(settings.GetPopup());
-    ASSERT_NE(settingsView, nullptr);
-    Toasts().Reset();
-    const size_t before = Lines().size();
-    ASSERT_NO_FATAL_FAILURE(Tap(settingsView->GetSupportButton()->GetGameObject()));
-    Steps(2);
-    EXPECT_EQ(Toasts().LastText(), LocalizationSystem::Localize("id_coming_soon"));
-    EXPECT_TRUE(StepUntil([&] { return !settings.IsOpen(); }, 120));
-    EXPECT_FALSE(UI().IsAnyPopupOpen());
-    EXPECT_EQ(FindLine("has no view and is skipped", before), std::string::npos);
 }
 
 }  // namespace

@@ -15,6 +15,9 @@
 
 #include "ApplicationScope/ApplicationScope.h"
 #include "ApplicationScope/Managers/TutorialManager.h"
+#include "ApplicationScope/UI/RemoveAdsPopup/RemoveAdsPopup.h"
+#include "ApplicationScope/UI/RemoveAdsPopup/RemoveAdsPopupController.h"
+#include "ApplicationScope/UI/RemoveAdsPopup/RemoveAdsPopupOpenData.h"
 #include "ApplicationScope/UI/VorelButton.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
@@ -41,12 +44,25 @@
 #include "GameplayScope/UI/TutorialPopup/TutorialPopupController.h"
 #include "LoadingScope/LoadingManager.h"
 #include "MainMenuScope/MainMenuScope.h"
+#include "MainMenuScope/UI/DeleteAccountPopup/DeleteAccountPopup.h"
+#include "MainMenuScope/UI/DeleteAccountPopup/DeleteAccountPopupController.h"
+#include "MainMenuScope/UI/HelpCenterFullScreenPopup/HelpCenterFullScreenPopup.h"
+#include "MainMenuScope/UI/HelpCenterFullScreenPopup/HelpCenterFullScreenPopupController.h"
+#include "MainMenuScope/UI/HelpCenterFullScreenPopup/HelpCenterListItemView.h"
+#include "MainMenuScope/UI/HelpCenterFullScreenPopup/HelpCenterScrollView.h"
 #include "MainMenuScope/UI/LanguagePanel/LanguagePanel.h"
 #include "MainMenuScope/UI/LanguagePanel/LanguagePanelController.h"
 #include "MainMenuScope/UI/MainPanel/MainPanel.h"
 #include "MainMenuScope/UI/MainPanel/MainPanelController.h"
+#include "MainMenuScope/UI/QuitGamePopup/QuitGamePopup.h"
+#include "MainMenuScope/UI/QuitGamePopup/QuitGamePopupController.h"
+#include "MainMenuScope/UI/RateUsPopup/RateUsPopup.h"
+#include "MainMenuScope/UI/RateUsPopup/RateUsPopupController.h"
+#include "MainMenuScope/UI/RateUsPopup/RateUsPopupOpenData.h"
 #include "MainMenuScope/UI/SettingsPanel/SettingsPanel.h"
 #include "MainMenuScope/UI/SettingsPanel/SettingsPanelController.h"
+#include "MainMenuScope/UI/ShareFeedbackPopup/ShareFeedbackPopup.h"
+#include "MainMenuScope/UI/ShareFeedbackPopup/ShareFeedbackPopupController.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/Prefs.h"
 #include "engine/io/TextUtf.h"
@@ -664,6 +680,119 @@ TEST_P(ScreenE2ETest, TheSettingsAndLanguagePanelsFitInEveryLanguageChecked) {
         Tap(ScreenPointOf(Languages()->GetLanguagePanel()->GetOtherLanguagesButton()->GetGameObject()));
         Steps(10);
         CheckPanel(name + " list of languages", "Card");
+    }
+}
+
+// The menu's side screens in the four longest-reading languages: the help centre's list, a
+// category, an answer and a search with hits; rate-us and the feedback form; the quit,
+// delete-account and remove-ads popups. Whole words that fit, every button with something to
+// do, the card on the screen.
+TEST_P(ScreenE2ETest, TheHelpCentreRateUsAndMenuPopupsFitInEveryLanguageChecked) {
+    struct Language {
+        SystemLanguage language;
+        const char* query;  // a word of several answers
+    };
+    const Language languages[] = {{SystemLanguage::English, "coins"},
+                                  {SystemLanguage::German, "Münzen"},
+                                  {SystemLanguage::Turkish, "altın"},
+                                  {SystemLanguage::Russian, "монет"}};
+    for (const Language& entry : languages) {
+        const std::string name = LocalizationSystem::ToLanguageName(entry.language);
+        if (_loop != nullptr) {
+            _loop->Shutdown();
+            engine::io::Prefs::Close();
+            _loop.reset();
+            _backend.reset();
+            engine::Scene::Clear();
+        }
+        Boot([&entry] {
+            LocalizationSystem::SetSelectedLanguage(entry.language);
+            engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::GAMEPLAY_TUTORIAL_STEP_KEY), 3);
+            engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::CURRENT_LEVEL_KEY), 3);
+        });
+        ASSERT_TRUE(StepUntil([&] { return MenuOffersPlay(); })) << name << ": the menu never took taps";
+        auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();
+        auto* settings = ui->GetScreen<SettingsPanelController>();
+        auto* help = ui->GetScreen<HelpCenterFullScreenPopupController>();
+        auto tapButton = [&](VorelButton* button, const std::string& what) {
+            ASSERT_NE(button, nullptr) << what;
+            ASSERT_TRUE(button->GetGameObject().ActiveInHierarchy()) << name << ": " << what << " is not on screen";
+            Tap(ScreenPointOf(button->GetGameObject()));
+            Steps(3);
+        };
+        auto firstRow = [&]() -> VorelButton* {
+            for (auto* row :
+                 help->GetHelpCenterPopup()->GetScrollView()->GetGameObject().GetComponentsInChildren<HelpCenterListItemView>()) {
+                if (row->GetGameObject().Name() == "Cell" && row->GetGameObject().ActiveInHierarchy())
+                    return row->GetItemButton();
+            }
+            return nullptr;
+        };
+        Tap(ScreenPointOf(ui->GetMainPanelController()->GetMainPanel()->GetSettingsButton()->GetGameObject()));
+        ASSERT_TRUE(StepUntil([&] { return settings->IsShown(); }, 60)) << name << ": the settings did not open";
+        Steps(20);
+        ASSERT_NO_FATAL_FAILURE(tapButton(settings->GetSettingsPanel()->GetSupportButton(), "the support button"));
+        ASSERT_TRUE(StepUntil([&] { return help->IsOpen(); }, 60)) << name << ": the help centre did not open";
+        Steps(20);
+        CheckPanel(name + " help centre", "HelpCenterFullScreenPopup");
+        ASSERT_NO_FATAL_FAILURE(tapButton(firstRow(), "the first category"));
+        Steps(5);
+        CheckPanel(name + " help centre questions", "HelpCenterFullScreenPopup");
+        ASSERT_NO_FATAL_FAILURE(tapButton(firstRow(), "the first question"));
+        Steps(5);
+        CheckPanel(name + " help centre answer", "HelpCenterFullScreenPopup");
+        ASSERT_NO_FATAL_FAILURE(tapButton(help->GetHelpCenterPopup()->GetHideButton(), "back"));
+        ASSERT_NO_FATAL_FAILURE(tapButton(help->GetHelpCenterPopup()->GetHideButton(), "back"));
+        ASSERT_NO_FATAL_FAILURE(tapButton(help->GetHelpCenterPopup()->GetSearchButton(), "search"));
+        _backend->Type(entry.query);
+        Steps(5);
+        EXPECT_FALSE(help->GetHelpCenterPopup()->GetScrollView()->Items().empty()) << name << ": no hit for " << entry.query;
+        CheckPanel(name + " help centre search", "HelpCenterFullScreenPopup");
+        ASSERT_NO_FATAL_FAILURE(tapButton(help->GetHelpCenterPopup()->GetCloseButton(), "close"));
+        ASSERT_TRUE(StepUntil([&] { return !help->IsOpen(); }, 60));
+        ASSERT_NO_FATAL_FAILURE(tapButton(settings->GetSettingsPanel()->GetDeleteAccountButton(), "delete account"));
+        auto* erase = ui->GetScreen<DeleteAccountPopupController>();
+        ASSERT_TRUE(StepUntil([&] { return erase->IsOpen(); }, 60)) << name << ": no delete-account popup";
+        Steps(30);
+        CheckPanel(name + " delete account", "Base");
+        ASSERT_NO_FATAL_FAILURE(tapButton(erase->GetDeleteAccountPopup()->GetCancelButton(), "cancel"));
+        ASSERT_TRUE(StepUntil([&] { return !erase->IsOpen(); }, 60));
+        ASSERT_NO_FATAL_FAILURE(tapButton(settings->GetSettingsPanel()->GetHideButton(), "the settings' close button"));
+        ASSERT_TRUE(StepUntil([&] { return MenuOffersPlay(); }, 120)) << name << ": the menu did not come back";
+
+        ui->ShowRateUsPopup({});
+        auto* rateUs = ui->GetScreen<RateUsPopupController>();
+        ASSERT_TRUE(StepUntil([&] { return rateUs->IsOpen(); }, 60)) << name << ": no rate-us popup";
+        Steps(90);  // the stars' hint
+        CheckPanel(name + " rate us", "Base");
+        ASSERT_NO_FATAL_FAILURE(tapButton(rateUs->GetRateUsPopup()->GetStarButton(1), "the second star"));
+        Steps(20);
+        CheckPanel(name + " rate us, two stars", "Base");
+        ASSERT_NO_FATAL_FAILURE(tapButton(rateUs->GetRateUsPopup()->GetSubmitButton(), "submit"));
+        auto* feedback = ui->GetScreen<ShareFeedbackPopupController>();
+        ASSERT_TRUE(StepUntil([&] { return feedback->IsOpen(); }, 120)) << name << ": no feedback form";
+        Steps(30);
+        CheckPanel(name + " feedback", "Base");
+        ASSERT_NO_FATAL_FAILURE(tapButton(feedback->GetShareFeedbackPopup()->GetHideButton(), "the feedback's close button"));
+        ASSERT_TRUE(StepUntil([&] { return !feedback->IsOpen(); }, 120));
+
+        RemoveAdsPopupOpenData offer;
+        offer.Source = "screen check";
+        ui->ShowRemoveAdsPopup(offer);
+        auto* removeAds = ui->GetScreen<RemoveAdsPopupController>();
+        ASSERT_TRUE(StepUntil([&] { return removeAds->IsOpen(); }, 60)) << name << ": no remove-ads popup";
+        Steps(30);
+        CheckPanel(name + " remove ads", "Base");
+        ASSERT_NO_FATAL_FAILURE(tapButton(removeAds->GetRemoveAdsPopup()->GetHideButton(), "the offer's close button"));
+        ASSERT_TRUE(StepUntil([&] { return !removeAds->IsOpen(); }, 60));
+
+        _backend->KeyPress(engine::KeyCode::Escape);
+        auto* quit = ui->GetScreen<QuitGamePopupController>();
+        ASSERT_TRUE(StepUntil([&] { return quit->IsOpen(); }, 60)) << name << ": the back key offered no quit";
+        Steps(30);
+        CheckPanel(name + " quit", "Base");
+        ASSERT_NO_FATAL_FAILURE(tapButton(dynamic_cast<QuitGamePopup*>(quit->GetPopup())->GetCancelButton(), "cancel"));
+        ASSERT_TRUE(StepUntil([&] { return !quit->IsOpen(); }, 60));
     }
 }
 
