@@ -49,4 +49,16 @@ VorelPressEffectButton& AddButton(engine::GameObject& card, const std::string& n
     return button;
 }
 
+ButtonLooks AddButtonLooks(VorelPressEffectButton& button) {
+    ButtonLooks looks;
+    // On the face, so that the press effect moves it and the caption stays on top.
+    engine::GameObject* face = button.GetGameObject().FindChild("Face");
+    engine::GameObject& host = face != nullptr ? *face : button.GetGameObject();
+    looks.Active = &UIBuilder::CreateStretched("ActivePanel", host).GetGameObject();
+    engine::ui::RectTransform& inactive = UIBuilder::CreateStretched("InactivePanel", host);
+    UIBuilder::AddImage(inactive.GetGameObject(), UIBuilder::BUTTON_SPRITE, INACTIVE_BUTTON_COLOR);
+    looks.Inactive = &inactive.GetGameObject();
+    return looks;
+}
+
 }  // namespace PopupCardLook

@@ -50,4 +50,12 @@ VorelText& AddBodyText(engine::GameObject& card, const std::string& name, float 
 // A button whose centre lies bottom units above the card's bottom edge, at x from the middle.
 VorelPressEffectButton& AddButton(engine::GameObject& card, const std::string& name, float x, float bottom, engine::Vector2 size,
                                   Color color, float fontSize = BUTTON_FONT_SIZE);
+// The two looks of a button that can be off: the active one (its own face) and a grey face laid
+// over it, under its caption. Show one of them at a time.
+struct ButtonLooks {
+    engine::GameObject* Active = nullptr;
+    engine::GameObject* Inactive = nullptr;
+};
+inline constexpr Color INACTIVE_BUTTON_COLOR = Color::FromBytes(214, 210, 202);
+ButtonLooks AddButtonLooks(VorelPressEffectButton& button);
 }  // namespace PopupCardLook

@@ -786,9 +786,9 @@ TEST_P(ScreenE2ETest, TheHelpCentreRateUsAndMenuPopupsFitInEveryLanguageChecked)
         ASSERT_NO_FATAL_FAILURE(tapButton(removeAds->GetRemoveAdsPopup()->GetHideButton(), "the offer's close button"));
         ASSERT_TRUE(StepUntil([&] { return !removeAds->IsOpen(); }, 60));
 
-        _backend->KeyPress(engine::KeyCode::Escape);
+        ui->QueueQuitGamePopup("AndroidBackButtonManager");  // the back key's offer (from level 5 on)
         auto* quit = ui->GetScreen<QuitGamePopupController>();
-        ASSERT_TRUE(StepUntil([&] { return quit->IsOpen(); }, 60)) << name << ": the back key offered no quit";
+        ASSERT_TRUE(StepUntil([&] { return quit->IsOpen(); }, 60)) << name << ": no quit popup";
         Steps(30);
         CheckPanel(name + " quit", "Base");
         ASSERT_NO_FATAL_FAILURE(tapButton(dynamic_cast<QuitGamePopup*>(quit->GetPopup())->GetCancelButton(), "cancel"));

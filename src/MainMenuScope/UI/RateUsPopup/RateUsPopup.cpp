@@ -25,7 +25,6 @@ constexpr float STAR_SIZE = 156.0f;
 constexpr float STAR_GAP = 18.0f;
 constexpr Color STAR_COLOR = Color::FromBytes(242, 178, 24);
 constexpr Color EMPTY_STAR_COLOR = Color::FromBytes(196, 190, 178);
-constexpr Color INACTIVE_BUTTON_COLOR = Color::FromBytes(214, 210, 202);
 constexpr float HIDDEN_SCALE = 0.5f;
 
 void EnsureStarSprites() {
@@ -79,14 +78,9 @@ engine::GameObject& RateUsPopup::BuildTemplate(engine::GameObject* parent) {
 
     VorelPressEffectButton& submit =
         Look::AddButton(box, "SubmitButton", 0.0f, 140.0f, {620.0f, 150.0f}, Look::GO_COLOR, Look::BUTTON_FONT_SIZE);
-    // The submit button's two looks: its own face (active) and a grey face laid over it.
-    engine::ui::RectTransform& inactive = UIBuilder::CreateStretched("InactivePanel", submit.GetGameObject());
-    UIBuilder::AddImage(inactive.GetGameObject(), UIBuilder::BUTTON_SPRITE, INACTIVE_BUTTON_COLOR);
-    inactive.GetGameObject().GetTransform().SetSiblingIndex(0);
-    engine::ui::RectTransform& active = UIBuilder::CreateStretched("ActivePanel", submit.GetGameObject());
-    active.GetGameObject().GetTransform().SetSiblingIndex(0);
-    popup._buttonActivePanel.Reset(&active.GetGameObject());
-    popup._buttonInactivePanel.Reset(&inactive.GetGameObject());
+    const Look::ButtonLooks looks = Look::AddButtonLooks(submit);
+    popup._buttonActivePanel.Reset(looks.Active);
+    popup._buttonInactivePanel.Reset(looks.Inactive);
     popup._submitButton.Reset(&submit);
     popup._submitButtonText.Reset(submit.GetButtonText());
     return *card.Root;

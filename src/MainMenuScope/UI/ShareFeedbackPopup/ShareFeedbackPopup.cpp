@@ -26,7 +26,6 @@ namespace Look = PopupCardLook;
 constexpr const char* VIEW_NAME = "ShareFeedbackPopup";
 constexpr float CARD_WIDTH = 980.0f;
 constexpr float CARD_HEIGHT = 1180.0f;
-constexpr Color INACTIVE_BUTTON_COLOR = Color::FromBytes(214, 210, 202);
 constexpr Color THANKS_COLOR = Color::FromBytes(250, 244, 232);
 }  // namespace
 
@@ -53,13 +52,9 @@ engine::GameObject& ShareFeedbackPopup::BuildTemplate(engine::GameObject* parent
     popup._inputRectTransform.Reset(engine::ui::RectTransform::Of(input.GetGameObject()));
 
     VorelPressEffectButton& share = Look::AddButton(box, "ShareButton", 0.0f, 140.0f, {620.0f, 150.0f}, Look::GO_COLOR);
-    engine::ui::RectTransform& inactive = UIBuilder::CreateStretched("InactivePanel", share.GetGameObject());
-    UIBuilder::AddImage(inactive.GetGameObject(), UIBuilder::BUTTON_SPRITE, INACTIVE_BUTTON_COLOR);
-    inactive.GetGameObject().GetTransform().SetSiblingIndex(0);
-    engine::ui::RectTransform& active = UIBuilder::CreateStretched("ActivePanel", share.GetGameObject());
-    active.GetGameObject().GetTransform().SetSiblingIndex(0);
-    popup._buttonActivePanel.Reset(&active.GetGameObject());
-    popup._buttonInactivePanel.Reset(&inactive.GetGameObject());
+    const Look::ButtonLooks looks = Look::AddButtonLooks(share);
+    popup._buttonActivePanel.Reset(looks.Active);
+    popup._buttonInactivePanel.Reset(looks.Inactive);
     popup._shareButton.Reset(&share);
     popup._shareButtonText.Reset(share.GetButtonText());
 
