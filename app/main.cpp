@@ -237,10 +237,11 @@ int main(int argc, char** argv) {
     // The rating question needs a won show level; this asks it as soon as the menu shows.
     engine::Event<>::Connection askRating;
     if (options.testScene == "rate-us" && game != nullptr) {
-        askRating = engine::FrameLoop::AddSystem(engine::FramePhase::LateUpdate, [game, asked = false]() mutable {
+        auto asked = std::make_shared<bool>(false);
+        askRating = engine::FrameLoop::AddSystem(engine::FramePhase::LateUpdate, [game, asked] {
             auto* menu = dynamic_cast<MainMenuScope*>(game->ActiveScope());
-            if (asked || menu == nullptr || game->IsSceneOpening() || !menu->IsShown()) return;
-            asked = true;
+            if (*asked || menu == nullptr || game->IsSceneOpening() || !menu->IsShown()) return;
+            *asked = true;
             RateUsPopupOpenData openData;
             openData.Source = "test-scene";
             game->GetDependencyInjector().GetDependency<UIManager>()->ShowRateUsPopup(openData);
