@@ -422,11 +422,23 @@ void Prefs::DeleteAll() {
     s.clearAll = true;
 }
 
+namespace {
+Prefs::CommitHook& TheCommitHook() {
+    static Prefs::CommitHook hook;
+    return hook;
+}
+}  // namespace
+
 bool Prefs::Save() {
     Store& s = TheStore();
     std::lock_guard lock(s.mutex);
-    return SaveLocked(s);
+    const bool pending = s.db != nullptr && (!s.dirty.empty() || s.clearAll);
+    const bool saved = SaveLocked(s);
+    if (saved && pending && TheCommitHook()) TheCommitHook()(s.path);
+    return saved;
 }
+
+void Prefs::SetCommitHookForTests(CommitHook hook) { TheCommitHook() = std::move(hook); }
 
 bool Prefs::HasPendingChanges() {
     Store& s = TheStore();

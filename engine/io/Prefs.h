@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,12 @@ public:
     // Commits pending changes when the last save found the database busy; cheap otherwise.
     // The frame loop calls it about once a second.
     static void RetryPendingSave();
+
+    // Tests: runs after every commit Save() makes, with the database's path, so a test can copy
+    // the files as a kill at that moment would leave them. It must not call the store. Empty
+    // removes it.
+    using CommitHook = std::function<void(const std::filesystem::path& database)>;
+    static void SetCommitHookForTests(CommitHook hook);
 };
 
 }  // namespace engine::io

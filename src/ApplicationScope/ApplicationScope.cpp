@@ -519,6 +519,9 @@ engine::Routine ApplicationScope::OpenSceneTask(SceneType scene, std::shared_ptr
 
 void ApplicationScope::OnApplicationPause(bool pauseStatus) {
     if (_activeScope != nullptr) _activeScope->OnApplicationPause(pauseStatus);
+    // After the open scene has written its own state: the data scope commits it, in the menu as
+    // in a level.
+    if (DataScope* data = GetDataScope()) data->OnApplicationPause(pauseStatus);
     if (pauseStatus && _fpsSampleTask != nullptr) {
         _fpsSampleTask->Stop();
         _fpsSampleTask.reset();

@@ -102,7 +102,18 @@ engine::Routine DataScope::Reset() {
     co_return;
 }
 
-void DataScope::OnApplicationPause(bool pauseStatus) { (void)pauseStatus; }
+void DataScope::OnApplicationPause(bool pauseStatus) {
+    // Whatever scope is open, a pause may be the last the game sees before it is killed.
+    if (pauseStatus) _prefsManager->Save();
+}
+
+DataScope::Booking::Booking(DataScope* scope) : _prefs(scope != nullptr ? scope->_prefsManager : nullptr) {
+    if (_prefs != nullptr) _prefs->BeginBooking();
+}
+
+DataScope::Booking::~Booking() {
+    if (_prefs != nullptr) _prefs->EndBooking();
+}
 
 void DataScope::InitializeManagers() {
     _prefsManager->Initialize();
@@ -224,7 +235,8 @@ bool DataScope::UpdateInventoryItemAmount(int item, int delta, std::string_view 
     }
     newAmount = std::min<int64_t>(newAmount, std::numeric_limits<int32_t>::max());
     _prefsManager->UpdatePlayerPref(InventoryKey(item), static_cast<int>(newAmount));
-    // Coins and items a player has been shown must survive a kill right after.
+    // Coins and items a player has been shown must survive a kill right after; inside a booking
+    // they go to the disk with the state that records them.
     _prefsManager->Save();
     SendCurrencyChangeEvent(item, initialAmount, newAmount, source, false);
     TavrixLog::Log(fmt::format("Inventory Updated for item: {0}, new value: {1}", item, newAmount), TAG);
@@ -232,6 +244,7 @@ bool DataScope::UpdateInventoryItemAmount(int item, int delta, std::string_view 
 }
 
 bool DataScope::BuyInventoryItem(int item, int price, std::string_view source) {
+    Booking booking(this);
     if (GetInventoryItemAmount(PlayerInventoryConstants::COINS_KEY) < price) {
         TavrixLog::Log("Not enough coins to buy inventory item.", TAG);
         return false;
@@ -290,6 +303,7 @@ int DataScope::GetLevelEndProgressTotal() const {
 int DataScope::GetLevelEndProgressReward() const { return RemoteValues::LevelEndProgressBarReward; }
 
 void DataScope::IncrementLevelEndProgress() {
+    Booking booking(this);
     int progress = GetLevelEndProgress();
     int total = GetLevelEndProgressTotal();
     if (total <= 0 || progress >= total) return;
@@ -304,6 +318,7 @@ bool DataScope::CanCollectLevelEndProgressReward() const {
 
 bool DataScope::TryCollectLevelEndProgressReward() {
     if (!CanCollectLevelEndProgressReward()) return false;
+    Booking booking(this);
     UpdateInventoryItemAmount(PlayerInventoryConstants::COINS_KEY, GetLevelEndProgressReward(), "level_end_progress_reward");
     UpdatePlayerConfig(Keys::LEVEL_END_PROGRESS_KEY, 0);
     UpdatePlayerConfig(Keys::LEVEL_END_PROGRESS_REWARD_COLLECTED_COUNT_KEY,
@@ -340,6 +355,7 @@ bool DataScope::CanCollectDailyPuzzleProgressReward() const {
 
 bool DataScope::TryCollectDailyPuzzleProgressReward() {
     if (!CanCollectDailyPuzzleProgressReward()) return false;
+    Booking booking(this);
     UpdateInventoryItemAmount(PlayerInventoryConstants::COINS_KEY, GetDailyPuzzleProgressReward(),
                               "daily_puzzle_progress_reward");
     UpdatePlayerConfig(Keys::DAILY_PUZZLE_PROGRESS_KEY, 0);
@@ -351,6 +367,7 @@ bool DataScope::TryCollectDailyPuzzleProgressReward() {
 std::vector<DailyPuzzleProgressFillStep> DataScope::AddDailyPuzzleProgressGems(int gemCount) {
     std::vector<DailyPuzzleProgressFillStep> steps;
     if (gemCount <= 0) return steps;
+    Booking booking(this);
     int gems = gemCount;
     int progress = GetDailyPuzzleProgress();
     while (gems > 0) {

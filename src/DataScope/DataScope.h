@@ -31,9 +31,39 @@ class PlayerPrefsManager;
 // the catalogue live in memory; every getter reads the store. Main thread only.
 //
 // Writes stay in the store's memory until the next save; operations documented as saving end
-// with one.
+// with one, unless a Booking is open (below).
 class DataScope : public BaseScope {
 public:
+    // ---- bookings ----
+    // An operation that pays, spends or claims is one commit of the store: the reward and the
+    // state that records it (claimed or pending flags, counters, the level reached, the day
+    // booked) reach the disk together, so a kill leaves either all of it or none of it. Hold a
+    // Booking over the whole operation:
+    //
+    //     DataScope::Booking booking(dataScope);  // a null scope books nothing
+    //     dataScope->UpdateInventoryItemAmount(coins, reward, source);
+    //     dataScope->UpdatePlayerConfig(claimedKey, 1);
+    //     // the end of the block commits both, in one transaction
+    //
+    // While one is open every save waits for its end, the saving operations below included;
+    // bookings nest and only the outermost end commits, so a helper that books its own work can
+    // be called inside a larger operation. Writes are visible to the getters at once. End it
+    // before the operation waits (co_await, a tween, a callback in a later frame): nothing it
+    // holds is on disk until it ends. Every paying path holds one: the reward popups, the level
+    // win, the daily gems, ad rewards, the leaderboard reward, the saga step, the fortune wheel
+    // and the shop (a purchase and the items it grants).
+    class Booking {
+    public:
+        explicit Booking(DataScope* scope);
+        explicit Booking(DataScope& scope) : Booking(&scope) {}
+        ~Booking();
+        Booking(const Booking&) = delete;
+        Booking& operator=(const Booking&) = delete;
+
+    private:
+        PlayerPrefsManager* _prefs = nullptr;
+    };
+
     static constexpr const char* INVENTORY_PREFS_KEY = "i_";
     static constexpr const char* CONFIG_PREFS_KEY = "c_";
     static constexpr const char* UNLIMITED_PREFS_KEY = "u_";
@@ -71,8 +101,8 @@ public:
     // Loads the current level, applies the first-run inventory, reads the catalogue and installs
     // the analytics hooks; every step ends before the routine's first suspension.
     engine::Routine Initialize(std::shared_ptr<ScopeTransferData> data) override;
-    engine::Routine Reset() override;  // re-reads the current level
-    void OnApplicationPause(bool pauseStatus) override;
+    engine::Routine Reset() override;                    // re-reads the current level
+    void OnApplicationPause(bool pauseStatus) override;  // a pause commits what is pending
 
     // The steps of Initialize, callable on their own.
     void InitializeManagers();
@@ -105,9 +135,10 @@ public:
     int GetInventoryItemAmount(int item) const;
     // Adds a signed delta and sends "currency_change". A spend larger than the stock is refused
     // (logged, nothing stored, no event) so an amount never goes below 0. True when applied.
+    // Saves (at the end of an open booking).
     bool UpdateInventoryItemAmount(int item, int delta, std::string_view source);
-    bool BuyInventoryItem(int item, int price, std::string_view source);
-    int64_t GetInventoryItemUnlimitedAmount(int item) const;  // end time, seconds
+    bool BuyInventoryItem(int item, int price, std::string_view source);  // price and item: one commit
+    int64_t GetInventoryItemUnlimitedAmount(int item) const;              // end time, seconds
     void UpdateInventoryItemUnlimitedAmount(int item, int64_t currentTime, int64_t duration, std::string_view source,
                                             bool useCache = false);
     static bool IsInventoryKeyDefined(int item);
@@ -116,9 +147,9 @@ public:
     int GetLevelEndProgress() const;
     int GetLevelEndProgressTotal() const;
     int GetLevelEndProgressReward() const;
-    void IncrementLevelEndProgress();
+    void IncrementLevelEndProgress();  // saves
     bool CanCollectLevelEndProgressReward() const;
-    bool TryCollectLevelEndProgressReward();
+    bool TryCollectLevelEndProgressReward();   // coins and the emptied bar: one commit
     void SetPendingNextChapter(bool pending);  // saves
     bool IsPendingNextChapter() const;
     bool ShouldShowNextChapter() const;
@@ -128,8 +159,8 @@ public:
     int GetDailyPuzzleProgressTotal() const;
     int GetDailyPuzzleProgressReward() const;
     bool CanCollectDailyPuzzleProgressReward() const;
-    bool TryCollectDailyPuzzleProgressReward();
-    std::vector<DailyPuzzleProgressFillStep> AddDailyPuzzleProgressGems(int gemCount);
+    bool TryCollectDailyPuzzleProgressReward();                                         // coins and the emptied bar: one commit
+    std::vector<DailyPuzzleProgressFillStep> AddDailyPuzzleProgressGems(int gemCount);  // one commit
 
     // ---- statistics stores (none saves) ----
     LastLevelStatistics GetLastLevelStatistics() const;

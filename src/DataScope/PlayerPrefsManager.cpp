@@ -34,4 +34,13 @@ void PlayerPrefsManager::DeleteKey(std::string_view key) { engine::io::Prefs::De
 
 void PlayerPrefsManager::DeleteAll() { engine::io::Prefs::DeleteAll(); }
 
-void PlayerPrefsManager::Save() { engine::io::Prefs::Save(); }
+void PlayerPrefsManager::Save() {
+    if (_bookingDepth == 0) engine::io::Prefs::Save();
+}
+
+void PlayerPrefsManager::EndBooking() {
+    if (_bookingDepth <= 0) return;
+    // Committed even when nothing inside asked for a save: a booking's plain writes (claimed
+    // states, counters) must reach the disk with the inventory they go with.
+    if (--_bookingDepth == 0) engine::io::Prefs::Save();
+}

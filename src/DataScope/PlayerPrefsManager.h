@@ -5,6 +5,8 @@
 #include "Core/ScopeSystem/VorelManager.h"
 
 // The data scope's one manager: a thin wrapper through which it reaches the preference store.
+// While a booking is open (see DataScope::Booking) Save() only notes that a save was asked for;
+// the outermost booking's end commits everything at once.
 class PlayerPrefsManager : public VorelManager {
 public:
     int GetInt(std::string_view key, int defaultValue = 0) const;
@@ -21,5 +23,12 @@ public:
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
-    void Save();
+    void Save();  // deferred to the end of an open booking
+
+    void BeginBooking() { ++_bookingDepth; }
+    void EndBooking();  // the outermost end commits
+    bool IsBookingOpen() const { return _bookingDepth > 0; }
+
+private:
+    int _bookingDepth = 0;
 };

@@ -173,11 +173,15 @@ TEST_F(StartupE2ETest, ColdStartReachesTheMainMenuAndSceneSwitchesLeaveNothingOf
         },
         60));
 
-    // A pause reaches the main menu and stops the running frame-rate sample.
+    // A pause reaches the main menu, stops the running frame-rate sample and commits what the
+    // menu changed without a save of its own.
     EXPECT_TRUE(app->IsFpsSampleRunning());
+    engine::io::Prefs::SetInt("pause_probe", 1);
     engine::Application::NotifyPause(true);
     EXPECT_EQ(menu->PauseCount(), 1);
     EXPECT_FALSE(app->IsFpsSampleRunning());
+    EXPECT_FALSE(engine::io::Prefs::HasPendingChanges()) << "a kill during the pause would lose it";
+    engine::io::Prefs::DeleteKey("pause_probe");
     engine::Application::NotifyPause(false);
 
     // Switch 1: main menu -> gameplay. A second request in the same frame is refused.

@@ -188,6 +188,8 @@ void LeaderboardManager::EnsureCurrentSeason() {
 
 void LeaderboardManager::SettleSeason() {
     DataScope* dataScope = GetDataScope();
+    // The last season's result, its reward and the wait for the next one: one commit.
+    DataScope::Booking booking(dataScope);
     const int64_t key = dataScope->GetPlayerConfigInt64(Keys::LEADERBOARD_SEASON_KEY);
     const int score = GetPlayerScore();
     int rank = 0;

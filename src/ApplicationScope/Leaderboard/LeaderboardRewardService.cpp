@@ -86,6 +86,7 @@ int LeaderboardRewardService::PendingRewardRank() const { return HasPendingRewar
 void LeaderboardRewardService::SettleSeason(int rank, int score, const std::vector<LeaderboardEntry>& podiumEntries) {
     DataScope* dataScope = GetDataScope();
     if (dataScope == nullptr) return;
+    DataScope::Booking booking(dataScope);
     ClaimReward();  // at most one reward is ever pending
     if (rank < 1 || rank > 3 || score <= 0) {
         SetState(LeaderboardRewardState::None, rank);
@@ -106,6 +107,8 @@ void LeaderboardRewardService::SettleSeason(int rank, int score, const std::vect
 
 bool LeaderboardRewardService::ClaimReward() {
     if (!HasPendingReward()) return false;
+    // Every item of the reward and the claimed state: one commit.
+    DataScope::Booking booking(GetDataScope());
     const int rank = LastSeasonRank();
     GrantReward(GetRewardForRank(rank));
     SetState(LeaderboardRewardState::Claimed, rank);

@@ -306,20 +306,21 @@ void DailyPuzzleManager::CompleteDailyLevel() {
     DataScope* dataScope = GetDataScope();
     if (dataScope != nullptr) {
         const int today = GetTodayDateKey();
-        DailyPuzzleStatistics statistics = dataScope->GetDailyPuzzleStatistics();
-        const bool firstWinToday = statistics.LastCompleteDateKey != today;
-        if (firstWinToday) {
-            // A second win on the same day leaves both streaks as they are.
+        DataScope::Booking booking(dataScope);
+        // Date keys grow with the date, so the last completed day is also the latest booked
+        // one: comparing with it alone, a clock set back to an earlier won day would book that
+        // day again, and the day after it again once the clock returned.
+        if (!IsTodayBooked()) {
+            DailyPuzzleStatistics statistics = dataScope->GetDailyPuzzleStatistics();
             statistics.CurrentStreak =
                 statistics.LastCompleteDateKey == GetYesterdayDateKey(today) ? statistics.CurrentStreak + 1 : 1;
             statistics.MaxStreak = std::max(statistics.MaxStreak, statistics.CurrentStreak);
+            statistics.CompleteCount += 1;
+            statistics.DiamondCount += GetEarnedGemCount();
+            statistics.LastCompleteDateKey = today;
+            dataScope->SaveDailyPuzzleStatistics(statistics);
+            dataScope->SaveDailyPuzzleResult({today, _gemEarnedFlagsInCollectOrder});
         }
-        statistics.CompleteCount += 1;
-        // The day's gems are booked once: a replay of a won day earns none again.
-        if (firstWinToday) statistics.DiamondCount += GetEarnedGemCount();
-        statistics.LastCompleteDateKey = today;
-        dataScope->SaveDailyPuzzleStatistics(statistics);
-        dataScope->SaveDailyPuzzleResult({today, _gemEarnedFlagsInCollectOrder});
         dataScope->ClearDailyLevelProgress();
     }
     ClearSessionState();
@@ -338,6 +339,11 @@ bool DailyPuzzleManager::IsUnlocked() const {
 }
 
 bool DailyPuzzleManager::IsTodayCompleted() const { return GetStatistics().LastCompleteDateKey == GetTodayDateKey(); }
+
+bool DailyPuzzleManager::IsTodayBooked() const {
+    const int last = GetStatistics().LastCompleteDateKey;
+    return last != 0 && GetTodayDateKey() <= last;
+}
 
 bool DailyPuzzleManager::TryGetCompletedGemEarnedFlagsForToday(std::vector<bool>& flags) const {
     flags.clear();

@@ -82,10 +82,15 @@ public:
     // ---- a won day ----
     // Books the win (statistics, streaks, the day's result), deletes the saved progress and ends
     // the session. Ignored outside a session. Read the gem counts and flags before calling.
+    // A day is booked once whatever the clock does: a win on a booked day (see IsTodayBooked)
+    // books nothing and keeps the first win's result.
     void CompleteDailyLevel();
     DailyPuzzleStatistics GetStatistics() const;
     bool IsUnlocked() const;
     bool IsTodayCompleted() const;
+    // Today is the last completed day or one before it (the clock was set back): its gems, count
+    // and streak were booked already, or the day can no longer be booked.
+    bool IsTodayBooked() const;
     bool TryGetCompletedGemEarnedFlagsForToday(std::vector<bool>& flags) const;
     int GetActiveStreak() const;  // 0 once a day was missed, even before the next win
 

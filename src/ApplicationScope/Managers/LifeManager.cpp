@@ -64,6 +64,8 @@ void LifeManager::Regenerate(int64_t now) {
     if (next > now) return;
     const int64_t due = 1 + (now - next) / LIFE_REGEN_SECONDS;
     const int added = static_cast<int>(std::min<int64_t>(due, MAX_LIFE_COUNT - lives));
+    // The lives and the next regeneration time: one commit, or a kill between them adds them again.
+    DataScope::Booking booking(dataScope);
     dataScope->UpdateInventoryItemAmount(LIFE_ITEM, added, "life_regen");
     next += due * LIFE_REGEN_SECONDS;
     dataScope->UpdatePlayerConfigInt64(PlayerConfigKeyConstants::NEXT_LIFE_REGEN_TIME_KEY,

@@ -284,6 +284,8 @@ void SagaJourneyService::RegisterStepWin(int extraWordCount, int durationSeconds
         TavrixLog::WarningLog("Saga journey step win ignored: no road is committed.", TAG);
         return;
     }
+    // The step, its reward and the reward waiting to be shown: one commit.
+    DataScope::Booking booking(GetDataScope());
     const int step = CompletedStepCount();
     const int total = _committedRoad->LevelCount;
     const int completed = std::min(step + 1, total);

@@ -177,6 +177,8 @@ int DailyDashService::CurrentRewardValue() const {
 // ---- commands ----
 
 bool DailyDashService::RefreshForNewDay() {
+    // An expired day's reward is paid with the state that ends that day, in one commit.
+    DataScope::Booking booking(GetDataScope());
     const bool paid = TrySettleExpiredReward();
     TryAdjustEventDay();
     StartEventTimer();
@@ -229,6 +231,7 @@ void DailyDashService::SetupForLevel(GameMode mode) {
 void DailyDashService::RegisterLevelWin() {
     DataScope* dataScope = GetDataScope();
     if (dataScope == nullptr || !IsActiveInLevel() || CurrentState() != DailyDashState::Running) return;
+    DataScope::Booking booking(dataScope);
     const int target = CurrentTarget();
     if (target <= 0) return;
     if (WinCount() < target) {
@@ -242,6 +245,8 @@ void DailyDashService::RegisterLevelWin() {
 bool DailyDashService::ClaimReward() {
     DataScope* dataScope = GetDataScope();
     if (dataScope == nullptr || !HasPendingReward()) return false;
+    // Paid and claimed in one commit, so a kill can neither pay twice nor lose the reward.
+    DataScope::Booking booking(dataScope);
     const int day = StoredDayIndex();
     const ItemType item = CurrentRewardItemType();
     const int value = CurrentRewardValue();

@@ -209,6 +209,8 @@ bool WeekendEventService::TrySettleExpiredReward() {
     // The stored state belongs to a window that is over when no window is open, and also when the
     // open one is a later window: a player who opens the game only at weekends must still be paid.
     if (IsEventWindowActive() && StoredEventStartTime() == CurrentWindow().start) return false;
+    // The expired reward and the state that ends its window: one commit.
+    DataScope::Booking booking(dataScope);
     bool paid = false;
     if (state == WeekendEventState::RewardPending) {
         const int reward = CurrentStageReward();
@@ -266,6 +268,8 @@ void WeekendEventService::CollectItem() {
 bool WeekendEventService::ClaimStageReward() {
     DataScope* dataScope = GetDataScope();
     if (dataScope == nullptr || !HasPendingReward()) return false;
+    // The stage's coins and the next stage: one commit.
+    DataScope::Booking booking(dataScope);
     const int stage = CurrentStageIndex();
     const int reward = CurrentStageReward();
     const int collected = CollectedCount();

@@ -444,6 +444,10 @@ void GameManager::CompleteLevelWin() {
     InputLock::GameplayUIInputLock().Increase(WIN_LOCK_KEY);
 
     DataScope* data = GetDataScope();
+    // Everything a win books (the level reached, gems, bars, event progress, the saga step) is
+    // one commit: a kill leaves the level either won with all of it or still to play.
+    std::optional<DataScope::Booking> booking;
+    booking.emplace(data);
     std::shared_ptr<DailyPuzzleCompletedPanelOpenData> dailyOpenData;
     switch (_mode) {
         case GameMode::Campaign:
@@ -456,8 +460,8 @@ void GameManager::CompleteLevelWin() {
             std::vector<bool> flags = _dailyPuzzleManager->GetGemEarnedFlagsInOrder();
             const bool perfect = _dailyPuzzleManager->IsPerfectWin();
             const int previous = data != nullptr ? data->GetDailyPuzzleProgress() : 0;
-            // A day already won fills the gem bar no further: its gems were booked at the first win.
-            const int booked = _dailyPuzzleManager->IsTodayCompleted() ? 0 : earned;
+            // A day already booked fills the gem bar no further, whatever the clock did since.
+            const int booked = _dailyPuzzleManager->IsTodayBooked() ? 0 : earned;
             std::vector<DailyPuzzleProgressFillStep> steps =
                 data != nullptr ? data->AddDailyPuzzleProgressGems(booked) : std::vector<DailyPuzzleProgressFillStep>{};
             _dailyPuzzleManager->CompleteDailyLevel();
@@ -499,6 +503,8 @@ void GameManager::CompleteLevelWin() {
             _sagaJourneyManager->NotifyNormalLevelWin(_levelStartTime);
             break;
     }
+
+    booking.reset();  // on disk before anything of the win is shown
 
     float delay = _expressionManager->GetActiveExpressionRemainingDuration() - BOARD_ANIMATION_START_OFFSET;
     if (!(delay > 0.0f)) delay = 0.0f;

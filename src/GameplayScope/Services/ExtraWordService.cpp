@@ -76,6 +76,8 @@ bool ExtraWordService::RegisterExtraWordCollected() {
 bool ExtraWordService::TryCollectReward(bool isFromAds) {
     DataScope* data = Data();
     if (data == nullptr || !CanCollectReward()) return false;
+    // The coins and the emptied meter are one commit: a kill never leaves both or neither.
+    DataScope::Booking booking(data);
     const int reward = GetReward();
     data->UpdateInventoryItemAmount(static_cast<int>(ItemType::Coin), isFromAds ? reward * REWARD_MULTIPLIER : reward,
                                     REWARD_SOURCE);

@@ -219,6 +219,12 @@ void InGamePanelController::GiveCoinReward(int amount, const std::string& source
     data->UpdateInventoryItemAmount(static_cast<int>(ItemType::Coin), amount, source);
 }
 
+void InGamePanelController::GiveRewardedBoxReward(int amount, const std::string& source) {
+    DataScope::Booking booking(GetDataScope());
+    GiveCoinReward(amount, source);
+    RegisterRewardedBoxWatch();
+}
+
 void InGamePanelController::ShowRewardPopup(int amount, const std::string& source) {
     if (_uiManager != nullptr) _uiManager->ShowRewardPopup(amount, source, true);
 }

@@ -75,6 +75,8 @@ public:
     void RegisterRewardedBoxWatch();
     // Books the coins in the inventory and shows the in-game counter's new amount.
     void GiveCoinReward(int amount, const std::string& source);
+    // A watched box: its coins and the watch counted against the daily limit, in one commit.
+    void GiveRewardedBoxReward(int amount, const std::string& source);
     // The coin reward popup over the level, its coins flying to the in-game counter.
     void ShowRewardPopup(int amount, const std::string& source);
     bool IsAnyPopupOpen() const;

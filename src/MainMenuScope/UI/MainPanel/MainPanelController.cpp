@@ -73,7 +73,6 @@
 #include "MainMenuScope/UI/SettingsPanel/SettingsPanelController.h"
 #include "TavrixSDK/Analytics/TavrixAnalytics.h"
 #include "TavrixSDK/Log/TavrixLog.h"
-#include "engine/io/Prefs.h"
 #include "engine/loop/Clock.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/GameObject.h"
@@ -464,10 +463,9 @@ void MainPanelController::ShowWeekendEventRewardPopup() {
 void MainPanelController::GiveLevelEndRewardedAdReward(const std::string& source) {
     DataScope* data = GetDataScope();
     if (data == nullptr) return;
+    // The popup shows these coins as won: the inventory change is on disk before it opens.
     data->UpdateInventoryItemAmount(static_cast<int>(ItemType::Coin), RemoteValues::GameEconomyData.LevelEndRewardedReward,
                                     source);
-    // The popup shows these coins as won: they are on disk before it opens, whatever ends the game next.
-    engine::io::Prefs::Save();
 }
 
 void MainPanelController::ShowRewardPopup(int rewardAmount, const std::string& source) {

@@ -288,7 +288,7 @@ TEST_F(DailyPuzzleManagerTest, ACompletedDayBooksCountsStreaksAndTheResult) {
         {"the day after", {4, 10, 3, 3, 20260801}, 20260802, {5, 12, 4, 4, 20260802}},
         {"the day after, across a month", {4, 10, 1, 6, 20260831}, 20260901, {5, 12, 2, 6, 20260901}},
         {"after a gap", {4, 10, 5, 5, 20260730}, 20260802, {5, 12, 1, 5, 20260802}},
-        {"again the same day", {4, 10, 3, 7, 20260802}, 20260802, {5, 10, 3, 7, 20260802}},  // gems booked once a day
+        {"again the same day", {4, 10, 3, 7, 20260802}, 20260802, {4, 10, 3, 7, 20260802}},  // a day is booked once
     };
     for (const Case& c : cases) {
         SetToday(c.today);
@@ -317,6 +317,49 @@ TEST_F(DailyPuzzleManagerTest, ACompletedDayBooksCountsStreaksAndTheResult) {
     const DailyPuzzleStatistics before = daily.GetStatistics();
     daily.CompleteDailyLevel();
     EXPECT_EQ(daily.GetStatistics(), before);
+}
+
+// The clock set back to a won day, then forward again: every day is booked once, and a day
+// before the last won one can no longer be booked.
+TEST_F(DailyPuzzleManagerTest, ADayIsBookedOnceWhateverTheClockDoes) {
+    DailyPuzzleManager& daily = Start();
+    struct Step {
+        const char* name;
+        int today;
+        bool gemOnEveryWord;  // else the gem of CAT is missed
+        bool booked;          // before the win
+        DailyPuzzleStatistics after;
+    };
+    const Step steps[] = {
+        {"first day", 20260802, false, false, {1, 2, 1, 1, 20260802}},
+        {"next day", 20260803, false, false, {2, 4, 2, 2, 20260803}},
+        {"back to a won day", 20260802, true, true, {2, 4, 2, 2, 20260803}},
+        {"back before any win", 20260801, true, true, {2, 4, 2, 2, 20260803}},
+        {"forward to the last won day", 20260803, true, true, {2, 4, 2, 2, 20260803}},
+        {"a new day", 20260804, false, false, {3, 6, 3, 3, 20260804}},
+    };
+    for (const Step& step : steps) {
+        SetToday(step.today);
+        EXPECT_EQ(daily.IsTodayBooked(), step.booked) << step.name;
+        daily.SetCurrentDailyLevel(levelsupplytest::SmallLevel(), 1001);
+        daily.BeginSession(WORDS);
+        bool earned = false;
+        daily.TryCollectTargetWordGem(u"DOG", true, earned);
+        daily.TryCollectTargetWordGem(u"CAT", step.gemOnEveryWord, earned);
+        daily.TryCollectTargetWordGem(u"TO", true, earned);
+        daily.SaveProgress(Progress(1001));
+        daily.CompleteDailyLevel();
+        EXPECT_EQ(daily.GetStatistics(), step.after) << step.name;
+        EXPECT_TRUE(daily.IsTodayBooked()) << step.name;
+        EXPECT_FALSE(_data->HasActiveDailyLevelProgress()) << step.name << ": the won level's save stays";
+        // A won day keeps the result of its first win, never a replay's.
+        std::vector<bool> flags;
+        const bool isLastWonDay = step.today == step.after.LastCompleteDateKey;
+        EXPECT_EQ(daily.TryGetCompletedGemEarnedFlagsForToday(flags), isLastWonDay) << step.name;
+        if (isLastWonDay) {
+            EXPECT_EQ(flags, (std::vector<bool>{true, false, true})) << step.name;
+        }
+    }
 }
 
 TEST_F(DailyPuzzleManagerTest, TheActiveStreakAndTodaysResultLapseWithTheDays) {

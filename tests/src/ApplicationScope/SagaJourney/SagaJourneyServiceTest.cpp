@@ -1,3 +1,5 @@
+#include "support/TempDir.h"
+#include "tests/support/CommitPoints.h"
 #include "tests/support/SagaJourneyTestSupport.h"
 
 namespace {
@@ -144,6 +146,20 @@ TEST_F(SagaJourneyServiceTest, StepWinsPayTheirRewardsAndTheLastOneMakesThePostc
     EXPECT_FALSE(Service().HasPendingPostcard());
     const std::vector<std::string> names = EventNames();
     EXPECT_EQ(std::count(names.begin(), names.end(), "saga_journey_postcard_collected"), 1);
+}
+
+// The step, its coins and the reward waiting for its popup reach the disk together.
+TEST_F(SagaJourneyServiceTest, AStepWinIsOneCommitWhereverAKillStopsIt) {
+    TempDir store;
+    ASSERT_TRUE(engine::io::Prefs::Open(store / "live" / "prefs.db"));
+    Build();
+    Service().RegisterStepWin(0, 10);  // step 0 pays nothing; step 1 pays 50 coins
+    testsupport::ExpectAllOrNothing(
+        store / "points", [this] { Service().RegisterStepWin(0, 10); },
+        {DataScope::ConfigKey(PlayerConfigKeyConstants::SAGA_JOURNEY_COMPLETED_STEP_COUNT_KEY),
+         DataScope::ConfigKey(PlayerConfigKeyConstants::SAGA_JOURNEY_PENDING_REWARD_STEP_KEY), DataScope::InventoryKey(1)});
+    EXPECT_EQ(Service().PendingRewardStepIndex(), 1);
+    engine::io::Prefs::Close();
 }
 
 TEST_F(SagaJourneyServiceTest, AStepWinWithoutARoadBooksNothing) {

@@ -27,6 +27,8 @@
 #include "Core/ScopeSystem/Data/MainMenuTransferData.h"
 #include "Core/UISystem/Managers/UIManager.h"
 #include "DataScope/DataScope.h"
+#include "DataScope/PlayerConfigKeyConstants.h"
+#include "DataScope/PlayerInventoryConstants.h"
 #include "GameplayScope/Board/Elements/WordLetter.h"
 #include "GameplayScope/GameplayScope.h"
 #include "GameplayScope/Managers/GameManager.h"
@@ -40,6 +42,7 @@
 #include "engine/audio/AudioLibrary.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/io/Prefs.h"
+#include "engine/loop/Clock.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/loop/Time.h"
 #include "engine/platform/headless/HeadlessBackend.h"
@@ -48,6 +51,7 @@
 #include "engine/ui/Camera.h"
 #include "services/Analytics/LocalAnalyticsService.h"
 #include "support/ScopedOverride.h"
+#include "tests/support/CommitPoints.h"
 #include "tests/support/GameplayTestApp.h"
 
 namespace {
@@ -377,6 +381,43 @@ TEST_F(GameManagerTest, AWonCampaignLevelIsBookedAndReportedWithItsParametersInO
     EXPECT_TRUE(static_cast<bool>(_menuRoutine)) << "no interstitial step on the way out";
 }
 
+// A win books the level reached, the bars, the event counters, the daily statistics and the
+// gem bar's coins: a kill after any commit leaves all of it on disk or none of it.
+TEST_F(GameManagerTest, AWinIsBookedInOneCommitWhereverAKillStopsIt) {
+    namespace Keys = PlayerConfigKeyConstants;
+    auto config = [](int key) { return DataScope::ConfigKey(key); };
+    RemoteValues::DailyPuzzleData.ProgressBarReward = 25;
+    Data().UpdatePlayerConfig(Keys::DAILY_PUZZLE_PROGRESS_KEY, Data().GetDailyPuzzleProgressTotal() - 1);
+    struct Case {
+        GameMode mode;
+        std::vector<std::string> keys;  // what the win books
+    };
+    const Case cases[] = {
+        {GameMode::Campaign,
+         {config(Keys::CURRENT_LEVEL_KEY), config(Keys::LEVEL_END_PROGRESS_KEY), config(Keys::LEADERBOARD_PLAYER_SCORE_KEY),
+          DataScope::InventoryKey(PlayerInventoryConstants::DAILY_DASH_CURRENCY_KEY), DataScope::LEVEL_SAVE_KEY}},
+        {GameMode::DailyPuzzle,
+         {config(Keys::DAILY_PUZZLE_COMPLETE_COUNT_KEY), config(Keys::DAILY_PUZZLE_DIAMOND_COUNT_KEY),
+          config(Keys::DAILY_PUZZLE_LAST_COMPLETE_DATE_KEY), config(Keys::DAILY_PUZZLE_PROGRESS_KEY),
+          config(Keys::DAILY_PUZZLE_PROGRESS_REWARD_COLLECTED_COUNT_KEY),
+          DataScope::InventoryKey(PlayerInventoryConstants::COINS_KEY), DataScope::DAILY_PUZZLE_RESULT_SAVE_KEY}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        Open(c.mode, SmallLevel());
+        Swipe({{0, 0}, {1, 0}});  // a saved board the win must clear
+        // The last word always carries the daily gem, so the gem bar fills and pays.
+        testsupport::ExpectAllOrNothing(
+            _dir / ("points_" + std::to_string(static_cast<int>(c.mode))),
+            [this] {
+                Swipe({{1, 0}, {2, 0}});
+            },
+            c.keys);
+        ASSERT_TRUE(_scope->GetGameManager().IsLevelWon());
+        _app->ResetGameplayScope();
+    }
+}
+
 TEST_F(GameManagerTest, AWonBonusLevelAddsItsTimerAndCoinParametersToLevelCompleted) {
     const int bonusLevel = RestartWithBonusLevels();
     for (const bool expired : {false, true}) {
@@ -437,6 +478,30 @@ TEST_F(GameManagerTest, AWonDailyPuzzleReportsItsOwnEventAndCarriesItsResultToTh
     EXPECT_EQ(result->IsPerfectWin, result->EarnedGemCount == 2);
     EXPECT_FALSE(result->ProgressFillSteps.empty());
     EXPECT_EQ(Data().GetDailyPuzzleProgress(), 1 + result->EarnedGemCount);
+}
+
+// The clock set back below the last won day: the win shows its result but books no gems, no
+// gem-bar coins and no statistics, for that day was booked already.
+TEST_F(GameManagerTest, ADailyWinOnAnAlreadyBookedDayPaysNothingAgain) {
+    const DailyPuzzleManager& daily = *Get<DailyPuzzleManager>();
+    const engine::DateTime today = DailyPuzzleManager::DateKeyToDateTime(daily.GetTodayDateKey());
+    const int tomorrow =
+        DailyPuzzleManager::GetDateKey(engine::DateTimeFromUnixSeconds(engine::UnixSecondsFromDateTime(today) + 86400));
+    const DailyPuzzleStatistics booked{3, 9, 2, 2, tomorrow};
+    Data().SaveDailyPuzzleStatistics(booked);
+    RemoteValues::DailyPuzzleData.ProgressBarReward = 25;
+    const int bar = Data().GetDailyPuzzleProgressTotal() - 1;  // one gem more would pay
+    Data().UpdatePlayerConfig(PlayerConfigKeyConstants::DAILY_PUZZLE_PROGRESS_KEY, bar);
+    const int coins = Data().GetInventoryItemAmount(PlayerInventoryConstants::COINS_KEY);
+
+    Open(GameMode::DailyPuzzle, SmallLevel());
+    Swipe({{0, 0}, {1, 0}});
+    Swipe({{1, 0}, {2, 0}});
+    ASSERT_TRUE(_scope->GetGameManager().IsLevelWon());
+    EXPECT_EQ(daily.GetStatistics(), booked);
+    EXPECT_EQ(Data().GetDailyPuzzleProgress(), bar);
+    EXPECT_EQ(Data().GetInventoryItemAmount(PlayerInventoryConstants::COINS_KEY), coins);
+    EXPECT_FALSE(Data().HasActiveDailyLevelProgress()) << "the won board's save stays";
 }
 
 TEST_F(GameManagerTest, TheBoardFallStartsAfterThePraiseLessTheOffsetThenTheFallDelayAndTheFade) {

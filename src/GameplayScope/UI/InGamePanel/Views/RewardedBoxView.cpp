@@ -188,9 +188,8 @@ void RewardedBoxView::OnRewardedAdCompleted() {
         return;
     }
     const int reward = _inGamePanelController->GetRewardedBoxReward();
-    _inGamePanelController->GiveCoinReward(reward, REWARDED_SOURCE);
+    _inGamePanelController->GiveRewardedBoxReward(reward, REWARDED_SOURCE);
     ++_levelWatchCount;
-    _inGamePanelController->RegisterRewardedBoxWatch();
     ReleaseLock();
     _inGamePanelController->ShowRewardPopup(reward, REWARDED_SOURCE);
     RefreshVisibility();
