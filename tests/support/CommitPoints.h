@@ -106,10 +106,9 @@ inline void ExpectAllOrNothing(const std::filesystem::path& folder, const std::f
         SCOPED_TRACE(i == 0 ? std::string("before the operation") : "after commit " + std::to_string(i));
         ASSERT_NO_FATAL_FAILURE(points.Open(i));
         const std::vector<std::string> stored = StoredValues(keys);
-        EXPECT_TRUE(stored == before || stored == after) << ::testing::PrintToString(keys) << " hold "
-                                                         << ::testing::PrintToString(stored) << ", before "
-                                                         << ::testing::PrintToString(before) << ", after "
-                                                         << ::testing::PrintToString(after);
+        EXPECT_TRUE(stored == before || stored == after)
+            << ::testing::PrintToString(keys) << " hold " << ::testing::PrintToString(stored) << ", before "
+            << ::testing::PrintToString(before) << ", after " << ::testing::PrintToString(after);
         if (i + 1 == points.Count()) {
             EXPECT_EQ(stored, after) << "not on disk once the operation returned";
         }

@@ -14,7 +14,9 @@
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupOpenData.h"
 #include "MainMenuScope/UI/DailyPuzzleCompletedPanel/DailyPuzzleCompletedPanelController.h"
 #include "MainMenuScope/UI/DeleteAccountPopup/DeleteAccountPopupController.h"
+#include "MainMenuScope/UI/FortuneWheelPanel/FortuneWheelPanel.h"
 #include "MainMenuScope/UI/FortuneWheelPanel/FortuneWheelPanelController.h"
+#include "MainMenuScope/UI/FortuneWheelPanel/FortuneWheelPanelOpenData.h"
 #include "MainMenuScope/UI/HelpCenterFullScreenPopup/HelpCenterFullScreenPopupController.h"
 #include "MainMenuScope/UI/HelpCenterFullScreenPopup/HelpCenterFullScreenPopupOpenData.h"
 #include "MainMenuScope/UI/LanguagePanel/LanguagePanelController.h"
@@ -65,7 +67,8 @@ void MainMenuScreens::Install(UIManager& uiManager) {
     screens.AddPanel<LanguagePanelController>(LanguagePanelController::VIEW_NAME).CreateMembers(uiManager);
     screens.AddPanel<DailyPuzzleCompletedPanelController>(DailyPuzzleCompletedPanelController::VIEW_NAME)
         .CreateMembers(uiManager);
-    screens.AddPanel<FortuneWheelPanelController>(FortuneWheelPanelController::VIEW_NAME).CreateMembers(uiManager);
+    screens.AddPanel<FortuneWheelPanelController>(FortuneWheelPanelController::VIEW_NAME, &FortuneWheelPanel::RegisterTemplate)
+        .CreateMembers(uiManager);
     screens.AddPanel<SagaJourneyPanelController>(SagaJourneyPanelController::VIEW_NAME).CreateMembers(uiManager);
     screens.AddPanel<LeaderboardPanelController>(LeaderboardPanelController::VIEW_NAME).CreateMembers(uiManager);
     screens.AddPopup<RateUsPopupController>(RateUsPopupController::VIEW_NAME);
@@ -178,9 +181,9 @@ void UIManager::ShowSettingsPanel() {
 }
 
 void UIManager::ShowFortuneWheelPanel(bool keepPanelOverlayOnHide) {
-    (void)keepPanelOverlayOnHide;  // read by the wheel panel once it is built
-    PanelOpenData openData;
+    FortuneWheelPanelOpenData openData;
     openData.Source = MainPanelController::SOURCE;
+    openData.KeepPanelOverlayOnHide = keepPanelOverlayOnHide;
     if (auto* panel = GetScreen<FortuneWheelPanelController>()) panel->Show(openData);
 }
 
