@@ -67,6 +67,8 @@ inline constexpr int DAILY_DASH_REWARD_VALUE_KEY = 224;
 
 // Lives.
 inline constexpr int NEXT_LIFE_REGEN_TIME_KEY = 285;
+// Seconds the local clock was ahead of universal time when the next regeneration time was set.
+inline constexpr int NEXT_LIFE_REGEN_UTC_OFFSET_KEY = 2886;
 inline constexpr int REFILL_LIVES_PRICE_KEY = 286;  // unused
 
 // Saga journey.
