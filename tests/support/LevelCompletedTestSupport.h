@@ -28,6 +28,7 @@
 #include "ApplicationScope/Services/DailyDashService.h"
 #include "ApplicationScope/Services/PlayerStatisticsService.h"
 #include "ApplicationScope/Services/RandomService.h"
+#include "ApplicationScope/Services/ToastTextService.h"
 #include "ApplicationScope/Services/WeekendEventService.h"
 #include "ApplicationScope/UI/ApplicationScreens.h"
 #include "ApplicationScope/UI/CoinHolderView.h"
@@ -89,6 +90,7 @@ public:
         CreateService(_objectives);
         CreateService(_extraWords);
         CreateService(_random);
+        CreateService(_toast);
         CreateManager(_pools, Container());
         CreateManager(_time, Container());
         CreateManager(_connectivity, Container());
@@ -136,6 +138,7 @@ public:
             .Walk(_objectives)
             .Walk(_extraWords)
             .Walk(_random)
+            .Walk(_toast)
             .Walk(_pools)
             .Walk(_time)
             .Walk(_connectivity)
@@ -163,6 +166,7 @@ public:
     ObjectiveService* _objectives = nullptr;
     ExtraWordService* _extraWords = nullptr;
     RandomService* _random = nullptr;
+    ToastTextService* _toast = nullptr;
     ObjectPoolManager* _pools = nullptr;
     TimeManager* _time = nullptr;
     ConnectivityManager* _connectivity = nullptr;

@@ -57,7 +57,9 @@ constexpr float WHEEL_Y = 140.0f;
 constexpr float PEG_MIDDLE = (FortuneWheelPanel::POINTER_LEAVE_ANGLE + FortuneWheelPanel::POINTER_APPROACH_ANGLE) / 2.0f;
 constexpr float SLICE_CENTRE_OFFSET = 30.0f - PEG_MIDDLE;  // 4.5
 
-float SliceLocalAngle(int index) { return 90.0f + SLICE_CENTRE_OFFSET - FortuneWheelPanel::SLICE_ANGLE * static_cast<float>(index); }
+float SliceLocalAngle(int index) {
+    return 90.0f + SLICE_CENTRE_OFFSET - FortuneWheelPanel::SLICE_ANGLE * static_cast<float>(index);
+}
 
 void SetActive(engine::GameObject* object, bool state) {
     if (object != nullptr) object->SetActive(state);
@@ -109,7 +111,8 @@ FortuneWheelPanel::SpinPlan FortuneWheelPanel::PlanSpin(float currentAngle, int 
     if (plan.RestsOnPeg) {
         const float back = POINTER_APPROACH_ANGLE + SETTLE_CLEARANCE_ANGLE - d;
         plan.SettleAngle = plan.TargetAngle + back;
-        plan.SettleDuration = SETTLE_MIN_DURATION + std::min(back / (POINTER_APPROACH_ANGLE + SETTLE_CLEARANCE_ANGLE - POINTER_LEAVE_ANGLE), 1.0f);
+        plan.SettleDuration =
+            SETTLE_MIN_DURATION + std::min(back / (POINTER_APPROACH_ANGLE + SETTLE_CLEARANCE_ANGLE - POINTER_LEAVE_ANGLE), 1.0f);
         plan.SettlePause = CONTACT_SETTLE_PAUSE;
     } else {
         plan.SettleAngle = plan.TargetAngle + nonContactBack;
@@ -145,7 +148,8 @@ engine::GameObject& FortuneWheelPanel::BuildTemplate(engine::GameObject* parent)
     engine::ui::RectTransform& content = UIBuilder::CreateRect("Content", root, {0.5f, 0.5f}, {0.0f, 0.0f}, {1170.0f, 1800.0f});
     engine::GameObject& area = content.GetGameObject();
     panel._content.Reset(&area);
-    engine::ui::RectTransform& header = UIBuilder::CreateRect("HeaderText", area, {0.5f, 0.5f}, {0.0f, 800.0f}, {1000.0f, 130.0f});
+    engine::ui::RectTransform& header =
+        UIBuilder::CreateRect("HeaderText", area, {0.5f, 0.5f}, {0.0f, 800.0f}, {1000.0f, 130.0f});
     panel._headerText.Reset(&WidgetBuilder::AddLabel(header.GetGameObject(), 96.0f, TITLE_COLOR));
 
     // The wheel: rim with its lamps, the turning face with slices and pegs, the centre.
@@ -169,9 +173,8 @@ engine::GameObject& FortuneWheelPanel::BuildTemplate(engine::GameObject* parent)
         Disc("SliceBackground" + std::to_string(i), holder.GetGameObject(), OnCircle(angle, SLICE_RADIUS), 270.0f,
              SLICE_COLORS[i % 2]);
         const float pegAngle = angle + SLICE_ANGLE / 2.0f;
-        engine::ui::RectTransform& separator =
-            UIBuilder::CreateRect("Separator" + std::to_string(i), holder.GetGameObject(), {0.5f, 0.5f},
-                                  OnCircle(pegAngle, 250.0f), {300.0f, 8.0f});
+        engine::ui::RectTransform& separator = UIBuilder::CreateRect("Separator" + std::to_string(i), holder.GetGameObject(),
+                                                                     {0.5f, 0.5f}, OnCircle(pegAngle, 250.0f), {300.0f, 8.0f});
         UIBuilder::AddImage(separator.GetGameObject(), UIBuilder::WHITE_SPRITE, SEPARATOR_COLOR);
         separator.SetLocalRotationZ(pegAngle);
         Disc("Peg" + std::to_string(i), holder.GetGameObject(), OnCircle(pegAngle, PEG_RADIUS), 30.0f, PEG_COLOR);
@@ -181,9 +184,9 @@ engine::GameObject& FortuneWheelPanel::BuildTemplate(engine::GameObject* parent)
             &FortuneWheelSliceView::Create(holder.GetGameObject(), i, SliceLocalAngle(i), SLICE_RADIUS));
     }
     engine::ui::RectTransform& center = Disc("WheelCenter", wheelObject, {0.0f, 0.0f}, 200.0f, CENTER_COLOR);
-    UIBuilder::AddImage(UIBuilder::CreateRect("Coin", center.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {110.0f, 110.0f})
-                            .GetGameObject(),
-                        UIBuilder::COIN_SPRITE, Color::White());
+    UIBuilder::AddImage(
+        UIBuilder::CreateRect("Coin", center.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {110.0f, 110.0f}).GetGameObject(),
+        UIBuilder::COIN_SPRITE, Color::White());
     panel._wheelCenter.Reset(&center.GetGameObject());
     engine::ui::RectTransform& centerDone = Disc("WheelCenterDone", wheelObject, {0.0f, 0.0f}, 200.0f, CENTER_DONE_COLOR);
     panel._wheelCenterDone.Reset(&centerDone.GetGameObject());
@@ -199,7 +202,8 @@ engine::GameObject& FortuneWheelPanel::BuildTemplate(engine::GameObject* parent)
         UIBuilder::CreateRect("Pointer", area, {0.5f, 0.5f}, {0.0f, WHEEL_Y + WHEEL_SIZE / 2.0f + 30.0f}, {110.0f, 170.0f});
     pointer.SetPivot({0.5f, 1.0f});
     pointer.SetAnchoredPosition({0.0f, WHEEL_Y + WHEEL_SIZE / 2.0f + 60.0f});
-    engine::ui::RectTransform& tip = UIBuilder::CreateRect("Tip", pointer.GetGameObject(), {0.5f, 0.5f}, {0.0f, -20.0f}, {80.0f, 80.0f});
+    engine::ui::RectTransform& tip =
+        UIBuilder::CreateRect("Tip", pointer.GetGameObject(), {0.5f, 0.5f}, {0.0f, -20.0f}, {80.0f, 80.0f});
     UIBuilder::AddImage(tip.GetGameObject(), UIBuilder::BUTTON_SPRITE, POINTER_COLOR);
     tip.SetLocalRotationZ(45.0f);
     Disc("Cap", pointer.GetGameObject(), {0.0f, 30.0f}, 90.0f, POINTER_COLOR);
@@ -221,7 +225,8 @@ engine::GameObject& FortuneWheelPanel::BuildTemplate(engine::GameObject* parent)
     panel._spinButton.Reset(&VorelPressEffectButton::Create("SpinButton", area, {0.5f, 0.5f}, {0.0f, -660.0f}, {600.0f, 170.0f},
                                                             UIBuilder::PRIMARY_BUTTON_COLOR, "", 64.0f));
     panel._loadingView.Reset(&LoadingRewardedView::Create(area, {0.0f, -660.0f}));
-    engine::ui::RectTransform& timer = UIBuilder::CreateRect("TimerButton", area, {0.5f, 0.5f}, {0.0f, -660.0f}, {600.0f, 150.0f});
+    engine::ui::RectTransform& timer =
+        UIBuilder::CreateRect("TimerButton", area, {0.5f, 0.5f}, {0.0f, -660.0f}, {600.0f, 150.0f});
     UIBuilder::AddImage(timer.GetGameObject(), UIBuilder::PILL_SPRITE, TIMER_PLATE_COLOR);
     VorelText& timerLabel = WidgetBuilder::AddLabel(timer.GetGameObject(), 64.0f, TEXT_COLOR);
     auto& timerText = timerLabel.GetGameObject().AddComponent<VorelTimerText>();
@@ -265,7 +270,8 @@ void FortuneWheelPanel::Initialize(BasePanelController& panelController) {
     }
     if (CoinHolderView* coins = _coinHolderView.Get()) {
         const DataScope* data = _panelController != nullptr ? _panelController->GetDataScope() : nullptr;
-        coins->Initialize(&InputLock::MainMenuInputLock(), [] {}, data != nullptr ? data->GetCurrentLevel() : 1);
+        coins->Initialize(
+            &InputLock::MainMenuInputLock(), [] {}, data != nullptr ? data->GetCurrentLevel() : 1);
         coins->TogglePlusButton(false);
     }
 }
@@ -307,8 +313,9 @@ void FortuneWheelPanel::StartShowAnimation() {
     _showHideSequence = engine::Tweens::CreateSequence();
     _showHideSequence.SetLink(GetGameObject());
     _showHideSequence.Insert(0.0f, engine::Tweens::Fade(*group, 1.0f, FADE_DURATION).SetEase(engine::Ease::Linear));
-    _showHideSequence.Insert(0.0f, engine::Tweens::Scale(content->GetTransform(), engine::Vector3{1.0f, 1.0f, 1.0f}, CONTENT_SCALE_DURATION)
-                                       .SetEase(engine::Ease::OutBack));
+    _showHideSequence.Insert(
+        0.0f, engine::Tweens::Scale(content->GetTransform(), engine::Vector3{1.0f, 1.0f, 1.0f}, CONTENT_SCALE_DURATION)
+                  .SetEase(engine::Ease::OutBack));
     _showHideSequence.AppendCallback([this] {
         // A resumed landing may already flash the result; the idle blink follows it then.
         if (!_resultLampSequence.IsActive()) StartIdleLamps();
@@ -336,8 +343,8 @@ engine::Routine FortuneWheelPanel::StartHideAnimation() {
         _showHideSequence.SetLink(GetGameObject());
         _showHideSequence.Insert(0.0f, engine::Tweens::Fade(*group, 0.0f, FADE_DURATION).SetEase(engine::Ease::Linear));
         _showHideSequence.Insert(
-            0.0f, engine::Tweens::Scale(content->GetTransform(), engine::Vector3{CONTENT_HIDDEN_SCALE, CONTENT_HIDDEN_SCALE, 1.0f},
-                                        CONTENT_SCALE_DURATION)
+            0.0f, engine::Tweens::Scale(content->GetTransform(),
+                                        engine::Vector3{CONTENT_HIDDEN_SCALE, CONTENT_HIDDEN_SCALE, 1.0f}, CONTENT_SCALE_DURATION)
                       .SetEase(engine::Ease::InBack));
         co_await _showHideSequence.AwaitCompletion();
     }
@@ -450,8 +457,8 @@ void FortuneWheelPanel::RefreshSpinButton() {
     SetActive(_timerObject.Get(), false);
     if (timer != nullptr) _panelController->StopFortuneWheelTimer(*timer);
     if (spin != nullptr) {
-        const std::string label = isFree ? LocalizationSystem::Localize("id_free")
-                                         : "<sprite=5> " + LocalizationSystem::Localize("id_spin");
+        const std::string label =
+            isFree ? LocalizationSystem::Localize("id_free") : "<sprite=5> " + LocalizationSystem::Localize("id_spin");
         spin->SetButtonText(label);
         spin->SetInteractable(true);
     }
@@ -512,12 +519,13 @@ void FortuneWheelPanel::PlayDoneAnimation() {
     _wheelCenterDoneSequence.Kill();
     _wheelCenterDoneSequence = engine::Tweens::CreateSequence();
     _wheelCenterDoneSequence.SetLink(GetGameObject());
-    _wheelCenterDoneSequence.Insert(0.0f, engine::Tweens::Scale(done->GetTransform(), _initialCenterDoneScale, WHEEL_CENTER_DONE_SCALE_DURATION)
-                                              .SetEase(engine::Ease::OutBack));
-    _wheelCenterDoneSequence.Insert(WHEEL_CENTER_CHECKMARK_SCALE_DELAY,
-                                    engine::Tweens::Scale(check->GetTransform(), _initialCheckmarkScale,
-                                                          WHEEL_CENTER_CHECKMARK_SCALE_DURATION)
-                                        .SetEase(engine::Ease::OutBack));
+    _wheelCenterDoneSequence.Insert(
+        0.0f, engine::Tweens::Scale(done->GetTransform(), _initialCenterDoneScale, WHEEL_CENTER_DONE_SCALE_DURATION)
+                  .SetEase(engine::Ease::OutBack));
+    _wheelCenterDoneSequence.Insert(
+        WHEEL_CENTER_CHECKMARK_SCALE_DELAY,
+        engine::Tweens::Scale(check->GetTransform(), _initialCheckmarkScale, WHEEL_CENTER_CHECKMARK_SCALE_DURATION)
+            .SetEase(engine::Ease::OutBack));
     engine::WeakRef<engine::GameObject> centerRef(center);
     _wheelCenterDoneSequence.AppendCallback([this, centerRef] {
         if (!_canCenterAnimationComplete) return;
@@ -557,9 +565,9 @@ void FortuneWheelPanel::UpdatePointer() {
         }
         _pointerResetSequence.Kill();
         _isPointerResetting = false;
-        const float push = std::clamp(_pointerDeflectionCurve.Evaluate((POINTER_APPROACH_ANGLE - a) /
-                                                                       (POINTER_APPROACH_ANGLE - POINTER_LEAVE_ANGLE)),
-                                      0.0f, 1.0f);
+        const float push = std::clamp(
+            _pointerDeflectionCurve.Evaluate((POINTER_APPROACH_ANGLE - a) / (POINTER_APPROACH_ANGLE - POINTER_LEAVE_ANGLE)), 0.0f,
+            1.0f);
         // The wheel turns clockwise, so a peg pushes the pointer's tip to the right.
         pointer->GetTransform().SetLocalRotationZ(_initialPointerAngle - POINTER_MAX_ROTATION * push);
         return;

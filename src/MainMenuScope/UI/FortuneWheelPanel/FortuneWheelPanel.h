@@ -89,9 +89,9 @@ public:
         float Delay = 0.0f;
         int Loops = 0;
         float Duration = 0.0f;
-        float TargetAngle = 0.0f;   // after the full turns (decreasing z)
-        bool RestsOnPeg = false;    // the turn ended with the pointer on a peg
-        float SettleAngle = 0.0f;   // where the wheel comes to rest
+        float TargetAngle = 0.0f;  // after the full turns (decreasing z)
+        bool RestsOnPeg = false;   // the turn ended with the pointer on a peg
+        float SettleAngle = 0.0f;  // where the wheel comes to rest
         float SettleDuration = 0.0f;
         float SettlePause = 0.0f;
     };

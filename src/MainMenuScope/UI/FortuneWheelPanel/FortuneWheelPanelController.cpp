@@ -74,8 +74,7 @@ std::optional<int> ParseInt(std::string_view text) {
 std::optional<float> ParseFloat(std::string_view text) {
     const std::string_view number = WithoutPlus(Trim(text));
     float value = 0.0f;
-    const auto [end, error] =
-        std::from_chars(number.data(), number.data() + number.size(), value, std::chars_format::general);
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value, std::chars_format::general);
     if (error != std::errc() || end != number.data() + number.size() || number.empty() || !std::isfinite(value))
         return std::nullopt;
     return value;
@@ -270,8 +269,8 @@ int FortuneWheelPanelController::Spin() {
         const FortuneWheelSliceData& slice = _sliceData[static_cast<size_t>(i)];
         weights[i] = EffectiveWeight(slice);
         if (weights[i] < 0.0f) {
-            TavrixLog::WarningLog(fmt::format("Missing Fortune Wheel weight configuration for {0}.", ItemTypeName(slice.ItemType)),
-                                  TAG);
+            TavrixLog::WarningLog(
+                fmt::format("Missing Fortune Wheel weight configuration for {0}.", ItemTypeName(slice.ItemType)), TAG);
             return NO_SELECTED_SLICE_INDEX;
         }
         sum += weights[i];
@@ -298,8 +297,7 @@ int FortuneWheelPanelController::SelectSlice(int sliceIndex) {
     // The spin and the slice it drew, before any animation: a kill while the wheel turns keeps both.
     DataScope::Booking booking(data);
     SetSelectedSliceIndex(sliceIndex);
-    if (data != nullptr)
-        data->UpdatePlayerConfig(Keys::FORTUNE_WHEEL_COMPLETED_SPIN_COUNT_KEY, GetCompletedSpinCount() + 1);
+    if (data != nullptr) data->UpdatePlayerConfig(Keys::FORTUNE_WHEEL_COMPLETED_SPIN_COUNT_KEY, GetCompletedSpinCount() + 1);
     SaveCurrentState();
     return sliceIndex;
 }
@@ -361,8 +359,7 @@ void FortuneWheelPanelController::StartSpin(bool isRewardedSpin, Action onSpinSt
         return;
     }
     _isSpinning = true;
-    _fortuneWheelPanel->StartSpinAnimation(sliceIndex, isRewardedSpin,
-                                           [this, done = onSpinFlowComplete] { FinishSpin(done); });
+    _fortuneWheelPanel->StartSpinAnimation(sliceIndex, isRewardedSpin, [this, done = onSpinFlowComplete] { FinishSpin(done); });
     if (onSpinStarted) onSpinStarted();
 }
 
@@ -380,7 +377,8 @@ void FortuneWheelPanelController::FinishSpin(Action onSpinFlowComplete) {
 
 void FortuneWheelPanelController::PayWaitingSlice() {
     if (_selectedSliceIndex < 0 || _fortuneWheelPanel == nullptr) return;
-    _fortuneWheelPanel->ResumeLanding(_selectedSliceIndex, [this](Action onFlowComplete) { FinishSpin(std::move(onFlowComplete)); });
+    _fortuneWheelPanel->ResumeLanding(_selectedSliceIndex,
+                                      [this](Action onFlowComplete) { FinishSpin(std::move(onFlowComplete)); });
 }
 
 // ---- lifecycle ----------------------------------------------------------------------------------
@@ -484,8 +482,7 @@ void FortuneWheelPanelController::StopFortuneWheelTimer(ITimerText& timerText) {
     _timeManager->RemoveTimer(FORTUNE_WHEEL_PANEL_TIMER_ID);
 }
 
-void FortuneWheelPanelController::PlayCoinCollectAnimation(engine::Transform* startTransform, Action onStart,
-                                                           Action onComplete) {
+void FortuneWheelPanelController::PlayCoinCollectAnimation(engine::Transform* startTransform, Action onStart, Action onComplete) {
     engine::Transform* target = _fortuneWheelPanel != nullptr ? _fortuneWheelPanel->GetCoinImageTransform() : nullptr;
     if (_visualFXManager == nullptr || target == nullptr || startTransform == nullptr) {
         if (onStart) onStart();

@@ -34,8 +34,8 @@ FortuneWheelSliceView& FortuneWheelSliceView::Create(engine::GameObject& parent,
     root.SetLocalRotationZ(angle - 90.0f);
     auto& view = root.GetGameObject().AddComponent<FortuneWheelSliceView>();
 
-    engine::ui::RectTransform& glow = UIBuilder::CreateRect("Glow", root.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f},
-                                                            {SLICE_SIZE * 1.2f, SLICE_SIZE * 1.2f});
+    engine::ui::RectTransform& glow =
+        UIBuilder::CreateRect("Glow", root.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {SLICE_SIZE * 1.2f, SLICE_SIZE * 1.2f});
     UIBuilder::AddImage(glow.GetGameObject(), UIBuilder::CIRCLE_SPRITE, GLOW_COLOR);
     view._glow.Reset(&glow.GetGameObject());
 
@@ -50,8 +50,8 @@ FortuneWheelSliceView& FortuneWheelSliceView::Create(engine::GameObject& parent,
         UIBuilder::CreateRect("AmountText", reward.GetGameObject(), {0.5f, 0.5f}, {0.0f, -56.0f}, {200.0f, 72.0f});
     view._amountText.Reset(&WidgetBuilder::AddLabel(amount.GetGameObject(), 60.0f, AMOUNT_COLOR));
 
-    engine::ui::RectTransform& done = UIBuilder::CreateRect("Done", root.GetGameObject(), {0.5f, 0.5f}, {0.0f, -10.0f},
-                                                            {SLICE_SIZE * 0.8f, SLICE_SIZE * 0.8f});
+    engine::ui::RectTransform& done =
+        UIBuilder::CreateRect("Done", root.GetGameObject(), {0.5f, 0.5f}, {0.0f, -10.0f}, {SLICE_SIZE * 0.8f, SLICE_SIZE * 0.8f});
     UIBuilder::AddImage(done.GetGameObject(), UIBuilder::CIRCLE_SPRITE, DONE_COLOR);
     view._doneObject.Reset(&done.GetGameObject());
     view._doneGroup.Reset(&done.GetGameObject().AddComponent<engine::ui::CanvasGroup>());
@@ -109,7 +109,8 @@ void FortuneWheelSliceView::PlayDoneStateAnimation() {
     _doneSequence = engine::Tweens::CreateSequence();
     _doneSequence.SetLink(GetGameObject());
     _doneSequence.AppendInterval(DONE_STATE_FADE_DELAY);
-    _doneSequence.Append(engine::Tweens::Fade(*doneGroup, _initialDoneAlpha, DONE_STATE_FADE_DURATION).SetEase(engine::Ease::OutSine));
+    _doneSequence.Append(
+        engine::Tweens::Fade(*doneGroup, _initialDoneAlpha, DONE_STATE_FADE_DURATION).SetEase(engine::Ease::OutSine));
     engine::WeakRef<engine::GameObject> rewardRef(reward);
     _doneSequence.AppendCallback([rewardRef] {
         if (engine::GameObject* object = rewardRef.Get()) object->SetActive(false);
@@ -147,8 +148,9 @@ void FortuneWheelSliceView::PlayRewardCollectAnimation(int updatedRewardAmount, 
                                 engine::Tweens::Fade(*glowImage, 0.0f, 0.3f).SetEase(engine::Ease::InSine));
     }
     const engine::Vector3 up = _initialRewardScale * REWARD_FIRST_SCALE_UP_FACTOR;
-    _collectSequence.Insert(REWARD_FIRST_SCALE_UP_DELAY, engine::Tweens::Scale(reward->GetTransform(), up, REWARD_FIRST_SCALE_UP_DURATION)
-                                                             .SetEase(engine::Ease::OutCubic));
+    _collectSequence.Insert(
+        REWARD_FIRST_SCALE_UP_DELAY,
+        engine::Tweens::Scale(reward->GetTransform(), up, REWARD_FIRST_SCALE_UP_DURATION).SetEase(engine::Ease::OutCubic));
     _collectSequence.Insert(REWARD_FADE_OUT_DELAY,
                             engine::Tweens::Fade(*group, 0.0f, REWARD_FADE_OUT_DURATION).SetEase(engine::Ease::InSine));
     engine::WeakRef<engine::GameObject> rewardRef(reward);
@@ -159,7 +161,8 @@ void FortuneWheelSliceView::PlayRewardCollectAnimation(int updatedRewardAmount, 
     const float initialAlpha = _initialRewardAlpha;
     const engine::Vector3 initialScale = _initialRewardScale;
     engine::WeakRef<engine::ui::CanvasGroup> groupRef(group);
-    _collectSequence.InsertCallback(NEW_REWARD_APPEAR_DELAY, guarded([this, rewardRef, groupRef, updatedRewardAmount, initialScale] {
+    _collectSequence.InsertCallback(NEW_REWARD_APPEAR_DELAY,
+                                    guarded([this, rewardRef, groupRef, updatedRewardAmount, initialScale] {
                                         SetRewardAmount(updatedRewardAmount);
                                         if (engine::GameObject* object = rewardRef.Get()) {
                                             object->SetActive(true);
@@ -170,8 +173,9 @@ void FortuneWheelSliceView::PlayRewardCollectAnimation(int updatedRewardAmount, 
     _collectSequence.Insert(NEW_REWARD_APPEAR_DELAY,
                             engine::Tweens::Scale(reward->GetTransform(), initialScale, NEW_REWARD_APPEAR_SCALE_DOWN_DURATION)
                                 .SetEase(engine::Ease::InOutBack));
-    _collectSequence.Insert(NEW_REWARD_APPEAR_DELAY,
-                            engine::Tweens::Fade(*group, initialAlpha, NEW_REWARD_APPEAR_FADE_IN_DURATION).SetEase(engine::Ease::OutSine));
+    _collectSequence.Insert(
+        NEW_REWARD_APPEAR_DELAY,
+        engine::Tweens::Fade(*group, initialAlpha, NEW_REWARD_APPEAR_FADE_IN_DURATION).SetEase(engine::Ease::OutSine));
     if (glowImage != nullptr) {
         // The new-reward hit: a short flash behind the grown amount.
         const float hit = NEW_REWARD_APPEAR_DELAY + SLICE_NEW_REWARD_HIT_EFFECT_DELAY;

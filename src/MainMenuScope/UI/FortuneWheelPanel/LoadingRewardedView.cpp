@@ -26,8 +26,8 @@ LoadingRewardedView& LoadingRewardedView::Create(engine::GameObject& parent, eng
     view._text.Reset(&WidgetBuilder::AddLabel(text.GetGameObject(), 56.0f, TEXT_COLOR));
     for (int i = 0; i < STICK_COUNT; ++i) {
         const float x = (static_cast<float>(i) - (STICK_COUNT - 1) / 2.0f) * STICK_SPACING;
-        engine::ui::RectTransform& stick = UIBuilder::CreateRect("Stick" + std::to_string(i), root.GetGameObject(), {0.5f, 0.0f},
-                                                                 {x, 45.0f}, {24.0f, 60.0f});
+        engine::ui::RectTransform& stick =
+            UIBuilder::CreateRect("Stick" + std::to_string(i), root.GetGameObject(), {0.5f, 0.0f}, {x, 45.0f}, {24.0f, 60.0f});
         UIBuilder::AddImage(stick.GetGameObject(), UIBuilder::PILL_SPRITE, STICK_COLOR);
         auto& group = stick.GetGameObject().AddComponent<engine::ui::CanvasGroup>();
         // Staggered, so the highlight travels along the row.

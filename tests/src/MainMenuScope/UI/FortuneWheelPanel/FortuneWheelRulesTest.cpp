@@ -87,9 +87,9 @@ TEST(FortuneWheelTextsTest, SliceAndWeightTextsParseByTheirRules) {
     const Case slices[] = {
         {"C:10,C:5,C:25,C:5,C:50,C:5", true},
         {" c : 10 ,C:5, C :25,c:5,C:50,C: 5 ", true},
-        {"C:10,C:5,C:25,C:5,C:50", false},            // five
-        {"C:10,C:5,C:25,C:5,C:50,C:5,C:5", false},    // seven
-        {"C:10,C:5,C:25,C:5,C:50,", false},           // an empty sixth
+        {"C:10,C:5,C:25,C:5,C:50", false},          // five
+        {"C:10,C:5,C:25,C:5,C:50,C:5,C:5", false},  // seven
+        {"C:10,C:5,C:25,C:5,C:50,", false},         // an empty sixth
         {"C:0,C:5,C:25,C:5,C:50,C:5", false},
         {"C:-5,C:5,C:25,C:5,C:50,C:5", false},
         {"H:10,C:5,C:25,C:5,C:50,C:5", false},
@@ -102,7 +102,7 @@ TEST(FortuneWheelTextsTest, SliceAndWeightTextsParseByTheirRules) {
         EXPECT_EQ(Controller::ParseSlices(c.text).has_value(), c.valid) << '"' << c.text << '"';
     }
     const Case values[] = {{"C:100", true}, {" c : 1e2 ", true}, {"C:+2.5", true}, {"C:100,C:50", false},
-                           {"C:0", false},  {"C:-1", false},     {"X:1", false},    {"", false}};
+                           {"C:0", false},  {"C:-1", false},     {"X:1", false},   {"", false}};
     for (const Case& c : values) {
         EXPECT_EQ(Controller::ParseItemValues(c.text).has_value(), c.valid) << '"' << c.text << '"';
     }
@@ -159,7 +159,8 @@ TEST_F(FortuneWheelRulesTest, TheDrawFollowsTheWeightsAndTheWheelLandsOnTheDrawn
         ASSERT_GE(drawn, 0);
         ++counts[drawn];
         const FortuneWheelPanel::SpinPlan plan = FortuneWheelPanel::PlanSpin(
-            0.0f, drawn, false, engine::Random::Range(FortuneWheelPanel::LANDING_OFFSET_MIN, FortuneWheelPanel::LANDING_OFFSET_MAX),
+            0.0f, drawn, false,
+            engine::Random::Range(FortuneWheelPanel::LANDING_OFFSET_MIN, FortuneWheelPanel::LANDING_OFFSET_MAX),
             engine::Random::Range(3, 5), engine::Random::Range(2.0f, 5.0f));
         ASSERT_EQ(FortuneWheelPanel::SliceIndexAt(plan.SettleAngle), drawn);
         ASSERT_TRUE(Wheel().Claim());
@@ -175,7 +176,8 @@ TEST_F(FortuneWheelRulesTest, TheDrawFollowsTheWeightsAndTheWheelLandsOnTheDrawn
     int paid = -1;
     auto connection = Wheel().OnSlicePaid.Subscribe([&paid](const FortuneWheelSliceData& slice) { paid = slice.RewardAmount; });
     ASSERT_TRUE(PressSpinAndWait());
-    EXPECT_EQ(FortuneWheelPanel::SliceIndexAt(View().WheelAngle()), FortuneWheelPanel::SliceIndexAt(View().LastSpinPlan().SettleAngle));
+    EXPECT_EQ(FortuneWheelPanel::SliceIndexAt(View().WheelAngle()),
+              FortuneWheelPanel::SliceIndexAt(View().LastSpinPlan().SettleAngle));
     EXPECT_GT(paid, 0);
     EXPECT_EQ(Coins(), coins + paid);
     EXPECT_GT(View().ClickCount(), 6) << "the pegs never clicked the pointer";
@@ -188,7 +190,8 @@ TEST_F(FortuneWheelRulesTest, ADayHasOneFreeSpinThenFiveRewardedOnesEachPaidOnly
     EXPECT_EQ(Config(Keys::FORTUNE_WHEEL_DATE_KEY), 20260805);
     const int startCoins = Coins();
     int paidTotal = 0;
-    auto connection = Wheel().OnSlicePaid.Subscribe([&paidTotal](const FortuneWheelSliceData& slice) { paidTotal += slice.RewardAmount; });
+    auto connection =
+        Wheel().OnSlicePaid.Subscribe([&paidTotal](const FortuneWheelSliceData& slice) { paidTotal += slice.RewardAmount; });
 
     ASSERT_TRUE(PressSpinAndWait());  // free
     EXPECT_TRUE(_adSources.empty()) << "the free spin asked for an ad";
