@@ -31,7 +31,8 @@ constexpr Color LOST_COLOR = Color::FromBytes(120, 120, 132, 170);
 constexpr Color SEPARATOR_COLOR = Color::FromBytes(190, 180, 164);
 constexpr Color SHARE_COLOR = Color::FromBytes(64, 112, 200);
 constexpr float WIDTH = 1000.0f;
-constexpr const char* PART_NAMES[6] = {"DescriptionPanel", "StatsPanel", "ResultPanel", "ProgressPanel", "SharePanel", "ButtonPanel"};
+constexpr const char* PART_NAMES[6] = {"DescriptionPanel", "StatsPanel", "ResultPanel",
+                                       "ProgressPanel",    "SharePanel", "ButtonPanel"};
 constexpr float PART_Y[6] = {730.0f, 330.0f, -90.0f, -330.0f, -560.0f, -760.0f};
 constexpr float PART_HEIGHT[6] = {130.0f, 560.0f, 150.0f, 180.0f, 150.0f, 170.0f};
 const std::string EMPTY;
@@ -51,8 +52,8 @@ engine::GameObject& DailyPuzzleCompletedPanel::BuildTemplate(engine::GameObject*
 
     engine::ui::RectTransform& top = UIBuilder::CreateRect("TopBar", root, {0.5f, 1.0f}, {0.0f, -120.0f}, {1100.0f, 140.0f});
     panel._backToMenuButton.Reset(&WidgetBuilder::CreateButton("BackToMenuButton", top.GetGameObject(), {0.0f, 0.5f},
-                                                               {70.0f, 0.0f}, {120.0f, 120.0f},
-                                                               UIBuilder::SECONDARY_BUTTON_COLOR, "\u2302", 72.0f));
+                                                               {70.0f, 0.0f}, {120.0f, 120.0f}, UIBuilder::SECONDARY_BUTTON_COLOR,
+                                                               "\u2302", 72.0f));
     CoinHolderView& coins = CoinHolderView::Create(top.GetGameObject());
     if (auto* coinRect = coins.GetRectTransform()) {
         coinRect->SetAnchors({1.0f, 0.5f}, {1.0f, 0.5f});
@@ -95,10 +96,11 @@ engine::GameObject& DailyPuzzleCompletedPanel::BuildTemplate(engine::GameObject*
     panel._resultObjectsParent.Reset(&row);
     for (int i = 0; i < MAX_GEM_COUNT; ++i) {
         // Gem i at 80/2 + 85 i from the row's left edge, centred in the 80 + 85 n row.
-        engine::ui::RectTransform& gem = UIBuilder::CreateRect("Gem" + std::to_string(i), row.GetGameObject(), {0.0f, 0.5f},
-                                                               {RESULT_BASE_WIDTH / 2.0f + RESULT_BASE_EACH_OFFSET * (i + 0.5f), 0.0f},
-                                                               {76.0f, 76.0f});
-        panel._resultImages[static_cast<size_t>(i)].Reset(&UIBuilder::AddImage(gem.GetGameObject(), UIBuilder::GEM_SPRITE, Color::White()));
+        engine::ui::RectTransform& gem =
+            UIBuilder::CreateRect("Gem" + std::to_string(i), row.GetGameObject(), {0.0f, 0.5f},
+                                  {RESULT_BASE_WIDTH / 2.0f + RESULT_BASE_EACH_OFFSET * (i + 0.5f), 0.0f}, {76.0f, 76.0f});
+        panel._resultImages[static_cast<size_t>(i)].Reset(
+            &UIBuilder::AddImage(gem.GetGameObject(), UIBuilder::GEM_SPRITE, Color::White()));
         if (i + 1 < MAX_GEM_COUNT) {
             engine::ui::RectTransform& separator =
                 UIBuilder::CreateRect("Separator" + std::to_string(i), row.GetGameObject(), {0.0f, 0.5f},
@@ -124,7 +126,8 @@ engine::GameObject& DailyPuzzleCompletedPanel::BuildTemplate(engine::GameObject*
                                                                 {640.0f, 160.0f}, UIBuilder::PRIMARY_BUTTON_COLOR, "", 64.0f));
 
     panel._rewardImageScaleDownCurve = engine::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
-    panel._rewardImageScaleUpCurve = engine::AnimationCurve({{0.0f, 0.0f, 0.0f, 2.0f}, {0.7f, 1.12f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}});
+    panel._rewardImageScaleUpCurve =
+        engine::AnimationCurve({{0.0f, 0.0f, 0.0f, 2.0f}, {0.7f, 1.12f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}});
     panel._progressResetCurve = engine::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
     return root;
 }
@@ -144,7 +147,8 @@ void DailyPuzzleCompletedPanel::Initialize(BasePanelController& panelController)
     bind(_shareButton.Get(), [controller] { controller->Share(); });
     if (CoinHolderView* coins = _coinHolderView.Get()) {
         const DataScope* data = controller->GetDataScope();
-        coins->Initialize(&InputLock::MainMenuInputLock(), [] {}, data != nullptr ? data->GetCurrentLevel() : 1);
+        coins->Initialize(
+            &InputLock::MainMenuInputLock(), [] {}, data != nullptr ? data->GetCurrentLevel() : 1);
         coins->TogglePlusButton(false);
     }
 }
@@ -208,18 +212,21 @@ void DailyPuzzleCompletedPanel::OnShown(const PanelOpenData& panelOpenData) {
     DailyPuzzleCompletedPanelController& controller = *_panelController;
     if (VorelText* header = _headerText.Get()) header->SetText(LocalizationSystem::Localize("id_daily_puzzle"));
     if (VorelText* header = _statisticsText.Get()) header->SetText(LocalizationSystem::Localize("id_daily_statistics"));
-    if (VorelPressEffectButton* button = _continueButton.Get()) button->SetButtonText(LocalizationSystem::Localize("id_continue"));
+    if (VorelPressEffectButton* button = _continueButton.Get())
+        button->SetButtonText(LocalizationSystem::Localize("id_continue"));
     if (VorelButton* button = _shareButton.Get()) button->SetButtonText(LocalizationSystem::Localize("id_share") + " <sprite=2>");
 
     std::string date;
     try {
-        date = fmt::format(fmt::runtime(LocalizationSystem::Localize("id_daily_panel_description")), controller.TodayDayOfMonth(),
-                           LocalizationSystem::Localize(DailyPuzzleCompletedPanelController::MonthNameKey(controller.TodayMonth())),
-                           controller.TodayYear());
+        date =
+            fmt::format(fmt::runtime(LocalizationSystem::Localize("id_daily_panel_description")), controller.TodayDayOfMonth(),
+                        LocalizationSystem::Localize(DailyPuzzleCompletedPanelController::MonthNameKey(controller.TodayMonth())),
+                        controller.TodayYear());
     } catch (const fmt::format_error&) {
-        date = fmt::format("{0} {1} {2}", controller.TodayDayOfMonth(),
-                           LocalizationSystem::Localize(DailyPuzzleCompletedPanelController::MonthNameKey(controller.TodayMonth())),
-                           controller.TodayYear());
+        date =
+            fmt::format("{0} {1} {2}", controller.TodayDayOfMonth(),
+                        LocalizationSystem::Localize(DailyPuzzleCompletedPanelController::MonthNameKey(controller.TodayMonth())),
+                        controller.TodayYear());
     }
     if (VorelText* text = _descriptionText.Get())
         text->SetText(fmt::format("<sprite=4> {0}/{1} - {2} <sprite=3>", data->EarnedGemCount, data->MaxGemCount, date));
@@ -267,13 +274,15 @@ void DailyPuzzleCompletedPanel::AddEntrance(Part part, float time, int sound, fl
         }
         if (engine::ui::CanvasGroup* g = groupRef.Get()) g->SetAlpha(0.0f);
     });
-    _showSequence.Insert(time, engine::Tweens::Scale(*rect, engine::Vector3{COMPLETED_PANEL_SCALE_UP_VALUE, COMPLETED_PANEL_SCALE_UP_VALUE, 1.0f},
-                                                     COMPLETED_PANEL_SCALE_UP_DURATION)
-                                   .SetEase(engine::Ease::OutSine));
+    _showSequence.Insert(
+        time, engine::Tweens::Scale(*rect, engine::Vector3{COMPLETED_PANEL_SCALE_UP_VALUE, COMPLETED_PANEL_SCALE_UP_VALUE, 1.0f},
+                                    COMPLETED_PANEL_SCALE_UP_DURATION)
+                  .SetEase(engine::Ease::OutSine));
     _showSequence.Insert(time + COMPLETED_PANEL_SCALE_UP_DURATION,
                          engine::Tweens::Scale(*rect, engine::Vector3{1.0f, 1.0f, 1.0f}, COMPLETED_PANEL_SCALE_DOWN_DURATION)
                              .SetEase(engine::Ease::OutBack));
-    _showSequence.Insert(time, engine::Tweens::Fade(*group, 1.0f, COMPLETED_PANEL_FADE_IN_DURATION).SetEase(engine::Ease::OutSine));
+    _showSequence.Insert(time,
+                         engine::Tweens::Fade(*group, 1.0f, COMPLETED_PANEL_FADE_IN_DURATION).SetEase(engine::Ease::OutSine));
     if (sound != SoundOf(SoundType::Undefined)) {
         DailyPuzzleCompletedPanelController* controller = _panelController;
         _showSequence.InsertCallback(time + soundDelay, [controller, sound] {
@@ -325,12 +334,14 @@ float DailyPuzzleCompletedPanel::AppendGemBarAnimation(const DailyPuzzleComplete
         const engine::AnimationCurve resetCurve = _progressResetCurve;
         const int total = step.TotalProgress;
         _showSequence.InsertCallback(r + COMPLETED_PANEL_PROGRESS_RESET_START_TIME, [barRef, total, reward, resetCurve] {
-            if (ProgressBar* b = barRef.Get()) b->AnimateProgressReset(total, reward, COMPLETED_PANEL_PROGRESS_RESET_DURATION, resetCurve);
+            if (ProgressBar* b = barRef.Get())
+                b->AnimateProgressReset(total, reward, COMPLETED_PANEL_PROGRESS_RESET_DURATION, resetCurve);
         });
         if (visuals != nullptr) {
             engine::Transform* v = visuals;
-            _showSequence.InsertCallback(r + COMPLETED_PANEL_REWARD_IMAGE_SCALE_UP_START_TIME,
-                                         [v] { v->SetLocalScale({0.0f, 0.0f, 1.0f}); });
+            _showSequence.InsertCallback(r + COMPLETED_PANEL_REWARD_IMAGE_SCALE_UP_START_TIME, [v] {
+                v->SetLocalScale({0.0f, 0.0f, 1.0f});
+            });
             _showSequence.Insert(r + COMPLETED_PANEL_REWARD_IMAGE_SCALE_UP_START_TIME,
                                  engine::Tweens::Scale(*visuals, 1.0f, COMPLETED_PANEL_REWARD_IMAGE_SCALE_UP_DURATION)
                                      .SetEase(_rewardImageScaleUpCurve));
@@ -400,7 +411,8 @@ int DailyPuzzleCompletedPanel::ShownGemCount() const {
 
 int DailyPuzzleCompletedPanel::ShownSeparatorCount() const {
     int count = 0;
-    for (const auto& separator : _resultSeparatorTransforms) count += separator.Get() != nullptr && separator.Get()->ActiveSelf() ? 1 : 0;
+    for (const auto& separator : _resultSeparatorTransforms)
+        count += separator.Get() != nullptr && separator.Get()->ActiveSelf() ? 1 : 0;
     return count;
 }
 

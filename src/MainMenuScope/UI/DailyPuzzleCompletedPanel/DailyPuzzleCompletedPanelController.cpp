@@ -32,8 +32,9 @@ std::string FormatOrPattern(const std::string& pattern, const std::string& value
 }  // namespace
 
 const char* DailyPuzzleCompletedPanelController::MonthNameKey(int month) {
-    static constexpr const char* KEYS[12] = {"id_january", "id_february", "id_march",     "id_april",   "id_may",      "id_june",
-                                             "id_july",    "id_august",   "id_september", "id_october", "id_november", "id_december"};
+    static constexpr const char* KEYS[12] = {"id_january",   "id_february", "id_march",    "id_april",
+                                             "id_may",       "id_june",     "id_july",     "id_august",
+                                             "id_september", "id_october",  "id_november", "id_december"};
     return month >= 1 && month <= 12 ? KEYS[month - 1] : KEYS[0];
 }
 

@@ -16,7 +16,8 @@ constexpr float HEIGHT = 190.0f;
 const std::string EMPTY;
 }  // namespace
 
-DailyPuzzleStatisticView& DailyPuzzleStatisticView::Create(const std::string& name, engine::GameObject& parent, float x, float y) {
+DailyPuzzleStatisticView& DailyPuzzleStatisticView::Create(const std::string& name, engine::GameObject& parent, float x,
+                                                           float y) {
     engine::ui::RectTransform& root = UIBuilder::CreateRect(name, parent, {0.5f, 1.0f}, {x, y}, {WIDTH, HEIGHT});
     UIBuilder::AddImage(root.GetGameObject(), UIBuilder::BUTTON_SPRITE, PLATE_COLOR);
     auto& view = root.GetGameObject().AddComponent<DailyPuzzleStatisticView>();

@@ -99,8 +99,8 @@ TEST_F(DailyPuzzleCompletedPanelTest, AFinishedPuzzleShowsItsDateGemsMarksAndSta
 TEST_F(DailyPuzzleCompletedPanelTest, TheShareTextCarriesThePuzzleNumberDateStreakAndGems) {
     UI().ShowDailyPuzzleCompletedPanel(AfterWin(false));
     const int number = _scope->_daily->GetDailyPuzzleLevelIndex();
-    const std::string expected = "Daily Puzzle #" + std::to_string(number) +
-                                 "\n08/05/2026 \u2600\uFE0F 1 day\n\n\U0001F48E 3\n\u2716\uFE0F 1";
+    const std::string expected =
+        "Daily Puzzle #" + std::to_string(number) + "\n08/05/2026 \u2600\uFE0F 1 day\n\n\U0001F48E 3\n\u2716\uFE0F 1";
     EXPECT_EQ(Result().BuildShareMessage(), expected);
     // The share button answers: the chooser is not in this build, so it says so.
     LogCapture log;
