@@ -2,6 +2,7 @@
 
 #include <map>
 #include <mutex>
+#include <random>
 #include <set>
 #include <variant>
 
@@ -44,7 +45,10 @@ struct Store {
     std::set<std::string, std::less<>> dirty;  // keys changed since the last save
     bool clearAll = false;                     // DeleteAll since the last save
     bool degraded = false;                     // Open failed: memory only, saves report failure
-    bool busyReported = false;                 // the last save found the database busy (logged once)
+    bool saveFailing = false;                  // the last save failed; its changes wait for a retry
+    bool failureReported = false;              // the failure streak is logged (once)
+    std::string pendingToken;                  // the side file's token, absorbed by the next commit
+    bool pendingFileCurrent = false;           // the side file holds every pending change
 };
 
 // How long a call may wait for a database another process holds: opening happens behind the
@@ -104,6 +108,38 @@ OpenFailure Classify(int code) {
         case SQLITE_MISMATCH: return OpenFailure::Damaged;
         default: return OpenFailure::Unavailable;
     }
+}
+
+// ---- The side file of changes a save could not commit ----
+// While the database cannot take a commit (another process holds its write lock, the disk is
+// full) the pending changes are copied into "<name>.pending", a small database of its own, so
+// that a session that ends or is killed meanwhile does not lose them: the next Open applies
+// them and commits. Each copy carries a random token; the commit that takes the changes in
+// records the token in the same transaction, so a copy left behind by a kill right after that
+// commit is recognised as taken and never applied over newer values.
+constexpr const char* PENDING_SUFFIX = ".pending";
+constexpr int DELETED_TYPE = 0;  // a key of the side file that a pending change removed
+
+fs::path PendingPath(const fs::path& path) {
+    fs::path pending = path;
+    pending += PENDING_SUFFIX;
+    return pending;
+}
+
+std::string NewToken() {
+    static std::mt19937_64 random{std::random_device{}()};
+    return fmt::format("{0:016x}", random());
+}
+
+// The token of the last side file the database took in; empty when none.
+std::string AbsorbedToken(sqlite3* db) {
+    Statement read;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM store_meta WHERE name = 'absorbed_pending'", -1, &read.stmt, nullptr) !=
+        SQLITE_OK)
+        return {};  // no such table: nothing was ever taken in
+    if (sqlite3_step(read.stmt) != SQLITE_ROW) return {};
+    const unsigned char* text = sqlite3_column_text(read.stmt, 0);
+    return text ? reinterpret_cast<const char*>(text) : "";
 }
 
 // Flushes the connection's main database file through the database's own file layer.
@@ -206,7 +242,8 @@ void MoveAside(const fs::path& path) {
         aside = path;
         aside += fmt::format(".corrupt.{0}", n);
     }
-    for (const char* suffix : {"", "-wal", "-shm"}) {
+    // The side file's changes belong to the damaged contents: kept with them, never applied.
+    for (const char* suffix : {"", "-wal", "-shm", PENDING_SUFFIX}) {
         fs::path from = path;
         from += suffix;
         fs::path to = aside;
@@ -222,26 +259,218 @@ bool BindKey(sqlite3_stmt* stmt, const std::string& key) {
     return sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC) == SQLITE_OK;
 }
 
+// Binds a value's type tag to ?2 and the value to ?3.
+bool BindValue(sqlite3_stmt* stmt, const Value& value) {
+    bool ok = sqlite3_bind_int(stmt, 2, static_cast<int>(TypeOf(value))) == SQLITE_OK;
+    if (const int* i = std::get_if<int>(&value)) {
+        ok = ok && sqlite3_bind_int64(stmt, 3, *i) == SQLITE_OK;
+    } else if (const float* f = std::get_if<float>(&value)) {
+        ok = ok && sqlite3_bind_double(stmt, 3, *f) == SQLITE_OK;
+    } else {
+        const auto& text = std::get<std::string>(value);
+        ok = ok && sqlite3_bind_text(stmt, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC) == SQLITE_OK;
+    }
+    return ok;
+}
+
 bool WriteOne(Store& s, const std::string& key, const Value* value) {
     sqlite3_stmt* stmt = value ? s.upsert : s.remove;
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     bool ok = BindKey(stmt, key);
-    if (value) {
-        ok = ok && sqlite3_bind_int(stmt, 2, static_cast<int>(TypeOf(*value))) == SQLITE_OK;
-        if (const int* i = std::get_if<int>(value)) {
-            ok = ok && sqlite3_bind_int64(stmt, 3, *i) == SQLITE_OK;
-        } else if (const float* f = std::get_if<float>(value)) {
-            ok = ok && sqlite3_bind_double(stmt, 3, *f) == SQLITE_OK;
-        } else {
-            const auto& text = std::get<std::string>(*value);
-            ok = ok && sqlite3_bind_text(stmt, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC) == SQLITE_OK;
-        }
-    }
+    if (value) ok = ok && BindValue(stmt, *value);
     ok = ok && sqlite3_step(stmt) == SQLITE_DONE;
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     return ok;
+}
+
+// Reads a row of one type-tagged value (columns from, from + 1) as the main table stores it.
+std::optional<Value> ReadValue(sqlite3_stmt* stmt, int from) {
+    switch (static_cast<ValueType>(sqlite3_column_int(stmt, from))) {
+        case ValueType::Int: return Value(static_cast<int>(sqlite3_column_int64(stmt, from + 1)));
+        case ValueType::Float: return Value(static_cast<float>(sqlite3_column_double(stmt, from + 1)));
+        case ValueType::String: {
+            const char* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, from + 1));
+            return Value(std::string(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(stmt, from + 1))));
+        }
+        default: return std::nullopt;
+    }
+}
+
+std::string ColumnText(sqlite3_stmt* stmt, int column) {
+    const char* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return std::string(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
+}
+
+// Copies every pending change into the side file in one transaction of its own, so an older
+// copy stays whole when this one cannot be written.
+bool WritePendingFile(Store& s, std::string& error) {
+    sqlite3* db = nullptr;
+    const fs::path path = PendingPath(s.path);
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const std::string token = NewToken();
+    if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA synchronous=FULL", error);
+    if (rc == SQLITE_OK)
+        rc =
+            Exec(db,
+                 "BEGIN IMMEDIATE;"
+                 "CREATE TABLE IF NOT EXISTS pending (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+                 "CREATE TABLE IF NOT EXISTS meta (name TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                 "DELETE FROM pending; DELETE FROM meta;",
+                 error);
+    if (rc == SQLITE_OK) {
+        Statement insert;
+        rc = sqlite3_prepare_v2(db, "INSERT INTO pending (key, type, value) VALUES (?1, ?2, ?3)", -1, &insert.stmt, nullptr);
+        for (auto it = s.dirty.begin(); rc == SQLITE_OK && it != s.dirty.end(); ++it) {
+            sqlite3_reset(insert.stmt);
+            sqlite3_clear_bindings(insert.stmt);
+            auto found = s.values.find(*it);
+            bool ok = BindKey(insert.stmt, *it);
+            if (found == s.values.end()) {
+                ok = ok && sqlite3_bind_int(insert.stmt, 2, DELETED_TYPE) == SQLITE_OK;
+            } else {
+                ok = ok && BindValue(insert.stmt, found->second);
+            }
+            rc = ok ? sqlite3_step(insert.stmt) : SQLITE_ERROR;
+            if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        }
+    }
+    if (rc == SQLITE_OK) {
+        Statement meta;
+        rc = sqlite3_prepare_v2(db, "INSERT INTO meta (name, value) VALUES ('token', ?1), ('clear_all', ?2)", -1, &meta.stmt,
+                                nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_bind_text(meta.stmt, 1, token.data(), static_cast<int>(token.size()), SQLITE_STATIC);
+            sqlite3_bind_int(meta.stmt, 2, s.clearAll ? 1 : 0);
+            rc = sqlite3_step(meta.stmt);
+            if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        }
+    }
+    if (rc == SQLITE_OK) rc = Exec(db, "COMMIT", error);
+    if (rc != SQLITE_OK) {
+        if (error.empty()) error = fmt::format("{0} ({1})", DbError(db), rc);
+        std::string ignored;
+        if (db) Exec(db, "ROLLBACK", ignored);
+    }
+    sqlite3_close_v2(db);
+    if (rc != SQLITE_OK) return false;
+    s.pendingToken = token;
+    s.pendingFileCurrent = true;
+    return true;
+}
+
+// Applies what an earlier session copied into the side file and could not commit; the changes
+// stay pending until a save commits them. A copy the database already took in is deleted.
+void ApplyPendingFile(Store& s) {
+    const fs::path path = PendingPath(s.path);
+    std::error_code absent;
+    if (!fs::exists(path, absent)) return;
+    sqlite3* db = nullptr;
+    std::string token;
+    bool clearAll = false;
+    std::vector<std::pair<std::string, std::optional<Value>>> changes;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    bool empty = false;  // created, and its first copy never committed (a full disk, a kill)
+    if (rc == SQLITE_OK) {
+        Statement tables;
+        rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &tables.stmt, nullptr);
+        if (rc == SQLITE_OK && (rc = sqlite3_step(tables.stmt)) == SQLITE_ROW) {
+            empty = sqlite3_column_int(tables.stmt, 0) == 0;
+            rc = SQLITE_OK;
+        }
+    }
+    if (rc == SQLITE_OK && !empty) {
+        Statement meta;
+        rc = sqlite3_prepare_v2(db, "SELECT name, value FROM meta", -1, &meta.stmt, nullptr);
+        while (rc == SQLITE_OK && (rc = sqlite3_step(meta.stmt)) == SQLITE_ROW) {
+            const std::string name = ColumnText(meta.stmt, 0);
+            if (name == "token") token = ColumnText(meta.stmt, 1);
+            if (name == "clear_all") clearAll = sqlite3_column_int(meta.stmt, 1) != 0;
+            rc = SQLITE_OK;
+        }
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    if (rc == SQLITE_OK && !empty) {
+        Statement rows;
+        rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM pending", -1, &rows.stmt, nullptr);
+        while (rc == SQLITE_OK && (rc = sqlite3_step(rows.stmt)) == SQLITE_ROW) {
+            changes.emplace_back(ColumnText(rows.stmt, 0), ReadValue(rows.stmt, 1));
+            if (sqlite3_column_int(rows.stmt, 1) != DELETED_TYPE && !changes.back().second) rc = SQLITE_MISMATCH;
+            if (rc == SQLITE_ROW) rc = SQLITE_OK;
+        }
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    const std::string readError = rc == SQLITE_OK ? std::string() : fmt::format("{0} ({1})", DbError(db), rc);
+    sqlite3_close_v2(db);
+    std::error_code ec;
+    if (empty) {
+        fs::remove(path, ec);
+        return;
+    }
+    if (!readError.empty() || token.empty()) {
+        EngineError(fmt::format("Preference store: the unsaved changes in {0} cannot be read ({1}); moved aside", path.string(),
+                                readError.empty() ? "no token" : readError));
+        fs::path aside = path;
+        aside += ".corrupt";
+        fs::rename(path, aside, ec);
+        return;
+    }
+    if (token == AbsorbedToken(s.db)) {
+        fs::remove(path, ec);  // taken in by a commit that a kill kept from deleting it
+        return;
+    }
+    if (clearAll) {
+        s.values.clear();
+        s.dirty.clear();
+        s.clearAll = true;
+    }
+    for (auto& [key, value] : changes) {
+        if (value) {
+            s.values[key] = std::move(*value);
+        } else {
+            s.values.erase(key);
+        }
+        s.dirty.insert(key);
+    }
+    s.pendingToken = token;
+    s.pendingFileCurrent = true;
+    EngineWarning(fmt::format("Preference store: {0} changes an earlier session could not save are applied", changes.size()));
+}
+
+// Records in the open transaction that the side file with the pending token is taken in.
+bool AbsorbPendingToken(Store& s, std::string& error) {
+    if (Exec(s.db, "CREATE TABLE IF NOT EXISTS store_meta (name TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID", error) !=
+        SQLITE_OK)
+        return false;
+    Statement upsert;
+    bool ok = sqlite3_prepare_v2(s.db, "INSERT OR REPLACE INTO store_meta (name, value) VALUES ('absorbed_pending', ?1)", -1,
+                                 &upsert.stmt, nullptr) == SQLITE_OK;
+    ok = ok && sqlite3_bind_text(upsert.stmt, 1, s.pendingToken.data(), static_cast<int>(s.pendingToken.size()), SQLITE_STATIC) ==
+                   SQLITE_OK;
+    ok = ok && sqlite3_step(upsert.stmt) == SQLITE_DONE;
+    if (!ok) error = DbError(s.db);
+    return ok;
+}
+
+// A save that could not commit: its changes stay pending (and readable), are copied into the
+// side file, and the next save or the frame loop's retry commits them. Logged once a streak.
+bool SaveFailed(Store& s, bool busy, const std::string& error) {
+    s.saveFailing = true;
+    std::string copyError;
+    const bool copied = s.pendingFileCurrent || WritePendingFile(s, copyError);
+    if (!s.failureReported) {
+        const std::string what = busy ? "the database is busy" : "save failed: " + error;
+        const std::string copy = copied ? "" : fmt::format("; they cannot be copied aside either ({0})", copyError);
+        const std::string line = fmt::format("Preference store: {0}; {1} changes kept pending{2}", what, s.dirty.size(), copy);
+        if (busy) {
+            EngineWarning(line);
+        } else {
+            EngineError(line);
+        }
+        s.failureReported = true;
+    }
+    return false;
 }
 
 bool SaveLocked(Store& s) {
@@ -254,19 +483,8 @@ bool SaveLocked(Store& s) {
     if (s.dirty.empty() && !s.clearAll) return true;
     std::string error;
     const int begin = Exec(s.db, "BEGIN IMMEDIATE", error);
-    if ((begin & 0xff) == SQLITE_BUSY || (begin & 0xff) == SQLITE_LOCKED) {
-        // Another process holds the database: the changes stay pending (and readable) and the
-        // next save, or the frame loop's retry, commits them once it is free.
-        if (!s.busyReported) {
-            EngineWarning(fmt::format("Preference store: the database is busy; {0} changes kept pending", s.dirty.size()));
-            s.busyReported = true;
-        }
-        return false;
-    }
-    if (begin != SQLITE_OK) {
-        EngineError("Preference store: save failed: " + error);
-        return false;
-    }
+    if ((begin & 0xff) == SQLITE_BUSY || (begin & 0xff) == SQLITE_LOCKED) return SaveFailed(s, true, error);
+    if (begin != SQLITE_OK) return SaveFailed(s, false, error);
     bool ok = true;
     if (s.clearAll) ok = Exec(s.db, "DELETE FROM prefs", error) == SQLITE_OK;
     for (auto it = s.dirty.begin(); ok && it != s.dirty.end(); ++it) {
@@ -274,22 +492,39 @@ bool SaveLocked(Store& s) {
         ok = WriteOne(s, *it, found == s.values.end() ? nullptr : &found->second);
         if (!ok) error = DbError(s.db);
     }
+    if (ok && !s.pendingToken.empty()) ok = AbsorbPendingToken(s, error);
     if (ok) ok = Exec(s.db, "COMMIT", error) == SQLITE_OK;
     if (!ok) {
         std::string ignored;
         Exec(s.db, "ROLLBACK", ignored);
-        // The changes stay pending, so the next save tries again.
-        EngineError("Preference store: save failed: " + error);
-        return false;
+        return SaveFailed(s, false, error);
     }
+    if (!s.pendingToken.empty() || s.failureReported) {
+        // Taken in; or only a copy that could not be written (empty, or older than the commit).
+        std::error_code ec;
+        fs::remove(PendingPath(s.path), ec);
+        s.pendingToken.clear();
+    }
+    if (s.failureReported)
+        EngineWarning(fmt::format("Preference store: saved again; {0} pending changes written", s.dirty.size()));
     s.dirty.clear();
     s.clearAll = false;
-    s.busyReported = false;
+    s.saveFailing = false;
+    s.failureReported = false;
+    s.pendingFileCurrent = false;
     return true;
+}
+
+void ForgetFailures(Store& s) {
+    s.saveFailing = false;
+    s.failureReported = false;
+    s.pendingToken.clear();
+    s.pendingFileCurrent = false;
 }
 
 void Touch(Store& s, std::string_view key) {
     if (s.dirty.find(key) == s.dirty.end()) s.dirty.emplace(key);
+    s.pendingFileCurrent = false;
 }
 
 template <typename T>
@@ -323,12 +558,18 @@ bool Prefs::Open(const fs::path& path) {
     s.dirty.clear();
     s.clearAll = false;
     s.degraded = false;
-    s.busyReported = false;
+    ForgetFailures(s);
 
     if (path.has_parent_path()) Files::CreateDirectories(path.parent_path());
     std::string error;
     OpenFailure failure = TryOpen(s, path, error);
-    if (failure == OpenFailure::None) return true;
+    if (failure == OpenFailure::None) {
+        // Changes an earlier session could not commit are written now when the database takes
+        // them, else they stay pending like any failed save.
+        ApplyPendingFile(s);
+        SaveLocked(s);
+        return true;
+    }
     if (failure == OpenFailure::Unavailable) {
         EngineError(
             fmt::format("Preference store: {0} is unavailable ({1}); keeping values in memory only", path.string(), error));
@@ -358,6 +599,7 @@ void Prefs::Close() {
     s.dirty.clear();
     s.clearAll = false;
     s.degraded = false;
+    ForgetFailures(s);
 }
 
 bool Prefs::IsOpen() {
@@ -420,6 +662,7 @@ void Prefs::DeleteAll() {
     s.values.clear();
     s.dirty.clear();
     s.clearAll = true;
+    s.pendingFileCurrent = false;
 }
 
 namespace {
@@ -452,10 +695,16 @@ bool Prefs::IsWritable() {
     return !s.degraded;
 }
 
+bool Prefs::IsSaveFailing() {
+    Store& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    return s.degraded || s.saveFailing;
+}
+
 void Prefs::RetryPendingSave() {
     Store& s = TheStore();
     std::lock_guard lock(s.mutex);
-    if (s.db && s.busyReported) SaveLocked(s);
+    if (s.db && s.saveFailing) SaveLocked(s);
 }
 
 }  // namespace engine::io

@@ -18,8 +18,9 @@ public:
     static constexpr const char* DEFAULT_FILE_NAME = "prefs.db";
 
     // ---- Lifecycle
-    // Opens (creating) the database at path and loads it; unsaved values of a store opened before
-    // are saved to that one first. A damaged database is logged, moved aside as "<name>.corrupt"
+    // Opens (creating) the database at path and loads it, with the changes a session before could
+    // not commit applied and committed (see Save); unsaved values of a store opened before are
+    // saved to that one first. A damaged database is logged, moved aside as "<name>.corrupt"
     // (".corrupt.1", ... when that exists) and replaced by an empty one. A database that is only
     // unavailable (locked, unreadable, disk full) is left untouched. False when no database could
     // be opened: the store then works in memory and Save() reports false.
@@ -42,14 +43,19 @@ public:
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
     // Commits every change since the last save in one transaction. True when nothing was pending,
-    // when never opened (memory only), or when the commit succeeded; on failure the changes stay
-    // pending for the next save.
+    // when never opened (memory only), or when the commit succeeded; on failure (the database
+    // held by another process, the disk full, an I/O error) the changes stay pending for the next
+    // save or retry, and are copied into "<name>.pending" beside the database so that the next
+    // Open writes them if this process ends or is killed before they reach the database.
     static bool Save();
     static bool HasPendingChanges();
     // False when Open found no usable database: values live in memory only and nothing is ever
     // written, so what is stored stays as it was (the game tells the player).
     static bool IsWritable();
-    // Commits pending changes when the last save found the database busy; cheap otherwise.
+    // True while what the player does may not be kept: Open found no usable database, or the
+    // last save failed and its changes wait for a retry (the game tells the player).
+    static bool IsSaveFailing();
+    // Commits pending changes when the last save failed, whatever the cause; cheap otherwise.
     // The frame loop calls it about once a second.
     static void RetryPendingSave();
 

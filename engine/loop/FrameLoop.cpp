@@ -104,7 +104,7 @@ void FrameLoop::Step() {
     Guarded(FramePhase::Destroy, [] {
         Scene::FlushDestroyed();
         RoutineScheduler::Compact();
-        // Changes a busy preference store could not take wait here, never inside a frame.
+        // Changes a failed save left pending (busy database, full disk) are retried here, never inside a frame.
         if (Time::FrameCount() % PREFS_RETRY_FRAMES == 0) io::Prefs::RetryPendingSave();
     });
     RunPhaseHooks(FramePhase::Destroy);

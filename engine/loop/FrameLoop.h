@@ -39,7 +39,7 @@ enum class FramePhase : uint8_t {
 // Nothing escapes a frame: an exception from a component or a hook is logged and the frame goes on.
 class FrameLoop {
 public:
-    static constexpr int64_t PREFS_RETRY_FRAMES = 60;  // about a second between commits of a busy store
+    static constexpr int64_t PREFS_RETRY_FRAMES = 60;  // about a second between retries of a failed save
     explicit FrameLoop(platform::Backend& backend);
     ~FrameLoop();
     FrameLoop(const FrameLoop&) = delete;

@@ -67,7 +67,7 @@ struct MediationBannerEvents {
 };
 
 // The ads mediation service: its start, the consent flow and the three ad kinds. Every ad
-// operation takes the ad unit id. Callbacks arrive in a later frame than the call that caused
+// operation but CloseFullScreenAd takes the ad unit id. Callbacks arrive in a later frame than the call that caused
 // them. Main thread only.
 class IAdsMediation {
 public:
@@ -87,6 +87,8 @@ public:
     // error text when the form failed (then no consent was recorded).
     virtual void ShowConsentForm(std::function<void(std::optional<std::string> error)> onCompleted) = 0;
     virtual void SetVerboseLogging(bool enabled) = 0;
+    // The service's creative debugger: what network and creative filled a shown ad.
+    virtual void SetCreativeDebuggerEnabled(bool enabled) = 0;
     virtual void SetMuted(bool muted) = 0;
 
     // ---- interstitial and rewarded ----
@@ -96,6 +98,9 @@ public:
     virtual void LoadRewarded(const std::string& adUnitId) = 0;
     virtual bool IsRewardedReady(const std::string& adUnitId) const = 0;
     virtual void ShowRewarded(const std::string& adUnitId) = 0;
+    // Takes down the interstitial or rewarded ad on screen, if any, once the game has stopped
+    // waiting for its close: its view goes and nothing more is reported about it.
+    virtual void CloseFullScreenAd() = 0;
 
     // ---- banner (bottom centre) ----
     virtual void CreateBanner(const std::string& adUnitId) = 0;  // also starts its first load

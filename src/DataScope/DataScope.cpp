@@ -223,6 +223,18 @@ bool DataScope::IsInventoryKeyDefined(int item) { return item >= 1 && item <= 6;
 int DataScope::GetInventoryItemAmount(int item) const { return _prefsManager->GetInt(InventoryKey(item), 0); }
 
 bool DataScope::UpdateInventoryItemAmount(int item, int delta, std::string_view source) {
+    if (!ApplyInventoryItemAmount(item, delta, source)) return false;
+    // Coins and items a player has been shown must survive a kill right after; inside a booking
+    // they go to the disk with the state that records them.
+    _prefsManager->Save();
+    return true;
+}
+
+bool DataScope::UpdateInventoryItemAmountWithLevelProgress(int item, int delta, std::string_view source) {
+    return ApplyInventoryItemAmount(item, delta, source);
+}
+
+bool DataScope::ApplyInventoryItemAmount(int item, int delta, std::string_view source) {
     if (!IsInventoryKeyDefined(item)) {
         TavrixLog::ErrorLog(fmt::format("Inventory item key is not defined: {0}, source: {1}!", item, source), TAG);
     }
@@ -235,9 +247,6 @@ bool DataScope::UpdateInventoryItemAmount(int item, int delta, std::string_view 
     }
     newAmount = std::min<int64_t>(newAmount, std::numeric_limits<int32_t>::max());
     _prefsManager->UpdatePlayerPref(InventoryKey(item), static_cast<int>(newAmount));
-    // Coins and items a player has been shown must survive a kill right after; inside a booking
-    // they go to the disk with the state that records them.
-    _prefsManager->Save();
     SendCurrencyChangeEvent(item, initialAmount, newAmount, source, false);
     TavrixLog::Log(fmt::format("Inventory Updated for item: {0}, new value: {1}", item, newAmount), TAG);
     return true;

@@ -137,6 +137,10 @@ public:
     // (logged, nothing stored, no event) so an amount never goes below 0. True when applied.
     // Saves (at the end of an open booking).
     bool UpdateInventoryItemAmount(int item, int delta, std::string_view source);
+    // What a level pays or spends on the board (coin letters, a booster used): written now and
+    // committed by the level's next progress save (or its win), which records the move it goes
+    // with, so a kill in between neither pays a word twice nor spends a booster for nothing.
+    bool UpdateInventoryItemAmountWithLevelProgress(int item, int delta, std::string_view source);
     bool BuyInventoryItem(int item, int price, std::string_view source);  // price and item: one commit
     int64_t GetInventoryItemUnlimitedAmount(int item) const;              // end time, seconds
     void UpdateInventoryItemUnlimitedAmount(int item, int64_t currentTime, int64_t duration, std::string_view source,
@@ -250,6 +254,7 @@ public:
     static std::string UnlimitedInventoryKey(int item);
 
 private:
+    bool ApplyInventoryItemAmount(int item, int delta, std::string_view source);  // no save
     std::string SelectedLanguage() const;
     bool IsLanguageValid(const char* languageKey) const;
     void ClearKeys(std::initializer_list<const char*> keys);

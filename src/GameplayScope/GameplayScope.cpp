@@ -18,6 +18,7 @@
 #include "ApplicationScope/SagaJourney/SagaJourneyService.h"
 #include "ApplicationScope/Services/DailyDashService.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
+#include "Core/LocalizationSystem/LocalizationKeys.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/PoolingSystem/BoardObjectPools.h"
 #include "Core/PoolingSystem/ObjectPoolManager.h"
@@ -55,9 +56,12 @@
 #include "GameplayScope/Services/WeekendEventBoardService.h"
 #include "GameplayScope/Services/WordPathService.h"
 #include "GameplayScope/UI/Expressions/ExpressionManager.h"
+#include "GameplayScope/UI/InGamePanel/InGamePanel.h"
+#include "GameplayScope/UI/InGamePanel/InGamePanelController.h"
 #include "ResourcesScope/Extensions/LevelDataExtensions.h"
 #include "TavrixSDK/Analytics/TavrixAnalytics.h"
 #include "TavrixSDK/Log/TavrixLog.h"
+#include "engine/io/Prefs.h"
 #include "engine/scene/GameObject.h"
 
 namespace {
@@ -255,9 +259,30 @@ engine::Routine GameplayScope::ShowRoutine() {
     _gameManager->StartGame(_currentLevelIndex, *_currentLevelData, _saveData ? &*_saveData : nullptr, _inGameBoosterManager,
                             _mode, _dailySaveData.get());
     _musicManager->PlayMusic(MusicType::Gameplay);
+    GetNewTask([this] { return FollowSaveFailuresRoutine(); })->Start();
     if (_mode == GameMode::SagaJourney) co_await _uiManager->HideSagaJourneyPanel();
     if (ApplicationScope* application = dynamic_cast<ApplicationScope*>(ParentScope())) {
         application->GetFpsSample("gameplay", 7.0f, 7.0f);
+    }
+}
+
+engine::Routine GameplayScope::FollowSaveFailuresRoutine() {
+    // The level goes on while saves fail (a full disk, a store another process holds): the
+    // player reads so above the board each time they start failing, the menu says it for as long.
+    while (true) {
+        engine::WaitUntil failing([] { return engine::io::Prefs::IsSaveFailing(); });
+        co_await failing;
+        // Another notice in the same place first ends.
+        engine::WaitWhile noticeShown([ui = _uiManager] {
+            const InGamePanelController* controller = ui->GetInGamePanelController();
+            const InGamePanel* panel = controller != nullptr ? controller->GetInGamePanel() : nullptr;
+            return panel != nullptr && panel->IsNoThreeLetterNotificationVisible();
+        });
+        co_await noticeShown;
+        _uiManager->ShowGridTopNotification(_gridManager->GetBackgroundTopWorldY(), LocalizationKeys::PROGRESS_NOT_SAVED,
+                                            SAVE_FAILURE_NOTICE_HOLD_SECONDS);
+        engine::WaitWhile stillFailing([] { return engine::io::Prefs::IsSaveFailing(); });
+        co_await stillFailing;
     }
 }
 

@@ -53,6 +53,8 @@ class GameplayScope final : public BaseScope, public ISceneScope {
 public:
     // What the menu says when the level could not be opened.
     static constexpr const char* NO_CONNECTION_NOTICE_KEY = "id_network_error_info_text";
+    // Two lines to read: the save-failure notice above the board stays this much longer.
+    static constexpr float SAVE_FAILURE_NOTICE_HOLD_SECONDS = 2.5f;
     static constexpr const char* LOG_TAG = "GameplayScope";
 
     GameplayScope(BaseScope* parentScope, GameMode mode);
@@ -97,6 +99,7 @@ public:
 
 private:
     engine::Routine ShowRoutine();
+    engine::Routine FollowSaveFailuresRoutine();
     engine::Routine OpenMainMenuWhenFree();
     void SendLevelStartedReport();
     void EnsureBoardPools();

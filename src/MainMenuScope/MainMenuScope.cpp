@@ -230,16 +230,28 @@ void MainMenuScope::BuildNoticeCanvas() {
     if (engine::ui::Text* text = notice.GetMainText()) text->SetWordWrapping(true);  // whole words per line in every language
     _noticeText = &notice;
     RefreshNoticeText();
+    // Saves start or stop failing while the menu is up (a full disk, a store another process
+    // holds): the notice follows within a frame.
+    GetNewTask([this] { return FollowSaveFailuresRoutine(); })->Start();
+}
+
+engine::Routine MainMenuScope::FollowSaveFailuresRoutine() {
+    while (true) {
+        const bool failing = engine::io::Prefs::IsSaveFailing();
+        engine::WaitUntil changed([failing] { return engine::io::Prefs::IsSaveFailing() != failing; });
+        co_await changed;
+        RefreshNoticeText();
+    }
 }
 
 void MainMenuScope::RefreshNoticeText() {
     VorelText* label = _noticeText.Get();
     if (label == nullptr) return;
     std::string key = _noticeKey;
-    if (!engine::io::Prefs::IsWritable()) {
+    if (engine::io::Prefs::IsSaveFailing()) {
         key = PROGRESS_NOT_SAVED_KEY;
         static bool logged = false;  // once per process
-        if (!logged) TavrixLog::ErrorLog("Progress cannot be saved: the preference store is unavailable.", LOG_TAG);
+        if (!logged) TavrixLog::ErrorLog("Progress cannot be saved: the preference store takes no saves.", LOG_TAG);
         logged = true;
     }
     label->SetText(key.empty() ? std::string() : LocalizationSystem::Localize(key));

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "Core/LocalizationSystem/LocalizationKeys.h"
 #include "Core/ScopeSystem/BaseScope.h"
 #include "Core/ScopeSystem/ISceneScope.h"
 #include "engine/scene/WeakRef.h"
@@ -29,7 +30,7 @@ public:
     static constexpr const char* DEFAULT_SOURCE = "MainMenuScope";
     static constexpr const char* NOTICE_CANVAS_NAME = "MainMenuNoticeCanvas";
     static constexpr const char* NOTICE_TEXT_NAME = "NoticeText";
-    static constexpr const char* PROGRESS_NOT_SAVED_KEY = "id_progress_not_saved";
+    static constexpr const char* PROGRESS_NOT_SAVED_KEY = LocalizationKeys::PROGRESS_NOT_SAVED;
     static constexpr const char* LOG_TAG = "MainMenuScope";
 
     explicit MainMenuScope(BaseScope* parentScope);
@@ -49,8 +50,8 @@ public:
     int PauseCount() const { return _pauseCount; }
     bool IsShown() const { return _isShown; }
     LevelActionsManager* GetLevelActionsManager() const { return _levelActionsManager; }
-    // The notice under the menu: that progress cannot be saved, else what the opening asked to
-    // show; empty when there is none.
+    // The notice under the menu: that progress cannot be saved while the store takes no saves,
+    // else what the opening asked to show; empty when there is none.
     const std::string& GetNoticeText() const;
 
     // Opens the current campaign level as the start-level button does.
@@ -66,6 +67,7 @@ private:
     engine::Routine StartFirstLevelRoutine();
     void BuildNoticeCanvas();
     void RefreshNoticeText();
+    engine::Routine FollowSaveFailuresRoutine();
 
     // Injected, each optional. The layer manager, the clock and the safe area belong to the scene
     // too, though nothing of the scope itself reads them yet.

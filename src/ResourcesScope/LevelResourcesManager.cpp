@@ -380,11 +380,20 @@ engine::Routine LevelResourcesManager::ReadLevelFile(int levelId, LevelDataCallb
 
     std::unique_ptr<LevelData> level;
     OnLevelFileLoaded(bytes, [&level](std::unique_ptr<LevelData> decoded) { level = std::move(decoded); });
-    // A downloaded file that does not decode would fail every later load; dropping it lets the
-    // next load fetch it again.
+    // A downloaded file that does not decode would fail every later load: it is dropped and
+    // fetched again at once (a download keeps only a body that decodes), so the player gets the
+    // level instead of the menu whenever a host can deliver it.
     if (level == nullptr && isDownloaded && engine::io::Files::Delete(*path)) {
         TavrixLog::WarningLog(fmt::format("Deleted damaged downloaded level: {0}", levelId), LOG_TAG);
         TavrixCrashlytics::SendNonFatalLog(fmt::format("Deleted damaged downloaded level: {0}", levelId), false);
+        if (_levelDownloadService != nullptr) {
+            bool downloaded = false;
+            co_await _levelDownloadService->DownloadLevel(levelId, [&downloaded](bool ok) { downloaded = ok; });
+            if (downloaded && engine::io::Files::IsFile(*path)) {
+                OnLevelFileLoaded(engine::io::Files::ReadAllBytes(*path),
+                                  [&level](std::unique_ptr<LevelData> decoded) { level = std::move(decoded); });
+            }
+        }
     }
     if (callback) callback(std::move(level));
 }

@@ -74,7 +74,8 @@ public:
     engine::Routine LoadSagaJourneyLevelDataByPoolIndex(int poolIndex, LevelDataCallback callback);
     void LoadLevelDataById(int levelId, LevelDataCallback callback);      // in a task of its own
     void LoadTestLevelDataById(int levelId, LevelDataCallback callback);  // downloaded folder only
-    // The campaign or daily file read of one id; sets the last-read fields.
+    // The campaign or daily file read of one id; sets the last-read fields. A downloaded copy that
+    // does not decode is deleted and downloaded again at once; null when that fails too.
     engine::Routine ReadLevelFile(int levelId, LevelDataCallback callback);
     engine::Routine ReadSagaJourneyLevelFile(int levelId, LevelDataCallback callback);
     // Packaged, then downloaded, then downloaded now; (none, false) when nothing has it.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "ApplicationScope/ApplicationScope.h"
 #include "ApplicationScope/Managers/FirebaseManager.h"
@@ -104,6 +105,14 @@ protected:
     }
 
     static bool SceneShown(ApplicationScope& app) { return app.ActiveScope() != nullptr && !app.IsSceneOpening(); }
+    // The loading scene built and stepped until its first scene, the main menu, is shown.
+    void StartToTheMenu(ApplicationScope*& app, MainMenuScope*& menu) {
+        app = LoadingManager::BuildLoadingScene().GetApplicationScope();
+        ASSERT_NE(app, nullptr);
+        ASSERT_TRUE(StepUntil([&] { return SceneShown(*app); }));
+        menu = dynamic_cast<MainMenuScope*>(app->ActiveScope());
+        ASSERT_NE(menu, nullptr);
+    }
 
     std::filesystem::path _dir;
     engine::platform::HeadlessBackend _backend;
@@ -240,12 +249,9 @@ TEST_F(StartupE2ETest, ColdStartReachesTheMainMenuAndSceneSwitchesLeaveNothingOf
 }
 
 TEST_F(StartupE2ETest, ALevelNoHostCanDeliverBringsTheMenuBackSayingThereIsNoConnection) {
-    LoadingManager& loading = LoadingManager::BuildLoadingScene();
-    ApplicationScope* app = loading.GetApplicationScope();
-    ASSERT_NE(app, nullptr);
-    ASSERT_TRUE(StepUntil([&] { return SceneShown(*app); }));
-    auto* menu = dynamic_cast<MainMenuScope*>(app->ActiveScope());
-    ASSERT_NE(menu, nullptr);
+    ApplicationScope* app = nullptr;
+    MainMenuScope* menu = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartToTheMenu(app, menu));
     EXPECT_EQ(menu->GetNoticeText(), "");
 
     // Past the packaged levels, with no content host answering (none is configured here).
@@ -262,15 +268,33 @@ TEST_F(StartupE2ETest, AStoreThatCannotBeOpenedTellsThePlayerProgressIsNotSaved)
     engine::io::Prefs::Close();
     ASSERT_TRUE(std::filesystem::create_directories(_dir / "taken.db"));  // a folder where the file would be
     ASSERT_FALSE(engine::io::Prefs::Open(_dir / "taken.db"));
-    LoadingManager& loading = LoadingManager::BuildLoadingScene();
-    ApplicationScope* app = loading.GetApplicationScope();
-    ASSERT_NE(app, nullptr);
-    ASSERT_TRUE(StepUntil([&] { return SceneShown(*app); }));
-    auto* menu = dynamic_cast<MainMenuScope*>(app->ActiveScope());
-    ASSERT_NE(menu, nullptr);
+    ApplicationScope* app = nullptr;
+    MainMenuScope* menu = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartToTheMenu(app, menu));
     EXPECT_EQ(menu->GetNoticeText(), LocalizationSystem::Localize(MainMenuScope::PROGRESS_NOT_SAVED_KEY));
     EXPECT_NE(menu->GetNoticeText(), MainMenuScope::PROGRESS_NOT_SAVED_KEY) << "every language has the text";
     EXPECT_FALSE(engine::io::Prefs::Save()) << "nothing is written from a store that never opened";
+}
+
+// A store that stops taking saves while the menu is up (another process holds it, as a full
+// disk would refuse it): the player reads so until the changes are written.
+TEST_F(StartupE2ETest, SavesThatFailWhileTheMenuIsUpShowTheNoticeUntilTheStoreTakesThemAgain) {
+    ApplicationScope* app = nullptr;
+    MainMenuScope* menu = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartToTheMenu(app, menu));
+    EXPECT_EQ(menu->GetNoticeText(), "");
+
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(engine::io::Prefs::CurrentPath().c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    app->GetOwnedDataScope()->SetCurrentLevel(7);  // saves at once, and cannot
+    const std::string notSaved = LocalizationSystem::Localize(MainMenuScope::PROGRESS_NOT_SAVED_KEY);
+    EXPECT_TRUE(StepUntil([&] { return menu->GetNoticeText() == notSaved; }, 5)) << menu->GetNoticeText();
+
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_TRUE(StepUntil([&] { return menu->GetNoticeText().empty(); }, 3 * engine::FrameLoop::PREFS_RETRY_FRAMES));
+    EXPECT_FALSE(engine::io::Prefs::HasPendingChanges());
 }
 
 }  // namespace

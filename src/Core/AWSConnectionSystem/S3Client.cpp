@@ -99,10 +99,10 @@ std::unique_ptr<engine::net::HttpRequest> S3Client::ListObjects(std::string_view
     return Signed(std::move(request), engine::io::Crypto::Sha256Hex(std::string_view()));
 }
 
-std::vector<std::string> S3Client::ParseListedKeys(std::string_view xml) {
+std::vector<std::string> S3Client::ParseListedKeys(std::string_view xml, size_t maxKeys) {
     std::vector<std::string> keys;
     size_t position = 0;
-    while (true) {
+    while (keys.size() < maxKeys) {
         const size_t start = xml.find("<Key>", position);
         if (start == std::string_view::npos) break;
         const size_t end = xml.find("</Key>", start);

@@ -26,8 +26,8 @@ public:
     std::unique_ptr<engine::net::HttpRequest> GetObject(std::string_view key) const;
     // The first page of keys under the prefix (ListObjectsV2).
     std::unique_ptr<engine::net::HttpRequest> ListObjects(std::string_view prefix) const;
-    // The keys of a listing answer; entities decoded.
-    static std::vector<std::string> ParseListedKeys(std::string_view xml);
+    // The keys of a listing answer, entities decoded; at most maxKeys, the first ones.
+    static std::vector<std::string> ParseListedKeys(std::string_view xml, size_t maxKeys = SIZE_MAX);
     // An S3 error answer's message ("<Code>: <Message>"), or the request's own error.
     static std::string ErrorText(const engine::net::HttpRequest& request);
 

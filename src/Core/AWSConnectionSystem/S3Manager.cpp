@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <set>
 
 #include <fmt/format.h>
 
@@ -14,6 +15,7 @@
 #include "engine/io/Files.h"
 #include "engine/io/Prefs.h"
 #include "engine/io/Settings.h"
+#include "engine/io/TextUtf.h"
 #include "engine/loop/Time.h"
 #include "engine/net/Http.h"
 #include "engine/platform/Application.h"
@@ -266,15 +268,24 @@ bool S3Manager::IsSafeObjectKey(std::string_view key) {
 }
 
 std::optional<std::string> S3Manager::SafeDownloadFileName(std::string_view key) {
-    const size_t slash = key.rfind('/');
-    const std::string_view name = slash == std::string_view::npos ? key : key.substr(slash + 1);
-    if (name.empty() || name == "." || name == ".." || !IsSafeObjectKey(key)) return std::nullopt;
-    return std::string(name);
+    if (!key.starts_with(LEVELS_FOLDER) || !IsSafeObjectKey(key)) return std::nullopt;
+    const std::string_view rest = key.substr(std::string_view(LEVELS_FOLDER).size());
+    if (rest.empty() || rest.back() == '/') return std::nullopt;  // the folder itself, or a folder marker
+    std::string name;
+    for (const char c : rest) {
+        if (c == '%') {
+            name += "%25";
+        } else if (c == '/') {
+            name += "%2F";
+        } else {
+            name += c;
+        }
+    }
+    if (name.size() > MAX_FILE_NAME_BYTES) return std::nullopt;
+    return name;
 }
 
-std::filesystem::path S3Manager::DownloadedLevelsFolder() {
-    return engine::io::Files::PersistentDir() / DOWNLOADED_LEVELS_FOLDER;
-}
+std::filesystem::path S3Manager::TestLevelsFolder() { return engine::io::Files::PersistentDir() / TEST_LEVELS_FOLDER; }
 
 std::shared_ptr<VorelTask> S3Manager::UploadFile(std::filesystem::path filePath, std::string fileNameInS3) {
     auto task = GetNewTask([this, filePath, fileNameInS3] { return UploadFileRoutine(filePath, fileNameInS3); });
@@ -350,23 +361,35 @@ engine::Routine S3Manager::DownloadTestLevelsRoutine() {
     std::unique_ptr<HttpRequest> listing = _s3Client->ListObjects(LEVELS_FOLDER);
     const std::function<bool()> listed = listing->DoneCondition();
     co_await engine::WaitUntil(listed);
-    const std::vector<std::string> keys =
-        listing->Succeeded() ? S3Client::ParseListedKeys(listing->Text()) : std::vector<std::string>{};
+    std::vector<std::string> keys = listing->Succeeded() ? S3Client::ParseListedKeys(listing->Text(), MAX_LISTED_TEST_LEVELS + 1)
+                                                         : std::vector<std::string>{};
     if (keys.empty()) {
         TavrixLog::ErrorLog("List test levels failed: " +
                                 (listing->Succeeded() ? std::string("no test level listed") : S3Client::ErrorText(*listing)),
                             TAG);
         co_return;
     }
-    const std::filesystem::path folder = DownloadedLevelsFolder();
+    if (keys.size() > MAX_LISTED_TEST_LEVELS) {
+        keys.resize(MAX_LISTED_TEST_LEVELS);
+        TavrixLog::WarningLog(fmt::format("The listing holds more than {0} test levels; only the first {0} are downloaded.",
+                                          MAX_LISTED_TEST_LEVELS),
+                              TAG);
+    }
+    const std::filesystem::path folder = TestLevelsFolder();
     engine::io::Files::CreateDirectories(folder);
     auto running = std::make_shared<int>(0);
+    // Names already taken, compared as a case-blind file system compares them.
+    std::set<std::string> taken;
     for (const std::string& key : keys) {
-        // A listing is outside text: only keys under the prefix, and only plain file names.
-        const std::optional<std::string> fileName = key.starts_with(LEVELS_FOLDER) ? SafeDownloadFileName(key) : std::nullopt;
+        // A listing is outside text: only keys under the prefix, each to a file name of its own.
+        const std::optional<std::string> fileName = SafeDownloadFileName(key);
         if (!fileName) {
             if (!key.empty() && key != LEVELS_FOLDER)
                 TavrixLog::WarningLog("Listed key skipped: not a file of the level folder.", TAG);
+            continue;
+        }
+        if (!taken.insert(engine::text::ToLower(*fileName, "")).second) {
+            TavrixLog::WarningLog("Listed key skipped: its file name is taken by another key.", TAG);
             continue;
         }
         ++*running;
@@ -391,7 +414,7 @@ engine::Routine S3Manager::DownloadTestLevel(std::string key, std::string fileNa
         TavrixLog::ErrorLog("Download failed for " + fileName + ": " + S3Client::ErrorText(*request), TAG);
         co_return;
     }
-    const std::filesystem::path path = DownloadedLevelsFolder() / fileName;
+    const std::filesystem::path path = TestLevelsFolder() / fileName;
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file) {
         TavrixLog::ErrorLog("Download failed for " + fileName + ": the file could not be created", TAG);

@@ -24,7 +24,12 @@ public:
     static constexpr const char* LOG_UPLOAD_TAG = "Log Upload";
     static constexpr const char* BUCKET_NAME = "kelvaro";
     static constexpr const char* LEVELS_FOLDER = "levels/";
-    static constexpr const char* DOWNLOADED_LEVELS_FOLDER = "DownloadedLevels";
+    // The test levels' own folder: never the campaign's level cache, whatever the listing holds.
+    static constexpr const char* TEST_LEVELS_FOLDER = "DownloadedTestLevels";
+    // Keys of one listing that are downloaded at most (a listing page's usual size); the rest
+    // of a longer listing is left out with a logged warning.
+    static constexpr size_t MAX_LISTED_TEST_LEVELS = 1000;
+    static constexpr size_t MAX_FILE_NAME_BYTES = 255;
     static constexpr const char* DEVELOPMENT_LOG_UPLOAD_PATH = "/development/v1/games/tormelin/logs";
     static constexpr const char* PRODUCTION_LOG_UPLOAD_PATH = "/production/v1/games/tormelin/logs";
     static constexpr size_t MAX_LOG_FILE_SIZE_BYTES = 1048576;
@@ -68,7 +73,7 @@ public:
     std::shared_ptr<VorelTask> UploadFile(std::filesystem::path filePath, std::string fileNameInS3);
     std::shared_ptr<VorelTask> DownloadFile(std::filesystem::path localFilePath, std::string fileNameInS3);
     std::shared_ptr<VorelTask> DownloadTestLevels();
-    static std::filesystem::path DownloadedLevelsFolder();
+    static std::filesystem::path TestLevelsFolder();
 
     // Build-time tool: encrypts the plain "awsconfig.json" of the assets folder into "amz-cf.json".
     static bool EncryptFile();
@@ -76,7 +81,10 @@ public:
     // Keys built from outside text: relative, no "." or ".." part, no backslash, no control
     // character, at most 1024 bytes.
     static bool IsSafeObjectKey(std::string_view key);
-    // A listed key's file name when it may become a file of the download folder.
+    // The file of the test-level folder a listed key is downloaded into: the key past "levels/"
+    // with "%" and "/" written as "%25" and "%2F", so that every key has a file name of its own
+    // directly in the folder (no traversal, no key standing in for a folder of another). None
+    // for a key outside the prefix, an unsafe key, or a name too long for a file.
     static std::optional<std::string> SafeDownloadFileName(std::string_view key);
 
     bool HasClient() const { return _s3Client != nullptr; }

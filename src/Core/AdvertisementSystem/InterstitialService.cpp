@@ -127,6 +127,8 @@ void InterstitialService::OnCloseNeverArrived() {
         fmt::format("Interstitial did not close within {0} s; the game resumes without it.", AD_CLOSE_GUARD_SECONDS);
     TavrixLog::WarningLog(message, TAG);
     TavrixCrashlytics::SendNonFatalLog(message, true);
+    // An ad whose own countdown never ends would stay over the game that resumes under it.
+    TavrixAds::CloseFullScreenAd();
     FullScreenAdPause::End();
     AdvertisementManager::RecoverAudioAfterAd(_onFailed);
     Clear();

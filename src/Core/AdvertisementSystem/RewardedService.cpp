@@ -128,6 +128,8 @@ void RewardedService::OnCloseNeverArrived() {
         fmt::format("Rewarded ad did not close within {0} s; the game resumes without it.", AD_CLOSE_GUARD_SECONDS);
     TavrixLog::WarningLog(message, TAG);
     TavrixCrashlytics::SendNonFatalLog(message, true);
+    // An ad whose own countdown never ends would stay over the game that resumes under it.
+    TavrixAds::CloseFullScreenAd();
     FullScreenAdPause::End();
     // A reward the network already granted is kept; otherwise the show failed.
     AdvertisementManager::RecoverAudioAfterAd(_rewardReceived ? _onCompleted : _onFailed);

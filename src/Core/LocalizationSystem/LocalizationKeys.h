@@ -16,6 +16,8 @@ public:
     static constexpr const char* INTRO_SWIPE = "id_intro_swipe";
     static constexpr const char* PERFECT_LEVEL = "id_perfect_level";
     static constexpr const char* CELEBRATION_GENERIC_NO_MATCH = "id_celebration_generic_no_match";
+    // Shown while the preference store takes no saves (the menu's notice, the board's notice).
+    static constexpr const char* PROGRESS_NOT_SAVED = "id_progress_not_saved";
     // {0}: the letter count of the words in the group (2 to 12 are shipped).
     static constexpr const char* SAGA_LETTER_FOUND_FORMAT = "id_saga_{0}_letter_found";
 };

@@ -119,7 +119,7 @@ void InGameBoosterManager::ConsumeHintBooster(std::string_view boosterTypeName) 
 }
 
 void InGameBoosterManager::Spend(int item, std::string_view boosterTypeName) {
-    if (_c.dataScope != nullptr) _c.dataScope->UpdateInventoryItemAmount(item, -1, INVENTORY_SOURCE);
+    if (_c.dataScope != nullptr) _c.dataScope->UpdateInventoryItemAmountWithLevelProgress(item, -1, INVENTORY_SOURCE);
     AnalyticsParameters parameters{{BOOSTER_TYPE_PARAMETER_NAME, std::string(boosterTypeName)}};
     if (_eventSink) {
         _eventSink(BOOSTER_USED_EVENT_NAME, std::move(parameters));

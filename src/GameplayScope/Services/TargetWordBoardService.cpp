@@ -449,7 +449,8 @@ bool TargetWordBoardService::PayCoin(TargetWordLetter& letter, const std::u16str
     if (!letter.TryCollect(startTransform, width)) return false;
     if (withPayment) {
         if (DataScope* data = GetDataScope()) {
-            data->UpdateInventoryItemAmount(static_cast<int>(ItemType::Coin), COIN_CURRENCY_COLLECT_COIN_COUNT, CoinSource());
+            data->UpdateInventoryItemAmountWithLevelProgress(static_cast<int>(ItemType::Coin), COIN_CURRENCY_COLLECT_COIN_COUNT,
+                                                             CoinSource());
         }
     }
     VisualFXManager* fx = VisualFX();
@@ -490,7 +491,7 @@ void TargetWordBoardService::GrantCoinCurrencyForWord(const std::u16string& word
     }
     if (payable > 0) {
         if (DataScope* data = GetDataScope())
-            data->UpdateInventoryItemAmount(static_cast<int>(ItemType::Coin), payable, CoinSource());
+            data->UpdateInventoryItemAmountWithLevelProgress(static_cast<int>(ItemType::Coin), payable, CoinSource());
     }
 }
 

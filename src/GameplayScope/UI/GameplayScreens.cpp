@@ -164,9 +164,9 @@ void UIManager::ShowNoThreeLetterNotification(float gridBackgroundTopWorldY) {
     if (InGamePanelController* panel = GetInGamePanelController()) panel->ShowNoThreeLetterNotification(gridBackgroundTopWorldY);
 }
 
-void UIManager::ShowGridTopNotification(float gridBackgroundTopWorldY, const std::string& localizationKey) {
+void UIManager::ShowGridTopNotification(float gridBackgroundTopWorldY, const std::string& localizationKey, float holdSeconds) {
     if (InGamePanelController* panel = GetInGamePanelController())
-        panel->ShowGridTopNotification(gridBackgroundTopWorldY, localizationKey);
+        panel->ShowGridTopNotification(gridBackgroundTopWorldY, localizationKey, holdSeconds);
 }
 
 engine::Transform* UIManager::GetExtraWordViewTransform() const {

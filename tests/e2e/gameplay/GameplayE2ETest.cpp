@@ -8,13 +8,16 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "ApplicationScope/ApplicationScope.h"
 #include "ApplicationScope/Data/ItemType.h"
 #include "ApplicationScope/Managers/FirebaseManager.h"
 #include "ApplicationScope/Managers/TutorialManager.h"
+#include "Core/LocalizationSystem/LocalizationKeys.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
+#include "Core/UISystem/Managers/UIManager.h"
 #include "DataScope/DataScope.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
 #include "GameplayScope/Animations/TargetWord.h"
@@ -30,6 +33,8 @@
 #include "GameplayScope/Services/ITargetWordService.h"
 #include "GameplayScope/Services/ObjectiveService.h"
 #include "GameplayScope/Services/WordPathService.h"
+#include "GameplayScope/UI/InGamePanel/InGamePanel.h"
+#include "GameplayScope/UI/InGamePanel/InGamePanelController.h"
 #include "LoadingScope/LoadingManager.h"
 #include "MainMenuScope/MainMenuScope.h"
 #include "TavrixSDK/Analytics/TavrixAnalytics.h"
@@ -339,6 +344,32 @@ TEST_F(GameplayE2ETest, AHintBoosterTakesItsStockRevealsALetterAndTheLevelIsStil
     EXPECT_EQ(engine::io::Prefs::GetInt("c_" + std::to_string(PlayerConfigKeyConstants::CURRENT_LEVEL_KEY)), 2);
     EXPECT_EQ(CountEvents("booster_used"), usedBefore + 1);
     EXPECT_FALSE(InputLock::GameplayInputLock().IsLocked());
+}
+
+// A word found while the store takes no saves (another process holds it, as a full disk would
+// refuse it): the player reads so above the board, plays on, and the save goes through once
+// the store takes it again.
+TEST_F(GameplayE2ETest, AWordFoundWhileSavesFailTellsThePlayerAboveTheBoard) {
+    Boot(_dir);
+    ASSERT_TRUE(StepUntil([&] { return LevelRunning(); }));
+    ASSERT_GE(Gameplay()->GetObjectiveService().PendingTargetWords().size(), 2u);
+    const InGamePanel& panel =
+        *_app->GetDependencyInjector().GetDependency<UIManager>()->GetInGamePanelController()->GetInGamePanel();
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(engine::io::Prefs::CurrentPath().c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    PlayWord(NextWord());
+    const std::string notSaved = LocalizationSystem::Localize(LocalizationKeys::PROGRESS_NOT_SAVED);
+    EXPECT_TRUE(StepUntil([&] { return panel.IsNoThreeLetterNotificationVisible() && panel.GetNoticeText() == notSaved; }, 240))
+        << panel.GetNoticeText();
+    EXPECT_TRUE(engine::io::Prefs::IsSaveFailing());
+
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_TRUE(StepUntil([&] { return !engine::io::Prefs::IsSaveFailing(); }, 3 * engine::FrameLoop::PREFS_RETRY_FRAMES));
+    EXPECT_FALSE(engine::io::Prefs::HasPendingChanges());
+    EXPECT_FALSE(Gameplay()->GetGameManager().IsLevelWon());
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "engine/core/EngineLog.h"
 #include "engine/io/Files.h"
 #include "engine/io/Prefs.h"
+#include "support/HookedVfs.h"
 #include "support/TempDir.h"
 
 extern char** environ;
@@ -345,102 +346,200 @@ TEST_F(PrefsTest, ADatabaseHeldByAnotherProcessNeverStallsASaveAndLosesNothing) 
     sqlite3_close(other);
 }
 
+// Another connection that takes the database's write lock and keeps it, as a process that
+// hangs on to it would.
+class WriteLockHolder {
+public:
+    explicit WriteLockHolder(const std::filesystem::path& db) {
+        EXPECT_EQ(sqlite3_open(db.c_str(), &_db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~WriteLockHolder() { Release(); }
+    void Release() {
+        if (_db == nullptr) return;
+        sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(_db);
+        _db = nullptr;
+    }
+
+private:
+    sqlite3* _db = nullptr;
+};
+
+// The store's files as a process killed right now leaves them (the shared-memory index is
+// rebuilt from the log), copied into another folder; the copy's database path.
+std::filesystem::path CopyAsAKillLeavesThem(const std::filesystem::path& db, const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    for (const char* suffix : {"", "-wal", ".pending"}) {
+        const std::filesystem::path from = db.string() + suffix;
+        if (std::filesystem::exists(from))
+            std::filesystem::copy_file(from, folder / (db.filename().string() + suffix),
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+    return folder / db.filename();
+}
+
+// Whatever keeps a save from committing, the changes wait and the frame loop's retry commits
+// them once the fault has passed; the store says it is failing meanwhile.
+TEST_F(PrefsTest, ASaveThatFailsForAnyReasonIsRetriedUntilItCommits) {
+    struct Case {
+        const char* fault;
+        std::function<std::function<void()>(const std::filesystem::path& db, FullDiskVfs&)> begin;  // gives the end of the fault
+    };
+    const Case cases[] = {
+        {"disk full",
+         [](const std::filesystem::path&, FullDiskVfs& disk) {
+             disk.full = true;
+             return [&disk] { disk.full = false; };
+         }},
+        {"held by another process",
+         [](const std::filesystem::path& db, FullDiskVfs&) {
+             auto holder = std::make_shared<WriteLockHolder>(db);
+             return [holder] { holder->Release(); };
+         }},
+    };
+    engine::SetEngineLogSink([](engine::EngineLogLevel, std::string_view) {});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        FullDiskVfs disk;
+        Reopen();
+        Prefs::SetInt("level", 3);
+        ASSERT_TRUE(Prefs::Save());
+        EXPECT_FALSE(Prefs::IsSaveFailing());
+
+        const std::function<void()> endFault = c.begin(Db(), disk);
+        Prefs::SetInt("level", 4);
+        EXPECT_FALSE(Prefs::Save());
+        EXPECT_TRUE(Prefs::IsSaveFailing());
+        Prefs::RetryPendingSave();
+        EXPECT_TRUE(Prefs::HasPendingChanges()) << "the fault is still there";
+        EXPECT_EQ(Prefs::GetInt("level"), 4);
+
+        endFault();
+        Prefs::RetryPendingSave();
+        EXPECT_FALSE(Prefs::HasPendingChanges());
+        EXPECT_FALSE(Prefs::IsSaveFailing());
+        EXPECT_FALSE(std::filesystem::exists(Db().string() + ".pending")) << "no copy is left once committed";
+        ASSERT_TRUE(Prefs::Open(CopyAsAKillLeavesThem(Db(), _dir / "killed")));
+        EXPECT_EQ(Prefs::GetInt("level"), 4) << "the retry reached the disk";
+        Prefs::Close();
+        std::filesystem::remove_all(_dir / "killed");
+    }
+    engine::SetEngineLogSink({});
+}
+
+// A write lock that outlasts the process: what the player did meanwhile is in the side file,
+// written into the database by the next start, or kept pending while the lock still holds.
+TEST_F(PrefsTest, ChangesALockKeptFromTheDatabaseAreWrittenAtTheNextStart) {
+    Prefs::SetInt("level", 3);
+    Prefs::SetString("gone", "x");
+    Prefs::SetString("name", "old");
+    ASSERT_TRUE(Prefs::Save());
+    std::vector<std::string> lines;
+    engine::SetEngineLogSink([&](engine::EngineLogLevel, std::string_view line) { lines.emplace_back(line); });
+    auto holder = std::make_unique<WriteLockHolder>(Db());
+    Prefs::SetInt("level", 4);
+    Prefs::SetFloat("speed", 1.5f);
+    Prefs::DeleteKey("gone");
+    Prefs::SetString("name", std::string("n\0ew", 4));
+    EXPECT_FALSE(Prefs::Save());
+    const auto killed = CopyAsAKillLeavesThem(Db(), _dir / "killed");
+    const auto stillHeld = CopyAsAKillLeavesThem(Db(), _dir / "still-held");
+    holder.reset();
+
+    // The next start, the lock gone: everything is there and on disk, the side file gone.
+    ASSERT_TRUE(Prefs::Open(killed));
+    EXPECT_FALSE(Prefs::HasPendingChanges());
+    EXPECT_FALSE(Prefs::IsSaveFailing());
+    EXPECT_FALSE(std::filesystem::exists(killed.string() + ".pending"));
+    Prefs::Close();
+    ASSERT_TRUE(Prefs::Open(killed));
+    EXPECT_EQ(Prefs::GetInt("level"), 4);
+    EXPECT_EQ(Prefs::GetFloat("speed"), 1.5f);
+    EXPECT_FALSE(Prefs::HasKey("gone"));
+    EXPECT_EQ(Prefs::GetString("name"), std::string("n\0ew", 4));
+    Prefs::Close();
+
+    // The next start with the lock still held: the changes are back, pending, and the store
+    // says it is failing until the lock goes.
+    {
+        WriteLockHolder again(stillHeld);
+        ASSERT_TRUE(Prefs::Open(stillHeld));
+        EXPECT_EQ(Prefs::GetInt("level"), 4);
+        EXPECT_TRUE(Prefs::HasPendingChanges());
+        EXPECT_TRUE(Prefs::IsSaveFailing());
+    }
+    Prefs::RetryPendingSave();
+    EXPECT_FALSE(Prefs::IsSaveFailing());
+    Prefs::Close();
+    engine::SetEngineLogSink({});
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("changes an earlier session could not save are applied") != std::string::npos;
+    }));
+}
+
+// A kill between the commit that took the side file in and the file's removal leaves it
+// behind: it is older than the database then and must never be applied over it.
+TEST_F(PrefsTest, ASideFileTheDatabaseAlreadyTookInIsDroppedNotApplied) {
+    Prefs::SetInt("level", 3);
+    ASSERT_TRUE(Prefs::Save());
+    engine::SetEngineLogSink([](engine::EngineLogLevel, std::string_view) {});
+    {
+        WriteLockHolder holder(Db());
+        Prefs::SetInt("level", 4);
+        EXPECT_FALSE(Prefs::Save());
+    }
+    const std::string pending = Db().string() + ".pending";
+    ASSERT_TRUE(std::filesystem::exists(pending));
+    std::filesystem::copy_file(pending, _dir / "left-behind");
+    ASSERT_TRUE(Prefs::Save());  // takes the side file in
+    Prefs::SetInt("level", 5);
+    ASSERT_TRUE(Prefs::Save());
+    Prefs::Close();
+    std::filesystem::copy_file(_dir / "left-behind", pending);
+
+    ASSERT_TRUE(Prefs::Open(Db()));
+    EXPECT_EQ(Prefs::GetInt("level"), 5);
+    EXPECT_FALSE(Prefs::HasPendingChanges());
+    EXPECT_FALSE(std::filesystem::exists(pending));
+
+    // A side file created and never written (the disk was full) holds nothing and is dropped
+    // quietly; one that is not a database is set aside. The store opens as it was either way.
+    const std::pair<const char*, bool> others[] = {{"", false}, {"not a database at all, just noise of some length", true}};
+    for (const auto& [contents, setAside] : others) {
+        SCOPED_TRACE(contents);
+        Prefs::Close();
+        ASSERT_TRUE(engine::io::Files::WriteAllText(pending, contents));
+        ASSERT_TRUE(Prefs::Open(Db()));
+        EXPECT_EQ(Prefs::GetInt("level"), 5);
+        EXPECT_FALSE(std::filesystem::exists(pending));
+        EXPECT_EQ(std::filesystem::exists(pending + ".corrupt"), setAside);
+    }
+    engine::SetEngineLogSink({});
+}
+
 // The default file system with a power cut's view of it: each file's bytes written since its
 // last sync are the ones a power cut could take away.
 class UnsyncedWritesVfs {
 public:
     UnsyncedWritesVfs() {
-        _real = sqlite3_vfs_find(nullptr);
-        _vfs = *_real;
-        _vfs.zName = "unsynced-writes";
-        _vfs.szOsFile = static_cast<int>(sizeof(File)) + _real->szOsFile;
-        _vfs.xOpen = &UnsyncedWritesVfs::Open;
-        _vfs.xDelete = &UnsyncedWritesVfs::Delete;
         unsynced.clear();
-        sqlite3_vfs_register(&_vfs, 1);
+        _vfs.afterWrite = [](const std::string& name, bool isSync, int rc) {
+            if (!isSync) {
+                unsynced[name] = true;
+            } else if (rc == SQLITE_OK) {
+                unsynced[name] = false;
+            }
+        };
+        _vfs.onDelete = [](const std::string& name) { unsynced.erase(name); };  // gone: nothing left to lose
     }
-    ~UnsyncedWritesVfs() {
-        sqlite3_vfs_register(_real, 1);
-        sqlite3_vfs_unregister(&_vfs);
-    }
-    UnsyncedWritesVfs(const UnsyncedWritesVfs&) = delete;
-    UnsyncedWritesVfs& operator=(const UnsyncedWritesVfs&) = delete;
 
     // By file name (the database, its "-wal" and "-journal"): whether it has unsynced bytes.
     static bool Unsynced(const std::string& name) { return unsynced.count(name) != 0 && unsynced[name]; }
     static inline std::map<std::string, bool> unsynced;
 
 private:
-    struct File {
-        sqlite3_file base;
-        sqlite3_file* real;
-        std::string* name;
-    };
-    static File& Of(sqlite3_file* f) { return *reinterpret_cast<File*>(f); }
-    static sqlite3_file* Real(sqlite3_file* f) { return Of(f).real; }
-
-    static int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
-        File& f = Of(file);
-        f.real = reinterpret_cast<sqlite3_file*>(&f + 1);
-        f.name = new std::string(name ? std::filesystem::path(name).filename().string() : "");
-        const int rc = _real->xOpen(_real, name, f.real, flags, outFlags);
-        f.base.pMethods = f.real->pMethods ? &Methods() : nullptr;
-        if (!f.base.pMethods) delete f.name;
-        return rc;
-    }
-    static int Delete(sqlite3_vfs*, const char* name, int syncDir) {
-        unsynced.erase(std::filesystem::path(name).filename().string());  // gone: nothing left to lose
-        return _real->xDelete(_real, name, syncDir);
-    }
-    static const sqlite3_io_methods& Methods() {
-        static const sqlite3_io_methods methods = [] {
-            sqlite3_io_methods m{};
-            m.iVersion = 3;
-            m.xClose = [](sqlite3_file* f) {
-                const int rc = Real(f)->pMethods->xClose(Real(f));
-                delete Of(f).name;
-                return rc;
-            };
-            m.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return Real(f)->pMethods->xRead(Real(f), b, n, o); };
-            m.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
-                unsynced[*Of(f).name] = true;
-                return Real(f)->pMethods->xWrite(Real(f), b, n, o);
-            };
-            m.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) {
-                unsynced[*Of(f).name] = true;
-                return Real(f)->pMethods->xTruncate(Real(f), size);
-            };
-            m.xSync = [](sqlite3_file* f, int flags) {
-                const int rc = Real(f)->pMethods->xSync(Real(f), flags);
-                if (rc == SQLITE_OK) unsynced[*Of(f).name] = false;
-                return rc;
-            };
-            m.xFileSize = [](sqlite3_file* f, sqlite3_int64* size) { return Real(f)->pMethods->xFileSize(Real(f), size); };
-            m.xLock = [](sqlite3_file* f, int l) { return Real(f)->pMethods->xLock(Real(f), l); };
-            m.xUnlock = [](sqlite3_file* f, int l) { return Real(f)->pMethods->xUnlock(Real(f), l); };
-            m.xCheckReservedLock = [](sqlite3_file* f, int* out) { return Real(f)->pMethods->xCheckReservedLock(Real(f), out); };
-            m.xFileControl = [](sqlite3_file* f, int op, void* arg) { return Real(f)->pMethods->xFileControl(Real(f), op, arg); };
-            m.xSectorSize = [](sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); };
-            m.xDeviceCharacteristics = [](sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); };
-            m.xShmMap = [](sqlite3_file* f, int pg, int size, int extend, void volatile** p) {
-                return Real(f)->pMethods->xShmMap(Real(f), pg, size, extend, p);
-            };
-            m.xShmLock = [](sqlite3_file* f, int offset, int n, int flags) {
-                return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags);
-            };
-            m.xShmBarrier = [](sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); };
-            m.xShmUnmap = [](sqlite3_file* f, int del) { return Real(f)->pMethods->xShmUnmap(Real(f), del); };
-            m.xFetch = [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) {
-                return Real(f)->pMethods->xFetch(Real(f), o, n, p);
-            };
-            m.xUnfetch = [](sqlite3_file* f, sqlite3_int64 o, void* p) { return Real(f)->pMethods->xUnfetch(Real(f), o, p); };
-            return m;
-        }();
-        return methods;
-    }
-
-    static inline sqlite3_vfs* _real = nullptr;
-    sqlite3_vfs _vfs{};
+    HookedVfs _vfs;
 };
 
 // A new store is built without a sync per step, yet nothing a power cut could take away is

@@ -32,6 +32,7 @@
 #include "GameplayScope/Managers/CollectManager.h"
 #include "GameplayScope/Managers/GameManager.h"
 #include "GameplayScope/Managers/GridManager.h"
+#include "GameplayScope/Managers/InGameBoosterManager.h"
 #include "GameplayScope/Managers/InputManager.h"
 #include "GameplayScope/Services/ITargetWordService.h"
 #include "GameplayScope/Services/ObjectiveService.h"
@@ -42,8 +43,10 @@
 #include "engine/loop/FrameLoop.h"
 #include "engine/loop/Time.h"
 #include "engine/platform/headless/HeadlessBackend.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Camera.h"
+#include "tests/support/CommitPoints.h"
 #include "tests/support/GameplayTestApp.h"
 
 namespace {
@@ -392,6 +395,38 @@ TEST_F(GameplayFlowTest, AHardWordDuringTheCoinEventPaysOneCoinPerLetterOnce) {
     Drag({{1, 0}, {2, 0}});
     Steps(120);
     EXPECT_EQ(data.GetInventoryItemAmount(static_cast<int>(ItemType::Coin)), before + 2) << "a normal word paid";
+}
+
+// The coins of a hard word reach the disk with the saved board that records the word: a kill
+// before that save leaves neither, so the word found again pays once.
+TEST_F(GameplayFlowTest, AHardWordsCoinsAreCommittedWithTheBoardThatRecordsTheWord) {
+    RemoteValues::HardWordCurrencyEventActive = true;
+    LevelData level = MakeLevel(3, 1, u"ABC", {u"AB", u"BC"});
+    (*level.TargetWords)[0].Type = WordType::Hard;
+    Start(level);
+    RemoteValues::HardWordCurrencyEventActive = false;
+    testsupport::ExpectAllOrNothing(_dir / "points",
+                                    [this] {
+                                        Drag({{0, 0}, {1, 0}});
+                                        Steps(120);
+                                    },
+                                    {DataScope::InventoryKey(static_cast<int>(ItemType::Coin)), DataScope::LEVEL_SAVE_KEY});
+}
+
+// A hint used is spent on disk with the saved board that shows its letter, never without it.
+TEST_F(GameplayFlowTest, AHintIsSpentInTheCommitThatSavesTheLetterItShows) {
+    Start(MakeLevel(4, 1, u"ABCD", {u"ABCD"}));
+    DataScope& data = *_app->App().GetDataScope();
+    ASSERT_TRUE(data.UpdateInventoryItemAmount(static_cast<int>(ItemType::Hint), 1, "test"));
+    engine::GameObject& button = engine::GameObject::Create("HintButton");
+    testsupport::ExpectAllOrNothing(
+        _dir / "points",
+        [&] {
+            ASSERT_TRUE(_scope->GetInGameBoosterManager().ActivateHintBooster(&button.GetTransform()));
+            Steps(120);
+        },
+        {DataScope::InventoryKey(static_cast<int>(ItemType::Hint)), DataScope::LEVEL_SAVE_KEY});
+    engine::GameObject::Destroy(button);
 }
 
 // ---- the way out ----

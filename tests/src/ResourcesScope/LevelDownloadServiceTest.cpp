@@ -209,11 +209,21 @@ TEST_F(LevelDownloadTest, ALevelFoundNowhereLocallyIsDownloadedAndReadFromTheDow
     EXPECT_EQ(level->Id, 500);
     EXPECT_TRUE(_resources->WasLastLevelLoadedFromDownloaded());
 
-    // A damaged copy on the device is dropped on read and fetched again by the next load.
+    // A damaged copy on the device is dropped and fetched again by the same load: the player
+    // gets the level, not the menu.
     ASSERT_TRUE(engine::io::Files::WriteAllText(DownloadedPath(500), "garbage"));
-    EXPECT_EQ(Load([this](auto callback) { return Levels().LoadLevelData(1, callback); }), nullptr);
-    EXPECT_NE(Load([this](auto callback) { return Levels().LoadLevelData(1, callback); }), nullptr);
+    level = Load([this](auto callback) { return Levels().LoadLevelData(1, callback); });
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->Id, 500);
     EXPECT_EQ(RequestsFor(RemotePath(PRIMARY, 500)), 2);
+    EXPECT_EQ(LogCount("[Warning][LevelResourcesManager]: Deleted damaged downloaded level: 500"), 1);
+    EXPECT_TRUE(Downloads().IsDownloadedLevel(500));
+
+    // Damaged again and no host can deliver it now: null (the menu), and nothing is left behind.
+    ASSERT_TRUE(engine::io::Files::WriteAllText(DownloadedPath(500), "garbage"));
+    _server.Route(RemotePath(PRIMARY, 500), {404, ""});
+    EXPECT_EQ(Load([this](auto callback) { return Levels().LoadLevelData(1, callback); }), nullptr);
+    EXPECT_FALSE(Downloads().IsDownloadedLevel(500));
 }
 
 TEST_F(LevelDownloadTest, PrefetchFetchesTheMissingFilesOfTheWindowOneByOne) {

@@ -266,7 +266,7 @@ public:
     void RefreshInGameDictionaryButton();
     void ShowDuplicateExtraWordTooltip(const std::u16string& extraWord);
     void ShowNoThreeLetterNotification(float gridBackgroundTopWorldY);
-    void ShowGridTopNotification(float gridBackgroundTopWorldY, const std::string& localizationKey);
+    void ShowGridTopNotification(float gridBackgroundTopWorldY, const std::string& localizationKey, float holdSeconds = 0.0f);
     engine::Transform* GetExtraWordViewTransform() const;  // none while the panel is not built
     engine::ui::RectTransform* GetExtraWordViewRectTransform() const;
     void SetExtraWordViewVisible(bool isVisible);

@@ -481,7 +481,8 @@ void InGamePanel::ShowNoThreeLetterNotification(float gridBackgroundTopWorldY, b
     ShowGridTopNotification(gridBackgroundTopWorldY, NO_THREE_LETTER_KEY, isLevelStart);
 }
 
-void InGamePanel::ShowGridTopNotification(float gridBackgroundTopWorldY, const std::string& localizationKey, bool isLevelStart) {
+void InGamePanel::ShowGridTopNotification(float gridBackgroundTopWorldY, const std::string& localizationKey, bool isLevelStart,
+                                          float holdSeconds) {
     if (_isNoThreeLetterNotificationVisible) return;
     engine::GameObject* notice = _noThreeLetterNotificationObject.Get();
     engine::ui::RectTransform* noticeRect = RectOf(notice);
@@ -531,10 +532,10 @@ void InGamePanel::ShowGridTopNotification(float gridBackgroundTopWorldY, const s
         startDelay + timing.ScaleUpStartTime,
         engine::Tweens::Scale(*noticeRect, 1.0f, timing.ScaleUpDuration).SetEase(timing.ScaleUpCurve));
     _noThreeLetterNotificationSequence.Insert(
-        startDelay + timing.FadeOutStartTime,
+        startDelay + holdSeconds + timing.FadeOutStartTime,
         engine::Tweens::Fade(*group, 0.0f, timing.FadeOutDuration).SetEase(timing.FadeOutEase));
     _noThreeLetterNotificationSequence.Insert(
-        startDelay + timing.MoveUpStartTime,
+        startDelay + holdSeconds + timing.MoveUpStartTime,
         engine::Tweens::LocalMoveY(*noticeRect, rest.y + timing.MoveUpAmount, timing.MoveUpDuration).SetEase(timing.MoveUpCurve));
     _noThreeLetterNotificationSequence.OnComplete([this] {
         if (engine::GameObject* object = _noThreeLetterNotificationObject.Get()) object->SetActive(false);

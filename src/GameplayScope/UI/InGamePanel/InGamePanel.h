@@ -96,7 +96,9 @@ public:
     // ---- notices ----
     void ShowNoThreeLetterNotification(float gridBackgroundTopWorldY, bool isLevelStart);
     // A request while a notice plays is dropped.
-    void ShowGridTopNotification(float gridBackgroundTopWorldY, const std::string& localizationKey, bool isLevelStart);
+    // holdSeconds: how much longer than the tuned timing it stays before it fades (a long text).
+    void ShowGridTopNotification(float gridBackgroundTopWorldY, const std::string& localizationKey, bool isLevelStart,
+                                 float holdSeconds = 0.0f);
     void HideNoThreeLetterNotificationInstant();
     bool IsNoThreeLetterNotificationVisible() const { return _isNoThreeLetterNotificationVisible; }
     const std::string& GetNoticeText() const;

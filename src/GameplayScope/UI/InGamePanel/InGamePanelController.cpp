@@ -406,8 +406,10 @@ void InGamePanelController::ShowDuplicateExtraWordTooltip(const std::u16string& 
 void InGamePanelController::ShowNoThreeLetterNotification(float gridBackgroundTopWorldY) {
     if (_inGamePanel != nullptr) _inGamePanel->ShowNoThreeLetterNotification(gridBackgroundTopWorldY, false);
 }
-void InGamePanelController::ShowGridTopNotification(float gridBackgroundTopWorldY, const std::string& localizationKey) {
-    if (_inGamePanel != nullptr) _inGamePanel->ShowGridTopNotification(gridBackgroundTopWorldY, localizationKey, false);
+void InGamePanelController::ShowGridTopNotification(float gridBackgroundTopWorldY, const std::string& localizationKey,
+                                                    float holdSeconds) {
+    if (_inGamePanel != nullptr)
+        _inGamePanel->ShowGridTopNotification(gridBackgroundTopWorldY, localizationKey, false, holdSeconds);
 }
 
 void InGamePanelController::RefreshWeekendEventIndicatorView(bool isInstant) {

@@ -106,7 +106,7 @@ public:
     engine::Transform* GetExtraWordViewTransform() const;
     void ShowDuplicateExtraWordTooltip(const std::u16string& word);
     void ShowNoThreeLetterNotification(float gridBackgroundTopWorldY);
-    void ShowGridTopNotification(float gridBackgroundTopWorldY, const std::string& localizationKey);
+    void ShowGridTopNotification(float gridBackgroundTopWorldY, const std::string& localizationKey, float holdSeconds = 0.0f);
     void RefreshWeekendEventIndicatorView(bool isInstant);
     engine::Transform* GetWeekendEventIndicatorTransform() const;
     void SetBoosterViewTutorialClickMode(BoosterType boosterType, bool enabled);

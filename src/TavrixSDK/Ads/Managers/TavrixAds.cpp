@@ -296,6 +296,11 @@ void TavrixAds::ShowRewarded() {
     loader.ShowRewarded(picked);
 }
 
+void TavrixAds::CloseFullScreenAd() {
+    Info("Closing the full-screen ad the game stopped waiting for.");
+    services::IAdsMediation::Current().CloseFullScreenAd();
+}
+
 // ---- banner ----------------------------------------------------------------------------------------
 
 void TavrixAds::CreateBanner() {

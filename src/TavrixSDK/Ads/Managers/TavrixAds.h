@@ -61,6 +61,8 @@ public:
     static void LoadRewardedImmediate();
     static bool IsRewardedReady();
     static void ShowRewarded();
+    // The interstitial or rewarded ad on screen is taken down: the game gave up waiting for it.
+    static void CloseFullScreenAd();
 
     // ---- banner: each acts only with a banner unit of non-empty id ----
     static void CreateBanner();

@@ -1,6 +1,7 @@
 // Each way a reward is paid, stopped at every commit it makes and reopened as the next start
 // would: the reward is paid and cleared or unpaid and pending, never both and never neither.
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ struct PayingPath {
     std::function<void(RewardCommitTest&)> claim;
     std::function<bool(RewardCommitTest&)> isPending;  // read from the store
 };
+
+void PrintTo(const PayingPath& path, std::ostream* out) { *out << path.name; }
 
 class RewardCommitTest : public liveevents::LiveEventsTest, public ::testing::WithParamInterface<PayingPath> {
 public:

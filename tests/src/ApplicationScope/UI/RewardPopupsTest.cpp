@@ -39,6 +39,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "services/Ads/LocalAdsMediation.h"
+#include "tests/support/CommitPoints.h"
 #include "tests/support/InGameUITestScope.h"
 
 namespace ingameuitest {
@@ -549,6 +550,14 @@ TEST_F(RewardedBoxTest, TheBoxSlidesInOnceAnAdIsReadyAndHidesAfterTheLevelsThird
     LoadRewardedAd();
     EXPECT_FALSE(Box().IsVisible()) << "the level's limit holds for further ads";
     EXPECT_EQ(Data().GetRewardedBoxDailyWatchCount(), 3);
+}
+
+// The box's coins and the watch counted against the day's limit reach the disk together.
+TEST_F(RewardedBoxTest, AWatchedBoxIsOneCommitWhereverAKillStopsIt) {
+    OpenLevel();
+    testsupport::ExpectAllOrNothing(_dir / "points", [this] { Watch(true); },
+                                    {DataScope::InventoryKey(PlayerInventoryConstants::COINS_KEY),
+                                     DataScope::ConfigKey(PlayerConfigKeyConstants::REWARDED_BOX_DAILY_WATCH_COUNT_KEY)});
 }
 
 TEST_F(RewardedBoxTest, TheDaysFifthWatchAndZeroLimitsKeepTheBoxAway) {

@@ -136,6 +136,43 @@ TEST_F(AdvertisementServicesTest, AnAdWhoseCloseNeverComesCannotFreezeTheGame) {
     EXPECT_EQ(frozen.completed, 0);
 }
 
+// A card whose countdown never ends: once the guard gives up, the card goes too instead of
+// staying over the game that resumed under it, and nothing more comes of it.
+TEST_F(AdvertisementServicesTest, TheGuardTakesDownACardWhoseCountdownNeverEnds) {
+    services::SimulatedAdUnit endless;
+    endless.ShowSeconds = 1e9;
+    struct Case {
+        const char* kind;
+        std::string unit;
+        double guardSeconds;
+        std::function<void(Outcome&)> show;
+    };
+    const Case cases[] = {
+        {"rewarded", TavrixAds::GetAdUnitService()->GetRewardedNoFloorAdUnit()->AdUnitId, RewardedService::AD_CLOSE_GUARD_SECONDS,
+         [this](Outcome& outcome) { ShowRewarded(outcome); }},
+        {"interstitial", TavrixAds::GetAdUnitService()->GetInterstitialNoFloorAdUnit()->AdUnitId,
+         InterstitialService::AD_CLOSE_GUARD_SECONDS, [this](Outcome& outcome) { ShowInterstitial(outcome); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        network.SetUnit(c.unit, endless);
+        SetLastAdShown(0);
+        LoadAds();
+        Outcome outcome;
+        c.show(outcome);
+        ASSERT_TRUE(network.IsShowing());
+        Advance(c.guardSeconds + 0.5);
+        EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
+        EXPECT_FALSE(network.IsShowing()) << "the card stays over the game";
+        EXPECT_EQ(engine::GameObject::Find("StandInAdScreen"), nullptr);
+        EXPECT_EQ(outcome.failed, 1);
+        Advance(30.0);
+        EXPECT_EQ(outcome.completed, 0);
+        EXPECT_EQ(outcome.failed, 1);
+        EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
+    }
+}
+
 TEST_F(AdvertisementServicesTest, ADisplayFailureResumesWithoutStampAndALoadFailureEndsAPendingShow) {
     const std::string unit = TavrixAds::GetAdUnitService()->GetInterstitialNoFloorAdUnit()->AdUnitId;
     services::SimulatedAdUnit failing;
