@@ -31,6 +31,7 @@
 #include "GameplayScope/UI/TutorialPopup/TutorialPopupController.h"
 #include "LoadingScope/LoadingManager.h"
 #include "MainMenuScope/MainMenuScope.h"
+#include "MainMenuScope/UI/FortuneWheelPanel/FortuneWheelPanelController.h"
 #include "ResourcesScope/ResourcesScope.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/Files.h"
@@ -287,6 +288,9 @@ bool AutoPlayer::Boot(const LevelCase& level, std::vector<std::string>& faults) 
     LocalizationSystem::SetSelectedLanguage(level.language);
     const int currentLevel = level.mode == PlayMode::Campaign || level.mode == PlayMode::Bonus ? level.index : UNLOCKED_LEVEL;
     engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::CURRENT_LEVEL_KEY), currentLevel);
+    // Today's wheel was already offered: the menu leads straight to its Play button.
+    engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::FORTUNE_WHEEL_DATE_KEY),
+                              FortuneWheelPanelController::GetTodayDateKey(nullptr));
     engine::io::Prefs::Save();
 
     _errorLines.clear();

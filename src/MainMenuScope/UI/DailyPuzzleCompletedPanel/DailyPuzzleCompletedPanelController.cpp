@@ -42,7 +42,7 @@ void DailyPuzzleCompletedPanelController::DeclareMembers(InjectionMembers& membe
     members.Of<DailyPuzzleCompletedPanelController, BasePanelController>()
         .Inject(_dailyPuzzleManager)
         .Inject(_visualFXManager)
-        .Inject(_toastTextService)
+        .InjectOptional(_toastTextService)
         .Inject(_soundManager);
 }
 
