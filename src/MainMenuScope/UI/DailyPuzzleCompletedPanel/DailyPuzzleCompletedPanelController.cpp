@@ -1,5 +1,7 @@
 #include "MainMenuScope/UI/DailyPuzzleCompletedPanel/DailyPuzzleCompletedPanelController.h"
 
+#include <exception>
+#include <string>
 #include <utility>
 
 #include <fmt/format.h>
@@ -8,10 +10,10 @@
 #include "ApplicationScope/Managers/DailyPuzzleManager.h"
 #include "ApplicationScope/Managers/SoundManager.h"
 #include "ApplicationScope/Managers/VisualFXManager.h"
-#include "ApplicationScope/Services/ToastTextService.h"
 #include "ApplicationScope/UI/CoinHolderView.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
+#include "Core/NativeShareSystem/NativeShareUtility.h"
 #include "Core/UISystem/Data/SoundType.h"
 #include "Core/UISystem/Data/UISortingLayer.h"
 #include "Core/UISystem/Managers/UIManager.h"
@@ -42,7 +44,6 @@ void DailyPuzzleCompletedPanelController::DeclareMembers(InjectionMembers& membe
     members.Of<DailyPuzzleCompletedPanelController, BasePanelController>()
         .Inject(_dailyPuzzleManager)
         .Inject(_visualFXManager)
-        .InjectOptional(_toastTextService)
         .Inject(_soundManager);
 }
 
@@ -126,10 +127,12 @@ std::string DailyPuzzleCompletedPanelController::BuildShareMessage() const {
 
 void DailyPuzzleCompletedPanelController::Share() {
     const std::string message = BuildShareMessage();
-    if (message.empty()) return;
-    // The platform share chooser is not part of this build yet: the button says so.
-    TavrixLog::Log("Share text ready: " + message, "DailyPuzzleCompletedPanel");
-    if (_toastTextService != nullptr) _toastTextService->ShowToastText(LocalizationSystem::Localize("id_coming_soon"));
+    try {
+        NativeShareUtility::ShareText(message);
+    } catch (const std::exception& error) {
+        // A chooser the platform refuses leaves the page as it was; the tap must not end the game.
+        TavrixLog::ErrorLog(std::string("Share failed: ") + error.what(), "DailyPuzzleCompletedPanel");
+    }
 }
 
 void DailyPuzzleCompletedPanelController::PlayCoinCollectAnimation(int rewardAmount) {

@@ -8,7 +8,6 @@
 class DailyPuzzleCompletedPanel;
 class DailyPuzzleManager;
 class SoundManager;
-class ToastTextService;
 class VisualFXManager;
 
 // Today's daily puzzle result: the date, the gems earned of those possible, a mark per gem in
@@ -51,7 +50,6 @@ public:
 private:
     DailyPuzzleManager* _dailyPuzzleManager = nullptr;  // injected
     VisualFXManager* _visualFXManager = nullptr;        // injected
-    ToastTextService* _toastTextService = nullptr;      // injected
     SoundManager* _soundManager = nullptr;              // injected
     DailyPuzzleCompletedPanel* _dailyPuzzleCompletedPanel = nullptr;
     std::optional<DailyPuzzleCompletedPanelOpenData> _openData;

@@ -12,6 +12,7 @@
 #include "MainMenuScope/UI/DailyPuzzleCompletedPanel/DailyPuzzleCompletedPanelController.h"
 #include "MainMenuScope/UI/MainPanel/MainPanelController.h"
 #include "engine/loop/Clock.h"
+#include "services/AndroidBridge/LocalAndroidActivityBridge.h"
 #include "tests/support/LevelCompletedTestSupport.h"
 #include "tests/support/LogCapture.h"
 
@@ -25,8 +26,7 @@ constexpr const char* TEXTS =
     "id_daily_puzzle=Daily Puzzle\nid_daily_statistics=Statistics\nid_share=Share\nid_continue=Continue\n"
     "id_daily_panel_description={1} {0}, {2}\nid_august=August\nid_december=December\nid_january=January\n"
     "id_daily_games_played=Played\nid_diamond_count=Diamonds\nid_daily_current_streak=Current streak\n"
-    "id_daily_max_streak=Best streak\nid_daily_share_description=Daily Puzzle {0}\nid_day=day\nid_days=days\n"
-    "id_coming_soon=Coming soon!\n";
+    "id_daily_max_streak=Best streak\nid_daily_share_description=Daily Puzzle {0}\nid_day=day\nid_days=days\n";
 
 class DailyPuzzleCompletedPanelTest : public LevelCompletedFixture {
 protected:
@@ -102,11 +102,23 @@ TEST_F(DailyPuzzleCompletedPanelTest, TheShareTextCarriesThePuzzleNumberDateStre
     const std::string expected =
         "Daily Puzzle #" + std::to_string(number) + "\n08/05/2026 \u2600\uFE0F 1 day\n\n\U0001F48E 3\n\u2716\uFE0F 1";
     EXPECT_EQ(Result().BuildShareMessage(), expected);
-    // The share button answers: the chooser is not in this build, so it says so.
-    LogCapture log;
+    // The share button hands exactly that text to the platform's chooser.
+    auto& bridge = dynamic_cast<services::LocalAndroidActivityBridge&>(services::IAndroidActivityBridge::Current());
+    bridge.ResetForTests();
     View().GetShareButton()->Click();
-    EXPECT_TRUE(log.Contains("Share text ready")) << "the share button did nothing";
-    EXPECT_EQ(_scope->_toast->LastText(), "Coming soon!") << "the share button does not say why nothing opens";
+    ASSERT_EQ(bridge.Started().size(), 1u) << "the share button did not open the chooser";
+    ASSERT_NE(bridge.Started().front().Target, nullptr);
+    const std::string* shared = bridge.Started().front().Target->FindExtra("android.intent.extra.TEXT");
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(*shared, expected);
+    // A chooser the platform refuses is logged; the tap does not take the game down.
+    bridge.SetFails(true);
+    {
+        LogCapture log;
+        EXPECT_NO_THROW(View().GetShareButton()->Click());
+        EXPECT_TRUE(log.Contains("Share failed")) << "a refused share went unlogged";
+    }
+    bridge.ResetForTests();
 
     struct MonthCase {
         int month;
