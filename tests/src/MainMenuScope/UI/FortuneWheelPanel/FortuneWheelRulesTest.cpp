@@ -300,10 +300,19 @@ TEST_F(FortuneWheelRulesTest, TheWheelStartsAgainAtLocalMidnightAndADaylightSavi
     EXPECT_EQ(Config(Keys::FORTUNE_WHEEL_DRAWN_SLICE_KEY), 0);
 }
 
-// A kill at any commit of the claim leaves the coins paid and the draw cleared, or neither.
-TEST_F(FortuneWheelRulesTest, AClaimIsOneCommitOfTheCoinsTheGrownSliceAndTheClearedDraw) {
+// A kill at any commit of the draw leaves the spin counted with its slice, or neither; at any
+// commit of the claim, the coins paid and the draw cleared, or neither.
+TEST_F(FortuneWheelRulesTest, ADrawAndAClaimAreEachOneCommitOfWhatTheyBookAndTheStateThatRecordsIt) {
     Open();
-    Wheel().SelectSlice(4);
+    testsupport::ExpectBookedInOneCommit(
+        _dir / "draw", [this] { ASSERT_GE(Wheel().Spin(), 0); },
+        [this] {
+            return Config(Keys::FORTUNE_WHEEL_COMPLETED_SPIN_COUNT_KEY) == 1 && Config(Keys::FORTUNE_WHEEL_DRAWN_SLICE_KEY) > 0;
+        },
+        [this] {
+            return Config(Keys::FORTUNE_WHEEL_COMPLETED_SPIN_COUNT_KEY) == 0 && Config(Keys::FORTUNE_WHEEL_DRAWN_SLICE_KEY) == 0;
+        });
+    Wheel().SelectSlice(4);  // the slice of known amount in place of the drawn one
     const int before = Coins();
     testsupport::ExpectBookedInOneCommit(
         _dir / "claim", [this] { ASSERT_TRUE(Wheel().Claim()); }, [this, before] { return Coins() == before + 50; },
