@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -21,6 +23,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteRegistry.h"
+#include "engine/ui/Text.h"
 
 namespace {
 using engine::ui::Color;
@@ -78,6 +82,13 @@ engine::GameObject& DailyPuzzleCompletedPanel::BuildTemplate(engine::GameObject*
         UIBuilder::CreateRect("DescriptionText", description, {0.5f, 0.5f}, {0.0f, 0.0f}, {WIDTH - 80.0f, 100.0f})
             .GetGameObject(),
         52.0f, TEXT_COLOR));
+    // The date line ends in the day's sun (as in the share text), not the shared set's postcard.
+    if (engine::ui::Text* main = panel._descriptionText.Get()->GetMainText()) {
+        UIBuilder::EnsureSprites();
+        std::vector<std::string> icons = engine::ui::SpriteRegistry::TextSpriteAsset();
+        if (icons.size() > 3) icons[3] = UIBuilder::TEXT_ICON_SUN_SPRITE;
+        main->SetSpriteAsset(std::move(icons));
+    }
 
     engine::GameObject& stats = panel._panels[1].Get()->GetGameObject();
     panel._statisticsText.Reset(&WidgetBuilder::AddLabel(
@@ -114,7 +125,10 @@ engine::GameObject& DailyPuzzleCompletedPanel::BuildTemplate(engine::GameObject*
         TEXT_COLOR));
 
     engine::GameObject& progress = panel._panels[3].Get()->GetGameObject();
-    panel._progressBar.Reset(&ProgressBar::Create(progress, {WIDTH - 200.0f, 80.0f}, UIBuilder::COIN_SPRITE));
+    ProgressBar& progressBar = ProgressBar::Create(progress, {WIDTH - 300.0f, 80.0f}, UIBuilder::COIN_SPRITE);
+    // The reward and its amount hang past the bar's right end: the bar stands left so they stay on the card.
+    if (auto* barRect = engine::ui::RectTransform::Of(progressBar.GetGameObject())) barRect->SetAnchoredPositionX(-50.0f);
+    panel._progressBar.Reset(&progressBar);
 
     engine::GameObject& share = panel._panels[4].Get()->GetGameObject();
     VorelButton& shareButton =

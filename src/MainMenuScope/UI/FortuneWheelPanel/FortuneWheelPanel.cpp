@@ -175,7 +175,7 @@ engine::GameObject& FortuneWheelPanel::BuildTemplate(engine::GameObject* parent)
         const float pegAngle = angle + SLICE_ANGLE / 2.0f;
         engine::ui::RectTransform& separator = UIBuilder::CreateRect("Separator" + std::to_string(i), holder.GetGameObject(),
                                                                      {0.5f, 0.5f}, OnCircle(pegAngle, 250.0f), {300.0f, 8.0f});
-        UIBuilder::AddImage(separator.GetGameObject(), UIBuilder::WHITE_SPRITE, SEPARATOR_COLOR);
+        UIBuilder::AddImage(separator.GetGameObject(), UIBuilder::PILL_SPRITE, SEPARATOR_COLOR);
         separator.SetLocalRotationZ(pegAngle);
         Disc("Peg" + std::to_string(i), holder.GetGameObject(), OnCircle(pegAngle, PEG_RADIUS), 30.0f, PEG_COLOR);
     }
@@ -216,9 +216,8 @@ engine::GameObject& FortuneWheelPanel::BuildTemplate(engine::GameObject* parent)
         panel._steps[static_cast<size_t>(k)].Reset(step.GetGameObject().GetComponent<engine::ui::Image>());
     }
     engine::ui::RectTransform& stepPointer =
-        UIBuilder::CreateRect("StepPointer", area, {0.5f, 0.5f}, {0.0f, -415.0f}, {34.0f, 34.0f});
-    UIBuilder::AddImage(stepPointer.GetGameObject(), UIBuilder::BUTTON_SPRITE, TEXT_COLOR);
-    stepPointer.SetLocalRotationZ(45.0f);
+        UIBuilder::CreateRect("StepPointer", area, {0.5f, 0.5f}, {0.0f, -418.0f}, {48.0f, 48.0f});
+    UIBuilder::AddImage(stepPointer.GetGameObject(), UIBuilder::POINTER_DOWN_SPRITE, TEXT_COLOR);
     panel._stepPointer.Reset(&stepPointer.GetGameObject());
 
     // Spin, loading and countdown share the place under the steps.
