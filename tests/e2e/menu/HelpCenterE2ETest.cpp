@@ -259,6 +259,7 @@ TEST_F(HelpCenterE2ETest, WriteToUsUploadsTheLogOnceInFiveMinutesAndOpensAnEscap
     ASSERT_NE(subject, std::string::npos);
     ASSERT_NE(body, std::string::npos);
     EXPECT_EQ(link.find('&', body + 1), std::string::npos) << "the model added a field: " << link;
+    EXPECT_EQ(Unescape(link.substr(7, subject - 7)), "support@example.com") << "the maker's support mailbox";
     EXPECT_EQ(Unescape(link.substr(subject + 9, body - subject - 9)), "Letterbreak Support Mail");
     const std::string text = Unescape(link.substr(body + 6));
     EXPECT_EQ(text.rfind("\n\n\n\n\nLevel: 7\nPhone&body=spoof#x ?y\n", 0), 0u) << text;

@@ -491,25 +491,19 @@ TEST_F(InGamePopupsTest, TheMenuFacadesQueueTheirBuiltScreensAndAnswerTheOthersA
         if (line.find("has no view and is skipped") != std::string_view::npos) skipped.emplace_back(line);
     });
     UI().HoldPopupQueue();
-    UI().ShowHelpCenterFullScreenPopup({});
-    UI().ShowQuitGamePopup({});
     UI().ShowProfilePopup({});
     UI().ShowLeaderboardJoinPopup({});
     UI().ShowLeaderboardInfoFullScreenPopup({});
     UI().ShowLeaderboardRewardFullScreenPopup({});
     UI().ShowRewardPopup({});
-    UI().ShowRateUsPopup({});
     UI().ShowBackgroundTransitionFullScreenPopup({});
-    UI().ShowShareFeedbackPopup({});
-    UI().ShowRemoveAdsPopup({});
     UI().ShowShopPopup(true);
     TavrixLog::Flush();
     {
         std::lock_guard lock(mutex);
         EXPECT_EQ(notAvailable,
-                  (std::vector<std::string>{"HelpCenterFullScreenPopup", "QuitGamePopup", "ProfilePopup", "LeaderboardJoinPopup",
-                                            "LeaderboardInfoFullScreenPopup", "LeaderboardRewardFullScreenPopup", "RateUsPopup",
-                                            "ShareFeedbackPopup", "RemoveAdsPopup", "ShopPopup"}));
+                  (std::vector<std::string>{"ProfilePopup", "LeaderboardJoinPopup", "LeaderboardInfoFullScreenPopup",
+                                            "LeaderboardRewardFullScreenPopup", "ShopPopup"}));
         EXPECT_EQ(queued, (std::vector<std::string>{"RewardPopupController with priority 500",
                                                     "BackgroundTransitionFullScreenPopupController with priority 500"}));
     }
@@ -530,6 +524,38 @@ TEST_F(InGamePopupsTest, TheMenuFacadesQueueTheirBuiltScreensAndAnswerTheOthersA
     EXPECT_FALSE(UI().IsAnyPopupOpen());
     EXPECT_FALSE(UI().TryHideSagaJourneyOverlayPopup());
     EXPECT_FALSE(UI().IsNextChapterTransitioning());
+
+    // The side screens wait for the player, so they are only queued here, under their names and
+    // priorities, and dropped again.
+    queued.clear();
+    TavrixLog::SetDisplayLoggingActive(true);
+    TavrixLog::SetConsoleSinkForTests([&](std::string_view line) {
+        std::lock_guard lock(mutex);
+        constexpr std::string_view QUEUED = "Popup added to queue: ";
+        if (const auto at = line.find(QUEUED); at != std::string_view::npos) {
+            const std::string_view rest = line.substr(at + QUEUED.size());
+            queued.emplace_back(rest.substr(0, rest.find(" popup count")));
+        }
+    });
+    UI().HoldPopupQueue();
+    UI().ShowHelpCenterFullScreenPopup({});
+    UI().ShowQuitGamePopup({});
+    UI().ShowRateUsPopup({});
+    UI().ShowShareFeedbackPopup({});
+    UI().ShowRemoveAdsPopup({});
+    TavrixLog::Flush();
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(queued, (std::vector<std::string>{"HelpCenterFullScreenPopupController with priority 500",
+                                                    "QuitGamePopupController with priority 500",
+                                                    "RateUsPopupController with priority 50",
+                                                    "ShareFeedbackPopupController with priority 500",
+                                                    "RemoveAdsPopupController with priority 60"}));
+    }
+    UI().ClearQueue();
+    UI().ReleasePopupQueue();
+    TavrixLog::SetConsoleSinkForTests(nullptr);
+    EXPECT_FALSE(UI().IsAnyPopupOpen());
 }
 
 }  // namespace
