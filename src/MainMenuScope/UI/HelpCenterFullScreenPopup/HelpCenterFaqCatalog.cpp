@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "ApplicationScope/Extensions/WordDisplayExtensions.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "engine/io/TextUtf.h"
@@ -160,8 +162,8 @@ std::vector<HelpCenterFaqCategory> BuildCategories() {
         category.NameFallback = text.name;
         for (int n = text.firstEntry; n <= text.lastEntry; ++n) {
             const EntryText& entry = ENTRY_TEXTS[static_cast<size_t>(n - 1)];
-            category.Entries.push_back({"id_help_center_question_" + std::to_string(n), entry.question,
-                                        "id_help_center_answer_" + std::to_string(n), entry.answer});
+            category.Entries.push_back({fmt::format("id_help_center_question_{0}", n), entry.question,
+                                        fmt::format("id_help_center_answer_{0}", n), entry.answer});
         }
         categories.push_back(std::move(category));
     }

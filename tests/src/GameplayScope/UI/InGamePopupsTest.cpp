@@ -546,11 +546,10 @@ TEST_F(InGamePopupsTest, TheMenuFacadesQueueTheirBuiltScreensAndAnswerTheOthersA
     TavrixLog::Flush();
     {
         std::lock_guard lock(mutex);
-        EXPECT_EQ(queued, (std::vector<std::string>{"HelpCenterFullScreenPopupController with priority 500",
-                                                    "QuitGamePopupController with priority 500",
-                                                    "RateUsPopupController with priority 50",
-                                                    "ShareFeedbackPopupController with priority 500",
-                                                    "RemoveAdsPopupController with priority 60"}));
+        EXPECT_EQ(queued, (std::vector<std::string>{
+                              "HelpCenterFullScreenPopupController with priority 500",
+                              "QuitGamePopupController with priority 500", "RateUsPopupController with priority 50",
+                              "ShareFeedbackPopupController with priority 500", "RemoveAdsPopupController with priority 60"}));
     }
     UI().ClearQueue();
     UI().ReleasePopupQueue();
