@@ -127,7 +127,9 @@ std::optional<nlohmann::json> ResourcesScope::GetLetterMaterialSetConfig() const
 
 std::optional<std::string> ResourcesScope::GetSagaJourneyPlaceholderPostcardSprite() const {
     const auto path = engine::io::Files::AssetsDir() / (std::string(PLACEHOLDER_POSTCARD_SPRITE) + ".png");
-    if (engine::io::Files::IsFile(path)) return std::string(PLACEHOLDER_POSTCARD_SPRITE);
+    // Sprites are named below the assets folder's "Sprites/", where the registry looks them up.
+    if (engine::io::Files::IsFile(path))
+        return std::string(PLACEHOLDER_POSTCARD_SPRITE).substr(std::string_view("Sprites/").size());
     TavrixLog::WarningLog(std::string("Missing sprite: ") + PLACEHOLDER_POSTCARD_SPRITE, "Resources");
     return std::nullopt;
 }
