@@ -112,7 +112,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Tap(tile.GetGameObject()));
         ASSERT_TRUE(StepUntil([&] { return RoadShown(); }, 600))
             << "the tile did not open the road: " << MenuReady() << Road().IsOpen() << RoadList().GetRoadAlpha()
-            << RoadList().GetList()->IsInitializing() << Road().IsAnimationInputLocked() << Road().IsTransitionInputLocked() << " popup " << UI().IsAnyPopupOpen() << " mm " << InputLock::MainMenuInputLock().IsLocked() << " ui " << InputLock::GameplayUIInputLock().IsLocked() << " main open " << Panel().IsOpen() << Dump();
+            << RoadList().GetList()->IsInitializing() << Road().IsAnimationInputLocked() << Road().IsTransitionInputLocked()
+            << " popup " << UI().IsAnyPopupOpen() << " mm " << InputLock::MainMenuInputLock().IsLocked() << " ui "
+            << InputLock::GameplayUIInputLock().IsLocked() << " main open " << Panel().IsOpen() << Dump();
     }
 
     void TapContinue() {
@@ -153,7 +155,7 @@ protected:
                 WordLetter* letter = nullptr;
                 ASSERT_TRUE(grid.TryGetWordLetterAtCell(cell, letter));
                 points.push_back(engine::ui::RectTransformUtility::WorldToScreenPoint(engine::ui::Camera::Main(),
-                                                                                     grid.GetLetterWorldPosition(*letter)));
+                                                                                      grid.GetLetterWorldPosition(*letter)));
             }
             _backend->PointerDown(points.front());
             for (size_t i = 1; i < points.size(); ++i) {
