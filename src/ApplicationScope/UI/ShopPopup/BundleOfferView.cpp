@@ -27,7 +27,8 @@ std::string TextOf(const engine::WeakRef<VorelText>& label) {
 
 // One amount: the item's icon and "x" + amount on its right.
 VorelText& CreateItemAmount(engine::GameObject& card, const char* name, const char* sprite, engine::Vector2 position) {
-    engine::ui::RectTransform& icon = UIBuilder::CreateRect(std::string(name) + "Icon", card, {0.5f, 0.5f}, position, {80.0f, 80.0f});
+    engine::ui::RectTransform& icon =
+        UIBuilder::CreateRect(std::string(name) + "Icon", card, {0.5f, 0.5f}, position, {80.0f, 80.0f});
     UIBuilder::AddImage(icon.GetGameObject(), sprite, Color::White()).SetPreserveAspect(true);
     return ShopOfferParts::CreateLabel(std::string(name) + "Amount", card, {position.x + 90.0f, position.y}, {110.0f, 70.0f},
                                        48.0f, ShopOfferParts::CARD_TEXT_COLOR);
@@ -36,8 +37,9 @@ VorelText& CreateItemAmount(engine::GameObject& card, const char* name, const ch
 
 BundleOfferView& BundleOfferView::Create(engine::GameObject& parent, bool isStarterPack) {
     const float height = isStarterPack ? STARTER_PACK_HEIGHT : BUNDLE_HEIGHT;
-    engine::ui::RectTransform& card = ShopOfferParts::CreateCard(isStarterPack ? "StarterPackOfferView" : "BundleOfferView", parent,
-                                                                 {CARD_WIDTH, height}, isStarterPack ? STARTER_COLOR : BUNDLE_COLOR);
+    engine::ui::RectTransform& card =
+        ShopOfferParts::CreateCard(isStarterPack ? "StarterPackOfferView" : "BundleOfferView", parent, {CARD_WIDTH, height},
+                                   isStarterPack ? STARTER_COLOR : BUNDLE_COLOR);
     engine::GameObject& root = card.GetGameObject();
     auto& view = root.AddComponent<BundleOfferView>();
     view._height = height;
@@ -64,7 +66,8 @@ BundleOfferView& BundleOfferView::Create(engine::GameObject& parent, bool isStar
     return view;
 }
 
-void BundleOfferView::Initialize(ShopPopupController* controller, const IAPProductData& product, const BundleVisualData* visuals) {
+void BundleOfferView::Initialize(ShopPopupController* controller, const IAPProductData& product,
+                                 const BundleVisualData* visuals) {
     _controller = controller;
     _productId = product.ID;
     _defaultPrice = product.DefaultPrice;

@@ -28,8 +28,7 @@ std::string TextOf(const engine::WeakRef<VorelText>& label) {
 }  // namespace
 
 CoinPackView& CoinPackView::Create(engine::GameObject& parent) {
-    engine::ui::RectTransform& cell =
-        ShopOfferParts::CreateCard("CoinPackView", parent, {CELL_WIDTH, CELL_HEIGHT}, CELL_COLOR);
+    engine::ui::RectTransform& cell = ShopOfferParts::CreateCard("CoinPackView", parent, {CELL_WIDTH, CELL_HEIGHT}, CELL_COLOR);
     engine::GameObject& root = cell.GetGameObject();
     auto& view = root.AddComponent<CoinPackView>();
 

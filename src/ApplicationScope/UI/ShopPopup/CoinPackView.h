@@ -1,11 +1,11 @@
 #pragma once
 #include <string>
 
-#include "engine/scene/Component.h"
-#include "engine/scene/WeakRef.h"
 #include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "ApplicationScope/UI/VorelText.h"
 #include "ApplicationScope/UI/VorelTimerText.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/WeakRef.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 

@@ -23,8 +23,8 @@ constexpr Color TIMER_COLOR = Color::FromBytes(52, 70, 110);
 }  // namespace
 
 FreeCoinPackView& FreeCoinPackView::Create(engine::GameObject& parent) {
-    engine::ui::RectTransform& cell = ShopOfferParts::CreateCard("FreeCoinPackView", parent,
-                                                                 {CoinPackView::CELL_WIDTH, CoinPackView::CELL_HEIGHT}, CELL_COLOR);
+    engine::ui::RectTransform& cell =
+        ShopOfferParts::CreateCard("FreeCoinPackView", parent, {CoinPackView::CELL_WIDTH, CoinPackView::CELL_HEIGHT}, CELL_COLOR);
     engine::GameObject& root = cell.GetGameObject();
     auto& view = root.AddComponent<FreeCoinPackView>();
     engine::ui::RectTransform& icon = UIBuilder::CreateRect("Icon", root, {0.5f, 0.5f}, {0.0f, 55.0f}, {150.0f, 150.0f});

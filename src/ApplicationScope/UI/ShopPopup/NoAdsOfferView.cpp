@@ -26,8 +26,8 @@ NoAdsOfferView& NoAdsOfferView::Create(engine::GameObject& parent) {
     UIBuilder::AddImage(mark.GetGameObject(), UIBuilder::CIRCLE_SPRITE, MARK_COLOR);
     ShopOfferParts::CreateLabel("MarkText", mark.GetGameObject(), {0.0f, 0.0f}, {110.0f, 80.0f}, 52.0f, Color::White())
         .SetText("AD");
-    view._nameText = &ShopOfferParts::CreateLabel("NameText", root, {-95.0f, 50.0f}, {390.0f, 80.0f}, 60.0f,
-                                                  ShopOfferParts::CARD_TEXT_COLOR);
+    view._nameText =
+        &ShopOfferParts::CreateLabel("NameText", root, {-95.0f, 50.0f}, {390.0f, 80.0f}, 60.0f, ShopOfferParts::CARD_TEXT_COLOR);
     view._descriptionText = &ShopOfferParts::CreateLabel("DescriptionText", root, {-95.0f, -40.0f}, {390.0f, 110.0f}, 36.0f,
                                                          ShopOfferParts::CARD_TEXT_COLOR);
     view._buyButton = &ShopOfferParts::CreateBuyButton(root, {280.0f, 0.0f}, {300.0f, 120.0f}, 56.0f);

@@ -24,7 +24,8 @@ VorelText& CreateLabel(const std::string& name, engine::GameObject& parent, engi
     return label;
 }
 
-VorelPressEffectButton& CreateBuyButton(engine::GameObject& parent, engine::Vector2 position, engine::Vector2 size, float fontSize) {
+VorelPressEffectButton& CreateBuyButton(engine::GameObject& parent, engine::Vector2 position, engine::Vector2 size,
+                                        float fontSize) {
     VorelPressEffectButton& button = VorelPressEffectButton::Create("BuyButton", parent, {0.5f, 0.5f}, position, size,
                                                                     UIBuilder::PRIMARY_BUTTON_COLOR, "", fontSize);
     if (VorelText* text = button.GetButtonText()) text->SetFontAutoSize(fontSize * 0.5f, fontSize);

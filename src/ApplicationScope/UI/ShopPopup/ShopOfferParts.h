@@ -23,7 +23,8 @@ engine::ui::RectTransform& CreateCard(const std::string& name, engine::GameObjec
 // A label in a box: anchor centre, position from the parent's centre.
 VorelText& CreateLabel(const std::string& name, engine::GameObject& parent, engine::Vector2 position, engine::Vector2 size,
                        float fontSize, engine::ui::Color color);
-VorelPressEffectButton& CreateBuyButton(engine::GameObject& parent, engine::Vector2 position, engine::Vector2 size, float fontSize);
+VorelPressEffectButton& CreateBuyButton(engine::GameObject& parent, engine::Vector2 position, engine::Vector2 size,
+                                        float fontSize);
 // The width the amount text wants plus the padding; the panel grows to it, never shrinks.
 // Returns the growth (0 when it was wide enough).
 float WidenAmountPanel(engine::ui::RectTransform& panel, VorelText& amountText);

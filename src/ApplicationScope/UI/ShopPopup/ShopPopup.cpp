@@ -47,7 +47,9 @@ RectTransform* RectOf(engine::Component* component) {
 }
 }  // namespace
 
-void ShopPopup::RegisterTemplate() { TemplateRegistry::RegisterView(UIResourcesManager::POPUPS_FOLDER, VIEW_NAME, &BuildTemplate); }
+void ShopPopup::RegisterTemplate() {
+    TemplateRegistry::RegisterView(UIResourcesManager::POPUPS_FOLDER, VIEW_NAME, &BuildTemplate);
+}
 
 engine::GameObject& ShopPopup::BuildTemplate(engine::GameObject* parent) {
     ShopSprites::EnsureRegistered();
@@ -63,8 +65,8 @@ engine::GameObject& ShopPopup::BuildTemplate(engine::GameObject* parent) {
     viewport.SetOffsetMax({-(BOX_WIDTH - COLUMN_WIDTH) / 2.0f + 10.0f, -BODY_TOP});
     UIBuilder::AddImage(viewport.GetGameObject(), UIBuilder::WHITE_SPRITE, Color::White().WithAlpha(0.01f), true);
     viewport.GetGameObject().AddComponent<engine::ui::Mask>();
-    RectTransform& content = UIBuilder::CreateRect("BundleContent", viewport.GetGameObject(), {0.5f, 1.0f}, {0.0f, 0.0f},
-                                                   {COLUMN_WIDTH, 0.0f});
+    RectTransform& content =
+        UIBuilder::CreateRect("BundleContent", viewport.GetGameObject(), {0.5f, 1.0f}, {0.0f, 0.0f}, {COLUMN_WIDTH, 0.0f});
     content.SetPivot({0.5f, 1.0f});
     content.SetAnchoredPosition({0.0f, 0.0f});
     auto& scroll = viewport.GetGameObject().AddComponent<engine::ui::ScrollRect>();
@@ -74,12 +76,13 @@ engine::GameObject& ShopPopup::BuildTemplate(engine::GameObject* parent) {
     scroll.SetVertical(false);
     popup._scrollRect = &scroll;
     popup._content = &content;
-    RectTransform& grid = UIBuilder::CreateRect("PackGrid", content.GetGameObject(), {0.5f, 1.0f}, {0.0f, 0.0f}, {COLUMN_WIDTH, 0.0f});
+    RectTransform& grid =
+        UIBuilder::CreateRect("PackGrid", content.GetGameObject(), {0.5f, 1.0f}, {0.0f, 0.0f}, {COLUMN_WIDTH, 0.0f});
     grid.SetPivot({0.5f, 1.0f});
     popup._packGrid = &grid;
-    popup._moreOffersButton = &VorelPressEffectButton::Create("MoreOffersButton", content.GetGameObject(), {0.5f, 1.0f},
-                                                              {0.0f, 0.0f}, {600.0f, MORE_OFFERS_HEIGHT},
-                                                              UIBuilder::SECONDARY_BUTTON_COLOR, "", 60.0f);
+    popup._moreOffersButton =
+        &VorelPressEffectButton::Create("MoreOffersButton", content.GetGameObject(), {0.5f, 1.0f}, {0.0f, 0.0f},
+                                        {600.0f, MORE_OFFERS_HEIGHT}, UIBuilder::SECONDARY_BUTTON_COLOR, "", 60.0f);
     if (VorelText* text = popup._moreOffersButton.Get()->GetButtonText()) text->SetFontAutoSize(30.0f, 60.0f);
 
     RectTransform& loading = UIBuilder::CreateStretched("LoadingPanel", base);
@@ -90,14 +93,17 @@ engine::GameObject& ShopPopup::BuildTemplate(engine::GameObject* parent) {
     RectTransform& ellipse =
         UIBuilder::CreateRect("LoadingEllipse", loading.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 200.0f});
     popup._loadingEllipse = &UIBuilder::AddImage(ellipse.GetGameObject(), ShopSprites::LOADING_ELLIPSE, LOADING_ELLIPSE_COLOR);
-    RectTransform& gap = UIBuilder::CreateRect("LoadingGap", ellipse.GetGameObject(), {0.5f, 1.0f}, {0.0f, -12.0f}, {44.0f, 44.0f});
+    RectTransform& gap =
+        UIBuilder::CreateRect("LoadingGap", ellipse.GetGameObject(), {0.5f, 1.0f}, {0.0f, -12.0f}, {44.0f, 44.0f});
     UIBuilder::AddImage(gap.GetGameObject(), UIBuilder::CIRCLE_SPRITE, LOADING_VEIL_COLOR);
     popup._loadingPanel = &loading.GetGameObject();
     loading.GetGameObject().SetActive(false);
 
-    RectTransform& band = UIBuilder::CreateRect("HeaderBase", base, {0.5f, 1.0f}, {0.0f, -BAND_HEIGHT / 2.0f}, {BOX_WIDTH, BAND_HEIGHT});
+    RectTransform& band =
+        UIBuilder::CreateRect("HeaderBase", base, {0.5f, 1.0f}, {0.0f, -BAND_HEIGHT / 2.0f}, {BOX_WIDTH, BAND_HEIGHT});
     UIBuilder::AddImage(band.GetGameObject(), UIBuilder::PANEL_SPRITE, HEADER_BAND_COLOR);
-    RectTransform& title = UIBuilder::CreateRect("HeaderText", band.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {640.0f, 130.0f});
+    RectTransform& title =
+        UIBuilder::CreateRect("HeaderText", band.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {640.0f, 130.0f});
     popup._headerText = &WidgetBuilder::AddLabel(title.GetGameObject(), 96.0f, Color::White());
     popup._closeButton = &VorelPressEffectButton::Create("CloseButton", base, {1.0f, 1.0f}, {-90.0f, -BAND_HEIGHT / 2.0f},
                                                          {110.0f, 110.0f}, UIBuilder::CLOSE_BUTTON_COLOR, "X", 60.0f);
@@ -161,7 +167,8 @@ void ShopPopup::CreateOffers() {
     }
     FreeCoinPackView& free = FreeCoinPackView::Create(grid->GetGameObject());
     free.GetGameObject().SetAsFirstSibling();
-    free.Initialize(_controller, _controller->GetPackVisualData(FREE_COIN_PACK_VISUAL_ID), ShopPopupController::FREE_PACK_COIN_REWARD);
+    free.Initialize(_controller, _controller->GetPackVisualData(FREE_COIN_PACK_VISUAL_ID),
+                    ShopPopupController::FREE_PACK_COIN_REWARD);
     _freeCoinPackView = &free;
     // The grid goes after the cards, and the more-offers button after the grid.
     grid->GetGameObject().SetAsLastSibling();
@@ -169,8 +176,8 @@ void ShopPopup::CreateOffers() {
     const auto packs = _controller->GetIAPProductData(IAPGroupType::Pack);
     for (const IAPProductData* pack : packs) {
         if (pack == nullptr) continue;
-        const RewardItemData reward = pack->RewardItemData && !pack->RewardItemData->empty() ? pack->RewardItemData->front()
-                                                                                             : RewardItemData{};
+        const RewardItemData reward =
+            pack->RewardItemData && !pack->RewardItemData->empty() ? pack->RewardItemData->front() : RewardItemData{};
         CoinPackView& view = CoinPackView::Create(grid->GetGameObject());
         view.Initialize(_controller, *pack, reward, _controller->GetPackVisualData(pack->ID));
         _coinPackViews.emplace_back(&view);
@@ -329,7 +336,8 @@ void ShopPopup::StartShowAnimation() {
         if (engine::ui::RectTransform* rect = engine::ui::RectTransform::Of(child)) _animatableItems.emplace_back(rect);
     }
     const size_t itemCount = _animatableItems.size();
-    if (moreObject != nullptr && moreObject->ActiveSelf()) _animatableItems.emplace_back(engine::ui::RectTransform::Of(*moreObject));
+    if (moreObject != nullptr && moreObject->ActiveSelf())
+        _animatableItems.emplace_back(engine::ui::RectTransform::Of(*moreObject));
 
     engine::Sequence sequence = engine::Tweens::CreateSequence();
     for (size_t i = 0; i < _animatableItems.size(); ++i) {

@@ -1,10 +1,6 @@
 #pragma once
 #include <vector>
 
-#include "Core/ScopeSystem/VorelLock.h"
-#include "Core/UISystem/Popup/BasePopup.h"
-#include "engine/scene/Vector3.h"
-#include "engine/scene/WeakRef.h"
 #include "ApplicationScope/UI/CoinHolderView.h"
 #include "ApplicationScope/UI/ShopPopup/BundleOfferView.h"
 #include "ApplicationScope/UI/ShopPopup/CoinPackView.h"
@@ -12,11 +8,15 @@
 #include "ApplicationScope/UI/ShopPopup/NoAdsOfferView.h"
 #include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "ApplicationScope/UI/VorelText.h"
+#include "Core/ScopeSystem/VorelLock.h"
+#include "Core/UISystem/Popup/BasePopup.h"
+#include "engine/scene/Vector3.h"
+#include "engine/scene/WeakRef.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
-#include "engine/tween/Sequence.h"
-#include "engine/tween/Tween.h"
 
 class ShopPopupController;
 

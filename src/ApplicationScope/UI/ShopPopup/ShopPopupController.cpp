@@ -76,7 +76,9 @@ const PackVisualData* ShopPopupController::GetPackVisualData(const std::string& 
     return VisualsData().GetPackVisualDataByID(productId);
 }
 
-bool ShopPopupController::IsStarterPackAvailable() const { return _iapManager == nullptr || _iapManager->IsStarterPackAvailable(); }
+bool ShopPopupController::IsStarterPackAvailable() const {
+    return _iapManager == nullptr || _iapManager->IsStarterPackAvailable();
+}
 
 bool ShopPopupController::IsNoAdsPurchased() const {
     const DataScope* data = GetDataScope();
@@ -87,7 +89,8 @@ std::string ShopPopupController::GetProductPrice(const std::string& productId, c
     const std::string price = _iapManager != nullptr ? _iapManager->GetProductLocalizedPrice(productId) : std::string();
     if (price.empty()) {
         TavrixLog::WarningLog(
-            "Localized price not available for product: " + productId + ". Falling back to default price: " + defaultPrice, "IAP");
+            "Localized price not available for product: " + productId + ". Falling back to default price: " + defaultPrice,
+            "IAP");
         return defaultPrice;
     }
     TavrixLog::Log("Localized price resolved for product: " + productId + ". Price: " + price, "IAP");
@@ -102,10 +105,11 @@ void ShopPopupController::PurchaseProduct(const std::string& productId) {
         return;
     }
     if (_shopPopup != nullptr) _shopPopup->ToggleLoadingPanel(true);
-    _iapManager->PurchaseProduct(
-        productId,
-        _lifetime.Guard([this](const std::string& id, const std::vector<RewardItemData>& rewards) { OnPurchaseSuccess(id, rewards); }),
-        _lifetime.Guard([this] { OnPurchaseFail(); }));
+    _iapManager->PurchaseProduct(productId,
+                                 _lifetime.Guard([this](const std::string& id, const std::vector<RewardItemData>& rewards) {
+                                     OnPurchaseSuccess(id, rewards);
+                                 }),
+                                 _lifetime.Guard([this] { OnPurchaseFail(); }));
 }
 
 void ShopPopupController::OnPurchaseSuccess(const std::string& productId, const std::vector<RewardItemData>& rewards) {

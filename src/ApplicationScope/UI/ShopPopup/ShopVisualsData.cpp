@@ -30,7 +30,8 @@ std::optional<ShopVisualsData> ShopVisualsData::FromJson(const nlohmann::json& j
     if (auto packs = json.find("Packs"); packs != json.end() && packs->is_array()) {
         for (const nlohmann::json& item : *packs) {
             if (!item.is_object() || text(item, "PackID").empty()) continue;
-            data.Packs.push_back({text(item, "PackID"), text(item, "PackIconSprite"), flag(item, "IsBestValue"), flag(item, "IsBestOffer")});
+            data.Packs.push_back(
+                {text(item, "PackID"), text(item, "PackIconSprite"), flag(item, "IsBestValue"), flag(item, "IsBestOffer")});
         }
     }
     if (auto bundles = json.find("Bundles"); bundles != json.end() && bundles->is_array()) {

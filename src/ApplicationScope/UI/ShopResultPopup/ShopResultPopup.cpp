@@ -34,11 +34,11 @@ engine::GameObject& ShopResultPopup::BuildTemplate(engine::GameObject* parent) {
 
     // The header band: two lines under it, the base with a darker lower half, and the title
     // over its shadow.
-    engine::ui::RectTransform& line2 =
-        UIBuilder::CreateRect("HeaderBottomLine2", base, {0.5f, 1.0f}, {0.0f, -BAND_HEIGHT / 2.0f - 24.0f}, {BOX_WIDTH, BAND_HEIGHT});
+    engine::ui::RectTransform& line2 = UIBuilder::CreateRect("HeaderBottomLine2", base, {0.5f, 1.0f},
+                                                             {0.0f, -BAND_HEIGHT / 2.0f - 24.0f}, {BOX_WIDTH, BAND_HEIGHT});
     popup._headerBottomLine2 = &UIBuilder::AddImage(line2.GetGameObject(), UIBuilder::PANEL_SPRITE, Color::White());
-    engine::ui::RectTransform& line1 =
-        UIBuilder::CreateRect("HeaderBottomLine1", base, {0.5f, 1.0f}, {0.0f, -BAND_HEIGHT / 2.0f - 12.0f}, {BOX_WIDTH, BAND_HEIGHT});
+    engine::ui::RectTransform& line1 = UIBuilder::CreateRect("HeaderBottomLine1", base, {0.5f, 1.0f},
+                                                             {0.0f, -BAND_HEIGHT / 2.0f - 12.0f}, {BOX_WIDTH, BAND_HEIGHT});
     popup._headerBottomLine1 = &UIBuilder::AddImage(line1.GetGameObject(), UIBuilder::PANEL_SPRITE, Color::White());
     engine::ui::RectTransform& band =
         UIBuilder::CreateRect("HeaderBase", base, {0.5f, 1.0f}, {0.0f, -BAND_HEIGHT / 2.0f}, {BOX_WIDTH, BAND_HEIGHT});

@@ -17,7 +17,8 @@ void ShopResultPopupController::Reset() {
 const PurchaseResultVisualData* ShopResultPopupController::GetPurchaseResultVisualData(PurchaseResultEnum result) {
     if (!_visualsData) {
         const ResourcesScope* resources = GetResourcesScope();
-        const std::optional<nlohmann::json> asset = resources != nullptr ? resources->GetPurchaseResultsVisualsData() : std::nullopt;
+        const std::optional<nlohmann::json> asset =
+            resources != nullptr ? resources->GetPurchaseResultsVisualsData() : std::nullopt;
         _visualsData = asset ? PurchaseResultsVisualsData::FromJson(*asset) : std::nullopt;
         if (!_visualsData) {
             TavrixLog::ErrorLog("The purchase result visuals could not be read.", "UI");
