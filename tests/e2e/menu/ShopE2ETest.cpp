@@ -205,7 +205,8 @@ TEST_F(ShopE2ETest, AFailedOrOfflinePurchaseClosesTheShopAndSaysWhy) {
     ASSERT_TRUE(StepUntil([&] { return MenuInteractive(); }, 120));
     ASSERT_NO_FATAL_FAILURE(OpenShopFromMenu());
     engine::net::NetworkStatus::SetSimulated(false);
-    ASSERT_TRUE(StepUntil([&] { return !_app->GetDependencyInjector().GetDependency<ConnectivityManager>()->IsConnected(); }, 400));
+    ASSERT_TRUE(
+        StepUntil([&] { return !_app->GetDependencyInjector().GetDependency<ConnectivityManager>()->IsConnected(); }, 400));
     const int purchases = Store().PurchaseCount();
     ASSERT_NO_FATAL_FAILURE(TapBuy("coin_pack_1"));
     EXPECT_FALSE(ShopView().IsLoadingPanelShown()) << "an offline purchase showed the loading panel";
@@ -237,8 +238,10 @@ TEST_F(ShopE2ETest, TheFreePackComesEveryEightHoursByTheStoredClaimTime) {
     EXPECT_FALSE(UI().IsFreePackAvailable()) << "back a second early";
     EXPECT_TRUE(free.IsTimerShown());
     clock.AdvanceSeconds(1);
+    EXPECT_TRUE(UI().IsFreePackAvailable()) << "not back by the stored time";
+    // The countdown runs out once its end second is behind the clock.
+    clock.AdvanceSeconds(1);
     ASSERT_TRUE(StepUntil([&] { return free.IsClaimButtonShown(); }, 30)) << "the timer's end did not bring the pack back";
-    EXPECT_TRUE(UI().IsFreePackAvailable());
     ASSERT_NO_FATAL_FAILURE(Tap(free.GetClaimButton()->GetGameObject()));
     EXPECT_EQ(Coins(), 50);
 

@@ -20,6 +20,7 @@
 #include "DataScope/DataScope.h"
 #include "ResourcesScope/UIResourcesManager.h"
 #include "ResourcesScope/Utility/TemplateRegistry.h"
+#include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
@@ -42,9 +43,6 @@ constexpr Color HEADER_BAND_COLOR = Color::FromBytes(64, 112, 200);
 constexpr Color LOADING_VEIL_COLOR = Color::FromBytes(20, 28, 48, 200);
 constexpr Color LOADING_ELLIPSE_COLOR = Color::FromBytes(255, 214, 90);
 
-RectTransform* RectOf(engine::Component* component) {
-    return component != nullptr ? RectTransform::Of(component->GetGameObject()) : nullptr;
-}
 }  // namespace
 
 void ShopPopup::RegisterTemplate() {
@@ -80,8 +78,13 @@ engine::GameObject& ShopPopup::BuildTemplate(engine::GameObject* parent) {
         UIBuilder::CreateRect("PackGrid", content.GetGameObject(), {0.5f, 1.0f}, {0.0f, 0.0f}, {COLUMN_WIDTH, 0.0f});
     grid.SetPivot({0.5f, 1.0f});
     popup._packGrid = &grid;
+    // The button rests in a holder that the layout moves: a pressed button sinks from the place
+    // it had when it was set up, so it must not be moved itself.
+    RectTransform& moreHolder = UIBuilder::CreateRect("MoreOffersButtonRoot", content.GetGameObject(), {0.5f, 1.0f}, {0.0f, 0.0f},
+                                                      {600.0f, MORE_OFFERS_HEIGHT});
+    popup._moreOffersRoot = &moreHolder.GetGameObject();
     popup._moreOffersButton =
-        &VorelPressEffectButton::Create("MoreOffersButton", content.GetGameObject(), {0.5f, 1.0f}, {0.0f, 0.0f},
+        &VorelPressEffectButton::Create("MoreOffersButton", moreHolder.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f},
                                         {600.0f, MORE_OFFERS_HEIGHT}, UIBuilder::SECONDARY_BUTTON_COLOR, "", 60.0f);
     if (VorelText* text = popup._moreOffersButton.Get()->GetButtonText()) text->SetFontAutoSize(30.0f, 60.0f);
 
@@ -172,7 +175,7 @@ void ShopPopup::CreateOffers() {
     _freeCoinPackView = &free;
     // The grid goes after the cards, and the more-offers button after the grid.
     grid->GetGameObject().SetAsLastSibling();
-    if (VorelPressEffectButton* more = _moreOffersButton.Get()) more->GetGameObject().SetAsLastSibling();
+    if (engine::GameObject* more = _moreOffersRoot.Get()) more->SetAsLastSibling();
     const auto packs = _controller->GetIAPProductData(IAPGroupType::Pack);
     for (const IAPProductData* pack : packs) {
         if (pack == nullptr) continue;
@@ -238,7 +241,7 @@ void ShopPopup::OnShown(const PopupOpenData* openData) {
     if (NoAdsOfferView* noAds = _noAdsOfferView.Get())
         noAds->GetGameObject().SetActive(_controller == nullptr || !_controller->IsNoAdsPurchased());
     HideFoldedOffers();
-    if (VorelPressEffectButton* more = _moreOffersButton.Get()) more->GetGameObject().SetActive(true);
+    if (engine::GameObject* more = _moreOffersRoot.Get()) more->SetActive(true);
     LayoutItems();
     ScrollToTop();
     SetScrollEnabled(false);
@@ -298,7 +301,7 @@ void ShopPopup::RestoreVisualState() {
     _finalPositions.clear();
     SetScrollEnabled(true);
     ScrollToTop();
-    if (VorelPressEffectButton* more = _moreOffersButton.Get()) more->GetGameObject().SetActive(true);
+    if (engine::GameObject* more = _moreOffersRoot.Get()) more->SetActive(true);
     HideFoldedOffers();
     LayoutItems();
 }
@@ -324,7 +327,7 @@ void ShopPopup::StartShowAnimation() {
     engine::ui::RectTransform* content = _content.Get();
     engine::ui::RectTransform* grid = _packGrid.Get();
     if (content == nullptr || grid == nullptr) return;
-    engine::GameObject* moreObject = _moreOffersButton.Get() != nullptr ? &_moreOffersButton.Get()->GetGameObject() : nullptr;
+    engine::GameObject* moreObject = _moreOffersRoot.Get();
     for (int i = 0; i < content->GetGameObject().ChildCount(); ++i) {
         engine::GameObject& child = content->GetGameObject().GetChild(i);
         if (!child.ActiveSelf() || &child == &grid->GetGameObject() || &child == moreObject) continue;
@@ -357,8 +360,9 @@ void ShopPopup::StartShowAnimation() {
 // ---- more offers ----
 
 void ShopPopup::OnClickMoreOfferButton() {
+    TavrixLog::Log("More offers unfolded.", "UI");
     SetScrollEnabled(true);
-    if (VorelPressEffectButton* more = _moreOffersButton.Get()) more->GetGameObject().SetActive(false);
+    if (engine::GameObject* more = _moreOffersRoot.Get()) more->SetActive(false);
     // Items still sliding in land at once, so the unfolded list lays out from their places.
     KillSequences();
     for (size_t i = 0; i < _animatableItems.size() && i < _finalPositions.size(); ++i) {
@@ -448,8 +452,8 @@ void ShopPopup::UpdateCoinAmount(int amount) {
 // ---- queries ----
 
 bool ShopPopup::IsMoreOffersButtonShown() const {
-    const VorelPressEffectButton* more = _moreOffersButton.Get();
-    return more != nullptr && more->GetGameObject().ActiveSelf();
+    const engine::GameObject* more = _moreOffersRoot.Get();
+    return more != nullptr && more->ActiveSelf();
 }
 
 bool ShopPopup::IsLoadingPanelShown() const {
@@ -478,4 +482,7 @@ std::vector<CoinPackView*> ShopPopup::GetCoinPackViews() const {
     return views;
 }
 
-engine::ui::RectTransform* ShopPopup::GetMoreOffersButtonRect() const { return RectOf(_moreOffersButton.Get()); }
+engine::ui::RectTransform* ShopPopup::GetMoreOffersButtonRect() const {
+    engine::GameObject* more = _moreOffersRoot.Get();
+    return more != nullptr ? engine::ui::RectTransform::Of(*more) : nullptr;
+}

@@ -85,6 +85,7 @@ private:
     engine::WeakRef<CoinHolderView> _coinHolderView;
     engine::WeakRef<VorelPressEffectButton> _closeButton;
     engine::WeakRef<VorelPressEffectButton> _moreOffersButton;
+    engine::WeakRef<engine::GameObject> _moreOffersRoot;  // what the layout moves
     engine::WeakRef<engine::ui::ScrollRect> _scrollRect;
     engine::WeakRef<engine::ui::RectTransform> _content;  // the bundle column
     engine::WeakRef<engine::ui::RectTransform> _packGrid;
