@@ -8,6 +8,7 @@
 #include "ApplicationScope/Managers/ConnectivityManager.h"
 #include "ApplicationScope/Managers/TutorialPhaseEnum.h"
 #include "ApplicationScope/UI/CoinHolderView.h"
+#include "ApplicationScope/UI/ShopPopup/NoAdsOfferView.h"
 #include "ApplicationScope/UI/ShopPopup/ShopPopup.h"
 #include "ApplicationScope/UI/ShopPopup/ShopPopupController.h"
 #include "ApplicationScope/UI/ShopResultPopup/ShopResultPopup.h"
@@ -212,6 +213,43 @@ TEST_F(ShopE2ETest, AFailedOrOfflinePurchaseClosesTheShopAndSaysWhy) {
     EXPECT_FALSE(ShopView().IsLoadingPanelShown()) << "an offline purchase showed the loading panel";
     ASSERT_NO_FATAL_FAILURE(ExpectResult("id_purchase_no_connection_header"));
     EXPECT_EQ(Store().PurchaseCount(), purchases) << "the store was asked while offline";
+}
+
+TEST_F(ShopE2ETest, OwnedOffersGiveTheirPlaceAndADeferredPurchaseSpinsButLetsThePlayerLeave) {
+    ASSERT_NO_FATAL_FAILURE(BootToMenu());
+    ASSERT_NO_FATAL_FAILURE(OpenShopFromMenu());
+    const float moreOffersY = ShopView().GetMoreOffersButtonRect()->AnchoredPosition().y;
+    const float noAdsHeight = NoAdsOfferView::HEIGHT + ShopPopup::ITEM_SPACING;
+    ASSERT_NO_FATAL_FAILURE(Tap(ShopView().GetCloseButton()->GetGameObject()));
+    ASSERT_TRUE(StepUntil([&] { return !Shop().IsOpen() && MenuInteractive(); }, 120));
+
+    Data().UpdatePlayerConfig(Keys::STARTER_PACK_PURCHASED_KEY, 1);
+    Data().UpdatePlayerConfig(Keys::IS_REMOVE_ADS_PLAYER_KEY, 1);
+    ASSERT_NO_FATAL_FAILURE(OpenShopFromMenu());
+    ShopPopup& shop = ShopView();
+    EXPECT_FALSE(shop.GetStarterPackView()->GetGameObject().ActiveSelf());
+    std::vector<std::string> bundles;
+    for (BundleOfferView* bundle : shop.GetBundleOfferViews())
+        if (bundle->GetGameObject().ActiveSelf()) bundles.push_back(bundle->GetProductId());
+    EXPECT_EQ(bundles, (std::vector<std::string>{"bundle_1", "bundle_2"})) << "the starter pack's slot was not given to a bundle";
+    EXPECT_FALSE(shop.GetNoAdsOfferView()->GetGameObject().ActiveSelf());
+    // The starter pack's slot went to a bundle 40 units shorter; the remove-ads card's height is gone.
+    const float bundleShorter = BundleOfferView::STARTER_PACK_HEIGHT - BundleOfferView::BUNDLE_HEIGHT;
+    EXPECT_FLOAT_EQ(shop.GetMoreOffersButtonRect()->AnchoredPosition().y, moreOffersY + noAdsHeight + bundleShorter);
+
+    // Awaiting approval: the spinner stays, and so does a way out.
+    Store().ScriptNextOrder({services::StoreOrderScript::Outcome::Deferred, {}, {}});
+    ASSERT_NO_FATAL_FAILURE(TapBuy("coin_pack_1"));
+    Steps(30);
+    EXPECT_TRUE(Shop().IsOpen());
+    EXPECT_TRUE(shop.IsLoadingPanelShown());
+    EXPECT_FALSE(Result().IsOpen());
+    ASSERT_NO_FATAL_FAILURE(Tap(shop.GetCloseButton()->GetGameObject()));
+    ASSERT_TRUE(StepUntil([&] { return !Shop().IsOpen(); }, 60)) << "a deferred purchase kept the player in the shop";
+    // Approved later: granted, and the result says so.
+    ASSERT_TRUE(Store().ApproveDeferred("coin_pack_1"));
+    ASSERT_NO_FATAL_FAILURE(ExpectResult("id_purchase_completed_header"));
+    EXPECT_EQ(Coins(), 500);
 }
 
 TEST_F(ShopE2ETest, TheFreePackComesEveryEightHoursByTheStoredClaimTime) {

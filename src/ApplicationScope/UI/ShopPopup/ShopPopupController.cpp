@@ -23,11 +23,13 @@
 namespace Keys = PlayerConfigKeyConstants;
 
 void ShopPopupController::DeclareMembers(InjectionMembers& members) {
+    // Optional: scopes built for tests of other screens carry no store; the shop then sells
+    // nothing and says there is no connection.
     members.Of<ShopPopupController, BasePopupController>()
-        .Inject(_iapManager)
-        .Inject(_timeManager)
-        .Inject(_connectivityManager)
-        .Inject(_visualFXManager);
+        .InjectOptional(_iapManager)
+        .InjectOptional(_timeManager)
+        .InjectOptional(_connectivityManager)
+        .InjectOptional(_visualFXManager);
 }
 
 void ShopPopupController::Initialize() {

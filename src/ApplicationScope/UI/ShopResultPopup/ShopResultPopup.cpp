@@ -18,6 +18,7 @@ constexpr const char* VIEW_NAME = "ShopResultPopup";
 constexpr float BOX_WIDTH = 940.0f;
 constexpr float BOX_HEIGHT = 1160.0f;
 constexpr float BAND_HEIGHT = 200.0f;
+constexpr float SHADOW_ALPHA = 0.6f;
 }  // namespace
 
 void ShopResultPopup::RegisterTemplate() {
@@ -44,7 +45,7 @@ engine::GameObject& ShopResultPopup::BuildTemplate(engine::GameObject* parent) {
         UIBuilder::CreateRect("HeaderBase", base, {0.5f, 1.0f}, {0.0f, -BAND_HEIGHT / 2.0f}, {BOX_WIDTH, BAND_HEIGHT});
     popup._headerBaseImage = &UIBuilder::AddImage(band.GetGameObject(), UIBuilder::PANEL_SPRITE, Color::White());
     engine::ui::RectTransform& inner = UIBuilder::CreateRect("HeaderInnerShadow", band.GetGameObject(), {0.5f, 0.0f},
-                                                             {0.0f, BAND_HEIGHT * 0.25f}, {BOX_WIDTH, BAND_HEIGHT * 0.5f});
+                                                             {0.0f, BAND_HEIGHT * 0.15f}, {BOX_WIDTH, BAND_HEIGHT * 0.3f});
     popup._headerInnerShadowImage = &UIBuilder::AddImage(inner.GetGameObject(), UIBuilder::PANEL_SPRITE, Color::White());
     engine::ui::RectTransform& shadow =
         UIBuilder::CreateRect("HeaderShadowText", band.GetGameObject(), {0.5f, 0.5f}, {0.0f, -6.0f}, {680.0f, 120.0f});
@@ -114,7 +115,8 @@ void ShopResultPopup::SetVisual(const PurchaseResultVisualData& entry) {
     if (VorelText* text = _headerText.Get()) text->SetText(header);
     if (VorelText* text = _headerShadowText.Get()) {
         text->SetText(header);
-        text->SetColor(0, entry.PurchaseResultHeaderTextShadowColor);
+        // A shadow, not a text to read: see-through, under the white title.
+        text->SetColor(0, entry.PurchaseResultHeaderTextShadowColor.WithAlpha(SHADOW_ALPHA));
     }
     if (VorelText* text = _descriptionText.Get()) text->SetText(LocalizationSystem::Localize(entry.PurchaseResultDescription));
     if (engine::ui::Image* image = _resultImage.Get()) image->SetSprite(engine::ui::Sprite(entry.PurchaseResultIcon));
