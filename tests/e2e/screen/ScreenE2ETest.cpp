@@ -775,12 +775,14 @@ TEST_P(ScreenE2ETest, TheSagaRoadFitsInEveryLanguageChecked) {
             _backend.reset();
             engine::Scene::Clear();
         }
-        // A road of 8 steps that began yesterday, its first step paying coins; the dash is off so
-        // its popups keep out of the way, and every tutorial has been seen.
+        // A road of 8 steps that began yesterday, its first step paying coins; the dash is off and
+        // the wheel and the ad removal wait to be asked for, so their popups keep out of the way;
+        // every tutorial has been seen.
         ASSERT_TRUE(engine::io::Files::WriteAllText(
             _dir / "remote_config.json",
             fmt::format(
                 R"({{"daily_dash_data":{{"is_active":false,"first_level":25,"rewards":[]}},)"
+                R"("fortune_wheel_data":{{"is_active":true,"start_level":5,"free_spin_count":1,"rewarded_spin_count":5,"force_show":false,"slices":"C:10,C:5,C:25,C:5,C:50,C:5","weights":"C:100","divider":"C:10","slice_reward_multiplier":2}},"no_ads_force_show":false,)"
                 R"("saga_journey_data":{{"is_active":true,"first_level":20,"level_list_id":0,"expression_active":false,)"
                 R"("combo_active":false,"feature_start_date":"{0}","postcard_ids":[1],"road_step_count":8,)"
                 R"("road_rewards":[{{"step_index":0,"item_type":1,"value":25}},{{"step_index":1,"item_type":4,"value":1}},)"
