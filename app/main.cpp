@@ -13,8 +13,11 @@
 #include <fmt/format.h>
 
 #include "ApplicationScope/ApplicationScope.h"
+#include "Core/UISystem/Managers/UIManager.h"
 #include "DemoScene.h"
 #include "LoadingScope/LoadingManager.h"
+#include "MainMenuScope/MainMenuScope.h"
+#include "MainMenuScope/UI/RateUsPopup/RateUsPopupOpenData.h"
 #include "SagaGoalsScene.h"
 #include "SagaWinScene.h"
 #include "WidgetsScene.h"
@@ -59,7 +62,8 @@ void PrintUsage() {
         "                      else $XDG_DATA_HOME/letterbreak, else ~/.local/share/letterbreak)\n"
         "  --screenshot FILE   write a PNG of the last frame (window backend only)\n"
         "  --demo              show the renderer's demo screen instead of the game\n"
-        "  --test-scene NAME   show a fixed test screen instead of the game (widgets, saga-win, saga-goals)\n"
+        "  --test-scene NAME   show a fixed test screen instead of the game (widgets, saga-win, saga-goals);\n"
+        "                      rate-us: the game, with the rating question once the menu shows\n"
         "  --quit-at-first-scene  stop as soon as the first scene is shown (start-up timing)\n"
         "  --screen WxH        the phone's screen in pixels (default 1170x2532), e.g. 720x1280\n"
         "  --help              this text");
@@ -104,9 +108,9 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& options)
             options.screenHeight = h;
         } else if (arg == "--test-scene") {
             auto v = value();
-            if (!v) return "--test-scene needs a name (widgets, saga-win, saga-goals)";
-            if (*v != "widgets" && *v != "saga-win" && *v != "saga-goals") {
-                return fmt::format("unknown test scene \"{0}\" (known: widgets, saga-win, saga-goals)", *v);
+            if (!v) return "--test-scene needs a name (widgets, saga-win, saga-goals, rate-us)";
+            if (*v != "widgets" && *v != "saga-win" && *v != "saga-goals" && *v != "rate-us") {
+                return fmt::format("unknown test scene \"{0}\" (known: widgets, saga-win, saga-goals, rate-us)", *v);
             }
             options.testScene = std::string(*v);
         } else if (arg == "--assets-dir" || arg == "--data-dir" || arg == "--screenshot") {
@@ -222,10 +226,26 @@ int main(int argc, char** argv) {
         SagaWinScene::Build();
     } else if (options.testScene == "saga-goals") {
         SagaGoalsScene::Build();
+    } else if (options.testScene == "rate-us") {
+        game = BuildLoadingScene();
     } else if (options.demo) {
         DemoScene::Build();
     } else {
         game = BuildLoadingScene();
+    }
+
+    // The rating question needs a won show level; this asks it as soon as the menu shows.
+    engine::Event<>::Connection askRating;
+    if (options.testScene == "rate-us" && game != nullptr) {
+        auto asked = std::make_shared<bool>(false);
+        askRating = engine::FrameLoop::AddSystem(engine::FramePhase::LateUpdate, [game, asked] {
+            auto* menu = dynamic_cast<MainMenuScope*>(game->ActiveScope());
+            if (*asked || menu == nullptr || game->IsSceneOpening() || !menu->IsShown()) return;
+            *asked = true;
+            RateUsPopupOpenData openData;
+            openData.Source = "test-scene";
+            game->GetDependencyInjector().GetDependency<UIManager>()->ShowRateUsPopup(openData);
+        });
     }
 
     // A window runs until it is closed; a headless run stops on its own.

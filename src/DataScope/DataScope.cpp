@@ -5,11 +5,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <random>
 
 #include <fmt/format.h>
 
 #include "ApplicationScope/Data/ItemType.h"
+#include "Core/AWSConnectionSystem/S3Manager.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "DataScope/DataScopeAnalytics.h"
 #include "DataScope/IAPProductDataReader.h"
@@ -17,8 +19,13 @@
 #include "DataScope/PlayerConfigValueConstants.h"
 #include "DataScope/PlayerInventoryConstants.h"
 #include "DataScope/PlayerPrefsManager.h"
+#include "ResourcesScope/LevelConstants.h"
+#include "ResourcesScope/Services/BackgroundResourcesService.h"
+#include "ResourcesScope/Services/SagaJourneyCityResourcesService.h"
 #include "TavrixSDK/Log/TavrixLog.h"
+#include "engine/io/BundleCache.h"
 #include "engine/io/Files.h"
+#include "engine/io/Prefs.h"
 #include "engine/platform/Application.h"
 
 namespace Keys = PlayerConfigKeyConstants;
@@ -745,10 +752,42 @@ void DataScope::DeleteAccount() {
     _prefsManager->DeleteAll();
     _prefsManager->Save();
     TavrixLog::Log("PlayerPrefs Cleared!", TAG);
+    ErasePlayerFiles();
     if (_quitHandler) {
         _quitHandler();
     } else {
         engine::Application::Quit();
+    }
+}
+
+void DataScope::ErasePlayerFiles() {
+    namespace fs = std::filesystem;
+    // Emptied keys still sit in the store's free pages and journal, and the scopes save again on
+    // the way out: the store file goes, and what this run still writes stays in memory.
+    const fs::path store = engine::io::Prefs::CurrentPath();
+    engine::io::Prefs::Close();
+    // The log goes too, this run's included, and nothing more is written to a file before the quit.
+    const fs::path logs = TavrixLog::LogsDirectory();
+    TavrixLog::SetFileLoggingActive(false);
+    TavrixLog::Shutdown();
+    const fs::path root = engine::io::Files::PersistentDir();
+    std::vector<fs::path> targets{logs};
+    if (!store.empty()) {
+        targets.push_back(store);
+        targets.push_back(store.string() + "-wal");
+        targets.push_back(store.string() + "-shm");
+        targets.push_back(store.string() + "-journal");
+    }
+    // The log and everything downloaded for this player: levels, bundles, pictures.
+    for (const char* folder : {LevelConstants::DownloadedLevelsDirectoryName, engine::io::BundleCache::DEFAULT_FOLDER,
+                               BackgroundResourcesService::PICTURES_FOLDER, SagaJourneyCityResourcesService::PICTURES_FOLDER,
+                               S3Manager::TEST_LEVELS_FOLDER})
+        targets.push_back(root / folder);
+    for (const fs::path& target : targets) {
+        std::error_code error;
+        fs::remove_all(target, error);
+        if (error)
+            std::fprintf(stderr, "DataScope: %s could not be erased: %s\n", target.string().c_str(), error.message().c_str());
     }
 }
 

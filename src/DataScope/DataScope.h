@@ -240,10 +240,12 @@ public:
     // ---- player, account and purchases ----
     bool HasPlayerId() const;
     std::string GetPlayerId() const;
-    void SetPlayerId(std::string_view id);             // saves
-    std::string GenerateNewPlayerId();                 // the stored id, or a new GUID stored without a save
-    static std::string NewGuid();                      // a random GUID, 36 lower-case characters
-    void DeleteAccount();                              // empties the store and quits
+    void SetPlayerId(std::string_view id);  // saves
+    std::string GenerateNewPlayerId();      // the stored id, or a new GUID stored without a save
+    static std::string NewGuid();           // a random GUID, 36 lower-case characters
+    // Empties the store, erases the player's files (the store's file, the log, downloaded levels,
+    // bundles and pictures) and quits.
+    void DeleteAccount();
     void InsertIAPReceipt(const IAPReceipt& receipt);  // no save
     int GetFirstPurchaseLevel() const;
     bool IsPlayerPurchaser() const;
@@ -274,5 +276,6 @@ private:
     int _currentLevel = DEFAULT_CURRENT_LEVEL;
     LanguageProvider _languageProvider;
     LevelIdProvider _levelIdProvider;
+    void ErasePlayerFiles();
     QuitHandler _quitHandler;
 };

@@ -76,6 +76,17 @@ public:
         return waited && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
     }
 
+    // Waits for the child to end on its own; its exit status, or none when it did not exit
+    // normally (a signal, a crash).
+    std::optional<int> WaitForExit() {
+        if (_pid <= 0) return std::nullopt;
+        int status = 0;
+        const bool waited = ::waitpid(_pid, &status, 0) == _pid;
+        _pid = -1;
+        if (!waited || !WIFEXITED(status)) return std::nullopt;
+        return WEXITSTATUS(status);
+    }
+
     // ---- in the child ----
     static char NextCommand() {
         char command = 0;

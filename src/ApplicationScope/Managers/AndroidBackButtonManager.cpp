@@ -15,10 +15,6 @@
 #include "engine/loop/Time.h"
 #include "engine/platform/Input.h"
 
-namespace {
-constexpr const char* QUIT_GAME_POPUP_VIEW_NAME = "QuitGamePopup";
-}  // namespace
-
 void AndroidBackButtonManager::DeclareMembers(InjectionMembers& members) {
     members.Of<AndroidBackButtonManager, VorelManager>()
         .InjectOptional(_uiManager)
@@ -84,12 +80,4 @@ void AndroidBackButtonManager::HandleBackButton() {
     if (_uiManager->IsMainPanelMenuState()) ShowQuitGamePopup();
 }
 
-void AndroidBackButtonManager::ShowQuitGamePopup() {
-    if (_uiManager->HasPopupView(QUIT_GAME_POPUP_VIEW_NAME)) {
-        _uiManager->QueueQuitGamePopup(SOURCE);
-        return;
-    }
-    // The quit popup is not built yet: the key says so rather than doing nothing.
-    TavrixLog::WarningLog(fmt::format("The {0} has no view yet; the menu stays.", QUIT_GAME_POPUP_VIEW_NAME), SOURCE);
-    if (_toastTextService != nullptr) _toastTextService->ShowToastText(LocalizationSystem::Localize("id_coming_soon"));
-}
+void AndroidBackButtonManager::ShowQuitGamePopup() { _uiManager->QueueQuitGamePopup(SOURCE); }

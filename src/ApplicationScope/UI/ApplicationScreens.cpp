@@ -7,6 +7,7 @@
 #include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopup.h"
 #include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopupController.h"
 #include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopupOpenData.h"
+#include "ApplicationScope/UI/RemoveAdsPopup/RemoveAdsPopup.h"
 #include "ApplicationScope/UI/RemoveAdsPopup/RemoveAdsPopupController.h"
 #include "ApplicationScope/UI/RemoveAdsPopup/RemoveAdsPopupOpenData.h"
 #include "ApplicationScope/UI/ShopPopup/ShopPopup.h"
@@ -25,7 +26,7 @@ void ApplicationScreens::Install(UIManager& uiManager) {
     ScreenRegistry& screens = uiManager.Screens();
     screens.AddPopup<ShopPopupController>(ShopPopupController::VIEW_NAME, &ShopPopup::RegisterTemplate);
     screens.AddPopup<ShopResultPopupController>(ShopResultPopupController::VIEW_NAME, &ShopResultPopup::RegisterTemplate);
-    screens.AddPopup<RemoveAdsPopupController>(RemoveAdsPopupController::VIEW_NAME);
+    screens.AddPopup<RemoveAdsPopupController>(RemoveAdsPopupController::VIEW_NAME, &RemoveAdsPopup::RegisterTemplate);
     screens.AddPopup<WeekendEventRewardPopupController>(WeekendEventRewardPopupController::VIEW_NAME,
                                                         &WeekendEventRewardPopup::RegisterTemplate);
     screens.AddPopup<DailyDashRewardPopupController>(DailyDashRewardPopupController::VIEW_NAME,

@@ -10,6 +10,10 @@ class VorelText;
 namespace engine {
 class GameObject;
 }
+namespace engine::ui {
+class InputField;
+class Text;
+}  // namespace engine::ui
 
 // Builds the shared widgets in code, on top of UIBuilder's rectangles and sprites.
 class WidgetBuilder {
@@ -29,4 +33,9 @@ public:
                                                            engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size,
                                                            engine::ui::Color color, const std::string& caption = {},
                                                            float fontSize = 56.0f);
+    // A rounded text entry: the typed text on the left, with a grey placeholder while empty.
+    // multiLine wraps the text from the top instead of keeping it on one centred line.
+    static engine::ui::InputField& CreateInputField(const std::string& name, engine::GameObject& parent, engine::Vector2 anchor,
+                                                    engine::Vector2 position, engine::Vector2 size, float fontSize,
+                                                    engine::ui::Text*& placeholder, bool multiLine = false);
 };

@@ -9,17 +9,19 @@
 #include "Core/ScopeSystem/Data/GameplayTransferData.h"
 #include "Core/UISystem/Data/PopupQueueConstants.h"
 #include "Core/UISystem/Managers/UIManager.h"
+#include "Core/UISystem/Popup/HelpCenterFullScreenPopupOpenData.h"
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopup.h"
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupController.h"
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupOpenData.h"
 #include "MainMenuScope/UI/DailyPuzzleCompletedPanel/DailyPuzzleCompletedPanel.h"
 #include "MainMenuScope/UI/DailyPuzzleCompletedPanel/DailyPuzzleCompletedPanelController.h"
+#include "MainMenuScope/UI/DeleteAccountPopup/DeleteAccountPopup.h"
 #include "MainMenuScope/UI/DeleteAccountPopup/DeleteAccountPopupController.h"
 #include "MainMenuScope/UI/FortuneWheelPanel/FortuneWheelPanel.h"
 #include "MainMenuScope/UI/FortuneWheelPanel/FortuneWheelPanelController.h"
 #include "MainMenuScope/UI/FortuneWheelPanel/FortuneWheelPanelOpenData.h"
+#include "MainMenuScope/UI/HelpCenterFullScreenPopup/HelpCenterFullScreenPopup.h"
 #include "MainMenuScope/UI/HelpCenterFullScreenPopup/HelpCenterFullScreenPopupController.h"
-#include "MainMenuScope/UI/HelpCenterFullScreenPopup/HelpCenterFullScreenPopupOpenData.h"
 #include "MainMenuScope/UI/LanguagePanel/LanguagePanel.h"
 #include "MainMenuScope/UI/LanguagePanel/LanguagePanelController.h"
 #include "MainMenuScope/UI/LanguagePanel/LanguagePanelOpenData.h"
@@ -36,8 +38,10 @@
 #include "MainMenuScope/UI/MainPanel/MainPanelOpenData.h"
 #include "MainMenuScope/UI/ProfilePopup/ProfilePopupController.h"
 #include "MainMenuScope/UI/ProfilePopup/ProfilePopupOpenData.h"
+#include "MainMenuScope/UI/QuitGamePopup/QuitGamePopup.h"
 #include "MainMenuScope/UI/QuitGamePopup/QuitGamePopupController.h"
 #include "MainMenuScope/UI/QuitGamePopup/QuitGamePopupOpenData.h"
+#include "MainMenuScope/UI/RateUsPopup/RateUsPopup.h"
 #include "MainMenuScope/UI/RateUsPopup/RateUsPopupController.h"
 #include "MainMenuScope/UI/RateUsPopup/RateUsPopupOpenData.h"
 #include "MainMenuScope/UI/RewardPopup/RewardPopup.h"
@@ -57,6 +61,7 @@
 #include "MainMenuScope/UI/SettingsPanel/SettingsPanel.h"
 #include "MainMenuScope/UI/SettingsPanel/SettingsPanelController.h"
 #include "MainMenuScope/UI/SettingsPanel/SettingsPanelOpenData.h"
+#include "MainMenuScope/UI/ShareFeedbackPopup/ShareFeedbackPopup.h"
 #include "MainMenuScope/UI/ShareFeedbackPopup/ShareFeedbackPopupController.h"
 #include "MainMenuScope/UI/ShareFeedbackPopup/ShareFeedbackPopupOpenData.h"
 #include "TavrixSDK/Log/TavrixLog.h"
@@ -82,20 +87,23 @@ void MainMenuScreens::Install(UIManager& uiManager) {
     screens.AddPanel<SagaJourneyPanelController>(SagaJourneyPanelController::VIEW_NAME, &SagaJourneyPanel::RegisterTemplate)
         .CreateMembers(uiManager);
     screens.AddPanel<LeaderboardPanelController>(LeaderboardPanelController::VIEW_NAME).CreateMembers(uiManager);
-    screens.AddPopup<RateUsPopupController>(RateUsPopupController::VIEW_NAME);
+    screens.AddPopup<RateUsPopupController>(RateUsPopupController::VIEW_NAME, &RateUsPopup::RegisterTemplate);
     screens.AddPopup<RewardPopupController>(RewardPopupController::VIEW_NAME, &RewardPopup::RegisterTemplate);
     screens.AddFullScreenPopup<BackgroundTransitionFullScreenPopupController>(
         BackgroundTransitionFullScreenPopupController::VIEW_NAME, &BackgroundTransitionFullScreenPopup::RegisterTemplate);
-    screens.AddFullScreenPopup<HelpCenterFullScreenPopupController>(HelpCenterFullScreenPopupController::VIEW_NAME);
+    screens.AddFullScreenPopup<HelpCenterFullScreenPopupController>(HelpCenterFullScreenPopupController::VIEW_NAME,
+                                                                    &HelpCenterFullScreenPopup::RegisterTemplate);
     screens.AddFullScreenPopup<SagaJourneyCollectionFullScreenPopupController>(
         SagaJourneyCollectionFullScreenPopupController::VIEW_NAME);
     screens.AddFullScreenPopup<SagaJourneyInfoFullScreenPopupController>(SagaJourneyInfoFullScreenPopupController::VIEW_NAME);
     screens.AddPopup<SagaJourneyPostcardPopupController>(SagaJourneyPostcardPopupController::VIEW_NAME);
     screens.AddPopup<SagaJourneyPostcardDetailPopupController>(SagaJourneyPostcardDetailPopupController::VIEW_NAME);
     screens.AddFullScreenPopup<LeaderboardRewardFullScreenPopupController>(LeaderboardRewardFullScreenPopupController::VIEW_NAME);
-    screens.AddPopup<DeleteAccountPopupController>(DeleteAccountPopupController::VIEW_NAME);
-    screens.AddPopup<ShareFeedbackPopupController>(ShareFeedbackPopupController::VIEW_NAME);
-    screens.AddPopup<QuitGamePopupController>(QuitGamePopupController::VIEW_NAME);
+    screens.AddPopup<DeleteAccountPopupController>(DeleteAccountPopupController::VIEW_NAME,
+                                                   &DeleteAccountPopup::RegisterTemplate);
+    screens.AddPopup<ShareFeedbackPopupController>(ShareFeedbackPopupController::VIEW_NAME,
+                                                   &ShareFeedbackPopup::RegisterTemplate);
+    screens.AddPopup<QuitGamePopupController>(QuitGamePopupController::VIEW_NAME, &QuitGamePopup::RegisterTemplate);
     screens.AddPopup<ProfilePopupController>(ProfilePopupController::VIEW_NAME);
     screens.AddPopup<LeaderboardJoinPopupController>(LeaderboardJoinPopupController::VIEW_NAME);
     screens.AddFullScreenPopup<LeaderboardInfoFullScreenPopupController>(LeaderboardInfoFullScreenPopupController::VIEW_NAME);

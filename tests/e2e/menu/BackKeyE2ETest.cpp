@@ -29,14 +29,19 @@ protected:
         _backend->KeyPress(engine::KeyCode::Escape);
         Steps(2);
     }
-    // The quit popup once it is queued; while it has no view, the key says so instead.
+    // How often the quit popup was queued.
     int QuitOffers() {
         int count = 0;
-        for (const std::string& line : Lines()) {
-            count += line.find("Popup added to queue: QuitGamePopupController") != std::string::npos ||
-                     line.find("The QuitGamePopup has no view yet") != std::string::npos;
-        }
+        for (const std::string& line : Lines())
+            count += line.find("Popup added to queue: QuitGamePopupController") != std::string::npos;
         return count;
+    }
+    // The press a second later closes the quit popup it opened.
+    void CloseQuitPopup() {
+        ASSERT_TRUE(StepUntil([&] { return UI().IsAnyVisiblePopupOpen(); }, 120)) << "the quit popup did not open";
+        Steps(SECOND);
+        PressBack();
+        ASSERT_TRUE(StepUntil([&] { return !UI().IsAnyVisiblePopupOpen() && MenuInteractive(); }, 120)) << "it stayed open";
     }
     static constexpr int SECOND = 61;  // frames of the fixed step, and one
 };
@@ -57,6 +62,8 @@ TEST_F(BackKeyE2ETest, TheKeyLeavesTheLevelCompletedScreenOnceItsFlowIsOverThenO
     PressBack();
     PressBack();  // at once after: ignored
     EXPECT_EQ(QuitOffers(), 1);
+    ASSERT_NO_FATAL_FAILURE(CloseQuitPopup());
+    EXPECT_EQ(QuitOffers(), 1) << "the press that closed the popup offered again";
     Steps(SECOND);
     PressBack();
     EXPECT_EQ(QuitOffers(), 2);
@@ -125,7 +132,7 @@ TEST_F(BackKeyE2ETest, EachPressClosesTheTopmostThingOrOffersToQuitAndALockOrASe
         std::function<void()> cleanUp;
     };
     const Case cases[] = {
-        {"the home screen with nothing open", [] {}, 1, false, false, [] {}},
+        {"the home screen with nothing open", [] {}, 1, false, true, [&] { CloseQuitPopup(); }},
         {"the settings", openSettings, 0, false, false, [] {}},
         {"a popup over the settings",
          [&] {
@@ -151,9 +158,6 @@ TEST_F(BackKeyE2ETest, EachPressClosesTheTopmostThingOrOffersToQuitAndALockOrASe
         PressBack();
         Steps(10);
         EXPECT_EQ(QuitOffers() - offers, c.quitOffers);
-        if (c.quitOffers > 0) {
-            EXPECT_EQ(toasts.LastText(), LocalizationSystem::Localize("id_coming_soon")) << "a silent key";
-        }
         EXPECT_EQ(settings.IsShown(), c.settingsOpenAfter);
         EXPECT_EQ(UI().IsAnyVisiblePopupOpen(), c.popupOpenAfter);
         c.cleanUp();

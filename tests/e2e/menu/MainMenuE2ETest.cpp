@@ -322,11 +322,12 @@ TEST_F(MainMenuE2ETest, AButtonWhoseScreenIsNotBuiltSaysSoAndKeepsTheScreenItIsO
     ASSERT_NO_FATAL_FAILURE(Tap(View().GetSettingsButton()->GetGameObject()));
     auto* settings = UI().GetScreen<SettingsPanelController>();
     ASSERT_TRUE(StepUntil([&] { return settings->IsShown(); }, 30));
-    ASSERT_NO_FATAL_FAILURE(Tap(settings->GetSettingsPanel()->GetSupportButton()->GetGameObject()));
+    Toasts().Reset();
+    ASSERT_NO_FATAL_FAILURE(Tap(settings->GetSettingsPanel()->GetSaveProgressButton()->GetGameObject()));
     Steps(10);
     EXPECT_TRUE(settings->IsShown());
     EXPECT_FALSE(UI().IsAnyPopupOpen());
-    EXPECT_NE(FindLine("The HelpCenterFullScreenPopup has no view yet; the settings stay."), std::string::npos);
+    EXPECT_EQ(Toasts().LastText(), LocalizationSystem::Localize("id_coming_soon"));
 }
 
 }  // namespace

@@ -334,7 +334,6 @@ TEST_F(MenuTilesE2ETest, ATileWhosePopupIsNotBuiltSaysSoInsteadOfStayingSilent) 
         const char* line;
     };
     const Case cases[] = {
-        {&View().GetRemoveAdsMenuView()->GetGameObject(), "The RemoveAdsPopup has no view yet"},
         {&View().GetProfileMenuView()->GetGameObject(), "The ProfilePopup has no view yet"},
     };
     for (const Case& c : cases) {

@@ -417,6 +417,8 @@ TEST_F(MenuTutorialsE2ETest, TheLeaderboardIconTutorialsCardStaysInsideTheSafeAr
     RemoteValues::DailyPuzzleData.IsActive = false;
     RemoteValues::LeaderboardData.IsActive = true;
     Data().UpdatePlayerConfig(Keys::LEADERBOARD_PLAYER_SCORE_KEY, 12);
+    // The level-completed screen would ask for a rating first; this is about the card.
+    Data().UpdatePlayerConfig(Keys::RATE_US_IS_SUBMITTED_KEY, 1);
     const engine::Rect safe = _app->GetDependencyInjector().GetDependency<SafeAreaService>()->GetSafeAreaBounds();
     for (const char* source : {"ingame_back_to_menu", "level_completed"}) {
         SCOPED_TRACE(source);

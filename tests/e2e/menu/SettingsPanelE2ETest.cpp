@@ -11,6 +11,10 @@
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/UISystem/Components/PopupOverlay.h"
 #include "Core/UISystem/Managers/UILayerManager.h"
+#include "MainMenuScope/UI/DeleteAccountPopup/DeleteAccountPopup.h"
+#include "MainMenuScope/UI/DeleteAccountPopup/DeleteAccountPopupController.h"
+#include "MainMenuScope/UI/HelpCenterFullScreenPopup/HelpCenterFullScreenPopup.h"
+#include "MainMenuScope/UI/HelpCenterFullScreenPopup/HelpCenterFullScreenPopupController.h"
 #include "MainMenuScope/UI/SettingsPanel/SettingsButtonView.h"
 #include "MainMenuScope/UI/SettingsPanel/SettingsPanel.h"
 #include "MainMenuScope/UI/SettingsPanel/SettingsPanelController.h"
@@ -121,15 +125,26 @@ TEST_F(SettingsPanelE2ETest, EveryServiceButtonDoesItsActionOrSaysWhyNot) {
     EXPECT_EQ(Settings().TermsOfUseUrl().rfind("https://", 0), 0u);
     EXPECT_EQ(Settings().PrivacyPolicyUrl().rfind("https://", 0), 0u);
 
-    // Screens still to come say so, and the settings stay.
-    for (VorelButton* button :
-         {SettingsView().GetSupportButton(), SettingsView().GetDeleteAccountButton(), SettingsView().GetSaveProgressButton()}) {
-        Toasts().Reset();
-        ASSERT_NO_FATAL_FAILURE(TapButton(button));
-        EXPECT_EQ(Toasts().LastText(), coming) << button->GetGameObject().Name();
-        EXPECT_TRUE(Settings().IsShown());
-        EXPECT_FALSE(UI().IsAnyPopupOpen());
-    }
+    // Saving to an account is not offered: it says so, and the settings stay.
+    Toasts().Reset();
+    ASSERT_NO_FATAL_FAILURE(TapButton(SettingsView().GetSaveProgressButton()));
+    EXPECT_EQ(Toasts().LastText(), coming);
+    EXPECT_TRUE(Settings().IsShown());
+    EXPECT_FALSE(UI().IsAnyPopupOpen());
+    // Support opens the help centre and delete its confirmation; each closes onto the settings.
+    auto& help = *UI().GetScreen<HelpCenterFullScreenPopupController>();
+    ASSERT_NO_FATAL_FAILURE(TapButton(SettingsView().GetSupportButton()));
+    ASSERT_TRUE(StepUntil([&] { return help.IsOpen(); }, 60)) << "support opened nothing";
+    Steps(20);
+    ASSERT_NO_FATAL_FAILURE(TapButton(help.GetHelpCenterPopup()->GetHideButton()));
+    ASSERT_TRUE(StepUntil([&] { return !help.IsOpen(); }, 60));
+    auto& erase = *UI().GetScreen<DeleteAccountPopupController>();
+    ASSERT_NO_FATAL_FAILURE(TapButton(SettingsView().GetDeleteAccountButton()));
+    ASSERT_TRUE(StepUntil([&] { return erase.IsOpen(); }, 60)) << "delete account asked nothing";
+    Steps(20);
+    ASSERT_NO_FATAL_FAILURE(TapButton(erase.GetDeleteAccountPopup()->GetCancelButton()));
+    ASSERT_TRUE(StepUntil([&] { return !erase.IsOpen(); }, 60));
+    EXPECT_TRUE(Settings().IsShown());
 
     // Restore with nothing owned answers, and an owned remove-ads comes back.
     ASSERT_NO_FATAL_FAILURE(TapButton(SettingsView().GetRestorePurchaseButton()));

@@ -16,6 +16,9 @@
 #include "ApplicationScope/ApplicationScope.h"
 #include "ApplicationScope/Managers/TutorialManager.h"
 #include "ApplicationScope/SagaJourney/SagaJourneyService.h"
+#include "ApplicationScope/UI/RemoveAdsPopup/RemoveAdsPopup.h"
+#include "ApplicationScope/UI/RemoveAdsPopup/RemoveAdsPopupController.h"
+#include "ApplicationScope/UI/RemoveAdsPopup/RemoveAdsPopupOpenData.h"
 #include "ApplicationScope/UI/ShopPopup/ShopPopup.h"
 #include "ApplicationScope/UI/ShopPopup/ShopPopupController.h"
 #include "ApplicationScope/UI/ShopResultPopup/ShopResultPopup.h"
@@ -50,18 +53,31 @@
 #include "MainMenuScope/MainMenuScope.h"
 #include "MainMenuScope/UI/DailyPuzzleCompletedPanel/DailyPuzzleCompletedPanel.h"
 #include "MainMenuScope/UI/DailyPuzzleCompletedPanel/DailyPuzzleCompletedPanelController.h"
+#include "MainMenuScope/UI/DeleteAccountPopup/DeleteAccountPopup.h"
+#include "MainMenuScope/UI/DeleteAccountPopup/DeleteAccountPopupController.h"
 #include "MainMenuScope/UI/FortuneWheelPanel/FortuneWheelPanel.h"
 #include "MainMenuScope/UI/FortuneWheelPanel/FortuneWheelPanelController.h"
+#include "MainMenuScope/UI/HelpCenterFullScreenPopup/HelpCenterFullScreenPopup.h"
+#include "MainMenuScope/UI/HelpCenterFullScreenPopup/HelpCenterFullScreenPopupController.h"
+#include "MainMenuScope/UI/HelpCenterFullScreenPopup/HelpCenterListItemView.h"
+#include "MainMenuScope/UI/HelpCenterFullScreenPopup/HelpCenterScrollView.h"
 #include "MainMenuScope/UI/LanguagePanel/LanguagePanel.h"
 #include "MainMenuScope/UI/LanguagePanel/LanguagePanelController.h"
 #include "MainMenuScope/UI/MainPanel/MainPanel.h"
 #include "MainMenuScope/UI/MainPanel/MainPanelController.h"
 #include "MainMenuScope/UI/MainPanel/Views/SagaJourneyMenuView.h"
+#include "MainMenuScope/UI/QuitGamePopup/QuitGamePopup.h"
+#include "MainMenuScope/UI/QuitGamePopup/QuitGamePopupController.h"
+#include "MainMenuScope/UI/RateUsPopup/RateUsPopup.h"
+#include "MainMenuScope/UI/RateUsPopup/RateUsPopupController.h"
+#include "MainMenuScope/UI/RateUsPopup/RateUsPopupOpenData.h"
 #include "MainMenuScope/UI/SagaJourneyPanel/Road/SagaJourneyRoadScrollView.h"
 #include "MainMenuScope/UI/SagaJourneyPanel/SagaJourneyPanel.h"
 #include "MainMenuScope/UI/SagaJourneyPanel/SagaJourneyPanelController.h"
 #include "MainMenuScope/UI/SettingsPanel/SettingsPanel.h"
 #include "MainMenuScope/UI/SettingsPanel/SettingsPanelController.h"
+#include "MainMenuScope/UI/ShareFeedbackPopup/ShareFeedbackPopup.h"
+#include "MainMenuScope/UI/ShareFeedbackPopup/ShareFeedbackPopupController.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/Files.h"
 #include "engine/io/Prefs.h"
@@ -533,7 +549,32 @@ protected:
                 return MenuOffersPlay();
             },
             900);
+        ASSERT_NO_FATAL_FAILURE(ReadChainPopups(where));
         CheckCommon(where + ", level-completed screen", ScreenCheck::Capture());
+    }
+
+    // The popups the level-completed screen queues (the rating question, the remove-ads offer):
+    // each is checked once it has settled, then closed as a player would.
+    void ReadChainPopups(const std::string& where) {
+        auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();
+        for (int i = 0; i < 4; ++i) {
+            StepUntil([&] { return ui->IsAnyVisiblePopupOpen() || MenuOffersPlay(); }, 300);
+            VorelButton* close = nullptr;
+            std::string name;
+            if (auto* rateUs = ui->GetScreen<RateUsPopupController>(); rateUs->IsOpen()) {
+                name = "rate us";
+                close = rateUs->GetRateUsPopup()->GetHideButton();
+            } else if (auto* offer = ui->GetScreen<RemoveAdsPopupController>(); offer->IsOpen()) {
+                name = "remove ads";
+                close = offer->GetRemoveAdsPopup()->GetHideButton();
+            }
+            if (close == nullptr) return;
+            Steps(90);  // its entrance (and the stars' hint)
+            CheckPanel(where + ", " + name + " after the level", "Base");
+            Tap(ScreenPointOf(close->GetGameObject()));
+            ASSERT_TRUE(StepUntil([&] { return !ui->IsAnyVisiblePopupOpen(); }, 300)) << where << ": the " << name << " stayed";
+            ++_chainPopupsChecked;
+        }
     }
 
     // The frames after a move: praise, effects and notices.
@@ -582,6 +623,7 @@ protected:
     std::set<std::pair<std::string, int>> _cardsSeen;
     int _cardsChecked = 0;
     int _ribbonsChecked = 0;
+    int _chainPopupsChecked = 0;
 };
 
 TEST_P(ScreenE2ETest, TheLoadingScreenHasItsBackgroundBarAndWholeWordsAndNoMenuShowsThrough) {
@@ -635,6 +677,7 @@ TEST_P(ScreenE2ETest, TheFirstLevelsKeepTheirTilesAndRowsInSight) {
     }
     EXPECT_GT(_cardsChecked, 5) << "the tutorial cards were not seen";
     EXPECT_GT(_ribbonsChecked, 0) << "no ribbon was seen";
+    EXPECT_GT(_chainPopupsChecked, 0) << "the rating question after level 13 was not seen";
 }
 
 // A Russian phone bought abroad: the country's language differs from the device's. The first
@@ -893,6 +936,119 @@ TEST_P(ScreenE2ETest, TheShopAndThePurchaseResultsFitInEveryLanguageChecked) {
             Tap(ScreenPointOf(result->GetShopResultPopup()->GetContinueButton()->GetGameObject()));
             ASSERT_TRUE(StepUntil([&] { return !result->IsOpen(); }, 60)) << name << ": the result did not close";
         }
+    }
+}
+
+// The menu's side screens in the four longest-reading languages: the help centre's list, a
+// category, an answer and a search with hits; rate-us and the feedback form; the quit,
+// delete-account and remove-ads popups. Whole words that fit, every button with something to
+// do, the card on the screen.
+TEST_P(ScreenE2ETest, TheHelpCentreRateUsAndMenuPopupsFitInEveryLanguageChecked) {
+    struct Language {
+        SystemLanguage language;
+        const char* query;  // a word of several answers
+    };
+    const Language languages[] = {{SystemLanguage::English, "coins"},
+                                  {SystemLanguage::German, "Münzen"},
+                                  {SystemLanguage::Turkish, "altın"},
+                                  {SystemLanguage::Russian, "монет"}};
+    for (const Language& entry : languages) {
+        const std::string name = LocalizationSystem::ToLanguageName(entry.language);
+        if (_loop != nullptr) {
+            _loop->Shutdown();
+            engine::io::Prefs::Close();
+            _loop.reset();
+            _backend.reset();
+            engine::Scene::Clear();
+        }
+        Boot([&entry] {
+            LocalizationSystem::SetSelectedLanguage(entry.language);
+            engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::GAMEPLAY_TUTORIAL_STEP_KEY), 3);
+            engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::CURRENT_LEVEL_KEY), 3);
+        });
+        ASSERT_TRUE(StepUntil([&] { return MenuOffersPlay(); })) << name << ": the menu never took taps";
+        auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();
+        auto* settings = ui->GetScreen<SettingsPanelController>();
+        auto* help = ui->GetScreen<HelpCenterFullScreenPopupController>();
+        auto tapButton = [&](VorelButton* button, const std::string& what) {
+            ASSERT_NE(button, nullptr) << what;
+            ASSERT_TRUE(button->GetGameObject().ActiveInHierarchy()) << name << ": " << what << " is not on screen";
+            Tap(ScreenPointOf(button->GetGameObject()));
+            Steps(3);
+        };
+        auto firstRow = [&]() -> VorelButton* {
+            for (auto* row :
+                 help->GetHelpCenterPopup()->GetScrollView()->GetGameObject().GetComponentsInChildren<HelpCenterListItemView>()) {
+                if (row->GetGameObject().Name() == "Cell" && row->GetGameObject().ActiveInHierarchy())
+                    return row->GetItemButton();
+            }
+            return nullptr;
+        };
+        Tap(ScreenPointOf(ui->GetMainPanelController()->GetMainPanel()->GetSettingsButton()->GetGameObject()));
+        ASSERT_TRUE(StepUntil([&] { return settings->IsShown(); }, 60)) << name << ": the settings did not open";
+        Steps(20);
+        ASSERT_NO_FATAL_FAILURE(tapButton(settings->GetSettingsPanel()->GetSupportButton(), "the support button"));
+        ASSERT_TRUE(StepUntil([&] { return help->IsOpen(); }, 60)) << name << ": the help centre did not open";
+        Steps(20);
+        CheckPanel(name + " help centre", "HelpCenterFullScreenPopup");
+        ASSERT_NO_FATAL_FAILURE(tapButton(firstRow(), "the first category"));
+        Steps(5);
+        CheckPanel(name + " help centre questions", "HelpCenterFullScreenPopup");
+        ASSERT_NO_FATAL_FAILURE(tapButton(firstRow(), "the first question"));
+        Steps(5);
+        CheckPanel(name + " help centre answer", "HelpCenterFullScreenPopup");
+        ASSERT_NO_FATAL_FAILURE(tapButton(help->GetHelpCenterPopup()->GetHideButton(), "back"));
+        ASSERT_NO_FATAL_FAILURE(tapButton(help->GetHelpCenterPopup()->GetHideButton(), "back"));
+        ASSERT_NO_FATAL_FAILURE(tapButton(help->GetHelpCenterPopup()->GetSearchButton(), "search"));
+        _backend->Type(entry.query);
+        Steps(5);
+        EXPECT_FALSE(help->GetHelpCenterPopup()->GetScrollView()->Items().empty()) << name << ": no hit for " << entry.query;
+        CheckPanel(name + " help centre search", "HelpCenterFullScreenPopup");
+        ASSERT_NO_FATAL_FAILURE(tapButton(help->GetHelpCenterPopup()->GetCloseButton(), "close"));
+        ASSERT_TRUE(StepUntil([&] { return !help->IsOpen(); }, 60));
+        ASSERT_NO_FATAL_FAILURE(tapButton(settings->GetSettingsPanel()->GetDeleteAccountButton(), "delete account"));
+        auto* erase = ui->GetScreen<DeleteAccountPopupController>();
+        ASSERT_TRUE(StepUntil([&] { return erase->IsOpen(); }, 60)) << name << ": no delete-account popup";
+        Steps(30);
+        CheckPanel(name + " delete account", "Base");
+        ASSERT_NO_FATAL_FAILURE(tapButton(erase->GetDeleteAccountPopup()->GetCancelButton(), "cancel"));
+        ASSERT_TRUE(StepUntil([&] { return !erase->IsOpen(); }, 60));
+        ASSERT_NO_FATAL_FAILURE(tapButton(settings->GetSettingsPanel()->GetHideButton(), "the settings' close button"));
+        ASSERT_TRUE(StepUntil([&] { return MenuOffersPlay(); }, 120)) << name << ": the menu did not come back";
+
+        ui->ShowRateUsPopup({});
+        auto* rateUs = ui->GetScreen<RateUsPopupController>();
+        ASSERT_TRUE(StepUntil([&] { return rateUs->IsOpen(); }, 60)) << name << ": no rate-us popup";
+        Steps(90);  // the stars' hint
+        CheckPanel(name + " rate us", "Base");
+        ASSERT_NO_FATAL_FAILURE(tapButton(rateUs->GetRateUsPopup()->GetStarButton(1), "the second star"));
+        Steps(20);
+        CheckPanel(name + " rate us, two stars", "Base");
+        ASSERT_NO_FATAL_FAILURE(tapButton(rateUs->GetRateUsPopup()->GetSubmitButton(), "submit"));
+        auto* feedback = ui->GetScreen<ShareFeedbackPopupController>();
+        ASSERT_TRUE(StepUntil([&] { return feedback->IsOpen(); }, 120)) << name << ": no feedback form";
+        Steps(30);
+        CheckPanel(name + " feedback", "Base");
+        ASSERT_NO_FATAL_FAILURE(tapButton(feedback->GetShareFeedbackPopup()->GetHideButton(), "the feedback's close button"));
+        ASSERT_TRUE(StepUntil([&] { return !feedback->IsOpen(); }, 120));
+
+        RemoveAdsPopupOpenData offer;
+        offer.Source = "screen check";
+        ui->ShowRemoveAdsPopup(offer);
+        auto* removeAds = ui->GetScreen<RemoveAdsPopupController>();
+        ASSERT_TRUE(StepUntil([&] { return removeAds->IsOpen(); }, 60)) << name << ": no remove-ads popup";
+        Steps(30);
+        CheckPanel(name + " remove ads", "Base");
+        ASSERT_NO_FATAL_FAILURE(tapButton(removeAds->GetRemoveAdsPopup()->GetHideButton(), "the offer's close button"));
+        ASSERT_TRUE(StepUntil([&] { return !removeAds->IsOpen(); }, 60));
+
+        ui->QueueQuitGamePopup("AndroidBackButtonManager");  // the back key's offer (from level 5 on)
+        auto* quit = ui->GetScreen<QuitGamePopupController>();
+        ASSERT_TRUE(StepUntil([&] { return quit->IsOpen(); }, 60)) << name << ": no quit popup";
+        Steps(30);
+        CheckPanel(name + " quit", "Base");
+        ASSERT_NO_FATAL_FAILURE(tapButton(dynamic_cast<QuitGamePopup*>(quit->GetPopup())->GetCancelButton(), "cancel"));
+        ASSERT_TRUE(StepUntil([&] { return !quit->IsOpen(); }, 60));
     }
 }
 

@@ -7,9 +7,8 @@
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/ScopeSystem/Data/MainMenuTransferData.h"
 #include "Core/ScopeSystem/ISceneOpener.h"
-#include "Core/UISystem/Data/PopupQueueConstants.h"
 #include "Core/UISystem/Managers/UIManager.h"
-#include "Core/UISystem/Popup/PopupOpenData.h"
+#include "Core/UISystem/Popup/HelpCenterFullScreenPopupOpenData.h"
 #include "DataScope/DataScope.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
 
@@ -44,10 +43,10 @@ void InGameSettingsPopupController::OnBackToMenuButtonClicked() {
 
 void InGameSettingsPopupController::ShowHelpCenterFullScreenPopup() {
     if (_uiManager != nullptr) {
-        // The help centre registers itself under its view name; until then the key is ignored.
-        auto openData = std::make_shared<PopupOpenData>();
-        openData->Source = "gameplay";
-        _uiManager->AddPopupQueue("HelpCenterFullScreenPopup", std::move(openData), PopupQueueConstants::DEFAULT_POPUP_PRIORITY);
+        HelpCenterFullScreenPopupOpenData openData;
+        openData.Source = "InGameSettingsPopupController";
+        openData.OpenedFromGameplay = true;
+        _uiManager->ShowHelpCenterFullScreenPopup(openData);
     }
     Hide(nullptr, nullptr);
 }

@@ -14,13 +14,12 @@
 #include "Core/UISystem/Data/PopupQueueConstants.h"
 #include "Core/UISystem/Data/SoundType.h"
 #include "Core/UISystem/Managers/UIManager.h"
+#include "Core/UISystem/Popup/HelpCenterFullScreenPopupOpenData.h"
 #include "DataScope/DataScope.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
 #include "DataScope/PlayerPrefsManager.h"
 #include "MainMenuScope/UI/DeleteAccountPopup/DeleteAccountPopupController.h"
 #include "MainMenuScope/UI/DeleteAccountPopup/DeleteAccountPopupOpenData.h"
-#include "MainMenuScope/UI/HelpCenterFullScreenPopup/HelpCenterFullScreenPopupController.h"
-#include "MainMenuScope/UI/HelpCenterFullScreenPopup/HelpCenterFullScreenPopupOpenData.h"
 #include "MainMenuScope/UI/LanguagePanel/LanguagePanelOpenData.h"
 #include "MainMenuScope/UI/SettingsPanel/SettingsPanel.h"
 #include "MainMenuScope/UI/SettingsPanel/SettingsPanelOpenData.h"
@@ -121,7 +120,7 @@ void SettingsPanelController::ShowSettingsPanel() {
 // ---- service actions ----
 
 void SettingsPanelController::ShowHelpCenterFullScreenPopup() {
-    if (_uiManager == nullptr || !CanQueuePopup(HelpCenterFullScreenPopupController::VIEW_NAME)) return;
+    if (_uiManager == nullptr) return;
     HelpCenterFullScreenPopupOpenData openData;
     openData.Source = SOURCE;
     _uiManager->ShowHelpCenterFullScreenPopup(openData);
@@ -151,7 +150,7 @@ void SettingsPanelController::TermsOfUse() {
 }
 
 void SettingsPanelController::ShowDeleteAccountPopup() {
-    if (_uiManager == nullptr || !CanQueuePopup(DeleteAccountPopupController::VIEW_NAME)) return;
+    if (_uiManager == nullptr) return;
     auto openData = std::make_shared<DeleteAccountPopupOpenData>();
     openData->Source = SOURCE;
     _uiManager->AddPopupQueue(DeleteAccountPopupController::VIEW_NAME, std::move(openData),
@@ -173,13 +172,6 @@ void SettingsPanelController::ShowPanelOverlay() {
 void SettingsPanelController::HidePanelOverlay() {
     if (_uiManager == nullptr) return;
     _uiManager->ActivatePanelOverlay(false, nullptr, nullptr, 0.0f, OVERLAY_OPACITY, SoundType::UIClickNoSlide, true);
-}
-
-bool SettingsPanelController::CanQueuePopup(const char* viewName) const {
-    if (_uiManager != nullptr && _uiManager->HasPopupView(viewName)) return true;
-    TavrixLog::WarningLog(fmt::format("The {0} has no view yet; the settings stay.", viewName), LOG_TAG);
-    ShowToast("id_coming_soon");
-    return false;
 }
 
 void SettingsPanelController::ShowToast(const char* localizationKey) const {

@@ -63,8 +63,6 @@ public:
     void HidePanelOverlay();
 
 private:
-    // False (and a toast saying so) when that popup's screen is not built yet.
-    bool CanQueuePopup(const char* viewName) const;
     void ShowToast(const char* localizationKey) const;
 
     FirebaseManager* _firebaseManager = nullptr;    // injected

@@ -1,23 +1,24 @@
 #pragma once
+#include "ApplicationScope/UI/PopupCardLook.h"
 #include "engine/ui/Color.h"
 
 // The colours and sizes the settings and language panels share: a cream card with a blue header
 // band, dark text, and buttons dark enough that white captions keep 4.5:1.
 namespace SettingsPanelLook {
 using engine::ui::Color;
-inline constexpr Color CARD_COLOR = Color::FromBytes(250, 244, 232);
-inline constexpr Color HEADER_COLOR = Color::FromBytes(52, 92, 170);
-inline constexpr Color TEXT_COLOR = Color::FromBytes(40, 52, 86);
+inline constexpr Color CARD_COLOR = PopupCardLook::CARD_COLOR;
+inline constexpr Color HEADER_COLOR = PopupCardLook::HEADER_COLOR;
+inline constexpr Color TEXT_COLOR = PopupCardLook::TEXT_COLOR;
 inline constexpr Color LINK_COLOR = Color::FromBytes(36, 84, 160);
-inline constexpr Color BUTTON_COLOR = Color::FromBytes(52, 96, 176);
-inline constexpr Color GO_COLOR = Color::FromBytes(30, 122, 58);
-inline constexpr Color CLOSE_COLOR = Color::FromBytes(196, 52, 52);
+inline constexpr Color BUTTON_COLOR = PopupCardLook::BUTTON_COLOR;
+inline constexpr Color GO_COLOR = PopupCardLook::GO_COLOR;
+inline constexpr Color CLOSE_COLOR = PopupCardLook::CLOSE_COLOR;
 inline constexpr Color SWITCH_ON_COLOR = Color::FromBytes(40, 150, 70);
 inline constexpr Color SWITCH_OFF_COLOR = Color::FromBytes(150, 150, 162);
 inline constexpr Color SUPPORT_BOX_COLOR = Color::FromBytes(226, 230, 240);
-inline constexpr float HEADER_HEIGHT = 170.0f;
-inline constexpr float TITLE_FONT_SIZE = 72.0f;
-inline constexpr float BUTTON_FONT_SIZE = 56.0f;
+inline constexpr float HEADER_HEIGHT = PopupCardLook::HEADER_HEIGHT;
+inline constexpr float TITLE_FONT_SIZE = PopupCardLook::TITLE_FONT_SIZE;
+inline constexpr float BUTTON_FONT_SIZE = PopupCardLook::BUTTON_FONT_SIZE;
 inline constexpr float SMALL_FONT_SIZE = 38.0f;
 }  // namespace SettingsPanelLook
 

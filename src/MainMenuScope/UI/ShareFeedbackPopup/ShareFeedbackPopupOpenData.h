@@ -1,4 +1,6 @@
 #pragma once
 #include "Core/UISystem/Popup/PopupOpenData.h"
 
-struct ShareFeedbackPopupOpenData : PopupOpenData {};
+struct ShareFeedbackPopupOpenData : PopupOpenData {
+    int Rating = 0;  // the stars given on the rating popup
+};

@@ -12,6 +12,7 @@
 #include "ApplicationScope/UI/VorelButton.h"
 #include "Core/UISystem/Components/PopupOverlay.h"
 #include "Core/UISystem/Interfaces/ISagaJourneyPanel.h"
+#include "Core/UISystem/Popup/HelpCenterFullScreenPopupOpenData.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
 #include "GameplayScope/UI/BonusLevelIntroPopup/BonusLevelIntroPopupController.h"
 #include "GameplayScope/UI/BonusLevelIntroPopup/BonusLevelIntroPopupOpenData.h"
@@ -30,7 +31,6 @@
 #include "GameplayScope/UI/TutorialPopup/TutorialPopupController.h"
 #include "GameplayScope/UI/TutorialPopup/TutorialPopupOpenData.h"
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupOpenData.h"
-#include "MainMenuScope/UI/HelpCenterFullScreenPopup/HelpCenterFullScreenPopupOpenData.h"
 #include "MainMenuScope/UI/LeaderboardInfoFullScreenPopup/LeaderboardInfoFullScreenPopupOpenData.h"
 #include "MainMenuScope/UI/LeaderboardJoinPopup/LeaderboardJoinPopupOpenData.h"
 #include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopupOpenData.h"
@@ -500,25 +500,18 @@ TEST_F(InGamePopupsTest, TheMenuFacadesQueueTheirBuiltScreensAndAnswerTheOthersA
         if (line.find("has no view and is skipped") != std::string_view::npos) skipped.emplace_back(line);
     });
     UI().HoldPopupQueue();
-    UI().ShowHelpCenterFullScreenPopup({});
-    UI().ShowQuitGamePopup({});
     UI().ShowProfilePopup({});
     UI().ShowLeaderboardJoinPopup({});
     UI().ShowLeaderboardInfoFullScreenPopup({});
     UI().ShowLeaderboardRewardFullScreenPopup({});
     UI().ShowRewardPopup({});
-    UI().ShowRateUsPopup({});
     UI().ShowBackgroundTransitionFullScreenPopup({});
-    UI().ShowShareFeedbackPopup({});
-    UI().ShowRemoveAdsPopup({});
     UI().ShowShopPopup(true);
     TavrixLog::Flush();
     {
         std::lock_guard lock(mutex);
-        EXPECT_EQ(notAvailable,
-                  (std::vector<std::string>{"HelpCenterFullScreenPopup", "QuitGamePopup", "ProfilePopup", "LeaderboardJoinPopup",
-                                            "LeaderboardInfoFullScreenPopup", "LeaderboardRewardFullScreenPopup", "RateUsPopup",
-                                            "ShareFeedbackPopup", "RemoveAdsPopup"}));
+        EXPECT_EQ(notAvailable, (std::vector<std::string>{"ProfilePopup", "LeaderboardJoinPopup",
+                                                          "LeaderboardInfoFullScreenPopup", "LeaderboardRewardFullScreenPopup"}));
         EXPECT_EQ(queued, (std::vector<std::string>{"RewardPopupController with priority 500",
                                                     "BackgroundTransitionFullScreenPopupController with priority 500",
                                                     "ShopPopupController with priority 500"}));
@@ -546,6 +539,37 @@ TEST_F(InGamePopupsTest, TheMenuFacadesQueueTheirBuiltScreensAndAnswerTheOthersA
     EXPECT_FALSE(UI().IsAnyPopupOpen());
     EXPECT_FALSE(UI().TryHideSagaJourneyOverlayPopup());
     EXPECT_FALSE(UI().IsNextChapterTransitioning());
+
+    // The side screens wait for the player, so they are only queued here, under their names and
+    // priorities, and dropped again.
+    queued.clear();
+    TavrixLog::SetDisplayLoggingActive(true);
+    TavrixLog::SetConsoleSinkForTests([&](std::string_view line) {
+        std::lock_guard lock(mutex);
+        constexpr std::string_view QUEUED = "Popup added to queue: ";
+        if (const auto at = line.find(QUEUED); at != std::string_view::npos) {
+            const std::string_view rest = line.substr(at + QUEUED.size());
+            queued.emplace_back(rest.substr(0, rest.find(" popup count")));
+        }
+    });
+    UI().HoldPopupQueue();
+    UI().ShowHelpCenterFullScreenPopup({});
+    UI().ShowQuitGamePopup({});
+    UI().ShowRateUsPopup({});
+    UI().ShowShareFeedbackPopup({});
+    UI().ShowRemoveAdsPopup({});
+    TavrixLog::Flush();
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(queued, (std::vector<std::string>{
+                              "HelpCenterFullScreenPopupController with priority 500",
+                              "QuitGamePopupController with priority 500", "RateUsPopupController with priority 50",
+                              "ShareFeedbackPopupController with priority 500", "RemoveAdsPopupController with priority 60"}));
+    }
+    UI().ClearQueue();
+    UI().ReleasePopupQueue();
+    TavrixLog::SetConsoleSinkForTests(nullptr);
+    EXPECT_FALSE(UI().IsAnyPopupOpen());
 }
 
 }  // namespace

@@ -1,4 +1,0 @@
-#pragma once
-#include "Core/UISystem/Popup/PopupOpenData.h"
-
-struct HelpCenterFullScreenPopupOpenData : PopupOpenData {};
