@@ -789,6 +789,9 @@ TEST_P(ScreenE2ETest, TheSagaTileAndTheChaptersScreenShowTheirPicturesAsRoundedC
         LocalizationSystem::SetSelectedLanguage(SystemLanguage::English);
         engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::GAMEPLAY_TUTORIAL_STEP_KEY), 3);
         engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::CURRENT_LEVEL_KEY), 3);
+        // Today's wheel was already offered: the menu opens on its way on.
+        engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::FORTUNE_WHEEL_DATE_KEY),
+                                  FortuneWheelPanelController::GetTodayDateKey(nullptr));
         ASSERT_TRUE(engine::io::Files::WriteAllText(
             _dir / "remote_config.json",
             fmt::format(
