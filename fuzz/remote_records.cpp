@@ -3,7 +3,6 @@
 // fuzz/records.cpp, so that each program parses a text a few times a run rather than a dozen.
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <string>
 
 #include "Core/RemoteConfigSystem/RemoteConfigService.h"
@@ -18,22 +17,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     (void)RemoteConfigService::ParseInterstitialLevelIntervals(text);
     (void)RemoteConfigService::ParseIntList(text);
-    (void)services::LocalRemoteConfig::ParseValues(text);
 
     // The same text as remote values: readers fall back, never throw.
     static services::LocalRemoteConfig remote;
     static RemoteConfigService service;
     remote.Start();
-    std::map<std::string, std::string, std::less<>> values;
-    for (const char* key : {"combo_data", "weekend_event_data", "leaderboard_data", "interstitial_level_intervals",
-                            "level_end_progress_bar_objectives", "rate_us_star_count", "haptic_active"}) {
-        values[key] = text;
-    }
-    remote.SetActivatedValues(std::move(values));
+    // Every key holds the one text, never a copy of it each.
+    remote.SetActivatedValues({"combo_data", "weekend_event_data", "leaderboard_data", "interstitial_level_intervals",
+                               "level_end_progress_bar_objectives", "rate_us_star_count", "haptic_active"},
+                              text);
     service.SetRemoteConfig(&remote);
-    // One record reader a run, by the text's length: each parses the whole text, and the three
-    // read the same inputs over a run of the fuzzer.
-    switch (size % 3) {
+    // One reader of the whole text a run, by the text's length: each parses it, and the four read
+    // the same inputs over a run of the fuzzer.
+    switch (size % 4) {
         case 0:
             (void)service.GetData<ComboData>("combo_data", RemoteValues::GetDefaultValue("combo_data", false), {"show_interval"});
             break;
@@ -41,10 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             (void)service.GetData<WeekendEventData>(
                 "weekend_event_data", RemoteValues::GetDefaultValue("weekend_event_data", false), {"stages[].target_item_count"});
             break;
-        default:
+        case 2:
             (void)service.GetData<LeaderboardData>("leaderboard_data", RemoteValues::GetDefaultValue("leaderboard_data", false),
                                                    {"timeline_minutes", "min_increase_gap_minutes"});
             break;
+        default: (void)services::LocalRemoteConfig::ParseValues(text); break;
     }
     (void)service.GetInterstitialLevelIntervalData("interstitial_level_intervals", "1-22=3,23-10000=3");
     (void)service.GetIntArray("level_end_progress_bar_objectives", "5, 10");
