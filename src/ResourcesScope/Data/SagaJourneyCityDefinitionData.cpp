@@ -1,5 +1,6 @@
 #include "ResourcesScope/Data/SagaJourneyCityDefinitionData.h"
 
+#include <algorithm>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -22,5 +23,7 @@ std::optional<SagaJourneyCityDefinitionData> SagaJourneyCityDefinitionData::Find
     definition.MenuArtworkSprite = ReadSprite(*json, "MenuArtworkSprite");
     definition.RoadPatternSprite = ReadSprite(*json, "RoadPatternSprite");
     definition.PostcardSprite = ReadSprite(*json, "PostcardSprite");
+    if (const auto radius = json->find("PictureCornerRadius"); radius != json->end() && radius->is_number())
+        definition.PictureCornerRadius = std::max(0.0f, radius->get<float>());
     return definition;
 }

@@ -17,7 +17,6 @@ using engine::ui::Color;
 constexpr Color TILE_COLOR = Color::FromBytes(120, 70, 170);
 constexpr Color ARTWORK_COLOR = Color::FromBytes(255, 214, 150);
 constexpr Color DONE_COLOR = Color::FromBytes(86, 186, 92);
-constexpr float ARTWORK_CORNER_RADIUS = 36.0f;
 const std::string EMPTY;
 }  // namespace
 
@@ -29,7 +28,6 @@ SagaJourneyMenuView& SagaJourneyMenuView::Create(engine::GameObject& parent, eng
     view._button = &button;
     engine::ui::RectTransform& artwork = UIBuilder::CreateRect("Artwork", root, {0.5f, 0.5f}, {0.0f, 40.0f}, {320.0f, 220.0f});
     view._artworkImage = &UIBuilder::AddImage(artwork.GetGameObject(), UIBuilder::PANEL_SPRITE, ARTWORK_COLOR);
-    view._artworkImage.Get()->SetCornerRadius(ARTWORK_CORNER_RADIUS);  // the city's picture, once it is set
     view._titleText = &MenuViewBuilder::AddCaption(root, "Title", {0.0f, 190.0f}, {380.0f, 70.0f}, 52.0f);
     view._stateText = &MenuViewBuilder::AddCaption(root, "State", {0.0f, -170.0f}, {380.0f, 80.0f}, 48.0f);
     auto& timer = view._stateText.Get()->GetGameObject().AddComponent<MenuTimerText>();
