@@ -1,8 +1,9 @@
-// Fills every remote value from arbitrary text. A text that is a JSON object is taken as the
-// fetched key -> value file; in any other text the first byte picks a key and the rest is its
-// value (one key a run: the readers are independent, and the same text in all of them made each
-// input parse dozens of times). Every record and number must read or fall back to its default,
-// never throw, and a second fill from the same values must give the same records.
+// Fills the remote values from arbitrary text. A text that is a JSON object is taken as the
+// fetched key -> value file and fills every key; in any other text the first byte picks a key,
+// the rest is its value, and that key's reader runs alone (the readers are independent, and the
+// same text in all of them made each input parse dozens of times). Every record and number must
+// read or fall back to its default, never throw, and a second fill from the same values must
+// give the same records.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -61,22 +62,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static services::LocalRemoteConfig remote;
     static RemoteConfigService service;
     remote.Start();
+    // A value file fills the whole holder; any other text is the value of one key, and only that
+    // key's reader runs (the others would read their defaults again, every run alike).
+    const char* key = nullptr;
     if (auto parsed = services::LocalRemoteConfig::ParseValues(text)) {
         remote.SetActivatedValues(std::move(*parsed));
     } else {
         std::map<std::string, std::string, std::less<>> values;
-        if (size > 0) values.emplace(KEYS[data[0] % std::size(KEYS)], text.substr(1));
+        if (size > 0) {
+            key = KEYS[data[0] % std::size(KEYS)];
+            values.emplace(key, text.substr(1));
+        }
         remote.SetActivatedValues(std::move(values));
     }
     service.SetRemoteConfig(&remote);
 
     const bool isIOS = size % 2 == 1;
+    const auto fill = [&] {
+        if (key == nullptr) {
+            RemoteValues::Initialize(service, isIOS);
+        } else if (!RemoteValues::InitializeValue(service, key, isIOS)) {
+            std::abort();  // every key of the list has its reader
+        }
+    };
     RemoteValues::ResetForTests();
-    RemoteValues::Initialize(service, isIOS);
+    fill();
     const auto first = Snapshot();
 
     // Reading is a pure function of the values: nothing from the first fill leaks into the next.
-    RemoteValues::Initialize(service, isIOS);
+    fill();
     if (!(Snapshot() == first)) std::abort();
     if (RemoteValues::HasSagaJourneyData != service.HasValue("saga_journey_data")) std::abort();
     // Nothing of this input stays behind: an input that frees what it took gives libFuzzer's

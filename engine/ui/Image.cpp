@@ -118,8 +118,43 @@ Rect DrawRect(const RectTransform& rect, const Sprite& sprite, bool preserveAspe
 void Image::PopulateSimple(DrawContext& context, Color color) {
     const RectTransform& rect = GetRectTransform();
     const Rect r = DrawRect(rect, _sprite, _preserveAspect);
+    if (_cornerRadius > 0.0f && r.width > 0.0f && r.height > 0.0f) {
+        PopulateRounded(context, color, r);
+        return;
+    }
     const PixelFrame frame(context, rect);
     AddLocalQuad(context, frame, _sprite.Name(), r.Min(), r.Max(), {0, 0}, {1, 1}, color, InstanceId());
+}
+
+// A fan around the middle through each corner's arc; the picture keeps its place under the cut.
+void Image::PopulateRounded(DrawContext& context, Color color, const Rect& r) {
+    constexpr int ARC_STEPS = 8;
+    const float radius = std::min({_cornerRadius, r.width * 0.5f, r.height * 0.5f});
+    const float minX = r.XMin(), minY = r.YMin(), maxX = r.XMax(), maxY = r.YMax();
+    // Corner centres counter-clockwise from the bottom right, each with its arc's first angle.
+    const Vector2 centres[4] = {{maxX - radius, minY + radius},
+                                {maxX - radius, maxY - radius},
+                                {minX + radius, maxY - radius},
+                                {minX + radius, minY + radius}};
+    const float starts[4] = {-90.0f, 0.0f, 90.0f, 180.0f};
+    const DrawColor drawColor = DrawColor::From(color);
+    const PixelFrame frame(context, GetRectTransform());
+    const auto vertex = [&](Vector2 p) {
+        const Vector2 uv{(p.x - minX) / (maxX - minX), 1.0f - (p.y - minY) / (maxY - minY)};
+        return DrawVertex{frame.Apply(p), uv, drawColor};
+    };
+    std::vector<DrawVertex> polygon;
+    polygon.reserve(2 + 4 * (ARC_STEPS + 1));
+    polygon.push_back(vertex({(minX + maxX) * 0.5f, (minY + maxY) * 0.5f}));
+    for (int corner = 0; corner < 4; ++corner) {
+        for (int step = 0; step <= ARC_STEPS; ++step) {
+            const float angle = Radians(starts[corner] + 90.0f * static_cast<float>(step) / ARC_STEPS);
+            polygon.push_back(vertex(centres[corner] + Vector2{std::cos(angle), std::sin(angle)} * radius));
+        }
+    }
+    polygon.push_back(polygon[1]);  // closes the fan
+    context.list->AddFan(_sprite.Name(), polygon.data(), polygon.size(), context.clip, context.layer, context.order,
+                         InstanceId());
 }
 
 void Image::PopulateSliced(DrawContext& context, Color color) {

@@ -1,6 +1,8 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 
+#include "engine/scene/Rect.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/SpriteRegistry.h"
 
@@ -34,6 +36,10 @@ public:
     void SetFillClockwise(bool value) { _fillClockwise = value; }
     float PixelsPerUnitMultiplier() const { return _ppuMultiplier; }
     void SetPixelsPerUnitMultiplier(float value);
+    // Simple images: the corners cut round by this many canvas units (a picture shown as a card;
+    // a sprite drawn by a recipe rounds itself). 0 draws the plain rectangle.
+    float CornerRadius() const { return _cornerRadius; }
+    void SetCornerRadius(float radius) { _cornerRadius = std::max(0.0f, radius); }
 
     // Sizes the rectangle to the sprite's pixel size.
     void SetNativeSize();
@@ -48,6 +54,7 @@ public:
 
 private:
     void PopulateSimple(DrawContext& context, Color color);
+    void PopulateRounded(DrawContext& context, Color color, const Rect& r);
     void PopulateSliced(DrawContext& context, Color color);
     void PopulateTiled(DrawContext& context, Color color);
     void PopulateFilled(DrawContext& context, Color color);
@@ -62,6 +69,7 @@ private:
     float _fillAmount = 1.0f;
     bool _fillClockwise = true;
     float _ppuMultiplier = 1.0f;
+    float _cornerRadius = 0.0f;
 };
 
 }  // namespace engine::ui

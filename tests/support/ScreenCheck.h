@@ -21,6 +21,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/DrawList.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/RenderSystem.h"
 #include "engine/ui/SortingLayers.h"
@@ -354,6 +355,14 @@ public:
     static bool OnInterface(const DrawnItem& item) {
         return item.object != nullptr && engine::ui::Canvas::FindFor(*item.object) != nullptr;
     }
+    // An image that cuts its own corners round (a picture shown as a card).
+    static bool CutRound(const DrawnItem& item) {
+        const auto* image = dynamic_cast<const engine::ui::Image*>(item.source);
+        if (image == nullptr || image->CornerRadius() <= 0.0f) return false;
+        // A sliced sprite without borders is drawn as a simple one.
+        return image->Type() == engine::ui::ImageType::Simple ||
+               (image->Type() == engine::ui::ImageType::Sliced && image->GetSprite().Border().IsZero());
+    }
     // judged: which shapes are boxes (the board's joined pieces, links and curtains, are not).
     std::vector<std::string> SquareCorners(float minSide, const std::function<bool(const DrawnItem&)>& judged) const {
         std::vector<std::string> faults;
@@ -365,7 +374,7 @@ public:
             const engine::ui::SpriteInfo* info = engine::ui::SpriteRegistry::Find(item.sprite);
             const bool square = info == nullptr || (info->imagePath.empty() ? info->recipe.shape == engine::ui::SpriteShape::Solid
                                                                             : info->recipe.radius <= 0.0f);
-            if (!square) continue;
+            if (!square || CutRound(item)) continue;
             faults.push_back(fmt::format("{} draws square corners ({}) {}", item.path,
                                          item.sprite.empty() ? "no sprite" : item.sprite, item.box.ToString()));
         }

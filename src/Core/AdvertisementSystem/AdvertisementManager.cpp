@@ -91,6 +91,10 @@ void AdvertisementManager::Reset() {
     services.interstitial.Reset();
     services.rewarded.Reset();
     services.banner.Reset();
+    // The services outlive the application they served; its scope may be gone by the next start.
+    services.interstitial.ReleaseScope();
+    services.rewarded.ReleaseScope();
+    services.banner.ReleaseScope();
     _dataScope = nullptr;
     _uiLayerManager = nullptr;
     _audioRecoveryManager = nullptr;

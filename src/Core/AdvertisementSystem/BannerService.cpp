@@ -49,6 +49,7 @@ void BannerService::Reset() {
         TavrixAds::DestroyBanner();
     }
     _uiLayerManager = nullptr;
+    _safeAreaService = nullptr;
     _isBannerShown = false;
     _preserveBannerLayout = false;
     _lastKnownBannerHeight = 0.0f;

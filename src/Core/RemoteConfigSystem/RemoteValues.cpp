@@ -1,5 +1,8 @@
 #include "Core/RemoteConfigSystem/RemoteValues.h"
 
+#include <array>
+#include <unordered_map>
+
 #include "Core/RemoteConfigSystem/RemoteConfigService.h"
 #include "TavrixSDK/Core/DefineSymbolUtility.h"
 
@@ -78,107 +81,129 @@ std::vector<T> GetList(RemoteConfigService& service, const char* key, const std:
 
 }  // namespace
 
-std::string RemoteValues::GetDefaultValue(const std::string& key, bool isIOS) {
-    static const std::pair<const char*, const char*> shared[] = {
-        {"game_economy_data", GAME_ECONOMY_DATA},
-        {"starter_pack_data", STARTER_PACK_DATA},
-        {"extra_word_collect_counts", EXTRA_WORD_COLLECT_COUNTS},
-        {"level_end_progress_bar_objectives", LEVEL_END_PROGRESS_BAR_OBJECTIVES},
-        {"background_list", BACKGROUND_LIST},
-        {"rewarded_box_data", REWARDED_BOX_DATA},
-        {"rewarded_box_data_iap_logic", REWARDED_BOX_DATA_IAP_LOGIC},
-        {"level_end_rewarded_data", LEVEL_END_REWARDED_DATA},
-        {"rewarded_hint_data", REWARDED_HINT_DATA},
-        {"booster_data", BOOSTER_DATA},
-        {"combo_data", COMBO_DATA},
-        {"daily_puzzle_data", DAILY_PUZZLE_DATA},
-        {"letter_visual_data", LETTER_VISUAL_DATA},
-        {"fortune_wheel_data", FORTUNE_WHEEL_DATA},
-        {"dictionary_data", DICTIONARY_DATA},
-        {"banner_ad_data", BANNER_AD_DATA},
-        {"rewarded_ad_data", REWARDED_AD_DATA},
-        {"interstitial_level_intervals", INTERSTITIAL_LEVEL_INTERVALS},
-        {"inter_ad_floor_logic_data", AD_FLOOR_LOGIC_DATA},
-        {"rewarded_ad_floor_logic_data", AD_FLOOR_LOGIC_DATA},
-        {"force_update_version_number", FORCE_UPDATE_VERSION_NUMBER},
-        {"bonus_level_data", BONUS_LEVEL_DATA},
-        {"weekend_event_data", WEEKEND_EVENT_DATA},
-        {"daily_dash_data", DAILY_DASH_DATA},
-        {"saga_journey_data", SAGA_JOURNEY_DATA},
-        {"leaderboard_data", LEADERBOARD_DATA},
-    };
-    for (const auto& [name, value] : shared) {
-        if (key == name) return value;
-    }
-    if (key == "inter_ad_data") return isIOS ? INTER_AD_DATA_IOS : INTER_AD_DATA_ANDROID;
-    if (key == "interstitial_incremental_ad_unit_data") {
-        return isIOS ? INTERSTITIAL_AD_UNITS_IOS : INTERSTITIAL_AD_UNITS_ANDROID;
-    }
-    if (key == "rewarded_incremental_ad_unit_data") return isIOS ? REWARDED_AD_UNITS_IOS : REWARDED_AD_UNITS_ANDROID;
-    return "";
+const std::string& RemoteValues::GetDefaultValue(std::string_view key, bool isIOS) {
+    // Read for every key on every fill: the texts are made once, and found by one look-up.
+    using Table = std::unordered_map<std::string_view, std::string>;
+    static const std::array<Table, 2> tables = [] {
+        static const std::pair<const char*, const char*> shared[] = {
+            {"game_economy_data", GAME_ECONOMY_DATA},
+            {"starter_pack_data", STARTER_PACK_DATA},
+            {"extra_word_collect_counts", EXTRA_WORD_COLLECT_COUNTS},
+            {"level_end_progress_bar_objectives", LEVEL_END_PROGRESS_BAR_OBJECTIVES},
+            {"background_list", BACKGROUND_LIST},
+            {"rewarded_box_data", REWARDED_BOX_DATA},
+            {"rewarded_box_data_iap_logic", REWARDED_BOX_DATA_IAP_LOGIC},
+            {"level_end_rewarded_data", LEVEL_END_REWARDED_DATA},
+            {"rewarded_hint_data", REWARDED_HINT_DATA},
+            {"booster_data", BOOSTER_DATA},
+            {"combo_data", COMBO_DATA},
+            {"daily_puzzle_data", DAILY_PUZZLE_DATA},
+            {"letter_visual_data", LETTER_VISUAL_DATA},
+            {"fortune_wheel_data", FORTUNE_WHEEL_DATA},
+            {"dictionary_data", DICTIONARY_DATA},
+            {"banner_ad_data", BANNER_AD_DATA},
+            {"rewarded_ad_data", REWARDED_AD_DATA},
+            {"interstitial_level_intervals", INTERSTITIAL_LEVEL_INTERVALS},
+            {"inter_ad_floor_logic_data", AD_FLOOR_LOGIC_DATA},
+            {"rewarded_ad_floor_logic_data", AD_FLOOR_LOGIC_DATA},
+            {"force_update_version_number", FORCE_UPDATE_VERSION_NUMBER},
+            {"bonus_level_data", BONUS_LEVEL_DATA},
+            {"weekend_event_data", WEEKEND_EVENT_DATA},
+            {"daily_dash_data", DAILY_DASH_DATA},
+            {"saga_journey_data", SAGA_JOURNEY_DATA},
+            {"leaderboard_data", LEADERBOARD_DATA},
+        };
+        std::array<Table, 2> byPlatform;
+        for (int ios = 0; ios < 2; ++ios) {
+            Table& table = byPlatform[static_cast<size_t>(ios)];
+            for (const auto& [name, value] : shared) table.emplace(name, value);
+            table.emplace("inter_ad_data", ios ? INTER_AD_DATA_IOS : INTER_AD_DATA_ANDROID);
+            table.emplace("interstitial_incremental_ad_unit_data",
+                          ios ? INTERSTITIAL_AD_UNITS_IOS : INTERSTITIAL_AD_UNITS_ANDROID);
+            table.emplace("rewarded_incremental_ad_unit_data", ios ? REWARDED_AD_UNITS_IOS : REWARDED_AD_UNITS_ANDROID);
+        }
+        return byPlatform;
+    }();
+    static const std::string none;
+    const Table& table = tables[isIOS ? 1 : 0];
+    const auto it = table.find(key);
+    return it != table.end() ? it->second : none;
 }
 
 void RemoteValues::Initialize(RemoteConfigService& service) { Initialize(service, DefineSymbolUtility::IsIOS()); }
 
-void RemoteValues::Initialize(RemoteConfigService& service, bool isIOS) {
-    auto def = [isIOS](const char* key) { return GetDefaultValue(key, isIOS); };
+namespace {
 
-    GameEconomyData = service.GetData<::GameEconomyData>("game_economy_data", def("game_economy_data"));
-    ActiveLevelListId = service.GetInt("level_list_id", 0);
-    HapticActive = service.GetBool("haptic_active", isIOS);
-    IsRateUsActive = service.GetBool("rate_us_active", true);
-    RateUsSendStore = service.GetBool("rate_us_send_store", true);
-    RateUsStarCount = service.GetInt("rate_us_star_count", 5);
-    RemoveAdsActive = service.GetBool("no_ads_offer_active", true);
-    RemoveAdsForceShow = service.GetBool("no_ads_force_show", true);
-    DynamicFpsActive = service.GetBool("dynamic_fps_active", false);
-    LODLimitScore = service.GetInt("lod_limit_score", isIOS ? 1 : 32);
-    ShadowActive = service.GetBool("shadow_active", true);
-    StarterPackData = service.GetData<::StarterPackData>("starter_pack_data", def("starter_pack_data"));
-    UpdateRewardEnabled = service.GetBool("update_reward_enabled", true);
-    ExtraWordCollectLevels = GetList<ExtraWordCollectLevel>(service, "extra_word_collect_counts",
-                                                            def("extra_word_collect_counts"), {"[].required_count"});
-    LevelEndProgressBarReward = service.GetInt("level_end_progress_bar_reward", 30);
-    LevelEndProgressBarObjectives = service.GetIntArray("level_end_progress_bar_objectives", LEVEL_END_PROGRESS_BAR_OBJECTIVES);
-    BackgroundList = service.GetIntArray("background_list", BACKGROUND_LIST);
-    RewardedBoxData = service.GetData<::RewardedBoxData>("rewarded_box_data", def("rewarded_box_data"));
-    RewardedBoxIAPLogicData =
-        service.GetData<::RewardedBoxIAPLogicData>("rewarded_box_data_iap_logic", def("rewarded_box_data_iap_logic"));
-    LevelEndRewardedData = service.GetData<::LevelEndRewardedData>("level_end_rewarded_data", def("level_end_rewarded_data"));
-    RewardedHintData = service.GetData<::RewardedHintData>("rewarded_hint_data", def("rewarded_hint_data"));
-    BoosterData = service.GetData<::BoosterData>("booster_data", def("booster_data"));
-    ComboData = service.GetData<::ComboData>("combo_data", def("combo_data"), {"show_interval"});
-    DailyPuzzleData = service.GetData<::DailyPuzzleData>("daily_puzzle_data", def("daily_puzzle_data"));
-    LetterVisualData = service.GetData<::LetterVisualData>("letter_visual_data", def("letter_visual_data"));
-    FortuneWheelData = service.GetData<::FortuneWheelData>("fortune_wheel_data", def("fortune_wheel_data"));
-    DictionaryData = service.GetData<::DictionaryData>("dictionary_data", def("dictionary_data"));
-    HardWordCurrencyEventActive = service.GetBool("hard_word_currency_event_active", true);
-    InterstitialAdData = service.GetData<::InterstitialAdData>("inter_ad_data", def("inter_ad_data"));
-    BannerAdData = service.GetData<::BannerAdData>("banner_ad_data", def("banner_ad_data"));
-    RewardedAdData = service.GetData<::RewardedAdData>("rewarded_ad_data", def("rewarded_ad_data"));
-    RewardedResetsInterstitialTimer = service.GetBool("rewarded_resets_interstitial_timer", true);
-    InterstitialLevelIntervals =
-        service.GetInterstitialLevelIntervalData("interstitial_level_intervals", INTERSTITIAL_LEVEL_INTERVALS);
-    InterstitialAdFloorLogicData =
-        service.GetData<AdFloorLogicData>("inter_ad_floor_logic_data", def("inter_ad_floor_logic_data"));
-    RewardedAdFloorLogicData =
-        service.GetData<AdFloorLogicData>("rewarded_ad_floor_logic_data", def("rewarded_ad_floor_logic_data"));
-    InterstitialIncrementalAdUnitData = GetList<IncrementalAdUnitData>(service, "interstitial_incremental_ad_unit_data",
-                                                                       def("interstitial_incremental_ad_unit_data"));
-    RewardedIncrementalAdUnitData =
-        GetList<IncrementalAdUnitData>(service, "rewarded_incremental_ad_unit_data", def("rewarded_incremental_ad_unit_data"));
-    FirstAttemptNoRewardedLogicActive = service.GetBool("first_attempt_no_rewarded_logic_active", false);
-    ForceUpdateAllActive = service.GetBool("force_update_all_active", false);
-    ForceUpdateCrownJourneyActive = service.GetBool("force_update_legends_journey_active", false);
-    ForceUpdateVersionNumber = service.GetString("force_update_version_number", FORCE_UPDATE_VERSION_NUMBER);
-    BonusLevelData = service.GetData<::BonusLevelData>("bonus_level_data", def("bonus_level_data"));
-    WeekendEventData =
-        service.GetData<::WeekendEventData>("weekend_event_data", def("weekend_event_data"), {"stages[].target_item_count"});
-    DailyDashData = service.GetData<::DailyDashData>("daily_dash_data", def("daily_dash_data"), {"rewards[].win_count"});
-    HasSagaJourneyData = service.HasValue("saga_journey_data");
-    SagaJourneyData = service.GetData<::SagaJourneyData>("saga_journey_data", def("saga_journey_data"), {"road_step_count"});
-    LeaderboardData = service.GetData<::LeaderboardData>(
-        "leaderboard_data", def("leaderboard_data"), {"timeline_minutes", "min_increase_gap_minutes", "shadow_bot_score_step"});
+// One reader a key: it sets the key's members from the service, falling back to the built-in
+// default (`def`, the key's default text) or the literal it names.
+struct ValueReader {
+    const char* key;
+    void (*read)(RemoteConfigService& service, const char* key, const std::string& def, bool isIOS);
+};
+
+using R = RemoteValues;
+const ValueReader READERS[] = {
+    {"game_economy_data", [](RemoteConfigService& service, const char* key, const std::string& def, bool) { R::GameEconomyData = service.GetData<::GameEconomyData>(key, def); }},
+    {"level_list_id", [](RemoteConfigService& service, const char* key, const std::string&, bool) { R::ActiveLevelListId = service.GetInt(key, 0); }},
+    {"haptic_active", [](RemoteConfigService& service, const char* key, const std::string&, bool isIOS) { R::HapticActive = service.GetBool(key, isIOS); }},
+    {"rate_us_active", [](RemoteConfigService& service, const char* key, const std::string&, bool) { R::IsRateUsActive = service.GetBool(key, true); }},
+    {"rate_us_send_store", [](RemoteConfigService& service, const char* key, const std::string&, bool) { R::RateUsSendStore = service.GetBool(key, true); }},
+    {"rate_us_star_count", [](RemoteConfigService& service, const char* key, const std::string&, bool) { R::RateUsStarCount = service.GetInt(key, 5); }},
+    {"no_ads_offer_active", [](RemoteConfigService& service, const char* key, const std::string&, bool) { R::RemoveAdsActive = service.GetBool(key, true); }},
+    {"no_ads_force_show", [](RemoteConfigService& service, const char* key, const std::string&, bool) { R::RemoveAdsForceShow = service.GetBool(key, true); }},
+    {"dynamic_fps_active", [](RemoteConfigService& service, const char* key, const std::string&, bool) { R::DynamicFpsActive = service.GetBool(key, false); }},
+    {"lod_limit_score", [](RemoteConfigService& service, const char* key, const std::string&, bool isIOS) { R::LODLimitScore = service.GetInt(key, isIOS ? 1 : 32); }},
+    {"shadow_active", [](RemoteConfigService& service, const char* key, const std::string&, bool) { R::ShadowActive = service.GetBool(key, true); }},
+    {"starter_pack_data", [](RemoteConfigService& service, const char* key, const std::string& def, bool) { R::StarterPackData = service.GetData<::StarterPackData>(key, def); }},
+    {"update_reward_enabled", [](RemoteConfigService& service, const char* key, const std::string&, bool) { R::UpdateRewardEnabled = service.GetBool(key, true); }},
+    {"extra_word_collect_counts", [](RemoteConfigService& service, const char* key, const std::string& def, bool) { R::ExtraWordCollectLevels = GetList<ExtraWordCollectLevel>(service, key, def, {"[].required_count"}); }},
+    {"level_end_progress_bar_reward", [](RemoteConfigService& service, const char* key, const std::string&, bool) { R::LevelEndProgressBarReward = service.GetInt(key, 30); }},
+    {"level_end_progress_bar_objectives", [](RemoteConfigService& service, const char* key, const std::string&, bool) { R::LevelEndProgressBarObjectives = service.GetIntArray(key, LEVEL_END_PROGRESS_BAR_OBJECTIVES); }},
+    {"background_list", [](RemoteConfigService& service, const char* key, const std::string&, bool) { R::BackgroundList = service.GetIntArray(key, BACKGROUND_LIST); }},
+    {"rewarded_box_data", [](RemoteConfigService& service, const char* key, const std::string& def, bool) { R::RewardedBoxData = service.GetData<::RewardedBoxData>(key, def); }},
+    {"rewarded_box_data_iap_logic", [](RemoteConfigService& service, const char* key, const std::string& def, bool) { R::RewardedBoxIAPLogicData = service.GetData<::RewardedBoxIAPLogicData>(key, def); }},
+    {"level_end_rewarded_data", [](RemoteConfigService& service, const char* key, const std::string& def, bool) { R::LevelEndRewardedData = service.GetData<::LevelEndRewardedData>(key, def); }},
+    {"rewarded_hint_data", [](RemoteConfigService& service, const char* key, const std::string& def, bool) { R::RewardedHintData = service.GetData<::RewardedHintData>(key, def); }},
+    {"booster_data", [](RemoteConfigService& service, const char* key, const std::string& def, bool) { R::BoosterData = service.GetData<::BoosterData>(key, def); }},
+    {"combo_data", [](RemoteConfigService& service, const char* key, const std::string& def, bool) { R::ComboData = service.GetData<::ComboData>(key, def, {"show_interval"}); }},
+    {"daily_puzzle_data", [](RemoteConfigService& service, const char* key, const std::string& def, bool) { R::DailyPuzzleData = service.GetData<::DailyPuzzleData>(key, def); }},
+    {"letter_visual_data", [](RemoteConfigService& service, const char* key, const std::string& def, bool) { R::LetterVisualData = service.GetData<::LetterVisualData>(key, def); }},
+    {"fortune_wheel_data", [](RemoteConfigService& service, const char* key, const std::string& def, bool) { R::FortuneWheelData = service.GetData<::FortuneWheelData>(key, def); }},
+    {"dictionary_data", [](RemoteConfigService& service, const char* key, const std::string& def, bool) { R::DictionaryData = service.GetData<::DictionaryData>(key, def); }},
+    {"hard_word_currency_event_active", [](RemoteConfigService& service, const char* key, const std::string&, bool) { R::HardWordCurrencyEventActive = service.GetBool(key, true); }},
+    {"inter_ad_data", [](RemoteConfigService& service, const char* key, const std::string& def, bool) { R::InterstitialAdData = service.GetData<::InterstitialAdData>(key, def); }},
+    {"banner_ad_data", [](RemoteConfigService& service, const char* key, const std::string& def, bool) { R::BannerAdData = service.GetData<::BannerAdData>(key, def); }},
+    {"rewarded_ad_data", [](RemoteConfigService& service, const char* key, const std::string& def, bool) { R::RewardedAdData = service.GetData<::RewardedAdData>(key, def); }},
+    {"rewarded_resets_interstitial_timer", [](RemoteConfigService& service, const char* key, const std::string&, bool) { R::RewardedResetsInterstitialTimer = service.GetBool(key, true); }},
+    {"interstitial_level_intervals", [](RemoteConfigService& service, const char* key, const std::string&, bool) { R::InterstitialLevelIntervals = service.GetInterstitialLevelIntervalData(key, INTERSTITIAL_LEVEL_INTERVALS); }},
+    {"inter_ad_floor_logic_data", [](RemoteConfigService& service, const char* key, const std::string& def, bool) { R::InterstitialAdFloorLogicData = service.GetData<AdFloorLogicData>(key, def); }},
+    {"rewarded_ad_floor_logic_data", [](RemoteConfigService& service, const char* key, const std::string& def, bool) { R::RewardedAdFloorLogicData = service.GetData<AdFloorLogicData>(key, def); }},
+    {"interstitial_incremental_ad_unit_data", [](RemoteConfigService& service, const char* key, const std::string& def, bool) { R::InterstitialIncrementalAdUnitData = GetList<IncrementalAdUnitData>(service, key, def); }},
+    {"rewarded_incremental_ad_unit_data", [](RemoteConfigService& service, const char* key, const std::string& def, bool) { R::RewardedIncrementalAdUnitData = GetList<IncrementalAdUnitData>(service, key, def); }},
+    {"first_attempt_no_rewarded_logic_active", [](RemoteConfigService& service, const char* key, const std::string&, bool) { R::FirstAttemptNoRewardedLogicActive = service.GetBool(key, false); }},
+    {"force_update_all_active", [](RemoteConfigService& service, const char* key, const std::string&, bool) { R::ForceUpdateAllActive = service.GetBool(key, false); }},
+    {"force_update_legends_journey_active", [](RemoteConfigService& service, const char* key, const std::string&, bool) { R::ForceUpdateCrownJourneyActive = service.GetBool(key, false); }},
+    {"force_update_version_number", [](RemoteConfigService& service, const char* key, const std::string&, bool) { R::ForceUpdateVersionNumber = service.GetString(key, FORCE_UPDATE_VERSION_NUMBER); }},
+    {"bonus_level_data", [](RemoteConfigService& service, const char* key, const std::string& def, bool) { R::BonusLevelData = service.GetData<::BonusLevelData>(key, def); }},
+    {"weekend_event_data", [](RemoteConfigService& service, const char* key, const std::string& def, bool) { R::WeekendEventData = service.GetData<::WeekendEventData>(key, def, {"stages[].target_item_count"}); }},
+    {"daily_dash_data", [](RemoteConfigService& service, const char* key, const std::string& def, bool) { R::DailyDashData = service.GetData<::DailyDashData>(key, def, {"rewards[].win_count"}); }},
+    {"saga_journey_data", [](RemoteConfigService& service, const char* key, const std::string& def, bool) { R::HasSagaJourneyData = service.HasValue(key); R::SagaJourneyData = service.GetData<::SagaJourneyData>(key, def, {"road_step_count"}); }},
+    {"leaderboard_data", [](RemoteConfigService& service, const char* key, const std::string& def, bool) { R::LeaderboardData = service.GetData<::LeaderboardData>(key, def, {"timeline_minutes", "min_increase_gap_minutes", "shadow_bot_score_step"}); }},
+};
+
+}  // namespace
+
+void RemoteValues::Initialize(RemoteConfigService& service, bool isIOS) {
+    for (const ValueReader& reader : READERS) reader.read(service, reader.key, GetDefaultValue(reader.key, isIOS), isIOS);
+}
+
+bool RemoteValues::InitializeValue(RemoteConfigService& service, std::string_view remoteKey, bool isIOS) {
+    for (const ValueReader& reader : READERS) {
+        if (remoteKey != reader.key) continue;
+        reader.read(service, reader.key, GetDefaultValue(reader.key, isIOS), isIOS);
+        return true;
+    }
+    return false;
 }
 
 void RemoteValues::ResetForTests() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Core/RemoteConfigSystem/Data/AdFloorLogicData.h"
@@ -37,11 +38,13 @@ public:
     // Fills every member in key order; platform defaults follow the build.
     static void Initialize(RemoteConfigService& service);
     static void Initialize(RemoteConfigService& service, bool isIOS);
+    // Reads the members of one key as Initialize does; false for a key the holder does not know.
+    static bool InitializeValue(RemoteConfigService& service, std::string_view remoteKey, bool isIOS);
     // Back to the zero state of a process that has not filled the holder yet (tests).
     static void ResetForTests();
 
     // The built-in default text of a key (JSON for records), as Initialize passes it.
-    static std::string GetDefaultValue(const std::string& remoteKey, bool isIOS);
+    static const std::string& GetDefaultValue(std::string_view remoteKey, bool isIOS);
 
     static inline ::GameEconomyData GameEconomyData{};
     static inline int ActiveLevelListId = 0;

@@ -24,6 +24,9 @@ public:
     virtual void Reset() {}
 
     BaseScope* Scope() const { return _scope; }
+    // For a service that outlives its scope (the application-wide ad services): forgets the
+    // scope, so nothing reaches it once it is gone. CreateMembers gives it a scope again.
+    void ReleaseScope() { _scope = nullptr; }
     DataScope* GetDataScope() const;            // the scope's; null until set
     ResourcesScope* GetResourcesScope() const;  // the scope's; null until set
 

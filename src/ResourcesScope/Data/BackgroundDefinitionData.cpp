@@ -6,29 +6,23 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ResourcesScope/Data/BundleDefinition.h"
 #include "engine/io/Bundle.h"
-#include "engine/io/JsonText.h"
 
 std::optional<BackgroundDefinitionData> BackgroundDefinitionData::FindInBundle(const engine::io::Bundle& bundle) {
-    for (const std::string& name : bundle.AssetNames()) {
-        if (!name.ends_with(ASSET_NAME_SUFFIX)) continue;
-        const std::optional<std::string> text = bundle.LoadText(name);
-        if (!text) continue;
-        const nlohmann::json json = engine::io::ParseJson(*text, false);
-        if (!json.is_object()) continue;
-        BackgroundDefinitionData definition;
-        if (const auto sprite = json.find("BackgroundSprite"); sprite != json.end() && sprite->is_string()) {
-            definition.BackgroundSprite = engine::ui::Sprite(sprite->get<std::string>());
-        }
-        if (const auto id = json.find("SelectionColorId"); id != json.end() && id->is_number_integer()) {
-            const int64_t value = id->get<int64_t>();
-            if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()) {
-                definition.SelectionColorId = static_cast<int>(value);
-            }
-        }
-        return definition;
+    const std::optional<nlohmann::json> json = FindBundleDefinitionJson(bundle, ASSET_NAME_SUFFIX);
+    if (!json) return std::nullopt;
+    BackgroundDefinitionData definition;
+    if (const auto sprite = json->find("BackgroundSprite"); sprite != json->end() && sprite->is_string()) {
+        definition.BackgroundSprite = engine::ui::Sprite(sprite->get<std::string>());
     }
-    return std::nullopt;
+    if (const auto id = json->find("SelectionColorId"); id != json->end() && id->is_number_integer()) {
+        const int64_t value = id->get<int64_t>();
+        if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()) {
+            definition.SelectionColorId = static_cast<int>(value);
+        }
+    }
+    return definition;
 }
 
 engine::ui::Sprite BackgroundDefinitionData::FindFirstSpriteInBundle(const engine::io::Bundle& bundle) {

@@ -5,8 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/io/Bundle.h"
-#include "engine/io/JsonText.h"
+#include "ResourcesScope/Data/BundleDefinition.h"
 
 namespace {
 
@@ -18,19 +17,13 @@ engine::ui::Sprite ReadSprite(const nlohmann::json& json, const char* key) {
 }  // namespace
 
 std::optional<SagaJourneyCityDefinitionData> SagaJourneyCityDefinitionData::FindInBundle(const engine::io::Bundle& bundle) {
-    for (const std::string& name : bundle.AssetNames()) {
-        if (!name.ends_with(ASSET_NAME_SUFFIX)) continue;
-        const std::optional<std::string> text = bundle.LoadText(name);
-        if (!text) continue;
-        const nlohmann::json json = engine::io::ParseJson(*text, false);
-        if (!json.is_object()) continue;
-        SagaJourneyCityDefinitionData definition;
-        definition.MenuArtworkSprite = ReadSprite(json, "MenuArtworkSprite");
-        definition.RoadPatternSprite = ReadSprite(json, "RoadPatternSprite");
-        definition.PostcardSprite = ReadSprite(json, "PostcardSprite");
-        if (const auto radius = json.find("PictureCornerRadius"); radius != json.end() && radius->is_number())
-            definition.PictureCornerRadius = std::max(0.0f, radius->get<float>());
-        return definition;
-    }
-    return std::nullopt;
+    const std::optional<nlohmann::json> json = FindBundleDefinitionJson(bundle, ASSET_NAME_SUFFIX);
+    if (!json) return std::nullopt;
+    SagaJourneyCityDefinitionData definition;
+    definition.MenuArtworkSprite = ReadSprite(*json, "MenuArtworkSprite");
+    definition.RoadPatternSprite = ReadSprite(*json, "RoadPatternSprite");
+    definition.PostcardSprite = ReadSprite(*json, "PostcardSprite");
+    if (const auto radius = json->find("PictureCornerRadius"); radius != json->end() && radius->is_number())
+        definition.PictureCornerRadius = std::max(0.0f, radius->get<float>());
+    return definition;
 }

@@ -25,6 +25,7 @@
 #include "ApplicationScope/UI/ShopResultPopup/ShopResultPopupController.h"
 #include "ApplicationScope/UI/VorelButton.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
+#include "Core/ScopeSystem/Data/MainMenuTransferData.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/TimeSystem/TimeManager.h"
 #include "Core/UISystem/Managers/UIManager.h"
@@ -49,8 +50,11 @@
 #include "GameplayScope/UI/Expressions/HandGesturesView.h"
 #include "GameplayScope/UI/TutorialPopup/TutorialPopup.h"
 #include "GameplayScope/UI/TutorialPopup/TutorialPopupController.h"
+#include "LetterbreakPaths.h"
 #include "LoadingScope/LoadingManager.h"
 #include "MainMenuScope/MainMenuScope.h"
+#include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupController.h"
+#include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupOpenData.h"
 #include "MainMenuScope/UI/DailyPuzzleCompletedPanel/DailyPuzzleCompletedPanel.h"
 #include "MainMenuScope/UI/DailyPuzzleCompletedPanel/DailyPuzzleCompletedPanelController.h"
 #include "MainMenuScope/UI/DeleteAccountPopup/DeleteAccountPopup.h"
@@ -81,8 +85,11 @@
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/Files.h"
 #include "engine/io/Prefs.h"
+#include "engine/io/Settings.h"
 #include "engine/io/TextUtf.h"
+#include "engine/loop/Clock.h"
 #include "engine/loop/FrameLoop.h"
+#include "engine/loop/Time.h"
 #include "engine/net/NetworkStatus.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/headless/HeadlessBackend.h"
@@ -93,7 +100,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/SpriteRenderer.h"
+#include "support/TestHttpServer.h"
 #include "tests/support/HeadlessDevice.h"
+#include "tests/support/HostReplies.h"
 #include "tests/support/ProcessStateGuard.h"
 #include "tests/support/ScreenCheck.h"
 
@@ -801,6 +810,83 @@ TEST_P(ScreenE2ETest, TheSettingsAndLanguagePanelsFitInEveryLanguageChecked) {
         Steps(10);
         CheckPanel(name + " list of languages", "Card");
     }
+}
+
+// The pictures the menu shows as cards: the saga tile's city artwork and the chapters screen's
+// chapter pictures, served by a content host as a player gets them, with their corners cut round.
+TEST_P(ScreenE2ETest, TheSagaTileAndTheChaptersScreenShowTheirPicturesAsRoundedCards) {
+    testsupport::TestHttpServer host;
+    host.ServeDirectory("/cdn", std::filesystem::path(LETTERBREAK_SOURCE_DIR) / "content" / "remote");
+    const std::string hostVariable = engine::io::Settings::EnvironmentName("primary_content_host");
+    ::setenv(hostVariable.c_str(), host.Url("/cdn").c_str(), 1);
+    engine::io::Settings::Reload();
+    struct HostRelease {
+        std::string variable;
+        ~HostRelease() {
+            ::unsetenv(variable.c_str());
+            engine::io::Settings::Reload();
+        }
+    } release{hostVariable};
+    const auto stepUntil = [&](const std::function<bool()>& done, int maxFrames) {
+        for (int i = 0; i < maxFrames && !done(); ++i) {
+            EXPECT_TRUE(testsupport::AwaitHostReplies(host)) << "the content host never answered";
+            _loop->Step();
+        }
+        return done();
+    };
+    // A saga road that began yesterday, open from level 20, in a city that ships with the game.
+    const engine::DateTime yesterday = engine::DateTimeFromUnixSeconds(TimeManager::GetTimeStatic() - 86400);
+    Boot([&] {
+        LocalizationSystem::SetSelectedLanguage(SystemLanguage::English);
+        engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::GAMEPLAY_TUTORIAL_STEP_KEY), 3);
+        engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::CURRENT_LEVEL_KEY), 3);
+        // Today's wheel was already offered: the menu opens on its way on.
+        engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::FORTUNE_WHEEL_DATE_KEY),
+                                  FortuneWheelPanelController::GetTodayDateKey(nullptr));
+        ASSERT_TRUE(engine::io::Files::WriteAllText(
+            _dir / "remote_config.json",
+            fmt::format(
+                R"({{"saga_journey_data":{{"is_active":true,"first_level":20,"level_list_id":0,"expression_active":false,)"
+                R"("combo_active":false,"feature_start_date":"{0:04}-{1:02}-{2:02} 00:00:00","postcard_ids":[1],)"
+                R"("road_step_count":20,"road_rewards":[]}}}})",
+                yesterday.year, yesterday.month, yesterday.day)));
+    });
+    ASSERT_TRUE(stepUntil([&] { return MenuOffersPlay(); }, 4000)) << "the menu never took taps";
+    // Past the saga's first level, short of the live events whose reward cards would queue ahead.
+    _app->GetDataScope()->SetCurrentLevel(21);
+    _app->OpenScene(SceneType::MainMenu, std::make_shared<MainMenuTransferData>(false, "ingame_back_to_menu"));
+    ASSERT_TRUE(stepUntil([&] { return _app->IsSceneOpening(); }, 5) || MenuReady());
+    auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();
+    SagaJourneyMenuView& tile = *ui->GetMainPanelController()->GetMainPanel()->GetSagaJourneyMenuView();
+    ASSERT_TRUE(stepUntil([&] { return MenuOffersPlay() && tile.IsVisible(); }, 4000)) << "the saga tile never showed";
+    // The drawn pictures whose object path ends in `tail`.
+    const auto picturesAt = [](const ScreenCheck& screen, const std::string& tail) {
+        std::vector<const DrawnItem*> found;
+        for (const DrawnItem* item : screen.UnderName(tail.substr(tail.rfind('/') + 1))) {
+            if (item->path.ends_with(tail) && !item->sprite.empty()) found.push_back(item);
+        }
+        return found;
+    };
+    Steps(30);
+    {
+        const ScreenCheck screen = ScreenCheck::Capture();
+        const auto artwork = picturesAt(screen, "SagaJourneyMenuView/Artwork");
+        ASSERT_FALSE(artwork.empty()) << "the city's artwork was not drawn\n" << screen.Listing();
+        EXPECT_NE(artwork.front()->sprite.find("City1MenuArtwork"), std::string::npos) << artwork.front()->sprite;
+        CheckCommon("the menu with the saga tile", screen);
+    }
+
+    auto* transition = ui->GetScreen<BackgroundTransitionFullScreenPopupController>();
+    ui->ShowBackgroundTransitionFullScreenPopup({});
+    ASSERT_TRUE(stepUntil([&] { return transition->IsOpen(); }, 4000)) << "the chapters screen never showed";
+    // The cards rise in and hold still before the page turns.
+    const double openedAt = engine::Time::UnscaledTime();
+    ASSERT_TRUE(stepUntil([&] { return engine::Time::UnscaledTime() >= openedAt + 0.9; }, 600));
+    const ScreenCheck screen = ScreenCheck::Capture();
+    const auto current = picturesAt(screen, "CurrentBackground/Picture");
+    ASSERT_FALSE(current.empty()) << "the current chapter's card was not drawn\n" << screen.Listing();
+    EXPECT_NE(current.front()->sprite.find("Chapter1Background"), std::string::npos) << current.front()->sprite;
+    CheckCommon("the chapters screen", screen);
 }
 
 // The saga road in the four longest-reading languages: opened from the menu's tile, while a won

@@ -19,6 +19,7 @@ TEST(JsonTextTest, NestingIsCountedOutsideStringsOnly) {
     EXPECT_EQ(JsonNestingDepth("1"), 0);
     EXPECT_EQ(JsonNestingDepth(R"({"a":[{"b":[]}],"c":{}})"), 4);
     EXPECT_EQ(JsonNestingDepth(R"(["[[[[", "\"[[[", {}])"), 2) << "brackets and escaped quotes inside strings";
+    EXPECT_EQ(JsonNestingDepth(R"(["a\\\\", [[]]])"), 3) << "an escaped backslash does not escape the closing quote";
     EXPECT_EQ(JsonNestingDepth(Nested(100000), 5), 6) << "counting stops past the limit";
 }
 

@@ -29,6 +29,8 @@ constexpr Color CARD_FRAME_COLOR = Color::FromBytes(250, 244, 232);
 constexpr float CARD_WIDTH = 600.0f;
 constexpr float CARD_HEIGHT = CARD_WIDTH * 2532.0f / 1170.0f;
 constexpr float CARD_FRAME = 14.0f;
+// The picture's corners follow the frame's rounding inside its border.
+constexpr float PICTURE_CORNER_RADIUS = 40.0f - CARD_FRAME;
 constexpr float CARD_STEP = 690.0f;  // between neighbouring cards
 constexpr float CARD_Y = -70.0f;
 constexpr float FULL_SCREEN_SCALE = 1170.0f / CARD_WIDTH;
@@ -67,6 +69,7 @@ engine::GameObject& BackgroundTransitionFullScreenPopup::BuildTemplate(engine::G
         engine::ui::RectTransform& picture =
             UIBuilder::CreateRect("Picture", holder.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {CARD_WIDTH, CARD_HEIGHT});
         popup._images[card] = &UIBuilder::AddImage(picture.GetGameObject(), UIBuilder::WHITE_SPRITE, Color::White());
+        popup._images[card].Get()->SetCornerRadius(PICTURE_CORNER_RADIUS);
         popup._cards[card] = &holder.GetGameObject();
     }
     popup._previousBackgroundTransform = popup._cards[PREVIOUS].Get();
@@ -116,6 +119,10 @@ void BackgroundTransitionFullScreenPopup::PoseCards(float normalizedTime) {
         if (card == NEXT_DUPLICATE) {
             scale = 1.0f + (FULL_SCREEN_SCALE - 1.0f) * grow;
             y += -CARD_Y * grow;
+            // Grown to the whole screen it becomes the menu's background, which has square corners.
+            if (engine::ui::Image* image = _images[static_cast<size_t>(card)].Get()) {
+                image->SetCornerRadius(PICTURE_CORNER_RADIUS * (1.0f - grow));
+            }
         }
         rect->SetAnchoredPosition({x, y});
         rect->GetTransform().SetLocalScale({scale, scale, 1.0f});

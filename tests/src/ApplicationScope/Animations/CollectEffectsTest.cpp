@@ -244,7 +244,13 @@ TEST_F(CollectEffectsTest, AnEffectDestroyedInFlightEndsItsRecordReleasesItsHold
     EXPECT_EQ(log.calls.size(), 4u) << "nothing runs twice";
 }
 
-TEST_F(CollectEffectsTest, CoinsSpinOutOfStepAllTheWayAndComeBackFlat) {
+// With the board's pools, as in a level: a finished flight goes back to its pool to be used again.
+class PooledCollectEffectsTest : public CollectEffectsTest {
+protected:
+    bool UsePools() const override { return true; }
+};
+
+TEST_F(PooledCollectEffectsTest, CoinsSpinOutOfStepAllTheWayAndComeBackFlat) {
     engine::Transform& holder = MakePoint("Holder", {3.0f, 6.0f, 0.0f});
     engine::Transform& tile = MakePoint("Tile", {});
     _fx->PlayCoinCollectAnimation(&holder, &tile, {}, {}, {}, UISortingLayer::Animation, 3, false, false, 0.0f, 0.0f, true);
@@ -274,7 +280,7 @@ TEST_F(CollectEffectsTest, CoinsSpinOutOfStepAllTheWayAndComeBackFlat) {
     }
     EXPECT_TRUE(outOfStep) << "the coins spin in step";
     RunFor(2.0f);
-    effect->Reset();
+    ASSERT_FALSE(effect->GetGameObject().ActiveSelf()) << "the flight is not back in its pool";
     for (engine::ui::Image* face : faces)
         EXPECT_FLOAT_EQ(face->GetTransform().LocalScale().x, 1.0f) << "a pooled coin stays thin";
 }

@@ -118,6 +118,19 @@ TEST_F(AdvertisementManagerTest, GatesFollowTheLevelTheRemoteRecordsRemovalOfAds
     EXPECT_EQ(network.ShowCount(), 0);
 }
 
+// The ad services are the process's own and outlive each application they serve: a reset
+// leaves them nothing of it, so the next application's start, before its consent is settled,
+// reaches no freed scope when its menu hides the banner.
+TEST_F(AdvertisementManagerTest, AResetLeavesTheAdServicesNothingOfTheApplicationTheyServed) {
+    AdvertisementManager::Reset();
+    EXPECT_EQ(AdvertisementManager::GetInterstitialService().Scope(), nullptr);
+    EXPECT_EQ(AdvertisementManager::GetRewardedService().Scope(), nullptr);
+    EXPECT_EQ(AdvertisementManager::GetBannerService().Scope(), nullptr);
+    scope.reset();
+    AdvertisementManager::ToggleBanner(false);
+    EXPECT_FALSE(AdvertisementManager::IsBannerShown());
+}
+
 // No silent button: below each gate the ads monitor's buttons say which gate is closed; with
 // the gates open they show the ad, and its end replaces the line.
 TEST_F(AdvertisementManagerTest, TheAdsMonitorButtonsSayWhichGateIsClosedAndReportTheShownAdsEnd) {

@@ -200,6 +200,21 @@ TEST_F(RemoteValuesTest, FetchedScalarsReplaceDefaultsAndBadOnesFallBack) {
     EXPECT_EQ(RemoteValues::ComboData.ShowInterval, 3);
 }
 
+// One key read alone sets what a whole fill sets for it, and nothing else.
+TEST_F(RemoteValuesTest, AKeyReadAloneSetsOnlyItsOwnMembers) {
+    Fetch({{"rate_us_star_count", "4"}, {"combo_data", R"({"is_active":true,"first_level":2})"}});
+    const ComboData filled = RemoteValues::ComboData;
+    RemoteValues::ResetForTests();
+    EXPECT_TRUE(RemoteValues::InitializeValue(service, "combo_data", false));
+    EXPECT_EQ(RemoteValues::ComboData, filled);
+    EXPECT_EQ(RemoteValues::ComboData.FirstLevel, 2);
+    EXPECT_EQ(RemoteValues::RateUsStarCount, 0) << "another key was read";
+    EXPECT_TRUE(RemoteValues::InitializeValue(service, "saga_journey_data", false));
+    EXPECT_FALSE(RemoteValues::HasSagaJourneyData);
+    EXPECT_EQ(RemoteValues::SagaJourneyData.FirstLevel, 20) << "the default, read with its key";
+    EXPECT_FALSE(RemoteValues::InitializeValue(service, "no_such_key", false));
+}
+
 TEST_F(RemoteValuesTest, ListsAndIntervalsParseWholeOrFallBack) {
     Fetch({{"level_end_progress_bar_objectives", "5,,10"},
            {"background_list", "3, x ,4"},

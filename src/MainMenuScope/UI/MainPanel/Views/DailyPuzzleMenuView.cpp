@@ -20,6 +20,8 @@ constexpr Color LEAF_COLOR = Color::FromBytes(250, 244, 232);
 constexpr Color LEAF_TEXT_COLOR = Color::FromBytes(40, 52, 86);
 constexpr Color DONE_COLOR = Color::FromBytes(86, 186, 92);
 constexpr Color PENDING_COLOR = Color::FromBytes(230, 60, 60);
+// A calendar's red, dark enough to read on the leaf.
+constexpr Color MONTH_COLOR = Color::FromBytes(196, 40, 40);
 const std::string EMPTY;
 }  // namespace
 
@@ -39,7 +41,7 @@ DailyPuzzleMenuView& DailyPuzzleMenuView::Create(engine::GameObject& parent, eng
     engine::ui::RectTransform& leaf = UIBuilder::CreateRect("Calendar", root, {0.5f, 0.5f}, {0.0f, 50.0f}, {300.0f, 260.0f});
     UIBuilder::AddImage(leaf.GetGameObject(), UIBuilder::PANEL_SPRITE, LEAF_COLOR);
     view._monthText =
-        &MenuViewBuilder::AddCaption(leaf.GetGameObject(), "Month", {0.0f, 80.0f}, {260.0f, 70.0f}, 56.0f, PENDING_COLOR);
+        &MenuViewBuilder::AddCaption(leaf.GetGameObject(), "Month", {0.0f, 80.0f}, {260.0f, 70.0f}, 56.0f, MONTH_COLOR);
     view._dayText =
         &MenuViewBuilder::AddCaption(leaf.GetGameObject(), "Day", {0.0f, -30.0f}, {260.0f, 140.0f}, 120.0f, LEAF_TEXT_COLOR);
     engine::ui::RectTransform& state = UIBuilder::CreateRect("State", root, {1.0f, 1.0f}, {-40.0f, -40.0f}, {84.0f, 84.0f});
