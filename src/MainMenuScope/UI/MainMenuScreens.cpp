@@ -21,15 +21,18 @@
 #include "MainMenuScope/UI/LanguagePanel/LanguagePanelOpenData.h"
 #include "MainMenuScope/UI/LeaderboardInfoFullScreenPopup/LeaderboardInfoFullScreenPopupController.h"
 #include "MainMenuScope/UI/LeaderboardInfoFullScreenPopup/LeaderboardInfoFullScreenPopupOpenData.h"
+#include "MainMenuScope/UI/LeaderboardJoinPopup/LeaderboardJoinPopup.h"
 #include "MainMenuScope/UI/LeaderboardJoinPopup/LeaderboardJoinPopupController.h"
 #include "MainMenuScope/UI/LeaderboardJoinPopup/LeaderboardJoinPopupOpenData.h"
 #include "MainMenuScope/UI/LeaderboardPanel/LeaderboardPanelController.h"
+#include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopup.h"
 #include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopupController.h"
 #include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopupOpenData.h"
 #include "MainMenuScope/UI/MainPanel/LevelCompleted/LevelCompletedController.h"
 #include "MainMenuScope/UI/MainPanel/MainPanel.h"
 #include "MainMenuScope/UI/MainPanel/MainPanelController.h"
 #include "MainMenuScope/UI/MainPanel/MainPanelOpenData.h"
+#include "MainMenuScope/UI/ProfilePopup/ProfilePopup.h"
 #include "MainMenuScope/UI/ProfilePopup/ProfilePopupController.h"
 #include "MainMenuScope/UI/ProfilePopup/ProfilePopupOpenData.h"
 #include "MainMenuScope/UI/QuitGamePopup/QuitGamePopupController.h"
@@ -78,12 +81,14 @@ void MainMenuScreens::Install(UIManager& uiManager) {
     screens.AddFullScreenPopup<SagaJourneyInfoFullScreenPopupController>(SagaJourneyInfoFullScreenPopupController::VIEW_NAME);
     screens.AddPopup<SagaJourneyPostcardPopupController>(SagaJourneyPostcardPopupController::VIEW_NAME);
     screens.AddPopup<SagaJourneyPostcardDetailPopupController>(SagaJourneyPostcardDetailPopupController::VIEW_NAME);
-    screens.AddFullScreenPopup<LeaderboardRewardFullScreenPopupController>(LeaderboardRewardFullScreenPopupController::VIEW_NAME);
+    screens.AddFullScreenPopup<LeaderboardRewardFullScreenPopupController>(LeaderboardRewardFullScreenPopupController::VIEW_NAME,
+                                                                           &LeaderboardRewardFullScreenPopup::RegisterTemplate);
     screens.AddPopup<DeleteAccountPopupController>(DeleteAccountPopupController::VIEW_NAME);
     screens.AddPopup<ShareFeedbackPopupController>(ShareFeedbackPopupController::VIEW_NAME);
     screens.AddPopup<QuitGamePopupController>(QuitGamePopupController::VIEW_NAME);
-    screens.AddPopup<ProfilePopupController>(ProfilePopupController::VIEW_NAME);
-    screens.AddPopup<LeaderboardJoinPopupController>(LeaderboardJoinPopupController::VIEW_NAME);
+    screens.AddPopup<ProfilePopupController>(ProfilePopupController::VIEW_NAME, &ProfilePopup::RegisterTemplate);
+    screens.AddPopup<LeaderboardJoinPopupController>(LeaderboardJoinPopupController::VIEW_NAME,
+                                                     &LeaderboardJoinPopup::RegisterTemplate);
     screens.AddFullScreenPopup<LeaderboardInfoFullScreenPopupController>(LeaderboardInfoFullScreenPopupController::VIEW_NAME);
 }
 
