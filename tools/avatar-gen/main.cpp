@@ -119,7 +119,8 @@ std::vector<unsigned char> Canvas::Png() const {
         raw.push_back(0);
         for (int x = 0; x < SIZE; ++x) {
             const Rgba& p = _pixels[static_cast<size_t>(y) * SIZE + x];
-            for (float v : {p.r, p.g, p.b, p.a}) raw.push_back(static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)));
+            for (float v : {p.r, p.g, p.b, p.a})
+                raw.push_back(static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)));
         }
     }
     uLongf size = compressBound(static_cast<uLong>(raw.size()));

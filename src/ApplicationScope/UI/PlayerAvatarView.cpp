@@ -25,8 +25,8 @@ PlayerAvatarView& PlayerAvatarView::Build(const std::string& name, engine::GameO
     engine::ui::RectTransform& frame = UIBuilder::CreateStretched("Frame", root.GetGameObject());
     view._frameImage = &UIBuilder::AddImage(frame.GetGameObject(), {}, engine::ui::Color::White());
     const float badgeSize = size * 0.34f;
-    engine::ui::RectTransform& badge = UIBuilder::CreateRect("WinBadge", root.GetGameObject(), {0.5f, 0.0f},
-                                                             {0.0f, badgeSize * 0.3f}, {badgeSize, badgeSize});
+    engine::ui::RectTransform& badge =
+        UIBuilder::CreateRect("WinBadge", root.GetGameObject(), {0.5f, 0.0f}, {0.0f, badgeSize * 0.3f}, {badgeSize, badgeSize});
     UIBuilder::AddImage(badge.GetGameObject(), UIBuilder::CIRCLE_SPRITE, BADGE_COLOR);
     view._winCountText = &WidgetBuilder::AddLabel(badge.GetGameObject(), badgeSize * 0.6f);
     view._badge = &badge.GetGameObject();

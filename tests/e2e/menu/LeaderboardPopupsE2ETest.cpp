@@ -4,6 +4,7 @@
 #include "ApplicationScope/Leaderboard/LeaderboardEntry.h"
 #include "ApplicationScope/Leaderboard/LeaderboardManager.h"
 #include "ApplicationScope/Leaderboard/LeaderboardRewardService.h"
+#include "ApplicationScope/Leaderboard/ProfileService.h"
 #include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
@@ -14,6 +15,10 @@
 #include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopup.h"
 #include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopupController.h"
 #include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopupOpenData.h"
+#include "MainMenuScope/UI/ProfilePopup/ProfilePopup.h"
+#include "MainMenuScope/UI/ProfilePopup/ProfilePopupController.h"
+#include "MainMenuScope/UI/ProfilePopup/ProfilePopupOpenData.h"
+#include "engine/ui/InputField.h"
 #include "tests/e2e/menu/MenuTestApp.h"
 
 namespace menutest {
@@ -37,14 +42,16 @@ protected:
     static int StoredItem(ItemType type) { return engine::io::Prefs::GetInt("i_" + std::to_string(static_cast<int>(type)), 0); }
 
     LeaderboardManager& Leaderboard() const { return *_app->GetDependencyInjector().GetDependency<LeaderboardManager>(); }
-    LeaderboardRewardService& Rewards() const {
-        return *_app->GetDependencyInjector().GetDependency<LeaderboardRewardService>();
-    }
+    LeaderboardRewardService& Rewards() const { return *_app->GetDependencyInjector().GetDependency<LeaderboardRewardService>(); }
     int Amount(ItemType type) const { return Data().GetInventoryItemAmount(static_cast<int>(type)); }
 
     LeaderboardJoinPopupController& Join() const {
         return *dynamic_cast<LeaderboardJoinPopupController*>(UI().GetPopupController(LeaderboardJoinPopupController::VIEW_NAME));
     }
+    ProfilePopupController& Profile() const {
+        return *dynamic_cast<ProfilePopupController*>(UI().GetPopupController(ProfilePopupController::VIEW_NAME));
+    }
+    ProfileService& Pictures() const { return *_app->GetDependencyInjector().GetDependency<ProfileService>(); }
     LeaderboardRewardFullScreenPopupController& Reward() const {
         return *UI().GetScreen<LeaderboardRewardFullScreenPopupController>();
     }
@@ -84,8 +91,8 @@ TEST_F(LeaderboardPopupsE2ETest, EitherJoinButtonEndsTheIntroStepOnceAndLeavesLa
         ASSERT_NE(view, nullptr);
         EXPECT_NE(view->GetDescriptionText().find("<sprite=5>"), std::string::npos) << where << ": the icon is not in the text";
         EXPECT_EQ(view->GetDescriptionText().find("{0}"), std::string::npos) << where;
-        VorelButton* button = std::string(c.button) == "join" ? static_cast<VorelButton*>(view->GetJoinButton())
-                                                              : view->GetHideButton();
+        VorelButton* button =
+            std::string(c.button) == "join" ? static_cast<VorelButton*>(view->GetJoinButton()) : view->GetHideButton();
         ASSERT_NE(button, nullptr);
         button->Click();
         ASSERT_TRUE(StepUntil([&] { return !Join().IsOpen(); }, 300)) << where << ": the popup stayed open";
@@ -136,6 +143,96 @@ TEST_F(LeaderboardPopupsE2ETest, TheSeasonRewardIsGrantedOnlyByTheClaimTapAndOnl
     Steps(30);
     EXPECT_FALSE(Reward().IsOpen()) << "a popup without a pending reward stayed on screen";
     EXPECT_EQ(Amount(ItemType::Coin), coins + 100);
+}
+
+// The intro at the leaderboard's start level: the profile popup in its intro variant (a
+// suggested name, no way out but save), then the join popup, which ends the intro; the menu
+// offers play again afterwards and never shows the intro twice.
+TEST_F(LeaderboardPopupsE2ETest, TheIntroShowsTheProfileThenTheJoinPopupOnceAndHandsTheMenuBack) {
+    ASSERT_NO_FATAL_FAILURE(BootToMenu());
+    ASSERT_GE(Pictures().GetAvatarCount(), 4) << "the shipped profile pictures are missing";
+    ASSERT_GE(Pictures().GetFrameCount(), 3);
+    Data().SetCurrentLevel(RemoteValues::LeaderboardData.StartLevel);
+    ASSERT_TRUE(Leaderboard().ShouldShowIntro());
+    ASSERT_NO_FATAL_FAILURE(OpenMenu("ingame_back_to_menu"));
+    ASSERT_TRUE(StepUntil([&] { return Profile().IsOpen(); }, 600)) << "the intro's profile popup never opened";
+    ProfilePopup& view = *Profile().GetProfilePopup();
+    EXPECT_TRUE(Profile().IsLeaderboardIntro());
+    EXPECT_FALSE(view.GetHideButton()->GetGameObject().ActiveSelf()) << "the intro can be closed without saving";
+    const std::string suggested = view.GetName();
+    EXPECT_FALSE(suggested.empty());
+    EXPECT_NE(suggested, "Player");
+
+    view.GetAvatarCell(3)->GetSelectButton()->Click();
+    view.GetFrameTabButton()->Click();
+    EXPECT_FALSE(view.IsAvatarTabShown());
+    view.GetFrameCell(2)->GetSelectButton()->Click();
+    EXPECT_EQ(view.GetPreview()->GetAvatarSprite(), Pictures().GetAvatarSprite(3));
+    EXPECT_EQ(view.GetPreview()->GetFrameSprite(), Pictures().GetFrameSprite(2));
+    EXPECT_EQ(Pictures().GetSelectedAvatarId(), 0) << "a choice was stored before save";
+    view.GetSaveButton()->Click();
+    ASSERT_TRUE(StepUntil([&] { return Join().IsOpen(); }, 300)) << "saving the intro did not lead to the join popup";
+    EXPECT_FALSE(Profile().IsOpen());
+    EXPECT_EQ(Pictures().GetSelectedAvatarId(), 3);
+    EXPECT_EQ(Pictures().GetSelectedFrameId(), 2);
+    EXPECT_EQ(Leaderboard().GetPlayerName(), suggested);
+    EXPECT_EQ(Leaderboard().GetTutorialStep(), LeaderboardTutorialStep::Intro) << "the intro ended before the join popup";
+
+    Join().GetJoinPopup()->GetJoinButton()->Click();
+    ASSERT_TRUE(StepUntil([&] { return !Join().IsOpen(); }, 300));
+    EXPECT_EQ(Leaderboard().GetTutorialStep(), LeaderboardTutorialStep::Icon);
+    ASSERT_TRUE(StepUntil([&] { return MenuInteractive(); }, 600)) << "the menu stayed locked after the intro";
+
+    const size_t before = Lines().size();
+    ASSERT_NO_FATAL_FAILURE(OpenMenu("ingame_back_to_menu"));
+    ASSERT_TRUE(StepUntil([&] { return MenuInteractive(); }, 600));
+    EXPECT_EQ(FindLine("Popup added to queue: ProfilePopupController", before), std::string::npos) << "the intro came twice";
+}
+
+// The ordinary popup: the stored name in the field, typed text cleaned as it comes, the
+// locked leaderboard frame refused, and closing without save keeps what was stored.
+TEST_F(LeaderboardPopupsE2ETest, TheProfileStoresNothingUntilSaveAndCleansTheTypedName) {
+    ASSERT_NO_FATAL_FAILURE(BootToMenu());
+    Data().UpdatePlayerConfig(Keys::LEADERBOARD_TUTORIAL_STEP_KEY, static_cast<int>(LeaderboardTutorialStep::Completed));
+    auto open = [&] {
+        ProfilePopupOpenData data;
+        data.Source = "MainPanelController";
+        UI().ShowProfilePopup(data);
+        return StepUntil([&] { return Profile().IsOpen(); }, 300);
+    };
+    ASSERT_TRUE(open());
+    ProfilePopup& view = *Profile().GetProfilePopup();
+    EXPECT_EQ(view.GetName(), "Player") << "no stored name shows the default";
+    EXPECT_TRUE(view.GetHideButton()->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(view.IsLeaderboardFrameLockShown());
+    EXPECT_FALSE(view.GetPreview()->IsBadgeShown()) << "a classic frame showed the first-place badge";
+
+    engine::ui::InputField& input = *view.GetNameInput();
+    input.ActivateInputField();  // the player taps the field
+    input.SetText("");
+    input.AppendTyped("Ana b!\xF0\x9F\x98\x80");
+    EXPECT_EQ(view.GetName(), "Anab") << "a space, punctuation or an emoji stayed in the name";
+    input.AppendTyped("cdefghijk");
+    EXPECT_EQ(view.GetName(), "Anabcdefgh") << "the name is ten characters at most";
+
+    view.GetAvatarCell(5)->GetSelectButton()->Click();
+    Profile().SelectFrame(ProfileService::LEADERBOARD_FRAME_ID);
+    EXPECT_EQ(Profile().GetPendingFrameId(), 0) << "the locked leaderboard frame was taken";
+    view.GetHideButton()->Click();
+    ASSERT_TRUE(StepUntil([&] { return !Profile().IsOpen(); }, 300));
+    EXPECT_EQ(Pictures().GetSelectedAvatarId(), 0) << "closing stored the choice";
+    EXPECT_EQ(Leaderboard().GetPlayerName(), "Player");
+
+    // With a first place the frame is open, selected and shows its badge of at least 1.
+    Pictures().UnlockAndSelectLeaderboardFrame();
+    ASSERT_TRUE(open());
+    EXPECT_FALSE(view.IsLeaderboardFrameLockShown());
+    EXPECT_TRUE(view.GetPreview()->IsBadgeShown());
+    EXPECT_EQ(view.GetPreview()->GetBadgeText(), "1");
+    EXPECT_EQ(view.GetName(), "Player");
+    view.GetSaveButton()->Click();
+    ASSERT_TRUE(StepUntil([&] { return !Profile().IsOpen(); }, 300));
+    EXPECT_EQ(Pictures().GetSelectedFrameId(), ProfileService::LEADERBOARD_FRAME_ID);
 }
 
 }  // namespace

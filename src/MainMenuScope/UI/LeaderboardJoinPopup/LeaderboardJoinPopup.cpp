@@ -71,7 +71,8 @@ void LeaderboardJoinPopup::OnShown(const PopupOpenData* openData) {
     BasePopup::OnShown(openData);
     if (VorelText* header = _headerText.Get()) header->SetText(LocalizationSystem::Localize("id_leaderboard"));
     if (VorelText* description = _descriptionText.Get()) {
-        description->SetText(ReplaceFirst(LocalizationSystem::Localize("id_leaderboard_join_popup_description"), "{0}", ICON_TAG));
+        description->SetText(
+            ReplaceFirst(LocalizationSystem::Localize("id_leaderboard_join_popup_description"), "{0}", ICON_TAG));
     }
     if (VorelPressEffectButton* join = _joinButton.Get()) join->SetButtonText(LocalizationSystem::Localize("id_continue"));
 }

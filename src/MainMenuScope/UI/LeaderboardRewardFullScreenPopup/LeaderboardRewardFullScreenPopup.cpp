@@ -64,14 +64,14 @@ engine::GameObject& LeaderboardRewardFullScreenPopup::BuildTemplate(engine::Game
         engine::ui::RectTransform& step =
             UIBuilder::CreateRect("Step", column.GetGameObject(), {0.5f, 0.0f}, {0.0f, height / 2.0f}, {260.0f, height});
         UIBuilder::AddImage(step.GetGameObject(), UIBuilder::PANEL_SPRITE, PLACE_COLORS[i]);
-        engine::ui::RectTransform& rank = UIBuilder::CreateRect("Rank", step.GetGameObject(), {0.5f, 1.0f}, {0.0f, -60.0f},
-                                                                {200.0f, 100.0f});
+        engine::ui::RectTransform& rank =
+            UIBuilder::CreateRect("Rank", step.GetGameObject(), {0.5f, 1.0f}, {0.0f, -60.0f}, {200.0f, 100.0f});
         WidgetBuilder::AddLabel(rank.GetGameObject(), 80.0f, Color::White(), std::to_string(i + 1));
-        engine::ui::RectTransform& name = UIBuilder::CreateRect("Name", column.GetGameObject(), {0.5f, 0.0f},
-                                                                {0.0f, height + 120.0f}, {280.0f, 70.0f});
+        engine::ui::RectTransform& name =
+            UIBuilder::CreateRect("Name", column.GetGameObject(), {0.5f, 0.0f}, {0.0f, height + 120.0f}, {280.0f, 70.0f});
         popup._podiumNames[i] = &WidgetBuilder::AddLabel(name.GetGameObject(), 48.0f, TEXT_COLOR);
-        engine::ui::RectTransform& score = UIBuilder::CreateRect("Score", column.GetGameObject(), {0.5f, 0.0f},
-                                                                 {0.0f, height + 55.0f}, {280.0f, 60.0f});
+        engine::ui::RectTransform& score =
+            UIBuilder::CreateRect("Score", column.GetGameObject(), {0.5f, 0.0f}, {0.0f, height + 55.0f}, {280.0f, 60.0f});
         popup._podiumScores[i] = &WidgetBuilder::AddLabel(score.GetGameObject(), 44.0f, TEXT_COLOR);
     }
 
@@ -137,8 +137,8 @@ void LeaderboardRewardFullScreenPopup::OnHide() {
     BaseFullScreenPopup::OnHide();
 }
 
-void LeaderboardRewardFullScreenPopup::ShowSeason(int rank, const std::vector<LeaderboardEntry>& podium,
-                                                  const RewardData& reward, bool includesFrame) {
+void LeaderboardRewardFullScreenPopup::ShowSeason(int rank, const std::vector<LeaderboardEntry>& podium, const RewardData& reward,
+                                                  bool includesFrame) {
     const int placeIndex = rank >= 1 && rank <= PODIUM_PLACES ? rank - 1 : 0;
     if (VorelText* place = _placeText.Get()) place->SetText(LocalizationSystem::Localize(PLACE_TEXT_KEYS[placeIndex]));
     if (engine::ui::Image* box = _box.Get()) box->SetColor(PLACE_COLORS[placeIndex]);
@@ -188,8 +188,7 @@ void LeaderboardRewardFullScreenPopup::ShowOpenedBox() {
             rect->SetAnchoredPosition({first + SLOT_STEP * static_cast<float>(i), 0.0f});
         slot->SetActive(true);
     }
-    if (VorelPressEffectButton* button = _collectButton.Get())
-        button->SetButtonText(LocalizationSystem::Localize("id_collect"));
+    if (VorelPressEffectButton* button = _collectButton.Get()) button->SetButtonText(LocalizationSystem::Localize("id_collect"));
 }
 
 void LeaderboardRewardFullScreenPopup::HideRewards() {

@@ -39,8 +39,8 @@ VorelButton& CreateTab(const std::string& name, engine::GameObject& parent, floa
     VorelButton& tab = WidgetBuilder::CreateButton(name, parent, {0.5f, 1.0f}, {x, -700.0f}, {380.0f, 110.0f}, TAB_COLOR);
     engine::ui::RectTransform& caption = UIBuilder::CreateStretched("Caption", tab.GetGameObject());
     VorelText& text = WidgetBuilder::AddLabel(caption.GetGameObject(), 54.0f, SELECTED_TAB_OUTLINE_COLOR);
-    engine::ui::RectTransform& main = UIBuilder::CreateRect("Main", caption.GetGameObject(), {0.5f, 0.5f}, {-2.0f, 3.0f},
-                                                            {380.0f, 110.0f});
+    engine::ui::RectTransform& main =
+        UIBuilder::CreateRect("Main", caption.GetGameObject(), {0.5f, 0.5f}, {-2.0f, 3.0f}, {380.0f, 110.0f});
     auto& mainText = main.GetGameObject().AddComponent<engine::ui::Text>();
     mainText.SetFontSize(54.0f);
     mainText.SetAutoSize(true);
@@ -102,13 +102,15 @@ engine::GameObject& ProfilePopup::BuildTemplate(engine::GameObject* parent) {
     popup._avatarTab = &CreateTab("AvatarTab", base, -200.0f);
     popup._frameTab = &CreateTab("FrameTab", base, 200.0f);
 
-    engine::ui::RectTransform& avatars = UIBuilder::CreateRect("AvatarsPanel", base, {0.5f, 1.0f}, {0.0f, -1140.0f}, {900.0f, 760.0f});
+    engine::ui::RectTransform& avatars =
+        UIBuilder::CreateRect("AvatarsPanel", base, {0.5f, 1.0f}, {0.0f, -1140.0f}, {900.0f, 760.0f});
     popup._avatarsPanel = &avatars.GetGameObject();
     for (int i = 0; i < AVATAR_CELL_COUNT; ++i) {
         popup._avatarViews.emplace_back(
             &CreateCell<ProfileAvatarView>("Avatar" + std::to_string(i), avatars.GetGameObject(), GridPosition(i, 4, -100.0f)));
     }
-    engine::ui::RectTransform& frames = UIBuilder::CreateRect("FramesPanel", base, {0.5f, 1.0f}, {0.0f, -1140.0f}, {900.0f, 760.0f});
+    engine::ui::RectTransform& frames =
+        UIBuilder::CreateRect("FramesPanel", base, {0.5f, 1.0f}, {0.0f, -1140.0f}, {900.0f, 760.0f});
     popup._framesPanel = &frames.GetGameObject();
     engine::ui::RectTransform& lbHeading =
         UIBuilder::CreateRect("LeaderboardFrameHeading", frames.GetGameObject(), {0.5f, 1.0f}, {0.0f, -20.0f}, {800.0f, 60.0f});
@@ -183,7 +185,6 @@ void ProfilePopup::Reset() {
 
 void ProfilePopup::OnShown(const PopupOpenData* openData) {
     BasePopup::OnShown(openData);
-    _inputLockHold.Take(InputLock::MainMenuInputLock(), INPUT_LOCK_KEY);
     auto localize = [](const engine::WeakRef<VorelText>& text, const char* key) {
         if (VorelText* label = text.Get()) label->SetText(LocalizationSystem::Localize(key));
     };
@@ -204,7 +205,6 @@ void ProfilePopup::OnShown(const PopupOpenData* openData) {
 
 void ProfilePopup::OnHide() {
     _nameChanged.Disconnect();
-    _inputLockHold.Release();
     RestoreVisualState();
     ResetCells();
     if (_onHideAction) {
@@ -336,8 +336,7 @@ void ProfilePopup::ResetCells() {
 }
 
 ProfileAvatarView* ProfilePopup::GetAvatarCell(int index) const {
-    return index >= 0 && index < static_cast<int>(_avatarViews.size()) ? _avatarViews[static_cast<size_t>(index)].Get()
-                                                                         : nullptr;
+    return index >= 0 && index < static_cast<int>(_avatarViews.size()) ? _avatarViews[static_cast<size_t>(index)].Get() : nullptr;
 }
 
 ProfileFrameView* ProfilePopup::GetFrameCell(int index) const {

@@ -5,10 +5,9 @@
 
 #include "ApplicationScope/UI/PlayerAvatarView.h"
 #include "ApplicationScope/UI/VorelPressEffectButton.h"
-#include "Core/ScopeSystem/VorelLock.h"
 #include "Core/UISystem/Popup/BasePopup.h"
-#include "engine/core/Event.h"
 #include "MainMenuScope/UI/ProfilePopup/ProfileSelectionCells.h"
+#include "engine/core/Event.h"
 #include "engine/scene/WeakRef.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/SpriteRegistry.h"
@@ -21,7 +20,6 @@ class VorelText;
 class ProfilePopup final : public BasePopup {
 public:
     static constexpr const char* VIEW_NAME = "ProfilePopup";
-    static constexpr const char* INPUT_LOCK_KEY = "ProfilePopup";
     static constexpr int AVATAR_CELL_COUNT = 12;
     static constexpr int FRAME_CELL_COUNT = 6;
     static constexpr int NAME_CHARACTER_LIMIT = 10;
@@ -83,5 +81,4 @@ private:
     engine::WeakRef<engine::GameObject> _leaderboardFrameLock;
     engine::Event<const std::string&>::Connection _nameChanged;
     std::function<void()> _onHideAction;  // the open data's, run once hidden
-    VorelLockHold _inputLockHold;
 };

@@ -13,7 +13,8 @@ constexpr engine::ui::Color TICK_COLOR = engine::ui::Color::FromBytes(86, 186, 9
 }  // namespace
 
 ProfileSelectionCell& ProfileSelectionCell::BuildInto(ProfileSelectionCell& cell, engine::GameObject& object, float size) {
-    cell._selectButton = &WidgetBuilder::CreateButton("SelectButton", object, {0.5f, 0.5f}, {0.0f, 0.0f}, {size, size}, CELL_COLOR);
+    cell._selectButton =
+        &WidgetBuilder::CreateButton("SelectButton", object, {0.5f, 0.5f}, {0.0f, 0.0f}, {size, size}, CELL_COLOR);
     engine::ui::RectTransform& image = UIBuilder::CreateRect("Image", cell._selectButton.Get()->GetGameObject(), {0.5f, 0.5f},
                                                              {0.0f, 0.0f}, {size * 0.86f, size * 0.86f});
     cell._image = &UIBuilder::AddImage(image.GetGameObject(), UIBuilder::CIRCLE_SPRITE, engine::ui::Color::White());
