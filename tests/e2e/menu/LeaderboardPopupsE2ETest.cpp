@@ -194,6 +194,11 @@ TEST_F(LeaderboardPopupsE2ETest, TheIntroShowsTheProfileThenTheJoinPopupOnceAndH
 TEST_F(LeaderboardPopupsE2ETest, TheProfileStoresNothingUntilSaveAndCleansTheTypedName) {
     ASSERT_NO_FATAL_FAILURE(BootToMenu());
     Data().UpdatePlayerConfig(Keys::LEADERBOARD_TUTORIAL_STEP_KEY, static_cast<int>(LeaderboardTutorialStep::Completed));
+    // The menu's profile button opens it (no "not built" fallback any more).
+    Panel().ShowProfilePopup();
+    ASSERT_TRUE(StepUntil([&] { return Profile().IsOpen(); }, 300)) << "the menu's opener did not open the popup";
+    Profile().Hide(nullptr, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return !Profile().IsOpen(); }, 300));
     auto open = [&] {
         ProfilePopupOpenData data;
         data.Source = "MainPanelController";

@@ -328,7 +328,6 @@ TEST_F(MenuTilesE2ETest, ATileWhosePopupIsNotBuiltSaysSoInsteadOfStayingSilent) 
     };
     const Case cases[] = {
         {&View().GetRemoveAdsMenuView()->GetGameObject(), "The RemoveAdsPopup has no view yet; the menu stays."},
-        {&View().GetProfileMenuView()->GetGameObject(), "The ProfilePopup has no view yet; the menu stays."},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(c.tile->ActiveInHierarchy()) << c.line;
