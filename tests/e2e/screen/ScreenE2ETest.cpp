@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include "ApplicationScope/ApplicationScope.h"
+#include "ApplicationScope/Leaderboard/LeaderboardEntry.h"
+#include "ApplicationScope/Leaderboard/LeaderboardRewardService.h"
 #include "ApplicationScope/Managers/TutorialManager.h"
 #include "ApplicationScope/UI/VorelButton.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
@@ -41,7 +43,16 @@
 #include "GameplayScope/UI/TutorialPopup/TutorialPopupController.h"
 #include "LoadingScope/LoadingManager.h"
 #include "MainMenuScope/MainMenuScope.h"
+#include "MainMenuScope/UI/LeaderboardJoinPopup/LeaderboardJoinPopup.h"
+#include "MainMenuScope/UI/LeaderboardJoinPopup/LeaderboardJoinPopupController.h"
+#include "MainMenuScope/UI/LeaderboardJoinPopup/LeaderboardJoinPopupOpenData.h"
+#include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopup.h"
+#include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopupController.h"
+#include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopupOpenData.h"
 #include "MainMenuScope/UI/MainPanel/MainPanel.h"
+#include "MainMenuScope/UI/ProfilePopup/ProfilePopup.h"
+#include "MainMenuScope/UI/ProfilePopup/ProfilePopupController.h"
+#include "MainMenuScope/UI/ProfilePopup/ProfilePopupOpenData.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/Prefs.h"
 #include "engine/io/TextUtf.h"
@@ -460,6 +471,59 @@ protected:
         }
     }
 
+    // ---- the leaderboard's popups ----
+
+    template <class Controller>
+    Controller* OpenPopup(const char* viewName) const {
+        if (_app == nullptr) return nullptr;
+        auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();
+        auto* popup = ui != nullptr ? dynamic_cast<Controller*>(ui->GetPopupController(viewName)) : nullptr;
+        return popup != nullptr && popup->IsOpen() ? popup : nullptr;
+    }
+    bool LeaderboardPopupOpen() const {
+        return OpenPopup<ProfilePopupController>(ProfilePopupController::VIEW_NAME) != nullptr ||
+               OpenPopup<LeaderboardJoinPopupController>(LeaderboardJoinPopupController::VIEW_NAME) != nullptr;
+    }
+
+    // A dialog once its opening has settled: whole words, no silent button, and the buttons
+    // clear of the texts.
+    void CheckDialog(const std::string& where, const std::vector<std::string>& buttons, const std::vector<std::string>& texts) {
+        Steps(30);
+        const ScreenCheck screen = ScreenCheck::Capture();
+        std::vector<ProtectedArea> protectedTexts;
+        for (const std::string& text : texts) {
+            const auto drawn = screen.UnderName(text);
+            ASSERT_FALSE(drawn.empty()) << where << ": " << text << " was not drawn\n" << screen.Listing();
+            protectedTexts.push_back(ScreenCheck::Bounds(text, drawn));
+        }
+        for (const std::string& button : buttons) {
+            const auto drawn = screen.UnderName(button);
+            ASSERT_FALSE(drawn.empty()) << where << ": " << button << " was not drawn\n" << screen.Listing();
+            Report(where, screen.Covering(button, drawn, protectedTexts), screen);
+        }
+        CheckCommon(where, screen);
+        ++_dialogsChecked;
+    }
+
+    // The leaderboard intro: the profile popup without a way out but save, then the join popup.
+    void PassLeaderboardIntro(const std::string& where) {
+        if (auto* profile = OpenPopup<ProfilePopupController>(ProfilePopupController::VIEW_NAME)) {
+            ASSERT_TRUE(profile->IsLeaderboardIntro()) << where << ": the profile opened outside the intro";
+            ASSERT_NO_FATAL_FAILURE(CheckDialog(where + ", profile intro", {"SaveButton", "AvatarTab", "FrameTab"},
+                                                {"Header", "NameInput", "Preview"}));
+            profile->GetProfilePopup()->GetSaveButton()->Click();
+            ASSERT_TRUE(StepUntil(
+                [&] { return OpenPopup<LeaderboardJoinPopupController>(LeaderboardJoinPopupController::VIEW_NAME) != nullptr; },
+                300))
+                << where << ": saving the intro led nowhere";
+        }
+        if (auto* join = OpenPopup<LeaderboardJoinPopupController>(LeaderboardJoinPopupController::VIEW_NAME)) {
+            ASSERT_NO_FATAL_FAILURE(CheckDialog(where + ", join", {"JoinButton", "HideButton"}, {"Header", "Description"}));
+            join->GetJoinPopup()->GetJoinButton()->Click();
+            ASSERT_TRUE(StepUntil([&] { return !LeaderboardPopupOpen(); }, 300)) << where << ": the join popup stayed";
+        }
+    }
+
     void TapPlay() {
         ASSERT_TRUE(StepUntil([&] { return MenuOffersPlay(); })) << "the menu's way on never took taps";
         Tap(ScreenPointOf(*Menu()->GetPlayOnButtonObject()));
@@ -473,6 +537,7 @@ protected:
     std::set<std::string> _reported;
     std::set<std::pair<std::string, int>> _cardsSeen;
     int _cardsChecked = 0;
+    int _dialogsChecked = 0;
     int _ribbonsChecked = 0;
 };
 
@@ -516,8 +581,12 @@ TEST_P(ScreenE2ETest, TheFirstLevelsKeepTheirTilesAndRowsInSight) {
     constexpr int LAST_LEVEL = 21;
     Boot();
     for (int level = 1; level <= LAST_LEVEL; ++level) {
-        ASSERT_TRUE(StepUntil([&] { return LevelRunning() || MenuOffersPlay(); }))
+        ASSERT_TRUE(StepUntil([&] { return LevelRunning() || LeaderboardPopupOpen() || MenuOffersPlay(); }))
             << "level " << level << ": no level and no way on";
+        if (LeaderboardPopupOpen()) {
+            ASSERT_NO_FATAL_FAILURE(PassLeaderboardIntro(fmt::format("before level {}", level)));
+            ASSERT_TRUE(StepUntil([&] { return MenuOffersPlay(); })) << "level " << level << ": the menu stayed locked";
+        }
         if (!LevelRunning()) {
             ASSERT_NO_FATAL_FAILURE(TapPlay());
         }
@@ -527,6 +596,7 @@ TEST_P(ScreenE2ETest, TheFirstLevelsKeepTheirTilesAndRowsInSight) {
     }
     EXPECT_GT(_cardsChecked, 5) << "the tutorial cards were not seen";
     EXPECT_GT(_ribbonsChecked, 0) << "no ribbon was seen";
+    EXPECT_EQ(_dialogsChecked, 2) << "the leaderboard intro was not seen once at its start level";
     for (const std::string& error : _errors) ADD_FAILURE() << "logged: " << error;
 }
 
@@ -552,6 +622,58 @@ TEST_P(ScreenE2ETest, AFirstLaunchOnARussianPhoneAbroadReachesLevelOneInRussian)
         ASSERT_NO_FATAL_FAILURE(WinLevel(level));
     }
     EXPECT_GT(_cardsChecked, 1);
+}
+
+// The leaderboard's own screens in the languages with the longest words: the season reward
+// (closed box, then opened), the profile on both tabs and the join popup.
+TEST_P(ScreenE2ETest, TheLeaderboardScreensKeepTheirWordsWholeAndTheirButtonsClearInFourLanguages) {
+    Boot([] {
+        namespace Keys = PlayerConfigKeyConstants;
+        engine::io::Prefs::SetInt("c_" + std::to_string(Keys::GAMEPLAY_TUTORIAL_STEP_KEY), 3);
+        engine::io::Prefs::SetInt("c_" + std::to_string(Keys::LEADERBOARD_TUTORIAL_STEP_KEY), 3);
+    });
+    ASSERT_TRUE(StepUntil([&] { return MenuReady(); })) << "start-up did not open the menu";
+    auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();
+    auto* rewards = _app->GetDependencyInjector().GetDependency<LeaderboardRewardService>();
+    auto* reward = ui->GetScreen<LeaderboardRewardFullScreenPopupController>();
+    ASSERT_TRUE(ui != nullptr && rewards != nullptr && reward != nullptr);
+    const std::vector<LeaderboardEntry> podium = {
+        {1, "Anneliese", 900, 2, 100, 1, true}, {2, "Bartholomew", 700, 4, 1, 0, false}, {3, "Tomek", 650, 1, 0, 0, false}};
+    for (const SystemLanguage language :
+         {SystemLanguage::English, SystemLanguage::German, SystemLanguage::Turkish, SystemLanguage::Russian}) {
+        LocalizationSystem::SetSelectedLanguage(language);
+        const std::string where = LocalizationSystem::ToLanguageName(language);
+        rewards->SettleSeason(1, 900, podium);
+        ui->ShowLeaderboardRewardFullScreenPopup(LeaderboardRewardFullScreenPopupOpenData{});
+        ASSERT_TRUE(StepUntil([&] { return reward->IsOpen(); }, 300)) << where;
+        ASSERT_NO_FATAL_FAILURE(CheckDialog(where + ", reward box closed", {"CollectButton"}, {"Header", "PlaceText", "Podium"}));
+        reward->GetRewardPopup()->GetCollectButton()->Click();
+        ASSERT_NO_FATAL_FAILURE(
+            CheckDialog(where + ", reward box open", {"CollectButton"}, {"PlaceText", "Podium", "RewardBox", "Rewards"}));
+        reward->GetRewardPopup()->GetCollectButton()->Click();
+        ASSERT_TRUE(StepUntil([&] { return !reward->IsOpen(); }, 300)) << where;
+
+        ProfilePopupOpenData profileData;
+        profileData.Source = "MainPanelController";
+        ui->ShowProfilePopup(profileData);
+        ASSERT_TRUE(
+            StepUntil([&] { return OpenPopup<ProfilePopupController>(ProfilePopupController::VIEW_NAME) != nullptr; }, 300))
+            << where;
+        auto* profile = OpenPopup<ProfilePopupController>(ProfilePopupController::VIEW_NAME);
+        ASSERT_NO_FATAL_FAILURE(CheckDialog(where + ", profile avatars", {"SaveButton", "HideButton", "AvatarTab", "FrameTab"},
+                                            {"Header", "NameInput", "Preview", "AvatarsPanel"}));
+        profile->ShowFrameTab();
+        ASSERT_NO_FATAL_FAILURE(
+            CheckDialog(where + ", profile frames", {"SaveButton", "HideButton", "AvatarTab", "FrameTab"},
+                        {"Header", "NameInput", "Preview", "LeaderboardFrameHeading", "ClassicFrameHeading"}));
+        profile->GetProfilePopup()->GetHideButton()->Click();
+        ASSERT_TRUE(StepUntil([&] { return !LeaderboardPopupOpen(); }, 300)) << where;
+
+        ui->ShowLeaderboardJoinPopup(LeaderboardJoinPopupOpenData{});
+        ASSERT_TRUE(StepUntil([&] { return LeaderboardPopupOpen(); }, 300)) << where;
+        ASSERT_NO_FATAL_FAILURE(PassLeaderboardIntro(where));
+    }
+    for (const std::string& error : _errors) ADD_FAILURE() << "logged: " << error;
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenE2ETest, ::testing::ValuesIn(WINDOWS),
