@@ -1,11 +1,14 @@
 // avatar-gen: draws the player pictures of the profile (avatars, classic frames and the
-// leaderboard frame) as PNG files into the assets folder's sprite folder.
+// leaderboard frame) and the inventory item icons as PNG files into the assets folder's sprite
+// folder.
 //
 //   avatar-gen DIR
 //
 // DIR/profile_avatar_<i>.png (i = 0..AVATAR_COUNT-1), DIR/profile_frame_<i>.png
 // (i = 0..FRAME_COUNT-1) and DIR/profile_frame_leaderboard.png, named as
-// Data/UI/ProfileVisualsData lists them. The same arguments always give the same bytes.
+// Data/UI/ProfileVisualsData lists them, and DIR/icon_coin.png, icon_hint.png and
+// icon_firework.png, the item pictures rewards show. The same arguments always give the same
+// bytes.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -210,6 +213,43 @@ Canvas DrawLeaderboardFrame() {
     return c;
 }
 
+// The item icons: a coin, a light bulb (hint) and a burst (firework).
+Canvas DrawCoin() {
+    Canvas c;
+    const float m = SIZE / 2.0f;
+    c.Disc(m, m, m - 8.0f, Hex(0xc8901c));
+    c.Disc(m, m, m - 26.0f, Hex(0xf4c23a));
+    c.Ring(m, m, m - 46.0f, 6.0f, Hex(0xd8a028));
+    c.Star(m, m, 46.0f, Hex(0xfff0a0));
+    return c;
+}
+
+Canvas DrawHint() {
+    Canvas c;
+    const float m = SIZE / 2.0f;
+    c.Disc(m, 150.0f, 84.0f, Hex(0xffe070));
+    c.Disc(m - 26.0f, 176.0f, 22.0f, Hex(0xfff6c8));
+    c.Ellipse(m, 70.0f, 40.0f, 22.0f, Hex(0x8a94a8));
+    c.Ellipse(m, 44.0f, 30.0f, 16.0f, Hex(0x6a7488));
+    return c;
+}
+
+Canvas DrawFirework() {
+    Canvas c;
+    const float m = SIZE / 2.0f;
+    static constexpr unsigned RAYS[] = {0xf05a5a, 0xf0c040, 0x5ab4f0, 0x70d070};
+    for (int i = 0; i < 12; ++i) {
+        const float a = 2.0f * PI * static_cast<float>(i) / 12.0f;
+        const Rgba color = Hex(RAYS[i % 4]);
+        for (int k = 1; k <= 4; ++k) {
+            const float r = 28.0f + 22.0f * static_cast<float>(k);
+            c.Disc(m + std::cos(a) * r, m + std::sin(a) * r, 13.0f - 2.0f * static_cast<float>(k), color);
+        }
+    }
+    c.Disc(m, m, 26.0f, Hex(0xfff2b0));
+    return c;
+}
+
 bool Write(const fs::path& path, const std::vector<unsigned char>& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -230,11 +270,14 @@ int main(int argc, char** argv) {
     for (int i = 0; i < AVATAR_COUNT; ++i) ok &= Write(dir / fmt::format("profile_avatar_{}.png", i), DrawAvatar(i).Png());
     for (int i = 0; i < FRAME_COUNT; ++i) ok &= Write(dir / fmt::format("profile_frame_{}.png", i), DrawFrame(i).Png());
     ok &= Write(dir / "profile_frame_leaderboard.png", DrawLeaderboardFrame().Png());
+    ok &= Write(dir / "icon_coin.png", DrawCoin().Png());
+    ok &= Write(dir / "icon_hint.png", DrawHint().Png());
+    ok &= Write(dir / "icon_firework.png", DrawFirework().Png());
     if (!ok) {
         std::fprintf(stderr, "avatar-gen: could not write into %s\n", dir.string().c_str());
         return 1;
     }
-    std::printf("avatar-gen: %d avatars, %d frames and the leaderboard frame in %s\n", AVATAR_COUNT, FRAME_COUNT,
+    std::printf("avatar-gen: %d avatars, %d frames, the leaderboard frame and 3 item icons in %s\n", AVATAR_COUNT, FRAME_COUNT,
                 dir.string().c_str());
     return 0;
 }

@@ -18,6 +18,7 @@
 #include "ApplicationScope/Leaderboard/LeaderboardRewardService.h"
 #include "ApplicationScope/Managers/TutorialManager.h"
 #include "ApplicationScope/UI/VorelButton.h"
+#include "ApplicationScope/UI/VorelText.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/UISystem/Managers/UIManager.h"
@@ -505,12 +506,20 @@ protected:
         ++_dialogsChecked;
     }
 
+    static void ExpectCaption(const std::string& where, VorelButton* button) {
+        ASSERT_NE(button, nullptr) << where;
+        const VorelText* caption = button->GetButtonText();
+        EXPECT_TRUE(caption != nullptr && caption->GetText().find_first_not_of(' ') != std::string::npos)
+            << where << ": " << button->GetGameObject().Name() << " has no caption";
+    }
+
     // The leaderboard intro: the profile popup without a way out but save, then the join popup.
     void PassLeaderboardIntro(const std::string& where) {
         if (auto* profile = OpenPopup<ProfilePopupController>(ProfilePopupController::VIEW_NAME)) {
             ASSERT_TRUE(profile->IsLeaderboardIntro()) << where << ": the profile opened outside the intro";
             ASSERT_NO_FATAL_FAILURE(CheckDialog(where + ", profile intro", {"SaveButton", "AvatarTab", "FrameTab"},
                                                 {"Header", "NameInput", "Preview"}));
+            ExpectCaption(where, profile->GetProfilePopup()->GetSaveButton());
             profile->GetProfilePopup()->GetSaveButton()->Click();
             ASSERT_TRUE(StepUntil(
                 [&] { return OpenPopup<LeaderboardJoinPopupController>(LeaderboardJoinPopupController::VIEW_NAME) != nullptr; },
@@ -519,6 +528,7 @@ protected:
         }
         if (auto* join = OpenPopup<LeaderboardJoinPopupController>(LeaderboardJoinPopupController::VIEW_NAME)) {
             ASSERT_NO_FATAL_FAILURE(CheckDialog(where + ", join", {"JoinButton", "HideButton"}, {"Header", "Description"}));
+            ExpectCaption(where, join->GetJoinPopup()->GetJoinButton());
             join->GetJoinPopup()->GetJoinButton()->Click();
             ASSERT_TRUE(StepUntil([&] { return !LeaderboardPopupOpen(); }, 300)) << where << ": the join popup stayed";
         }
@@ -647,6 +657,7 @@ TEST_P(ScreenE2ETest, TheLeaderboardScreensKeepTheirWordsWholeAndTheirButtonsCle
         ui->ShowLeaderboardRewardFullScreenPopup(LeaderboardRewardFullScreenPopupOpenData{});
         ASSERT_TRUE(StepUntil([&] { return reward->IsOpen(); }, 300)) << where;
         ASSERT_NO_FATAL_FAILURE(CheckDialog(where + ", reward box closed", {"CollectButton"}, {"Header", "PlaceText", "Podium"}));
+        ExpectCaption(where, reward->GetRewardPopup()->GetCollectButton());
         reward->GetRewardPopup()->GetCollectButton()->Click();
         ASSERT_NO_FATAL_FAILURE(
             CheckDialog(where + ", reward box open", {"CollectButton"}, {"PlaceText", "Podium", "RewardBox", "Rewards"}));

@@ -38,8 +38,9 @@ engine::GameObject& LeaderboardJoinPopup::BuildTemplate(engine::GameObject* pare
     popup._descriptionText = &WidgetBuilder::AddLabel(description.GetGameObject(), 52.0f, UIBuilder::POPUP_TEXT_COLOR);
     popup._hideButton = &WidgetBuilder::CreateButton("HideButton", base, {1.0f, 1.0f}, {-70.0f, -70.0f}, {100.0f, 100.0f},
                                                      UIBuilder::CLOSE_BUTTON_COLOR, "X", 60.0f);
-    popup._joinButton = &WidgetBuilder::CreatePressEffectButton("JoinButton", base, {0.5f, 0.0f}, {0.0f, 120.0f},
-                                                                {480.0f, 140.0f}, UIBuilder::PRIMARY_BUTTON_COLOR);
+    popup._joinButton =
+        &WidgetBuilder::CreatePressEffectButton("JoinButton", base, {0.5f, 0.0f}, {0.0f, 120.0f}, {480.0f, 140.0f},
+                                                UIBuilder::PRIMARY_BUTTON_COLOR, " ");  // captioned on showing
     return *root;
 }
 

@@ -2,6 +2,7 @@
 
 #include "ApplicationScope/Data/RewardData.h"
 #include "ApplicationScope/Leaderboard/LeaderboardEntry.h"
+#include "ApplicationScope/UI/PlayerAvatarView.h"
 #include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "ApplicationScope/UI/VorelText.h"
 #include "ApplicationScope/UI/WidgetBuilder.h"
@@ -73,6 +74,8 @@ engine::GameObject& LeaderboardRewardFullScreenPopup::BuildTemplate(engine::Game
         engine::ui::RectTransform& score =
             UIBuilder::CreateRect("Score", column.GetGameObject(), {0.5f, 0.0f}, {0.0f, height + 55.0f}, {280.0f, 60.0f});
         popup._podiumScores[i] = &WidgetBuilder::AddLabel(score.GetGameObject(), 44.0f, TEXT_COLOR);
+        popup._podiumAvatars[i] =
+            &PlayerAvatarView::Build("Avatar", column.GetGameObject(), {0.5f, 0.0f}, {0.0f, height + 240.0f}, 160.0f);
     }
 
     engine::ui::RectTransform& box = UIBuilder::CreateRect("RewardBox", root, {0.5f, 0.5f}, {0.0f, -120.0f}, {340.0f, 260.0f});
@@ -98,13 +101,17 @@ engine::GameObject& LeaderboardRewardFullScreenPopup::BuildTemplate(engine::Game
         rewardSlot.amount = &WidgetBuilder::AddLabel(amount.GetGameObject(), 50.0f, TEXT_COLOR);
         slot.GetGameObject().SetActive(false);
     }
-    popup._collectButton = &WidgetBuilder::CreatePressEffectButton("CollectButton", root, {0.5f, 0.0f}, {0.0f, 300.0f},
-                                                                   {520.0f, 150.0f}, UIBuilder::PRIMARY_BUTTON_COLOR);
+    popup._collectButton =
+        &WidgetBuilder::CreatePressEffectButton("CollectButton", root, {0.5f, 0.0f}, {0.0f, 300.0f}, {520.0f, 150.0f},
+                                                UIBuilder::PRIMARY_BUTTON_COLOR, " ");  // captioned on showing
     return root;
 }
 
 void LeaderboardRewardFullScreenPopup::Initialize(BaseFullScreenPopupController& controller) {
     _controller = dynamic_cast<LeaderboardRewardFullScreenPopupController*>(&controller);
+    for (const auto& ref : _podiumAvatars) {
+        if (PlayerAvatarView* avatar = ref.Get()) avatar->Initialize();
+    }
 }
 
 void LeaderboardRewardFullScreenPopup::Reset() {
@@ -137,7 +144,8 @@ void LeaderboardRewardFullScreenPopup::OnHide() {
     BaseFullScreenPopup::OnHide();
 }
 
-void LeaderboardRewardFullScreenPopup::ShowSeason(int rank, const std::vector<LeaderboardEntry>& podium, const RewardData& reward,
+void LeaderboardRewardFullScreenPopup::ShowSeason(int rank, const std::vector<LeaderboardEntry>& podium,
+                                                  const std::vector<PodiumPicture>& pictures, const RewardData& reward,
                                                   bool includesFrame) {
     const int placeIndex = rank >= 1 && rank <= PODIUM_PLACES ? rank - 1 : 0;
     if (VorelText* place = _placeText.Get()) place->SetText(LocalizationSystem::Localize(PLACE_TEXT_KEYS[placeIndex]));
@@ -148,8 +156,16 @@ void LeaderboardRewardFullScreenPopup::ShowSeason(int rank, const std::vector<Le
     }
     for (int i = 0; i < PODIUM_PLACES; ++i) {
         const LeaderboardEntry* entry = nullptr;
-        for (const LeaderboardEntry& candidate : podium) {
-            if (candidate.Rank == i + 1) entry = &candidate;
+        const PodiumPicture* picture = nullptr;
+        for (size_t k = 0; k < podium.size(); ++k) {
+            if (podium[k].Rank != i + 1) continue;
+            entry = &podium[k];
+            picture = k < pictures.size() ? &pictures[k] : nullptr;
+        }
+        if (PlayerAvatarView* avatar = _podiumAvatars[i].Get()) {
+            avatar->GetGameObject().SetActive(entry != nullptr);
+            if (entry != nullptr && picture != nullptr)
+                avatar->SetVisuals(picture->Avatar, picture->Frame, entry->FrameId, entry->LeaderboardWinCount);
         }
         if (VorelText* name = _podiumNames[i].Get()) name->SetText(entry != nullptr ? entry->Name : std::string{});
         if (VorelText* score = _podiumScores[i].Get())
@@ -170,8 +186,8 @@ void LeaderboardRewardFullScreenPopup::ShowSeason(int rank, const std::vector<Le
     if (includesFrame && _shownRewardCount < REWARD_SLOTS) {
         RewardSlot& slot = _rewardSlots[_shownRewardCount++];
         if (engine::ui::Image* icon = slot.icon.Get()) {
-            icon->SetSprite(UIBuilder::CIRCLE_SPRITE);
-            icon->SetColor(FRAME_REWARD_COLOR);
+            icon->SetSprite(_frameRewardSprite.IsValid() ? _frameRewardSprite : engine::ui::Sprite(UIBuilder::CIRCLE_SPRITE));
+            icon->SetColor(_frameRewardSprite.IsValid() ? Color::White() : FRAME_REWARD_COLOR);
         }
         if (VorelText* amount = slot.amount.Get()) amount->SetText("x1");
     }

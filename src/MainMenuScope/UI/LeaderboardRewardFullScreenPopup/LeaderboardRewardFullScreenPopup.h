@@ -7,8 +7,10 @@
 #include "Core/ScopeSystem/VorelLock.h"
 #include "Core/UISystem/FullScreenPopup/BaseFullScreenPopup.h"
 #include "engine/scene/WeakRef.h"
+#include "engine/ui/SpriteRegistry.h"
 
 class LeaderboardRewardFullScreenPopupController;
+class PlayerAvatarView;
 class RewardData;
 class VorelText;
 struct LeaderboardEntry;
@@ -36,8 +38,16 @@ public:
     void OnShown(const PopupOpenData* openData) override;
     void OnHide() override;
 
-    void ShowSeason(int rank, const std::vector<LeaderboardEntry>& podium, const RewardData& reward, bool includesFrame);
+    struct PodiumPicture {
+        engine::ui::Sprite Avatar;
+        engine::ui::Sprite Frame;
+    };
+    // pictures: one per podium entry, in the same order.
+    void ShowSeason(int rank, const std::vector<LeaderboardEntry>& podium, const std::vector<PodiumPicture>& pictures,
+                    const RewardData& reward, bool includesFrame);
     void ShowOpenedBox();
+    // The picture of the leaderboard frame a first place wins; set before ShowSeason.
+    void SetFrameRewardSprite(engine::ui::Sprite sprite) { _frameRewardSprite = std::move(sprite); }
 
     VorelPressEffectButton* GetCollectButton() const { return _collectButton.Get(); }
     const std::string& GetPlaceText() const;
@@ -60,10 +70,12 @@ private:
     std::array<engine::WeakRef<VorelText>, PODIUM_PLACES> _podiumNames;
     std::array<engine::WeakRef<VorelText>, PODIUM_PLACES> _podiumScores;
     std::array<engine::WeakRef<engine::GameObject>, PODIUM_PLACES> _podiumPlaces;
+    std::array<engine::WeakRef<PlayerAvatarView>, PODIUM_PLACES> _podiumAvatars;
     engine::WeakRef<engine::ui::Image> _box;
     engine::WeakRef<engine::ui::Image> _lid;
     std::array<RewardSlot, REWARD_SLOTS> _rewardSlots;
     int _shownRewardCount = 0;
+    engine::ui::Sprite _frameRewardSprite;
     engine::WeakRef<VorelPressEffectButton> _collectButton;
     VorelLockHold _inputLockHold;  // while shown
 };

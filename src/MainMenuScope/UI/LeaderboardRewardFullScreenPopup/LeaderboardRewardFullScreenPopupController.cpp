@@ -4,6 +4,7 @@
 
 #include "ApplicationScope/Data/ItemType.h"
 #include "ApplicationScope/Leaderboard/LeaderboardManager.h"
+#include "ApplicationScope/Leaderboard/ProfileService.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/UISystem/Managers/UIManager.h"
 #include "DataScope/DataScope.h"
@@ -11,7 +12,9 @@
 #include "TavrixSDK/Log/TavrixLog.h"
 
 void LeaderboardRewardFullScreenPopupController::DeclareMembers(InjectionMembers& members) {
-    members.Of<LeaderboardRewardFullScreenPopupController, BaseFullScreenPopupController>().Inject(_leaderboardManager);
+    members.Of<LeaderboardRewardFullScreenPopupController, BaseFullScreenPopupController>()
+        .Inject(_leaderboardManager)
+        .Inject(_profileService);
 }
 
 void LeaderboardRewardFullScreenPopupController::Initialize() {
@@ -31,7 +34,14 @@ void LeaderboardRewardFullScreenPopupController::Show(std::shared_ptr<IQueueable
         Hide(nullptr, nullptr);
         return;
     }
-    _rewardPopup->ShowSeason(_rank, _leaderboardManager->GetFinishedPodium(), _leaderboardManager->GetRewardForRank(_rank),
+    const std::vector<LeaderboardEntry> podium = _leaderboardManager->GetFinishedPodium();
+    std::vector<LeaderboardRewardFullScreenPopup::PodiumPicture> pictures;
+    for (const LeaderboardEntry& entry : podium) {
+        if (_profileService == nullptr) break;
+        pictures.push_back({_profileService->GetAvatarSprite(entry.AvatarId), _profileService->GetFrameSprite(entry.FrameId)});
+    }
+    if (_profileService != nullptr) _rewardPopup->SetFrameRewardSprite(_profileService->GetLeaderboardFrameSprite());
+    _rewardPopup->ShowSeason(_rank, podium, pictures, _leaderboardManager->GetRewardForRank(_rank),
                              _leaderboardManager->HasPendingLeaderboardFrameReward());
 }
 

@@ -5,6 +5,7 @@
 
 class LeaderboardManager;
 class LeaderboardRewardFullScreenPopup;
+class ProfileService;
 
 // The finished season's podium and the closed reward box of the player's place. The first tap
 // opens the box and shows what is in it; the second claims. Nothing is granted before the
@@ -34,6 +35,7 @@ private:
     void Claim();
 
     LeaderboardManager* _leaderboardManager = nullptr;  // injected
+    ProfileService* _profileService = nullptr;          // injected
     LeaderboardRewardFullScreenPopup* _rewardPopup = nullptr;
     int _rank = 0;
     bool _isAwaitingClaim = false;

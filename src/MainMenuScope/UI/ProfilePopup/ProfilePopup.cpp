@@ -133,8 +133,9 @@ engine::GameObject& ProfilePopup::BuildTemplate(engine::GameObject* parent) {
         popup._frameViews.emplace_back(
             &CreateCell<ProfileFrameView>("Frame" + std::to_string(i), frames.GetGameObject(), GridPosition(i, 3, -420.0f)));
     }
-    popup._saveButton = &WidgetBuilder::CreatePressEffectButton("SaveButton", base, {0.5f, 0.0f}, {0.0f, 110.0f},
-                                                                {460.0f, 130.0f}, UIBuilder::PRIMARY_BUTTON_COLOR);
+    popup._saveButton =
+        &WidgetBuilder::CreatePressEffectButton("SaveButton", base, {0.5f, 0.0f}, {0.0f, 110.0f}, {460.0f, 130.0f},
+                                                UIBuilder::PRIMARY_BUTTON_COLOR, " ");  // captioned on showing
     return *root;
 }
 
