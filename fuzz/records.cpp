@@ -18,6 +18,7 @@
 #include "Core/RemoteConfigSystem/RemoteConfigService.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "DataScope/IAPProductDataReader.h"
+#include "TavrixSDK/Crashlytics/TavrixCrashlytics.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "services/RemoteConfig/LocalRemoteConfig.h"
 
@@ -92,5 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)service.GetBool("haptic_active", false);
     // Now and then the whole holder, so list keys and every default are exercised too.
     if (size > 0 && data[0] == '[') RemoteValues::Initialize(service, false);
+    // Nothing of this input stays behind: an input that frees what it took gives libFuzzer's
+    // leak check nothing to chase, which otherwise reruns it and scans the heap.
+    RemoteValues::ResetForTests();
+    remote.SetActivatedValues({});
+    TavrixCrashlytics::ResetForTests();
     return 0;
 }

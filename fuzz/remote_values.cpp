@@ -7,11 +7,14 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "Core/RemoteConfigSystem/RemoteConfigService.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "FuzzQuiet.h"
+#include "TavrixSDK/Crashlytics/TavrixCrashlytics.h"
 #include "services/RemoteConfig/LocalRemoteConfig.h"
 
 namespace {
@@ -54,16 +57,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::Quiet("remote-values");
     const std::string text(reinterpret_cast<const char*>(data), size);
 
-    std::map<std::string, std::string, std::less<>> values;
-    if (auto parsed = services::LocalRemoteConfig::ParseValues(text)) {
-        values = std::move(*parsed);
-    } else {
-        for (const char* key : KEYS) values[key] = text;
-    }
     static services::LocalRemoteConfig remote;
     static RemoteConfigService service;
     remote.Start();
-    remote.SetActivatedValues(values);
+    if (auto parsed = services::LocalRemoteConfig::ParseValues(text)) {
+        remote.SetActivatedValues(std::move(*parsed));
+    } else {
+        remote.SetActivatedValues(std::vector<std::string_view>(std::begin(KEYS), std::end(KEYS)), text);
+    }
     service.SetRemoteConfig(&remote);
 
     const bool isIOS = size % 2 == 1;
@@ -75,5 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RemoteValues::Initialize(service, isIOS);
     if (!(Snapshot() == first)) std::abort();
     if (RemoteValues::HasSagaJourneyData != service.HasValue("saga_journey_data")) std::abort();
+    // Nothing of this input stays behind: an input that frees what it took gives libFuzzer's
+    // leak check nothing to chase, which otherwise reruns it and scans the heap.
+    RemoteValues::ResetForTests();
+    remote.SetActivatedValues({});
+    TavrixCrashlytics::ResetForTests();
     return 0;
 }

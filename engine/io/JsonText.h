@@ -20,7 +20,8 @@ int JsonNestingDepth(std::string_view text, int limit = MAX_JSON_DEPTH);
 // does: it throws Json::parse_error, or gives a discarded value when allowExceptions is false.
 template <class Json = nlohmann::json>
 Json ParseJson(std::string_view text, bool allowExceptions = true) {
-    if (JsonNestingDepth(text) > MAX_JSON_DEPTH) {
+    // Each level takes a byte: a text no longer than the limit needs no scan.
+    if (text.size() > static_cast<std::size_t>(MAX_JSON_DEPTH) && JsonNestingDepth(text) > MAX_JSON_DEPTH) {
         if (!allowExceptions) return Json(Json::value_t::discarded);
         throw Json::parse_error::create(101, 0, "syntax error: nested deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels",
                                         nullptr);

@@ -285,8 +285,10 @@ bool HttpRequest::StartTransfer() {
         if (!hasContentType) {
             _transfer->headers = curl->slist_append(_transfer->headers, "Content-Type: application/octet-stream");
         }
-        // No 100-continue round trip: bodies are small and some servers stall on it.
-        _transfer->headers = curl->slist_append(_transfer->headers, "Expect:");
+        // No 100-continue round trip: bodies are small and some servers stall on it. Not for a
+        // signed request: libcurl would list the removed header among the signed ones, and the
+        // service refuses a signature over a header that never arrives.
+        if (_awsProvider.empty()) _transfer->headers = curl->slist_append(_transfer->headers, "Expect:");
     }
     if (_transfer->headers != nullptr) set(CURLOPT_HTTPHEADER, _transfer->headers);
     if (!_awsProvider.empty()) {

@@ -87,6 +87,8 @@ public:
     // error text when the form failed (then no consent was recorded).
     virtual void ShowConsentForm(std::function<void(std::optional<std::string> error)> onCompleted) = 0;
     virtual void SetVerboseLogging(bool enabled) = 0;
+    // The service's creative debugger: what network and creative filled a shown ad.
+    virtual void SetCreativeDebuggerEnabled(bool enabled) = 0;
     virtual void SetMuted(bool muted) = 0;
 
     // ---- interstitial and rewarded ----

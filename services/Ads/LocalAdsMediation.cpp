@@ -95,8 +95,22 @@ const char* LocalAdsMediation::KindName(Kind kind) {
 void LocalAdsMediation::Initialize(std::function<void()> onInitialized) {
     _file.Append({{"call", "initialize"}});
     LoadSettings();
-    if (_neverInitializes) return;
+    if (_neverInitializes) {
+        _heldOnInitialized = std::move(onInitialized);
+        return;
+    }
     // Like the real client, readiness is reported from the dispatcher, never inside the call.
+    engine::MainThreadDispatcher::Enqueue([this, onInitialized = std::move(onInitialized)] {
+        _initialized = true;
+        EnsureDriver();
+        if (onInitialized) onInitialized();
+    });
+}
+
+void LocalAdsMediation::CompleteHeldStart() {
+    _neverInitializes = false;
+    std::function<void()> onInitialized = std::move(_heldOnInitialized);
+    _heldOnInitialized = nullptr;
     engine::MainThreadDispatcher::Enqueue([this, onInitialized = std::move(onInitialized)] {
         _initialized = true;
         EnsureDriver();
@@ -141,6 +155,11 @@ void LocalAdsMediation::FailConsentForm(std::string error) {
     auto onCompleted = std::move(_onConsentFormCompleted);
     _onConsentFormCompleted = nullptr;
     onCompleted(std::move(error));
+}
+
+void LocalAdsMediation::SetCreativeDebuggerEnabled(bool enabled) {
+    _creativeDebugger = enabled;
+    _file.Append({{"call", "set_creative_debugger_enabled"}, {"enabled", enabled}});
 }
 
 void LocalAdsMediation::SetMuted(bool muted) {
@@ -279,7 +298,8 @@ void LocalAdsMediation::Show(Kind kind, const std::string& adUnitId) {
     ++_showCount;
     _showing = Showing{kind, adUnitId, info, Now(), unit.ShowSeconds, false, unit.NeverCloses};
     DestroyObjectOf(_screen);
-    _screen.Reset(&StandInAdScreen::Create(*this, kind == Kind::Rewarded, adUnitId));
+    _screen.Reset(&StandInAdScreen::Create(*this, kind == Kind::Rewarded, adUnitId,
+                                           _creativeDebugger ? std::optional<MediationAdInfo>(info) : std::nullopt));
     engine::MainThreadDispatcher::Enqueue([this, kind, adUnitId, info] {
         EventsOf(kind).OnDisplayed.Invoke(adUnitId, info);
         EventsOf(kind).OnRevenuePaid.Invoke(adUnitId, info);
@@ -417,6 +437,8 @@ void LocalAdsMediation::ResetForTests() {
     if (StandInConsentCard* card = _consentCard.Get()) engine::GameObject::Destroy(card->GetGameObject());
     _consentCard.Reset();
     _neverInitializes = false;
+    _heldOnInitialized = nullptr;
+    _creativeDebugger = false;
     _formNeverCompletes = false;
     _formsShown = 0;
     _random.seed(DEFAULT_SEED);

@@ -60,6 +60,9 @@ public:
     bool HasUserConsent() const override { return _hasConsent; }
     void ShowConsentForm(std::function<void(std::optional<std::string> error)> onCompleted) override;
     void SetVerboseLogging(bool enabled) override { _verbose = enabled; }
+    // On: a shown stand-in ad names its network and creative.
+    void SetCreativeDebuggerEnabled(bool enabled) override;
+    bool IsCreativeDebuggerEnabled() const { return _creativeDebugger; }
     void SetMuted(bool muted) override;
 
     void LoadInterstitial(const std::string& adUnitId) override { RequestLoad(Kind::Interstitial, adUnitId); }
@@ -96,6 +99,8 @@ public:
     void SetBannerHeightFraction(float fraction) { _bannerHeightFraction = fraction; }
     void ScriptConsent(bool gdprRegion, bool consentPlatform, bool consentSet, bool hasConsent = false);
     void SetNeverInitializes(bool never) { _neverInitializes = never; }
+    // A start held back by SetNeverInitializes reports itself now (a service that comes late).
+    void CompleteHeldStart();
     void SetFormNeverCompletes(bool never) { _formNeverCompletes = never; }
     // How the consent card answers by itself: Accept (the default), Decline, Fail (the form
     // ends with an error) or Player (it waits for a click on one of its buttons).
@@ -177,11 +182,13 @@ private:
     float _bannerHeightFraction = BANNER_HEIGHT_FRACTION;
     bool _muted = false;
     bool _verbose = false;
+    bool _creativeDebugger = false;
     bool _initialized = false;
     bool _gdprRegion = false;
     bool _consentPlatform = false;
     bool _consentSet = false;
     bool _neverInitializes = false;
+    std::function<void()> _heldOnInitialized;
     bool _formNeverCompletes = false;
     bool _hasConsent = false;
     ConsentFormAnswer _formAnswer = ConsentFormAnswer::Accept;

@@ -117,7 +117,8 @@ float CanvasUnitsPerPixel() {
 
 }  // namespace
 
-StandInAdScreen& StandInAdScreen::Create(LocalAdsMediation& network, bool isRewarded, const std::string& adUnitId) {
+StandInAdScreen& StandInAdScreen::Create(LocalAdsMediation& network, bool isRewarded, const std::string& adUnitId,
+                                         const std::optional<MediationAdInfo>& creative) {
     RegisterSprites();
     engine::GameObject& root = OverlayRoot("StandInAdScreen", CARD_ORDER);
 
@@ -136,6 +137,10 @@ StandInAdScreen& StandInAdScreen::Create(LocalAdsMediation& network, bool isRewa
     Label(card, "Body", {0.0f, 180.0f}, {860.0f, 320.0f}, 56.0f,
           isRewarded ? "Watch to the end to earn the reward" : "An advertisement would play here");
     Label(card, "Unit", {0.0f, -80.0f}, {860.0f, 80.0f}, 36.0f, "ad unit " + adUnitId, Color(0.7f, 0.75f, 0.85f));
+    if (creative) {
+        Label(card, "Creative", {0.0f, -160.0f}, {860.0f, 80.0f}, 36.0f,
+              fmt::format("{0} / {1}", creative->NetworkName, creative->CreativeId), Color(0.7f, 0.75f, 0.85f));
+    }
 
     StandInAdScreen& screen = root.AddComponent<StandInAdScreen>();
     screen._network = &network;

@@ -1,10 +1,12 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/WeakRef.h"
 #include "engine/ui/PointerEvents.h"
+#include "services/Ads/IAdsMediation.h"
 
 namespace engine::ui {
 class Text;
@@ -21,7 +23,9 @@ class LocalAdsMediation;
 // network when the ad ends.
 class StandInAdScreen final : public engine::Component {
 public:
-    static StandInAdScreen& Create(LocalAdsMediation& network, bool isRewarded, const std::string& adUnitId);
+    // `creative`: shown under the unit while the service's creative debugger is on.
+    static StandInAdScreen& Create(LocalAdsMediation& network, bool isRewarded, const std::string& adUnitId,
+                                   const std::optional<MediationAdInfo>& creative = std::nullopt);
 
     void Update() override;
     void OnCloseClicked();

@@ -14,6 +14,12 @@ std::optional<RemoteConfigValue> LocalRemoteConfig::GetValue(std::string_view ke
     return RemoteConfigValue(it->second);
 }
 
+LocalRemoteConfig::SharedValues LocalRemoteConfig::Shared(std::map<std::string, std::string, std::less<>> values) {
+    SharedValues shared;
+    for (auto& [key, value] : values) shared.emplace(key, std::make_shared<const std::string>(std::move(value)));
+    return shared;
+}
+
 std::optional<std::map<std::string, std::string, std::less<>>> LocalRemoteConfig::ParseValues(std::string_view jsonText) {
     nlohmann::json json = engine::io::ParseJson(jsonText, false);
     if (json.is_discarded() || !json.is_object()) return std::nullopt;
@@ -61,7 +67,7 @@ bool LocalRemoteConfig::Fetch() {
 
 bool LocalRemoteConfig::Activate() {
     if (!_fetched || _activateFails) return false;
-    _values = std::move(*_fetched);
+    _values = Shared(std::move(*_fetched));
     _fetched.reset();
     return true;
 }

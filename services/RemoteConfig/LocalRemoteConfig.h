@@ -1,9 +1,11 @@
 #pragma once
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "services/RemoteConfig/IRemoteConfig.h"
 
@@ -37,14 +39,23 @@ public:
     void StageFetchedValues(std::map<std::string, std::string, std::less<>> values) { _staged = std::move(values); }
     void SetFetchFails(bool fails) { _fetchFails = fails; }
     void SetActivateFails(bool fails) { _activateFails = fails; }
-    void SetActivatedValues(std::map<std::string, std::string, std::less<>> values) { _values = std::move(values); }
+    void SetActivatedValues(std::map<std::string, std::string, std::less<>> values) { _values = Shared(std::move(values)); }
+    // Every key given holds the same text (one copy of it).
+    void SetActivatedValues(const std::vector<std::string_view>& keys, std::string text) {
+        _values.clear();
+        auto shared = std::make_shared<const std::string>(std::move(text));
+        for (std::string_view key : keys) _values.emplace(std::string(key), shared);
+    }
     void SetSearchFolders(std::filesystem::path first, std::filesystem::path second);  // replaces persistent/assets
 
 private:
+    using SharedValues = std::map<std::string, std::shared_ptr<const std::string>, std::less<>>;
+    static SharedValues Shared(std::map<std::string, std::string, std::less<>> values);
+
     bool _started = false;
     bool _fetchFails = false;
     bool _activateFails = false;
-    std::map<std::string, std::string, std::less<>> _values;
+    SharedValues _values;  // each text held once, however often it is read
     std::optional<std::map<std::string, std::string, std::less<>>> _fetched;
     std::optional<std::map<std::string, std::string, std::less<>>> _staged;
     std::optional<std::pair<std::filesystem::path, std::filesystem::path>> _folders;

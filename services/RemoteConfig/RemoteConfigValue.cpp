@@ -29,16 +29,18 @@ std::string_view Trim(std::string_view text) {
 }  // namespace
 
 int64_t RemoteConfigValue::LongValue() const {
-    std::string_view text = Trim(_text);
+    std::string_view text = Trim(StringValue());
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     int64_t value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) Fail(_text, "a 64-bit integer");
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) Fail(StringValue(), "a 64-bit integer");
     return value;
 }
 
 bool RemoteConfigValue::BooleanValue() const {
-    std::string lower(Trim(_text));
+    const std::string_view trimmed = Trim(StringValue());
+    if (trimmed.size() > 5) Fail(StringValue(), "a boolean");  // longer than every word below
+    std::string lower(trimmed);
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     for (const char* yes : {"1", "true", "t", "yes", "y", "on"}) {
         if (lower == yes) return true;
@@ -46,16 +48,16 @@ bool RemoteConfigValue::BooleanValue() const {
     for (const char* no : {"0", "false", "f", "no", "n", "off", ""}) {
         if (lower == no) return false;
     }
-    Fail(_text, "a boolean");
+    Fail(StringValue(), "a boolean");
 }
 
 double RemoteConfigValue::DoubleValue() const {
-    std::string_view text = Trim(_text);
+    std::string_view text = Trim(StringValue());
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     double value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
     if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-        Fail(_text, "a double");
+        Fail(StringValue(), "a double");
     }
     return value;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -16,9 +17,14 @@ public:
 class RemoteConfigValue {
 public:
     RemoteConfigValue() = default;
-    explicit RemoteConfigValue(std::string text) : _text(std::move(text)) {}
+    explicit RemoteConfigValue(std::string text) : _text(std::make_shared<const std::string>(std::move(text))) {}
+    // Shares the text: a value handed out many times (every read of a key) is never copied.
+    explicit RemoteConfigValue(std::shared_ptr<const std::string> text) : _text(std::move(text)) {}
 
-    const std::string& StringValue() const { return _text; }
+    const std::string& StringValue() const {
+        static const std::string empty;
+        return _text != nullptr ? *_text : empty;
+    }
     // Invariant-culture integer: optional sign, digits, surrounding white space allowed.
     int64_t LongValue() const;
     // "1", "true", "t", "yes", "y", "on" and "0", "false", "f", "no", "n", "off", "" (any case).
@@ -27,7 +33,7 @@ public:
     double DoubleValue() const;
 
 private:
-    std::string _text;
+    std::shared_ptr<const std::string> _text;
 };
 
 }  // namespace services

@@ -434,9 +434,13 @@ engine::Routine ApplicationScope::OpenSceneTask(SceneType scene, std::shared_ptr
         co_await RunGuardedStep("Loading scope initialize", [this] { return _loadingScope->Initialize(nullptr); });
         TavrixLog::Log(fmt::format("Initial loading, loading scope initialized. {0}", RealTime()), LOADING_TIME_TAG);
         if (!(DefineSymbolUtility::IsEditor() || DefineSymbolUtility::IsLevelEditor())) {
+            // The mediation manager gives up on the service at its own time-out and completes the
+            // consent flow without it; this deadline only backs that up.
             const double deadline = RealTime() + MAX_SDK_INITIALIZE_TIMEOUT_SECONDS;
-            co_await engine::WaitUntil(
-                [this, deadline] { return _maxSdkManager->IsMaxSDKInitialized() || RealTime() >= deadline; });
+            co_await engine::WaitUntil([this, deadline] {
+                return _maxSdkManager->IsMaxSDKInitialized() || _maxSdkManager->HasMediationStartTimedOut() ||
+                       RealTime() >= deadline;
+            });
             if (!_maxSdkManager->IsMaxSDKInitialized()) {
                 TavrixLog::WarningLog(fmt::format("Ads mediation did not start within {0} s; going on without it.",
                                                   MAX_SDK_INITIALIZE_TIMEOUT_SECONDS),

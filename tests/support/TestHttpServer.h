@@ -10,12 +10,13 @@
 //   server.RouteSequence("/upload", {503, 503, 201});        // in turn; the last one repeats
 //   server.Route("/any", [](const testsupport::TestHttpRequestRecord& r) { ... return response; });
 //   server.ServeDirectory("/remote", "/path/to/content");   // GET /remote/a/b -> file a/b
+//   server.RouteEverythingElse([](const testsupport::TestHttpRequestRecord& r) { ... });
 //   auto url = server.Url("/levels/1.level");                // "http://127.0.0.1:PORT/levels/1.level"
 //   server.Requests();                                       // everything received, in order
 //
 // Routes match the path without its query, exactly and as sent (no percent-decoding); the
 // newest route for a path wins.
-// Anything unrouted answers 404 "Not Found". Every connection is served on its own thread and
+// Anything unrouted answers 404 "Not Found" (or goes to the catch-all handler when one is set). Every connection is served on its own thread and
 // closed after one response. Requests are recorded before the delay, so a client that gave up
 // still shows in the log. The destructor stops the server at once (delays are cut short).
 // Request bodies must come with Content-Length (chunked request bodies are not read).
@@ -156,6 +157,11 @@ public:
             const size_t i = std::min(state->second++, responses.size() - 1);
             return responses[i];
         });
+    }
+    // Answers every request that no route or served directory takes.
+    void RouteEverythingElse(TestHttpHandler handler) {
+        std::lock_guard lock(_mutex);
+        _fallback = std::move(handler);
     }
     // Serves files below `directory` under the URL prefix (GET and HEAD); ".." is refused.
     void ServeDirectory(std::string urlPrefix, std::filesystem::path directory) {
@@ -323,6 +329,7 @@ private:
                 }
             }
             if (!handler) fileResponse = FileResponse(record.path);
+            if (!handler && !fileResponse) handler = _fallback;
         }
         TestHttpResponse response;
         if (handler) {
@@ -414,6 +421,7 @@ private:
     bool _stopping = false;
     std::vector<std::thread> _connectionThreads;
     std::vector<std::pair<std::string, TestHttpHandler>> _routes;
+    TestHttpHandler _fallback;
     std::vector<std::pair<std::string, std::filesystem::path>> _directories;
     std::vector<TestHttpRequestRecord> _requests;
 };

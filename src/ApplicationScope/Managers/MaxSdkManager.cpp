@@ -1,6 +1,9 @@
 #include "ApplicationScope/Managers/MaxSdkManager.h"
 
 #include <exception>
+#include <functional>
+#include <memory>
+#include <string>
 
 #include <fmt/format.h>
 
@@ -24,6 +27,7 @@
 
 namespace {
 double RealTime() { return engine::Time::RealtimeSinceStartup(); }
+
 }  // namespace
 
 void MaxSdkManager::CreateMembers(BaseScope& scope) {
@@ -32,6 +36,7 @@ void MaxSdkManager::CreateMembers(BaseScope& scope) {
     _isCmpCompleted = false;
     _isConsentFormFailed = false;
     _isConsentFlowCompleted = false;
+    _hasMediationStartTimedOut = false;
     engine::WeakRef<MaxSdkManager> self(this);
     TavrixAds::AddSdkInitializedHandler([self] {
         if (MaxSdkManager* manager = self.Get()) manager->OnSdkInitialized();
@@ -39,14 +44,52 @@ void MaxSdkManager::CreateMembers(BaseScope& scope) {
     if (DefineSymbolUtility::IsDevelopmentMode() && TavrixAds::GetAdUnitStateDebugger() == nullptr) {
         auto monitor = std::make_unique<AdUnitStateDebugger>();
         monitor->Initialize();
-        if (AdUnitStateDebuggerOverlay* overlay = monitor->GetOverlay()) {
-            overlay->OnShowInterstitialClicked = [] { AdvertisementManager::ShowInterstitial(false, {}, {}); };
-            overlay->OnShowRewardedClicked = [] { AdvertisementManager::ShowRewardedAd("debug", {}, {}); };
-        }
+        if (AdUnitStateDebuggerOverlay* overlay = monitor->GetOverlay()) ConnectAdsMonitorButtons(*overlay);
         TavrixAds::SetAdUnitStateDebugger(std::move(monitor));
     }
+    services::IAdsMediation::Current().SetCreativeDebuggerEnabled(DefineSymbolUtility::IsDevelopmentMode());
     TavrixRoutineHost::Initialize(*this);
     TavrixAds::InitializeSdk();
+    if (!IsMaxSDKInitialized()) {
+        _mediationStartWaitTask = GetNewTask([this] { return WaitForMediationStartRoutine(); });
+        _mediationStartWaitTask->Start();
+    }
+}
+
+// An ad's end replaces the line; one that ends within the press (a skipped or failed show)
+// is the press's own answer.
+void MaxSdkManager::ConnectAdsMonitorButtons(AdUnitStateDebuggerOverlay& overlay) {
+    engine::WeakRef<AdUnitStateDebuggerOverlay> window(&overlay);
+    auto press = [window](std::function<std::string(std::function<void(std::string)>)> act) {
+        return [window, act]() -> std::string {
+            auto pressing = std::make_shared<bool>(true);
+            auto ended = std::make_shared<std::string>();
+            const std::string started = act([window, pressing, ended](std::string line) {
+                if (*pressing) {
+                    *ended = std::move(line);
+                } else if (AdUnitStateDebuggerOverlay* shown = window.Get()) {
+                    shown->SetStatus(std::move(line));
+                }
+            });
+            *pressing = false;
+            return ended->empty() ? started : *ended;
+        };
+    };
+    overlay.OnShowInterstitialClicked = press([](std::function<void(std::string)> end) -> std::string {
+        const std::string reason = AdvertisementManager::InterstitialClosedReason(false);
+        if (!reason.empty()) return "Interstitial not shown: " + reason + ".";
+        AdvertisementManager::ShowInterstitial(
+            false, [end] { end("Interstitial closed."); }, [end] { end("Interstitial failed to show."); });
+        return "Showing an interstitial...";
+    });
+    overlay.OnShowRewardedClicked = press([](std::function<void(std::string)> end) -> std::string {
+        const std::string reason = AdvertisementManager::RewardedClosedReason();
+        if (!reason.empty()) return "Rewarded not shown: " + reason + ".";
+        AdvertisementManager::ShowRewardedAd(
+            "debug", [end] { end("Rewarded ad done: the reward is due."); },
+            [end] { end("Rewarded ad failed or was closed early: no reward."); });
+        return "Showing a rewarded ad...";
+    });
 }
 
 void MaxSdkManager::DeclareMembers(InjectionMembers& members) {
@@ -71,6 +114,16 @@ void MaxSdkManager::OnSdkInitialized() {
                    TAG);
     TavrixAnalytics::SendSdkInitialized("max_sdk_initialized", static_cast<float>(_initializeStartTime),
                                         static_cast<float>(RealTime()));
+    if (_mediationStartWaitTask != nullptr) {
+        _mediationStartWaitTask->Stop();
+        _mediationStartWaitTask.reset();
+    }
+    if (_isConsentFlowCompleted) {
+        // Start-up went on without the service: no form over a running game; an unset consent
+        // is asked for at the next launch.
+        TavrixLog::WarningLog("MaxSDK started after its time-out; the consent flow already went on without it.", TAG);
+        return;
+    }
     RequestConsentFlowIfNeeded();
     if (_consentWaitTask != nullptr) _consentWaitTask->Stop();
     _consentWaitTask = GetNewTask([this] { return WaitForConsentRoutine(); });
@@ -123,6 +176,18 @@ engine::Routine MaxSdkManager::WaitForConsentRoutine() {
     TavrixLog::Log(fmt::format("CMP Completed with state: {0} {1}", _isConsentFormFailed ? "Failed" : "Completed", RealTime()),
                    TAG);
     engine::Time::SetTimeScale(1.0f);
+    OnConsentFlowComplete();
+}
+
+engine::Routine MaxSdkManager::WaitForMediationStartRoutine() {
+    co_await engine::WaitUntil(
+        [this] { return IsMaxSDKInitialized() || RealTime() - _initializeStartTime >= MEDIATION_START_TIMEOUT_SECONDS; });
+    if (IsMaxSDKInitialized() || _isCmpCompleted) co_return;
+    TavrixLog::WarningLog(
+        fmt::format("MaxSDK did not start within {0} s; going on without consent.", MEDIATION_START_TIMEOUT_SECONDS), TAG);
+    _hasMediationStartTimedOut = true;
+    _isConsentFormFailed = true;
+    _isCmpCompleted = true;
     OnConsentFlowComplete();
 }
 

@@ -6,6 +6,7 @@
 #include "Core/ScopeSystem/VorelTask.h"
 
 class AdjustManager;
+class AdUnitStateDebuggerOverlay;
 class AdvertisementAudioRecoveryManager;
 class NotificationManager;
 class UILayerManager;
@@ -20,6 +21,10 @@ public:
     // A form that is never answered (or never reports) must not stop the game for ever: game
     // time is frozen behind it. Going on after this counts as no consent.
     static constexpr double CONSENT_TIMEOUT_SECONDS = 120.0;
+    // A mediation service that never reports its start must not keep the attribution, the
+    // advertisements and the reminders from starting: after this (real time since the service
+    // was started) the consent completion runs without it, as no consent.
+    static constexpr double MEDIATION_START_TIMEOUT_SECONDS = 10.0;
     static constexpr const char* TAG = "AppTracking";
 
     void CreateMembers(BaseScope& scope) override;
@@ -33,7 +38,12 @@ public:
     // The form failed or was not answered in time: treated as a refusal.
     bool IsConsentFormFailed() const { return _isConsentFormFailed; }
     bool IsConsentFlowCompleted() const { return _isConsentFlowCompleted; }
+    // The service did not report its start in time; start-up went on without it.
+    bool HasMediationStartTimedOut() const { return _hasMediationStartTimedOut; }
     const std::string& Idfa() const { return _idfa; }  // never set on Android
+    // The ads monitor's two buttons go through the game's own gates and say why when one is
+    // closed; the end of the ad they started replaces the line.
+    static void ConnectAdsMonitorButtons(AdUnitStateDebuggerOverlay& overlay);
     // App-tracking permission hooks; inert here.
     bool CheckRequestTrackingState() const { return false; }
     void RequestAppTrackingAuthorization() {}
@@ -42,6 +52,7 @@ private:
     void OnSdkInitialized();
     void RequestConsentFlowIfNeeded();
     engine::Routine WaitForConsentRoutine();
+    engine::Routine WaitForMediationStartRoutine();
     void OnConsentFlowComplete();
 
     AdjustManager* _adjustManager = nullptr;                                          // injected
@@ -49,9 +60,11 @@ private:
     UILayerManager* _uiLayerManager = nullptr;                                        // injected
     NotificationManager* _notificationManager = nullptr;                              // injected
     std::shared_ptr<VorelTask> _consentWaitTask;
+    std::shared_ptr<VorelTask> _mediationStartWaitTask;
     std::string _idfa;
     double _initializeStartTime = 0.0;
     bool _isCmpCompleted = false;
     bool _isConsentFormFailed = false;
     bool _isConsentFlowCompleted = false;
+    bool _hasMediationStartTimedOut = false;
 };

@@ -148,19 +148,33 @@ bool AdvertisementManager::IsInterstitialIntervalEnded(int level) {
 }
 
 bool AdvertisementManager::IsInterstitialReady(bool isBackgroundInterstitial) {
-    if (_interstitialAdapter.isReady) return _interstitialAdapter.isReady(isBackgroundInterstitial);
-    if (DefineSymbolUtility::IsDevelopmentMode() && !DebuggerInterActive) return false;
-    const auto& record = RemoteValues::InterstitialAdData;
-    if (!record.IsActive) return false;
-    if (_dataScope == nullptr || IsRemoveAdsPlayer()) return false;
-    if (CurrentLevel() < record.FirstLevel) return false;
-    if (!GetInterstitialService().IsInterstitialReady()) return false;
-    if (isBackgroundInterstitial) {
-        const int64_t lastShown = _dataScope->GetPlayerConfigInt64(PlayerConfigKeyConstants::LAST_AD_SHOWN_TIME_KEY);
-        return record.BackgroundInterstitialEnabled &&
-               TimeManager::GetTimeStatic() - lastShown >= record.BackgroundInterstitialTimer;
+    return InterstitialClosedReason(isBackgroundInterstitial).empty();
+}
+
+std::string AdvertisementManager::InterstitialClosedReason(bool isBackgroundInterstitial) {
+    if (_interstitialAdapter.isReady) {
+        return _interstitialAdapter.isReady(isBackgroundInterstitial) ? std::string() : "the installed adapter is not ready";
     }
-    return IsInterstitialIntervalEnded(CurrentLevel());
+    if (DefineSymbolUtility::IsDevelopmentMode() && !DebuggerInterActive) return "interstitials are off in the debug options";
+    const auto& record = RemoteValues::InterstitialAdData;
+    if (!record.IsActive) return "interstitials are off in the remote values";
+    if (_dataScope == nullptr) return "the advertisements have not started (consent is not settled)";
+    if (IsRemoveAdsPlayer()) return "the player has removed ads";
+    if (CurrentLevel() < record.FirstLevel) {
+        return fmt::format("level {0} is below the first interstitial level {1}", CurrentLevel(), record.FirstLevel);
+    }
+    if (!GetInterstitialService().IsInterstitialReady()) return "no interstitial is loaded yet";
+    if (isBackgroundInterstitial) {
+        if (!record.BackgroundInterstitialEnabled) return "background interstitials are off in the remote values";
+        const int64_t lastShown = _dataScope->GetPlayerConfigInt64(PlayerConfigKeyConstants::LAST_AD_SHOWN_TIME_KEY);
+        const int64_t waited = TimeManager::GetTimeStatic() - lastShown;
+        if (waited < record.BackgroundInterstitialTimer) {
+            return fmt::format("the background interstitial timer has {0} s to go", record.BackgroundInterstitialTimer - waited);
+        }
+        return {};
+    }
+    if (!IsInterstitialIntervalEnded(CurrentLevel())) return "the interval since the last interstitial has not passed";
+    return {};
 }
 
 void AdvertisementManager::ShowInterstitial(bool isBackgroundInterstitial, std::function<void()> onCompleted,
@@ -207,11 +221,14 @@ bool AdvertisementManager::IsRewardedAdAvailable() {
              _dataScope->GetPlayerConfig(PlayerConfigKeyConstants::PURCHASER_REWARDED_OFF_KEY) == 1);
 }
 
-bool AdvertisementManager::IsRewardedAdReady() {
-    if (DefineSymbolUtility::IsDevelopmentMode() && DebuggerRewardedSkipActive) return true;
-    if (DefineSymbolUtility::IsLevelEditor()) return false;
-    if (!RemoteValues::RewardedAdData.IsActive) return false;
-    return GetRewardedService().IsRewardedAdReady();
+bool AdvertisementManager::IsRewardedAdReady() { return RewardedClosedReason().empty(); }
+
+std::string AdvertisementManager::RewardedClosedReason() {
+    if (DefineSymbolUtility::IsDevelopmentMode() && DebuggerRewardedSkipActive) return {};
+    if (DefineSymbolUtility::IsLevelEditor()) return "the level editor shows no rewarded ads";
+    if (!RemoteValues::RewardedAdData.IsActive) return "rewarded ads are off in the remote values";
+    if (!GetRewardedService().IsRewardedAdReady()) return "no rewarded ad is loaded yet";
+    return {};
 }
 
 void AdvertisementManager::ShowRewardedAd(std::string_view rewardedSource, std::function<void()> onCompleted,

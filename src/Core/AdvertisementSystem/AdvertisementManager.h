@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -36,6 +37,8 @@ public:
 
     // ---- interstitial ----
     static bool IsInterstitialReady(bool isBackgroundInterstitial);
+    // Why the interstitial gate is closed, in words for a developer; empty while it is open.
+    static std::string InterstitialClosedReason(bool isBackgroundInterstitial);
     static bool IsInterstitialIntervalEnded(int level);
     // When the gate is closed nothing happens; otherwise exactly one of the callbacks runs.
     static void ShowInterstitial(bool isBackgroundInterstitial, std::function<void()> onCompleted,
@@ -47,6 +50,9 @@ public:
     // ---- rewarded ----
     static bool IsRewardedAdAvailable();
     static bool IsRewardedAdReady();
+    // Why ShowRewardedAd would fail at once; empty when an ad would show (or is skipped by the
+    // debug option).
+    static std::string RewardedClosedReason();
     // Without a ready ad onFailed runs at once; the availability test is the caller's.
     static void ShowRewardedAd(std::string_view rewardedSource, std::function<void()> onCompleted,
                                std::function<void()> onFailed);

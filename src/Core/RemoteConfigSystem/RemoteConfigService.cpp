@@ -104,18 +104,23 @@ void RemoteConfigService::Initialize() {
     TavrixLog::Log("Remote Config Initialized", TAG);
 }
 
-std::string RemoteConfigService::GetString(std::string_view remoteKey, const std::string& defaultValue) const {
+std::optional<services::RemoteConfigValue> RemoteConfigService::RemoteText(std::string_view remoteKey) const {
     if (!IsRemoteServiceStarted()) {
         TavrixLog::Log("Firebase is not initialized yet.", TAG);
-        return defaultValue;
+        return std::nullopt;
     }
     auto value = _remoteConfig->GetValue(remoteKey);
     if (!value || value->StringValue().empty()) {
         TavrixLog::WarningLog(fmt::format("Remote Config Error: {0} value is null", remoteKey), TAG);
-        return defaultValue;
+        return std::nullopt;
     }
     TavrixLog::Log(fmt::format("Key: {0} Value: {1}", remoteKey, ShownValue(value->StringValue())), TAG);
-    return value->StringValue();
+    return value;
+}
+
+std::string RemoteConfigService::GetString(std::string_view remoteKey, const std::string& defaultValue) const {
+    auto value = RemoteText(remoteKey);
+    return value ? value->StringValue() : defaultValue;
 }
 
 namespace {
@@ -206,15 +211,24 @@ bool RemoteConfigService::HasValue(std::string_view remoteKey) const {
     return value && !value->StringValue().empty();
 }
 
-RecordJson RemoteConfigService::GetDataJson(std::string_view remoteKey, const std::string& defaultValue,
-                                            const std::vector<std::string>& countMembers) const {
-    RecordJson defaults = engine::io::ParseJson<RecordJson>(defaultValue);
-    std::string text = GetString(remoteKey, defaultValue);
+const RecordJson& RemoteConfigService::ParsedDefault(const std::string& defaultValue) {
+    static std::map<std::string, RecordJson, std::less<>> parsed;
+    auto it = parsed.find(defaultValue);
+    if (it == parsed.end()) it = parsed.emplace(defaultValue, engine::io::ParseJson<RecordJson>(defaultValue)).first;
+    return it->second;
+}
+
+std::optional<RecordJson> RemoteConfigService::GetDataJson(std::string_view remoteKey, const std::string& defaultValue,
+                                                           const std::vector<std::string>& countMembers) const {
+    const auto value = RemoteText(remoteKey);
+    if (!value || value->StringValue() == defaultValue) return std::nullopt;  // the defaults as they are
+    const std::string& text = value->StringValue();
     RecordJson json = engine::io::ParseJson<RecordJson>(text, false);
     if (json.is_discarded() || json.is_null()) {
         ReportBadRecord(remoteKey, json.is_null() ? "the value is null" : "the value is not valid JSON");
-        return defaults;
+        return std::nullopt;
     }
+    const RecordJson& defaults = ParsedDefault(defaultValue);
     for (const auto& path : countMembers) BackfillCount(json, defaults, path);
     return json;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "Core/ScopeSystem/Utility/JsonRecordUtility.h"
 #include "Core/ScopeSystem/VorelService.h"
 #include "engine/io/JsonText.h"
+#include "services/RemoteConfig/RemoteConfigValue.h"
 
 namespace services {
 class IRemoteConfig;
@@ -50,19 +52,18 @@ public:
     template <class T>
     T GetData(std::string_view remoteKey, const std::string& defaultValue,
               const std::vector<std::string>& countMembers = {}) const {
-        RecordJson json = GetDataJson(remoteKey, defaultValue, countMembers);
-        try {
-            T record{};
-            from_json(json, record);
-            return record;
-        } catch (const nlohmann::json::exception& e) {
-            ReportBadRecord(remoteKey, e.what());
-        } catch (const RecordFormatError& e) {
-            ReportBadRecord(remoteKey, e.what());
+        if (std::optional<RecordJson> json = GetDataJson(remoteKey, defaultValue, countMembers)) {
+            try {
+                T record{};
+                from_json(*json, record);
+                return record;
+            } catch (const nlohmann::json::exception& e) {
+                ReportBadRecord(remoteKey, e.what());
+            } catch (const RecordFormatError& e) {
+                ReportBadRecord(remoteKey, e.what());
+            }
         }
-        T fallback{};
-        from_json(engine::io::ParseJson<RecordJson>(defaultValue), fallback);
-        return fallback;
+        return DefaultRecord<T>(defaultValue);
     }
 
     // Parses an interval text ("1-22=3,23-10000=3"); none when any part does not parse.
@@ -71,8 +72,26 @@ public:
     static std::vector<int> ParseIntList(std::string_view text);
 
 private:
-    RecordJson GetDataJson(std::string_view remoteKey, const std::string& defaultValue,
-                           const std::vector<std::string>& countMembers) const;
+    // The remote value's text, logged; none (with the reason logged) when the service has not
+    // started or holds no text for the key.
+    std::optional<services::RemoteConfigValue> RemoteText(std::string_view remoteKey) const;
+    // The remote record with its counts filled from the defaults; none when the defaults stand
+    // (no remote value, or one that is not a JSON record).
+    std::optional<RecordJson> GetDataJson(std::string_view remoteKey, const std::string& defaultValue,
+                                          const std::vector<std::string>& countMembers) const;
+    // The built-in defaults are a few fixed texts read on every fill: each is parsed once.
+    static const RecordJson& ParsedDefault(const std::string& defaultValue);
+    template <class T>
+    static T DefaultRecord(const std::string& defaultValue) {
+        static std::map<std::string, T, std::less<>> records;
+        auto it = records.find(defaultValue);
+        if (it == records.end()) {
+            T record{};
+            from_json(ParsedDefault(defaultValue), record);
+            it = records.emplace(defaultValue, std::move(record)).first;
+        }
+        return it->second;
+    }
     void ReportBadRecord(std::string_view remoteKey, std::string_view message) const;
 
     services::IRemoteConfig* _remoteConfig = nullptr;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/Settings.h"
+#include "engine/ui/Text.h"
 #include "tests/support/AdsTestSupport.h"
 
 namespace {
@@ -99,6 +100,28 @@ TEST_F(LocalAdsMediationTest, AShownCardCountsDownAndARewardedOneGrantsOnlyAtIts
     EXPECT_EQ(displayFailed, 0);
     Step();
     EXPECT_EQ(displayFailed, 1);
+}
+
+TEST_F(LocalAdsMediationTest, WithTheCreativeDebuggerOnAShownCardNamesItsNetworkAndCreative) {
+    services::SimulatedAdUnit unit;
+    unit.LoadLatencySeconds = 0.0;
+    network.SetUnit("i", unit);
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        network.SetCreativeDebuggerEnabled(on);
+        network.LoadInterstitial("i");
+        Step();
+        network.ShowInterstitial("i");
+        engine::GameObject* screen = engine::GameObject::Find("StandInAdScreen");
+        ASSERT_NE(screen, nullptr);
+        engine::GameObject* label = screen->FindDescendant("Creative");
+        EXPECT_EQ(label != nullptr, on);
+        if (label != nullptr) {
+            EXPECT_EQ(label->GetComponent<engine::ui::Text>()->GetText(), "LocalNetwork / interstitial-creative");
+        }
+        network.CloseShowing(true);
+        Step();
+    }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "ApplicationScope/Managers/FirebaseManager.h"
 #include "ApplicationScope/Managers/LODManager.h"
 #include "ApplicationScope/Managers/LifeManager.h"
+#include "ApplicationScope/Managers/MaxSdkManager.h"
 #include "ApplicationScope/Managers/MusicManager.h"
 #include "ApplicationScope/Managers/SoundManager.h"
 #include "ApplicationScope/SagaJourney/SagaJourneyManager.h"
@@ -38,6 +39,7 @@
 #include "MainMenuScope/MainMenuScope.h"
 #include "ResourcesScope/ResourcesScope.h"
 #include "TavrixSDK/Analytics/TavrixAnalytics.h"
+#include "TavrixSDK/Core/DefineSymbolUtility.h"
 #include "TavrixSDK/Core/TavrixSdk.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/audio/AudioLibrary.h"
@@ -277,12 +279,45 @@ TEST_F(ApplicationScopeTest, WithALanguageChosenAndTheFirstTutorialPendingTheFir
     EXPECT_FALSE(Logged("Country")) << "no country lookup once a language is chosen";
 }
 
-TEST_F(ApplicationScopeTest, AnAdsServiceThatNeverStartsHoldsTheFirstSceneOnlyUntilItsTimeOut) {
+// A mediation service that never reports its start (in a region that asks for consent) holds
+// nothing for ever: at the time-out the consent completion runs without it, as no consent, so
+// the attribution, the advertisements and the reminders start, and the first scene opens.
+TEST_F(ApplicationScopeTest, AnAdsServiceThatNeverStartsStillStartsEverythingAfterConsentAtItsTimeOut) {
+    Ads().ScriptConsent(/*gdprRegion=*/true, /*consentPlatform=*/true, /*consentSet=*/false);
     Ads().SetNeverInitializes(true);
+    services::LocalAttributionService attribution;
+    services::IAttributionService::SetCurrent(&attribution);
+    services::LocalNotificationService notifications;
+    services::ILocalNotificationService::SetCurrent(&notifications);
+    AtExit restore{[this] {
+        _app.reset();
+        services::IAttributionService::SetCurrent(nullptr);
+        services::ILocalNotificationService::SetCurrent(nullptr);
+    }};
     Start();
-    ASSERT_TRUE(StepUntil([&] { return FirstSceneShown(); }, 60 * 30));
-    EXPECT_TRUE(Logged("Ads mediation did not start within"));
-    EXPECT_GE(engine::Time::RealtimeSinceStartup(), ApplicationScope::MAX_SDK_INITIALIZE_TIMEOUT_SECONDS);
+    ASSERT_TRUE(StepUntil([&] { return FirstSceneShown() && notifications.PermissionRequests() > 0; }, 60 * 60));
+    EXPECT_TRUE(Logged("MaxSDK did not start within"));
+    EXPECT_GE(engine::Time::RealtimeSinceStartup(), MaxSdkManager::MEDIATION_START_TIMEOUT_SECONDS);
+    // Not the consent wait's own, far longer time-out.
+    EXPECT_LT(engine::Time::RealtimeSinceStartup(), MaxSdkManager::MEDIATION_START_TIMEOUT_SECONDS + 30.0);
+    EXPECT_TRUE(AdvertisementManager::IsInitialized());
+    EXPECT_EQ(notifications.PermissionRequests(), 1);
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    std::optional<bool> measurementConsent;
+    int starts = 0;
+    for (const auto& record : attribution.Received()) {
+        if (record["call"] == "init_sdk") ++starts;
+        if (record["call"] == "track_measurement_consent") measurementConsent = record["consent"].get<bool>();
+    }
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(measurementConsent, false) << "consent never asked is no consent";
+
+    // The service starting late shows no form over the running game and starts nothing twice.
+    Ads().CompleteHeldStart();
+    ASSERT_TRUE(StepUntil([&] { return Logged("MaxSDK started after its time-out"); }));
+    EXPECT_EQ(Ads().ConsentFormsShown(), 0);
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    EXPECT_EQ(notifications.PermissionRequests(), 1);
 }
 
 TEST_F(ApplicationScopeTest, TheConsentFormStopsGameTimeAndTheFirstSceneWaitsForItsAnswer) {
@@ -315,6 +350,8 @@ TEST_F(ApplicationScopeTest, TheConsentFormStopsGameTimeAndTheFirstSceneWaitsFor
 TEST_F(ApplicationScopeTest, AnAnsweredConsentFormRestoresGameTimeAndOpensTheMainMenu) {
     Ads().ScriptConsent(true, true, false);
     Start();
+    // Switched as the ads layer starts: on in development builds only.
+    EXPECT_EQ(Ads().IsCreativeDebuggerEnabled(), DefineSymbolUtility::IsDevelopmentMode());
     ASSERT_TRUE(StepUntil([&] { return FirstSceneShown(); }));
     EXPECT_EQ(Ads().ConsentFormsShown(), 1);
     EXPECT_EQ(engine::Time::TimeScale(), 1.0f);

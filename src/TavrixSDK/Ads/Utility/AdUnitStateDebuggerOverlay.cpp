@@ -11,8 +11,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -24,6 +26,7 @@ using engine::ui::RectTransform;
 constexpr float TITLE_BAR_HEIGHT = 24.0f;
 constexpr float BUTTON_HEIGHT = 52.0f;
 constexpr float BUTTON_WIDTH = 220.0f;
+constexpr float MIN_THUMB_HEIGHT = 28.0f;
 
 RectTransform& RectOf(engine::GameObject& object) { return static_cast<RectTransform&>(object.GetTransform()); }
 
@@ -130,24 +133,75 @@ void AdUnitStateDebuggerOverlay::Build() {
         *lastPointer = position;
     };
 
-    engine::GameObject& body = TopLeftChild(window, "Body");
+    // The body scrolls: a masked viewport that drags its content, and a bar beside it.
+    engine::GameObject& scrollView = TopLeftChild(window, "ScrollView");
+    engine::GameObject& viewport = TopLeftChild(scrollView, "Viewport");
+    auto& viewportFace = viewport.AddComponent<engine::ui::Image>();
+    viewportFace.SetColor(Color(0.0f, 0.0f, 0.0f, 0.01f));  // takes the drags
+    viewport.AddComponent<engine::ui::Mask>().SetShowMaskGraphic(false);
+    engine::GameObject& content = TopLeftChild(viewport, "Content");
+    RectOf(content).SetAnchoredPosition({0.0f, 0.0f});  // the top of the body in view
+    auto& scroll = viewport.AddComponent<engine::ui::ScrollRect>();
+    scroll.SetViewport(&RectOf(viewport));
+    scroll.SetContent(&RectOf(content));
+    scroll.SetHorizontal(false);
+    scroll.SetVertical(true);
+    scroll.SetMovementType(engine::ui::MovementType::Clamped);
+    scroll.SetInertia(false);
+    _scroll = &scroll;
+
+    engine::GameObject& header = TopLeftChild(content, "Header");
+    _header = &AddText(header, 20.0f, false);
+    _header->SetAlignment(engine::ui::TextAlignment::TopLeft);
+    _header->SetWordWrapping(false);
+
+    engine::GameObject& showInterstitial = Button(content, "ShowInterstitialButton", "Show Interstitial", 22.0f);
+    showInterstitial.AddComponent<OverlayHandle>().onClick = [self] {
+        if (AdUnitStateDebuggerOverlay* overlay = self.Get()) overlay->ClickShowInterstitial();
+    };
+    engine::GameObject& showRewarded = Button(content, "ShowRewardedButton", "Show Rewarded", 22.0f);
+    showRewarded.AddComponent<OverlayHandle>().onClick = [self] {
+        if (AdUnitStateDebuggerOverlay* overlay = self.Get()) overlay->ClickShowRewarded();
+    };
+    engine::GameObject& status = TopLeftChild(content, "Status");
+    _statusLine = &AddText(status, 20.0f, false);
+    _statusLine->SetAlignment(engine::ui::TextAlignment::TopLeft);
+    _statusLine->SetWordWrapping(true);
+    _statusLine->SetColor(Color(0.98f, 0.84f, 0.4f));
+
+    engine::GameObject& body = TopLeftChild(content, "Body");
     _body = &AddText(body, 20.0f, false);
     _body->SetAlignment(engine::ui::TextAlignment::TopLeft);
     _body->SetWordWrapping(false);
     _body->SetOverflow(engine::ui::TextOverflow::Truncate);
 
-    engine::GameObject& showInterstitial = Button(window, "ShowInterstitialButton", "Show Interstitial", 22.0f);
-    showInterstitial.AddComponent<OverlayHandle>().onClick = [self] {
-        if (AdUnitStateDebuggerOverlay* overlay = self.Get(); overlay != nullptr && overlay->OnShowInterstitialClicked) {
-            overlay->OnShowInterstitialClicked();
-        }
+    engine::GameObject& bar = TopLeftChild(scrollView, "ScrollBar");
+    bar.AddComponent<engine::ui::Image>().SetColor(Color(0.1f, 0.11f, 0.14f, 1.0f));
+    auto lastBarPointer = std::make_shared<Vector2>();
+    auto& barDrag = bar.AddComponent<OverlayHandle>();
+    barDrag.onBegin = [lastBarPointer](Vector2 position) { *lastBarPointer = position; };
+    barDrag.onDrag = [self, lastBarPointer](Vector2 position) {
+        AdUnitStateDebuggerOverlay* overlay = self.Get();
+        engine::GameObject* window = overlay != nullptr ? overlay->_window.Get() : nullptr;
+        engine::GameObject* track = window != nullptr ? window->FindDescendant("ScrollBar") : nullptr;
+        engine::GameObject* thumb = track != nullptr ? track->FindDescendant("Thumb") : nullptr;
+        if (thumb == nullptr) return;
+        // The thumb follows the pointer: its free travel is the whole scroll range.
+        const float travel = RectOf(*track).SizeDelta().y - 2.0f * SCROLL_ARROW_HEIGHT - RectOf(*thumb).SizeDelta().y;
+        const float down = lastBarPointer->y - position.y;
+        *lastBarPointer = position;
+        if (travel > 0.0f) overlay->SetScrollPosition(overlay->ScrollPosition() - down / travel);
     };
-    engine::GameObject& showRewarded = Button(window, "ShowRewardedButton", "Show Rewarded", 22.0f);
-    showRewarded.AddComponent<OverlayHandle>().onClick = [self] {
-        if (AdUnitStateDebuggerOverlay* overlay = self.Get(); overlay != nullptr && overlay->OnShowRewardedClicked) {
-            overlay->OnShowRewardedClicked();
-        }
+    TopLeftChild(bar, "Thumb").AddComponent<engine::ui::Image>().SetColor(Color(0.42f, 0.48f, 0.6f, 1.0f));
+    engine::GameObject& up = Button(bar, "ScrollUpButton", "^", 18.0f);
+    up.AddComponent<OverlayHandle>().onClick = [self] {
+        if (AdUnitStateDebuggerOverlay* overlay = self.Get()) overlay->ScrollByLines(-3.0f);
     };
+    engine::GameObject& down = Button(bar, "ScrollDownButton", "v", 18.0f);
+    down.AddComponent<OverlayHandle>().onClick = [self] {
+        if (AdUnitStateDebuggerOverlay* overlay = self.Get()) overlay->ScrollByLines(3.0f);
+    };
+
     engine::GameObject& resize = Button(window, "ResizeHandle", "==", 18.0f);
     auto& resizeDrag = resize.AddComponent<OverlayHandle>();
     resizeDrag.onBegin = [self](Vector2 position) {
@@ -212,14 +266,21 @@ void AdUnitStateDebuggerOverlay::MoveBy(Vector2 delta) {
     _windowRect.y += delta.y;
 }
 
-std::string AdUnitStateDebuggerOverlay::BodyText() const {
+std::string AdUnitStateDebuggerOverlay::HeaderText() const {
     if (_debugger == nullptr) return "";
     const AdUnitStateDebugger& d = *_debugger;
     std::string text;
     text += "Current Interstitial Incremental: " + TavrixAds::GetCurrentInterstitialIncrementalAdUnitDebug() + "\n";
     text += "Interstitial Searching: " + d.GetSearchingAdUnits(AdType::Interstitial) + "\n";
     text += "Current Rewarded Incremental: " + TavrixAds::GetCurrentRewardedIncrementalAdUnitDebug() + "\n";
-    text += "Rewarded Searching: " + d.GetSearchingAdUnits(AdType::Rewarded) + "\n\n\n";
+    text += "Rewarded Searching: " + d.GetSearchingAdUnits(AdType::Rewarded);
+    return text;
+}
+
+std::string AdUnitStateDebuggerOverlay::SectionsText() const {
+    if (_debugger == nullptr) return "";
+    const AdUnitStateDebugger& d = *_debugger;
+    std::string text;
     for (AdType type : {AdType::Interstitial, AdType::Rewarded}) {
         const int count = d.GetAdUnitCount(type);
         text += (type == AdType::Interstitial ? "Interstitial" : "Rewarded") + std::string(" (") + std::to_string(count) + ")\n";
@@ -232,6 +293,57 @@ std::string AdUnitStateDebuggerOverlay::BodyText() const {
     return text;
 }
 
+std::string AdUnitStateDebuggerOverlay::BodyText() const {
+    if (_debugger == nullptr) return "";
+    return HeaderText() + "\n\n\n" + SectionsText();
+}
+
+void AdUnitStateDebuggerOverlay::SetStatus(std::string status) {
+    _status = std::move(status);
+    if (engine::ui::Text* line = _statusLine.Get()) line->SetText(_status);
+}
+
+// A button with nothing behind it still answers.
+void AdUnitStateDebuggerOverlay::ClickShowInterstitial() {
+    SetStatus(OnShowInterstitialClicked ? OnShowInterstitialClicked() : "Show Interstitial: nothing is connected to it.");
+}
+
+void AdUnitStateDebuggerOverlay::ClickShowRewarded() {
+    SetStatus(OnShowRewardedClicked ? OnShowRewardedClicked() : "Show Rewarded: nothing is connected to it.");
+}
+
+// The content hangs from the view's top: its anchored y is how far it has scrolled up.
+float AdUnitStateDebuggerOverlay::HiddenHeight() const {
+    engine::GameObject* window = _window.Get();
+    engine::GameObject* content = window != nullptr ? window->FindDescendant("Content") : nullptr;
+    engine::GameObject* viewport = window != nullptr ? window->FindDescendant("Viewport") : nullptr;
+    if (content == nullptr || viewport == nullptr) return 0.0f;
+    return std::max(0.0f, RectOf(*content).SizeDelta().y - RectOf(*viewport).SizeDelta().y);
+}
+
+float AdUnitStateDebuggerOverlay::ScrollPosition() const {
+    engine::GameObject* window = _window.Get();
+    engine::GameObject* content = window != nullptr ? window->FindDescendant("Content") : nullptr;
+    const float hidden = HiddenHeight();
+    if (content == nullptr || hidden <= 0.0f) return 1.0f;
+    return std::clamp(1.0f - RectOf(*content).AnchoredPosition().y / hidden, 0.0f, 1.0f);
+}
+
+void AdUnitStateDebuggerOverlay::SetScrollPosition(float position) {
+    engine::GameObject* window = _window.Get();
+    engine::GameObject* content = window != nullptr ? window->FindDescendant("Content") : nullptr;
+    if (content == nullptr) return;
+    if (engine::ui::ScrollRect* scroll = _scroll.Get()) scroll->StopMovement();
+    RectOf(*content).SetAnchoredPosition({0.0f, (1.0f - std::clamp(position, 0.0f, 1.0f)) * HiddenHeight()});
+}
+
+void AdUnitStateDebuggerOverlay::ScrollByLines(float lines) {
+    const float hidden = HiddenHeight();
+    if (hidden <= 0.0f) return;
+    const float lineHeight = static_cast<float>(std::max(_cachedFontSize, 12)) * 1.2f;
+    SetScrollPosition(ScrollPosition() - lines * lineHeight / hidden);
+}
+
 void AdUnitStateDebuggerOverlay::Update() {
     if (_debugger == nullptr || !_isWindowOpen) return;
     const auto screenWidth = static_cast<float>(engine::Screen::Width());
@@ -239,8 +351,9 @@ void AdUnitStateDebuggerOverlay::Update() {
     if (!_isDefaultPresetApplied) ApplyDefaultPreset(screenWidth, screenHeight);
     ClampToScreen(screenWidth, screenHeight);
     _cachedFontSize = ComputeFontSize(_windowRect.width, _windowRect.height, FONT_SCALE);
+    if (engine::ui::Text* header = _header.Get()) header->SetText(HeaderText());
+    if (engine::ui::Text* body = _body.Get()) body->SetText(SectionsText());
     Layout();
-    if (engine::ui::Text* body = _body.Get()) body->SetText(BodyText());
 }
 
 void AdUnitStateDebuggerOverlay::Layout() {
@@ -261,19 +374,67 @@ void AdUnitStateDebuggerOverlay::Layout() {
         Place(*title, 0.0f, 0.0f, w, titleHeight);
         placeLabel(*title, w, titleHeight, size + 1.0f);
     }
-    float y = titleHeight + 6.0f;
-    if (engine::GameObject* button = window->FindDescendant("ShowInterstitialButton")) {
-        Place(*button, 12.0f, y, BUTTON_WIDTH, BUTTON_HEIGHT);
-        placeLabel(*button, BUTTON_WIDTH, BUTTON_HEIGHT, size + 3.0f);
+    // The scroll view fills the window between the title and the resize handle's strip.
+    const float viewTop = titleHeight + 6.0f;
+    const float viewHeight = std::max(1.0f, h - viewTop - ResizeHandleSize - 12.0f);
+    const float viewWidth = std::max(1.0f, w - 12.0f - SCROLL_BAR_WIDTH);
+    engine::GameObject* scrollView = window->FindDescendant("ScrollView");
+    engine::GameObject* viewport = window->FindDescendant("Viewport");
+    engine::GameObject* content = window->FindDescendant("Content");
+    if (scrollView == nullptr || viewport == nullptr || content == nullptr) return;
+    Place(*scrollView, 12.0f, viewTop, viewWidth + SCROLL_BAR_WIDTH, viewHeight);
+    Place(*viewport, 0.0f, 0.0f, viewWidth, viewHeight);
+
+    // The content, top to bottom: the header lines, the buttons, the status line, the sections.
+    const float innerWidth = viewWidth - 12.0f;
+    auto placeText = [&](const char* name, engine::ui::Text* text, float y, float fontSize) {
+        engine::GameObject* object = content->FindDescendant(name);
+        if (object == nullptr || text == nullptr) return 0.0f;
+        text->SetFontSize(fontSize);
+        Place(*object, 0.0f, y, innerWidth, 1.0f);
+        const float height = text->GetText().empty() ? 0.0f : std::ceil(text->GetPreferredHeight());
+        Place(*object, 0.0f, y, innerWidth, std::max(1.0f, height));
+        return height;
+    };
+    float y = 0.0f;
+    y += placeText("Header", _header.Get(), y, size) + 6.0f;
+    const float buttonWidth = std::max(BUTTON_WIDTH, std::min(innerWidth / 2.0f - 6.0f, 12.0f * (size + 3.0f)));
+    if (engine::GameObject* button = content->FindDescendant("ShowInterstitialButton")) {
+        Place(*button, 0.0f, y, buttonWidth, BUTTON_HEIGHT);
+        placeLabel(*button, buttonWidth, BUTTON_HEIGHT, size + 3.0f);
     }
-    if (engine::GameObject* button = window->FindDescendant("ShowRewardedButton")) {
-        Place(*button, 24.0f + BUTTON_WIDTH, y, BUTTON_WIDTH, BUTTON_HEIGHT);
-        placeLabel(*button, BUTTON_WIDTH, BUTTON_HEIGHT, size + 3.0f);
+    if (engine::GameObject* button = content->FindDescendant("ShowRewardedButton")) {
+        Place(*button, buttonWidth + 12.0f, y, buttonWidth, BUTTON_HEIGHT);
+        placeLabel(*button, buttonWidth, BUTTON_HEIGHT, size + 3.0f);
     }
-    y += BUTTON_HEIGHT + 8.0f;
-    if (engine::GameObject* body = window->FindDescendant("Body"))
-        Place(*body, 12.0f, y, w - 24.0f, h - y - ResizeHandleSize - 12.0f);
-    if (engine::ui::Text* body = _body.Get()) body->SetFontSize(size);
+    y += BUTTON_HEIGHT + 6.0f;
+    const float statusHeight = placeText("Status", _statusLine.Get(), y, size);
+    y += statusHeight + (statusHeight > 0.0f ? 8.0f : 2.0f);
+    y += placeText("Body", _body.Get(), y, size) + 8.0f;
+    // The scrolled distance stays within the new height: a body that shrank stays in view.
+    RectTransform& contentRect = RectOf(*content);
+    const float scrolled = contentRect.AnchoredPosition().y;
+    contentRect.SetSizeDelta({viewWidth, y});
+    contentRect.SetAnchoredPosition({0.0f, std::clamp(scrolled, 0.0f, HiddenHeight())});
+
+    if (engine::GameObject* bar = window->FindDescendant("ScrollBar")) {
+        Place(*bar, viewWidth, 0.0f, SCROLL_BAR_WIDTH, viewHeight);
+        if (engine::GameObject* up = bar->FindDescendant("ScrollUpButton")) {
+            Place(*up, 0.0f, 0.0f, SCROLL_BAR_WIDTH, SCROLL_ARROW_HEIGHT);
+            placeLabel(*up, SCROLL_BAR_WIDTH, SCROLL_ARROW_HEIGHT, size - 1.0f);
+        }
+        if (engine::GameObject* down = bar->FindDescendant("ScrollDownButton")) {
+            Place(*down, 0.0f, viewHeight - SCROLL_ARROW_HEIGHT, SCROLL_BAR_WIDTH, SCROLL_ARROW_HEIGHT);
+            placeLabel(*down, SCROLL_BAR_WIDTH, SCROLL_ARROW_HEIGHT, size - 1.0f);
+        }
+        if (engine::GameObject* thumb = bar->FindDescendant("Thumb")) {
+            const float track = std::max(0.0f, viewHeight - 2.0f * SCROLL_ARROW_HEIGHT);
+            const float shown = y > 0.0f ? std::min(1.0f, viewHeight / y) : 1.0f;
+            const float thumbHeight = std::min(track, std::max(MIN_THUMB_HEIGHT, track * shown));
+            const float travel = track - thumbHeight;
+            Place(*thumb, 4.0f, SCROLL_ARROW_HEIGHT + (1.0f - ScrollPosition()) * travel, SCROLL_BAR_WIDTH - 8.0f, thumbHeight);
+        }
+    }
     if (engine::GameObject* handle = window->FindDescendant("ResizeHandle")) {
         Place(*handle, w - ResizeHandleSize - 6.0f, h - ResizeHandleSize - 6.0f, ResizeHandleSize, ResizeHandleSize);
         placeLabel(*handle, ResizeHandleSize, ResizeHandleSize, size - 1.0f);

@@ -18,6 +18,7 @@
 #include "engine/net/Http.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "support/S3TestServer.h"
+#include "support/SigV4Verifier.h"
 #include "support/TestHttpServer.h"
 #include "tests/support/ServicesTestSupport.h"
 
@@ -37,9 +38,21 @@ protected:
         logServer.Route(S3Manager::DEVELOPMENT_LOG_UPLOAD_PATH, TestHttpResponse(201));
     }
     void TearDown() override {
+        ExpectSignedLogUploads(logServer.Requests());
         for (const std::string& key : _set) ::unsetenv(engine::io::Settings::EnvironmentName(key).c_str());
         S3Manager::SetLogUploadTimeoutForTests(std::nullopt);
         ServicesTest::TearDown();
+    }
+
+    // Each log upload as it arrived carries a valid signature for the log host's service.
+    static void ExpectSignedLogUploads(const std::vector<testsupport::TestHttpRequestRecord>& requests) {
+        const testsupport::SigV4Verifier verifier({{"test-key", "test-secret"}}, "us-east-1", "execute-api");
+        for (const auto& request : requests) {
+            const auto verdict = verifier.Verify(request);
+            EXPECT_TRUE(verdict.ok) << request.method << " " << request.target << ": " << verdict.code << ": " << verdict.message
+                                    << "\n"
+                                    << verdict.canonicalRequest;
+        }
     }
 
     void SetSetting(const std::string& key, const std::string& value) {
@@ -145,6 +158,7 @@ TEST_F(S3ManagerTest, RetryableFailuresAreTriedThreeTimesWithTheSameUploadIdOthe
         ASSERT_TRUE(task->IsDone());
         ASSERT_EQ(server.Requests().size(), c.requests);
         const auto requests = server.Requests();
+        ExpectSignedLogUploads(requests);  // a retry is signed again
         for (const auto& request : requests) EXPECT_EQ(request.Header("X-Upload-Id"), requests[0].Header("X-Upload-Id"));
         if (c.requests == 3) {
             // A request is seen up to one step after it arrives, and the HTTP thread may lag the
@@ -236,8 +250,27 @@ protected:
         std::filesystem::create_directories(dir);
     }
     void TearDown() override {
+        // Every request that reached the store was signed as S3 checks it; a test that sends
+        // refused ones on purpose says how many.
+        const auto rejected = store.Rejected();
+        EXPECT_EQ(rejected.size(), expectedRejections);
+        if (rejected.size() != expectedRejections) {
+            for (const auto& verdict : rejected) {
+                ADD_FAILURE() << verdict.method << " " << verdict.target << ": " << verdict.code << ": " << verdict.message
+                              << "\n"
+                              << verdict.canonicalRequest;
+            }
+        }
         std::filesystem::remove_all(dir);
         S3ManagerTest::TearDown();
+    }
+    S3Client StoreClient(std::string secret = testsupport::S3TestServer::SECRET_KEY) const {
+        return S3Client(store.Endpoint(), S3Manager::BUCKET_NAME,
+                        {testsupport::S3TestServer::ACCESS_KEY, std::move(secret), "", ""});
+    }
+    void Put(const std::string& key, const std::string& body) {
+        auto put = StoreClient().PutObject(key, std::vector<uint8_t>(body.begin(), body.end()), "application/octet-stream");
+        ASSERT_EQ(put->SendAndWait(), engine::net::HttpResult::Success) << S3Client::ErrorText(*put);
     }
     static std::string Read(const std::filesystem::path& path) {
         std::ifstream in(path, std::ios::binary);
@@ -246,6 +279,7 @@ protected:
 
     testsupport::S3TestServer store{S3Manager::BUCKET_NAME};
     std::filesystem::path dir;
+    size_t expectedRejections = 0;
 };
 
 TEST_F(S3StorageTest, AnUploadedFileIsInTheBucketAndComesBackByteForByte) {
@@ -330,39 +364,96 @@ TEST_F(S3StorageTest, AWrongKeyADownStoreAndABrokenListingEndInLoggedErrors) {
     std::ofstream(dir / "in.bin") << "x";
     RunUntilDone(s3->UploadFile(dir / "in.bin", "logs/in.bin"));
     EXPECT_TRUE(LoggedContaining("[Error][Server]: Error: InvalidAccessKeyId"));
+    expectedRejections = 1;
 
     // Keys from outside text never reach the store.
     RunUntilDone(s3->UploadFile(dir / "in.bin", "../escape.bin"));
     EXPECT_TRUE(Logged("<color=#DB161B>[Error][Server]: Error: the object key is not allowed.</color>"));
 
-    store.Stop();
-    RunUntilDone(s3->DownloadTestLevels());
-    EXPECT_TRUE(LoggedContaining("[Error][S3 Service]: List test levels failed: "));
-
-    // A store that lists hostile keys and answers 500 for one of the files.
-    TestHttpServer fake;
-    fake.Route("/kelvaro",
-               TestHttpResponse(200,
-                                "<ListBucketResult><Contents><Key>levels/../../evil.level</Key></Contents>"
-                                "<Contents><Key>levels/a\\b.level</Key></Contents><Contents><Key>levels/</Key></Contents>"
-                                "<Contents><Key>levels/ok.level</Key></Contents>"
-                                "<Contents><Key>levels/broken.level</Key></Contents></ListBucketResult>"));
-    fake.Route("/kelvaro/levels/ok.level", TestHttpResponse(200, "fine"));
-    fake.Route(
-        "/kelvaro/levels/broken.level",
-        TestHttpResponse(500, "<Error><Code>InternalError</Code><Message>We encountered an internal error.</Message></Error>"));
-    SetSetting(S3Manager::ENDPOINT_SETTING, fake.BaseUrl());
+    // The same store lists hostile keys and answers 500 for one of the files.
+    SetSetting(S3Manager::ACCESS_KEY_SETTING, testsupport::S3TestServer::ACCESS_KEY);
     s3->Initialize();
     Frame();
+    Put("levels/ok.level", "fine");
+    Put("levels/broken.level", "never served");
+    store.Override("/kelvaro",
+                   TestHttpResponse(200,
+                                    "<ListBucketResult><Contents><Key>levels/../../evil.level</Key></Contents>"
+                                    "<Contents><Key>levels/a\\b.level</Key></Contents><Contents><Key>levels/</Key></Contents>"
+                                    "<Contents><Key>levels/ok.level</Key></Contents>"
+                                    "<Contents><Key>levels/broken.level</Key></Contents></ListBucketResult>"));
+    store.Override(
+        "/kelvaro/levels/broken.level",
+        TestHttpResponse(500, "<Error><Code>InternalError</Code><Message>We encountered an internal error.</Message></Error>"));
     RunUntilDone(s3->DownloadTestLevels());
     const auto folder = S3Manager::TestLevelsFolder();
     EXPECT_EQ(Read(folder / "ok.level"), "fine");
     EXPECT_FALSE(std::filesystem::exists(folder / "broken.level"));
     EXPECT_FALSE(std::filesystem::exists(folder.parent_path().parent_path() / "evil.level"));
-    for (const auto& request : fake.Requests()) EXPECT_EQ(request.target.find(".."), std::string::npos) << request.target;
+    for (const auto& request : store.Requests()) EXPECT_EQ(request.target.find(".."), std::string::npos) << request.target;
     EXPECT_TRUE(
         Logged("<color=#DB161B>[Error][S3 Service]: Download failed for broken.level: InternalError: We encountered an internal "
                "error.</color>"));
+
+    store.Stop();
+    RunUntilDone(s3->DownloadTestLevels());
+    EXPECT_TRUE(LoggedContaining("[Error][S3 Service]: List test levels failed: "));
+}
+
+// The store refuses what S3 refuses, so a broken signature cannot pass: a wrong secret, no
+// signature, and a signed request replayed with another key or another body. Nothing refused
+// is stored.
+TEST_F(S3StorageTest, TheStoreRefusesAWrongSecretNoSignatureAndAnAlteredRequest) {
+    Started();
+    const std::string body = "level bytes";
+    const std::vector<uint8_t> bytes(body.begin(), body.end());
+    auto wrongSecret = StoreClient("not-the-secret").PutObject("levels/w.level", bytes, "application/octet-stream");
+    wrongSecret->SendAndWait();
+    EXPECT_EQ(wrongSecret->ResponseCode(), 403);
+    EXPECT_TRUE(S3Client::ErrorText(*wrongSecret).starts_with("SignatureDoesNotMatch")) << S3Client::ErrorText(*wrongSecret);
+    auto unsigned_ = engine::net::Http::Put(store.Endpoint() + "/kelvaro/levels/u.level", bytes, "application/octet-stream");
+    unsigned_->SendAndWait();
+    EXPECT_EQ(unsigned_->ResponseCode(), 403);
+    EXPECT_TRUE(S3Client::ErrorText(*unsigned_).starts_with("AccessDenied")) << S3Client::ErrorText(*unsigned_);
+
+    // The manager's own upload with a wrong secret ends in the store's error.
+    SetSetting(S3Manager::SECRET_KEY_SETTING, "not-the-secret");
+    s3->Initialize();
+    Frame();
+    std::ofstream(dir / "in.bin") << body;
+    RunUntilDone(s3->UploadFile(dir / "in.bin", "levels/m.level"));
+    EXPECT_TRUE(LoggedContaining("[Error][Server]: Error: SignatureDoesNotMatch"));
+
+    // A good request, replayed altered: to another key, or with another body and its hash.
+    Put("levels/good.level", body);
+    testsupport::TestHttpRequestRecord good;
+    for (const auto& request : store.Requests()) {
+        if (request.method == "PUT" && request.path == "/kelvaro/levels/good.level") good = request;
+    }
+    ASSERT_EQ(good.method, "PUT");
+    testsupport::TestHttpRequestRecord otherKey = good;
+    otherKey.target = otherKey.path = "/kelvaro/levels/r.level";
+    testsupport::TestHttpRequestRecord otherBody = good;
+    otherBody.target = otherBody.path = "/kelvaro/levels/b.level";
+    otherBody.body = "other bytes";
+    for (auto& [name, value] : otherBody.headers) {
+        if (name == "x-amz-content-sha256") value = testsupport::SigV4Verifier::Sha256Hex(otherBody.body);
+    }
+    for (const auto* replay : {&otherKey, &otherBody}) {
+        const TestHttpResponse answer = testsupport::S3TestServer::SendTo(store.Port(), *replay);
+        EXPECT_EQ(answer.status, 403) << replay->target;
+        EXPECT_NE(answer.body.find("<Code>SignatureDoesNotMatch</Code>"), std::string::npos) << answer.body;
+    }
+    expectedRejections = 5;
+
+    for (const char* key : {"levels/w.level", "levels/u.level", "levels/m.level", "levels/r.level", "levels/b.level"}) {
+        auto get = StoreClient().GetObject(key);
+        get->SendAndWait();
+        EXPECT_EQ(get->ResponseCode(), 404) << key;
+    }
+    auto get = StoreClient().GetObject("levels/good.level");
+    get->SendAndWait();
+    EXPECT_EQ(get->Text(), body);
 }
 
 // A store that takes far longer than the configured time-out: every operation ends with the
@@ -410,6 +501,14 @@ TEST_F(S3StorageTest, ASlowStoreTimesOutEveryOperationWithALoggedErrorAndBlocksN
     EXPECT_FALSE(std::filesystem::exists(folder / "late.level"));
     EXPECT_TRUE(LoggedContaining("[Error][S3 Service]: Download failed for late.level: Request timeout"));
     EXPECT_TRUE(Logged("[Info][S3 Service]: Download test levels operation is completed."));
+
+    // What reached this stand-in store was signed as the real one checks it.
+    const testsupport::SigV4Verifier verifier({{testsupport::S3TestServer::ACCESS_KEY, testsupport::S3TestServer::SECRET_KEY}},
+                                              "us-east-1", "s3");
+    for (const auto& request : slow.Requests()) {
+        const auto verdict = verifier.Verify(request);
+        EXPECT_TRUE(verdict.ok) << request.target << ": " << verdict.code << ": " << verdict.message;
+    }
 }
 
 TEST_F(S3StorageTest, CredentialsCanComeFromTheEncryptedFileWithTheConfiguredKey) {

@@ -1,11 +1,16 @@
 // The advertisement gates by level, cool-down and removal of ads, the remote floor settings,
 // the daily first-interstitial reward and the revenue totals.
+#include <functional>
 #include <limits>
+#include <string>
 
 #include <gtest/gtest.h>
 
 #include "ApplicationScope/Managers/LODManager.h"
+#include "ApplicationScope/Managers/MaxSdkManager.h"
 #include "Core/TimeSystem/TimeManager.h"
+#include "TavrixSDK/Ads/Utility/AdUnitStateDebugger.h"
+#include "TavrixSDK/Ads/Utility/AdUnitStateDebuggerOverlay.h"
 #include "support/ScopedOverride.h"
 #include "tests/support/AdsTestSupport.h"
 
@@ -100,6 +105,89 @@ TEST_F(AdvertisementManagerTest, GatesFollowTheLevelTheRemoteRecordsRemovalOfAds
     AdvertisementManager::ShowInterstitial(
         false, [&] { ++completed; }, [&] { ++failed; });
     EXPECT_EQ(network.ShowCount(), 0);
+}
+
+// No silent button: below each gate the ads monitor's buttons say which gate is closed; with
+// the gates open they show the ad, and its end replaces the line.
+TEST_F(AdvertisementManagerTest, TheAdsMonitorButtonsSayWhichGateIsClosedAndReportTheShownAdsEnd) {
+    AdUnitStateDebugger monitor;
+    monitor.Initialize();
+    AdUnitStateDebuggerOverlay& overlay = *monitor.GetOverlay();
+    overlay.ClickShowInterstitial();
+    EXPECT_EQ(overlay.StatusText(), "Show Interstitial: nothing is connected to it.");
+    MaxSdkManager::ConnectAdsMonitorButtons(overlay);
+
+    SetLastAdShown(0);
+    struct Case {
+        const char* name;
+        std::function<void()> close;
+        std::function<void()> reopen;
+        const char* interstitial;
+        const char* rewarded;  // nullptr: the rewarded gate stays open
+    };
+    const Case cases[] = {
+        {"nothing loaded", [] {}, [] {}, "Interstitial not shown: no interstitial is loaded yet.",
+         "Rewarded not shown: no rewarded ad is loaded yet."},
+        {"below the first level", [&] { dataScope->SetCurrentLevel(14); }, [&] { dataScope->SetCurrentLevel(20); },
+         "Interstitial not shown: level 14 is below the first interstitial level 15.", nullptr},
+        {"ads removed", [&] { dataScope->UpdatePlayerConfig(PlayerConfigKeyConstants::IS_REMOVE_ADS_PLAYER_KEY, 1); },
+         [&] { dataScope->UpdatePlayerConfig(PlayerConfigKeyConstants::IS_REMOVE_ADS_PLAYER_KEY, 0); },
+         "Interstitial not shown: the player has removed ads.", nullptr},
+        {"interval", [&] { SetLastAdShown(TimeManager::GetTimeStatic() - 1); }, [&] { SetLastAdShown(0); },
+         "Interstitial not shown: the interval since the last interstitial has not passed.", nullptr},
+        {"debug switch", [] { AdvertisementManager::DebuggerInterActive = false; },
+         [] { AdvertisementManager::DebuggerInterActive = true; },
+         "Interstitial not shown: interstitials are off in the debug options.", nullptr},
+        {"remote records off",
+         [] {
+             RemoteValues::InterstitialAdData.IsActive = false;
+             RemoteValues::RewardedAdData.IsActive = false;
+         },
+         [] {
+             RemoteValues::InterstitialAdData.IsActive = true;
+             RemoteValues::RewardedAdData.IsActive = true;
+         },
+         "Interstitial not shown: interstitials are off in the remote values.",
+         "Rewarded not shown: rewarded ads are off in the remote values."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.name) != "nothing loaded") LoadAds();
+        c.close();
+        overlay.ClickShowInterstitial();
+        EXPECT_EQ(overlay.StatusText(), c.interstitial);
+        if (c.rewarded != nullptr) {
+            overlay.ClickShowRewarded();
+            EXPECT_EQ(overlay.StatusText(), c.rewarded);
+        }
+        c.reopen();
+        EXPECT_EQ(network.ShowCount(), 0);
+    }
+
+    // Open gates: the ad shows and its end is reported.
+    LoadAds();
+    overlay.ClickShowInterstitial();
+    EXPECT_EQ(overlay.StatusText(), "Showing an interstitial...");
+    EXPECT_EQ(network.ShowCount(), 1);
+    network.CloseShowing(true);
+    Advance(0.2);
+    EXPECT_EQ(overlay.StatusText(), "Interstitial closed.");
+    overlay.ClickShowRewarded();
+    EXPECT_EQ(overlay.StatusText(), "Showing a rewarded ad...");
+    network.CloseShowing(true);
+    Advance(0.2);
+    EXPECT_EQ(overlay.StatusText(), "Rewarded ad done: the reward is due.");
+    // An ad that ends within the press is the press's answer.
+    AdvertisementManager::DebuggerRewardedSkipActive = true;
+    overlay.ClickShowRewarded();
+    EXPECT_EQ(overlay.StatusText(), "Rewarded ad done: the reward is due.");
+    AdvertisementManager::DebuggerRewardedSkipActive = false;
+
+    // Before the advertisements start (consent not settled).
+    AdvertisementManager::Reset();
+    overlay.ClickShowInterstitial();
+    EXPECT_EQ(overlay.StatusText(), "Interstitial not shown: the advertisements have not started (consent is not settled).");
+    monitor.Reset();
 }
 
 TEST_F(AdvertisementManagerTest, RewardedAvailabilityFollowsTheRemoteRecordAndThePurchaserRule) {

@@ -3,6 +3,8 @@
 
 #include "TavrixSDK/Ads/Utility/AdUnitStateDebugger.h"
 #include "TavrixSDK/Ads/Utility/AdUnitStateDebuggerOverlay.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/support/AdsTestSupport.h"
 
 namespace {
@@ -102,6 +104,39 @@ TEST_F(AdUnitStateDebuggerTest, TheWindowOpensClosedTakesItsPresetAndStaysOnScre
     EXPECT_EQ(AdUnitStateDebuggerOverlay::ComputeFontSize(300, 200, 1.22f), 17);        // clamped to 14 first
     monitor.HideOverlay();
     EXPECT_FALSE(monitor.IsOverlayOpen());
+}
+
+// The body is longer than the window: it scrolls, the last event line comes into view at the
+// end, and the bar's thumb follows.
+TEST_F(AdUnitStateDebuggerTest, ALongBodyScrollsInsideTheWindowAndTheBarFollows) {
+    for (int i = 0; i < 60; ++i) monitor.LogConfigEvent("event " + std::to_string(i));
+    AdUnitStateDebuggerOverlay& overlay = *monitor.GetOverlay();
+    overlay.ApplyDefaultPreset(1170, 2532);
+    overlay.SetWindowRect({20.0f, 70.0f, 900.0f, 600.0f});
+    monitor.ShowOverlay();
+    overlay.Update();
+    engine::GameObject& root = overlay.GetGameObject();
+    auto rect = [&](const char* name) -> engine::ui::RectTransform& {
+        return static_cast<engine::ui::RectTransform&>(root.FindDescendant(name)->GetTransform());
+    };
+    const float viewHeight = rect("Viewport").SizeDelta().y;
+    const float contentHeight = rect("Content").SizeDelta().y;
+    ASSERT_GT(contentHeight, viewHeight * 2.0f) << "the test needs a body longer than the window";
+    EXPECT_FLOAT_EQ(overlay.ScrollPosition(), 1.0f);
+    const float thumbAtTop = -rect("Thumb").AnchoredPosition().y;
+
+    overlay.ScrollByLines(3.0f);
+    EXPECT_LT(overlay.ScrollPosition(), 1.0f);
+    EXPECT_GT(rect("Content").AnchoredPosition().y, 0.0f) << "the content moved up";
+
+    overlay.SetScrollPosition(0.0f);
+    overlay.Update();
+    // The end of the content meets the end of the view: the oldest shown event is readable.
+    EXPECT_NEAR(rect("Content").AnchoredPosition().y, contentHeight - viewHeight, 1.0f);
+    EXPECT_GT(-rect("Thumb").AnchoredPosition().y, thumbAtTop);
+    const auto thumbBottom = -rect("Thumb").AnchoredPosition().y + rect("Thumb").SizeDelta().y;
+    EXPECT_NEAR(thumbBottom, viewHeight - AdUnitStateDebuggerOverlay::SCROLL_ARROW_HEIGHT, 1.0f);
+    EXPECT_NE(overlay.BodyText().find("[Config] event 10"), std::string::npos);
 }
 
 }  // namespace
