@@ -457,3 +457,17 @@ std::vector<LeaderboardEntry> LeaderboardManager::GetFinishedPodium() const {
     return _leaderboardRewardService != nullptr ? _leaderboardRewardService->GetFinishedPodium()
                                                 : std::vector<LeaderboardEntry>{};
 }
+
+bool LeaderboardManager::DebugIncludesLeaderboardFrame(int rank) const {
+    return rank == 1 && _profileService != nullptr && !_profileService->IsLeaderboardFrameUnlocked();
+}
+
+void LeaderboardManager::DebugGrantRankReward(int rank, bool includesLeaderboardFrame) {
+    if (_leaderboardRewardService == nullptr) return;
+    DataScope::Booking booking(GetDataScope());
+    _leaderboardRewardService->GrantReward(_leaderboardRewardService->GetRewardForRank(rank));
+    if (includesLeaderboardFrame && _profileService != nullptr && !_profileService->IsLeaderboardFrameUnlocked()) {
+        _profileService->AddLeaderboardWin();
+        _profileService->UnlockAndSelectLeaderboardFrame();
+    }
+}

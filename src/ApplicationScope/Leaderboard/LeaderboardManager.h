@@ -91,6 +91,11 @@ public:
     bool ClaimReward();
     std::vector<LeaderboardEntry> GetFinishedPodium() const;
 
+    // ---- debug (the reward popup's preview) ----
+    bool DebugIncludesLeaderboardFrame(int rank) const;  // rank 1 while the frame is still locked
+    // The rank's reward, and with the frame a first place and the frame unlocked and selected; one commit.
+    void DebugGrantRankReward(int rank, bool includesLeaderboardFrame);
+
     // ---- events ----
     engine::Event<> OnSeasonSettled;
 

@@ -145,6 +145,26 @@ TEST_F(LeaderboardPopupsE2ETest, TheSeasonRewardIsGrantedOnlyByTheClaimTapAndOnl
     EXPECT_EQ(Amount(ItemType::Coin), coins + 100);
 }
 
+// The reward preview grants a rank's reward without a season: the frame only with a first place
+// while it is locked.
+TEST_F(LeaderboardPopupsE2ETest, TheDebugRewardGrantsTheRanksBundleAndTheFrameOnlyWhileItIsLocked) {
+    ASSERT_NO_FATAL_FAILURE(BootToMenu());
+    EXPECT_FALSE(Leaderboard().DebugIncludesLeaderboardFrame(2));
+    ASSERT_TRUE(Leaderboard().DebugIncludesLeaderboardFrame(1));
+    const int coins = Amount(ItemType::Coin), hints = Amount(ItemType::Hint);
+    Leaderboard().DebugGrantRankReward(1, true);
+    EXPECT_EQ(Amount(ItemType::Coin), coins + 100);
+    EXPECT_EQ(Pictures().GetSelectedFrameId(), ProfileService::LEADERBOARD_FRAME_ID);
+    EXPECT_EQ(Pictures().GetLeaderboardWinCount(), 1);
+    EXPECT_EQ(StoredItem(ItemType::Coin), coins + 100) << "the preview's grant is not on disk";
+    EXPECT_FALSE(Leaderboard().DebugIncludesLeaderboardFrame(1)) << "the frame was offered twice";
+    Leaderboard().DebugGrantRankReward(2, true);  // a frame asked for outside first place adds nothing
+    EXPECT_EQ(Amount(ItemType::Coin), coins + 150);
+    EXPECT_EQ(Amount(ItemType::Hint), hints + 3);
+    EXPECT_EQ(Pictures().GetLeaderboardWinCount(), 1);
+    EXPECT_FALSE(Rewards().HasPendingReward()) << "the preview left a season reward behind";
+}
+
 // The intro at the leaderboard's start level: the profile popup in its intro variant (a
 // suggested name, no way out but save), then the join popup, which ends the intro; the menu
 // offers play again afterwards and never shows the intro twice.
