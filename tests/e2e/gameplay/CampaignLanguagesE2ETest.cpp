@@ -49,6 +49,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "tests/support/HeadlessDevice.h"
+#include "tests/support/LeaderboardIntroDriver.h"
 #include "tests/support/ProcessStateGuard.h"
 
 namespace {
@@ -302,6 +303,12 @@ TEST_P(CampaignLanguagesE2ETest, TheFirstLevelsAreWonByDragsAndEnteredFromThePla
                 EXPECT_TRUE(MenuReady()) << "Play opened a level while the menu was locked";
                 InputLock::MainMenuInputLock().Decrease("test");
             }
+            // From its start level the leaderboard introduces itself first.
+            UIManager& ui = *_app->GetDependencyInjector().GetDependency<UIManager>();
+            StepUntil([&] { return testsupport::IsLeaderboardIntroOpen(ui) || !InputLock::MainMenuInputLock().IsLocked(); });
+            ASSERT_TRUE(
+                testsupport::ClickThroughLeaderboardIntro(ui, [&](std::function<bool()> done) { return StepUntil(done); }))
+                << GetParam().name << " level " << level << ": the leaderboard intro did not let go";
             ASSERT_NO_FATAL_FAILURE(TapPlay());
         }
         ASSERT_TRUE(StepUntil([&] { return LevelRunning(); }))

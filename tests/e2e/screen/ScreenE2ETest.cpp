@@ -44,6 +44,7 @@
 #include "GameplayScope/UI/TutorialPopup/TutorialPopupController.h"
 #include "LoadingScope/LoadingManager.h"
 #include "MainMenuScope/MainMenuScope.h"
+#include "MainMenuScope/Tutorial/MenuTutorials.h"
 #include "MainMenuScope/UI/LeaderboardJoinPopup/LeaderboardJoinPopup.h"
 #include "MainMenuScope/UI/LeaderboardJoinPopup/LeaderboardJoinPopupController.h"
 #include "MainMenuScope/UI/LeaderboardJoinPopup/LeaderboardJoinPopupOpenData.h"
@@ -51,6 +52,8 @@
 #include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopupController.h"
 #include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopupOpenData.h"
 #include "MainMenuScope/UI/MainPanel/MainPanel.h"
+#include "MainMenuScope/UI/MainPanel/MainPanelController.h"
+#include "MainMenuScope/UI/MainPanel/Views/LeaderboardMenuView.h"
 #include "MainMenuScope/UI/ProfilePopup/ProfilePopup.h"
 #include "MainMenuScope/UI/ProfilePopup/ProfilePopupController.h"
 #include "MainMenuScope/UI/ProfilePopup/ProfilePopupOpenData.h"
@@ -486,6 +489,19 @@ protected:
                OpenPopup<LeaderboardJoinPopupController>(LeaderboardJoinPopupController::VIEW_NAME) != nullptr;
     }
 
+    // The leaderboard tile's spotlight, shown once the player has a score: a tap on the tile ends it.
+    bool LeaderboardIconSpotlight() const {
+        if (!MenuReady()) return false;
+        auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();
+        MainPanelController* panel = ui != nullptr ? ui->GetMainPanelController() : nullptr;
+        return panel != nullptr && panel->GetMenuTutorials().IsSpotlightShown(MenuTutorialType::LeaderboardIcon);
+    }
+    void TapLeaderboardTile() {
+        auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();
+        Tap(ScreenPointOf(ui->GetMainPanelController()->GetMainPanel()->GetLeaderboardMenuView()->GetGameObject()));
+        ASSERT_TRUE(StepUntil([&] { return !LeaderboardIconSpotlight(); }, 300)) << "the tile's tap did not end its spotlight";
+    }
+
     // A dialog once its opening has settled: whole words, no silent button, and the buttons
     // clear of the texts.
     void CheckDialog(const std::string& where, const std::vector<std::string>& buttons, const std::vector<std::string>& texts) {
@@ -591,10 +607,18 @@ TEST_P(ScreenE2ETest, TheFirstLevelsKeepTheirTilesAndRowsInSight) {
     constexpr int LAST_LEVEL = 21;
     Boot();
     for (int level = 1; level <= LAST_LEVEL; ++level) {
-        ASSERT_TRUE(StepUntil([&] { return LevelRunning() || LeaderboardPopupOpen() || MenuOffersPlay(); }))
-            << "level " << level << ": no level and no way on";
+        ASSERT_TRUE(StepUntil([&] {
+            return LevelRunning() || LeaderboardPopupOpen() || LeaderboardIconSpotlight() || MenuOffersPlay();
+        })) << "level "
+            << level << ": no level and no way on\n"
+            << ScreenCheck::Capture().Listing();
         if (LeaderboardPopupOpen()) {
             ASSERT_NO_FATAL_FAILURE(PassLeaderboardIntro(fmt::format("before level {}", level)));
+            ASSERT_TRUE(StepUntil([&] { return LeaderboardIconSpotlight() || MenuOffersPlay(); }))
+                << "level " << level << ": the menu stayed locked";
+        }
+        if (LeaderboardIconSpotlight()) {
+            ASSERT_NO_FATAL_FAILURE(TapLeaderboardTile());
             ASSERT_TRUE(StepUntil([&] { return MenuOffersPlay(); })) << "level " << level << ": the menu stayed locked";
         }
         if (!LevelRunning()) {
