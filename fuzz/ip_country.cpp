@@ -1,19 +1,21 @@
-// Feeds arbitrary answers of the IP country lookup service to the lookup, through a loopback
-// socket so the real request, text and JSON handling run. Whatever the service answers, the
-// lookup must report exactly once and give none or a normalised code other than "unknown".
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
+// Feeds arbitrary answers of the IP country lookup service to the reader of the answer, and a
+// share of them through a loopback socket so the real request and text handling run too.
+// Whatever the service answers, the lookup must report exactly once, give none or a normalised
+// code other than "unknown", and agree with the reader.
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "Core/LocalizationSystem/IpApiCountryCodeProvider.h"
 #include "FuzzQuiet.h"
@@ -94,8 +96,8 @@ struct Harness {
     Harness() : backend(Config()), loop(backend) {
         runner = &engine::GameObject::Create("fuzz-runner").AddComponent<Runner>();
         engine::net::NetworkStatus::SetSimulated(true);
-        ::setenv(engine::io::Settings::EnvironmentName(IpApiCountryCodeProvider::HOST_SETTING).c_str(),
-                 service.BaseUrl().c_str(), 1);
+        ::setenv(engine::io::Settings::EnvironmentName(IpApiCountryCodeProvider::HOST_SETTING).c_str(), service.BaseUrl().c_str(),
+                 1);
         engine::io::Settings::Reload();
     }
 
@@ -117,13 +119,25 @@ Harness& H() {
     return *harness;
 }
 
+// The answer a lookup must report: none or a normalised code other than "unknown".
+void CheckCode(const std::optional<std::string>& code) {
+    if (!code) return;
+    if (code->empty() || *code == IpApiCountryCodeProvider::UNKNOWN_COUNTRY_CODE) std::abort();
+    if (*IpApiCountryCodeProvider::NormalizeCountryCode(*code) != *code) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::Quiet("ip-country");
-    Harness& h = H();
     const std::string_view body(reinterpret_cast<const char*>(data), size);
+    const std::optional<std::string> read = IpApiCountryCodeProvider::ReadCountryAnswer(body);
+    CheckCode(read);
 
+    // One answer in 64 (fixed by its bytes, so a finding replays) also goes through the real
+    // request: a loopback round trip costs far more than reading the answer.
+    if (std::hash<std::string_view>{}(body) % 64 != 0) return 0;
+    Harness& h = H();
     int reports = 0;
     std::optional<std::string> code;
     h.runner->StartRoutine(IpApiCountryCodeProvider::GetCountryCode([&](std::optional<std::string> answer) {
@@ -136,10 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         h.loop.Step();
     }
     h.loop.Step();  // lets the finished routine go
-    if (reports != 1) std::abort();
-    if (code) {
-        if (code->empty() || *code == IpApiCountryCodeProvider::UNKNOWN_COUNTRY_CODE) std::abort();
-        if (*IpApiCountryCodeProvider::NormalizeCountryCode(*code) != *code) std::abort();
-    }
+    // A request that fails (a slow machine can time it out) reports none, as a real one would.
+    if (reports != 1 || (code && code != read)) std::abort();
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "ApplicationScope/Data/DailyLevelProgressSaveData.h"
@@ -20,14 +21,25 @@
 #include "DataScope/IAPProductDataReader.h"
 #include "TavrixSDK/Crashlytics/TavrixCrashlytics.h"
 #include "TavrixSDK/Log/TavrixLog.h"
+#include "engine/io/JsonText.h"
 #include "services/RemoteConfig/LocalRemoteConfig.h"
 
 namespace {
 
+// The text is parsed once and the tree handed to every reader: parsing the same text a dozen
+// times left the readers a small share of each run.
 template <class T>
-void CheckRoundTrip(const std::string& text) {
-    auto record = JsonRecordUtility::TryParse<T>(text);
-    if (!record) return;
+void CheckRoundTrip(const RecordJson& json) {
+    std::optional<T> record;
+    try {
+        T read{};
+        from_json(json, read);  // what JsonRecordUtility::Parse does after parsing
+        record = std::move(read);
+    } catch (const nlohmann::json::exception&) {
+        return;
+    } catch (const RecordFormatError&) {
+        return;
+    }
     std::string written = JsonRecordUtility::Serialize(*record);
     auto again = JsonRecordUtility::TryParse<T>(written);
     if (!again || !(*again == *record)) std::abort();
@@ -48,18 +60,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Quiet();
     std::string text(reinterpret_cast<const char*>(data), size);
 
-    CheckRoundTrip<LevelProgressSaveData>(text);
-    CheckRoundTrip<DailyLevelProgressSaveData>(text);
-    CheckRoundTrip<SagaJourneyLevelProgressSaveData>(text);
-    CheckRoundTrip<DailyPuzzleResultSaveData>(text);
-    CheckRoundTrip<SagaJourneyRoadSnapshotSaveData>(text);
-    CheckRoundTrip<InProgressDictionaryWordFeedbackSaveData>(text);
-    CheckRoundTrip<PendingDictionaryWordFeedbackSaveData>(text);
-    CheckRoundTrip<IAPReceipt>(text);
-    CheckRoundTrip<LeaderboardData>(text);
-    CheckRoundTrip<WeekendEventData>(text);
-    CheckRoundTrip<SagaJourneyData>(text);
-    CheckRoundTrip<BannerAdData>(text);
+    std::optional<RecordJson> json;
+    try {
+        json = engine::io::ParseJson<RecordJson>(text);
+    } catch (const nlohmann::json::exception&) {}
+    if (json) {
+        CheckRoundTrip<LevelProgressSaveData>(*json);
+        CheckRoundTrip<DailyLevelProgressSaveData>(*json);
+        CheckRoundTrip<SagaJourneyLevelProgressSaveData>(*json);
+        CheckRoundTrip<DailyPuzzleResultSaveData>(*json);
+        CheckRoundTrip<SagaJourneyRoadSnapshotSaveData>(*json);
+        CheckRoundTrip<InProgressDictionaryWordFeedbackSaveData>(*json);
+        CheckRoundTrip<PendingDictionaryWordFeedbackSaveData>(*json);
+        CheckRoundTrip<IAPReceipt>(*json);
+        CheckRoundTrip<LeaderboardData>(*json);
+        CheckRoundTrip<WeekendEventData>(*json);
+        CheckRoundTrip<SagaJourneyData>(*json);
+        CheckRoundTrip<BannerAdData>(*json);
+    }
 
     if (auto catalogue = IAPProductDataReader::Read(text)) {
         auto again = JsonRecordUtility::TryParse<IAPProductDataJsonObject>(JsonRecordUtility::Serialize(*catalogue));
@@ -82,8 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     remote.SetActivatedValues(std::move(values));
     service.SetRemoteConfig(&remote);
     (void)service.GetData<ComboData>("combo_data", RemoteValues::GetDefaultValue("combo_data", false), {"show_interval"});
-    (void)service.GetData<WeekendEventData>("weekend_event_data",
-                                            RemoteValues::GetDefaultValue("weekend_event_data", false),
+    (void)service.GetData<WeekendEventData>("weekend_event_data", RemoteValues::GetDefaultValue("weekend_event_data", false),
                                             {"stages[].target_item_count"});
     (void)service.GetData<LeaderboardData>("leaderboard_data", RemoteValues::GetDefaultValue("leaderboard_data", false),
                                            {"timeline_minutes", "min_increase_gap_minutes"});

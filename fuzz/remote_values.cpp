@@ -1,7 +1,8 @@
 // Fills every remote value from arbitrary text. A text that is a JSON object is taken as the
-// fetched key -> value file; any other text becomes the value of every key at once. Every record
-// and number must read or fall back to its default, never throw, and a second fill from the same
-// values must give the same records.
+// fetched key -> value file; in any other text the first byte picks a key and the rest is its
+// value (one key a run: the readers are independent, and the same text in all of them made each
+// input parse dozens of times). Every record and number must read or fall back to its default,
+// never throw, and a second fill from the same values must give the same records.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -63,7 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (auto parsed = services::LocalRemoteConfig::ParseValues(text)) {
         remote.SetActivatedValues(std::move(*parsed));
     } else {
-        remote.SetActivatedValues(std::vector<std::string_view>(std::begin(KEYS), std::end(KEYS)), text);
+        std::map<std::string, std::string, std::less<>> values;
+        if (size > 0) values.emplace(KEYS[data[0] % std::size(KEYS)], text.substr(1));
+        remote.SetActivatedValues(std::move(values));
     }
     service.SetRemoteConfig(&remote);
 

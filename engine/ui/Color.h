@@ -38,6 +38,9 @@ struct Color {
 
     // Packed 0xRRGGBBAA with each channel clamped and rounded.
     uint32_t ToRgba8() const;
+    // How light the colour looks (alpha ignored), 0 for black to 1 for white, as the
+    // accessibility guidelines weigh the sRGB channels.
+    float RelativeLuminance() const;
 };
 
 }  // namespace engine::ui

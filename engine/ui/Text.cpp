@@ -206,10 +206,17 @@ Text::LayoutStats Text::LayOut(const std::vector<TextElement>& elements, float s
         ch.color = Resolve(e, _color);
         if (e.codePoint == U'\n') continue;
         float a = e.isSprite ? s : metrics.Advance(e.codePoint, s, ch.weight);
-        if (i > 0 && elements[i - 1].codePoint != U'\n') a += metrics.Kerning(elements[i - 1].codePoint, e.codePoint, s);
         a += _characterSpacing / 100.0f * s;
         advance[i] = a;
         ch.advance = a;
+        // A pair's kerning moves this character, so it goes on the advance of the one before
+        // (on this one's own advance it would move the next character instead: "Te" tucked
+        // in, then the "e" run into the "b").
+        if (i > 0 && elements[i - 1].codePoint != U'\n') {
+            const float kerning = metrics.Kerning(elements[i - 1].codePoint, e.codePoint, s);
+            advance[i - 1] += kerning;
+            out.characters[i - 1].advance += kerning;
+        }
     }
 
     // Greedy line breaking: after spaces and hyphens; a word wider than the line breaks where it

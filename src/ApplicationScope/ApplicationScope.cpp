@@ -62,6 +62,7 @@
 #include "Core/ScopeSystem/VorelTaskFactory.h"
 #include "Core/TimeSystem/TimeManager.h"
 #include "Core/UISystem/Interfaces/IMainCameraProvider.h"
+#include "Core/UISystem/Interfaces/IToastText.h"
 #include "Core/UISystem/Interfaces/IUIFeedback.h"
 #include "Core/UISystem/Managers/UILayerManager.h"
 #include "Core/UISystem/Managers/UIManager.h"
@@ -134,6 +135,7 @@ void ApplicationScope::CreateServices() {
     CreateService(_safeAreaService);
     CreateService(_letterMaterialService);
     CreateService(_toastTextService);
+    GetDependencyInjector().Register<IToastText>(_toastTextService);  // the UI framework's notices
     CreateService(_popupQueueService);
     CreateService(_playerStatisticsService);
     CreateService(_levelEndCelebrationsService);

@@ -555,6 +555,40 @@ bool DataScope::HasActiveLevelProgress(int levelIndex) const {
 
 void DataScope::ClearLevelProgress() { ClearKeys({LEVEL_INDEX_KEY, LEVEL_SAVE_KEY, LEVEL_PROGRESS_LANGUAGE_KEY}); }
 
+namespace {
+std::string ParkedKey(const char* key, std::string_view language) {
+    return "Parked" + std::string(key) + "_" + std::string(language);
+}
+}  // namespace
+
+void DataScope::ParkLevelProgress() {
+    const std::string language = _prefsManager->GetString(LEVEL_PROGRESS_LANGUAGE_KEY, "");
+    const std::string record = _prefsManager->GetString(LEVEL_SAVE_KEY, "");
+    if (!language.empty() && !record.empty()) {
+        _prefsManager->UpdatePlayerPref(ParkedKey(LEVEL_INDEX_KEY, language), _prefsManager->GetString(LEVEL_INDEX_KEY, ""));
+        _prefsManager->UpdatePlayerPref(ParkedKey(LEVEL_SAVE_KEY, language), record);
+    }
+    // Saves the copy and the clearing together.
+    ClearLevelProgress();
+    _prefsManager->Save();
+}
+
+void DataScope::RestoreParkedLevelProgress() {
+    const std::string language = SelectedLanguage();
+    const std::string indexKey = ParkedKey(LEVEL_INDEX_KEY, language);
+    const std::string saveKey = ParkedKey(LEVEL_SAVE_KEY, language);
+    const std::string record = _prefsManager->GetString(saveKey, "");
+    if (record.empty()) return;
+    if (_prefsManager->GetString(LEVEL_SAVE_KEY, "").empty()) {
+        _prefsManager->UpdatePlayerPref(LEVEL_INDEX_KEY, _prefsManager->GetString(indexKey, ""));
+        _prefsManager->UpdatePlayerPref(LEVEL_SAVE_KEY, record);
+        _prefsManager->UpdatePlayerPref(LEVEL_PROGRESS_LANGUAGE_KEY, language);
+    }
+    _prefsManager->DeleteKey(indexKey);
+    _prefsManager->DeleteKey(saveKey);
+    _prefsManager->Save();
+}
+
 void DataScope::SaveDailyLevelProgress(const DailyLevelProgressSaveData& record) {
     _prefsManager->UpdatePlayerPref(DAILY_LEVEL_SAVE_KEY, JsonRecordUtility::Serialize(record));
     _prefsManager->UpdatePlayerPref(DAILY_LEVEL_PROGRESS_LANGUAGE_KEY, SelectedLanguage());
@@ -728,6 +762,13 @@ void DataScope::InsertIAPReceipt(const IAPReceipt& receipt) {
 int DataScope::GetFirstPurchaseLevel() const { return GetPlayerConfig(Keys::FIRST_PURCHASE_LEVEL_KEY); }
 
 bool DataScope::IsPlayerPurchaser() const { return GetPlayerConfig(Keys::IAP_RECEIPT_ID_KEY) > 0; }
+
+bool DataScope::IsIAPProductInGroup(std::string_view productId, IAPGroupType group) const {
+    for (const IAPProductData* product : GetIAPProductDataList(group)) {
+        if (product != nullptr && product->ID == productId) return true;
+    }
+    return false;
+}
 
 std::vector<const IAPProductData*> DataScope::GetIAPProductDataList(IAPGroupType group) const {
     std::vector<const IAPProductData*> products;

@@ -206,6 +206,11 @@ public:
     bool IsLevelProgressLanguageValid() const;
     bool HasActiveLevelProgress(int levelIndex) const;
     void ClearLevelProgress();
+    // A language change clears the campaign level in play, but keeps a copy for the language it
+    // was saved in (under "Parked" + the key + "_" + the language), and puts back the copy of the
+    // language now selected: switching away and back loses no level of either language.
+    void ParkLevelProgress();
+    void RestoreParkedLevelProgress();
     void SaveDailyLevelProgress(const DailyLevelProgressSaveData& record);
     std::optional<DailyLevelProgressSaveData> LoadDailyLevelProgress();
     bool IsDailyLevelProgressLanguageValid() const;
@@ -244,6 +249,7 @@ public:
     bool IsPlayerPurchaser() const;
     // The products of one group, pointing into the catalogue (valid while the scope lives).
     std::vector<const IAPProductData*> GetIAPProductDataList(IAPGroupType group) const;
+    bool IsIAPProductInGroup(std::string_view productId, IAPGroupType group) const;
     const std::optional<IAPProductDataJsonObject>& GetIAPProductDataJsonObject() const { return _iapProductDataJsonObject; }
     void UpdateRevenueValue(int key, double revenue);
     void CheckRevenueEventThresholds(double addedHundredfold);

@@ -10,6 +10,7 @@ ResourcesScope::ResourcesScope(BaseScope* parentScope) : BaseScope(parentScope, 
     CreateService(_gameplayResourcesService);
     CreateService(_visualFXResourcesService);
     CreateService(_backgroundResourcesService);
+    CreateService(_sagaJourneyCityResourcesService);
     CreateService(_levelDownloadService);
     CreateManager(_assetBundleManager, Container());
     CreateManager(_levelResourcesManager, Container());
@@ -35,7 +36,8 @@ void ResourcesScope::DeclareMembers(InjectionMembers& members) {
         .Walk(_gameplayResourcesService)
         .Walk(_mainMenuResourcesService)
         .Walk(_visualFXResourcesService)
-        .Walk(_backgroundResourcesService);
+        .Walk(_backgroundResourcesService)
+        .Walk(_sagaJourneyCityResourcesService);
 }
 
 engine::Routine ResourcesScope::Initialize(std::shared_ptr<ScopeTransferData> data) {
@@ -44,6 +46,7 @@ engine::Routine ResourcesScope::Initialize(std::shared_ptr<ScopeTransferData> da
     _gameplayResourcesService->Initialize();
     _visualFXResourcesService->Initialize();
     _backgroundResourcesService->Initialize();
+    _sagaJourneyCityResourcesService->Initialize();
     _levelDownloadService->Initialize();
     _levelResourcesManager->SetLevelDownloadService(_levelDownloadService);
     _assetBundleManager->Initialize();
@@ -58,6 +61,7 @@ engine::Routine ResourcesScope::Reset() {
     _gameplayResourcesService->Reset();
     _mainMenuResourcesService->Reset();
     _backgroundResourcesService->Reset();
+    _sagaJourneyCityResourcesService->Reset();
     _areResourcesReady = false;
     co_return;
 }

@@ -22,6 +22,7 @@
 #include "ResourcesScope/Services/BackgroundResourcesService.h"
 #include "ResourcesScope/Services/GameplayResourcesService.h"
 #include "ResourcesScope/Services/MainMenuResourcesService.h"
+#include "ResourcesScope/Services/SagaJourneyCityResourcesService.h"
 #include "ResourcesScope/Services/VisualFXResourcesService.h"
 #include "ResourcesScope/UIResourcesManager.h"
 #include "ResourcesScope/Utility/TemplateRegistry.h"
@@ -204,6 +205,17 @@ public:
     std::optional<nlohmann::json> GetLetterMaterialSetConfig() const;
     // The sprite's resource path when it ships; otherwise none with a warning.
     std::optional<std::string> GetSagaJourneyPlaceholderPostcardSprite() const;
+
+    // ---- saga cities (forwarded to the city service) ----
+    std::optional<SagaJourneyCityDefinitionData> GetSagaJourneyCityDefinition(int postcardId) const {
+        return _sagaJourneyCityResourcesService->GetCityDefinition(postcardId);
+    }
+    engine::Routine LoadSagaJourneyCityDefinitionAsync(int postcardId,
+                                                       SagaJourneyCityResourcesService::DefinitionCallback onComplete) {
+        return _sagaJourneyCityResourcesService->LoadCityDefinitionAsync(postcardId, std::move(onComplete));
+    }
+    engine::Routine PrefetchSagaJourneyCity(int postcardId) { return _sagaJourneyCityResourcesService->PrefetchCity(postcardId); }
+    SagaJourneyCityResourcesService& GetSagaJourneyCityResourcesService() const { return *_sagaJourneyCityResourcesService; }
     static constexpr const char* GetFontAsset() { return FONT_ASSET; }
 
     // ---- chapter backgrounds (forwarded to the background service) ----
@@ -244,6 +256,7 @@ private:
     MainMenuResourcesService* _mainMenuResourcesService = nullptr;
     VisualFXResourcesService* _visualFXResourcesService = nullptr;
     BackgroundResourcesService* _backgroundResourcesService = nullptr;
+    SagaJourneyCityResourcesService* _sagaJourneyCityResourcesService = nullptr;
     mutable std::optional<WordLetterColors> _wordLetterColors;  // parsed on first use
     engine::WeakRef<engine::GameObject> _safeAreDrawer;
     CampaignLevelListRead _campaignLevelListRead;

@@ -22,7 +22,9 @@ inline LeaderboardJoinPopupController* OpenJoinPopup(const UIManager& ui) {
     return popup != nullptr && popup->IsOpen() ? popup : nullptr;
 }
 
-inline bool IsLeaderboardIntroOpen(const UIManager& ui) { return OpenProfilePopup(ui) != nullptr || OpenJoinPopup(ui) != nullptr; }
+inline bool IsLeaderboardIntroOpen(const UIManager& ui) {
+    return OpenProfilePopup(ui) != nullptr || OpenJoinPopup(ui) != nullptr;
+}
 
 // stepUntil runs frames until its condition holds (or gives up) and says whether it held.
 inline bool ClickThroughLeaderboardIntro(const UIManager& ui, const std::function<bool(std::function<bool()>)>& stepUntil) {

@@ -18,6 +18,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/UrlOpener.h"
 #include "services/Ads/LocalAdsMediation.h"
 #include "services/DebugPanel/DebugPanel.h"
 #include "tests/support/SdkTestState.h"
@@ -43,6 +44,7 @@ inline void ResetProcessState() {
     engine::Device::Reset();
     engine::net::NetworkStatus::SetSimulated(std::nullopt);
     services::DebugPanel::Shutdown();  // the loading manager opens it in development builds
+    engine::platform::UrlOpener::ResetForTests();
 }
 
 // Resets on the way out, whether the test passed, failed or threw; declare it before whatever

@@ -19,11 +19,14 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/RenderSystem.h"
 #include "engine/ui/SortingLayers.h"
+#include "engine/ui/SpriteRegistry.h"
 #include "engine/ui/Text.h"
+#include "tests/support/ColorContrast.h"
 
 namespace testsupport {
 
@@ -73,6 +76,9 @@ struct DrawnItem {
     ScreenBox box;
     float maxAlpha = 0.0f;         // 0..1, the most opaque vertex or glyph
     std::vector<ScreenBox> quads;  // particle systems: one box per particle
+    std::string sprite;            // meshes: the sprite drawn, empty when untextured
+    // Meshes: the tint when every vertex has the same one. Texts: one colour per glyph.
+    std::vector<engine::ui::Color> colors;
 };
 
 // What must stay in sight: a name for the report and its box on the screen.
@@ -111,8 +117,13 @@ public:
             }
             if (command.kind == engine::ui::DrawKind::Mesh) {
                 const bool particles = dynamic_cast<engine::ui::ParticleSystem*>(item.source) != nullptr;
+                item.sprite = command.sprite;
+                bool uniform = true;
                 for (uint32_t v = 0; v < command.vertexCount; ++v) {
                     const engine::ui::DrawVertex& vertex = list.vertices[command.firstVertex + v];
+                    const engine::ui::DrawColor& first = list.vertices[command.firstVertex].color;
+                    uniform = uniform && vertex.color.r == first.r && vertex.color.g == first.g && vertex.color.b == first.b &&
+                              vertex.color.a == first.a;
                     item.box.Add(vertex.position.x, vertex.position.y);
                     item.maxAlpha = std::max(item.maxAlpha, vertex.color.a / 255.0f);
                     // A particle is one quad of four corners.
@@ -121,6 +132,7 @@ public:
                         item.quads.back().Add(vertex.position.x, vertex.position.y);
                     }
                 }
+                if (uniform && command.vertexCount > 0) item.colors.push_back(ToColor(list.vertices[command.firstVertex].color));
             } else {
                 const auto* text = dynamic_cast<const engine::ui::Text*>(item.source);
                 const float ascent = command.pixelSize * 0.8f;
@@ -132,8 +144,17 @@ public:
                     item.box.Add(glyph.origin.x, glyph.origin.y - ascent * glyph.scale);
                     item.box.Add(glyph.origin.x + advance, glyph.origin.y + descent * glyph.scale);
                     item.maxAlpha = std::max(item.maxAlpha, glyph.color.a / 255.0f);
+                    if (!IsSpace(glyph.codePoint)) item.colors.push_back(ToColor(glyph.color));
                 }
                 (void)text;
+            }
+            // A masked shape shows only inside its mask.
+            if (command.clip.enabled && item.box.valid) {
+                item.box.left = std::max(item.box.left, command.clip.x);
+                item.box.top = std::max(item.box.top, command.clip.y);
+                item.box.right = std::min(item.box.right, command.clip.x + command.clip.width);
+                item.box.bottom = std::min(item.box.bottom, command.clip.y + command.clip.height);
+                if (item.box.right <= item.box.left || item.box.bottom <= item.box.top) item.box.valid = false;
             }
             if (item.box.valid) check._items.push_back(std::move(item));
         }
@@ -295,6 +316,75 @@ public:
         return faults;
     }
 
+    // Text drawn on a plain colour keeps a contrast of at least minRatio with it. The backing is
+    // the last opaque plain shape drawn under the text's middle; text over a picture, a gradient
+    // or a see-through shape is not judged.
+    std::vector<std::string> LowContrast(double minRatio = 4.5) const {
+        std::vector<std::string> faults;
+        for (const DrawnItem& text : _items) {
+            if (text.kind != engine::ui::DrawKind::Text || text.maxAlpha < 0.9f || text.colors.empty()) continue;
+            // Interface text only: the board's letters are judged by their tile colour sets.
+            if (!OnInterface(text)) continue;
+            const float x = (text.box.left + text.box.right) * 0.5f;
+            const float y = (text.box.top + text.box.bottom) * 0.5f;
+            const DrawnItem* backing = nullptr;
+            for (const DrawnItem& item : _items) {
+                if (item.index >= text.index || item.kind != engine::ui::DrawKind::Mesh || item.maxAlpha <= 0.05f) continue;
+                if (x < item.box.left || x > item.box.right || y < item.box.top || y > item.box.bottom) continue;
+                if (item.quads.empty()) backing = &item;
+            }
+            engine::ui::Color plate;
+            if (backing == nullptr || !PlainColour(*backing, plate)) continue;
+            double worst = 100.0;
+            for (const engine::ui::Color& glyph : text.colors) {
+                if (glyph.a < 0.9f) continue;
+                worst = std::min(worst, Contrast(glyph, plate));
+            }
+            if (worst >= minRatio) continue;
+            const auto* source = dynamic_cast<const engine::ui::Text*>(text.source);
+            faults.push_back(fmt::format("text \"{}\" of {} has a contrast of {:.1f}:1 on {}", source ? source->GetText() : "",
+                                         text.path, worst, backing->path));
+        }
+        return faults;
+    }
+
+    // Boxes a player sees as shapes have rounded corners: a plain square sprite (or a picture
+    // without rounding) bigger than a thin line is a fault, unless it fills most of the screen
+    // (a backdrop or a veil) or is a thin bar. minSide: pixels.
+    static bool OnInterface(const DrawnItem& item) {
+        return item.object != nullptr && engine::ui::Canvas::FindFor(*item.object) != nullptr;
+    }
+    // judged: which shapes are boxes (the board's joined pieces, links and curtains, are not).
+    std::vector<std::string> SquareCorners(float minSide, const std::function<bool(const DrawnItem&)>& judged) const {
+        std::vector<std::string> faults;
+        for (const DrawnItem& item : _items) {
+            if (item.kind != engine::ui::DrawKind::Mesh || item.maxAlpha < 0.5f || !item.quads.empty()) continue;
+            if (item.source == nullptr || !judged(item)) continue;
+            if (std::min(item.box.Width(), item.box.Height()) < minSide) continue;
+            if (item.box.Width() >= 0.9f * _width || item.box.Area() >= 0.5f * _width * _height) continue;
+            const engine::ui::SpriteInfo* info = engine::ui::SpriteRegistry::Find(item.sprite);
+            const bool square = info == nullptr || (info->imagePath.empty() ? info->recipe.shape == engine::ui::SpriteShape::Solid
+                                                                            : info->recipe.radius <= 0.0f);
+            if (!square) continue;
+            faults.push_back(fmt::format("{} draws square corners ({}) {}", item.path,
+                                         item.sprite.empty() ? "no sprite" : item.sprite, item.box.ToString()));
+        }
+        return faults;
+    }
+
+    // No text reaches past the screen's left or right edge (by more than `slack` pixels).
+    std::vector<std::string> OffScreenText(float slack = 4.0f) const {
+        std::vector<std::string> faults;
+        for (const DrawnItem& item : _items) {
+            if (item.kind != engine::ui::DrawKind::Text || item.maxAlpha <= 0.05f) continue;
+            if (item.box.left >= -slack && item.box.right <= _width + slack) continue;
+            const auto* source = dynamic_cast<const engine::ui::Text*>(item.source);
+            faults.push_back(fmt::format("text \"{}\" of {} runs off the screen {}", source ? source->GetText() : "", item.path,
+                                         item.box.ToString()));
+        }
+        return faults;
+    }
+
     // Every button a player can press has something to do.
     static std::vector<std::string> SilentButtons() {
         std::vector<std::string> faults;
@@ -314,6 +404,21 @@ public:
     }
 
 private:
+    static engine::ui::Color ToColor(const engine::ui::DrawColor& c) { return engine::ui::Color::FromBytes(c.r, c.g, c.b, c.a); }
+    // The one colour a mesh shows: its tint times a single-colour sprite's fill.
+    static bool PlainColour(const DrawnItem& item, engine::ui::Color& colour) {
+        if (item.colors.size() != 1 || item.colors.front().a < 0.9f) return false;
+        const engine::ui::SpriteInfo* info = engine::ui::SpriteRegistry::Find(item.sprite);
+        if (info == nullptr || !info->imagePath.empty()) return false;
+        using engine::ui::SpriteShape;
+        const SpriteShape shape = info->recipe.shape;
+        if (shape != SpriteShape::Solid && shape != SpriteShape::RoundedRect && shape != SpriteShape::Circle) return false;
+        if (shape == SpriteShape::RoundedRect && info->recipe.outline > 0.0f) return false;
+        const engine::ui::Color tint = item.colors.front();
+        const engine::ui::Color fill = info->recipe.fill;
+        colour = engine::ui::Color{tint.r * fill.r, tint.g * fill.g, tint.b * fill.b, 1.0f};
+        return fill.a >= 0.9f;
+    }
     static bool IsSpace(char32_t c) { return c == U' ' || c == U'\n' || c == U'\t' || c == U'\r'; }
 
     float _width = 0.0f;

@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include "ApplicationScope/ApplicationScope.h"
+#include "ApplicationScope/Managers/DailyPuzzleTutorialStep.h"
 #include "ApplicationScope/Managers/TutorialManager.h"
+#include "ApplicationScope/Managers/TutorialPhaseEnum.h"
 #include "ApplicationScope/SagaJourney/SagaJourneyService.h"
 #include "ApplicationScope/UI/VorelButton.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
@@ -31,6 +33,7 @@
 #include "GameplayScope/UI/TutorialPopup/TutorialPopupController.h"
 #include "LoadingScope/LoadingManager.h"
 #include "MainMenuScope/MainMenuScope.h"
+#include "MainMenuScope/UI/MainPanel/MainPanelController.h"
 #include "ResourcesScope/ResourcesScope.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/Files.h"
@@ -41,6 +44,7 @@
 #include "engine/loop/FrameLoop.h"
 #include "engine/net/NetworkStatus.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/headless/HeadlessBackend.h"
 #include "engine/scene/GameObject.h"
@@ -71,6 +75,7 @@ constexpr engine::DateTime PLAIN_DAY{2026, 12, 23, 12, 0, 0, 0};
 constexpr engine::DateTime SAGA_DAY{2026, 9, 29, 12, 0, 0, 0};
 // Past the first levels that gate the saga journey and the daily puzzle.
 constexpr int UNLOCKED_LEVEL = 100;
+constexpr int64_t BACK_KEY_GAP_FRAMES = 61;  // the back key takes one press a second
 
 engine::DateTime AddDays(engine::DateTime day, int days) {
     return engine::DateTimeFromUnixMilliseconds(engine::UnixMillisecondsFromDateTime(day) +
@@ -101,6 +106,8 @@ bool IsErrorLine(std::string_view line) {
     if (line.find("[Error][RemoteConfig]: Remote data fetch failed: ") != std::string_view::npos) return false;
     if (line.find("[Error][Firebase]: Firebase is not initialized. Cannot set user property.") != std::string_view::npos)
         return false;
+    // A popup passed over without a word to the player is a dead end, whatever its level.
+    if (line.find("has no view and is skipped") != std::string_view::npos) return true;
     return line.find("[Error][") != std::string_view::npos || line.find("[Exception][") != std::string_view::npos ||
            line.find("[Assert][") != std::string_view::npos;
 }
@@ -287,6 +294,12 @@ bool AutoPlayer::Boot(const LevelCase& level, std::vector<std::string>& faults) 
     LocalizationSystem::SetSelectedLanguage(level.language);
     const int currentLevel = level.mode == PlayMode::Campaign || level.mode == PlayMode::Bonus ? level.index : UNLOCKED_LEVEL;
     engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::CURRENT_LEVEL_KEY), currentLevel);
+    // A player past their levels has long had the menu's one-time tile tutorials; the player
+    // goes to the level, not through them.
+    engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::DAILY_PUZZLE_TUTORIAL_STEP_KEY),
+                              static_cast<int>(DailyPuzzleTutorialStep::Completed));
+    engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::SAGA_JOURNEY_BUTTON_TUTORIAL_PHASE_KEY),
+                              static_cast<int>(TutorialPhaseEnum::Completed));
     engine::io::Prefs::Save();
 
     _errorLines.clear();
@@ -383,13 +396,33 @@ bool AutoPlayer::Drag(const std::vector<engine::Vector2>& points) {
     return StepUntil([&] { return _backend->PendingFrames() == 0; }, 200);
 }
 
+bool AutoPlayer::SettleMenu() {
+    // The menu pushes its offers and event intros on entry; a player closes each (the back key)
+    // before going on.
+    int64_t lastBackPress = -BACK_KEY_GAP_FRAMES;
+    return StepUntil(
+        [&] {
+            if (!MenuReady()) return false;
+            auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();
+            const MainPanelController* panel = ui->GetMainPanelController();
+            const bool flowRunning =
+                panel != nullptr && (panel->IsWaitingForForceShowFlow() || panel->HasStartedForceShowFlowTask());
+            if (ui->IsAnyVisiblePopupOpen() && _frames - lastBackPress >= BACK_KEY_GAP_FRAMES) {
+                _backend->KeyPress(engine::KeyCode::Escape);
+                lastBackPress = _frames;
+            }
+            return !flowRunning && !ui->IsAnyPopupOpen() && !InputLock::MainMenuInputLock().IsLocked();
+        },
+        SCENE_FRAMES);
+}
+
 bool AutoPlayer::EnterLevel(const LevelCase& level, std::vector<std::string>& faults) {
     if (LevelRunning()) {
         if (level.mode == PlayMode::Campaign || level.mode == PlayMode::Bonus) return true;
         faults.push_back("start-up opened a campaign level instead of the menu");
         return false;
     }
-    if (!StepUntil([&] { return MenuReady() && !InputLock::MainMenuInputLock().IsLocked(); }, SCENE_FRAMES)) {
+    if (!SettleMenu()) {
         faults.push_back("the main menu stayed locked");
         return false;
     }
@@ -424,7 +457,13 @@ bool AutoPlayer::EnterLevel(const LevelCase& level, std::vector<std::string>& fa
             snapshot.StepRewards = road.StepRewards;
             saga->SaveRoadSnapshot(snapshot);
             saga->RefreshActiveRoad();
-            _app->OpenScene(SceneType::Gameplay, std::make_shared<GameplayTransferData>(GameMode::SagaJourney));
+            // The road panel's continue button is not built yet: its UI manager call opens the step.
+            auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();
+            if (ui == nullptr) {
+                faults.push_back("no UI manager");
+                return false;
+            }
+            ui->PlaySagaJourneyLevel();
             break;
         }
     }

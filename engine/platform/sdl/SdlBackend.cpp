@@ -16,6 +16,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/platform/WindowModule.h"
 #include "engine/platform/sdl/SdlAudioOutput.h"
 #include "engine/platform/sdl/SdlFontMetrics.h"
@@ -137,12 +138,16 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(SdlConfig config, std::string* er
         }
     }
 
+    // SDL hands the link to the desktop's opener as one argument of its own, never through a shell.
+    UrlOpener::SetHandler([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+
     b._start = Clock::now();
     Time::SetRealtimeSource([start = b._start] { return std::chrono::duration<double>(Clock::now() - start).count(); });
     return backend;
 }
 
 SdlBackend::~SdlBackend() {
+    UrlOpener::SetHandler(nullptr);
     if (_audio && AudioMixer::Output() == _audio.get()) AudioMixer::SetOutput(nullptr);
     _audio.reset();
     if (_installedMetrics) ui::FontMetrics::Install(nullptr);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <numbers>
 
 #include "ApplicationScope/Animations/EffectBuilder.h"
 #include "ApplicationScope/Animations/EffectSpace.h"
@@ -15,6 +16,13 @@
 
 namespace {
 constexpr engine::ui::Color SHADOW_FINAL_COLOR{0.0f, 0.0f, 0.0f, CoinCurrencyCollect::COIN_SHADOW_FINAL_ALPHA};
+
+void SetSpinWidth(engine::ui::Image* image, float width) {
+    if (image == nullptr) return;
+    engine::Transform& transform = image->GetTransform();
+    const engine::Vector3 scale = transform.LocalScale();
+    transform.SetLocalScale({width, scale.y, scale.z});
+}
 constexpr engine::Vector2 SHADOW_OFFSET{6.0f, -8.0f};
 }  // namespace
 
@@ -144,6 +152,7 @@ engine::Routine CoinCurrencyCollect::Play(std::shared_ptr<VorelVisualFXData> vis
             .Insert(t0, engine::Tweens::MoveX(coinTransform, targetPosition.x, move).SetEase(engine::Ease::InSine))
             .Insert(t0, engine::Tweens::MoveY(coinTransform, targetPosition.y, move).SetEase(engine::Ease::InBack))
             .Insert(t0, engine::Tweens::MoveZ(coinTransform, targetPosition.z, move).SetEase(engine::Ease::InBack))
+            .Insert(t0, SpinTween(coin, move))
             .InsertCallback(t0 + move, [self, onHit] {
                 if (self.Get() != nullptr && onHit) onHit();
             });
@@ -151,6 +160,22 @@ engine::Routine CoinCurrencyCollect::Play(std::shared_ptr<VorelVisualFXData> vis
     _coinCollectSequence.SetLink(GetGameObject());
     auto wait = _coinCollectSequence.AwaitCompletion();
     co_await wait;
+}
+
+// The coin and its shadow turn about the upright axis for the whole flight, each coin from its
+// own random point of the turn so that they do not spin in step.
+engine::Tween CoinCurrencyCollect::SpinTween(const CoinView& coin, float duration) {
+    engine::WeakRef<engine::ui::Image> image = coin.coinImage;
+    engine::WeakRef<engine::ui::Image> shadow = coin.shadowImage;
+    const float start = engine::Random::Range(0.0f, 1.0f);
+    const float turns = duration / COIN_SPIN_PERIOD;
+    auto spin = [image, shadow](float turn) {
+        const float width = std::max(COIN_SPIN_MIN_WIDTH, std::abs(std::cos(turn * 2.0f * std::numbers::pi_v<float>)));
+        SetSpinWidth(image.Get(), width);
+        SetSpinWidth(shadow.Get(), width);
+    };
+    spin(start);
+    return engine::Tweens::Virtual(start, start + turns, duration, std::move(spin)).SetEase(engine::Ease::Linear);
 }
 
 void CoinCurrencyCollect::Stop() {
@@ -163,5 +188,7 @@ void CoinCurrencyCollect::Reset() {
     Stop();
     for (CoinView& coin : _coinAnimationItemViews) {
         if (auto* object = coin.object.Get()) object->SetActive(false);
+        SetSpinWidth(coin.coinImage.Get(), 1.0f);
+        SetSpinWidth(coin.shadowImage.Get(), 1.0f);
     }
 }

@@ -39,6 +39,9 @@ public:
     static constexpr float FALLBACK_COIN_FINAL_SCALE = 1.15f;
     static constexpr float COIN_SHADOW_FINAL_ALPHA = 0.176f;
     static constexpr float COIN_SIZE = 90.0f;  // canvas units of one coin view
+    // One turn of a coin about its upright axis, and how thin it gets edge-on.
+    static constexpr float COIN_SPIN_PERIOD = 0.5f;
+    static constexpr float COIN_SPIN_MIN_WIDTH = 0.12f;
     static constexpr const char* COIN_SPRITE = "UI/coin";
 
     static CoinCurrencyCollect& CreateInstance(engine::GameObject& parent);
@@ -62,6 +65,7 @@ private:
         engine::WeakRef<engine::ui::Image> shadowImage;
     };
     float GetCoinWorldWidthAtUnitViewScale(const CoinView& coin) const;
+    static engine::Tween SpinTween(const CoinView& coin, float duration);
 
     std::array<CoinView, COIN_VIEW_COUNT> _coinAnimationItemViews{};
     float _coinScatterRange = 80.0f;

@@ -1,29 +1,41 @@
 #include "ApplicationScope/Managers/AndroidBackButtonManager.h"
 
+#include <fmt/format.h>
+
 #include "ApplicationScope/ApplicationScope.h"
 #include "ApplicationScope/Managers/TutorialManager.h"
+#include "ApplicationScope/Services/ToastTextService.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
+#include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/ISceneScope.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/UISystem/Managers/UIManager.h"
 #include "DataScope/DataScope.h"
+#include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/loop/Time.h"
 #include "engine/platform/Input.h"
 
+namespace {
+constexpr const char* QUIT_GAME_POPUP_VIEW_NAME = "QuitGamePopup";
+}  // namespace
+
 void AndroidBackButtonManager::DeclareMembers(InjectionMembers& members) {
-    members.Of<AndroidBackButtonManager, VorelManager>().InjectOptional(_uiManager).InjectOptional(_tutorialManager);
+    members.Of<AndroidBackButtonManager, VorelManager>()
+        .InjectOptional(_uiManager)
+        .InjectOptional(_tutorialManager)
+        .InjectOptional(_toastTextService);
 }
 
 void AndroidBackButtonManager::Initialize() {
-    if (_listenTask != nullptr) _listenTask->Stop();
-    _lastPressTime = -MIN_PRESS_INTERVAL;
-    _listenTask = GetNewTask([this] { return ListenRoutine(); });
-    _listenTask->Start();
+    if (_backButtonTask != nullptr) _backButtonTask->Stop();
+    _backButtonTask = GetNewTask([this] { return ListenRoutine(); });
+    _backButtonTask->Start();
 }
 
 void AndroidBackButtonManager::Reset() {
-    if (_listenTask != nullptr) _listenTask->Stop();
-    _listenTask.reset();
+    if (_backButtonTask != nullptr) _backButtonTask->Stop();
+    _backButtonTask.reset();
+    _lastBackButtonRealtime = 0.0;
 }
 
 engine::Routine AndroidBackButtonManager::ListenRoutine() {
@@ -38,7 +50,7 @@ engine::Routine AndroidBackButtonManager::ListenRoutine() {
 
 bool AndroidBackButtonManager::IsIgnored() const {
     const DataScope* data = GetDataScope();
-    if (data == nullptr || data->GetCurrentLevel() < MIN_CAMPAIGN_LEVEL) return true;
+    if (data == nullptr || data->GetCurrentLevel() < BACK_BUTTON_UNLOCK_LEVEL) return true;
     if (_uiManager->IsNextChapterTransitioning()) return true;
     if (_tutorialManager != nullptr && _tutorialManager->IsAnyTutorialActive()) return true;
     return _uiManager->IsMainOrInGamePanelShowHideAnimating();
@@ -46,13 +58,13 @@ bool AndroidBackButtonManager::IsIgnored() const {
 
 void AndroidBackButtonManager::HandleBackButton() {
     if (_uiManager == nullptr) return;
-    // A held key or a quick double press must not close two screens.
-    const double now = engine::Time::UnscaledTime();
-    if (now - _lastPressTime < MIN_PRESS_INTERVAL) return;
-    _lastPressTime = now;
+    // A held key or a quick double press must not close two screens; a dropped press still counts.
+    const double now = engine::Time::RealtimeSinceStartup();
+    if (now - _lastBackButtonRealtime < BACK_BUTTON_COOLDOWN_SECONDS) return;
+    _lastBackButtonRealtime = now;
     if (IsIgnored()) return;
 
-    if (_uiManager->IsAnyPopupOpen()) {
+    if (_uiManager->IsAnyVisiblePopupOpen()) {
         _uiManager->TryHideActivePopup();
         return;
     }
@@ -60,7 +72,8 @@ void AndroidBackButtonManager::HandleBackButton() {
         _uiManager->HideSettingsPanel();
         return;
     }
-    if (InputLock::GameplayInputLock().IsLocked() || _uiManager->TryHideSagaJourneyOverlayPopup()) return;
+    if (InputLock::GameplayInputLock().IsLocked() || InputLock::GameplayUIInputLock().IsLocked()) return;
+    if (_uiManager->TryHideSagaJourneyOverlayPopup()) return;
     if (_uiManager->CanReturnFromLevelCompletedState()) {
         _uiManager->ReturnToMainMenuState();
         return;
@@ -68,5 +81,15 @@ void AndroidBackButtonManager::HandleBackButton() {
     auto* application = dynamic_cast<ApplicationScope*>(Scope());
     auto* scene = application != nullptr ? dynamic_cast<ISceneScope*>(application->ActiveScope()) : nullptr;
     if (scene != nullptr && scene->TryReturnToMainMenuFromBack()) return;
-    if (_uiManager->IsMainPanelMenuState()) _uiManager->QueueQuitGamePopup(SOURCE);
+    if (_uiManager->IsMainPanelMenuState()) ShowQuitGamePopup();
+}
+
+void AndroidBackButtonManager::ShowQuitGamePopup() {
+    if (_uiManager->HasPopupView(QUIT_GAME_POPUP_VIEW_NAME)) {
+        _uiManager->QueueQuitGamePopup(SOURCE);
+        return;
+    }
+    // The quit popup is not built yet: the key says so rather than doing nothing.
+    TavrixLog::WarningLog(fmt::format("The {0} has no view yet; the menu stays.", QUIT_GAME_POPUP_VIEW_NAME), SOURCE);
+    if (_toastTextService != nullptr) _toastTextService->ShowToastText(LocalizationSystem::Localize("id_coming_soon"));
 }

@@ -1,10 +1,11 @@
 #pragma once
 #include <array>
-#include <string>
+#include <memory>
 
+#include "ApplicationScope/Managers/IRateUsPlatformService.h"
 #include "Core/ScopeSystem/VorelManager.h"
 
-// In-app store review. At start-up it sets up the review flow of the build's platform.
+// In-app store review. At start-up it sets up the review service of the build's platform.
 class RateUsManager final : public VorelManager {
 public:
     // Levels at which the level end asks for a rating.
@@ -12,10 +13,10 @@ public:
 
     void Initialize() override;
 
-    bool IsReviewServiceReady() const { return _isReviewServiceReady; }
-    const std::string& ReviewStore() const { return _reviewStore; }  // "google_play" or "app_store"
+    // Logs, then asks the platform's service (none: nothing more happens).
+    void RequestStoreReview();
+    IRateUsPlatformService* GetRateUsService() const { return _rateUsService.get(); }
 
 private:
-    bool _isReviewServiceReady = false;
-    std::string _reviewStore;
+    std::unique_ptr<IRateUsPlatformService> _rateUsService;
 };

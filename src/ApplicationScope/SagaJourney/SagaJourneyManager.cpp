@@ -182,9 +182,12 @@ engine::Routine SagaJourneyManager::StartupRoutine() {
 }
 
 engine::Routine SagaJourneyManager::CityVisualsPrefetchRoutine() {
-    // The city bundles are loaded by the city resources, which are not part of this build yet;
-    // a postcard id of 0 has nothing to fetch either way.
-    co_return;
+    // The active city is loaded (and kept) first, then the next road's bundle goes into the
+    // download cache; a postcard id of 0 ends either step at once.
+    ResourcesScope* resources = GetResourcesScope();
+    if (resources == nullptr || _sagaJourneyService == nullptr) co_return;
+    co_await resources->LoadSagaJourneyCityDefinitionAsync(_sagaJourneyService->ActivePostcardId(), {});
+    co_await resources->PrefetchSagaJourneyCity(_sagaJourneyService->GetNextRoadPostcardId());
 }
 
 // ---- Helpers

@@ -214,6 +214,8 @@ bool SagaJourneyService::CommitRoad(const SagaJourneyRoadData& calendarRoad) {
     snapshot.LevelPoolStartIndex = cursor;
     snapshot.StepRewards = RemoteValues::SagaJourneyData.RoadRewards;
 
+    // The new road's empty progress and its snapshot: one commit.
+    DataScope::Booking booking(GetDataScope());
     ResetRoadProgress();
     SaveRoadSnapshot(snapshot);
     SetInt(PlayerConfigKeyConstants::SAGA_JOURNEY_NEXT_LEVEL_START_KEY,
@@ -234,7 +236,8 @@ void SagaJourneyService::ResetRoadProgress() {
     SetInt(PlayerConfigKeyConstants::SAGA_JOURNEY_COMPLETED_STEP_COUNT_KEY, 0);
     SetInt(PlayerConfigKeyConstants::SAGA_JOURNEY_DISPLAYED_STEP_COUNT_KEY, 0);
     SetInt(PlayerConfigKeyConstants::SAGA_JOURNEY_PENDING_REWARD_STEP_KEY, 0);
-    SetInt(PlayerConfigKeyConstants::SAGA_JOURNEY_PENDING_POSTCARD_ID_KEY, NO_PENDING_POSTCARD);
+    // A pending postcard was earned on a finished road: it waits for its collect whatever road
+    // comes next, so it is kept here.
 }
 
 void SagaJourneyService::TryConsumeSessionAdvance() {
@@ -306,6 +309,8 @@ void SagaJourneyService::RegisterStepWin(int extraWordCount, int durationSeconds
         SetInt(PlayerConfigKeyConstants::SAGA_JOURNEY_PENDING_REWARD_STEP_KEY, step + PENDING_STEP_STORAGE_OFFSET);
     }
     if (completed >= total) {
+        // An earlier road's postcard still waiting is collected now rather than overwritten.
+        if (HasPendingPostcard() && PendingPostcardId() != _committedRoad->PostcardId) ConsumePendingPostcard();
         if (_committedRoad->PostcardId != NO_PENDING_POSTCARD) {
             SetInt(PlayerConfigKeyConstants::SAGA_JOURNEY_PENDING_POSTCARD_ID_KEY, _committedRoad->PostcardId);
         }

@@ -16,9 +16,9 @@
 
 namespace {
 constexpr engine::ui::Color PLATE_COLOR = engine::ui::Color::FromBytes(20, 34, 66, 200);
-constexpr engine::ui::Color PLUS_COLOR = engine::ui::Color::FromBytes(86, 186, 92);
+constexpr engine::ui::Color PLUS_COLOR = UIBuilder::PRIMARY_BUTTON_COLOR;
 constexpr engine::ui::Color PLUS_SHADOW_COLOR{0.0f, 0.0f, 0.0f, 0.35f};
-constexpr engine::ui::Color BADGE_COLOR = engine::ui::Color::FromBytes(230, 60, 60);
+constexpr engine::ui::Color BADGE_COLOR = UIBuilder::BADGE_COLOR;
 constexpr engine::ui::Color SPARKLE_COLOR = engine::ui::Color::FromBytes(255, 226, 120);
 }  // namespace
 

@@ -50,14 +50,27 @@ ProgressBar& ProgressBar::Create(engine::GameObject& parent, engine::Vector2 siz
     bar._hightlightStartPositionX = -size.x * 0.5f;
     bar._hightlightEndPositionX = size.x * 0.5f;
 
-    engine::ui::RectTransform& progress = UIBuilder::CreateStretched("ProgressText", root);
-    bar._progressText =
-        &WidgetBuilder::AddLabel(progress.GetGameObject(), std::min(48.0f, size.y * 0.6f), EMPTY_TEXT_COLOR, "0/0");
-    if (engine::ui::Text* text = bar._progressText->GetMainText()) bar._blendingTexts.emplace_back(text);
-    // The count sits in the bar's middle: light while it stands on the dark track, dark as soon as
-    // the gold fill reaches it (a slow blend in between read badly on the gold).
-    bar._outlineGradient = {
-        {0.0f, EMPTY_TEXT_COLOR}, {0.49f, EMPTY_TEXT_COLOR}, {0.5f, FULL_TEXT_COLOR}, {1.0f, FULL_TEXT_COLOR}};
+    // The count sits in the bar's middle, drawn twice: light where it stands on the dark track,
+    // dark where the gold fill has reached it, each copy clipped to its side of the fill's edge, so
+    // a count the edge runs through reads on both halves.
+    const float countSize = std::min(48.0f, size.y * 0.6f);
+    engine::ui::RectTransform& onTrack = UIBuilder::CreateStretched("ProgressTextOnTrack", root);
+    onTrack.GetGameObject().AddComponent<engine::ui::Mask>();
+    bar._unfilledRect = &onTrack;
+    engine::ui::RectTransform& progress =
+        UIBuilder::CreateRect("ProgressText", onTrack.GetGameObject(), {1.0f, 0.5f}, {0.0f, 0.0f}, size);
+    progress.SetPivot({1.0f, 0.5f});
+    bar._progressText = &WidgetBuilder::AddLabel(progress.GetGameObject(), countSize, EMPTY_TEXT_COLOR, "0/0");
+    engine::ui::RectTransform& onFillArea = UIBuilder::CreateStretched("ProgressTextOnFill", root);
+    onFillArea.GetGameObject().AddComponent<engine::ui::Mask>();
+    bar._filledRect = &onFillArea;
+    engine::ui::RectTransform& onFill =
+        UIBuilder::CreateRect("ProgressText", onFillArea.GetGameObject(), {0.0f, 0.5f}, {0.0f, 0.0f}, size);
+    onFill.SetPivot({0.0f, 0.5f});
+    VorelText& dark = WidgetBuilder::AddLabel(onFill.GetGameObject(), countSize, FULL_TEXT_COLOR, "0/0");
+    if (engine::ui::Text* text = dark.GetMainText()) bar._progressText->AddText(*text);
+    // Each copy keeps its colour; the progress colour is the track's copy's.
+    bar._outlineGradient = {{0.0f, EMPTY_TEXT_COLOR}, {1.0f, EMPTY_TEXT_COLOR}};
 
     // The reward sits just past the bar's right end, where the fill is heading.
     const float icon = size.y * 1.6f;
@@ -113,7 +126,14 @@ float ProgressBar::SliderValue() const {
 
 void ProgressBar::SetSliderValue(float value) {
     _value = value;
-    if (engine::ui::Slider* slider = _fillSlider.Get()) slider->SetValueWithoutNotify(value);
+    engine::ui::Slider* slider = _fillSlider.Get();
+    if (slider == nullptr) return;
+    slider->SetValueWithoutNotify(value);
+    // The count's two copies split where the fill ends.
+    const engine::ui::RectTransform* fill = slider->FillRect();
+    const float edge = fill != nullptr ? std::clamp(fill->AnchorMax().x, 0.0f, 1.0f) : 0.0f;
+    if (engine::ui::RectTransform* filled = _filledRect.Get()) filled->SetAnchors({0.0f, 0.0f}, {edge, 1.0f});
+    if (engine::ui::RectTransform* unfilled = _unfilledRect.Get()) unfilled->SetAnchors({edge, 0.0f}, {1.0f, 1.0f});
 }
 
 float ProgressBar::GetFillSliderValue(int progress) const {

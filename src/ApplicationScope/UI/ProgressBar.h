@@ -90,7 +90,9 @@ private:
 
     engine::WeakRef<engine::ui::Image> _backgroundImage;
     engine::WeakRef<engine::ui::Slider> _fillSlider;
-    engine::WeakRef<VorelText> _progressText;
+    engine::WeakRef<VorelText> _progressText;                  // the light copy first, then the dark one
+    engine::WeakRef<engine::ui::RectTransform> _filledRect;    // clips the dark copy to the fill
+    engine::WeakRef<engine::ui::RectTransform> _unfilledRect;  // clips the light copy to the track
     engine::WeakRef<VorelText> _rewardText;
     engine::WeakRef<engine::ui::Image> _rewardImage;
     engine::WeakRef<engine::Transform> _rewardVisualsParent;

@@ -1,8 +1,14 @@
 #include "Core/IAPSystem/IAPManager.h"
 
+#include <fmt/format.h>
+
+#include "Core/AdvertisementSystem/AdvertisementManager.h"
 #include "Core/IAPSystem/IAPGroupType.h"
 #include "DataScope/DataScope.h"
+#include "DataScope/PlayerConfigKeyConstants.h"
+#include "DataScope/PlayerPrefsManager.h"
 #include "TavrixSDK/Log/TavrixLog.h"
+#include "services/Store/IStoreService.h"
 
 void IAPManager::Initialize() {
     if (_connectTask != nullptr) _connectTask->Stop();
@@ -29,5 +35,44 @@ engine::Routine IAPManager::ConnectRoutine() {
         }
     }
     _isStoreConnected = true;
-    TavrixLog::Log("Store connected.", "IAP", TavrixLogType::IAP);
+    TavrixLog::Log("Store connected.", "IAP");
+}
+
+void IAPManager::RestorePurchases(Action onRestoreSuccess, Action onRestoreFailed) {
+    services::IStoreService& store = services::IStoreService::Current();
+    if (!store.IsReady()) {
+        TavrixLog::WarningLog("Restore purchases: the store is not ready.", "IAP");
+        if (onRestoreFailed) onRestoreFailed();
+        return;
+    }
+    store.RestorePurchases([this, onRestoreSuccess = std::move(onRestoreSuccess), onRestoreFailed = std::move(onRestoreFailed)](
+                               bool success, std::vector<std::string> ownedProductIds) {
+        if (!success) {
+            TavrixLog::WarningLog("Restore purchases failed.", "IAP");
+            if (onRestoreFailed) onRestoreFailed();
+            return;
+        }
+        ApplyRestoredProducts(ownedProductIds);
+        TavrixLog::Log(fmt::format("Purchases restored: {0} owned.", ownedProductIds.size()), "IAP", TavrixLogType::IAP);
+        if (onRestoreSuccess) onRestoreSuccess();
+    });
+}
+
+void IAPManager::ApplyRestoredProducts(const std::vector<std::string>& ownedProductIds) {
+    DataScope* dataScope = GetDataScope();
+    if (dataScope == nullptr) return;
+    bool ownsRemoveAds = false;
+    for (const IAPProductData* product : dataScope->GetIAPProductDataList(IAPGroupType::NoAdsProduct)) {
+        for (const std::string& owned : ownedProductIds)
+            ownsRemoveAds = ownsRemoveAds || (product != nullptr && product->ID == owned);
+    }
+    if (!ownsRemoveAds) return;
+    {
+        // The no-ads flag and the purchaser mark reach the disk together.
+        DataScope::Booking booking(dataScope);
+        dataScope->UpdatePlayerConfig(PlayerConfigKeyConstants::IS_REMOVE_ADS_PLAYER_KEY, 1);
+        dataScope->UpdatePlayerConfig(PlayerConfigKeyConstants::PURCHASER_REWARDED_OFF_KEY, 1);
+        dataScope->GetPlayerPrefsManager().Save();
+    }
+    AdvertisementManager::TryDestroyBanner();
 }

@@ -1,5 +1,8 @@
 #pragma once
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Core/ScopeSystem/VorelManager.h"
 #include "Core/ScopeSystem/VorelTask.h"
@@ -10,11 +13,20 @@ public:
     void Initialize() override;
     void Reset() override;
 
+    using Action = std::function<void()>;
+
+    // Gets back what the player owns (the owned-product list on Android, the store's restore on
+    // iOS): an owned remove-ads product is applied again (no-ads flag, purchaser mark, banner
+    // removed), stored at once, then onRestoreSuccess runs. When the store is not ready or the
+    // restore fails, onRestoreFailed runs instead (the screens say so).
+    void RestorePurchases(Action onRestoreSuccess, Action onRestoreFailed = {});
+
     bool IsStoreConnected() const { return _isStoreConnected; }
     int CatalogProductCount() const { return _catalogProductCount; }
 
 private:
     engine::Routine ConnectRoutine();
+    void ApplyRestoredProducts(const std::vector<std::string>& ownedProductIds);
 
     std::shared_ptr<VorelTask> _connectTask;
     bool _isStoreConnected = false;

@@ -29,6 +29,24 @@ std::optional<std::string> IpApiCountryCodeProvider::NormalizeCountryCode(std::s
     return code;
 }
 
+std::optional<std::string> IpApiCountryCodeProvider::ReadCountryAnswer(std::string_view body) {
+    if (IsBlank(body)) {
+        TavrixLog::WarningLog("IP API country response was empty.", TAG);
+        return std::nullopt;
+    }
+    // Any answer that is not the expected JSON counts as undetermined: start-up must go on.
+    CountryApiResponse response;
+    const auto json = engine::io::ParseJson(body, false);
+    if (json.is_object()) {
+        if (auto it = json.find("countryCode"); it != json.end() && it->is_string()) {
+            response.countryCode = it->get<std::string>();
+        }
+    }
+    auto code = NormalizeCountryCode(response.countryCode);
+    if (!code) TavrixLog::WarningLog("IP API returned undetermined country code: " + std::string(body), TAG);
+    return code;
+}
+
 engine::Routine IpApiCountryCodeProvider::GetCountryCode(std::function<void(std::optional<std::string>)> onComplete) {
     auto report = [&onComplete](std::optional<std::string> code) {
         if (onComplete) onComplete(std::move(code));
@@ -54,24 +72,5 @@ engine::Routine IpApiCountryCodeProvider::GetCountryCode(std::function<void(std:
     }
     const std::string body(request->Text());
     request.reset();
-    if (IsBlank(body)) {
-        TavrixLog::WarningLog("IP API country response was empty.", TAG);
-        report(std::nullopt);
-        co_return;
-    }
-    // Any answer that is not the expected JSON counts as undetermined: start-up must go on.
-    CountryApiResponse response;
-    const auto json = engine::io::ParseJson(body, false);
-    if (json.is_object()) {
-        if (auto it = json.find("countryCode"); it != json.end() && it->is_string()) {
-            response.countryCode = it->get<std::string>();
-        }
-    }
-    auto code = NormalizeCountryCode(response.countryCode);
-    if (!code) {
-        TavrixLog::WarningLog("IP API returned undetermined country code: " + body, TAG);
-        report(std::nullopt);
-        co_return;
-    }
-    report(std::move(code));
+    report(ReadCountryAnswer(body));
 }

@@ -27,6 +27,9 @@ public:
 
     // Reports the country or none, exactly once, whatever the service answers; never throws.
     static engine::Routine GetCountryCode(std::function<void(std::optional<std::string>)> onComplete);
+    // The country in the service's answer, or none (logged) for a blank, non-JSON or
+    // undetermined answer.
+    static std::optional<std::string> ReadCountryAnswer(std::string_view body);
     // As the device provider's, and "XX" gives none too.
     static std::optional<std::string> NormalizeCountryCode(std::string_view text);
 };

@@ -18,6 +18,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/SpriteRegistry.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 
@@ -28,6 +29,16 @@ constexpr float PLATE_SIZE = 1.0f;
 // pixel in a small window and neighbouring slots would run together.
 constexpr float PLATE_DRAWN_SIZE = 0.93f;
 
+// A rounded plate, like the tiles it answers; sliced, so the corners keep their size.
+void EnsureSlotSprite() {
+    if (engine::ui::SpriteRegistry::Has(TargetWordLetter::SLOT_SPRITE)) return;
+    engine::ui::SpriteRecipe recipe;
+    recipe.shape = engine::ui::SpriteShape::RoundedRect;
+    recipe.radius = 18.0f;
+    engine::ui::SpriteRegistry::Register(TargetWordLetter::SLOT_SPRITE, {100.0f, 100.0f}, std::move(recipe),
+                                         {20.0f, 20.0f, 20.0f, 20.0f});
+}
+
 TargetWordLetter::WeekendEventItemSpriteResolver& SpriteResolver() {
     static TargetWordLetter::WeekendEventItemSpriteResolver resolver;
     return resolver;
@@ -36,6 +47,7 @@ TargetWordLetter::WeekendEventItemSpriteResolver& SpriteResolver() {
 }  // namespace
 
 TargetWordLetter& TargetWordLetter::CreateInstance(engine::GameObject& parent) {
+    EnsureSlotSprite();
     engine::GameObject& object = engine::GameObject::Create("TargetWordLetter", &parent);
     auto& plate = object.AddComponent<engine::ui::SpriteRenderer>();
     plate.SetSprite(SLOT_SPRITE);

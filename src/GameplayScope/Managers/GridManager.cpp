@@ -293,6 +293,7 @@ void GridManager::ReturnBoardViews() {
 }
 
 void GridManager::ReturnBoardObjects() {
+    StandAside(1.0f);
     HideWordPreview();
     ReturnDailyPuzzleCurrency();
     ReturnBoardViews();
@@ -416,9 +417,34 @@ float GridManager::GetTargetWordsLayoutAreaHeight() const {
     return _currentTargetWordsAreaHeight;
 }
 
+void GridManager::StandAside(float scale) {
+    engine::Transform* board = BoardContext();
+    _standAsideScale = std::clamp(scale, MIN_STAND_ASIDE_SCALE, 1.0f);
+    if (board == nullptr) return;
+    board->SetLocalScale({1.0f, 1.0f, 1.0f});
+    board->SetLocalPosition({0.0f, GetBoardVerticalOffset(), 0.0f});
+    if (_standAsideScale >= 1.0f || _grid == nullptr) return;
+    // The board keeps its floor: everything shrinks towards the bottom edge of its plate.
+    float floor = std::numeric_limits<float>::max();
+    if (const engine::GameObject* gridObject = _gridObject.Get()) {
+        for (const engine::ui::SpriteRenderer* renderer :
+             gridObject->GetComponentsInChildren<engine::ui::SpriteRenderer>(false)) {
+            const engine::Rect bounds = renderer->Bounds();
+            if (renderer->IsActiveAndEnabled() && bounds.width > 0.0f && bounds.height > 0.0f) floor = std::min(floor, bounds.y);
+        }
+    }
+    if (floor == std::numeric_limits<float>::max()) return;
+    const engine::Vector3 at = board->Position();
+    board->SetLocalScale({_standAsideScale, _standAsideScale, 1.0f});
+    board->SetPosition({at.x, floor + _standAsideScale * (at.y - floor), at.z});
+}
+
 void GridManager::ApplyLayoutPositions() {
     if (_grid == nullptr) return;
-    if (engine::Transform* board = BoardContext()) board->SetLocalPosition({0.0f, GetBoardVerticalOffset(), 0.0f});
+    if (engine::Transform* board = BoardContext()) {
+        board->SetLocalScale({1.0f, 1.0f, 1.0f});
+        board->SetLocalPosition({0.0f, GetBoardVerticalOffset(), 0.0f});
+    }
     const int wordCount =
         _currentLevelData && _currentLevelData->TargetWords ? static_cast<int>(_currentLevelData->TargetWords->size()) : 0;
     float offset = 0.0f;
@@ -453,6 +479,8 @@ void GridManager::ApplyLayoutPositions() {
         if (engine::Transform* context = _targetWordBoardService->TargetWordsContext())
             context->SetLocalPosition({0.0f, targetY, 0.0f});
     }
+    // A relayout (the banner came or went) keeps a board that stands aside where it stood.
+    if (_standAsideScale < 1.0f) StandAside(_standAsideScale);
 }
 
 void GridManager::RefreshWordPreviewPosition() {

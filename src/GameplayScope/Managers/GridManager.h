@@ -66,6 +66,8 @@ class Camera;
 class GridManager final : public VorelManager, public ITutorialBoard {
 public:
     static constexpr float GRID_Y_OFFSET = 0.15f;
+    // The smallest the board shrinks to make room for a card; a card needing more waits elsewhere.
+    static constexpr float MIN_STAND_ASIDE_SCALE = 0.7f;
     static constexpr float TARGET_WORDS_AREA_HEIGHT = 5.5f;
     static constexpr float MIN_TARGET_WORDS_AREA_HEIGHT = 2.7f;
     static constexpr float GRID_AREA_HEIGHT = 3.8f;
@@ -160,6 +162,10 @@ public:
     engine::Vector3 GetGridPositionForAreaCenter(float y) const;
     engine::Vector3 GetWordPreviewBaseLocalPosition() const { return {0.0f, GetGridTopY() + PREVIEW_GRID_Y_OFFSET, 0.0f}; }
     engine::Transform* GetWordPreviewTransform() const override;
+    // Draws the rows, the preview and the board `scale` times their size about the board's
+    // bottom edge, so that a card fits under the top bar; 1 puts them back.
+    void StandAside(float scale);
+    float StandAsideScale() const { return _standAsideScale; }
     float GetBackgroundTopWorldY() const;
     engine::ui::Camera* MainCamera() const;
     SoundManager* GetSoundManager() const { return _soundManager; }  // null without sound
@@ -293,6 +299,7 @@ private:
     float _currentTargetWordsAreaHeight = TARGET_WORDS_AREA_HEIGHT;
     float _layoutTargetWordsCenterY = 0.0f;
     float _layoutGridCenterY = 0.0f;
+    float _standAsideScale = 1.0f;  // the board's size while it stands aside for a card
     GameMode _currentMode = GameMode::Campaign;
     engine::Event<>::Connection _safeAreaConnection;
     // Optional collaborators, injected when the scope has them (null otherwise).

@@ -232,10 +232,6 @@ engine::Transform* UIManager::GetWeekendEventIndicatorTransform() const {
     return panel != nullptr ? panel->GetWeekendEventIndicatorTransform() : nullptr;
 }
 
-void UIManager::RefreshWeekendEventIndicatorView(bool isInstant) {
-    if (InGamePanelController* panel = GetInGamePanelController()) panel->RefreshWeekendEventIndicatorView(isInstant);
-}
-
 CoinHolderView* UIManager::GetInGameCoinHolder() const {
     InGamePanelController* panel = GetInGamePanelController();
     return panel != nullptr ? panel->GetInGameCoinHolder() : nullptr;
@@ -248,10 +244,6 @@ engine::Transform* UIManager::GetInGameCoinHolderImageTransform() const {
 
 void UIManager::UpdateInGameCoinAmount(int amount) {
     if (InGamePanelController* panel = GetInGamePanelController()) panel->UpdateInGameCoinAmount(amount);
-}
-
-void UIManager::ToggleFreePackNotification(bool state) {
-    if (InGamePanelController* panel = GetInGamePanelController()) panel->ToggleCoinHolderNotification(state);
 }
 
 // ---- saga journey win ----

@@ -17,6 +17,7 @@
 #include "MainMenuScope/UI/FortuneWheelPanel/FortuneWheelPanelController.h"
 #include "MainMenuScope/UI/HelpCenterFullScreenPopup/HelpCenterFullScreenPopupController.h"
 #include "MainMenuScope/UI/HelpCenterFullScreenPopup/HelpCenterFullScreenPopupOpenData.h"
+#include "MainMenuScope/UI/LanguagePanel/LanguagePanel.h"
 #include "MainMenuScope/UI/LanguagePanel/LanguagePanelController.h"
 #include "MainMenuScope/UI/LanguagePanel/LanguagePanelOpenData.h"
 #include "MainMenuScope/UI/LeaderboardInfoFullScreenPopup/LeaderboardInfoFullScreenPopupController.h"
@@ -51,7 +52,9 @@
 #include "MainMenuScope/UI/SagaJourneyPostcardDetailPopup/SagaJourneyPostcardDetailPopupOpenData.h"
 #include "MainMenuScope/UI/SagaJourneyPostcardPopup/SagaJourneyPostcardPopupController.h"
 #include "MainMenuScope/UI/SagaJourneyPostcardPopup/SagaJourneyPostcardPopupOpenData.h"
+#include "MainMenuScope/UI/SettingsPanel/SettingsPanel.h"
 #include "MainMenuScope/UI/SettingsPanel/SettingsPanelController.h"
+#include "MainMenuScope/UI/SettingsPanel/SettingsPanelOpenData.h"
 #include "MainMenuScope/UI/ShareFeedbackPopup/ShareFeedbackPopupController.h"
 #include "MainMenuScope/UI/ShareFeedbackPopup/ShareFeedbackPopupOpenData.h"
 #include "TavrixSDK/Log/TavrixLog.h"
@@ -64,8 +67,10 @@ ApplicationScope* ApplicationOf(const UIManager& uiManager) { return dynamic_cas
 void MainMenuScreens::Install(UIManager& uiManager) {
     ScreenRegistry& screens = uiManager.Screens();
     screens.AddPanel<MainPanelController>(MainPanelController::VIEW_NAME, &MainPanel::RegisterTemplate).CreateMembers(uiManager);
-    screens.AddPanel<SettingsPanelController>(SettingsPanelController::VIEW_NAME).CreateMembers(uiManager);
-    screens.AddPanel<LanguagePanelController>(LanguagePanelController::VIEW_NAME).CreateMembers(uiManager);
+    screens.AddPanel<SettingsPanelController>(SettingsPanelController::VIEW_NAME, &SettingsPanel::RegisterTemplate)
+        .CreateMembers(uiManager);
+    screens.AddPanel<LanguagePanelController>(LanguagePanelController::VIEW_NAME, &LanguagePanel::RegisterTemplate)
+        .CreateMembers(uiManager);
     screens.AddPanel<DailyPuzzleCompletedPanelController>(DailyPuzzleCompletedPanelController::VIEW_NAME)
         .CreateMembers(uiManager);
     screens.AddPanel<FortuneWheelPanelController>(FortuneWheelPanelController::VIEW_NAME).CreateMembers(uiManager);
@@ -172,13 +177,20 @@ bool UIManager::ShowLanguagePanel(const LanguagePanelOpenData& openData) {
     return true;
 }
 
+void UIManager::HideLanguagePanel(Action onComplete) {
+    auto* panel = GetScreen<LanguagePanelController>();
+    if (panel == nullptr || !panel->IsOpen()) {
+        if (onComplete) onComplete();
+        return;
+    }
+    GetNewTask([panel] { return panel->Hide(nullptr); })->Start(std::move(onComplete));
+}
+
 void UIManager::ShowDailyPuzzleCompletedPanel(const DailyPuzzleCompletedPanelOpenData& openData) {
     if (auto* panel = GetScreen<DailyPuzzleCompletedPanelController>()) panel->Show(openData);
 }
 
-void UIManager::ShowSettingsPanel() {
-    PanelOpenData openData;
-    openData.Source = MainPanelController::SOURCE;
+void UIManager::ShowSettingsPanel(const SettingsPanelOpenData& openData) {
     if (auto* panel = GetScreen<SettingsPanelController>()) panel->Show(openData);
 }
 
@@ -201,9 +213,20 @@ void UIManager::ShowSagaJourneyPanel(const std::string& source) {
     if (auto* panel = GetScreen<SagaJourneyPanelController>()) panel->Show(openData);
 }
 
+void UIManager::PlaySagaJourneyLevel() {
+    ApplicationScope* application = ApplicationOf(*this);
+    if (application == nullptr || application->IsSceneOpening()) return;
+    if (auto* panel = GetScreen<SagaJourneyPanelController>()) panel->SuspendRoadTimers();
+    application->OpenScene(SceneType::Gameplay, std::make_shared<GameplayTransferData>(GameMode::SagaJourney));
+}
+
+void UIManager::UpdateSagaJourneyCoinAmount(int amount) {
+    if (auto* panel = GetScreen<SagaJourneyPanelController>()) panel->UpdateCoinAmount(amount);
+}
+
 bool UIManager::IsSettingsPanelOpen() const {
     const auto* panel = GetScreen<SettingsPanelController>();
-    return panel != nullptr && panel->IsOpen();
+    return panel != nullptr && panel->IsShown();
 }
 
 void UIManager::HideSettingsPanel() {
@@ -253,10 +276,6 @@ void UIManager::RefreshRemoveAdsMenuView() {
     if (auto* panel = GetScreen<MainPanelController>()) panel->RefreshRemoveAdsMenuView();
 }
 
-void UIManager::RefreshMainPanelWeekendEventIndicatorView(bool isInstant) {
-    if (auto* panel = GetScreen<MainPanelController>()) panel->RefreshWeekendEventIndicatorView(isInstant);
-}
-
 void UIManager::PlayMainPanelBoosterCollectAnimation(const std::string& sprite, engine::Vector3 startWorldPosition,
                                                      float startDelay, float sourceWorldWidth) {
     if (auto* panel = GetScreen<MainPanelController>()) {
@@ -268,6 +287,10 @@ void UIManager::PlayMainPanelBoosterCollectAnimation(const std::string& sprite, 
 engine::ui::RectTransform* UIManager::GetSagaJourneyInfoButtonRectTransform() const {
     const auto* panel = GetScreen<SagaJourneyPanelController>();
     return panel != nullptr ? panel->GetInfoButtonRectTransform() : nullptr;
+}
+
+void UIManager::SetSagaJourneyInfoButtonTutorialClickMode(bool isTutorialActive) {
+    if (auto* panel = GetScreen<SagaJourneyPanelController>()) panel->SetInfoButtonTutorialClickMode(isTutorialActive);
 }
 
 engine::ui::RectTransform* UIManager::GetLeaderboardInfoButtonRectTransform() const {

@@ -8,6 +8,7 @@
 #include "Core/AssetSystem/Managers/AssetBundleManager.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "ResourcesScope/AssetBundlePaths.h"
+#include "ResourcesScope/Utility/BundlePictures.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/Files.h"
 #include "engine/ui/SpriteRegistry.h"
@@ -27,15 +28,12 @@ void BackgroundResourcesService::PreparePicture(const engine::io::Bundle& bundle
     const std::string assetName = sprite.Name() + std::string(BackgroundDefinitionData::SPRITE_EXTENSION);
     if (!bundle.Contains(assetName)) return;
     ReleasePicture(backgroundId);
-    const std::optional<std::vector<uint8_t>> bytes = bundle.LoadBytes(assetName);
-    // The name comes from downloaded data: it must stay a plain file name inside our folder, and
-    // the picture is known under a name of this background's own, so a bundle can neither replace
+    // The picture is known under a name of this background's own, so a bundle can neither replace
     // the game's art nor take away another background's picture when it goes.
-    const auto path = engine::io::Files::SafeJoin(
-        engine::io::Files::PersistentDir() / PICTURES_FOLDER / std::to_string(backgroundId), assetName);
     const std::string spriteName = GetPictureSpriteName(backgroundId, sprite.Name());
-    if (!bytes || !path || !engine::io::Files::WriteAllBytes(*path, *bytes) ||
-        !engine::ui::SpriteRegistry::RegisterImageFile(spriteName, *path)) {
+    const auto path = BundlePictures::Prepare(
+        bundle, assetName, engine::io::Files::PersistentDir() / PICTURES_FOLDER / std::to_string(backgroundId), spriteName);
+    if (!path) {
         TavrixLog::WarningLog(fmt::format("Background picture could not be prepared for id: {0}", backgroundId), LOG_TAG);
         return;
     }
@@ -46,9 +44,7 @@ void BackgroundResourcesService::PreparePicture(const engine::io::Bundle& bundle
 void BackgroundResourcesService::ReleasePicture(int backgroundId) {
     const auto it = _preparedPictures.find(backgroundId);
     if (it == _preparedPictures.end()) return;
-    engine::ui::SpriteRegistry::Unregister(it->second.first);
-    std::error_code ec;
-    std::filesystem::remove(it->second.second, ec);
+    BundlePictures::Release(it->second.first, it->second.second);
     _preparedPictures.erase(it);
 }
 

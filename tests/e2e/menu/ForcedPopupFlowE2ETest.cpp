@@ -1,11 +1,14 @@
 // The popups the menu pushes on entry: their lock, their order, their precedence and what ends
 // them, on the real menu.
+#include "ApplicationScope/Leaderboard/LeaderboardManager.h"
 #include "ApplicationScope/Services/DailyDashService.h"
 #include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopupController.h"
+#include "ApplicationScope/UI/RemoveAdsPopup/RemoveAdsPopupController.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "MainMenuScope/Tutorial/MenuTutorials.h"
 #include "MainMenuScope/UI/FortuneWheelPanel/FortuneWheelPanelController.h"
+#include "MainMenuScope/UI/ProfilePopup/ProfilePopupController.h"
 #include "tests/e2e/menu/MenuTestApp.h"
 
 namespace menutest {
@@ -21,18 +24,20 @@ protected:
         Data().SetCurrentLevel(20);
     }
 
+    // The offer is due; its popup has a stand-in view only when the case gives it one.
     void MakeRemoveAdsOfferDue() {
-        RemoteValues::FortuneWheelData.ForceShow = false;
-        RemoteValues::LeaderboardData.IsActive = false;
         RemoteValues::RemoveAdsActive = true;
         RemoteValues::RemoveAdsForceShow = true;
         Data().UpdatePlayerConfig(PlayerConfigKeyConstants::FIRST_INTERSTITIAL_SHOWN_KEY, 1);
     }
 
     bool FlowLockHeld() const { return Panel().IsWaitingForForceShowFlow() && InputLock::MainMenuInputLock().IsLocked(); }
+    LeaderboardManager& Leaderboard() const { return *_app->GetDependencyInjector().GetDependency<LeaderboardManager>(); }
+    DailyDashService& Dash() const { return *_app->GetDependencyInjector().GetDependency<DailyDashService>(); }
 };
 
 TEST_F(ForcedPopupFlowE2ETest, TheFlowHoldsTheMenuLockThroughItsWaitThenQueuesTheDueOffer) {
+    AddStandInPopup(RemoveAdsPopupController::VIEW_NAME);
     ASSERT_NO_FATAL_FAILURE(BootToMenu());
     MakeRemoveAdsOfferDue();
     ASSERT_TRUE(Panel().ShouldForceShowRemoveAdsPopup());
@@ -45,13 +50,12 @@ TEST_F(ForcedPopupFlowE2ETest, TheFlowHoldsTheMenuLockThroughItsWaitThenQueuesTh
 }
 
 TEST_F(ForcedPopupFlowE2ETest, DuePopupsShowLowestPriorityFirstWhateverTheOrderTheyWereQueuedIn) {
+    AddStandInPopup(RemoveAdsPopupController::VIEW_NAME);
     ASSERT_NO_FATAL_FAILURE(BootToMenu());
     MakeRemoveAdsOfferDue();
-    RemoteValues::DailyDashData.IsActive = true;
     RemoteValues::DailyDashData.FirstLevel = 1;
-    auto* dash = _app->GetDependencyInjector().GetDependency<DailyDashService>();
-    dash->RefreshForNewDay();
-    ASSERT_TRUE(dash->ShouldShowIntro()) << "the dash intro is not due; the case needs it";
+    Dash().RefreshForNewDay();
+    ASSERT_TRUE(Dash().ShouldShowIntro()) << "the dash intro is not due; the case needs it";
     const size_t before = Lines().size();
     ASSERT_NO_FATAL_FAILURE(OpenMenu("ingame_back_to_menu"));
     ASSERT_TRUE(StepUntil([&] { return !Panel().IsWaitingForForceShowFlow(); }, 300));
@@ -61,17 +65,18 @@ TEST_F(ForcedPopupFlowE2ETest, DuePopupsShowLowestPriorityFirstWhateverTheOrderT
     ASSERT_NE(addedRemoveAds, std::string::npos);
     ASSERT_NE(addedDash, std::string::npos);
     EXPECT_LT(addedRemoveAds, addedDash) << "the offer is queued first";
-    // The dash intro (40) shows first; the remove-ads offer (60, no view yet) waits for it to close.
+    // The dash intro (40) shows first; the remove-ads offer (60) waits for it to close.
     DailyDashRewardPopupController& dashPopup = *UI().GetDailyDashRewardPopupController();
+    BasePopupController& offer = PopupOf(RemoveAdsPopupController::VIEW_NAME);
     ASSERT_TRUE(StepUntil([&] { return dashPopup.IsOpen(); }, 120)) << "the dash intro never showed";
     EXPECT_EQ(dashPopup.GetFlow(), DailyDashRewardPopupFlow::Intro) << "the intro opened as another flow";
-    EXPECT_EQ(FindLine("Popup RemoveAdsPopup has no view", before), std::string::npos) << "the offer came before the dash intro";
+    EXPECT_FALSE(offer.IsOpen()) << "the offer came before the dash intro";
     dashPopup.OnHideButtonClicked();
-    ASSERT_TRUE(StepUntil([&] { return FindLine("Popup RemoveAdsPopup has no view", before) != std::string::npos; }, 300))
-        << "the offer never came after the dash intro";
+    ASSERT_TRUE(StepUntil([&] { return offer.IsOpen(); }, 300)) << "the offer never came after the dash intro";
 }
 
 TEST_F(ForcedPopupFlowE2ETest, LeavingTheMenuDuringTheWaitOpensNothingAndReleasesTheLock) {
+    AddStandInPopup(RemoveAdsPopupController::VIEW_NAME);
     ASSERT_NO_FATAL_FAILURE(BootToMenu());
     MakeRemoveAdsOfferDue();
     const size_t before = Lines().size();
@@ -85,14 +90,12 @@ TEST_F(ForcedPopupFlowE2ETest, LeavingTheMenuDuringTheWaitOpensNothingAndRelease
     EXPECT_EQ(FindLine("Popup added to queue: RemoveAdsPopupController", before), std::string::npos);
 }
 
+// The shipped leaderboard opens at level 20 and the shipped wheel is forced from level 5: once
+// the profile popup has a view, the intro goes first and the wheel waits for the next opening.
 TEST_F(ForcedPopupFlowE2ETest, ADueLeaderboardIntroGoesBeforeADueWheelWhichWaitsForTheNextOpening) {
     AddStandInPanel(FortuneWheelPanelController::VIEW_NAME);
+    AddStandInPopup(ProfilePopupController::VIEW_NAME);
     ASSERT_NO_FATAL_FAILURE(BootToMenu());
-    RemoteValues::FortuneWheelData.IsActive = true;
-    RemoteValues::FortuneWheelData.ForceShow = true;
-    RemoteValues::FortuneWheelData.StartLevel = 5;
-    RemoteValues::LeaderboardData.IsActive = true;
-    RemoteValues::LeaderboardData.StartLevel = 5;
     ASSERT_TRUE(Panel().ShouldShowLeaderboardIntro());
     ASSERT_TRUE(Panel().ShouldForceShowFortuneWheel());
     const size_t before = Lines().size();
@@ -101,17 +104,44 @@ TEST_F(ForcedPopupFlowE2ETest, ADueLeaderboardIntroGoesBeforeADueWheelWhichWaits
     Steps(5);
     EXPECT_NE(FindLine("Popup added to queue: ProfilePopupController", before), std::string::npos);
     EXPECT_TRUE(Panel().HasOpenedLeaderboardProfileIntro());
+    BasePopupController& intro = PopupOf(ProfilePopupController::VIEW_NAME);
+    EXPECT_TRUE(intro.IsOpen());
     auto* wheel = UI().GetScreen<FortuneWheelPanelController>();
     EXPECT_FALSE(wheel->IsOpen()) << "the wheel opened beside the intro";
     EXPECT_TRUE(Panel().IsOpen());
 
     // Once the intro is behind the player, the next opening offers the wheel.
-    RemoteValues::LeaderboardData.IsActive = false;
+    intro.Hide(nullptr, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return !intro.IsOpen(); }, 120));
+    Leaderboard().MarkIntroCompleted();
     ASSERT_NO_FATAL_FAILURE(OpenMenu("ingame_back_to_menu"));
     ASSERT_TRUE(StepUntil([&] { return wheel->IsOpen(); }, 300)) << "the forced wheel never opened";
     EXPECT_FALSE(Panel().IsOpen());
     EXPECT_TRUE(Panel().IsHiddenForChildPanel());
     EXPECT_FALSE(InputLock::MainMenuInputLock().IsLocked());
+}
+
+// The shipped remote values at level 30: the leaderboard intro is due but its profile popup has
+// no view yet. The menu goes on past it: the dash intro shows, and after it the daily tutorial.
+TEST_F(ForcedPopupFlowE2ETest, AnIntroWhosePopupCannotOpenIsPassedOverAndTheOffersAndTutorialsBehindItShow) {
+    ASSERT_NO_FATAL_FAILURE(BootToMenu());
+    Data().SetCurrentLevel(30);
+    Dash().RefreshForNewDay();
+    ASSERT_TRUE(Leaderboard().ShouldShowIntro()) << "the shipped leaderboard is not due; the case needs it";
+    ASSERT_FALSE(UI().CanOpenPopup(ProfilePopupController::VIEW_NAME)) << "the profile popup has a view now";
+    ASSERT_TRUE(Dash().ShouldShowIntro()) << "the shipped dash intro is not due; the case needs it";
+    const size_t before = Lines().size();
+    ASSERT_NO_FATAL_FAILURE(OpenMenu("ingame_back_to_menu"));
+    DailyDashRewardPopupController& dashPopup = *UI().GetDailyDashRewardPopupController();
+    ASSERT_TRUE(StepUntil([&] { return dashPopup.IsOpen(); }, 300)) << "the dash intro waits for an intro that cannot open";
+    EXPECT_EQ(dashPopup.GetFlow(), DailyDashRewardPopupFlow::Intro);
+    EXPECT_EQ(FindLine("ProfilePopupController", before), std::string::npos) << "the intro without a view was queued";
+    EXPECT_FALSE(Panel().HasOpenedLeaderboardProfileIntro());
+    dashPopup.OnHideButtonClicked();
+    ASSERT_TRUE(StepUntil([&] { return Panel().GetMenuTutorials().IsDailyPuzzleButtonTutorialActive(); }, 600))
+        << "the daily tutorial waits for the intro";
+    EXPECT_TRUE(Leaderboard().ShouldShowIntro()) << "the intro is owed still: it shows once its popup has a view";
+    EXPECT_EQ(FindLine("has no view and is skipped", before), std::string::npos);
 }
 
 TEST_F(ForcedPopupFlowE2ETest, TheForcedWheelIsOfferedOnceADayAndANewDayStartsWithFreshSpins) {
@@ -120,7 +150,6 @@ TEST_F(ForcedPopupFlowE2ETest, TheForcedWheelIsOfferedOnceADayAndANewDayStartsWi
     RemoteValues::FortuneWheelData.IsActive = true;
     RemoteValues::FortuneWheelData.ForceShow = true;
     RemoteValues::FortuneWheelData.StartLevel = 5;
-    RemoteValues::LeaderboardData.IsActive = false;
     // Yesterday's wheel: its spins used up and its slices stored.
     const int today = Panel().GetFortuneWheelDateKey();
     Data().UpdatePlayerConfig(PlayerConfigKeyConstants::FORTUNE_WHEEL_COMPLETED_SPIN_COUNT_KEY, 3);
@@ -155,7 +184,6 @@ TEST_F(ForcedPopupFlowE2ETest, AWheelDueWhileATutorialRunsIsDeferredToTheNextLev
     RemoteValues::FortuneWheelData.IsActive = true;
     RemoteValues::FortuneWheelData.ForceShow = false;  // due only once the tutorial runs
     RemoteValues::FortuneWheelData.StartLevel = 5;
-    RemoteValues::LeaderboardData.IsActive = false;
     RemoteValues::RemoveAdsForceShow = false;
     RemoteValues::DailyDashData.IsActive = false;
     RemoteValues::WeekendEventData.IsActive = false;

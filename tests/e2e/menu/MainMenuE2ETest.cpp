@@ -20,6 +20,7 @@
 #include "MainMenuScope/UI/MainPanel/Views/NextChapterMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/SagaJourneyMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/StartLevelMenuView.h"
+#include "MainMenuScope/UI/SettingsPanel/SettingsPanel.h"
 #include "MainMenuScope/UI/SettingsPanel/SettingsPanelController.h"
 #include "engine/net/NetworkStatus.h"
 #include "engine/platform/Device.h"
@@ -50,7 +51,6 @@ TEST_F(MainMenuE2ETest, AFirstLaunchWhoseLanguagesAgreeGoesStraightIntoLevelOne)
 
 TEST_F(MainMenuE2ETest, AFirstLaunchWhoseLanguagesDifferAsksTheLanguagePanelWhichStartsLevelOneOnceAPickIsMade) {
     SetDevice("English", "en", "DE");
-    AddStandInPanel(LanguagePanelController::VIEW_NAME);
     ASSERT_NO_FATAL_FAILURE(Boot());
     auto* language = UI().GetScreen<LanguagePanelController>();
     ASSERT_NE(language, nullptr);
@@ -67,14 +67,6 @@ TEST_F(MainMenuE2ETest, AFirstLaunchWhoseLanguagesDifferAsksTheLanguagePanelWhic
     language->GetOpenData().OnHideAction();
     ASSERT_TRUE(StepUntil([&] { return LevelRunning(); })) << "the first level did not follow the pick";
     EXPECT_EQ(Data().GetCurrentLevel(), 1);
-}
-
-TEST_F(MainMenuE2ETest, WithoutALanguagePanelADifferingFirstLaunchKeepsTheDeviceLanguageAndOpensLevelOne) {
-    SetDevice("English", "en", "DE");
-    ASSERT_NO_FATAL_FAILURE(Boot());
-    ASSERT_TRUE(StepUntil([&] { return LevelRunning(); })) << "the first level never opened";
-    EXPECT_EQ(LocalizationSystem::GetSelectedLanguage(), SystemLanguage::English);
-    EXPECT_NE(FindLine("the language panel cannot open; the device language is kept"), std::string::npos);
 }
 
 TEST_F(MainMenuE2ETest, TheStartButtonOfTheMenuOpensTheNextLevel) {
@@ -164,7 +156,6 @@ TEST_F(MainMenuE2ETest, ADailyWinShowsTheResultPanelAndTheMainPanelOnlyWhenItRet
 TEST_F(MainMenuE2ETest, SettingsOpenedOnTheLevelCompletedScreenReturnToItsEndStateWithoutAnimation) {
     LocalizationSystem::SetSelectedLanguage(SystemLanguage::English);
     MarkFirstLevelPlayed();
-    AddStandInPanel(SettingsPanelController::VIEW_NAME);
     ASSERT_NO_FATAL_FAILURE(Boot());
     ASSERT_NO_FATAL_FAILURE(OpenMenu("level_completed"));
     ASSERT_TRUE(StepUntil([&] { return Panel().IsOpen() && Panel().IsShowHideSequenceComplete(); }));
@@ -176,8 +167,7 @@ TEST_F(MainMenuE2ETest, SettingsOpenedOnTheLevelCompletedScreenReturnToItsEndSta
     EXPECT_FALSE(Panel().IsOpen());
     EXPECT_TRUE(Panel().IsHiddenForChildPanel());
 
-    settings->HidePanel();
-    UI().ShowMainPanel("");
+    settings->HidePanel();  // and back to the main panel
     EXPECT_TRUE(View().IsLevelCompletedState()) << "the way back leads to the level-completed screen";
     EXPECT_TRUE(View().IsLevelWinAnimationComplete());
     EXPECT_TRUE(Panel().IsShowHideSequenceComplete()) << "a return from a child panel has no show animation";
@@ -190,8 +180,7 @@ TEST_F(MainMenuE2ETest, SettingsOpenedOnTheLevelCompletedScreenReturnToItsEndSta
     ASSERT_TRUE(View().GetSettingsButton()->GetGameObject().ActiveInHierarchy());
     ASSERT_NO_FATAL_FAILURE(Tap(View().GetSettingsButton()->GetGameObject()));
     ASSERT_TRUE(StepUntil([&] { return settings->IsOpen(); }, 30)) << "the settings button did not open the settings";
-    settings->HidePanel();
-    UI().ShowMainPanel("");
+    settings->HidePanel();  // and back to the main panel
     EXPECT_TRUE(View().IsMenuState());
     EXPECT_EQ(View().LogoAnimationPlayCount(), logoPlays);
     EXPECT_TRUE(View().GetDailyPuzzleMenuView() == nullptr || !View().IsDailyPuzzleMenuViewActivationPending());
@@ -200,7 +189,6 @@ TEST_F(MainMenuE2ETest, SettingsOpenedOnTheLevelCompletedScreenReturnToItsEndSta
 TEST_F(MainMenuE2ETest, LeavingForSettingsBeforeAFullBarPaidBooksItsRewardOnceAndReturnsToTheNextChapterOffer) {
     LocalizationSystem::SetSelectedLanguage(SystemLanguage::English);
     MarkFirstLevelPlayed();
-    AddStandInPanel(SettingsPanelController::VIEW_NAME);
     ASSERT_NO_FATAL_FAILURE(Boot());
     ASSERT_TRUE(MenuReady());
     const int total = Data().GetLevelEndProgressTotal();
@@ -218,8 +206,7 @@ TEST_F(MainMenuE2ETest, LeavingForSettingsBeforeAFullBarPaidBooksItsRewardOnceAn
     EXPECT_EQ(Data().GetInventoryItemAmount(1), coins + reward) << "leaving lost the bar's reward";
     EXPECT_EQ(Data().GetLevelEndProgress(), 0);
 
-    settings->HidePanel();
-    UI().ShowMainPanel("");
+    settings->HidePanel();  // and back to the main panel
     ASSERT_TRUE(View().IsLevelCompletedState());
     EXPECT_TRUE(View().IsNextChapterLevelCompleted());
     EXPECT_TRUE(View().GetNextChapterMenuView()->IsVisible());
@@ -325,16 +312,19 @@ TEST_F(MainMenuE2ETest, TheRewardedAdsCoinsAreStoredBeforeTheirPopupShowsThem) {
     EXPECT_FALSE(engine::io::Prefs::HasPendingChanges()) << "a kill now would lose the coins the popup is about to show";
 }
 
-TEST_F(MainMenuE2ETest, AButtonWhoseScreenIsNotBuiltSaysSoAndKeepsTheMenu) {
+TEST_F(MainMenuE2ETest, AButtonWhoseScreenIsNotBuiltSaysSoAndKeepsTheScreenItIsOn) {
     LocalizationSystem::SetSelectedLanguage(SystemLanguage::English);
     MarkFirstLevelPlayed();
     ASSERT_NO_FATAL_FAILURE(Boot());
     ASSERT_TRUE(StepUntil([&] { return MenuInteractive(); }));
     ASSERT_NO_FATAL_FAILURE(Tap(View().GetSettingsButton()->GetGameObject()));
+    auto* settings = UI().GetScreen<SettingsPanelController>();
+    ASSERT_TRUE(StepUntil([&] { return settings->IsShown(); }, 30));
+    ASSERT_NO_FATAL_FAILURE(Tap(settings->GetSettingsPanel()->GetSupportButton()->GetGameObject()));
     Steps(10);
-    EXPECT_TRUE(Panel().IsOpen());
-    EXPECT_FALSE(Panel().IsHiddenForChildPanel());
-    EXPECT_NE(FindLine("The SettingsPanel has no view yet; the menu stays."), std::string::npos);
+    EXPECT_TRUE(settings->IsShown());
+    EXPECT_FALSE(UI().IsAnyPopupOpen());
+    EXPECT_NE(FindLine("The HelpCenterFullScreenPopup has no view yet; the settings stay."), std::string::npos);
 }
 
 }  // namespace

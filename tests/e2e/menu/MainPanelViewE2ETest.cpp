@@ -19,7 +19,6 @@ protected:
     void BootToMenu() {
         LocalizationSystem::SetSelectedLanguage(SystemLanguage::English);
         MarkFirstLevelPlayed();
-        AddStandInPanel(SettingsPanelController::VIEW_NAME);
         ASSERT_NO_FATAL_FAILURE(Boot());
         ASSERT_TRUE(StepUntil([&] { return MenuInteractive(); }));
     }
@@ -67,8 +66,7 @@ TEST_F(MainPanelViewE2ETest, TheArtworkOpensWithItsBurstsTheCharacterComesInAndT
     ASSERT_TRUE(StepUntil([&] { return !Panel().IsOpen(); }, 30));
     EXPECT_FALSE(WinMelodyPlaying()) << "the melody outlived the screen";
     EXPECT_TRUE(IsInState(View().GetLevelEndArtworkAnimator(), MainPanel::EMPTY_ANIMATION_STATE));
-    UI().GetScreen<SettingsPanelController>()->HidePanel();
-    UI().ShowMainPanel("");
+    UI().GetScreen<SettingsPanelController>()->HidePanel();  // and back to the main panel
     ASSERT_TRUE(View().IsLevelCompletedState());
     const engine::ui::AnimatorStateInfo open = View().GetLevelEndArtworkAnimator()->GetCurrentAnimatorStateInfo();
     EXPECT_TRUE(open.IsName(MainPanel::OPEN_ANIMATION_STATE));
@@ -101,8 +99,7 @@ TEST_F(MainPanelViewE2ETest, TheShowAnimationFadesTheCharacterWithThePanelAndThe
     ASSERT_TRUE(StepUntil([&] { return MenuInteractive(); }));
     Panel().ShowSettingsPanel();
     ASSERT_TRUE(StepUntil([&] { return !Panel().IsOpen(); }, 30));
-    UI().GetScreen<SettingsPanelController>()->HidePanel();
-    UI().ShowMainPanel("");
+    UI().GetScreen<SettingsPanelController>()->HidePanel();  // and back to the main panel
     ASSERT_TRUE(IsInState(logo, MainPanel::LOGO_ANIMATION_STATE));
     EXPECT_GE(logo->GetCurrentAnimatorStateInfo().normalizedTime, 1.0f);
     EXPECT_FLOAT_EQ(View().GetGameLogo()->GetTransform().LocalScale().x, 1.0f);

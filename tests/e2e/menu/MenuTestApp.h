@@ -2,6 +2,7 @@
 // The whole game headless for the main menu's tests: start-up on a fresh folder, taps through the
 // pointer path, and reopening the menu by any entry source.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -11,10 +12,12 @@
 #include <unistd.h>
 
 #include "ApplicationScope/ApplicationScope.h"
+#include "ApplicationScope/Services/ToastTextService.h"
 #include "Core/ScopeSystem/Data/MainMenuTransferData.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/UISystem/Managers/UIManager.h"
 #include "Core/UISystem/Panel/BasePanel.h"
+#include "Core/UISystem/Popup/BasePopupController.h"
 #include "DataScope/DataScope.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
 #include "GameplayScope/GameplayScope.h"
@@ -37,6 +40,7 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "tests/support/HeadlessDevice.h"
 #include "tests/support/ProcessStateGuard.h"
+#include "tests/support/StandInPopup.h"
 
 namespace menutest {
 
@@ -85,6 +89,13 @@ protected:
         _standIns.push_back(std::string(UIResourcesManager::PANELS_FOLDER) + viewName);
     }
 
+    // Gives the popup of that view name a stand-in view; before Boot.
+    void AddStandInPopup(const char* viewName) { _standIns.push_back(testsupport::StandInPopup::Register(viewName)); }
+    // The registered popup of that view name.
+    BasePopupController& PopupOf(const char* viewName) const {
+        return *dynamic_cast<BasePopupController*>(UI().GetPopupController(viewName));
+    }
+
     // A player whose first level is long done (its tutorial finished), so start-up opens the menu.
     void MarkFirstLevelPlayed() {
         engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::GAMEPLAY_TUTORIAL_STEP_KEY), 3);
@@ -96,6 +107,24 @@ protected:
         _app = LoadingManager::BuildLoadingScene().GetApplicationScope();
         ASSERT_NE(_app, nullptr);
         ASSERT_TRUE(StepUntil([&] { return LevelRunning() || MenuReady(); })) << "start-up never opened a scene";
+    }
+
+    // The process ends and starts again on the same folder (an English phone in the US unless
+    // device is given).
+    void Reboot(const std::function<void()>& beforeBoot = {}) {
+        _loop->Shutdown();
+        engine::io::Prefs::Close();
+        _loop.reset();
+        _backend.reset();
+        engine::Scene::Clear();
+        ASSERT_TRUE(testsupport::PrepareHeadlessDevice(_dir));
+        TavrixLog::SetDisplayLoggingActive(true);
+        TavrixLog::SetConsoleSinkForTests([this](std::string_view line) {
+            std::lock_guard lock(_mutex);
+            _lines.emplace_back(line);
+        });
+        if (beforeBoot) beforeBoot();
+        ASSERT_NO_FATAL_FAILURE(Boot());
     }
 
     template <class F>
@@ -121,6 +150,7 @@ protected:
     MainPanelController& Panel() const { return *UI().GetMainPanelController(); }
     MainPanel& View() const { return *Panel().GetMainPanel(); }
     DataScope& Data() const { return *_app->GetOwnedDataScope(); }
+    ToastTextService& Toasts() const { return *_app->GetDependencyInjector().GetDependency<ToastTextService>(); }
     // The menu open, its show animation over and its lock free: a player may tap.
     bool MenuInteractive() const {
         return MenuReady() && Panel().IsOpen() && Panel().IsShowHideSequenceComplete() &&

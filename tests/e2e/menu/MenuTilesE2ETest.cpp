@@ -2,18 +2,25 @@
 // what is stored, on the real main panel.
 #include <functional>
 
+#include <fmt/format.h>
+
 #include "ApplicationScope/Data/ItemType.h"
 #include "ApplicationScope/Leaderboard/LeaderboardManager.h"
 #include "ApplicationScope/Managers/ConnectivityManager.h"
 #include "ApplicationScope/Managers/DailyPuzzleManager.h"
 #include "ApplicationScope/Managers/DailyPuzzleTutorialStep.h"
+#include "ApplicationScope/SagaJourney/SagaJourneyService.h"
 #include "ApplicationScope/Services/DailyDashService.h"
+#include "ApplicationScope/Services/WeekendEventService.h"
+#include "ApplicationScope/UI/CoinHolderView.h"
 #include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "ApplicationScope/UI/VorelText.h"
+#include "ApplicationScope/UI/WeekendEventIndicatorView.h"
 #include "Core/AdvertisementSystem/AdvertisementManager.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "Core/TimeSystem/TimeManager.h"
+#include "GameplayScope/GameplayScope.h"
 #include "GameplayScope/UI/InGamePanel/InGamePanel.h"
 #include "GameplayScope/UI/InGamePanel/InGamePanelController.h"
 #include "MainMenuScope/UI/MainPanel/LevelCompleted/LevelCompletedController.h"
@@ -27,6 +34,7 @@
 #include "MainMenuScope/UI/MainPanel/Views/RemoveAdsMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/SagaJourneyMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/StartLevelMenuView.h"
+#include "engine/io/Files.h"
 #include "engine/loop/Clock.h"
 #include "engine/net/NetworkStatus.h"
 #include "engine/scene/Transform.h"
@@ -181,7 +189,6 @@ TEST_F(MenuTilesE2ETest, ASpentWheelCountsDownToMidnightAndThenOffersItsFreeSpin
     engine::ScopedClock scoped(clock);
     ASSERT_NO_FATAL_FAILURE(BootToMenu());
     Data().SetCurrentLevel(12);
-    RemoteValues::LeaderboardData.IsActive = false;
     RemoteValues::FortuneWheelData.IsActive = true;
     RemoteValues::FortuneWheelData.ForceShow = false;
     RemoteValues::FortuneWheelData.StartLevel = 5;
@@ -327,7 +334,7 @@ TEST_F(MenuTilesE2ETest, ATileWhosePopupIsNotBuiltSaysSoInsteadOfStayingSilent) 
         const char* line;
     };
     const Case cases[] = {
-        {&View().GetRemoveAdsMenuView()->GetGameObject(), "The RemoveAdsPopup has no view yet; the menu stays."},
+        {&View().GetRemoveAdsMenuView()->GetGameObject(), "The RemoveAdsPopup has no view yet"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(c.tile->ActiveInHierarchy()) << c.line;
@@ -338,6 +345,56 @@ TEST_F(MenuTilesE2ETest, ATileWhosePopupIsNotBuiltSaysSoInsteadOfStayingSilent) 
         EXPECT_FALSE(UI().IsAnyPopupOpen());
         EXPECT_FALSE(InputLock::MainMenuInputLock().IsLocked()) << c.line;
     }
+}
+
+// The free-pack dot and the weekend indicator are asked for through the UI manager, whichever
+// panel is on screen: the menu's holder and indicator answer as well as the level's.
+TEST_F(MenuTilesE2ETest, TheFreePackDotAndTheWeekendIndicatorReachTheMenuAsWellAsTheLevel) {
+    engine::ManualClock clock;
+    clock.SetLocal({2026, 12, 26, 12, 0, 0, 0});  // a Saturday noon: the shipped weekend event runs
+    engine::ScopedClock scoped(clock);
+    // A player at level 40 from the start: the holders take their badge level when they are built.
+    engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::CURRENT_LEVEL_KEY), 40);
+    ASSERT_NO_FATAL_FAILURE(BootToMenu());
+    // The intros the menu pushes on entry, closed as a player would.
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            if (UI().IsAnyPopupOpen()) UI().TryHideActivePopup();
+            return !UI().IsAnyPopupOpen() && !Panel().IsWaitingForForceShowFlow();
+        },
+        600));
+    CoinHolderView& menuCoins = *View().GetCoinHolderView();
+    ASSERT_TRUE(menuCoins.IsPlusButtonActive());
+    UI().ToggleFreePackNotification(true);
+    EXPECT_TRUE(menuCoins.IsNotificationVisible()) << "the menu's holder never heard of the free pack";
+    UI().ToggleFreePackNotification(false);
+    EXPECT_FALSE(menuCoins.IsNotificationVisible());
+
+    // The menu's weekend indicator shows at the end of the level-completed screen.
+    Data().UpdatePlayerConfig(PlayerConfigKeyConstants::WEEKEND_EVENT_STATE_KEY, static_cast<int>(WeekendEventState::Running));
+    auto& weekend = *_app->GetDependencyInjector().GetDependency<WeekendEventService>();
+    ASSERT_TRUE(weekend.HasActiveEventProgress()) << "the shipped weekend event does not run; the case needs it";
+    ASSERT_NO_FATAL_FAILURE(OpenMenu("level_completed"));
+    WeekendEventIndicatorView& indicator = *View().GetWeekendEventIndicatorView();
+    ASSERT_TRUE(StepUntil([&] { return View().IsLevelCompletedState() && indicator.IsVisible(); }, 60 * 30));
+    const float before = indicator.GetFillAmount();
+    Data().UpdatePlayerConfig(PlayerConfigKeyConstants::WEEKEND_EVENT_COLLECTED_COUNT_KEY, 5);
+    UI().RefreshWeekendEventIndicatorView(true);
+    EXPECT_NEAR(indicator.GetFillAmount(), 5.0f / static_cast<float>(weekend.CurrentStageTarget()), 1e-4f)
+        << "the menu's indicator stayed at " << before;
+
+    // In a level the same calls reach the level's holder and indicator.
+    Menu()->PlayNextLevel();
+    ASSERT_TRUE(StepUntil([&] { return LevelRunning() && UI().IsInGamePanelStable(); }));
+    InGamePanel& panel = *UI().GetInGamePanelController()->GetInGamePanel();
+    CoinHolderView& levelCoins = *panel.GetInGameCoinHolder();
+    ASSERT_TRUE(levelCoins.IsPlusButtonActive());
+    UI().ToggleFreePackNotification(true);
+    EXPECT_TRUE(levelCoins.IsNotificationVisible());
+    Data().UpdatePlayerConfig(PlayerConfigKeyConstants::WEEKEND_EVENT_COLLECTED_COUNT_KEY, 7);
+    UI().RefreshWeekendEventIndicatorView(true);
+    EXPECT_NEAR(panel.GetWeekendEventIndicatorView()->GetFillAmount(), 7.0f / static_cast<float>(weekend.CurrentStageTarget()),
+                1e-4f);
 }
 
 TEST_F(MenuTilesE2ETest, ASingleMiddleTileIsCentredAndTwoKeepTheirPlaces) {
@@ -413,6 +470,32 @@ TEST(MenuTileRulesTest, TheDashRewardIconAndTheShortMonthFollowTheirTables) {
     EXPECT_EQ(DailyPuzzleMenuView::GetShortMonthKey(0), "id_january_short");
     EXPECT_EQ(DailyPuzzleMenuView::GetShortMonthKey(13), "id_january_short");
     EXPECT_EQ(MainPanelController::GetEarnedGemCount({true, false, true}), 2);
+}
+
+// The saga journey runs on the remote service's word: a road that began yesterday, open from
+// level 20, whose city ships with the game. The tile shows that city's artwork, and the UI
+// manager's saga call opens the road's current step as a saga level.
+TEST_F(MenuTilesE2ETest, TheSagaTileShowsItsCitysArtworkAndTheSagaCallOpensTheStepsLevel) {
+    const engine::DateTime yesterday = engine::DateTimeFromUnixSeconds(TimeManager::GetTimeStatic() - 86400);
+    ASSERT_TRUE(engine::io::Files::WriteAllText(
+        _dir / "remote_config.json",
+        fmt::format(R"({{"saga_journey_data":{{"is_active":true,"first_level":20,"level_list_id":0,"expression_active":false,)"
+                    R"("combo_active":false,"feature_start_date":"{0:04}-{1:02}-{2:02} 00:00:00","postcard_ids":[1],)"
+                    R"("road_step_count":20,"road_rewards":[]}}}})",
+                    yesterday.year, yesterday.month, yesterday.day)));
+    ASSERT_NO_FATAL_FAILURE(BootToMenu());
+    Data().SetCurrentLevel(30);
+    ASSERT_NO_FATAL_FAILURE(OpenMenu("ingame_back_to_menu"));
+    auto* saga = _app->GetDependencyInjector().GetDependency<SagaJourneyService>();
+    ASSERT_TRUE(saga->IsUnlocked()) << "the saga journey did not open; the case needs it";
+    SagaJourneyMenuView& tile = *View().GetSagaJourneyMenuView();
+    ASSERT_TRUE(StepUntil([&] { return MenuInteractive() && tile.IsVisible(); }, 600)) << "the city never loaded";
+    EXPECT_EQ(tile.GetArtworkSprite().Name(), "SagaCityPictures/1/City1MenuArtwork");
+    ASSERT_NE(tile.GetArtworkSprite().Info(), nullptr) << "the city's picture is drawable";
+
+    UI().PlaySagaJourneyLevel();
+    ASSERT_TRUE(StepUntil([&] { return LevelRunning(); })) << "the saga call opened no level";
+    EXPECT_EQ(Gameplay()->Mode(), GameMode::SagaJourney);
 }
 
 }  // namespace

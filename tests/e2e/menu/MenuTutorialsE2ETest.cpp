@@ -42,7 +42,8 @@ namespace Keys = PlayerConfigKeyConstants;
 class MenuTutorialsE2ETest : public MenuTestApp {
 protected:
     // A player well past the first levels, the daily puzzle open from level 30; the offers the
-    // menu may push on entry are off so the tutorials have the screen.
+    // menu may push on entry are off so the tutorials have the screen. The shipped leaderboard
+    // stays: its intro is due, and its profile popup has no view yet, so it must hold nothing up.
     void BootToMenu() {
         LocalizationSystem::SetSelectedLanguage(SystemLanguage::English);
         MarkFirstLevelPlayed();
@@ -54,9 +55,8 @@ protected:
         RemoteValues::WeekendEventData.IsActive = false;
         RemoteValues::DailyPuzzleData.IsActive = true;
         RemoteValues::DailyPuzzleData.StartLevel = 30;
-        RemoteValues::LeaderboardData.IsActive = false;
-        RemoteValues::LeaderboardData.StartLevel = 10;
         Data().SetCurrentLevel(40);
+        ASSERT_TRUE(Leaderboard().ShouldShowIntro()) << "the shipped leaderboard is not due; the cases need it";
     }
 
     TutorialManager& Tutorial() const { return *_app->GetDependencyInjector().GetDependency<TutorialManager>(); }

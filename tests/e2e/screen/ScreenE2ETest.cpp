@@ -45,6 +45,8 @@
 #include "LoadingScope/LoadingManager.h"
 #include "MainMenuScope/MainMenuScope.h"
 #include "MainMenuScope/Tutorial/MenuTutorials.h"
+#include "MainMenuScope/UI/LanguagePanel/LanguagePanel.h"
+#include "MainMenuScope/UI/LanguagePanel/LanguagePanelController.h"
 #include "MainMenuScope/UI/LeaderboardJoinPopup/LeaderboardJoinPopup.h"
 #include "MainMenuScope/UI/LeaderboardJoinPopup/LeaderboardJoinPopupController.h"
 #include "MainMenuScope/UI/LeaderboardJoinPopup/LeaderboardJoinPopupOpenData.h"
@@ -57,6 +59,8 @@
 #include "MainMenuScope/UI/ProfilePopup/ProfilePopup.h"
 #include "MainMenuScope/UI/ProfilePopup/ProfilePopupController.h"
 #include "MainMenuScope/UI/ProfilePopup/ProfilePopupOpenData.h"
+#include "MainMenuScope/UI/SettingsPanel/SettingsPanel.h"
+#include "MainMenuScope/UI/SettingsPanel/SettingsPanelController.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/Prefs.h"
 #include "engine/io/TextUtf.h"
@@ -103,6 +107,7 @@ protected:
     }
 
     void TearDown() override {
+        for (const std::string& error : _errors) ADD_FAILURE() << "logged: " << error;
         if (_loop != nullptr) {
             _loop->Shutdown();
             engine::io::Prefs::Close();
@@ -123,8 +128,11 @@ protected:
         ASSERT_TRUE(testsupport::PrepareHeadlessDevice(_dir));
         TavrixLog::SetDisplayLoggingActive(true);
         TavrixLog::SetConsoleSinkForTests([this](std::string_view line) {
-            // A request for a screen nobody registered is a dead end a player would hit.
-            if (line.find("No popup is registered") != std::string_view::npos) _errors.emplace_back(line);
+            // A request for a screen nobody registered, or a popup passed over without a word to
+            // the player, is a dead end a player would hit.
+            if (line.find("No popup is registered") != std::string_view::npos ||
+                line.find("has no view and is skipped") != std::string_view::npos)
+                _errors.emplace_back(line);
         });
         // The extra-word meter opens a screen this build does not have yet (its request is a
         // logged fault of its own); the runs here leave that tutorial out.
@@ -172,6 +180,23 @@ protected:
         return popup != nullptr && popup->IsOpen() && popup->GetTutorialPopup() != nullptr ? popup : nullptr;
     }
 
+    LanguagePanelController* Languages() const {
+        auto* ui = _app != nullptr ? _app->GetDependencyInjector().GetDependency<UIManager>() : nullptr;
+        return ui != nullptr ? ui->GetScreen<LanguagePanelController>() : nullptr;
+    }
+    // A panel's card lies on the screen, and the frame keeps the common rules.
+    void CheckPanel(const std::string& where, const char* cardName) {
+        const ScreenCheck screen = ScreenCheck::Capture();
+        const ProtectedArea card = ScreenCheck::Bounds("card", screen.UnderName(cardName));
+        EXPECT_TRUE(card.box.valid) << where << ": the card was not drawn\n" << screen.Listing();
+        if (card.box.valid) {
+            EXPECT_TRUE(card.box.left >= -1.0f && card.box.top >= -1.0f && card.box.right <= screen.Width() + 1.0f &&
+                        card.box.bottom <= screen.Height() + 1.0f)
+                << where << ": the card " << card.box.ToString() << " leaves the screen";
+        }
+        CheckCommon(where, screen);
+    }
+
     // ---- what a player needs in sight ----
 
     static std::vector<ProtectedArea> Rows(const ScreenCheck& screen) { return screen.AreasOf<TargetWord>("word row"); }
@@ -210,6 +235,22 @@ protected:
         Report(where, screen.OversizedEffects(FULL_SCREEN_EFFECTS), screen);
         Report(where, screen.TextFaults(), screen);
         Report(where, ScreenCheck::SilentButtons(), screen);
+        Report(where, screen.LowContrast(), screen);
+        // Thinner than this is a line or a bar, not a box.
+        // The interface's boxes and the word rows' slots; the banner is the ad network's own art.
+        Report(where,
+               screen.SquareCorners(0.03f * screen.Width(),
+                                    [](const DrawnItem& item) {
+                                        if (item.path.find("StandInBanner") != std::string::npos) return false;
+                                        return ScreenCheck::OnInterface(item) ||
+                                               item.path.find("/TargetWordLetter") != std::string::npos;
+                                    }),
+               screen);
+    }
+
+    // The banner's strip belongs to the bottom bar: nothing a player must read lies under it.
+    void CheckBannerBand(const std::string& where, const ScreenCheck& screen, const std::vector<ProtectedArea>& readable) {
+        Report(where, screen.Covering("banner", screen.UnderName("StandInBanner"), readable), screen);
     }
 
     // A tutorial card once it has settled: it covers no tile, row, pointer or preview, and its
@@ -223,6 +264,10 @@ protected:
                screen);
         const ProtectedArea text = ScreenCheck::Bounds("card text", screen.UnderName("TutorialText"));
         Report(where, screen.Covering("Got it button", screen.UnderName("GotItButton"), {text}), screen);
+        CheckBannerBand(where, screen, {ScreenCheck::Bounds("tutorial card", card)});
+        // The card keeps the level's title and coins in sight.
+        Report(where, screen.Covering("tutorial card", card, {ScreenCheck::Bounds("top bar", screen.UnderName("TopPanel"))}),
+               screen);
         CheckCommon(where, screen);
         ++_cardsChecked;
     }
@@ -247,6 +292,7 @@ protected:
         }
         Report(where, screen.Covering(won ? "win ribbon" : "praise ribbon", ribbon, won ? rows : Join({rows, Tiles(screen)})),
                screen);
+        CheckBannerBand(where, screen, {ScreenCheck::Bounds(won ? "win ribbon" : "praise ribbon", ribbon)});
         CheckCommon(where, screen);
         ++_ribbonsChecked;
     }
@@ -285,6 +331,16 @@ protected:
             }
         }
         Report(where, faults, screen);
+    }
+
+    // The level's top bar runs across the window, as the menu's does, whatever the phone's shape.
+    void CheckTopBarSpansTheWindow(const std::string& where) {
+        const ScreenCheck screen = ScreenCheck::Capture();
+        const ProtectedArea bar = ScreenCheck::Bounds("top bar", screen.UnderName("TopPanel"));
+        if (!bar.box.valid) return;
+        if (bar.box.Width() < 0.9f * screen.Width()) {
+            Report(where, {fmt::format("the top bar {} is narrower than the window", bar.box.ToString())}, screen);
+        }
     }
 
     // ---- playing ----
@@ -419,7 +475,10 @@ protected:
             ASSERT_TRUE(StepUntil([] { return !InputLock::GameplayInputLock().IsLocked(); }, 900)) << where << ": board locked";
             GameplayScope& scope = *Gameplay();
             CheckNotice(where + ", start");
-            if (played == 0) CheckSlotGaps(where);
+            if (played == 0) {
+                CheckSlotGaps(where);
+                CheckTopBarSpansTheWindow(where);
+            }
             if (!extraPlayed && !Tutorials()->IsForcedCollectionActive() && TutorialCard() == nullptr) {
                 extraPlayed = true;
                 PlayExtraWord(scope, where);
@@ -441,6 +500,16 @@ protected:
             }
         }
         ASSERT_TRUE(StepUntil([&] { return MenuReady(); })) << where << ": the won level never returned to the menu";
+        // The level-completed screen's entrance keeps its titles on the screen; then the screen
+        // once it has played.
+        StepUntil(
+            [&] {
+                const ScreenCheck screen = ScreenCheck::Capture();
+                Report(where + ", level-completed entrance", screen.OffScreenText(), screen);
+                return MenuOffersPlay();
+            },
+            900);
+        CheckCommon(where + ", level-completed screen", ScreenCheck::Capture());
     }
 
     // The frames after a move: praise, effects and notices.
@@ -631,12 +700,12 @@ TEST_P(ScreenE2ETest, TheFirstLevelsKeepTheirTilesAndRowsInSight) {
     EXPECT_GT(_cardsChecked, 5) << "the tutorial cards were not seen";
     EXPECT_GT(_ribbonsChecked, 0) << "no ribbon was seen";
     EXPECT_EQ(_dialogsChecked, 2) << "the leaderboard intro was not seen once at its start level";
-    for (const std::string& error : _errors) ADD_FAILURE() << "logged: " << error;
 }
 
 // A Russian phone bought abroad: the country's language differs from the device's. The first
-// launch still opens level 1, in Russian, and its cards keep their button off their text.
-TEST_P(ScreenE2ETest, AFirstLaunchOnARussianPhoneAbroadReachesLevelOneInRussian) {
+// launch asks in the language panel, whose texts fit, and then opens level 1 in Russian, whose
+// cards keep their button off their text.
+TEST_P(ScreenE2ETest, AFirstLaunchOnARussianPhoneAbroadAsksTheLanguageAndReachesLevelOneInRussian) {
     Boot([] {
         engine::DeviceRecord device = engine::Device::Current();
         device.language = "Russian";
@@ -644,6 +713,13 @@ TEST_P(ScreenE2ETest, AFirstLaunchOnARussianPhoneAbroadReachesLevelOneInRussian)
         device.country = "US";
         engine::Device::Override(device);
     });
+    ASSERT_TRUE(StepUntil([&] { return Languages() != nullptr && Languages()->IsOpen() && !_app->IsSceneOpening(); }))
+        << "the first launch did not ask for the language";
+    Steps(5);
+    CheckPanel("first-launch language panel", "Card");
+    LanguagePanel& panel = *Languages()->GetLanguagePanel();
+    EXPECT_EQ(panel.PendingSelectedLanguage(), SystemLanguage::Russian);
+    Tap(ScreenPointOf(panel.GetApplyButton()->GetGameObject()));
     ASSERT_TRUE(StepUntil([&] { return LevelRunning(); })) << "the first launch stopped before level 1";
     EXPECT_EQ(LocalizationSystem::GetSelectedLanguage(), SystemLanguage::Russian);
     EXPECT_TRUE(LocalizationSystem::HasUserSelectedLanguage()) << "no language was stored";
@@ -708,7 +784,42 @@ TEST_P(ScreenE2ETest, TheLeaderboardScreensKeepTheirWordsWholeAndTheirButtonsCle
         ASSERT_TRUE(StepUntil([&] { return LeaderboardPopupOpen(); }, 300)) << where;
         ASSERT_NO_FATAL_FAILURE(PassLeaderboardIntro(where));
     }
-    for (const std::string& error : _errors) ADD_FAILURE() << "logged: " << error;
+}
+
+// The settings, the language panel and its list of every language in the four longest-reading
+// languages: whole words that fit, every button with something to do, the card on the screen.
+TEST_P(ScreenE2ETest, TheSettingsAndLanguagePanelsFitInEveryLanguageChecked) {
+    const SystemLanguage languages[] = {SystemLanguage::English, SystemLanguage::German, SystemLanguage::Turkish,
+                                        SystemLanguage::Russian};
+    for (const SystemLanguage language : languages) {
+        const std::string name = LocalizationSystem::ToLanguageName(language);
+        if (_loop != nullptr) {
+            _loop->Shutdown();
+            engine::io::Prefs::Close();
+            _loop.reset();
+            _backend.reset();
+            engine::Scene::Clear();
+        }
+        Boot([language] {
+            LocalizationSystem::SetSelectedLanguage(language);
+            engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::GAMEPLAY_TUTORIAL_STEP_KEY), 3);
+            engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::CURRENT_LEVEL_KEY), 3);
+        });
+        ASSERT_TRUE(StepUntil([&] { return MenuOffersPlay(); })) << name << ": the menu never took taps";
+        auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();
+        auto* settings = ui->GetScreen<SettingsPanelController>();
+        Tap(ScreenPointOf(ui->GetMainPanelController()->GetMainPanel()->GetSettingsButton()->GetGameObject()));
+        ASSERT_TRUE(StepUntil([&] { return settings->IsShown(); }, 60)) << name << ": the settings did not open";
+        Steps(5);
+        CheckPanel(name + " settings", "Card");
+        Tap(ScreenPointOf(settings->GetSettingsPanel()->GetLanguageButton()->GetGameObject()));
+        ASSERT_TRUE(StepUntil([&] { return Languages()->IsOpen(); }, 60)) << name << ": the language panel did not open";
+        Steps(5);
+        CheckPanel(name + " language panel", "Card");
+        Tap(ScreenPointOf(Languages()->GetLanguagePanel()->GetOtherLanguagesButton()->GetGameObject()));
+        Steps(10);
+        CheckPanel(name + " list of languages", "Card");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenE2ETest, ::testing::ValuesIn(WINDOWS),

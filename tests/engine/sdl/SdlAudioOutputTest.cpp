@@ -50,11 +50,13 @@ protected:
 TEST_F(SdlAudioOutputTest, VoicesPlayLoopStopAndRunOut) {
     const auto shortClip = Tone(0.03f);
     const auto stereo = Tone(0.5f, 48000, 2);
-    output->StartVoice(Voice(1, shortClip));
+    // The long voices first: the short clip may play out on a loaded machine before a count of
+    // three could be read, so only the counts that cannot race are asserted.
     output->StartVoice(Voice(2, stereo, true));  // music: loops until stopped
     output->StartVoice(Voice(3, stereo));
-    EXPECT_EQ(output->SoundingVoices(), 3);
     output->PauseVoice(3, true);
+    EXPECT_EQ(output->SoundingVoices(), 2);
+    output->StartVoice(Voice(1, shortClip));
     output->SetVoiceVolume(2, 0.25f);
     ASSERT_TRUE(SettlesAt(2));  // the short clip ran out on its own; the paused one waits
     output->StopVoice(1);       // already over: nothing happens

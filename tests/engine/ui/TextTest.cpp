@@ -173,4 +173,27 @@ TEST_F(TextTest, LayoutFollowsTheRectangleAndInstalledMetrics) {
     engine::ui::FontMetrics::Install(nullptr);
 }
 
+// A kerned pair moves its second letter towards the first; the letter after it keeps its own
+// distance ("Te" tucked in, "eb" untouched).
+TEST_F(TextTest, AKernedPairMovesItsSecondLetterAndNotTheOneAfter) {
+    class Kerned : public engine::ui::FontMetrics {
+    public:
+        float Advance(char32_t, float size, int) const override { return size; }
+        float Kerning(char32_t left, char32_t right, float size) const override {
+            return left == U'T' && right == U'e' ? -0.25f * size : 0.0f;
+        }
+        float Ascent(float size) const override { return size; }
+        float Descent(float) const override { return 0; }
+        float LineHeight(float size) const override { return size; }
+    };
+    engine::ui::FontMetrics::Install(std::make_unique<Kerned>());
+    Text& text = MakeText("Teb", {200, 100});
+    const auto& chars = text.GetTextInfo().characters;
+    ASSERT_EQ(chars.size(), 3u);
+    const float size = text.FontSize();
+    EXPECT_FLOAT_EQ(chars[1].origin.x - chars[0].origin.x, 0.75f * size) << "the e tucks under the T";
+    EXPECT_FLOAT_EQ(chars[2].origin.x - chars[1].origin.x, size) << "the b keeps its distance from the e";
+    engine::ui::FontMetrics::Install(nullptr);
+}
+
 }  // namespace

@@ -226,10 +226,7 @@ void WeekendEventRewardPopupController::CollectReward(const std::function<void()
         return;
     }
     RefreshOpenDataProgress();
-    if (_uiManager != nullptr) {
-        _uiManager->RefreshWeekendEventIndicatorView(true);
-        _uiManager->RefreshMainPanelWeekendEventIndicatorView(true);
-    }
+    if (_uiManager != nullptr) _uiManager->RefreshWeekendEventIndicatorView(true);
     engine::Transform* target = nullptr;
     if (_uiManager != nullptr) {
         target = IsMainPanelFlow() ? _uiManager->GetMainPanelCoinHolderImageTransform()

@@ -52,7 +52,9 @@ public:
                                                       engine::Vector2 boxSize, engine::GameObject*& root);
     static constexpr engine::ui::Color POPUP_BOX_COLOR = engine::ui::Color::FromBytes(250, 244, 232);
     static constexpr engine::ui::Color POPUP_TEXT_COLOR = engine::ui::Color::FromBytes(40, 52, 86);
-    static constexpr engine::ui::Color CLOSE_BUTTON_COLOR = engine::ui::Color::FromBytes(230, 80, 80);
-    static constexpr engine::ui::Color PRIMARY_BUTTON_COLOR = engine::ui::Color::FromBytes(86, 186, 92);
+    static constexpr engine::ui::Color CLOSE_BUTTON_COLOR = engine::ui::Color::FromBytes(196, 44, 44);
+    static constexpr engine::ui::Color PRIMARY_BUTTON_COLOR = engine::ui::Color::FromBytes(46, 125, 50);
+    // Count badges; white counts stay readable on it.
+    static constexpr engine::ui::Color BADGE_COLOR = engine::ui::Color::FromBytes(200, 40, 48);
     static constexpr engine::ui::Color SECONDARY_BUTTON_COLOR = engine::ui::Color::FromBytes(64, 112, 200);
 };

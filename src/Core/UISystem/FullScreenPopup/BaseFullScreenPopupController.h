@@ -29,6 +29,7 @@ public:
     int GetHierarchyWeightScore() const final { return HierarchyWeightScore(); }
     int GetShowPriority() const final { return ShowPriority(); }
     bool IsOpen() const final;
+    bool HasView() const override { return _baseFullPopup != nullptr; }
     // Turns the overlay off, moves the view onto its layer, OnShown, StartShowAnimation.
     void Show(std::shared_ptr<IQueueableOpenData> openData) override;
     // Shelve, OnHide, tell the queue unless excluded, onAnimationComplete, onHideActionComplete.

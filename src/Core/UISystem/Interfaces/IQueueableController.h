@@ -18,6 +18,8 @@ public:
     virtual int GetHierarchyWeightScore() const = 0;
     virtual int GetShowPriority() const = 0;
     virtual bool IsOpen() const = 0;
+    // A screen whose view this build does not have cannot open; its openers say so instead.
+    virtual bool HasView() const { return true; }
     // The controller's class name ("RateUsPopupController"), for logs and "popup_name".
     virtual std::string GetControllerName() const = 0;
 };

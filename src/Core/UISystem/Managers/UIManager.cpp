@@ -5,10 +5,13 @@
 #include <fmt/format.h>
 
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
+#include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/BaseScope.h"
 #include "Core/UISystem/Components/PopupOverlay.h"
 #include "Core/UISystem/FullScreenPopup/BaseFullScreenPopup.h"
+#include "Core/UISystem/Interfaces/IPanelIndicators.h"
 #include "Core/UISystem/Interfaces/ISagaJourneyPanel.h"
+#include "Core/UISystem/Interfaces/IToastText.h"
 #include "Core/UISystem/Managers/UILayerManager.h"
 #include "Core/UISystem/Panel/BasePanel.h"
 #include "Core/UISystem/Popup/BasePopup.h"
@@ -33,7 +36,7 @@ UIManager::~UIManager() = default;
 // ---- lifecycle ----
 
 void UIManager::DeclareMembers(InjectionMembers& members) {
-    members.Of<UIManager, VorelManager>().Inject(_uiLayerManager).Inject(_popupQueueService);
+    members.Of<UIManager, VorelManager>().Inject(_uiLayerManager).Inject(_popupQueueService).InjectOptional(_toastText);
     for (const auto& entry : _screens.Entries()) members.Walk(entry->Controller);
 }
 
@@ -102,6 +105,14 @@ void UIManager::InitializeFullScreenPopup(BaseFullScreenPopupController& control
 bool UIManager::HasPanelView(std::string_view viewName) const {
     const BasePanelController* panel = GetPanelController(viewName);
     return panel != nullptr && panel->GetPanel() != nullptr;
+}
+
+bool UIManager::HasPopupView(std::string_view viewName) const {
+    IQueueableController* controller = GetPopupController(viewName);
+    if (const auto* popup = dynamic_cast<const BasePopupController*>(controller)) return popup->GetPopup() != nullptr;
+    if (const auto* full = dynamic_cast<const BaseFullScreenPopupController*>(controller))
+        return full->GetFullScreenPopup() != nullptr;
+    return false;
 }
 
 PopupOverlay* UIManager::GetPopupOverlay() const { return _uiLayerManager != nullptr ? _uiLayerManager->GetOverlay() : nullptr; }
@@ -174,8 +185,23 @@ void UIManager::AddPopupQueue(std::string_view popupKey, std::shared_ptr<IQueuea
         TavrixLog::ErrorLog(fmt::format("No popup is registered as \"{0}\"; the request is dropped.", popupKey), LOG_TAG);
         return;
     }
+    if (!controller->HasView()) {
+        // Queued, it would be skipped when its turn came and the press would go unanswered.
+        ShowScreenNotAvailable(popupKey);
+        return;
+    }
     if (_popupQueueService == nullptr) return;
     _popupQueueService->AddPopup(controller, std::move(popupOpenData), priority);
+}
+
+bool UIManager::CanOpenPopup(std::string_view popupKey) const {
+    const IQueueableController* controller = GetPopupController(popupKey);
+    return controller != nullptr && controller->HasView();
+}
+
+void UIManager::ShowScreenNotAvailable(std::string_view viewName, std::string_view messageKey) {
+    TavrixLog::WarningLog(fmt::format("The {0} has no view yet; the player is told it is not available.", viewName), LOG_TAG);
+    if (_toastText != nullptr) _toastText->ShowToastText(LocalizationSystem::Localize(messageKey));
 }
 
 void UIManager::HidePopup() {
@@ -204,9 +230,27 @@ void UIManager::TryHideActivePopup() {
     if (_popupQueueService != nullptr) _popupQueueService->TryHideActivePopup();
 }
 
+// ---- both panels' coin holders and weekend indicators ----
+
+void UIManager::ToggleFreePackNotification(bool state) {
+    for (const auto& entry : _screens.Entries()) {
+        if (auto* panel = dynamic_cast<IPanelIndicators*>(entry->Panel)) panel->ToggleCoinHolderNotification(state);
+    }
+}
+
+void UIManager::RefreshWeekendEventIndicatorView(bool isInstant) {
+    for (const auto& entry : _screens.Entries()) {
+        if (auto* panel = dynamic_cast<IPanelIndicators*>(entry->Panel)) panel->RefreshWeekendEventIndicatorView(isInstant);
+    }
+}
+
 // ---- saga journey ----
 
 void UIManager::ShowOverActiveSagaJourneyPopup(IQueueableController& popupController, std::shared_ptr<PopupOpenData> openData) {
+    if (!popupController.HasView()) {
+        ShowScreenNotAvailable(popupController.GetControllerName());
+        return;
+    }
     if (openData == nullptr) openData = std::make_shared<PopupOpenData>();
     openData->ExcludeFromQueue = true;
     popupController.Show(std::move(openData));

@@ -39,6 +39,7 @@ class InGameDictionaryPopupController;
 class InGamePanelController;
 class InGameSettingsPopupController;
 class InterstitialRewardPopupController;
+class IToastText;
 class PopupOverlay;
 class SagaJourneyWinFullScreenPopupController;
 class SagaWordsCollectedPopupController;
@@ -54,6 +55,7 @@ struct InGameDictionaryPopupOpenData;
 struct InGamePanelOpenData;
 struct InterstitialRewardPopupOpenData;
 struct LanguagePanelOpenData;
+struct SettingsPanelOpenData;
 struct LeaderboardInfoFullScreenPopupOpenData;
 struct LeaderboardJoinPopupOpenData;
 struct LeaderboardRewardFullScreenPopupOpenData;
@@ -133,8 +135,17 @@ public:
     // Adds a controller built elsewhere under its view name; the first registration of a key wins.
     void RegisterPopupController(const std::string& popupKey, IQueueableController* controller);
     IQueueableController* GetPopupController(std::string_view popupKey) const;
-    // An unregistered key does nothing.
+    // An unregistered key is a logged error; a popup without a view is not queued and the
+    // player is told it is not available yet.
     void AddPopupQueue(std::string_view popupKey, std::shared_ptr<IQueueableOpenData> popupOpenData, int priority);
+    // A registered popup whose view is built: what a request needs to show. Flows nobody asked
+    // for check this and go on without the popup; an opener the player pressed is answered by
+    // the queue itself.
+    bool CanOpenPopup(std::string_view popupKey) const;
+    // The answer to a press whose screen this build does not have yet: a toast of messageKey
+    // (localised) and a log line, instead of nothing.
+    void ShowScreenNotAvailable(std::string_view viewName, std::string_view messageKey = SCREEN_NOT_AVAILABLE_KEY);
+    static constexpr const char* SCREEN_NOT_AVAILABLE_KEY = "id_coming_soon";
     void HidePopup();
     void ClearQueue();
     void HoldPopupQueue();
@@ -206,6 +217,8 @@ public:
     // ---- menu panels ----
     // A panel can open only once its view is built.
     bool HasPanelView(std::string_view viewName) const;
+    // A registered popup or full-screen popup whose view is built; the queue skips any other.
+    bool HasPopupView(std::string_view viewName) const;
     MainPanelController* GetMainPanelController() const;
     void ShowMainPanel(const std::string& source);
     // Hides the main panel (its hide animation unless it was told to skip it), then onHidden.
@@ -223,12 +236,17 @@ public:
     void PlayDailyPuzzleLevel();
     // False when the panel cannot open (no view): the caller goes on without it.
     bool ShowLanguagePanel(const LanguagePanelOpenData& openData);
+    // Runs the language panel's hide as a task, then onComplete (at once when it is closed).
+    void HideLanguagePanel(Action onComplete);
     void ShowDailyPuzzleCompletedPanel(const DailyPuzzleCompletedPanelOpenData& openData);
-    void ShowSettingsPanel();
+    void ShowSettingsPanel(const SettingsPanelOpenData& openData);
     void ShowFortuneWheelPanel(bool keepPanelOverlayOnHide);
     void ShowLeaderboardPanel();
     void ShowSagaJourneyPanel(const std::string& source);
-    bool IsSettingsPanelOpen() const;
+    // Suspends the saga road's timers, then opens the saga level of the current step at once.
+    void PlaySagaJourneyLevel();
+    void UpdateSagaJourneyCoinAmount(int amount);
+    bool IsSettingsPanelOpen() const;  // the controller's shown flag, not its view's state
     void HideSettingsPanel();
     void HideFortuneWheelPanel();
     bool IsFortuneWheelPanelOpen() const;
@@ -239,7 +257,6 @@ public:
     void UpdateMainPanelCoinAmount(int amount);
     void RefreshDailyDashMenuView();
     void RefreshRemoveAdsMenuView();  // after a purchase or restore
-    void RefreshMainPanelWeekendEventIndicatorView(bool isInstant);
     // A booster reward flies from startWorldPosition to the main panel's booster display.
     void PlayMainPanelBoosterCollectAnimation(const std::string& sprite, engine::Vector3 startWorldPosition, float startDelay,
                                               float sourceWorldWidth);
@@ -281,11 +298,14 @@ public:
     ITimerText* GetBonusLevelTimerText() const;  // the label the bonus level service writes
     void HideBonusLevelTimer();
     engine::Transform* GetWeekendEventIndicatorTransform() const;
-    void RefreshWeekendEventIndicatorView(bool isInstant);
     CoinHolderView* GetInGameCoinHolder() const;
     engine::Transform* GetInGameCoinHolderImageTransform() const;
     void UpdateInGameCoinAmount(int amount);
+
+    // ---- both panels' coin holders and weekend indicators ----
+    // Each reaches the main panel and the in-game panel, whichever is on screen.
     void ToggleFreePackNotification(bool state);
+    void RefreshWeekendEventIndicatorView(bool isInstant);
 
     // ---- saga journey ----
     void SetSagaJourneyPanel(ISagaJourneyPanel* panel) { _sagaJourneyPanel = panel; }
@@ -323,6 +343,7 @@ private:
     CameraManager* _cameraManager = nullptr;          // injected
     UILayerManager* _uiLayerManager = nullptr;        // injected
     PopupQueueService* _popupQueueService = nullptr;  // injected
+    IToastText* _toastText = nullptr;                 // injected when the scope has one
 
     ScreenRegistry _screens;
     ISagaJourneyPanel* _sagaJourneyPanel = nullptr;  // not owned

@@ -31,6 +31,7 @@ public:
     int GetHierarchyWeightScore() const final { return HierarchyWeightScore(); }
     int GetShowPriority() const final { return ShowPriority(); }
     bool IsOpen() const final;
+    bool HasView() const override { return _popup != nullptr; }
     // Sets the overlay, moves the view onto its layer, OnShown, StartShowAnimation.
     void Show(std::shared_ptr<IQueueableOpenData> popupOpenData) override;
     // After the view's hide routine: shelve, OnHide, onAnimationComplete, tell the queue unless

@@ -310,8 +310,9 @@ bool ExpressionManager::PlaceExpressionAboveBoard(bool withHands) {
         const float above = withHands ? HAND_GESTURES_Y_OFFSET + HANDS_HALF_HEIGHT : RIBBON_HALF_HEIGHT;
         const float blockOffset = (above - below) * 0.5f;
         const float height = above + below;
-        const unsigned parts = view->IsLevelWin() ? (PlayAreaBands::Bars | PlayAreaBands::Rows)
-                                                  : (PlayAreaBands::Bars | PlayAreaBands::Rows | PlayAreaBands::Board);
+        const unsigned parts = view->IsLevelWin()
+                                   ? (PlayAreaBands::Bars | PlayAreaBands::Banner | PlayAreaBands::Rows)
+                                   : (PlayAreaBands::Bars | PlayAreaBands::Banner | PlayAreaBands::Rows | PlayAreaBands::Board);
         const engine::ui::Camera* camera = _gridManager != nullptr ? _gridManager->MainCamera() : engine::ui::Camera::Main();
         float placed = y + blockOffset;
         fits = PlayAreaBands::Fit(*parentRect, camera, parts, placed, height, BAND_MARGIN, placed);

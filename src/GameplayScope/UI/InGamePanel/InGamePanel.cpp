@@ -37,6 +37,7 @@ constexpr Color BAR_COLOR = Color::FromBytes(16, 28, 58, 170);
 constexpr Color ROUND_BUTTON_COLOR = Color::FromBytes(64, 112, 200);
 constexpr Color NOTICE_COLOR = Color::FromBytes(20, 34, 66, 230);
 constexpr const char* SAFE_AREA_NAME = "SafeArea";
+constexpr float TOP_BAR_SIDE_MARGIN = 25.0f;
 constexpr const char* NO_THREE_LETTER_KEY = "id_no_three_letter";
 constexpr const char* DAILY_PUZZLE_LEVEL_TEXT_KEY = "id_daily_button";
 
@@ -68,6 +69,11 @@ engine::GameObject& InGamePanel::BuildTemplate(engine::GameObject* parent) {
 
     // Top bar: settings and dictionary on the left, the level in the middle, coins on the right.
     engine::ui::RectTransform& top = CreateBar("TopPanel", area, {0.5f, 1.0f}, {0.0f, -80.0f}, {1120.0f, 130.0f}, true);
+    // Across the whole width on any phone (a 16:9 one is wider than the reference canvas), its
+    // buttons at the edges as the menu's are.
+    top.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+    top.SetSizeDelta({-2.0f * TOP_BAR_SIDE_MARGIN, 130.0f});
+    top.SetAnchoredPosition({0.0f, -80.0f});
     panel._topPanelRectTransform = &top;
     VorelPressEffectButton& settings =
         VorelPressEffectButton::Create("SettingsButton", top.GetGameObject(), {0.0f, 0.5f}, {70.0f, 0.0f}, {100.0f, 100.0f},

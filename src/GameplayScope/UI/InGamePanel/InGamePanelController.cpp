@@ -15,6 +15,7 @@
 #include "ApplicationScope/Services/PlayerStatisticsService.h"
 #include "ApplicationScope/Services/WeekendEventService.h"
 #include "ApplicationScope/UI/CoinHolderView.h"
+#include "ApplicationScope/UI/ShopPopup/ShopPopupController.h"
 #include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupOpenData.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
@@ -271,7 +272,14 @@ void InGamePanelController::OnBoosterButtonClicked(BoosterType boosterType, engi
 void InGamePanelController::BuyBooster(BoosterType boosterType, engine::Transform* viewTransform) {
     const int price = GetBoosterPrice(boosterType);
     if (GetCoinAmount() < price) {
-        if (_uiManager != nullptr) _uiManager->ShowShopPopup(true);
+        if (_uiManager != nullptr) {
+            // Without a shop to open, the press still says why no booster came.
+            if (_uiManager->CanOpenPopup(ShopPopupController::VIEW_NAME)) {
+                _uiManager->ShowShopPopup(true);
+            } else {
+                _uiManager->ShowScreenNotAvailable(ShopPopupController::VIEW_NAME, NOT_ENOUGH_COINS_KEY);
+            }
+        }
         TavrixLog::Log(std::string("Not enough coins to buy booster: ") + ToBoosterTypeName(boosterType), "UI");
         return;
     }

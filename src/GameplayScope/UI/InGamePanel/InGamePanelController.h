@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Core/ScopeSystem/ScopeHandle.h"
+#include "Core/UISystem/Interfaces/IPanelIndicators.h"
 #include "Core/UISystem/Panel/BasePanelController.h"
 #include "GameplayScope/Board/Booster/BoosterType.h"
 #include "engine/core/Event.h"
@@ -33,11 +34,12 @@ class RectTransform;
 // The logic half of the in-game panel, the heads-up display of a level: connects the level's
 // services to the view, buys and fires boosters and opens the panel's popups. Only the UI
 // manager holds it. Main thread only.
-class InGamePanelController final : public BasePanelController {
+class InGamePanelController final : public BasePanelController, public IPanelIndicators {
 public:
     static constexpr int REWARD_COIN_STEP = 5;
     static constexpr const char* LOG_TAG = "UI";
     static constexpr const char* SOURCE = "InGamePanelController";
+    static constexpr const char* NOT_ENOUGH_COINS_KEY = "id_not_enough_coins";  // a booster press short of coins
 
     // ---- lifecycle ----
     void DeclareMembers(InjectionMembers& members) override;
@@ -107,7 +109,7 @@ public:
     void ShowDuplicateExtraWordTooltip(const std::u16string& word);
     void ShowNoThreeLetterNotification(float gridBackgroundTopWorldY);
     void ShowGridTopNotification(float gridBackgroundTopWorldY, const std::string& localizationKey, float holdSeconds = 0.0f);
-    void RefreshWeekendEventIndicatorView(bool isInstant);
+    void RefreshWeekendEventIndicatorView(bool isInstant) override;
     engine::Transform* GetWeekendEventIndicatorTransform() const;
     void SetBoosterViewTutorialClickMode(BoosterType boosterType, bool enabled);
     engine::ui::RectTransform* GetBoosterViewRectTransform(BoosterType boosterType) const;
@@ -117,7 +119,7 @@ public:
     engine::Transform* GetInGameCoinHolderImageTransform() const;
     ITimerText* GetBonusLevelTimerText() const;
     void HideBonusLevelTimer();
-    void ToggleCoinHolderNotification(bool state);
+    void ToggleCoinHolderNotification(bool state) override;
     void RefreshDailyPuzzleProgressView(bool shouldDelayProgressTextUpdate);
     engine::Transform* GetDailyPuzzleProgressCurrencyTransform() const;
     void PlayDailyPuzzleCurrencyHitAnimation();

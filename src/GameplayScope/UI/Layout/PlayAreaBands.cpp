@@ -96,6 +96,12 @@ PlayAreaBands PlayAreaBands::Measure(const engine::ui::RectTransform& space, con
     float high = 0.0f;
     if ((parts & TopBar) != 0u && RectSpan(space, engine::GameObject::Find("TopPanel"), low, high)) bands.Keep(low, high);
     if ((parts & BottomBar) != 0u && RectSpan(space, engine::GameObject::Find("BottomPanel"), low, high)) bands.Keep(low, high);
+    if ((parts & Banner) != 0u) {
+        // The bars stand in the interface's safe area, which is fitted above the banner while one
+        // shows: everything under its bottom edge is the banner's strip (or the phone's own).
+        const engine::GameObject* bar = engine::GameObject::Find("BottomPanel");
+        if (bar != nullptr && RectSpan(space, bar->Parent(), low, high) && low > bands._bottom) bands.Keep(bands._bottom, low);
+    }
     if ((parts & Rows) != 0u &&
         RendererSpan(space, worldCamera, engine::GameObject::Find(TargetWordBoardService::TARGET_WORDS_CONTEXT_NAME), low,
                      high)) {

@@ -17,7 +17,18 @@ public:
         float low = 0.0f;   // local y, bottom
         float high = 0.0f;  // local y, top
     };
-    enum Part : unsigned { TopBar = 1u, Rows = 2u, Preview = 4u, Board = 8u, BottomBar = 16u, Bars = 17u, Everything = 31u };
+    // Banner: the banner advertisement's strip along the bottom edge while it shows. It belongs
+    // to the bottom bar, and unlike the bars it is never given up.
+    enum Part : unsigned {
+        TopBar = 1u,
+        Rows = 2u,
+        Preview = 4u,
+        Board = 8u,
+        BottomBar = 16u,
+        Bars = 17u,
+        Banner = 32u,
+        Everything = 63u
+    };
 
     // worldCamera draws the board (the main camera).
     static PlayAreaBands Measure(const engine::ui::RectTransform& space, const engine::ui::Camera* worldCamera,
@@ -25,7 +36,7 @@ public:
 
     // Where a box `height` tall and centred at preferredY goes: where it is when it covers
     // nothing of `parts`; else the nearest free band; else the nearest band that may lie over the
-    // top bar, then over both bars (never over the rows or the board). False (y untouched) when
+    // top bar, then over both bars (never over the rows, the board or the banner). False (y untouched) when
     // none is tall enough.
     static bool Fit(const engine::ui::RectTransform& space, const engine::ui::Camera* worldCamera, unsigned parts,
                     float preferredY, float height, float margin, float& y);

@@ -11,6 +11,8 @@
 #include "ApplicationScope/UI/VorelText.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
+#include "Core/UISystem/Components/UIBuilder.h"
+#include "GameplayScope/Managers/GridManager.h"
 #include "GameplayScope/UI/Layout/PlayAreaBands.h"
 #include "GameplayScope/UI/TutorialPopup/TutorialPopupController.h"
 #include "ResourcesScope/UIResourcesManager.h"
@@ -32,6 +34,8 @@ constexpr engine::Vector2 TEXT_POSITION{0.0f, 30.0f};
 constexpr engine::Vector2 BUTTON_SIZE{300.0f, 96.0f};
 constexpr engine::Vector2 BUTTON_POSITION{0.0f, -70.0f};
 constexpr float TEXT_FONT_SIZE = 48.0f;
+constexpr engine::ui::Color CARD_COLOR = engine::ui::Color::FromBytes(255, 250, 240);
+constexpr float MIN_TEXT_CONTRAST = 4.5f;
 
 RectTransform& MakeRect(const char* name, engine::GameObject& parent, engine::Vector2 size, engine::Vector2 position) {
     engine::GameObject& object = engine::GameObject::CreateWith<RectTransform>(name, &parent);
@@ -66,6 +70,17 @@ std::string Flatten(const std::string& text) {
     return flat;
 }
 
+// The chapter's selection colour, darkened as far as it takes to read on the card.
+engine::ui::Color ReadableOnCard(engine::ui::Color color) {
+    const float card = CARD_COLOR.RelativeLuminance();
+    for (int step = 0; step < 20; ++step) {
+        const float ratio = (card + 0.05f) / (color.RelativeLuminance() + 0.05f);
+        if (ratio >= MIN_TEXT_CONTRAST) break;
+        color = engine::ui::Color::Lerp(color, engine::ui::Color::Black(), 0.1f).WithAlpha(1.0f);
+    }
+    return color;
+}
+
 }  // namespace
 
 // ---- template ----
@@ -81,9 +96,7 @@ engine::GameObject& TutorialPopup::BuildTemplate(engine::GameObject* parent) {
     static_cast<RectTransform&>(root.GetTransform()).Stretch();
 
     RectTransform& panel = MakeRect("TutorialPanel", root, PANEL_SIZE, {0.0f, 0.0f});
-    auto& plate = panel.GetGameObject().AddComponent<engine::ui::Image>();
-    plate.SetSprite("UI/tutorial_panel");
-    plate.SetColor(engine::ui::Color::FromBytes(255, 250, 240));
+    UIBuilder::AddImage(panel.GetGameObject(), UIBuilder::PANEL_SPRITE, CARD_COLOR, true);
 
     RectTransform& textRect = MakeRect("TutorialText", panel.GetGameObject(), TEXT_SIZE, TEXT_POSITION);
     engine::ui::Text& text = MakeText(textRect, TEXT_FONT_SIZE, engine::ui::Color::FromBytes(70, 52, 40));
@@ -91,9 +104,7 @@ engine::GameObject& TutorialPopup::BuildTemplate(engine::GameObject* parent) {
     label.AddText(text);
 
     RectTransform& buttonRect = MakeRect("GotItButton", panel.GetGameObject(), BUTTON_SIZE, BUTTON_POSITION);
-    auto& buttonPlate = buttonRect.GetGameObject().AddComponent<engine::ui::Image>();
-    buttonPlate.SetSprite("UI/button_green");
-    buttonPlate.SetColor(engine::ui::Color::FromBytes(96, 190, 90));
+    UIBuilder::AddImage(buttonRect.GetGameObject(), UIBuilder::BUTTON_SPRITE, UIBuilder::PRIMARY_BUTTON_COLOR, true);
     auto& button = buttonRect.GetGameObject().AddComponent<VorelButton>();
     RectTransform& buttonTextRect = MakeRect("Label", buttonRect.GetGameObject(), BUTTON_SIZE, {0.0f, 0.0f});
     engine::ui::Text& buttonText = MakeText(buttonTextRect, 44.0f, engine::ui::Color::White());
@@ -209,8 +220,8 @@ std::string TutorialPopup::BuildHighlightedWord(const std::u16string& word) cons
     // Upper case by the rules of the level's language: a Turkish i becomes İ, not I.
     const std::string culture = WordDisplayExtensions::GetWordDisplayCulture();
     const std::string upper = engine::text::Utf16ToUtf8(engine::text::ToUpper(word, culture.substr(0, 2) == "tr" ? "tr" : ""));
-    const engine::ui::Color color =
-        _popupController != nullptr ? _popupController->GetSelectionColor() : engine::ui::Color::FromBytes(255, 168, 40);
+    const engine::ui::Color color = ReadableOnCard(_popupController != nullptr ? _popupController->GetSelectionColor()
+                                                                               : engine::ui::Color::FromBytes(255, 168, 40));
     auto channel = [](float value) { return static_cast<unsigned>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); };
     char hex[8];
     std::snprintf(hex, sizeof(hex), "%02X%02X%02X", channel(color.r), channel(color.g), channel(color.b));
@@ -259,6 +270,28 @@ std::string TutorialPopup::BuildStepText(const TutorialPopupOpenData& openData) 
 void TutorialPopup::PlacePanel(const TutorialPopupOpenData& openData) {
     PlacePanelAtStepSpot(openData);
     KeepPanelClearOfPlayArea();
+    _barsAtPlacement = MeasureBars();
+}
+
+std::vector<PlayAreaBands::Span> TutorialPopup::MeasureBars() const {
+    RectTransform* panel = GetTutorialPanel();
+    auto* parent = panel != nullptr ? dynamic_cast<RectTransform*>(panel->Parent()) : nullptr;
+    if (parent == nullptr || _popupController == nullptr) return {};
+    return PlayAreaBands::Measure(*parent, _popupController->GetBoardCamera(), PlayAreaBands::Bars).Kept();
+}
+
+// A card that opens with the level finds the bars still sliding in: once they stand somewhere
+// else than where the card was placed against, it is placed again.
+void TutorialPopup::LateUpdate() {
+    if (_popupController == nullptr || !_popupController->IsOpen()) return;
+    const TutorialPopupOpenData* data = _popupController->GetTutorialOpenData();
+    if (data == nullptr) return;
+    const std::vector<PlayAreaBands::Span> bars = MeasureBars();
+    const bool moved = bars.size() != _barsAtPlacement.size() ||
+                       !std::equal(bars.begin(), bars.end(), _barsAtPlacement.begin(), [](const auto& a, const auto& b) {
+                           return std::abs(a.low - b.low) < 1.0f && std::abs(a.high - b.high) < 1.0f;
+                       });
+    if (moved) PlacePanel(*data);
 }
 
 void TutorialPopup::KeepPanelClearOfPlayArea() {
@@ -270,12 +303,36 @@ void TutorialPopup::KeepPanelClearOfPlayArea() {
     const float height = panel->SizeDelta().y;
     const float centreOffset = (0.5f - panel->Pivot().y) * height;
     const float centre = panel->AnchoredPosition().y + centreOffset;
+    const engine::ui::Camera* camera = _popupController->GetBoardCamera();
+    _popupController->StandBoardAside(1.0f);
     float placed = centre;
-    if (!PlayAreaBands::Fit(*parent, _popupController->GetBoardCamera(), PlayAreaBands::Everything, centre, height,
-                            PANEL_BAND_MARGIN, placed)) {
+    const PlayAreaBands bands = PlayAreaBands::Measure(*parent, camera, PlayAreaBands::Everything);
+    const bool fits = !bands.Overlaps(centre, height) || bands.TryPlace(centre, height, PANEL_BAND_MARGIN, placed);
+    // No band is tall enough: the board stands aside under the top bar before the card lies on
+    // the bar (or anywhere else it must not).
+    if (!fits && !StandBoardAsideFor(*parent, height, placed) &&
+        !PlayAreaBands::Fit(*parent, camera, PlayAreaBands::Everything, centre, height, PANEL_BAND_MARGIN, placed)) {
         return;
     }
     panel->SetAnchoredPosition({panel->AnchoredPosition().x, placed - centreOffset});
+}
+
+bool TutorialPopup::StandBoardAsideFor(const RectTransform& parent, float height, float& centre) {
+    const engine::ui::Camera* camera = _popupController->GetBoardCamera();
+    const PlayAreaBands bar = PlayAreaBands::Measure(parent, camera, PlayAreaBands::TopBar);
+    const PlayAreaBands play =
+        PlayAreaBands::Measure(parent, camera, PlayAreaBands::Rows | PlayAreaBands::Preview | PlayAreaBands::Board);
+    if (bar.Kept().empty() || play.Kept().empty()) return false;
+    const float barBottom = bar.Kept().front().low;
+    const float playTop = play.Kept().back().high;
+    const float playBottom = play.Kept().front().low;
+    if (playTop <= playBottom || playTop > barBottom) return false;
+    // Shrunk towards its bottom edge, the play area's top comes down to leave the card its band.
+    const float scale = (barBottom - height - 2.0f * PANEL_BAND_MARGIN - playBottom) / (playTop - playBottom);
+    if (scale < GridManager::MIN_STAND_ASIDE_SCALE || scale >= 1.0f) return false;
+    _popupController->StandBoardAside(scale);
+    centre = barBottom - PANEL_BAND_MARGIN - height * 0.5f;
+    return true;
 }
 
 void TutorialPopup::PlacePanelAtStepSpot(const TutorialPopupOpenData& openData) {

@@ -1,10 +1,12 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelText.h"
 #include "Core/ScopeSystem/VorelLock.h"
 #include "Core/UISystem/Popup/BasePopup.h"
+#include "GameplayScope/UI/Layout/PlayAreaBands.h"
 #include "GameplayScope/UI/TutorialPopup/TutorialPopupOpenData.h"
 #include "engine/scene/Vector2.h"
 #include "engine/scene/WeakRef.h"
@@ -46,6 +48,7 @@ public:
     void Reset() override;
     void OnShown(const PopupOpenData* openData) override;
     void OnHide() override;
+    void LateUpdate() override;
     void StartShowAnimation() override { StartGenericShowAnimation(); }
 
     void ShowStep(const TutorialPopupOpenData& openData);
@@ -70,6 +73,9 @@ private:
     void PlacePanel(const TutorialPopupOpenData& openData);
     void PlacePanelAtStepSpot(const TutorialPopupOpenData& openData);
     void KeepPanelClearOfPlayArea();
+    std::vector<PlayAreaBands::Span> MeasureBars() const;
+    // Shrinks the board so that a card `height` tall fits under the top bar; its centre there.
+    bool StandBoardAsideFor(const engine::ui::RectTransform& parent, float height, float& centre);
     void MakeRoomForGotItButton();
     int MeasureLineCount(float width);
     float FindWidthForLineCount(int lineCount);
@@ -86,6 +92,7 @@ private:
     engine::Vector2 _defaultGotItButtonAnchoredPosition{0.0f, -70.0f};
 
     bool _hasCachedDefaults = false;
+    std::vector<PlayAreaBands::Span> _barsAtPlacement;  // where the bars stood when the card was placed
     engine::Vector2 _defaultPanelAnchoredPosition;
     engine::Vector2 _defaultPanelSize;
     engine::Vector2 _defaultTextSize;

@@ -9,8 +9,10 @@
 #include "DataScope/DataScope.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
 #include "GameplayScope/Board/Data/WordLetterColors.h"
+#include "GameplayScope/Managers/GridManager.h"
 #include "GameplayScope/UI/TutorialPopup/TutorialPopup.h"
 #include "ResourcesScope/ResourcesScope.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/RectTransform.h"
@@ -37,6 +39,8 @@ void TutorialPopupController::Show(std::shared_ptr<IQueueableOpenData> popupOpen
 }
 
 void TutorialPopupController::HideTutorial(Action onHideComplete) {
+    // At once rather than when the card's exit ends: the next card may be placed before then.
+    StandBoardAside(1.0f);
     if (IsOpen()) {
         Hide(nullptr, std::move(onHideComplete));
         return;
@@ -69,6 +73,11 @@ engine::Vector2 TutorialPopupController::GetWordPreviewLocalPosition(const engin
     engine::Transform* preview = _tutorialManager != nullptr ? _tutorialManager->GetWordPreviewTransform() : nullptr;
     if (preview == nullptr) return {};
     return WorldToLocalPosition(parentRect, preview->Position());
+}
+
+void TutorialPopupController::StandBoardAside(float scale) {
+    // The level's board, whether or not a tutorial step holds it.
+    if (GridManager* board = engine::Scene::FindObjectOfType<GridManager>()) board->StandAside(scale);
 }
 
 bool TutorialPopupController::TryGetTutorialArrowLocalPosition(const engine::ui::RectTransform& parentRect,

@@ -45,6 +45,8 @@ public:
     engine::Vector2 GetWordPreviewLocalPosition(const engine::ui::RectTransform& parentRect) const;
     bool TryGetTutorialArrowLocalPosition(const engine::ui::RectTransform& parentRect, engine::Vector2& localPosition) const;
     engine::Vector2 WorldToLocalPosition(const engine::ui::RectTransform& parentRect, engine::Vector3 worldPosition) const;
+    // The level's board shrinks for the card, or goes back to its size with 1.
+    void StandBoardAside(float scale);
 
     // ---- switching the open popup's step in place ----
     void UpdateTargetWord(const std::u16string& word, int forcedWordIndex, bool isDailyPuzzleSwipe);

@@ -50,7 +50,8 @@ constexpr Color LOGO_PLATE_COLOR = Color::FromBytes(255, 190, 50);
 constexpr Color LOGO_TEXT_COLOR = Color::FromBytes(40, 52, 86);
 constexpr Color ROUND_BUTTON_COLOR = Color::FromBytes(64, 112, 200);
 constexpr Color ARTWORK_COLOR = Color::FromBytes(255, 214, 150);
-constexpr Color CELEBRATION_COLOR = Color::FromBytes(230, 80, 120);
+constexpr Color CELEBRATION_COLOR = Color::FromBytes(200, 48, 100);
+constexpr float CELEBRATION_TEXT_MIN_SIZE = 36.0f;
 constexpr const char* SAFE_AREA_NAME = "SafeArea";
 constexpr const char* LOGO_TEXT = "LETTERBREAK";
 // The event columns stand in the safe area's bottom corners: a state's column height is the
@@ -266,6 +267,8 @@ engine::GameObject& MainPanel::BuildTemplate(engine::GameObject* parent) {
     panel._levelEndCelebrationTextImage = &celebrationImage;
     panel._levelEndCelebrationText =
         &MenuViewBuilder::AddCaption(celebration.GetGameObject(), "CelebrationText", {0.0f, 0.0f}, {740.0f, 140.0f}, 84.0f);
+    // A long message (a whole sentence in Russian) shrinks to small print before it spills out.
+    panel._levelEndCelebrationText->SetFontAutoSize(CELEBRATION_TEXT_MIN_SIZE, 84.0f);
     panel._levelEndCelebrationObject = &celebration.GetGameObject();
     engine::GameObject& character = BuildCharacter(celebration.GetGameObject());
     panel._levelEndCharacterImage = &character;

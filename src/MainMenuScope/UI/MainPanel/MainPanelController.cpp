@@ -24,9 +24,11 @@
 #include "ApplicationScope/Services/ToastTextService.h"
 #include "ApplicationScope/Services/WeekendEventService.h"
 #include "ApplicationScope/UI/CoinHolderView.h"
+#include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopupController.h"
 #include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopupFlow.h"
 #include "ApplicationScope/UI/RemoveAdsPopup/RemoveAdsPopupController.h"
 #include "ApplicationScope/UI/RemoveAdsPopup/RemoveAdsPopupOpenData.h"
+#include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupController.h"
 #include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupFlow.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/LocalizationSystem/LocalizationKeys.h"
@@ -53,6 +55,7 @@
 #include "MainMenuScope/UI/LeaderboardJoinPopup/LeaderboardJoinPopupController.h"
 #include "MainMenuScope/UI/LeaderboardJoinPopup/LeaderboardJoinPopupOpenData.h"
 #include "MainMenuScope/UI/LeaderboardPanel/LeaderboardPanelController.h"
+#include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopupController.h"
 #include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopupOpenData.h"
 #include "MainMenuScope/UI/MainPanel/ILevelCompletedFlow.h"
 #include "MainMenuScope/UI/MainPanel/LevelCompleted/LevelWinFlow.h"
@@ -71,6 +74,8 @@
 #include "MainMenuScope/UI/RewardPopup/RewardPopupOpenData.h"
 #include "MainMenuScope/UI/SagaJourneyPanel/SagaJourneyPanelController.h"
 #include "MainMenuScope/UI/SettingsPanel/SettingsPanelController.h"
+#include "MainMenuScope/UI/SettingsPanel/SettingsPanelOpenData.h"
+#include "ResourcesScope/ResourcesScope.h"
 #include "TavrixSDK/Analytics/TavrixAnalytics.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/loop/Clock.h"
@@ -289,24 +294,21 @@ bool MainPanelController::CanOpenChildPanel(const char* viewName) const {
     if (_uiManager == nullptr) return false;
     if (_uiManager->HasPanelView(viewName)) return true;
     // The screen is not built on this version: the tap says so instead of hiding the menu.
-    TavrixLog::WarningLog(fmt::format("The {0} has no view yet; the menu stays.", viewName), LOG_TAG);
-    if (_toastTextService != nullptr) _toastTextService->ShowToastText(LocalizationSystem::Localize("id_coming_soon"));
+    _uiManager->ShowScreenNotAvailable(viewName);
     return false;
 }
 
-bool MainPanelController::CanOpenPopup(const char* viewName) const {
-    if (_uiManager == nullptr) return false;
-    const auto* popup = dynamic_cast<const BasePopupController*>(_uiManager->GetPopupController(viewName));
-    if (popup == nullptr || popup->GetPopup() != nullptr) return true;  // an unknown name is the queue's to report
-    // The queue would skip a popup without a view; the tile's tap says why nothing opens.
-    TavrixLog::WarningLog(fmt::format("The {0} has no view yet; the menu stays.", viewName), LOG_TAG);
-    if (_toastTextService != nullptr) _toastTextService->ShowToastText(LocalizationSystem::Localize("id_coming_soon"));
-    return false;
+bool MainPanelController::IsPopupAvailable(const char* viewName) const {
+    return _uiManager != nullptr && _uiManager->CanOpenPopup(viewName);
 }
 
 void MainPanelController::ShowSettingsPanel() {
     if (!CanOpenChildPanel(SettingsPanelController::VIEW_NAME)) return;
-    HideForChildPanel([ui = _uiManager] { ui->ShowSettingsPanel(); });
+    HideForChildPanel([ui = _uiManager] {
+        SettingsPanelOpenData openData;
+        openData.Source = SOURCE;
+        ui->ShowSettingsPanel(openData);
+    });
 }
 
 void MainPanelController::OpenSagaJourney() {
@@ -374,7 +376,6 @@ void MainPanelController::ShowFortuneWheelPanel() {
 void MainPanelController::ShowLeaderboardPanel() {
     if (_uiManager == nullptr) return;
     if (_leaderboardManager != nullptr && _leaderboardManager->ShouldShowJoinPopup()) {
-        if (!CanOpenPopup(LeaderboardJoinPopupController::VIEW_NAME)) return;
         LeaderboardJoinPopupOpenData data;
         data.Source = SOURCE;
         _uiManager->ShowLeaderboardJoinPopup(data);
@@ -385,7 +386,7 @@ void MainPanelController::ShowLeaderboardPanel() {
 }
 
 void MainPanelController::ShowProfilePopup() {
-    if (_uiManager == nullptr || !CanOpenPopup(ProfilePopupController::VIEW_NAME)) return;
+    if (_uiManager == nullptr) return;
     ProfilePopupOpenData data;
     data.Source = SOURCE;
     data.OnHideAction = [this] { RefreshProfileMenuView(); };
@@ -393,7 +394,7 @@ void MainPanelController::ShowProfilePopup() {
 }
 
 void MainPanelController::OnRemoveAdsButtonClicked() {
-    if (_uiManager == nullptr || !CanOpenPopup(RemoveAdsPopupController::VIEW_NAME)) return;
+    if (_uiManager == nullptr) return;
     RemoveAdsPopupOpenData data;
     data.Source = SOURCE;
     data.IsForcedShow = false;
@@ -570,11 +571,13 @@ int MainPanelController::GetFortuneWheelDateKey() const {
 }
 
 bool MainPanelController::ShouldShowWeekendEventIntro() const {
-    return _weekendEventService != nullptr && _weekendEventService->ShouldShowIntro() && !IsTutorialBlockingMainMenuForceShow();
+    return _weekendEventService != nullptr && _weekendEventService->ShouldShowIntro() && !IsTutorialBlockingMainMenuForceShow() &&
+           IsPopupAvailable(WeekendEventRewardPopupController::VIEW_NAME);
 }
 
 bool MainPanelController::ShouldShowDailyDashIntro() const {
-    return _dailyDashService != nullptr && _dailyDashService->ShouldShowIntro() && !IsTutorialBlockingMainMenuForceShow();
+    return _dailyDashService != nullptr && _dailyDashService->ShouldShowIntro() && !IsTutorialBlockingMainMenuForceShow() &&
+           IsPopupAvailable(DailyDashRewardPopupController::VIEW_NAME);
 }
 
 bool MainPanelController::ShouldForceShowRemoveAdsPopup() const {
@@ -582,15 +585,19 @@ bool MainPanelController::ShouldForceShowRemoveAdsPopup() const {
     return RemoteValues::RemoveAdsActive && RemoteValues::RemoveAdsForceShow && data != nullptr &&
            data->GetPlayerConfig(PlayerConfigKeyConstants::IS_REMOVE_ADS_PLAYER_KEY) != 1 &&
            data->GetPlayerConfig(PlayerConfigKeyConstants::FIRST_INTERSTITIAL_SHOWN_KEY) == 1 &&
-           data->GetPlayerConfig(PlayerConfigKeyConstants::REMOVE_ADS_POPUP_FORCED_KEY) != 1;
+           data->GetPlayerConfig(PlayerConfigKeyConstants::REMOVE_ADS_POPUP_FORCED_KEY) != 1 &&
+           IsPopupAvailable(RemoveAdsPopupController::VIEW_NAME);
 }
 
 bool MainPanelController::ShouldShowLeaderboardRewardPopup() const {
-    return IsConnected() && _leaderboardManager != nullptr && _leaderboardManager->HasPendingReward();
+    return IsConnected() && _leaderboardManager != nullptr && _leaderboardManager->HasPendingReward() &&
+           IsPopupAvailable(LeaderboardRewardFullScreenPopupController::VIEW_NAME);
 }
 
 bool MainPanelController::ShouldShowLeaderboardIntro() const {
-    return _leaderboardManager != nullptr && _leaderboardManager->ShouldShowIntro();
+    // An intro whose popup cannot open is not due: every later offer and tutorial waits for it.
+    return _leaderboardManager != nullptr && _leaderboardManager->ShouldShowIntro() &&
+           IsPopupAvailable(ProfilePopupController::VIEW_NAME);
 }
 
 bool MainPanelController::IsTutorialBlockingMainMenuForceShow() const {
@@ -926,16 +933,34 @@ void MainPanelController::RefreshSagaJourneyMenuView() {
     if (_mainPanel == nullptr) return;
     SagaJourneyMenuView* view = _mainPanel->GetSagaJourneyMenuView();
     if (view == nullptr) return;
-    // The tile stands for the road's city; without one there is nothing to show.
-    const bool isVisible =
-        _sagaJourneyService != nullptr && _sagaJourneyService->IsUnlocked() && _sagaJourneyService->ActivePostcardId() > 0;
+    // The tile stands for the road's city: it waits hidden until the city's pictures are loaded.
+    const int postcardId = _sagaJourneyService != nullptr ? _sagaJourneyService->ActivePostcardId() : 0;
+    const bool isUnlocked = _sagaJourneyService != nullptr && _sagaJourneyService->IsUnlocked() && postcardId > 0;
+    const ResourcesScope* resources = GetResourcesScope();
+    const std::optional<SagaJourneyCityDefinitionData> city =
+        isUnlocked && resources != nullptr ? resources->GetSagaJourneyCityDefinition(postcardId) : std::nullopt;
+    if (isUnlocked && !city) WaitForSagaJourneyCity(postcardId);
+    const bool isVisible = city.has_value();
     _mainPanel->SetSagaJourneyMenuViewVisible(isVisible);
     if (!isVisible) return;
     view->SetTitle(LocalizationSystem::Localize("id_saga_info_header"));
+    view->SetArtworkSprite(city->MenuArtworkSprite);
     view->SetArtworkVisible(true);
     view->SetDoneVisible(IsSagaJourneyRoadCompleted());
     view->SetButtonInteractable(!IsSagaJourneyExpired());
     StartSagaJourneyTimer(view->GetStateTimerText());
+}
+
+void MainPanelController::WaitForSagaJourneyCity(int postcardId) {
+    if (_uiManager == nullptr || GetResourcesScope() == nullptr) return;
+    if (_sagaCityTask && !_sagaCityTask->IsDone()) return;
+    _sagaCityTask = _uiManager->GetNewTask([this, postcardId]() -> engine::Routine {
+        bool isLoaded = false;
+        auto onLoaded = [&isLoaded](std::optional<SagaJourneyCityDefinitionData> city) { isLoaded = city.has_value(); };
+        co_await GetResourcesScope()->LoadSagaJourneyCityDefinitionAsync(postcardId, onLoaded);
+        if (isLoaded && IsOpen()) RefreshSagaJourneyMenuView();
+    });
+    _sagaCityTask->Start();
 }
 
 void MainPanelController::StartSagaJourneyTimer(ITimerText& stateText) {

@@ -1,8 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "Core/ScopeSystem/VorelTask.h"
+#include "Core/UISystem/Interfaces/IPanelIndicators.h"
 #include "Core/UISystem/Panel/BasePanelController.h"
 #include "MainMenuScope/Tutorial/MenuTutorials.h"
 #include "MainMenuScope/UI/MainPanel/LevelCompleted/MainPanelLevelCompletedBridge.h"
@@ -42,7 +45,7 @@ class RectTransform;
 // The logic half of the main menu's home screen: routes each opening by its source, hands the
 // screen to child panels and takes it back, runs the popups the menu pushes on entry (the forced
 // flow) and feeds the tiles. Application-wide like every screen. Main thread only.
-class MainPanelController final : public BasePanelController {
+class MainPanelController final : public BasePanelController, public IPanelIndicators {
 public:
     static constexpr const char* VIEW_NAME = "MainPanel";
     static constexpr const char* SOURCE = "MainPanelController";
@@ -166,6 +169,7 @@ public:
     bool IsSagaJourneyMenuViewVisible() const;
     void RefreshSagaJourneyMenuView();
     void StartSagaJourneyTimer(ITimerText& stateText);
+    void WaitForSagaJourneyCity(int postcardId);  // refreshes the tile once the city is loaded
     bool ShouldShowSagaJourneyCountdown() const;
     std::string GetSagaJourneyStateText() const;
     void ApplySagaJourneyExpiredState();
@@ -182,7 +186,7 @@ public:
     void RefreshProfileMenuView();
     void ShowProfileMenuView() { RefreshProfileMenuView(); }
     ProfileService* GetProfileService() const { return _profileService; }
-    void RefreshWeekendEventIndicatorView(bool isInstant);
+    void RefreshWeekendEventIndicatorView(bool isInstant) override;
 
     // ---- what the level-completed screen reads ----
     bool ShouldShowNextChapterOnLevelEnd() const;  // the chapter is done: next-chapter offer instead of the next level
@@ -206,7 +210,7 @@ public:
     // ---- forwarded to the view ----
     CoinHolderView* GetCoinHolderView() const;
     engine::Transform* GetCoinImageTransform() const;
-    void ToggleCoinHolderNotification(bool state);
+    void ToggleCoinHolderNotification(bool state) override;
     void UpdateCoinAmount(int amount);
     engine::ui::RectTransform* GetDailyPuzzleButtonRectTransform() const;
     void SetDailyPuzzleButtonTutorialClickMode(bool enabled);
@@ -238,7 +242,8 @@ private:
     void QueueDailyDashRewardPopup(DailyDashRewardPopupFlow flow, bool canClaim);
     void QueueWeekendEventRewardPopup(WeekendEventRewardPopupFlow flow, bool canClaim);
     bool CanOpenChildPanel(const char* viewName) const;  // a screen without a view says so in a toast
-    bool CanOpenPopup(const char* viewName) const;       // the same for a popup a tile opens
+    // A popup the menu opens unasked (the forced flow) has its view; one without is passed over.
+    bool IsPopupAvailable(const char* viewName) const;
 
     // Injected, each optional.
     BackgroundManager* _backgroundManager = nullptr;
@@ -249,6 +254,7 @@ private:
     ToastTextService* _toastTextService = nullptr;
     WeekendEventService* _weekendEventService = nullptr;
     SagaJourneyService* _sagaJourneyService = nullptr;
+    std::shared_ptr<VorelTask> _sagaCityTask;
     DailyDashService* _dailyDashService = nullptr;
     LeaderboardManager* _leaderboardManager = nullptr;
     ProfileService* _profileService = nullptr;

@@ -244,6 +244,41 @@ TEST_F(CollectEffectsTest, AnEffectDestroyedInFlightEndsItsRecordReleasesItsHold
     EXPECT_EQ(log.calls.size(), 4u) << "nothing runs twice";
 }
 
+TEST_F(CollectEffectsTest, CoinsSpinOutOfStepAllTheWayAndComeBackFlat) {
+    engine::Transform& holder = MakePoint("Holder", {3.0f, 6.0f, 0.0f});
+    engine::Transform& tile = MakePoint("Tile", {});
+    _fx->PlayCoinCollectAnimation(&holder, &tile, {}, {}, {}, UISortingLayer::Animation, 3, false, false, 0.0f, 0.0f, true);
+    RunFor(0.02f);
+    auto* effect = Listed<CoinCurrencyCollect>();
+    ASSERT_NE(effect, nullptr);
+    std::vector<engine::ui::Image*> faces;
+    for (engine::ui::Image* image : effect->GetGameObject().GetComponentsInChildren<engine::ui::Image>(false)) {
+        if (image->GetGameObject().Name() == "Image") faces.push_back(image);
+    }
+    ASSERT_EQ(faces.size(), 3u);
+    std::vector<float> narrowest(faces.size(), 1.0f);
+    std::vector<float> widest(faces.size(), 0.0f);
+    bool outOfStep = false;
+    for (int frame = 0; frame < 12; ++frame) {
+        for (size_t i = 0; i < faces.size(); ++i) {
+            const float width = faces[i]->GetTransform().LocalScale().x;
+            narrowest[i] = std::min(narrowest[i], width);
+            widest[i] = std::max(widest[i], width);
+            outOfStep = outOfStep || std::abs(width - faces[0]->GetTransform().LocalScale().x) > 0.05f;
+        }
+        RunFor(0.04f);
+    }
+    for (size_t i = 0; i < faces.size(); ++i) {
+        EXPECT_LT(narrowest[i], 0.5f) << "coin " << i << " never turns edge-on";
+        EXPECT_GT(widest[i], 0.9f) << "coin " << i << " never shows its face";
+    }
+    EXPECT_TRUE(outOfStep) << "the coins spin in step";
+    RunFor(2.0f);
+    effect->Reset();
+    for (engine::ui::Image* face : faces)
+        EXPECT_FLOAT_EQ(face->GetTransform().LocalScale().x, 1.0f) << "a pooled coin stays thin";
+}
+
 TEST_F(CollectEffectsTest, CoinFlightsTakeLongerTheFurtherTheyGoAcrossTheScreen) {
     CoinCurrencyCollect& coins = CoinCurrencyCollect::CreateInstance(*_board);
     const float diagonal = 10.0f;

@@ -162,6 +162,52 @@ TEST_F(SagaJourneyServiceTest, AStepWinIsOneCommitWhereverAKillStopsIt) {
     engine::io::Prefs::Close();
 }
 
+// A finished road's postcard waits for its collect across the next road's commit, also after a
+// restart, and is granted once; a second finished road does not overwrite an uncollected one.
+TEST_F(SagaJourneyServiceTest, APendingPostcardSurvivesTheNextRoadAndIsGrantedOnce) {
+    Build();
+    for (int i = 0; i < 4; ++i) Service().RegisterStepWin(0, 10);
+    ASSERT_EQ(Service().PendingPostcardId(), 11);
+
+    _clock.SetLocal(At(7, 0));  // road 2 begins
+    Service().TryAdvanceCommittedRoad();
+    ASSERT_EQ(Service().ActiveRoadId(), 2);
+    EXPECT_EQ(CompletedSteps(), 0);
+    EXPECT_EQ(Service().PendingPostcardId(), 11);
+
+    Build();  // a restart reads the same state
+    EXPECT_EQ(Service().ActiveRoadId(), 2);
+    EXPECT_EQ(Service().PendingPostcardId(), 11);
+
+    for (int i = 0; i < 4; ++i) Service().RegisterStepWin(0, 10);
+    EXPECT_EQ(Service().PendingPostcardId(), 12);
+    EXPECT_EQ(Service().GetCollectedPostcardIds(), (std::vector<int>{11})) << "the older card is collected, not lost";
+    Service().ConsumePendingPostcard();
+    Service().ConsumePendingPostcard();
+    EXPECT_EQ(Service().GetCollectedPostcardIds(), (std::vector<int>{11, 12}));
+    const std::vector<std::string> names = EventNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "saga_journey_postcard_collected"), 2);
+}
+
+// A kill while the next road is committed leaves either the finished road with its pending card
+// or the new road with it: never a cleared road that a restart would commit and count again.
+TEST_F(SagaJourneyServiceTest, ARoadCommitIsOneCommitWhereverAKillStopsIt) {
+    TempDir store;
+    ASSERT_TRUE(engine::io::Prefs::Open(store / "live" / "prefs.db"));
+    Build();
+    for (int i = 0; i < 4; ++i) Service().RegisterStepWin(0, 10);
+    _clock.SetLocal(At(7, 0));
+    testsupport::ExpectAllOrNothing(store / "points", [this] { Service().TryAdvanceCommittedRoad(); },
+                                    {DataScope::ConfigKey(PlayerConfigKeyConstants::SAGA_JOURNEY_ROAD_SNAPSHOT_KEY),
+                                     DataScope::ConfigKey(PlayerConfigKeyConstants::SAGA_JOURNEY_COMPLETED_STEP_COUNT_KEY),
+                                     DataScope::ConfigKey(PlayerConfigKeyConstants::SAGA_JOURNEY_NEXT_LEVEL_START_KEY),
+                                     DataScope::ConfigKey(PlayerConfigKeyConstants::SAGA_JOURNEY_STARTED_ROAD_COUNT_KEY),
+                                     DataScope::ConfigKey(PlayerConfigKeyConstants::SAGA_JOURNEY_PENDING_POSTCARD_ID_KEY)});
+    EXPECT_EQ(Service().ActiveRoadId(), 2);
+    EXPECT_EQ(Service().PendingPostcardId(), 11);
+    engine::io::Prefs::Close();
+}
+
 TEST_F(SagaJourneyServiceTest, AStepWinWithoutARoadBooksNothing) {
     RemoteValues::HasSagaJourneyData = false;
     Build();

@@ -6,13 +6,17 @@
 #include "ApplicationScope/UI/CoinHolderView.h"
 #include "ApplicationScope/UI/ProgressBar.h"
 #include "ApplicationScope/UI/Ribbon/RibbonView.h"
+#include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelText.h"
+#include "ApplicationScope/UI/WidgetBuilder.h"
+#include "Core/UISystem/Components/UIBuilder.h"
 #include "engine/loop/Time.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Animator.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -237,19 +241,54 @@ TEST_F(UIWidgetsTest, ARibbonAppearsDisappearsAndHidesWithItsColour) {
 
 }  // namespace
 
+// The shared button faces (the primary "Help Center", the secondary, the close cross) keep their
+// white captions readable.
+TEST_F(UIWidgetsTest, TheSharedButtonFacesKeepTheirCaptionsReadable) {
+    struct Face {
+        const char* name;
+        engine::ui::Color color;
+    };
+    for (const Face& face :
+         {Face{"primary", UIBuilder::PRIMARY_BUTTON_COLOR}, Face{"secondary", UIBuilder::SECONDARY_BUTTON_COLOR},
+          Face{"close", UIBuilder::CLOSE_BUTTON_COLOR}, Face{"badge", UIBuilder::BADGE_COLOR}}) {
+        VorelButton& button =
+            WidgetBuilder::CreateButton(face.name, *_panel, {0.5f, 0.5f}, {}, {300.0f, 100.0f}, face.color, "Go");
+        const auto* plate = button.GetGameObject().GetComponent<engine::ui::Image>();
+        ASSERT_TRUE(plate != nullptr && button.GetButtonText() != nullptr) << face.name;
+        EXPECT_GE(Contrast(button.GetButtonText()->GetMainText()->GetColor(), plate->GetColor()), 4.5) << face.name;
+    }
+}
+
 TEST_F(UIWidgetsTest, ABarsCountReadsOnTheTrackAndOnTheFillAtEveryStep) {
     const engine::ui::Color track = engine::ui::Color::FromBytes(24, 36, 70);
     const engine::ui::Color fill = engine::ui::Color::FromBytes(255, 190, 40);
+    auto rightEdge = [](const engine::GameObject* object) {
+        const auto* rect = object != nullptr ? engine::ui::RectTransform::Of(*object) : nullptr;
+        return rect != nullptr ? rect->GetWorldCorners()[2].x : -1.0f;
+    };
+    auto leftEdge = [](const engine::GameObject* object) {
+        const auto* rect = object != nullptr ? engine::ui::RectTransform::Of(*object) : nullptr;
+        return rect != nullptr ? rect->GetWorldCorners()[0].x : -1.0f;
+    };
     for (const int total : {5, 10}) {
         ProgressBar& bar = ProgressBar::Create(*_panel, {560.0f, 80.0f}, "ui_coin");
+        const engine::GameObject* gold = bar.GetGameObject().FindDescendant("Fill");
+        const engine::GameObject* onFill = bar.GetGameObject().FindDescendant("ProgressTextOnFill");
+        const engine::GameObject* onTrack = bar.GetGameObject().FindDescendant("ProgressTextOnTrack");
+        ASSERT_TRUE(gold != nullptr && onFill != nullptr && onTrack != nullptr);
+        // Every step, the half step too, where the fill's edge runs through the count.
         for (int current = 0; current <= total; ++current) {
-            // At exactly half the count straddles the fill's edge; either colour reads on one half only.
-            if (current * 2 == total) continue;
             bar.Initialize(current, total, 30);
-            engine::ui::Text* count = bar.ProgressText()->GetMainText();
-            ASSERT_NE(count, nullptr);
-            const engine::ui::Color under = current * 2 > total ? fill : track;
-            EXPECT_GE(Contrast(count->GetColor(), under), 4.5) << current << "/" << total;
+            engine::ui::Canvas::ForceUpdateCanvases();
+            const std::string step = std::to_string(current) + "/" + std::to_string(total);
+            engine::ui::Text* light = bar.ProgressText()->GetTextAt(0);
+            engine::ui::Text* dark = bar.ProgressText()->GetTextAt(1);
+            ASSERT_TRUE(light != nullptr && dark != nullptr) << step;
+            EXPECT_EQ(dark->GetText(), step);
+            EXPECT_GE(Contrast(light->GetColor(), track), 4.5) << step << " on the track";
+            EXPECT_GE(Contrast(dark->GetColor(), fill), 4.5) << step << " on the fill";
+            EXPECT_NEAR(rightEdge(onFill), rightEdge(gold), 0.5f) << step << ": the dark copy ends where the gold does";
+            EXPECT_NEAR(leftEdge(onTrack), rightEdge(gold), 0.5f) << step << ": the light copy starts there";
         }
     }
 }

@@ -470,16 +470,25 @@ TEST_F(InGamePopupsTest, APopupViewDestroyedWhileShownLetsGoOfItsLocks) {
     }
 }
 
-TEST_F(InGamePopupsTest, TheMenuFacadesQueueTheirScreensAtTheirPriorities) {
-    std::vector<std::string> skipped;  // the screens not built yet report themselves as they come up
+TEST_F(InGamePopupsTest, TheMenuFacadesQueueTheirBuiltScreensAndAnswerTheOthersAtOnce) {
+    std::vector<std::string> notAvailable;  // the screens not built yet say so when asked for
+    std::vector<std::string> queued;
+    std::vector<std::string> skipped;  // passed over without a word
     std::mutex mutex;
     TavrixLog::SetDisplayLoggingActive(true);
     TavrixLog::SetConsoleSinkForTests([&](std::string_view line) {
         std::lock_guard lock(mutex);
-        const auto at = line.find("Popup ");
-        const auto end = line.find(" has no view");
-        if (at != std::string_view::npos && end != std::string_view::npos)
-            skipped.emplace_back(line.substr(at + 6, end - at - 6));
+        constexpr std::string_view NOTICE = " has no view yet; the player is told it is not available.";
+        constexpr std::string_view QUEUED = "Popup added to queue: ";
+        if (const auto end = line.find(NOTICE); end != std::string_view::npos) {
+            const auto at = line.rfind("The ", end);
+            notAvailable.emplace_back(line.substr(at + 4, end - at - 4));
+        }
+        if (const auto at = line.find(QUEUED); at != std::string_view::npos) {
+            const std::string_view rest = line.substr(at + QUEUED.size());
+            queued.emplace_back(rest.substr(0, rest.find(" popup count")));
+        }
+        if (line.find("has no view and is skipped") != std::string_view::npos) skipped.emplace_back(line);
     });
     UI().HoldPopupQueue();
     UI().ShowHelpCenterFullScreenPopup({});
@@ -494,30 +503,30 @@ TEST_F(InGamePopupsTest, TheMenuFacadesQueueTheirScreensAtTheirPriorities) {
     UI().ShowShareFeedbackPopup({});
     UI().ShowRemoveAdsPopup({});
     UI().ShowShopPopup(true);
+    TavrixLog::Flush();
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(notAvailable,
+                  (std::vector<std::string>{"HelpCenterFullScreenPopup", "QuitGamePopup", "ProfilePopup", "LeaderboardJoinPopup",
+                                            "LeaderboardInfoFullScreenPopup", "LeaderboardRewardFullScreenPopup", "RateUsPopup",
+                                            "ShareFeedbackPopup", "RemoveAdsPopup", "ShopPopup"}));
+        EXPECT_EQ(queued, (std::vector<std::string>{"RewardPopupController with priority 500",
+                                                    "BackgroundTransitionFullScreenPopupController with priority 500"}));
+    }
     UI().ReleasePopupQueue();
-    // The coin reward popup has its view: it shows in its turn and closes itself.
+    // The coin reward popup shows in its turn and closes itself; the chapters screen waits for
+    // its cards, then the queue is empty.
     const auto* reward = dynamic_cast<const BasePopupController*>(UI().GetPopupController("RewardPopup"));
     ASSERT_NE(reward, nullptr);
     EXPECT_TRUE(reward->IsOpen());
     for (int i = 0; i < 600 && reward->IsOpen(); ++i) Frames(1);
     EXPECT_FALSE(reward->IsOpen());
-    TavrixLog::Flush();
-    std::vector<std::string> expected = {
-        "LeaderboardRewardFullScreenPopup", "RateUsPopup",   "RemoveAdsPopup",  // 20, 50, 60
-        "HelpCenterFullScreenPopup",        "QuitGamePopup", "ProfilePopup",   "LeaderboardJoinPopup",
-        "LeaderboardInfoFullScreenPopup"};
-    {
-        std::lock_guard lock(mutex);
-        EXPECT_EQ(skipped, expected);
-    }
-    // The chapters screen is built: the queue waits for its cards, then moves on.
     EXPECT_TRUE(UI().IsNextChapterTransitioning());
     Seconds(3.5);
     TavrixLog::Flush();
     TavrixLog::SetConsoleSinkForTests(nullptr);
     TavrixLog::ResetForTests();
-    expected.insert(expected.end(), {"ShareFeedbackPopup", "ShopPopup"});
-    EXPECT_EQ(skipped, expected);
+    EXPECT_TRUE(skipped.empty()) << skipped.front();
     EXPECT_FALSE(UI().IsAnyPopupOpen());
     EXPECT_FALSE(UI().TryHideSagaJourneyOverlayPopup());
     EXPECT_FALSE(UI().IsNextChapterTransitioning());

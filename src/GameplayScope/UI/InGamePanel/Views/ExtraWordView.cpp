@@ -21,8 +21,8 @@
 namespace {
 using engine::ui::Color;
 constexpr Color METER_BACK_COLOR = Color::FromBytes(16, 28, 58, 200);
-constexpr Color METER_FILL_COLOR = Color::FromBytes(110, 200, 90);
-constexpr Color BADGE_COLOR = Color::FromBytes(230, 60, 60);
+constexpr Color METER_FILL_COLOR = Color::FromBytes(46, 125, 50);
+constexpr Color BADGE_COLOR = UIBuilder::BADGE_COLOR;
 constexpr Color TOOLTIP_COLOR = Color::FromBytes(255, 255, 255, 240);
 constexpr Color TOOLTIP_TEXT_COLOR = Color::FromBytes(30, 40, 70);
 
@@ -69,7 +69,7 @@ ExtraWordView& ExtraWordView::Create(engine::GameObject& parent) {
 
     engine::ui::RectTransform& no3 = UIBuilder::CreateRect("No3LetterLevel", root, {0.0f, 1.0f}, {16.0f, -16.0f}, {56.0f, 40.0f});
     UIBuilder::AddImage(no3.GetGameObject(), UIBuilder::PILL_SPRITE, Color::FromBytes(255, 176, 46));
-    WidgetBuilder::AddLabel(no3.GetGameObject(), 28.0f, Color::White(), "3+");
+    WidgetBuilder::AddLabel(no3.GetGameObject(), 28.0f, UIBuilder::POPUP_TEXT_COLOR, "3+");
     view._no3LetterLevelObject = &no3.GetGameObject();
     no3.GetGameObject().SetActive(false);
 

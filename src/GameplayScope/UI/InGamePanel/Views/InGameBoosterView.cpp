@@ -16,8 +16,8 @@
 namespace {
 using engine::ui::Color;
 constexpr Color HINT_COLOR = Color::FromBytes(255, 176, 46);
-constexpr Color FIREWORK_COLOR = Color::FromBytes(232, 82, 120);
-constexpr Color BADGE_COLOR = Color::FromBytes(230, 60, 60);
+constexpr Color FIREWORK_COLOR = Color::FromBytes(196, 40, 92);
+constexpr Color BADGE_COLOR = UIBuilder::BADGE_COLOR;
 constexpr Color PRICE_COLOR = Color::FromBytes(20, 34, 66, 230);
 }  // namespace
 
@@ -28,6 +28,8 @@ InGameBoosterView& InGameBoosterView::Create(engine::GameObject& parent, Booster
         isHint ? "HintBoosterView" : "FireworkBoosterView", parent, {0.5f, 0.5f}, anchoredPosition, {150.0f, 150.0f},
         isHint ? HINT_COLOR : FIREWORK_COLOR, isHint ? "?" : "\u2739", 80.0f);
     engine::GameObject& root = button.GetGameObject();
+    // A light gold face takes a dark mark.
+    if (VorelText* mark = isHint ? button.GetButtonText() : nullptr) mark->SetColor(0, UIBuilder::POPUP_TEXT_COLOR);
     auto& view = root.AddComponent<InGameBoosterView>();
     view._activateButton = &button;
 

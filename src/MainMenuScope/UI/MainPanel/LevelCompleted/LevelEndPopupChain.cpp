@@ -10,16 +10,21 @@
 #include "ApplicationScope/Managers/VisualFXManager.h"
 #include "ApplicationScope/Services/DailyDashService.h"
 #include "ApplicationScope/Services/WeekendEventService.h"
+#include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopupController.h"
 #include "ApplicationScope/UI/RemoveAdsPopup/RemoveAdsPopupController.h"
 #include "ApplicationScope/UI/RemoveAdsPopup/RemoveAdsPopupOpenData.h"
+#include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupController.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "Core/UISystem/Data/PopupQueueConstants.h"
 #include "Core/UISystem/Managers/UIManager.h"
 #include "DataScope/DataScope.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
+#include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopupController.h"
 #include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopupOpenData.h"
 #include "MainMenuScope/UI/MainPanel/LevelCompleted/LevelWinFlights.h"
+#include "MainMenuScope/UI/ProfilePopup/ProfilePopupController.h"
 #include "MainMenuScope/UI/ProfilePopup/ProfilePopupOpenData.h"
+#include "MainMenuScope/UI/RateUsPopup/RateUsPopupController.h"
 #include "MainMenuScope/UI/RateUsPopup/RateUsPopupOpenData.h"
 
 void LevelEndPopupChain::Bind(Dependencies dependencies, Rules rules) {
@@ -27,11 +32,14 @@ void LevelEndPopupChain::Bind(Dependencies dependencies, Rules rules) {
     _rules = std::move(rules);
 }
 
+bool LevelEndPopupChain::CanOpen(const char* viewName) const { return _deps.Ui != nullptr && _deps.Ui->CanOpenPopup(viewName); }
+
 bool LevelEndPopupChain::IsConnected() const { return _deps.Connectivity != nullptr && _deps.Connectivity->IsConnected(); }
 
 bool LevelEndPopupChain::IsLeaderboardIntroDue() const {
     if (_rules.IsLeaderboardIntroDue) return _rules.IsLeaderboardIntroDue();
-    return _deps.Leaderboard != nullptr && _deps.Leaderboard->ShouldShowIntro();
+    // An intro that cannot open would take the whole chain's place on every win.
+    return _deps.Leaderboard != nullptr && _deps.Leaderboard->ShouldShowIntro() && CanOpen(ProfilePopupController::VIEW_NAME);
 }
 
 void LevelEndPopupChain::ShowLeaderboardIntro() {
@@ -56,26 +64,31 @@ void LevelEndPopupChain::ShowLevelEndPopups(bool wasBarFull) {
         ui->ReleasePopupQueue();
         return;
     }
-    if (IsConnected() && _deps.Leaderboard != nullptr && _deps.Leaderboard->HasPendingReward()) {
+    // Nobody asked for these: one this build cannot open is passed over, and the rest show.
+    if (IsConnected() && _deps.Leaderboard != nullptr && _deps.Leaderboard->HasPendingReward() &&
+        CanOpen(LeaderboardRewardFullScreenPopupController::VIEW_NAME)) {
         auto data = std::make_shared<LeaderboardRewardFullScreenPopupOpenData>();
         data->Source = SOURCE;
-        ui->AddPopupQueue("LeaderboardRewardFullScreenPopup", data, PopupQueueConstants::LEADERBOARD_REWARD_POPUP_PRIORITY);
+        ui->AddPopupQueue(LeaderboardRewardFullScreenPopupController::VIEW_NAME, data,
+                          PopupQueueConstants::LEADERBOARD_REWARD_POPUP_PRIORITY);
     }
-    if (WeekendEventService* weekend = _deps.WeekendEvent; weekend != nullptr && weekend->HasPendingReward()) {
+    if (WeekendEventService* weekend = _deps.WeekendEvent;
+        weekend != nullptr && weekend->HasPendingReward() && CanOpen(WeekendEventRewardPopupController::VIEW_NAME)) {
         ui->ShowWeekendEventRewardPopup(*weekend, SOURCE, WEEKEND_EVENT_LEVEL_END_FLOW, true,
                                         PopupQueueConstants::WEEKEND_EVENT_REWARD_POPUP_PRIORITY);
     }
-    if (_deps.Data != nullptr && ShouldForceShowRemoveAdsPopup(*_deps.Data)) {
+    if (_deps.Data != nullptr && ShouldForceShowRemoveAdsPopup(*_deps.Data) && CanOpen(RemoveAdsPopupController::VIEW_NAME)) {
         auto data = std::make_shared<RemoveAdsPopupOpenData>();
         data->Source = SOURCE;
         data->IsForcedShow = true;
         ui->AddPopupQueue(RemoveAdsPopupController::VIEW_NAME, data, PopupQueueConstants::REMOVE_ADS_POPUP_PRIORITY);
     }
-    if (DailyDashService* dash = _deps.DailyDash; dash != nullptr && dash->HasPendingReward()) {
+    if (DailyDashService* dash = _deps.DailyDash;
+        dash != nullptr && dash->HasPendingReward() && CanOpen(DailyDashRewardPopupController::VIEW_NAME)) {
         ui->ShowDailyDashRewardPopup(*dash, SOURCE, DAILY_DASH_LEVEL_END_FLOW, true,
                                      PopupQueueConstants::DAILY_DASH_REWARD_POPUP_PRIORITY);
     }
-    if (!wasBarFull && ShouldShowRateUsPopup()) {
+    if (!wasBarFull && ShouldShowRateUsPopup() && CanOpen(RateUsPopupController::VIEW_NAME)) {
         RateUsPopupOpenData data;
         data.Source = SOURCE;
         ui->ShowRateUsPopup(data);

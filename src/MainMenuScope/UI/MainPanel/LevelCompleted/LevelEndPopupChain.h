@@ -15,7 +15,8 @@ class WeekendEventService;
 
 // The popups after a campaign win, queued as one held batch so they show lowest priority
 // number first: leaderboard reward, weekend reward, daily dash reward, rate-us, remove-ads. A
-// due leaderboard intro replaces the whole batch. Main thread only.
+// due leaderboard intro replaces the whole batch. A popup this build has no view for is left
+// out, never waited for. Main thread only.
 class LevelEndPopupChain {
 public:
     static constexpr const char* SOURCE = "MainPanelController";
@@ -59,6 +60,7 @@ private:
     bool IsLeaderboardIntroDue() const;
     void ShowLeaderboardIntro();
     bool IsConnected() const;
+    bool CanOpen(const char* viewName) const;
 
     Dependencies _deps;
     Rules _rules;

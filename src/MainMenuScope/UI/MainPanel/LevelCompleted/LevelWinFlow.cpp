@@ -18,10 +18,12 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Animator.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace {
 void SetScale(engine::GameObject* object, float scale) {
@@ -30,6 +32,24 @@ void SetScale(engine::GameObject* object, float scale) {
 
 engine::GameObject* ObjectOf(const engine::Component* component) {
     return component != nullptr ? &component->GetGameObject() : nullptr;
+}
+
+// Canvas units kept clear at each side of the screen while the title enters.
+constexpr float CONGRATS_SCREEN_MARGIN = 40.0f;
+
+// The title's entrance scale: as large as the timeline asks, but no wider than the screen (a
+// long translation would otherwise start beyond both edges).
+float CongratsStartScale(VorelText* congrats) {
+    engine::ui::Text* text = congrats != nullptr ? congrats->GetMainText() : nullptr;
+    engine::ui::Canvas* canvas = congrats != nullptr ? engine::ui::Canvas::FindFor(congrats->GetGameObject()) : nullptr;
+    const auto* screen =
+        canvas != nullptr ? dynamic_cast<const engine::ui::RectTransform*>(&canvas->RootCanvas().GetTransform()) : nullptr;
+    if (text == nullptr || screen == nullptr) return LevelWinFlow::CONGRATS_START_SCALE;
+    float width = 0.0f;
+    for (const engine::ui::TextLineInfo& line : text->GetTextInfo().lines) width = std::max(width, line.width);
+    const float room = screen->GetRect().width - 2.0f * CONGRATS_SCREEN_MARGIN;
+    if (width <= 0.0f || room <= 0.0f) return LevelWinFlow::CONGRATS_START_SCALE;
+    return std::clamp(room / width, LevelWinFlow::CONGRATS_END_SCALE_VALUE, LevelWinFlow::CONGRATS_START_SCALE);
 }
 }  // namespace
 
@@ -58,7 +78,7 @@ void LevelWinFlow::Begin() {
 
 void LevelWinFlow::SetInitialAnimationStates() {
     VorelText* congrats = _panel->GetCongratsText();
-    SetScale(ObjectOf(congrats), CONGRATS_START_SCALE);
+    SetScale(ObjectOf(congrats), CongratsStartScale(congrats));
     SetScale(_panel->GetProgressObject(), 0.0f);
     if (engine::ui::RectTransform* plate = _panel->GetLevelEndCelebrationTextImage()) {
         // The plate grows from its left edge; moving its pivot there must not move the plate.

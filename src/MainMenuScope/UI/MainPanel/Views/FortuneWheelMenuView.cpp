@@ -16,7 +16,7 @@ namespace {
 using engine::ui::Color;
 constexpr Color ACTIVE_COLOR = Color::FromBytes(255, 176, 46);
 constexpr Color INACTIVE_COLOR = Color::FromBytes(120, 128, 150);
-constexpr Color LOCK_COLOR = Color::FromBytes(40, 44, 60, 220);
+constexpr Color LOCK_COLOR = Color::White();
 const std::string EMPTY;
 
 engine::GameObject& AddDisc(engine::GameObject& parent, const char* name, Color color) {
@@ -56,9 +56,18 @@ FortuneWheelMenuView& FortuneWheelMenuView::Create(engine::GameObject& parent, e
     VorelText* badgeText = nullptr;
     view._badge = &MenuViewBuilder::AddBadge(button.GetGameObject(), &badgeText);
     view._badgeText = badgeText;
+    // The locked look shows the badge without its count: a padlock stands in the badge instead.
     engine::ui::RectTransform& lock =
-        UIBuilder::CreateRect("Lock", button.GetGameObject(), {0.5f, 0.5f}, {0.0f, 18.0f}, {70.0f, 70.0f});
-    UIBuilder::AddImage(lock.GetGameObject(), UIBuilder::PANEL_SPRITE, LOCK_COLOR);
+        UIBuilder::CreateRect("Lock", *view._badge.Get(), {0.5f, 0.5f}, {0.0f, 0.0f}, {40.0f, 44.0f});
+    engine::ui::RectTransform& shackle =
+        UIBuilder::CreateRect("Shackle", lock.GetGameObject(), {0.5f, 0.5f}, {0.0f, 8.0f}, {26.0f, 28.0f});
+    UIBuilder::AddImage(shackle.GetGameObject(), UIBuilder::CIRCLE_SPRITE, LOCK_COLOR);
+    engine::ui::RectTransform& hole =
+        UIBuilder::CreateRect("Hole", shackle.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {14.0f, 16.0f});
+    UIBuilder::AddImage(hole.GetGameObject(), UIBuilder::CIRCLE_SPRITE, MenuViewBuilder::BADGE_COLOR);
+    engine::ui::RectTransform& body =
+        UIBuilder::CreateRect("Body", lock.GetGameObject(), {0.5f, 0.5f}, {0.0f, -8.0f}, {36.0f, 26.0f});
+    UIBuilder::AddImage(body.GetGameObject(), UIBuilder::PILL_SPRITE, LOCK_COLOR);
     view._lockImage = &lock.GetGameObject();
     view.RestoreLook();
     root.SetActive(false);

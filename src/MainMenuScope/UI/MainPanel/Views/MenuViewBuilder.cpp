@@ -1,7 +1,5 @@
 #include "MainMenuScope/UI/MainPanel/Views/MenuViewBuilder.h"
 
-#include <cmath>
-
 #include "ApplicationScope/Animations/EffectBuilder.h"
 #include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "ApplicationScope/UI/VorelText.h"
@@ -31,9 +29,7 @@ VorelPressEffectButton& MenuViewBuilder::CreatePressButton(const std::string& na
 
 engine::ui::Color MenuViewBuilder::CaptionColorOn(engine::ui::Color face) {
     // White reads on dark and middle faces; a light face (gold) takes a dark caption instead.
-    auto channel = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
-    const float luminance = 0.2126f * channel(face.r) + 0.7152f * channel(face.g) + 0.0722f * channel(face.b);
-    const float whiteContrast = 1.05f / (luminance + 0.05f);
+    const float whiteContrast = 1.05f / (face.RelativeLuminance() + 0.05f);
     return whiteContrast >= 4.5f ? engine::ui::Color::White() : DARK_CAPTION_COLOR;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "Core/UISystem/Components/UIBuilder.h"
 #include "engine/scene/Vector2.h"
 #include "engine/ui/Color.h"
 
@@ -24,7 +25,7 @@ public:
     static constexpr engine::ui::Color GO_COLOR = engine::ui::Color::FromBytes(40, 130, 60);
     static constexpr engine::ui::Color GOLD_COLOR = engine::ui::Color::FromBytes(255, 190, 50);
     static constexpr engine::ui::Color INFO_COLOR = engine::ui::Color::FromBytes(64, 112, 200);
-    static constexpr engine::ui::Color BADGE_COLOR = engine::ui::Color::FromBytes(230, 60, 60);
+    static constexpr engine::ui::Color BADGE_COLOR = UIBuilder::BADGE_COLOR;
     static constexpr engine::ui::Color DARK_CAPTION_COLOR = engine::ui::Color::FromBytes(64, 40, 8);
 
     // The caption colour a button face of this colour takes: white where it reads, else dark.

@@ -79,6 +79,19 @@ void SagaJourneyMenuView::SetArtworkVisible(bool isVisible) {
     if (engine::ui::Image* image = _artworkImage.Get()) image->SetEnabled(isVisible);
 }
 
+void SagaJourneyMenuView::SetArtworkSprite(const engine::ui::Sprite& sprite) {
+    engine::ui::Image* image = _artworkImage.Get();
+    if (image == nullptr || !sprite) return;
+    image->SetSprite(sprite);
+    image->SetColor(Color::White());
+    image->SetPreserveAspect(true);
+}
+
+engine::ui::Sprite SagaJourneyMenuView::GetArtworkSprite() const {
+    const engine::ui::Image* image = _artworkImage.Get();
+    return image != nullptr ? image->GetSprite() : engine::ui::Sprite{};
+}
+
 void SagaJourneyMenuView::SetDoneVisible(bool isVisible) {
     if (engine::GameObject* done = _doneMark.Get()) done->SetActive(isVisible);
 }

@@ -5,6 +5,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Vector2.h"
 #include "engine/scene/WeakRef.h"
+#include "engine/ui/SpriteRegistry.h"
 
 class MenuTimerText;
 class VorelButton;
@@ -32,6 +33,7 @@ public:
 
     void SetTitle(const std::string& title);
     void SetArtworkVisible(bool isVisible);
+    void SetArtworkSprite(const engine::ui::Sprite& sprite);
     void SetDoneVisible(bool isVisible);
     void SetStateText(const std::string& text);
     void SetButtonInteractable(bool isInteractable);
@@ -40,6 +42,7 @@ public:
     engine::ui::RectTransform* GetButtonRectTransform() const;
     bool IsVisible() const;
     bool IsDoneVisible() const;
+    engine::ui::Sprite GetArtworkSprite() const;
     const std::string& GetStateText() const;
     VorelButton* GetButton() const;
 

@@ -52,9 +52,10 @@ protected:
 };
 
 TEST_F(TutorialPopupTest, SwipeStepsHighlightTheWordInTheirOwnText) {
-    // Without scopes the word takes the base colour of the built-in selection set 0.
+    // Without scopes the word takes the base colour of the built-in selection set 0 (#FFB030),
+    // darkened until it reads on the cream card (4.5:1).
     const std::string word = _popup->BuildHighlightedWord(u"cat");
-    EXPECT_EQ(word, "<color=#FFB030><font-weight=900>\"CAT\"</font-weight></color>");
+    EXPECT_EQ(word, "<color=#97681C><font-weight=900>\"CAT\"</font-weight></color>");
     EXPECT_EQ(_popup->BuildStepText(Data(TutorialPopupStep::ForcedSwipeWord, u"cat")), "Swipe " + word + " to find it");
     EXPECT_EQ(_popup->BuildStepText(Data(TutorialPopupStep::ForcedSwipeWord, u"cat", 1)), "Now find " + word);
     EXPECT_EQ(_popup->BuildStepText(Data(TutorialPopupStep::ForcedSwipeWord, u"cat", 0, true)), "Daily " + word);

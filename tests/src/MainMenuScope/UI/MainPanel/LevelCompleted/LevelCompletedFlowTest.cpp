@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "ApplicationScope/UI/RemoveAdsPopup/RemoveAdsPopupController.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
 #include "MainMenuScope/UI/MainPanel/LevelCompleted/LevelEndPopupChain.h"
 #include "MainMenuScope/UI/MainPanel/LevelCompleted/LevelWinFlow.h"
+#include "MainMenuScope/UI/RateUsPopup/RateUsPopupController.h"
 #include "tests/support/LevelCompletedTestSupport.h"
+#include "tests/support/StandInPopup.h"
 
 namespace levelcompletedtest {
 namespace {
@@ -18,6 +21,9 @@ namespace Keys = PlayerConfigKeyConstants;
 class LevelCompletedFlowTest : public LevelCompletedFixture {
 protected:
     void SetUp() override {
+        // The chain's rating and remove-ads popups get stand-in views, so they show in their turn.
+        for (const char* viewName : {RateUsPopupController::VIEW_NAME, RemoveAdsPopupController::VIEW_NAME})
+            _standIns.push_back(testsupport::StandInPopup::Register(viewName));
         LevelCompletedFixture::SetUp();
         TavrixLog::SetDisplayLoggingActive(true);
         TavrixLog::SetConsoleSinkForTests([this](std::string_view line) {
@@ -31,6 +37,7 @@ protected:
         TavrixLog::SetConsoleSinkForTests(nullptr);
         TavrixLog::ResetForTests();
         LevelCompletedFixture::TearDown();
+        for (const std::string& path : _standIns) TemplateRegistry::Unregister(path);
     }
 
     void SetBar(int progress) {
@@ -39,30 +46,33 @@ protected:
     bool RunToEnd(double maxSeconds = 20.0) {
         return FramesUntil([this] { return _panel->winComplete; }, static_cast<int>(maxSeconds * 60.0));
     }
-    // Popups the queue reached, in the order it showed them (none has a view here, so each is
-    // skipped as it comes up).
-    std::vector<std::string> ShownPopups() {
+    // The popups the chain queued, by controller name, in the order it queued them.
+    std::vector<std::string> QueuedPopups() {
+        TavrixLog::Flush();
         std::lock_guard lock(_logMutex);
         std::vector<std::string> names;
-        const std::string prefix = "Popup ";
-        const std::string suffix = " has no view and is skipped.";
+        const std::string prefix = "Popup added to queue: ";
         for (const std::string& line : _log) {
             const size_t at = line.find(prefix);
-            const size_t end = line.find(suffix);
-            if (at != std::string::npos && end != std::string::npos && end > at)
-                names.push_back(line.substr(at + prefix.size(), end - at - prefix.size()));
+            if (at == std::string::npos) continue;
+            const std::string rest = line.substr(at + prefix.size());
+            names.push_back(rest.substr(0, rest.find(' ')));
         }
         return names;
     }
-    bool Shown(const std::string& name) {
-        const auto names = ShownPopups();
-        return std::find(names.begin(), names.end(), name) != names.end();
+    bool Queued(const std::string& controllerName) {
+        const auto names = QueuedPopups();
+        return std::find(names.begin(), names.end(), controllerName) != names.end();
+    }
+    BasePopupController& PopupOf(const char* viewName) {
+        return *dynamic_cast<BasePopupController*>(UI().GetPopupController(viewName));
     }
     bool IsActive(LevelEndBottomButton button) const { return _panel->GetBottomButton(button)->ActiveSelf(); }
 
     LevelWinFlow* _flow = nullptr;
     std::mutex _logMutex;
     std::vector<std::string> _log;
+    std::vector<std::string> _standIns;
 };
 
 TEST_F(LevelCompletedFlowTest, AFullBarPaysItsRewardOnceAndOffersTheNextChapterWithoutBackButtonOrRating) {
@@ -83,7 +93,7 @@ TEST_F(LevelCompletedFlowTest, AFullBarPaysItsRewardOnceAndOffersTheNextChapterW
     EXPECT_FALSE(IsActive(LevelEndBottomButton::StartLevel));
     EXPECT_FALSE(_panel->back->GetGameObject().ActiveSelf());
     EXPECT_FALSE(_panel->weekendVisible);
-    EXPECT_FALSE(Shown("RateUsPopup"));
+    EXPECT_FALSE(Queued("RateUsPopupController"));
     EXPECT_TRUE(_panel->interactable);
     Seconds(5.0);
     EXPECT_EQ(Coins(), before + 25) << "paid a second time";
@@ -110,7 +120,19 @@ TEST_F(LevelCompletedFlowTest, ABarNotFullEndsWithTheBackButtonTheNextLevelAndTh
     SetBar(4);
     const int before = Coins();
     _flow->Begin();
-    ASSERT_TRUE(RunToEnd());
+    // The rating shows at the end; the screen settles once the player has closed it.
+    BasePopupController& rateUs = PopupOf(RateUsPopupController::VIEW_NAME);
+    bool ratingShown = false;
+    ASSERT_TRUE(FramesUntil(
+        [&] {
+            if (rateUs.IsOpen()) {
+                ratingShown = true;
+                rateUs.Hide(nullptr, nullptr);
+            }
+            return _panel->winComplete;
+        },
+        20 * 60));
+    EXPECT_TRUE(ratingShown);
     EXPECT_EQ(Coins(), before);
     EXPECT_EQ(_panel->bar->CurrentProgress(), 4);
     EXPECT_TRUE(IsActive(LevelEndBottomButton::StartLevel));
@@ -118,7 +140,6 @@ TEST_F(LevelCompletedFlowTest, ABarNotFullEndsWithTheBackButtonTheNextLevelAndTh
     EXPECT_FALSE(IsActive(LevelEndBottomButton::NextChapter));
     EXPECT_EQ(_panel->particles[static_cast<int>(LevelEndBottomButton::StartLevel)], 1);
     EXPECT_TRUE(_panel->back->GetGameObject().ActiveSelf());
-    EXPECT_TRUE(Shown("RateUsPopup"));
     EXPECT_GE(_panel->characterOpens, 1);
     EXPECT_EQ(_panel->congrats->GetTransform().LocalScale().x, 1.0f);
     EXPECT_FLOAT_EQ(_panel->celebrationImage->SizeDelta().x, LevelWinFlow::CELEBRATION_IMAGE_END_WIDTH);
@@ -145,16 +166,25 @@ TEST_F(LevelCompletedFlowTest, TheBackButtonHidesThePanelSendsTheFeedbackOnceAnd
     EXPECT_EQ(CountEvents(CompletedLevelWordFeedback::EVENT_NAME), 1) << "feedback sent twice";
 }
 
-TEST_F(LevelCompletedFlowTest, TheChainShowsItsPopupsLowestNumberFirstWhateverTheOrderTheyWereQueued) {
+// The shipped leaderboard wants its intro at level 64, but the profile popup has no view yet: the
+// chain goes on without it instead of giving the whole win to an intro that never opens.
+TEST_F(LevelCompletedFlowTest, TheChainShowsItsPopupsLowestNumberFirstPastAnIntroThatCannotOpen) {
     RemoteValues::IsRateUsActive = true;
     RemoteValues::RemoveAdsActive = true;
     RemoteValues::RemoveAdsForceShow = true;
     Data().UpdatePlayerConfig(Keys::FIRST_INTERSTITIAL_SHOWN_KEY, 1);
-    RemoteValues::LeaderboardData.IsActive = false;  // no leaderboard intro in front of the chain
     Data().SetCurrentLevel(64);
+    ASSERT_TRUE(_scope->_leaderboard->ShouldShowIntro()) << "the shipped leaderboard is not due; the case needs it";
     _controller->PopupChain().ShowLevelEndPopups(false);  // remove-ads is queued before rate-us
     Frames(2);
-    EXPECT_EQ(ShownPopups(), (std::vector<std::string>{"RateUsPopup", "RemoveAdsPopup"}));
+    EXPECT_EQ(QueuedPopups(), (std::vector<std::string>{"RemoveAdsPopupController", "RateUsPopupController"}));
+    BasePopupController& rateUs = PopupOf(RateUsPopupController::VIEW_NAME);
+    BasePopupController& removeAds = PopupOf(RemoveAdsPopupController::VIEW_NAME);
+    EXPECT_TRUE(rateUs.IsOpen()) << "the rating (50) shows first";
+    EXPECT_FALSE(removeAds.IsOpen());
+    rateUs.Hide(nullptr, nullptr);
+    EXPECT_TRUE(FramesUntil([&] { return removeAds.IsOpen(); }, 120)) << "the offer (60) never came after the rating";
+    EXPECT_FALSE(Queued("ProfilePopupController")) << "the intro without a view was queued";
 }
 
 TEST_F(LevelCompletedFlowTest, ADueLeaderboardIntroIsTheWholeChain) {
@@ -171,7 +201,7 @@ TEST_F(LevelCompletedFlowTest, ADueLeaderboardIntroIsTheWholeChain) {
     _controller->PopupChain().ShowLevelEndPopups(false);
     Frames(2);
     EXPECT_EQ(intros, 1);
-    EXPECT_TRUE(ShownPopups().empty());
+    EXPECT_TRUE(QueuedPopups().empty());
     EXPECT_EQ(_scope->_popupQueue->HoldCount(), 0);
 }
 

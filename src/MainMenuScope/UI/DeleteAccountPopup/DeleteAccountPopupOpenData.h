@@ -1,0 +1,4 @@
+#pragma once
+#include "Core/UISystem/Popup/PopupOpenData.h"
+
+struct DeleteAccountPopupOpenData : PopupOpenData {};
