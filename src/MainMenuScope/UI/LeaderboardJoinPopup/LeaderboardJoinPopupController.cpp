@@ -5,7 +5,7 @@
 #include "MainMenuScope/UI/LeaderboardJoinPopup/LeaderboardJoinPopup.h"
 
 void LeaderboardJoinPopupController::DeclareMembers(InjectionMembers& members) {
-    members.Of<LeaderboardJoinPopupController, BasePopupController>().Inject(_leaderboardManager);
+    members.Of<LeaderboardJoinPopupController, BasePopupController>().InjectOptional(_leaderboardManager);
 }
 
 void LeaderboardJoinPopupController::Initialize() {

@@ -13,8 +13,8 @@
 
 void LeaderboardRewardFullScreenPopupController::DeclareMembers(InjectionMembers& members) {
     members.Of<LeaderboardRewardFullScreenPopupController, BaseFullScreenPopupController>()
-        .Inject(_leaderboardManager)
-        .Inject(_profileService);
+        .InjectOptional(_leaderboardManager)
+        .InjectOptional(_profileService);
 }
 
 void LeaderboardRewardFullScreenPopupController::Initialize() {

@@ -11,7 +11,7 @@
 #include "MainMenuScope/UI/ProfilePopup/ProfilePopupOpenData.h"
 
 void ProfilePopupController::DeclareMembers(InjectionMembers& members) {
-    members.Of<ProfilePopupController, BasePopupController>().Inject(_profileService).Inject(_leaderboardManager);
+    members.Of<ProfilePopupController, BasePopupController>().InjectOptional(_profileService).InjectOptional(_leaderboardManager);
 }
 
 void ProfilePopupController::Initialize() {
