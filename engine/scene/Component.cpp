@@ -49,6 +49,10 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return RoutineScheduler::Start(*this, std::move(routine));
 }
 
+bool Component::CanStartRoutine() const {
+    return !_destroyed && !_gameObject->IsMarkedForDestroy() && _gameObject->ActiveInHierarchy();
+}
+
 void Component::StopRoutine(RoutineHandle handle) { RoutineScheduler::Stop(handle); }
 
 void Component::StopAllRoutines() { RoutineScheduler::StopAll(*this); }

@@ -58,6 +58,8 @@ public:
     // Starts a routine on this component and runs its first step before returning. Refused, with
     // a logged error, while the object is inactive: the returned handle is then invalid.
     RoutineHandle StartRoutine(Routine routine);
+    // Whether StartRoutine would take a routine now (the object active and not going).
+    bool CanStartRoutine() const;
     void StopRoutine(RoutineHandle handle);  // safe on ended or invalid handles
     void StopAllRoutines();
 

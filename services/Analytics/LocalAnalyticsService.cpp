@@ -3,6 +3,8 @@
 #include <atomic>
 #include <thread>
 
+#include "engine/core/MainThreadDispatcher.h"
+
 namespace services {
 
 namespace {
@@ -69,7 +71,13 @@ void LocalAnalyticsService::CheckAndFixDependencies(std::function<void(Dependenc
         }
         case CheckDelivery::WorkerThread: {
             std::lock_guard lock(_mutex);
-            _workers.emplace_back([status, callback = std::move(onComplete)] { callback(status); });
+            // The reply comes at once, as the real client's does; the promise lets a fixed-step
+            // run wait for it rather than outrun it.
+            auto promise = engine::MainThreadDispatcher::PromiseAnswer();
+            _workers.emplace_back([status, callback = std::move(onComplete), promise = std::move(promise)]() mutable {
+                callback(status);
+                promise.Release();
+            });
             return;
         }
     }

@@ -15,9 +15,11 @@
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Data/GameplayTransferData.h"
 #include "Core/ScopeSystem/Data/MainMenuTransferData.h"
+#include "Core/UISystem/Managers/UIManager.h"
 #include "DataScope/DataScope.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
 #include "GameplayScope/GameplayScope.h"
+#include "GameplayScope/UI/TutorialPopup/TutorialPopupController.h"
 #include "LoadingScope/LoadingManager.h"
 #include "MainMenuScope/MainMenuScope.h"
 #include "TavrixSDK/Log/TavrixLog.h"
@@ -169,6 +171,12 @@ TEST_F(StartupE2ETest, ColdStartReachesTheMainMenuAndSceneSwitchesLeaveNothingOf
     }
     EXPECT_NE(FindLine(lines, "[ApplicationScope]: Initializing Managers"), std::string::npos);
     EXPECT_EQ(FindLine(lines, "did not finish"), std::string::npos) << "a start-up step failed";
+    // A boolean in a line reads True or False, as everywhere else in the log.
+    for (const std::string& line : lines) {
+        for (const char* lower : {": true", ": false", "= true", "= false"}) {
+            EXPECT_EQ(line.find(lower), std::string::npos) << line;
+        }
+    }
 
     // The first opening sent "app_open".
     auto* analytics = dynamic_cast<services::LocalAnalyticsService*>(&services::IAnalyticsService::Current());
@@ -246,6 +254,24 @@ TEST_F(StartupE2ETest, ColdStartReachesTheMainMenuAndSceneSwitchesLeaveNothingOf
     auto* secondMenu = dynamic_cast<MainMenuScope*>(app->ActiveScope());
     engine::Application::NotifyQuit();
     EXPECT_EQ(secondMenu->PauseCount(), 1);
+}
+
+// Quitting while the first level's tutorial card shows: the level goes with the application,
+// and its card with it, without a hide animation started on the switched-off application.
+TEST_F(StartupE2ETest, QuittingDuringTheFirstLevelsTutorialEndsWithoutAnError) {
+    engine::io::Prefs::DeleteKey("c_" + std::to_string(PlayerConfigKeyConstants::GAMEPLAY_TUTORIAL_STEP_KEY));
+    LocalizationSystem::SetSelectedLanguage(SystemLanguage::English);
+    ApplicationScope* app = LoadingManager::BuildLoadingScene().GetApplicationScope();
+    ASSERT_NE(app, nullptr);
+    ASSERT_TRUE(StepUntil([&] {
+        auto* ui = app->GetDependencyInjector().GetDependency<UIManager>();
+        TutorialPopupController* card = ui != nullptr ? ui->GetTutorialPopupController() : nullptr;
+        return dynamic_cast<GameplayScope*>(app->ActiveScope()) != nullptr && card != nullptr && card->IsOpen();
+    })) << "the first level's tutorial card never showed";
+    _loop.Shutdown();
+    const std::vector<std::string> lines = Lines();
+    EXPECT_EQ(FindLine(lines, "Routine could not be started"), std::string::npos) << lines[FindLine(lines, "Routine could not")];
+    EXPECT_EQ(FindLine(lines, "[Error][EngineLog]"), std::string::npos) << lines[FindLine(lines, "[Error][EngineLog]")];
 }
 
 TEST_F(StartupE2ETest, ALevelNoHostCanDeliverBringsTheMenuBackSayingThereIsNoConnection) {

@@ -16,6 +16,7 @@
 #include "engine/loop/Time.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/TempDir.h"
 
 // Collects the log's console lines of one test on a freshly started log; nothing is written to
 // disk. Named apart from LogCapture: two classes of one name in one test program clash.
@@ -23,7 +24,7 @@ class FreshLogCapture {
 public:
     FreshLogCapture() {
         TavrixLog::ResetForTests();
-        TavrixLog::SetPersistentDirForTests(std::filesystem::temp_directory_path() / "letterbreak-core-tests");
+        TavrixLog::SetPersistentDirForTests(ProgramTempDir());
         TavrixLog::SetFileLoggingActive(false);
         TavrixLog::SetDisplayLoggingActive(true);
         TavrixLog::SetConsoleSinkForTests([this](std::string_view line) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TavrixSDK/Log/TavrixLog.h"
+#include "tests/support/TempDir.h"
 
 // Collects the log's console lines for one test; the log file stays off and out of home while
 // it lives, and both switches are as they were after it.
@@ -14,9 +15,7 @@ class LogCapture {
 public:
     LogCapture() {
         static std::once_flag once;
-        std::call_once(once, [] {
-            TavrixLog::SetPersistentDirForTests(std::filesystem::temp_directory_path() / "letterbreak-board-tests");
-        });
+        std::call_once(once, [] { TavrixLog::SetPersistentDirForTests(ProgramTempDir()); });
         // Reading the switches starts the log, so only once its folder is set.
         _wasDisplaying = TavrixLog::DisplayLoggingActive();
         _wasWritingFile = TavrixLog::FileLoggingActive();

@@ -25,3 +25,10 @@ public:
 private:
     std::filesystem::path _path;
 };
+
+// One scratch folder for the whole test program (a log folder its fixtures share), its own
+// however many programs run at once; removed at exit.
+inline const std::filesystem::path& ProgramTempDir() {
+    static const TempDir dir;
+    return dir.Path();
+}

@@ -184,6 +184,11 @@ public:
         return static_cast<size_t>(
             std::count_if(_requests.begin(), _requests.end(), [&](const auto& r) { return r.path == path; }));
     }
+    // Requests held back on purpose right now (a route's delay), not yet answered.
+    size_t DelayingCount() const {
+        std::lock_guard lock(_mutex);
+        return _delaying;
+    }
     void ClearRequests() {
         std::lock_guard lock(_mutex);
         _requests.clear();
@@ -348,7 +353,9 @@ private:
         }
         if (response.delay.count() > 0) {
             std::unique_lock lock(_mutex);
+            ++_delaying;
             _wake.wait_for(lock, response.delay, [this] { return _stopping; });
+            --_delaying;
             if (_stopping) return;
         }
         Respond(fd, record, response);
@@ -419,6 +426,7 @@ private:
     mutable std::mutex _mutex;
     std::condition_variable _wake;
     bool _stopping = false;
+    size_t _delaying = 0;
     std::vector<std::thread> _connectionThreads;
     std::vector<std::pair<std::string, TestHttpHandler>> _routes;
     TestHttpHandler _fallback;

@@ -55,6 +55,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "tests/support/HeadlessDevice.h"
+#include "tests/support/HostReplies.h"
 #include "tests/support/TestHttpServer.h"
 
 namespace autoplay {
@@ -238,6 +239,8 @@ AutoPlayer::~AutoPlayer() {
 }
 
 void AutoPlayer::Step() {
+    // The content host answers before the next frame, as it would within a phone's frame.
+    if (_server != nullptr) testsupport::AwaitHostReplies(*_server);
     _loop->Step();
     ++_frames;
 }
@@ -442,8 +445,9 @@ bool AutoPlayer::EnterLevel(const LevelCase& level, std::vector<std::string>& fa
             _app->OpenScene(SceneType::Gameplay, std::make_shared<GameplayTransferData>(GameMode::DailyPuzzle));
             break;
         case PlayMode::Saga: {
+            // A player waits for the saga tile: the road the remote values and the level pool give.
             auto* saga = _app->GetDependencyInjector().GetDependency<SagaJourneyService>();
-            if (saga == nullptr || !saga->CommittedRoad()) {
+            if (saga == nullptr || !StepUntil([&] { return saga->CommittedRoad().has_value(); }, SCENE_FRAMES)) {
                 faults.push_back("no saga road is committed");
                 return false;
             }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -239,11 +240,20 @@ std::vector<LevelCase> CollectCases(const Options& options, autoplay::AutoPlayer
     return all;
 }
 
+// The run's own folder: parallel runs (a test suite, another checkout) never share one. The run
+// makes it and puts it in its workers' environment.
+constexpr const char* SANDBOX_VARIABLE = "LETTERBREAK_AUTOPLAY_SANDBOX";
+
+std::filesystem::path Sandbox() {
+    if (const char* inherited = std::getenv(SANDBOX_VARIABLE); inherited != nullptr && *inherited != '\0') return inherited;
+    return std::filesystem::temp_directory_path() / fmt::format("letterbreak_autoplay_{0}", ::getpid());
+}
+
 autoplay::PlayerOptions PlayerOptionsFor(const Options& options) {
     autoplay::PlayerOptions player;
     player.assetsDir = options.assetsDir;
     player.remoteDir = options.remoteDir;
-    player.workDir = std::filesystem::temp_directory_path() / "letterbreak_autoplay";
+    player.workDir = Sandbox() / "runs";
     return player;
 }
 
@@ -297,8 +307,12 @@ int main(int argc, char** argv) {
 
     const auto started = std::chrono::steady_clock::now();
     // The game's own log and data defaults must never reach the player's real profile.
-    const std::filesystem::path sandbox = std::filesystem::temp_directory_path() / "letterbreak_autoplay";
+    // Its own, whatever the environment says: the run removes it at the end.
+    const std::filesystem::path sandbox =
+        std::filesystem::temp_directory_path() / fmt::format("letterbreak_autoplay_{0}", ::getpid());
+    std::filesystem::remove_all(sandbox);
     std::filesystem::create_directories(sandbox);
+    ::setenv(SANDBOX_VARIABLE, sandbox.c_str(), 1);
     ::setenv("XDG_DATA_HOME", sandbox.c_str(), 1);
     ::setenv("LETTERBREAK_DATA_DIR", (sandbox / "default").c_str(), 1);
     std::vector<LevelCase> cases;
@@ -309,8 +323,7 @@ int main(int argc, char** argv) {
     std::printf("autoplay: %zu levels, %d worker%s\n", cases.size(), options.jobs, options.jobs == 1 ? "" : "s");
     std::fflush(stdout);
 
-    const std::filesystem::path work =
-        std::filesystem::temp_directory_path() / fmt::format("letterbreak_autoplay_{0}", ::getpid());
+    const std::filesystem::path work = sandbox / "work";
     std::filesystem::create_directories(work);
     const int jobs = std::max(1, std::min<int>(options.jobs, static_cast<int>(cases.size())));
     std::vector<pid_t> workers;
@@ -365,7 +378,7 @@ int main(int argc, char** argv) {
             if (combined.is_open()) combined << line << "\n";
         }
     }
-    std::filesystem::remove_all(work);
+    std::filesystem::remove_all(sandbox);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("autoplay: %d of %zu levels played, %d won, %d with faults, %.1f s\n", played, cases.size(), won, faulty,
                 seconds);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/MainThreadDispatcher.h"
 #include "engine/loop/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
@@ -30,6 +31,9 @@ HeadlessBackend::HeadlessBackend(HeadlessConfig config) : _config(std::move(conf
 }
 
 double HeadlessBackend::BeginFrame() {
+    // On the fixed-step clock a frame lasts no wall time, so a reply another thread gives at once
+    // could come any number of frames late on a loaded machine: the frame waits for it instead.
+    if (!_config.useMonotonicClock) MainThreadDispatcher::AwaitPromised(PROMISE_OVERDUE);
     if (_config.fixedStep > 0.0) return _config.fixedStep;
     const int target = Time::TargetFrameRate();
     return 1.0 / (target > 0 ? target : 60);

@@ -28,6 +28,10 @@ struct HeadlessConfig {
 // no drawing, and input scripted frame by frame. Deterministic unless told to use the real clock.
 class HeadlessBackend final : public Backend {
 public:
+    // How long a frame on the fixed-step clock waits for a reply another thread promised before
+    // it gives up on it (wall time; only a service that broke its promise takes this long).
+    static constexpr std::chrono::milliseconds PROMISE_OVERDUE{10000};
+
     explicit HeadlessBackend(HeadlessConfig config = {});
 
     std::string_view Name() const override { return "headless"; }

@@ -66,7 +66,9 @@ engine::Routine ConnectivityManager::CheckConnection() {
             lastReported = answer;
             _isConnected = answer;
             OnConnectionUpdated.Invoke(answer);
-            TavrixLog::Log(fmt::format("Internet Connection Status Changed. Device Connected to Internet : {0}", answer), TAG);
+            TavrixLog::Log(fmt::format("Internet Connection Status Changed. Device Connected to Internet : {0}",
+                                       TavrixLog::BoolText(answer)),
+                           TAG);
         }
         const double dueTime = engine::Time::RealtimeSinceStartup() + DecideWaitTime(answer);
         co_await engine::WaitUntil(

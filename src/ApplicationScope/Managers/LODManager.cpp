@@ -82,6 +82,7 @@ void LODManager::SetAvgFps(double average, std::string_view source) {
     const int target = IsVeryLowAndroidDevice() ? VERY_LOW_TARGET_FRAME_RATE : TARGET_FRAME_RATE;
     engine::Application::SetTargetFrameRate(target);
     TavrixLog::Log(fmt::format("Average FPS: {0} ", average) + fmt::format("Target Frame Rate: {0} ", target) +
-                       fmt::format("LOD Score: {0} ", LodScore) + fmt::format(" Is Low Device: {0}", _isLowDevice),
+                       fmt::format("LOD Score: {0} ", LodScore) +
+                       fmt::format(" Is Low Device: {0}", TavrixLog::BoolText(_isLowDevice)),
                    TAG);
 }

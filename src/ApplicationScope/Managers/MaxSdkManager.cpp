@@ -110,7 +110,8 @@ bool MaxSdkManager::ShouldWaitForConsent() const {
 void MaxSdkManager::OnSdkInitialized() {
     services::IAdsMediation& ads = services::IAdsMediation::Current();
     TavrixLog::Log(fmt::format("MaxSDK initialized. IsUserConsentSet: {0} HasUserConsent: {1} Geography: {2}. {3}",
-                               ads.IsUserConsentSet(), ads.HasUserConsent(), ads.ConsentGeography(), RealTime()),
+                               TavrixLog::BoolText(ads.IsUserConsentSet()), TavrixLog::BoolText(ads.HasUserConsent()),
+                               ads.ConsentGeography(), RealTime()),
                    TAG);
     TavrixAnalytics::SendSdkInitialized("max_sdk_initialized", static_cast<float>(_initializeStartTime),
                                         static_cast<float>(RealTime()));
@@ -145,7 +146,7 @@ void MaxSdkManager::RequestConsentFlowIfNeeded() {
         }
     } catch (const std::exception& exception) {
         TavrixCrashlytics::SendNonFatalLog(fmt::format("Exception in RequestConsentFlowIfNeeded. isCmpServiceNull : {0} Msg: {1}",
-                                                       !ads.HasSupportedConsentPlatform(), exception.what()),
+                                                       TavrixLog::BoolText(!ads.HasSupportedConsentPlatform()), exception.what()),
                                            true);
         throw;
     }

@@ -104,7 +104,7 @@ void NotificationManager::CheckPermissionAndInitializeNotifications(std::functio
     _notificationService->RequestPermission([self, onComplete = std::move(onComplete)](bool granted) {
         NotificationManager* manager = self.Get();
         if (manager == nullptr) return;
-        TavrixLog::Log(fmt::format("Permission result: {0}. {1}", granted, RealTime()), C::LOG_TAG);
+        TavrixLog::Log(fmt::format("Permission result: {0}. {1}", TavrixLog::BoolText(granted), RealTime()), C::LOG_TAG);
         if (granted) {
             if (manager->_scheduleTask != nullptr) manager->_scheduleTask->Stop();
             manager->_scheduleTask =

@@ -26,8 +26,6 @@ engine::DateTime AddDays(const engine::DateTime& dateTime, int64_t days) {
     return engine::DateTimeFromUnixSeconds(Seconds(dateTime) + days * SECONDS_PER_DAY);
 }
 
-const char* BoolText(bool value) { return value ? "True" : "False"; }
-
 bool ParseDigits(std::string_view text, size_t position, size_t count, int& out) {
     int value = 0;
     for (size_t i = position; i < position + count; ++i) {
@@ -438,23 +436,23 @@ void SagaJourneyService::SendButtonClickedAnalytics() const {
 void SagaJourneyService::LogDiagnostics(std::string_view context) {
     const SagaJourneyData& data = RemoteValues::SagaJourneyData;
     std::string line = fmt::format("[{0}] ", context);
-    line += fmt::format("IsActive:{0} ", BoolText(data.IsActive));
-    line += fmt::format("IsConfigurationValid:{0} ", BoolText(_isConfigurationValid));
+    line += fmt::format("IsActive:{0} ", TavrixLog::BoolText(data.IsActive));
+    line += fmt::format("IsConfigurationValid:{0} ", TavrixLog::BoolText(_isConfigurationValid));
     line += fmt::format("RoadCount:{0} ", RoadCount());
     line += fmt::format("CurrentLevel:{0} ", CurrentLevel());
     line += fmt::format("FirstLevel:{0} ", data.FirstLevel);
-    line += fmt::format("IsUnlocked:{0} | ", BoolText(IsUnlocked()));
+    line += fmt::format("IsUnlocked:{0} | ", TavrixLog::BoolText(IsUnlocked()));
     line += fmt::format("DebugDays:{0} ", TimeManager::AddDebugDaysToCurrentDate);
     line += fmt::format("LocalNow:{0} ", FormatDate(Now()));
     line += fmt::format("DisplayedRoad:{0} ", ActiveRoadId());
-    line += fmt::format("IsPlayable:{0} ", BoolText(IsRoadPlayable()));
+    line += fmt::format("IsPlayable:{0} ", TavrixLog::BoolText(IsRoadPlayable()));
     line += "RoadEnd:" + (_committedRoad ? FormatDate(_committedRoad->EndTime) : std::string("-"));
     line += " | ";
     line += fmt::format("PoolLength:{0} ", PoolLength());
     line += fmt::format("LevelListId:{0} ", data.LevelListId);
     line += fmt::format("RoadLevelStartIndex:{0} ", _committedRoad ? _committedRoad->LevelPoolStartIndex : -1);
     line += fmt::format("LevelPoolCursor:{0} ", GetInt(PlayerConfigKeyConstants::SAGA_JOURNEY_NEXT_LEVEL_START_KEY));
-    line += fmt::format("HasRemoteData:{0} | ", BoolText(RemoteValues::HasSagaJourneyData));
+    line += fmt::format("HasRemoteData:{0} | ", TavrixLog::BoolText(RemoteValues::HasSagaJourneyData));
     line += fmt::format("CompletedStepCount:{0}/{1} ", CompletedStepCount(), TotalStepCount());
     line += fmt::format("PendingRewardStep:{0} ", PendingRewardStepIndex());
     line += fmt::format("PendingPostcard:{0} ", PendingPostcardId());

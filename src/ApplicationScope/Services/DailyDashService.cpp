@@ -16,8 +16,6 @@ namespace {
 constexpr int64_t SECONDS_PER_DAY = 86400;
 constexpr engine::DateTime DAY_INDEX_EPOCH{2020, 1, 1};
 
-const char* BoolText(bool value) { return value ? "True" : "False"; }
-
 const char* StateName(DailyDashState state) {
     switch (state) {
         case DailyDashState::None: return "None";
@@ -297,16 +295,18 @@ void DailyDashService::LogDiagnostics(const char* context) const {
     const int64_t now = engine::UnixSecondsFromDateTime(LocalNow());
     const size_t rows = data.Rewards ? data.Rewards->size() : 0;
     std::string line = fmt::format("[{}] ", context);
-    line += fmt::format("IsActive:{} CurrentLevel:{} FirstLevel:{} IsEventEnabled:{} | ", BoolText(data.IsActive),
-                        dataScope != nullptr ? dataScope->GetCurrentLevel() : 0, data.FirstLevel, BoolText(IsEventEnabled()));
+    line += fmt::format("IsActive:{} CurrentLevel:{} FirstLevel:{} IsEventEnabled:{} | ", TavrixLog::BoolText(data.IsActive),
+                        dataScope != nullptr ? dataScope->GetCurrentLevel() : 0, data.FirstLevel,
+                        TavrixLog::BoolText(IsEventEnabled()));
     line += fmt::format("WinCountTarget:{} RewardCount:{} RewardType:{} RewardValue:{} | ", CurrentTarget(), rows,
                         ItemName(CurrentRewardItemType()), CurrentRewardValue());
     line += fmt::format("DebugDays:{} LocalNow:{} NextMidnight:{} | ", TimeManager::AddDebugDaysToCurrentDate,
                         FormatDateTime(now), FormatDateTime(NextMidnight(now)));
     line += fmt::format("StoredDayIndex:{} TodayDayIndex:{} State:{} WinCount:{} IntroShownDayIndex:{} ShouldShowIntro:{} | ",
                         StoredDayIndex(), TodayDayIndex(), StateName(CurrentState()), WinCount(), IntroShownDayIndex(),
-                        BoolText(ShouldShowIntro()));
-    line += fmt::format("IsLevelSessionActive:{} IsActiveInLevel:{} HasPendingReward:{}", BoolText(_isLevelSessionActive),
-                        BoolText(IsActiveInLevel()), BoolText(HasPendingReward()));
+                        TavrixLog::BoolText(ShouldShowIntro()));
+    line +=
+        fmt::format("IsLevelSessionActive:{} IsActiveInLevel:{} HasPendingReward:{}", TavrixLog::BoolText(_isLevelSessionActive),
+                    TavrixLog::BoolText(IsActiveInLevel()), TavrixLog::BoolText(HasPendingReward()));
     TavrixLog::Log(line, DIAGNOSTICS_LOG_TAG);
 }

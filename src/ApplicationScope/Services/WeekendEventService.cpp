@@ -27,8 +27,6 @@ std::string FormatDateTime(int64_t seconds) {
     return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", d.year, d.month, d.day, d.hour, d.minute, d.second);
 }
 
-const char* BoolText(bool value) { return value ? "True" : "False"; }
-
 const char* StateName(WeekendEventState state) {
     switch (state) {
         case WeekendEventState::None: return "None";
@@ -334,21 +332,23 @@ void WeekendEventService::LogDiagnostics(const char* context) const {
     const int nowDay = engine::DateTimeFromUnixSeconds(now).DayOfWeek();
     const int startDay = engine::DateTimeFromUnixSeconds(window.start).DayOfWeek();
     std::string line = fmt::format("[{}] ", context);
-    line += fmt::format("IsActive:{} CurrentLevel:{} FirstLevel:{} IsEventEnabled:{} | ", BoolText(data.IsActive),
-                        dataScope != nullptr ? dataScope->GetCurrentLevel() : 0, data.FirstLevel, BoolText(IsEventEnabled()));
+    line += fmt::format("IsActive:{} CurrentLevel:{} FirstLevel:{} IsEventEnabled:{} | ", TavrixLog::BoolText(data.IsActive),
+                        dataScope != nullptr ? dataScope->GetCurrentLevel() : 0, data.FirstLevel,
+                        TavrixLog::BoolText(IsEventEnabled()));
     line += fmt::format("StartDayOfWeek:{} StartHour:{} DurationHours:{} ItemIds:[{}] ConfiguredItemId:{} CurrentItemId:{} | ",
                         data.StartDayOfWeek, data.StartHour, data.DurationHours, ids, configured, current);
-    line +=
-        fmt::format("DebugDays:{} LocalNow:{} ({}={}) EventStart:{} ({}) EventEnd:{} IsEventWindowActive:{} | ",
-                    TimeManager::AddDebugDaysToCurrentDate, FormatDateTime(now), DAY_NAMES[nowDay], nowDay,
-                    FormatDateTime(window.start), DAY_NAMES[startDay], FormatDateTime(window.end), BoolText(now < window.end));
+    line += fmt::format("DebugDays:{} LocalNow:{} ({}={}) EventStart:{} ({}) EventEnd:{} IsEventWindowActive:{} | ",
+                        TimeManager::AddDebugDaysToCurrentDate, FormatDateTime(now), DAY_NAMES[nowDay], nowDay,
+                        FormatDateTime(window.start), DAY_NAMES[startDay], FormatDateTime(window.end),
+                        TavrixLog::BoolText(now < window.end));
     line += fmt::format(
         "StoredStartTime:{} CurrentStartTime:{} State:{} IntroShownTime:{} ShouldShowIntro:{} StageIndex:{} "
         "CollectedCount:{} | ",
-        StoredEventStartTime(), window.start, StateName(CurrentState()), IntroShownTime(), BoolText(ShouldShowIntro()),
+        StoredEventStartTime(), window.start, StateName(CurrentState()), IntroShownTime(), TavrixLog::BoolText(ShouldShowIntro()),
         CurrentStageIndex(), CollectedCount());
-    line += fmt::format("IsLevelSessionActive:{} IsActiveInLevel:{} IsCollectingActive:{}", BoolText(_isLevelSessionActive),
-                        BoolText(IsActiveInLevel()), BoolText(IsCollectingActive()));
+    line += fmt::format("IsLevelSessionActive:{} IsActiveInLevel:{} IsCollectingActive:{}",
+                        TavrixLog::BoolText(_isLevelSessionActive), TavrixLog::BoolText(IsActiveInLevel()),
+                        TavrixLog::BoolText(IsCollectingActive()));
     TavrixLog::Log(line, DIAGNOSTICS_LOG_TAG);
     if (configured != current) {
         TavrixLog::WarningLog(fmt::format("Unknown weekend event item id:{0}, using fallback item id:{1}", configured, current),

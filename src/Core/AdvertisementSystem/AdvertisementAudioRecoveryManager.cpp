@@ -73,7 +73,7 @@ engine::Routine AdvertisementAudioRecoveryManager::RecoverAudioRoutine() {
         const bool reset = engine::AudioMixer::RestartOutput();
         ++attempts;
         TavrixLog::Log(
-            fmt::format("Advertisement audio recovery reset. Attempt: {0}, Success: {1}", attempts, reset ? "True" : "False"),
+            fmt::format("Advertisement audio recovery reset. Attempt: {0}, Success: {1}", attempts, TavrixLog::BoolText(reset)),
             "Ads");
         if (!reset) continue;
         co_await engine::NextFrame();

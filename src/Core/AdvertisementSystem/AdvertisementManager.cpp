@@ -28,7 +28,6 @@ constexpr const char* TAG = "Ads";
 constexpr int LOW_DEVICE_RETRY_COUNT = 1000;
 
 void Info(const std::string& message) { TavrixLog::Log(message, TAG, TavrixLogType::Ads); }
-const char* TrueFalse(bool value) { return value ? "True" : "False"; }
 
 // Created at first use and kept for the process.
 struct Services {
@@ -47,7 +46,7 @@ AdFloorLogicData ApplyFloor(const AdFloorLogicData& record, const char* kind) {
     Info(
         fmt::format("OnRemoteConfigFetched {0} input: LodScore={1}, LodLimit={2}, IsAndroid={3}, RemoteAdFloorLogicType={4}, "
                     "IncrementalStartFloor={5}, RetryCount={6}",
-                    kind, DeviceQuality::LodScore, record.LodLimit, TrueFalse(isAndroid), record.AdFloorLogicType,
+                    kind, DeviceQuality::LodScore, record.LodLimit, TavrixLog::BoolText(isAndroid), record.AdFloorLogicType,
                     record.IncrementalStartFloor, record.RetryCount));
     AdFloorLogicData applied = record;
     // Weak Android devices stay on one floor and keep retrying it rather than walking floors.
@@ -185,7 +184,7 @@ void AdvertisementManager::ShowInterstitial(bool isBackgroundInterstitial, std::
         return;
     }
     if (_audioRecoveryManager != nullptr) _audioRecoveryManager->CancelRecoveryForNewAd();
-    Info(std::string("Showing Interstitial Ad. Background: ") + TrueFalse(isBackgroundInterstitial));
+    Info(std::string("Showing Interstitial Ad. Background: ") + TavrixLog::BoolText(isBackgroundInterstitial));
     if (!isBackgroundInterstitial && _dataScope != nullptr) {
         _dataScope->UpdatePlayerConfig(PlayerConfigKeyConstants::FIRST_INTERSTITIAL_SHOWN_KEY, 1);
     }

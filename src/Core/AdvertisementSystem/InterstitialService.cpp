@@ -50,7 +50,7 @@ void InterstitialService::Reset() {
 
 bool InterstitialService::IsInterstitialReady() const {
     const bool ready = TavrixAds::IsInterstitialReady();
-    TavrixLog::Log(std::string("IsInterstitialReady: ") + (ready ? "True" : "False"), TAG, TavrixLogType::Ads);
+    TavrixLog::Log(std::string("IsInterstitialReady: ") + TavrixLog::BoolText(ready), TAG, TavrixLogType::Ads);
     return ready;
 }
 
@@ -60,7 +60,7 @@ void InterstitialService::LoadInterstitial() const {
 
 void InterstitialService::ShowInterstitial(bool isBackgroundInterstitial, std::function<void()> onCompleted,
                                            std::function<void()> onFailed) {
-    TavrixLog::Log(std::string("ShowInterstitial called. IsBackground: ") + (isBackgroundInterstitial ? "True" : "False"), TAG,
+    TavrixLog::Log(std::string("ShowInterstitial called. IsBackground: ") + TavrixLog::BoolText(isBackgroundInterstitial), TAG,
                    TavrixLogType::Ads);
     _onCompleted = std::move(onCompleted);
     _onFailed = std::move(onFailed);

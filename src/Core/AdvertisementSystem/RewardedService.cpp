@@ -53,7 +53,7 @@ void RewardedService::Reset() {
 
 bool RewardedService::IsRewardedAdReady() const {
     const bool ready = TavrixAds::IsRewardedReady();
-    TavrixLog::Log(std::string("IsRewardedReady: ") + (ready ? "True" : "False"), TAG, TavrixLogType::Ads);
+    TavrixLog::Log(std::string("IsRewardedReady: ") + TavrixLog::BoolText(ready), TAG, TavrixLogType::Ads);
     return ready;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <type_traits>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -139,7 +140,13 @@ T GetScalar(const services::IRemoteConfig* remoteConfig, std::string_view remote
     }
     try {
         T converted = convert(*value);
-        const std::string shown = RemoteConfigService::ShownValue(fmt::format("{}", converted));
+        std::string text;
+        if constexpr (std::is_same_v<T, bool>) {
+            text = TavrixLog::BoolText(converted);
+        } else {
+            text = fmt::format("{}", converted);
+        }
+        const std::string shown = RemoteConfigService::ShownValue(text);
         TavrixLog::Log(fmt::format("Key: {0} Value: {1}", remoteKey, shown), RemoteConfigService::TAG);
         return converted;
     } catch (const services::RemoteConfigFormatError& e) {

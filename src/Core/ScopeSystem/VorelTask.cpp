@@ -26,6 +26,11 @@ void VorelTask::Start(std::function<void()> onComplete) {
     if (handle) _handle = handle;  // refused on an inactive object: nothing ran
 }
 
+bool VorelTask::CanRun() const {
+    const VorelTaskFactory* owner = _owner.Get();
+    return owner != nullptr && owner->CanStartRoutine();
+}
+
 void VorelTask::Stop() {
     if (!_handle) return;
     // The handle outlives its owner harmlessly; stopping a routine that already ended does nothing.

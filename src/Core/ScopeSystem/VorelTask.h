@@ -30,6 +30,8 @@ public:
     // Ends in the frame IsDone is seen true; never ends for a task that never finishes.
     engine::Routine WaitForCompletion();
 
+    // Whether Start would run it now: its factory is there and takes routines.
+    bool CanRun() const;
     bool IsStarted() const { return _isStarted; }
     bool IsDone() const { return _isDone; }
 

@@ -48,6 +48,8 @@ public:
     static void ErrorLog(std::string_view message, std::string_view tag);
     static void AssertLog(std::string_view message, std::string_view tag);
     static void TestLog(std::string_view message);
+    // How a log line writes a boolean: "True" or "False", never fmt's own "true".
+    static constexpr const char* BoolText(bool value) { return value ? "True" : "False"; }
 
     // ---- flags ----
     static bool IncludeStackTrace();

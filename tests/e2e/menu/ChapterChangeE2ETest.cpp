@@ -52,6 +52,7 @@
 #include "support/TestHttpServer.h"
 #include "tests/support/ContentTestSupport.h"
 #include "tests/support/HeadlessDevice.h"
+#include "tests/support/HostReplies.h"
 #include "tests/support/ProcessStateGuard.h"
 
 namespace {
@@ -117,10 +118,12 @@ protected:
         ASSERT_NE(_app, nullptr);
     }
 
+    // Each frame begins once the content host has answered what the game asked it.
     template <class F>
     bool StepUntil(F done, int maxFrames = 4000) {
         for (int i = 0; i < maxFrames; ++i) {
             if (done()) return true;
+            EXPECT_TRUE(testsupport::AwaitHostReplies(_server)) << "the content host never answered";
             _loop->Step();
         }
         return done();

@@ -1,4 +1,6 @@
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -135,6 +137,41 @@ TEST_F(FrameLoopTest, ApplicationEventsReachActiveComponentsAndQuitEndsTheRun) {
     loop.Shutdown();
     EXPECT_EQ(Trace(), "quit destroyed destroyed");
     EXPECT_EQ(Scene::ObjectCount(), 0u);
+}
+
+// A reply another thread promised lands in the next frame on the fixed-step clock however late
+// the thread runs (a loaded machine), and a broken promise holds the frames only until it is
+// overdue. On the monotonic clock frames never wait.
+TEST_F(FrameLoopTest, AFixedStepFrameWaitsForAReplyAnotherThreadPromised) {
+    int replies = 0;
+    auto promise = MainThreadDispatcher::PromiseAnswer();
+    std::thread late([&replies, promise = std::move(promise)]() mutable {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        MainThreadDispatcher::Enqueue([&replies] { ++replies; });
+        promise.Release();
+    });
+    loop.Step();
+    EXPECT_EQ(replies, 1) << "the frame began before the promised reply";
+    EXPECT_EQ(MainThreadDispatcher::PromisedCount(), 0u);
+    late.join();
+
+    auto broken = MainThreadDispatcher::PromiseAnswer();
+    EXPECT_FALSE(MainThreadDispatcher::AwaitPromised(std::chrono::milliseconds(20)));
+    EXPECT_TRUE(Logged("overdue"));
+    errors.clear();
+    EXPECT_FALSE(MainThreadDispatcher::AwaitPromised(std::chrono::milliseconds(20)));
+    EXPECT_FALSE(Logged("overdue")) << "given up on once";
+    broken.Release();
+    EXPECT_TRUE(MainThreadDispatcher::AwaitPromised(std::chrono::milliseconds(20)));
+
+    platform::HeadlessConfig monotonic = Sixty();
+    monotonic.useMonotonicClock = true;
+    platform::HeadlessBackend realTime{monotonic};
+    auto held = MainThreadDispatcher::PromiseAnswer();
+    const auto before = std::chrono::steady_clock::now();
+    realTime.BeginFrame();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(5000)) << "a real-time frame waited";
+    held.Release();
 }
 
 }  // namespace

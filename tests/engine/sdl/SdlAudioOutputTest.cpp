@@ -48,7 +48,9 @@ protected:
 };
 
 TEST_F(SdlAudioOutputTest, VoicesPlayLoopStopAndRunOut) {
-    const auto shortClip = Tone(0.03f);
+    // Long enough that the device cannot play it out while the next two voices start on a
+    // loaded machine (the count below would miss it), short next to the wait for its end.
+    const auto shortClip = Tone(0.4f);
     const auto stereo = Tone(0.5f, 48000, 2);
     // The long voices first: the short clip may play out on a loaded machine before a count of
     // three could be read, so only the counts that cannot race are asserted.

@@ -1,10 +1,12 @@
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
 #include "engine/io/Files.h"
+#include "tests/support/TempDir.h"
 
 using engine::Vector2;
 using engine::ui::SpriteRegistry;
@@ -15,16 +17,15 @@ class SpriteRegistryTest : public UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        dir = std::filesystem::temp_directory_path() /
-              ("lb_sprites_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-               std::to_string(reinterpret_cast<uintptr_t>(this)));
+        scratch = std::make_unique<TempDir>();
+        dir = scratch->Path();
         std::filesystem::create_directories(dir / "Sprites" / "Icons");
         engine::io::Files::SetAssetsDir(dir);
     }
     void TearDown() override {
         engine::io::Files::SetAssetsDir({});
         SpriteRegistry::Clear();
-        std::filesystem::remove_all(dir);
+        scratch.reset();
         UiFixture::TearDown();
     }
     // The first 24 bytes of a PNG: signature and the IHDR size fields.
@@ -38,6 +39,7 @@ protected:
             out.write(reinterpret_cast<const char*>(be), 4);
         }
     }
+    std::unique_ptr<TempDir> scratch;
     std::filesystem::path dir;
 };
 

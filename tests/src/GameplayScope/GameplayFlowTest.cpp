@@ -248,6 +248,21 @@ TEST_F(GameplayFlowTest, OverlappingFlightsKeepTheInterfaceLockedUntilTheLastLan
     EXPECT_TRUE(engine::io::Prefs::HasKey(DataScope::LEVEL_SAVE_KEY)) << "a landed word that did not win saves";
 }
 
+// A reset while a word flies gives the collect's lock back once; the flight landing afterwards
+// gives nothing back again, so another holder's lock stays held.
+TEST_F(GameplayFlowTest, ACollectResetMidFlightReleasesItsLockOnceAndTheLandingReleasesNothing) {
+    Start(MakeLevel(4, 2, u"ABCD,EFGH", {u"AB", u"CD", u"EFGH"}));
+    Drag({{0, 0}, {1, 0}});
+    ASSERT_EQ(_scope->GetCollectManager().HeldCollectLockCount(), 1);
+    _scope->GetCollectManager().Reset();
+    EXPECT_EQ(_scope->GetCollectManager().HeldCollectLockCount(), 0);
+    EXPECT_FALSE(InputLock::GameplayUIInputLock().IsLocked());
+    InputLock::GameplayUIInputLock().Increase("Test");
+    Steps(240);  // the letters land
+    EXPECT_EQ(InputLock::GameplayUIInputLock().Count(), 1) << "the landing released another holder's lock";
+    InputLock::GameplayUIInputLock().Decrease("Test");
+}
+
 TEST_F(GameplayFlowTest, AMoveThatBreaksEveryTileWinsTheLevel) {
     // "XY" has no path: once "AB" is consumed no tile is live and the level is finished, which
     // the rules only report after the counts are applied.

@@ -479,7 +479,7 @@ engine::Routine AssetBundleManager::LoadTextFileFromBundle(std::string relativeB
     const std::string bundlePath = localPath->string();
     TavrixLog::Log("Loading from bundle: " + ShownAddress(bundlePath) + ", asset: " + assetName, TAG);
     const bool isUrl = IsUrlLocation(bundlePath);
-    TavrixLog::Log(fmt::format("Is Remote like bundle : {0}", isUrl ? "True" : "False"), TAG);
+    TavrixLog::Log(fmt::format("Is Remote like bundle : {0}", TavrixLog::BoolText(isUrl)), TAG);
 
     BundlePtr bundle;
     if (isUrl) {
@@ -596,7 +596,7 @@ engine::Routine AssetBundleManager::LoadAssetFromBundle(std::string relativeBund
     const std::string bundlePath = localPath->string();
     TavrixLog::Log("Loading from bundle: " + ShownAddress(bundlePath) + ", asset: " + assetName, TAG);
     const bool isUrl = IsUrlLocation(bundlePath);
-    TavrixLog::Log(fmt::format("Is Remote like bundle : {0}", isUrl ? "True" : "False"), TAG);
+    TavrixLog::Log(fmt::format("Is Remote like bundle : {0}", TavrixLog::BoolText(isUrl)), TAG);
     std::shared_ptr<Bundle> bundle;
     if (isUrl) {
         UrlBundleResult result;

@@ -75,7 +75,14 @@ void BasePopupController::Hide(Action onAnimationComplete, Action onHideActionCo
         if (onHideActionComplete) onHideActionComplete();
     };
     BasePopup* popup = _popup;
-    _uiManager->GetNewTask([popup] { return popup->StartHideAnimation(); })->Start(std::move(afterAnimation));
+    std::shared_ptr<VorelTask> hide = _uiManager->GetNewTask([popup] { return popup->StartHideAnimation(); });
+    // A host that takes no routine (the application switching its container off as it closes)
+    // cannot play the animation: the popup goes at once rather than staying half hidden.
+    if (!hide->CanRun()) {
+        afterAnimation();
+        return;
+    }
+    hide->Start(std::move(afterAnimation));
 }
 
 DataScope* BasePopupController::GetDataScope() const { return _uiManager != nullptr ? _uiManager->GetDataScope() : nullptr; }

@@ -17,10 +17,6 @@ Card BuildCard(engine::GameObject& root, float width, float height) {
     engine::ui::RectTransform& header =
         UIBuilder::CreateRect("Header", *card.Body, {0.5f, 1.0f}, {0.0f, -HEADER_HEIGHT / 2.0f}, {width, HEADER_HEIGHT});
     UIBuilder::AddImage(header.GetGameObject(), UIBuilder::PANEL_SPRITE, HEADER_COLOR);
-    // The band's lower edge meets the body straight; only the card's own corners are round.
-    engine::ui::RectTransform& lower =
-        UIBuilder::CreateRect("HeaderLowerEdge", header.GetGameObject(), {0.5f, 0.0f}, {0.0f, 28.0f}, {width, 56.0f});
-    UIBuilder::AddImage(lower.GetGameObject(), UIBuilder::WHITE_SPRITE, HEADER_COLOR);
     engine::ui::RectTransform& title =
         UIBuilder::CreateRect("Title", header.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {width - 320.0f, 120.0f});
     card.Title = &WidgetBuilder::AddLabel(title.GetGameObject(), TITLE_FONT_SIZE);

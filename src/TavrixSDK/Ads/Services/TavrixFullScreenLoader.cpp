@@ -26,7 +26,6 @@ constexpr const char* ADS_TAG = "Ads";
 
 void Info(const std::string& message, const char* tag = TAG) { TavrixLog::Log(message, tag, TavrixLogType::Ads); }
 double RealNow() { return engine::Time::RealtimeSinceStartup(); }
-const char* TrueFalse(bool value) { return value ? "True" : "False"; }
 services::IAdsMediation& Mediation() { return services::IAdsMediation::Current(); }
 
 // The revenue the cache and the learning may use: an unusable one counts as unknown.
@@ -431,7 +430,7 @@ bool TavrixFullScreenLoader::IsAdUnitReady(const AdUnit* adUnit) {
     }
     const bool ready = IsCachedAndMaxReady(adUnit->AdUnitId);
     Info(fmt::format("IsInterstitialReady: adUnit={0}, FloorType={1}, cacheReady={2}", adUnit->AdUnitId,
-                     AdUnitFloorTypeName(adUnit->AdUnitFloorType), TrueFalse(ready)),
+                     AdUnitFloorTypeName(adUnit->AdUnitFloorType), TavrixLog::BoolText(ready)),
          ADS_TAG);
     return ready;
 }
@@ -467,8 +466,8 @@ const AdUnit* TavrixFullScreenLoader::GetHighValueAdUnitIdOnIncrementalLogic(con
     const bool incrementalCached = incrementalAdUnit != nullptr && _adRevenueCache.contains(incrementalAdUnit->AdUnitId);
     const bool lastWasNoFloor = _lastSeenAdUnit != nullptr && _lastSeenAdUnit->AdUnitFloorType == AdUnitFloorType::NoFloor;
     if (!IsRewarded()) {
-        Info(fmt::format("Incremental ad loaded: {0} Last seen ad unit is no floor: {1}", TrueFalse(incrementalCached),
-                         TrueFalse(lastWasNoFloor)));
+        Info(fmt::format("Incremental ad loaded: {0} Last seen ad unit is no floor: {1}", TavrixLog::BoolText(incrementalCached),
+                         TavrixLog::BoolText(lastWasNoFloor)));
     }
     if (lastWasNoFloor && _adUnitService != nullptr) {
         if (incrementalCached) return incrementalAdUnit;

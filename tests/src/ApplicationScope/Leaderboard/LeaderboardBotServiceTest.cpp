@@ -32,8 +32,10 @@ TEST_F(LeaderboardBotServiceTest, BaseTargetsFollowTheLastSeasonInSinglePrecisio
     };
     // 150 and 250 at rank 2 land on a half only in single precision (154.5 and 257.5), where the
     // half goes to the even neighbour; in double precision they would give 154 and 257.
+    // 200 at each edge of the rank bands: 1 (x1.08), 2-10 (x1.03), 11-30 (x0.9), the rest (x0.8).
     for (const Case& c : {Case{0, 0, 140}, Case{200, 1, 216}, Case{400, 0, 320}, Case{300, 5, 309}, Case{200, 40, 160},
-                          Case{150, 2, 154}, Case{250, 2, 258}}) {
+                          Case{150, 2, 154}, Case{250, 2, 258}, Case{200, 0, 160}, Case{200, 2, 206}, Case{200, 10, 206},
+                          Case{200, 11, 180}, Case{200, 30, 180}, Case{200, 31, 160}}) {
         EXPECT_EQ(LeaderboardBotPlanning::CreateBaseTarget(c.lastScore, c.lastRank, Config()), c.expected)
             << c.lastScore << " at rank " << c.lastRank;
     }
@@ -82,6 +84,27 @@ TEST_F(LeaderboardBotServiceTest, PlannedScoresAreRaisedToEightBeforeAnyHardCapA
         std::nth_element(planned.begin(), planned.begin() + 200, planned.end());
         EXPECT_GE(planned[200], low) << "power " << power;
         EXPECT_LE(planned[200], high) << "power " << power;
+    }
+}
+
+// The exact plans of two seeds: u (the draw over 2^32) to the power, times the base target in
+// single precision, rounded half to even, plus one; raised to 8 when below it.
+TEST_F(LeaderboardBotServiceTest, APlannedScoreIsTheSeededDrawToThePowerTimesTheBaseTargetRoundedPlusOne) {
+    LeaderboardData config = Config();
+    config.HardCap = 380;
+    struct Case {
+        uint32_t seed;
+        float power;
+        std::vector<int> planned;
+    };
+    // Seed 7 at the fallback power 1.6: 2.28 is raised to 8, 22.497 gives 23.
+    for (const Case& c : {Case{5, 0.5f, {67, 34, 132, 129, 65, 85}}, Case{7, 0.0f, {8, 14, 95, 23, 38, 136}}}) {
+        config.RandPower = c.power;
+        LeaderboardRandom random(c.seed);
+        std::vector<int> planned;
+        for (size_t i = 0; i < c.planned.size(); ++i)
+            planned.push_back(LeaderboardBotPlanning::CreatePlannedScore(140, random, config));
+        EXPECT_EQ(planned, c.planned) << "seed " << c.seed;
     }
 }
 

@@ -114,7 +114,7 @@ TEST_F(LODManagerTest, AGameplaySampleRestoresTheVeryLowFrameRateAndOtherSources
     EXPECT_EQ(engine::Application::TargetFrameRate(), 60);
     lod->SetAvgFps(41.5, "gameplay");
     EXPECT_EQ(engine::Application::TargetFrameRate(), 30);
-    EXPECT_TRUE(Logged("[Info][LOD]: Average FPS: 41.5 Target Frame Rate: 30 LOD Score: 22  Is Low Device: true"));
+    EXPECT_TRUE(Logged("[Info][LOD]: Average FPS: 41.5 Target Frame Rate: 30 LOD Score: 22  Is Low Device: True"));
 }
 
 TEST_F(LODManagerTest, TheDesktopDeviceRecordReadsAClockAndMemory) {

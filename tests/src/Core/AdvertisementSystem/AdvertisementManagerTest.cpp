@@ -28,6 +28,10 @@ TEST_F(AdvertisementManagerTest, TheLevelCoolDownTakesTheFirstEntryAboveTheLevel
     const Case cases[] = {
         {"1-22=3,23-10000=3", 21, 3, true},
         {"1-22=3,23-10000=3", 22, 2, false},
+        // A row's limit is exclusive: level 22 already takes the next row.
+        {"1-22=3,23-10000=60", 21, 3, true},
+        {"1-22=3,23-10000=60", 22, 3, false},
+        {"1-22=3,23-10000=60", 22, 60, true},
         {"1-22=0,23-10000=60", 5, 59, false},  // interval 0 falls back to the widest entry
         {"1-22=0,23-10000=60", 5, 60, true},
         {"5-10=30", 12, 29, false},  // no entry above the level: the widest one
@@ -66,6 +70,13 @@ TEST_F(AdvertisementManagerTest, GatesFollowTheLevelTheRemoteRecordsRemovalOfAds
     AdvertisementManager::ToggleBanner(true);
     EXPECT_FALSE(AdvertisementManager::IsBannerShown()) << "the banner showed below its first level";
     EXPECT_FALSE(network.IsBannerCreated());
+    // Each first level itself already shows its ad.
+    dataScope->SetCurrentLevel(RemoteValues::InterstitialAdData.FirstLevel);
+    EXPECT_TRUE(AdvertisementManager::IsInterstitialReady(false));
+    dataScope->SetCurrentLevel(RemoteValues::RewardedAdData.FirstLevel);
+    EXPECT_TRUE(AdvertisementManager::IsRewardedAdAvailable());
+    dataScope->SetCurrentLevel(RemoteValues::BannerAdData.FirstLevel);
+    EXPECT_TRUE(AdvertisementManager::IsBannerAvailable());
     dataScope->SetCurrentLevel(20);
 
     // Removal of ads closes interstitials and the banner, never rewarded ads.

@@ -15,6 +15,7 @@
 #include "TavrixSDK/Crashlytics/TavrixCrashlytics.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "services/RemoteConfig/LocalRemoteConfig.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ class RemoteValuesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         TavrixLog::ResetForTests();
-        TavrixLog::SetPersistentDirForTests(std::filesystem::temp_directory_path() / "letterbreak-remote-tests");
+        TavrixLog::SetPersistentDirForTests(ProgramTempDir());
         TavrixLog::SetFileLoggingActive(false);
         TavrixLog::SetDisplayLoggingActive(true);
         TavrixLog::SetConsoleSinkForTests([this](std::string_view line) {
@@ -183,6 +184,9 @@ TEST_F(RemoteValuesTest, FetchedScalarsReplaceDefaultsAndBadOnesFallBack) {
     EXPECT_TRUE(RemoteValues::HapticActive);
     EXPECT_EQ(RemoteValues::LevelEndProgressBarReward, 45);
     EXPECT_EQ(Logged("[Info][RemoteConfig]: Key: rate_us_star_count Value: 4"), 1);
+    // Booleans read as the rest of the log writes them.
+    EXPECT_EQ(Logged("[Info][RemoteConfig]: Key: haptic_active Value: True"), 1);
+    EXPECT_EQ(Logged("[Info][RemoteConfig]: Key: rate_us_active Value: False"), 1);
 
     EXPECT_TRUE(RemoteValues::ShadowActive) << "a word where a boolean belongs gives the default";
     EXPECT_EQ(RemoteValues::LODLimitScore, 32);

@@ -349,6 +349,27 @@ TEST_F(GameManagerTest, ASaveHoldsTheWholeLevelStateAndNothingIsWrittenWhileSavi
     EXPECT_FALSE(engine::io::Prefs::HasKey(DataScope::LEVEL_SAVE_KEY));
 }
 
+// Leaving a level mid-way with saving on writes it as it stands: what the last move saved is
+// not enough (its time has gone on since).
+TEST_F(GameManagerTest, LeavingALevelMidwayWithSavingOnStoresItAsItStands) {
+    ASSERT_TRUE(GameManager::SaveLevelActive);
+    for (GameMode mode : ALL_MODES) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        Open(mode, SmallLevel());
+        Swipe({{0, 0}, {1, 0}});
+        const std::optional<LevelProgressSaveData> afterMove = StoredProgress(mode);
+        ASSERT_TRUE(afterMove.has_value());
+        engine::io::Prefs::DeleteKey(SaveKey(mode));
+        _app->Steps(120);
+        _app->ResetGameplayScope();
+        const std::optional<LevelProgressSaveData> left = StoredProgress(mode);
+        ASSERT_TRUE(left.has_value()) << "leaving wrote nothing";
+        EXPECT_EQ(left->CollectedTargetWords, (std::vector<std::string>{"AB"}));
+        EXPECT_GT(left->ElapsedSeconds, afterMove->ElapsedSeconds + 1.0f) << "the time since the last move was lost";
+        engine::io::Prefs::DeleteKey(SaveKey(mode));
+    }
+}
+
 // ---- the win ----
 
 TEST_F(GameManagerTest, AWonCampaignLevelIsBookedAndReportedWithItsParametersInOrder) {

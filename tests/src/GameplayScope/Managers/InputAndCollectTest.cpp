@@ -404,6 +404,33 @@ TEST_F(InputAndCollectTest, PraiseAndStreakFollowTheSessionKind) {
     }
 }
 
+// A drag that comes back onto a tile already in its path: the tile before the last takes the
+// last back; any other one already in the path is passed over, never taken twice.
+TEST_F(InputAndCollectTest, ADragBackOntoItsOwnPathTakesBackOnlyFromTheTileBeforeTheLast) {
+    Start(MakeLevel(3, 2, u"ABC,DEF", {u"ABC", u"DEF"}));
+    auto letters = [&](const std::vector<Vorel2Int>& cells) {
+        std::u16string word;
+        for (const Vorel2Int& cell : cells) word.push_back(Tile(cell.X, cell.Y)->Letter());
+        return word;
+    };
+    Down(0, 0);
+    MoveTo(1, 0);
+    MoveTo(1, 1);
+    MoveTo(0, 1);
+    const std::u16string loop = letters({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    ASSERT_EQ(Selection(), loop);
+    MoveTo(0, 0);  // the first tile again: next to the last one, but already in the path
+    EXPECT_EQ(Selection(), loop);
+    EXPECT_EQ(Tile(0, 0)->State(), WordLetterState::Selected);
+    MoveTo(1, 1);  // the tile before the last: takes the last back
+    EXPECT_EQ(Selection(), letters({{0, 0}, {1, 0}, {1, 1}}));
+    EXPECT_EQ(Tile(0, 1)->State(), WordLetterState::Default);
+    MoveTo(1, 0);
+    MoveTo(0, 0);
+    EXPECT_EQ(Selection(), letters({{0, 0}})) << "back to the start, one tile at a time";
+    Up(0, 0);
+}
+
 TEST_F(InputAndCollectTest, ATileSelectedAgainWithinTheResultTimeStaysSelected) {
     Start(MakeLevel(3, 1, u"ABC", {u"AB", u"BC"}));
     Drag({{2, 0}, {1, 0}});  // "CB": no word

@@ -77,3 +77,25 @@ TEST(WordGrid, ADamagedSizeAllocatesOnlyWhatTheRowsHold) {
     EXPECT_FALSE(grid.HasCells());
     EXPECT_TRUE(log.Contains("[Error][WordGrid]: Level 66 has a board of 3000 x 3001 positions; it is not built."));
 }
+
+// A row longer than the board: its letters past the width get no cell, and the next row still
+// starts at its own comma.
+TEST(WordGrid, ARowLongerThanTheBoardKeepsOnlyTheLettersInsideTheWidth) {
+    LevelData level = MakeLevel({u"ABXY", u"CD"}, {u"AB", u"CD"});
+    level.Width = 2;
+    WordPathService paths;
+    paths.FindWordPaths(level);
+    WordGrid grid;
+    grid.Initialize(level, GridLayoutRuleset(1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f), nullptr, GameMode::Campaign);
+    grid.BuildCells(level, paths);
+    EXPECT_EQ(grid.CellColumns(), 2);
+    std::vector<WordCell*> cells;
+    grid.GetCells([](const WordCell&) { return true; }, cells);
+    std::u16string letters;
+    for (WordCell* cell : cells) letters.push_back(cell->GetWordLetter()->Letter());
+    EXPECT_EQ(letters, u"ABCD");
+    ASSERT_NE(grid(0, 1), nullptr);
+    EXPECT_EQ(grid(0, 1)->GetWordLetter()->Letter(), u'C');
+    EXPECT_EQ(grid(2, 0), nullptr);
+    EXPECT_TRUE(grid(1, 1)->IsActive()) << "the second row's word keeps its path";
+}

@@ -8,6 +8,7 @@
 #include "GameplayScope/UI/InGamePanel/NoThreeLetterNotificationAnimationData.h"
 #include "engine/io/Files.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -71,8 +72,8 @@ TEST(NoticeAnimationDataTest, ADamagedDocumentIsRefusedWithTheReasonLogged) {
 }
 
 TEST(NoticeAnimationDataTest, AMissingOrUnreadableAssetFallsBackToTheDefaultsWithALoggedError) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "letterbreak-notice-data-test";
-    std::filesystem::remove_all(dir);
+    const TempDir scratch;
+    const std::filesystem::path& dir = scratch.Path();
     std::filesystem::create_directories(dir / "Data/UI");
     const std::filesystem::path previous = engine::io::Files::AssetsDir();
     for (const char* content : {static_cast<const char*>(nullptr), "{\"GameStartDelay\": 0.1,", "{\"GameStartDelay\": -1}"}) {
@@ -88,7 +89,6 @@ TEST(NoticeAnimationDataTest, AMissingOrUnreadableAssetFallsBackToTheDefaultsWit
         EXPECT_FLOAT_EQ(data.MoveUpAmount, 100.0f);
         EXPECT_TRUE(log.Contains("default notice animation data") || log.Contains("using the defaults"));
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
