@@ -9,6 +9,10 @@
 void ProfileService::Initialize() {
     const ResourcesScope* resources = GetResourcesScope();
     _profileVisualsData = resources != nullptr ? resources->GetProfileVisualsData() : std::nullopt;
+    // The pictures are round: avatars are discs and frames rings.
+    for (const engine::ui::Sprite& sprite : GetAvatarSprites()) engine::ui::SpriteRegistry::RegisterRoundedImage(sprite.Name());
+    for (const engine::ui::Sprite& sprite : GetFrameSprites()) engine::ui::SpriteRegistry::RegisterRoundedImage(sprite.Name());
+    engine::ui::SpriteRegistry::RegisterRoundedImage(GetLeaderboardFrameSprite().Name());
 }
 
 // The visuals asset lists its pictures ("AvatarSprites", "FrameSprites"); a bare count

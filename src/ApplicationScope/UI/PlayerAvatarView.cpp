@@ -10,10 +10,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
-namespace {
-constexpr engine::ui::Color BADGE_COLOR = engine::ui::Color::FromBytes(214, 64, 72);
-}
-
 PlayerAvatarView& PlayerAvatarView::Build(const std::string& name, engine::GameObject& parent, engine::Vector2 anchor,
                                           engine::Vector2 position, float size) {
     engine::ui::RectTransform& root = UIBuilder::CreateRect(name, parent, anchor, position, {size, size});
@@ -27,7 +23,7 @@ PlayerAvatarView& PlayerAvatarView::Build(const std::string& name, engine::GameO
     const float badgeSize = size * 0.34f;
     engine::ui::RectTransform& badge =
         UIBuilder::CreateRect("WinBadge", root.GetGameObject(), {0.5f, 0.0f}, {0.0f, badgeSize * 0.3f}, {badgeSize, badgeSize});
-    UIBuilder::AddImage(badge.GetGameObject(), UIBuilder::CIRCLE_SPRITE, BADGE_COLOR);
+    UIBuilder::AddImage(badge.GetGameObject(), UIBuilder::CIRCLE_SPRITE, UIBuilder::BADGE_COLOR);
     view._winCountText = &WidgetBuilder::AddLabel(badge.GetGameObject(), badgeSize * 0.6f);
     view._badge = &badge.GetGameObject();
     badge.GetGameObject().SetActive(false);

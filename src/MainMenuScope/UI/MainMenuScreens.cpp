@@ -20,12 +20,15 @@
 #include "MainMenuScope/UI/LanguagePanel/LanguagePanel.h"
 #include "MainMenuScope/UI/LanguagePanel/LanguagePanelController.h"
 #include "MainMenuScope/UI/LanguagePanel/LanguagePanelOpenData.h"
+#include "MainMenuScope/UI/LeaderboardInfoFullScreenPopup/LeaderboardInfoFullScreenPopup.h"
 #include "MainMenuScope/UI/LeaderboardInfoFullScreenPopup/LeaderboardInfoFullScreenPopupController.h"
 #include "MainMenuScope/UI/LeaderboardInfoFullScreenPopup/LeaderboardInfoFullScreenPopupOpenData.h"
 #include "MainMenuScope/UI/LeaderboardJoinPopup/LeaderboardJoinPopup.h"
 #include "MainMenuScope/UI/LeaderboardJoinPopup/LeaderboardJoinPopupController.h"
 #include "MainMenuScope/UI/LeaderboardJoinPopup/LeaderboardJoinPopupOpenData.h"
+#include "MainMenuScope/UI/LeaderboardPanel/LeaderboardPanel.h"
 #include "MainMenuScope/UI/LeaderboardPanel/LeaderboardPanelController.h"
+#include "MainMenuScope/UI/LeaderboardPanel/LeaderboardPanelOpenData.h"
 #include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopup.h"
 #include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopupController.h"
 #include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopupOpenData.h"
@@ -75,7 +78,8 @@ void MainMenuScreens::Install(UIManager& uiManager) {
         .CreateMembers(uiManager);
     screens.AddPanel<FortuneWheelPanelController>(FortuneWheelPanelController::VIEW_NAME).CreateMembers(uiManager);
     screens.AddPanel<SagaJourneyPanelController>(SagaJourneyPanelController::VIEW_NAME).CreateMembers(uiManager);
-    screens.AddPanel<LeaderboardPanelController>(LeaderboardPanelController::VIEW_NAME).CreateMembers(uiManager);
+    screens.AddPanel<LeaderboardPanelController>(LeaderboardPanelController::VIEW_NAME, &LeaderboardPanel::RegisterTemplate)
+        .CreateMembers(uiManager);
     screens.AddPopup<RateUsPopupController>(RateUsPopupController::VIEW_NAME);
     screens.AddPopup<RewardPopupController>(RewardPopupController::VIEW_NAME, &RewardPopup::RegisterTemplate);
     screens.AddFullScreenPopup<BackgroundTransitionFullScreenPopupController>(
@@ -94,7 +98,8 @@ void MainMenuScreens::Install(UIManager& uiManager) {
     screens.AddPopup<ProfilePopupController>(ProfilePopupController::VIEW_NAME, &ProfilePopup::RegisterTemplate);
     screens.AddPopup<LeaderboardJoinPopupController>(LeaderboardJoinPopupController::VIEW_NAME,
                                                      &LeaderboardJoinPopup::RegisterTemplate);
-    screens.AddFullScreenPopup<LeaderboardInfoFullScreenPopupController>(LeaderboardInfoFullScreenPopupController::VIEW_NAME);
+    screens.AddFullScreenPopup<LeaderboardInfoFullScreenPopupController>(LeaderboardInfoFullScreenPopupController::VIEW_NAME,
+                                                                         &LeaderboardInfoFullScreenPopup::RegisterTemplate);
 }
 
 // ---- menu panels ----
@@ -202,7 +207,7 @@ void UIManager::ShowFortuneWheelPanel(bool keepPanelOverlayOnHide) {
 }
 
 void UIManager::ShowLeaderboardPanel() {
-    PanelOpenData openData;
+    LeaderboardPanelOpenData openData;
     openData.Source = MainPanelController::SOURCE;
     if (auto* panel = GetScreen<LeaderboardPanelController>()) panel->Show(openData);
 }
@@ -296,6 +301,10 @@ void UIManager::SetSagaJourneyInfoButtonTutorialClickMode(bool isTutorialActive)
 engine::ui::RectTransform* UIManager::GetLeaderboardInfoButtonRectTransform() const {
     const auto* panel = GetScreen<LeaderboardPanelController>();
     return panel != nullptr ? panel->GetInfoButtonRectTransform() : nullptr;
+}
+
+void UIManager::SetLeaderboardInfoButtonTutorialClickMode(bool enabled) {
+    if (auto* panel = GetScreen<LeaderboardPanelController>()) panel->SetInfoButtonTutorialClickMode(enabled);
 }
 
 // ---- queued popups ----

@@ -18,8 +18,10 @@
 #include "MainMenuScope/UI/ProfilePopup/ProfilePopup.h"
 #include "MainMenuScope/UI/ProfilePopup/ProfilePopupController.h"
 #include "MainMenuScope/UI/ProfilePopup/ProfilePopupOpenData.h"
+#include "engine/net/NetworkStatus.h"
 #include "engine/ui/InputField.h"
 #include "tests/e2e/menu/MenuTestApp.h"
+#include "tests/support/ChildProcess.h"
 
 namespace menutest {
 namespace {
@@ -59,9 +61,11 @@ protected:
         UI().ShowLeaderboardRewardFullScreenPopup(LeaderboardRewardFullScreenPopupOpenData{});
         return StepUntil([&] { return Reward().IsOpen(); }, 300);
     }
+    // A tap on the popup's one button once it answers (after the intro, or after the opening).
     void TapCollect() {
         VorelPressEffectButton* button = Reward().GetRewardPopup()->GetCollectButton();
         ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(StepUntil([&] { return button->IsInteractable(); }, 600)) << "the button never answered";
         button->Click();
         Steps(2);
     }
@@ -70,6 +74,71 @@ protected:
         return {{1, "Player", 900, 2, 100, 1, true}, {2, "Mira", 700, 4, 1, 0, false}, {3, "Tomek", 650, 1, 0, 0, false}};
     }
 };
+
+constexpr const char* REWARD_KILL_CHILD_DIR_ENV = "LETTERBREAK_REWARD_KILL_CHILD_DIR";
+
+// The game in a child process on the parent's folder: a first place settled, its reward popup
+// shown and the box opened. It reports the stored reward state and coins, then waits to be killed.
+class RewardKillChild final : public LeaderboardPopupsE2ETest {
+public:
+    void TestBody() override {}
+    [[noreturn]] void Run(const std::filesystem::path& dir) {
+        _dir = dir;
+        if (!testsupport::PrepareHeadlessDevice(_dir)) ::_exit(3);
+        engine::net::NetworkStatus::SetSimulated(true);
+        BootToMenu();
+        Data().SetCurrentLevel(40);
+        Data().UpdatePlayerConfig(Keys::LEADERBOARD_TUTORIAL_STEP_KEY, static_cast<int>(LeaderboardTutorialStep::Completed));
+        Rewards().SettleSeason(1, 900, Podium());
+        ChildProcess::Report(StoredItem(ItemType::Coin));
+        if (!ShowReward()) ::_exit(4);
+        TapCollect();
+        if (!StepUntil([&] { return Reward().IsAwaitingClaim(); }, 120)) ::_exit(5);
+        ChildProcess::Report(StoredConfig(Keys::LEADERBOARD_REWARD_STATE_KEY));
+        ChildProcess::Report(StoredItem(ItemType::Coin));
+        for (;;) Steps(1);
+    }
+};
+
+class RewardKillChildEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (const char* dir = std::getenv(REWARD_KILL_CHILD_DIR_ENV)) RewardKillChild{}.Run(dir);
+    }
+};
+const auto* const g_rewardKillChild = ::testing::AddGlobalTestEnvironment(new RewardKillChildEnvironment);
+
+// Killed with the box open and unclaimed: the next start finds the reward still pending, the
+// menu shows the popup again, and the claim grants it once.
+TEST_F(LeaderboardPopupsE2ETest, ARewardOpenedButNotClaimedWhenTheGameIsKilledIsShownAgainAndGrantedOnce) {
+    ChildProcess child({{REWARD_KILL_CHILD_DIR_ENV, _dir.string()}});
+    ASSERT_TRUE(child.IsRunning());
+    const std::optional<int> coinsBefore = child.Read();
+    ASSERT_TRUE(coinsBefore.has_value()) << "the child never settled the season";
+    const std::optional<int> state = child.Read();
+    const std::optional<int> coinsOpened = child.Read();
+    ASSERT_TRUE(state.has_value() && coinsOpened.has_value()) << "the child never opened the box";
+    EXPECT_EQ(*state, static_cast<int>(LeaderboardRewardState::Pending));
+    EXPECT_EQ(*coinsOpened, *coinsBefore) << "opening the box paid";
+    ASSERT_TRUE(child.KillNow());
+
+    // The next start, on the folder as the kill left it.
+    engine::io::Prefs::Close();
+    ASSERT_TRUE(testsupport::PrepareHeadlessDevice(_dir));
+    engine::net::NetworkStatus::SetSimulated(true);
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    ASSERT_TRUE(StepUntil([&] { return MenuReady(); }));
+    ASSERT_TRUE(Rewards().HasPendingReward()) << "the kill lost the reward";
+    ASSERT_TRUE(StepUntil([&] { return Reward().IsOpen(); }, 900)) << "the menu did not show the reward again";
+    ASSERT_NO_FATAL_FAILURE(TapCollect());
+    ASSERT_TRUE(StepUntil([&] { return Reward().IsAwaitingClaim(); }, 120));
+    ASSERT_NO_FATAL_FAILURE(TapCollect());
+    ASSERT_TRUE(StepUntil([&] { return !Reward().IsOpen(); }, 300));
+    EXPECT_EQ(Amount(ItemType::Coin), *coinsBefore + 100);
+    EXPECT_EQ(StoredItem(ItemType::Coin), *coinsBefore + 100);
+    EXPECT_EQ(StoredConfig(Keys::LEADERBOARD_REWARD_STATE_KEY), static_cast<int>(LeaderboardRewardState::Claimed));
+    EXPECT_FALSE(Leaderboard().ClaimReward()) << "the reward could be claimed twice";
+}
 
 TEST_F(LeaderboardPopupsE2ETest, EitherJoinButtonEndsTheIntroStepOnceAndLeavesLaterStepsAlone) {
     ASSERT_NO_FATAL_FAILURE(BootToMenu());
@@ -112,24 +181,35 @@ TEST_F(LeaderboardPopupsE2ETest, TheSeasonRewardIsGrantedOnlyByTheClaimTapAndOnl
     EXPECT_EQ(view.GetPlaceText(), LocalizationSystem::Localize("id_leaderboard_won_first_place"));
     EXPECT_EQ(view.GetPodiumName(2), "Mira");
     EXPECT_TRUE(view.GetShownRewardTexts().empty()) << "the box shows its rewards before it is opened";
+    VorelPressEffectButton& button = *view.GetCollectButton();
+    Steps(5);
+    button.Click();
+    EXPECT_FALSE(view.IsBoxOpen()) << "a tap during the intro opened the box";
     ASSERT_NO_FATAL_FAILURE(TapCollect());
-    EXPECT_TRUE(Reward().IsAwaitingClaim());
+    EXPECT_TRUE(Reward().IsOpeningReward());
+    button.Click();  // during the opening: ignored
+    EXPECT_FALSE(Reward().IsAwaitingClaim());
+    ASSERT_TRUE(StepUntil([&] { return Reward().IsAwaitingClaim(); }, 120)) << "the opening never ended";
     // Built-in table for first place: coins, hints, fireworks, and the frame won with it.
-    EXPECT_EQ(view.GetShownRewardTexts(), (std::vector<std::string>{"x100", "x2", "x1", "x1"}));
+    EXPECT_EQ(view.GetShownRewardTexts(),
+              (std::vector<std::string>{"<font-weight=900>100", "<font-weight=900>2", "<font-weight=900>1"}));
+    EXPECT_TRUE(view.IsFrameRewardShown());
+    EXPECT_EQ(view.GetFrameRewardAvatar()->GetBadgeText(), "1");
     EXPECT_EQ(Amount(ItemType::Coin), coins) << "opening the box granted";
     Reward().Hide(nullptr, nullptr);
     Steps(2);
     EXPECT_TRUE(Rewards().HasPendingReward());
 
-    // Killed with the box open: the store still holds the reward pending and nothing granted.
+    // Open again: the store still holds the reward pending and nothing granted.
     ASSERT_TRUE(ShowReward());
     ASSERT_NO_FATAL_FAILURE(TapCollect());
+    ASSERT_TRUE(StepUntil([&] { return Reward().IsAwaitingClaim(); }, 120));
     EXPECT_EQ(StoredConfig(Keys::LEADERBOARD_REWARD_STATE_KEY), static_cast<int>(LeaderboardRewardState::Pending));
     EXPECT_EQ(StoredItem(ItemType::Coin), coins);
 
     // The claim tap grants it all, in the store as well.
     ASSERT_NO_FATAL_FAILURE(TapCollect());
-    ASSERT_NO_FATAL_FAILURE(TapCollect());  // a second tap while it closes
+    button.Click();  // a second tap while it closes
     ASSERT_TRUE(StepUntil([&] { return !Reward().IsOpen(); }, 300)) << "the claim did not close the popup";
     EXPECT_EQ(Amount(ItemType::Coin), coins + 100);
     EXPECT_EQ(Amount(ItemType::Hint), hints + 2);

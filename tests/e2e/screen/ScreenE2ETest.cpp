@@ -15,13 +15,16 @@
 
 #include "ApplicationScope/ApplicationScope.h"
 #include "ApplicationScope/Leaderboard/LeaderboardEntry.h"
+#include "ApplicationScope/Leaderboard/LeaderboardManager.h"
 #include "ApplicationScope/Leaderboard/LeaderboardRewardService.h"
+#include "ApplicationScope/Managers/ConnectivityManager.h"
 #include "ApplicationScope/Managers/TutorialManager.h"
 #include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelText.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/UISystem/Managers/UIManager.h"
+#include "DataScope/DataScope.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
 #include "GameplayScope/Animations/TargetWord.h"
 #include "GameplayScope/Animations/TargetWordLetter.h"
@@ -47,9 +50,14 @@
 #include "MainMenuScope/Tutorial/MenuTutorials.h"
 #include "MainMenuScope/UI/LanguagePanel/LanguagePanel.h"
 #include "MainMenuScope/UI/LanguagePanel/LanguagePanelController.h"
+#include "MainMenuScope/UI/LeaderboardInfoFullScreenPopup/LeaderboardInfoFullScreenPopup.h"
+#include "MainMenuScope/UI/LeaderboardInfoFullScreenPopup/LeaderboardInfoFullScreenPopupController.h"
 #include "MainMenuScope/UI/LeaderboardJoinPopup/LeaderboardJoinPopup.h"
 #include "MainMenuScope/UI/LeaderboardJoinPopup/LeaderboardJoinPopupController.h"
 #include "MainMenuScope/UI/LeaderboardJoinPopup/LeaderboardJoinPopupOpenData.h"
+#include "MainMenuScope/UI/LeaderboardPanel/LeaderboardPanel.h"
+#include "MainMenuScope/UI/LeaderboardPanel/LeaderboardPanelController.h"
+#include "MainMenuScope/UI/LeaderboardPanel/LeaderboardScrollView.h"
 #include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopup.h"
 #include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopupController.h"
 #include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopupOpenData.h"
@@ -64,6 +72,7 @@
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/Prefs.h"
 #include "engine/io/TextUtf.h"
+#include "engine/loop/Clock.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/net/NetworkStatus.h"
 #include "engine/platform/Device.h"
@@ -571,6 +580,24 @@ protected:
         ASSERT_TRUE(StepUntil([&] { return !LeaderboardIconSpotlight(); }, 300)) << "the tile's tap did not end its spotlight";
     }
 
+    // The board the tile's tutorial opens goes on with the info button's step: its tap, the
+    // explanation closed once it has played, and the board hidden.
+    void PassLeaderboardInfoTutorial(const std::string& where) {
+        auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();
+        auto* board = ui->GetScreen<LeaderboardPanelController>();
+        auto* info = ui->GetScreen<LeaderboardInfoFullScreenPopupController>();
+        ASSERT_TRUE(StepUntil([&] { return board->IsOpen(); }, 300)) << where << ": the tile's tutorial did not open the board";
+        LeaderboardPanel& panel = *board->GetLeaderboardPanel();
+        ASSERT_TRUE(StepUntil([&] { return panel.IsInfoTutorialCircleShown(); }, 300)) << where << ": no info step";
+        Tap(ScreenPointOf(panel.GetInfoButton()->GetGameObject()));
+        ASSERT_TRUE(StepUntil([&] { return info->IsOpen(); }, 300)) << where << ": the info button led nowhere";
+        ASSERT_TRUE(StepUntil([&] { return info->GetInfoPopup()->IsCloseButtonActive(); }, 300));
+        Tap(ScreenPointOf(info->GetInfoPopup()->GetCloseButton()->GetGameObject()));
+        ASSERT_TRUE(StepUntil([&] { return !info->IsOpen(); }, 300)) << where << ": the explanation stayed";
+        Tap(ScreenPointOf(panel.GetHideButton()->GetGameObject()));
+        ASSERT_TRUE(StepUntil([&] { return !board->IsOpen(); }, 300)) << where << ": the board stayed";
+    }
+
     // A dialog once its opening has settled: whole words, no silent button, and the buttons
     // clear of the texts.
     void CheckDialog(const std::string& where, const std::vector<std::string>& buttons, const std::vector<std::string>& texts) {
@@ -688,6 +715,7 @@ TEST_P(ScreenE2ETest, TheFirstLevelsKeepTheirTilesAndRowsInSight) {
         }
         if (LeaderboardIconSpotlight()) {
             ASSERT_NO_FATAL_FAILURE(TapLeaderboardTile());
+            ASSERT_NO_FATAL_FAILURE(PassLeaderboardInfoTutorial(fmt::format("before level {}", level)));
             ASSERT_TRUE(StepUntil([&] { return MenuOffersPlay(); })) << "level " << level << ": the menu stayed locked";
         }
         if (!LevelRunning()) {
@@ -734,34 +762,78 @@ TEST_P(ScreenE2ETest, AFirstLaunchOnARussianPhoneAbroadAsksTheLanguageAndReaches
     EXPECT_GT(_cardsChecked, 1);
 }
 
-// The leaderboard's own screens in the languages with the longest words: the season reward
-// (closed box, then opened), the profile on both tabs and the join popup.
+// The leaderboard's own screens in the languages with the longest words: the race panel with the
+// player's pinned card and its explanation, the season reward (closed box, then opened), the
+// profile on both tabs and the join popup.
 TEST_P(ScreenE2ETest, TheLeaderboardScreensKeepTheirWordsWholeAndTheirButtonsClearInFourLanguages) {
+    engine::ManualClock clock;
+    clock.SetLocal({2027, 2, 10, 8, 0, 0, 0});
+    engine::ScopedClock scopedClock(clock);
     Boot([] {
         namespace Keys = PlayerConfigKeyConstants;
         engine::io::Prefs::SetInt("c_" + std::to_string(Keys::GAMEPLAY_TUTORIAL_STEP_KEY), 3);
         engine::io::Prefs::SetInt("c_" + std::to_string(Keys::LEADERBOARD_TUTORIAL_STEP_KEY), 3);
+        // The daily tile's spotlight would stand over these screens; it has its own runs.
+        engine::io::Prefs::SetInt("c_" + std::to_string(Keys::DAILY_PUZZLE_TUTORIAL_STEP_KEY), 3);
+        engine::net::NetworkStatus::SetSimulated(true);
     });
     ASSERT_TRUE(StepUntil([&] { return MenuReady(); })) << "start-up did not open the menu";
     auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();
     auto* rewards = _app->GetDependencyInjector().GetDependency<LeaderboardRewardService>();
+    auto* leaderboard = _app->GetDependencyInjector().GetDependency<LeaderboardManager>();
+    auto* connectivity = _app->GetDependencyInjector().GetDependency<ConnectivityManager>();
     auto* reward = ui->GetScreen<LeaderboardRewardFullScreenPopupController>();
-    ASSERT_TRUE(ui != nullptr && rewards != nullptr && reward != nullptr);
+    auto* board = ui->GetScreen<LeaderboardPanelController>();
+    auto* info = ui->GetScreen<LeaderboardInfoFullScreenPopupController>();
+    ASSERT_TRUE(ui != nullptr && rewards != nullptr && reward != nullptr && board != nullptr && info != nullptr);
+    // A season twelve hours in, the player twentieth: the pinned card sits at the list's foot.
+    _app->GetOwnedDataScope()->SetCurrentLevel(40);
+    connectivity->RequestConnectionCheck();
+    ASSERT_TRUE(StepUntil([&] { return connectivity->IsConnected(); }, 600));
+    leaderboard->AddPlayerScore(10);
+    clock.AdvanceSeconds(12 * 3600.0);
+    std::vector<LeaderboardEntry> others = leaderboard->GetLeaderboardList();
+    std::erase_if(others, [](const LeaderboardEntry& entry) { return entry.IsPlayer; });
+    leaderboard->SetPlayerScore(LeaderboardManager::DebugScoreForRank(others, 20));
     const std::vector<LeaderboardEntry> podium = {
         {1, "Anneliese", 900, 2, 100, 1, true}, {2, "Bartholomew", 700, 4, 1, 0, false}, {3, "Tomek", 650, 1, 0, 0, false}};
     for (const SystemLanguage language :
          {SystemLanguage::English, SystemLanguage::German, SystemLanguage::Turkish, SystemLanguage::Russian}) {
         LocalizationSystem::SetSelectedLanguage(language);
         const std::string where = LocalizationSystem::ToLanguageName(language);
+
+        ASSERT_TRUE(StepUntil([&] { return MenuReady() && ui->IsMainPanelMenuState() && !ui->IsAnyPopupOpen(); }, 600)) << where;
+        ui->GetMainPanelController()->ShowLeaderboardPanel();
+        ASSERT_TRUE(StepUntil([&] { return board->IsOpen(); }, 300)) << where << ": the race panel never opened";
+        LeaderboardPanel& panel = *board->GetLeaderboardPanel();
+        ASSERT_TRUE(StepUntil([&] { return !panel.IsShowAnimationPending() && !panel.IsShowAnimationRunning(); }, 300));
+        EXPECT_TRUE(panel.GetScrollView()->IsStickyPlayerCardPinned()) << where << ": the player's card is not pinned";
+        ASSERT_NO_FATAL_FAILURE(CheckDialog(where + ", race panel", {"ContinueButton", "HideButton", "InfoButton"},
+                                            {"Title", "Timer", "TopThree", "StickyPlayerCard"}));
+        ExpectCaption(where, panel.GetContinueButton());
+        panel.GetInfoButton()->Click();
+        ASSERT_TRUE(StepUntil([&] { return info->IsOpen(); }, 300)) << where << ": the explanation never opened";
+        LeaderboardInfoFullScreenPopup& explanation = *info->GetInfoPopup();
+        ASSERT_TRUE(StepUntil([&] { return explanation.IsCloseButtonActive(); }, 300));
+        ASSERT_NO_FATAL_FAILURE(CheckDialog(where + ", race explanation", {},
+                                            {"Header", "Description1", "Description2", "Description3", "TapToContinue"}));
+        explanation.GetCloseButton()->Click();
+        ASSERT_TRUE(StepUntil([&] { return !info->IsOpen(); }, 300)) << where;
+        panel.GetHideButton()->Click();
+        ASSERT_TRUE(StepUntil([&] { return !board->IsOpen() && MenuReady() && ui->IsMainPanelMenuState(); }, 300)) << where;
+
         rewards->SettleSeason(1, 900, podium);
         ui->ShowLeaderboardRewardFullScreenPopup(LeaderboardRewardFullScreenPopupOpenData{});
         ASSERT_TRUE(StepUntil([&] { return reward->IsOpen(); }, 300)) << where;
-        ASSERT_NO_FATAL_FAILURE(CheckDialog(where + ", reward box closed", {"CollectButton"}, {"Header", "PlaceText", "Podium"}));
-        ExpectCaption(where, reward->GetRewardPopup()->GetCollectButton());
-        reward->GetRewardPopup()->GetCollectButton()->Click();
-        ASSERT_NO_FATAL_FAILURE(
-            CheckDialog(where + ", reward box open", {"CollectButton"}, {"PlaceText", "Podium", "RewardBox", "Rewards"}));
-        reward->GetRewardPopup()->GetCollectButton()->Click();
+        VorelPressEffectButton* collect = reward->GetRewardPopup()->GetCollectButton();
+        ASSERT_TRUE(StepUntil([&] { return collect->IsInteractable(); }, 600)) << where << ": the claim button never came";
+        ASSERT_NO_FATAL_FAILURE(CheckDialog(where + ", reward box closed", {"CollectButton"}, {"Header", "Title", "Podium"}));
+        ExpectCaption(where, collect);
+        collect->Click();
+        ASSERT_TRUE(StepUntil([&] { return reward->IsAwaitingClaim(); }, 300)) << where;
+        ASSERT_NO_FATAL_FAILURE(CheckDialog(where + ", reward box open", {"CollectButton"},
+                                            {"Title", "RewardBox", "CoinReward", "HintReward", "FireworkReward"}));
+        collect->Click();
         ASSERT_TRUE(StepUntil([&] { return !reward->IsOpen(); }, 300)) << where;
 
         ProfilePopupOpenData profileData;

@@ -25,11 +25,14 @@ constexpr float CELL_STEP = 190.0f;
 constexpr Color FIELD_COLOR = Color::FromBytes(255, 255, 255);
 constexpr Color TAB_COLOR = Color::FromBytes(208, 145, 111);
 constexpr Color SELECTED_TAB_MAIN_COLOR = Color::FromBytes(255, 247, 241, 255);
-constexpr Color SELECTED_TAB_OUTLINE_COLOR = Color::FromBytes(126, 62, 41, 255);
+// The outline is a soft shadow behind the caption, not text to read: a little see-through so the
+// face under it stays the caption's backing.
+constexpr Color SELECTED_TAB_OUTLINE_COLOR = Color::FromBytes(126, 62, 41, 220);
 constexpr Color UNSELECTED_TAB_MAIN_COLOR = Color::FromBytes(208, 145, 111, 255);
 constexpr Color UNSELECTED_TAB_OUTLINE_COLOR = Color::FromBytes(126, 62, 41, 0);
-constexpr Color SELECTED_TAB_FACE = Color::FromBytes(200, 110, 70);
-constexpr Color UNSELECTED_TAB_FACE = Color::FromBytes(246, 232, 214);
+// Tab faces dark enough for their captions: cream on the selected, light brown on the other.
+constexpr Color SELECTED_TAB_FACE = Color::FromBytes(150, 70, 40);
+constexpr Color UNSELECTED_TAB_FACE = Color::FromBytes(52, 30, 22);
 constexpr Color LOCK_COLOR = Color::FromBytes(60, 60, 70, 200);
 constexpr int TAB_OUTLINE_TEXT_INDEX = 0;
 constexpr int TAB_MAIN_TEXT_INDEX = 1;
@@ -61,6 +64,19 @@ Cell& CreateCell(const std::string& name, engine::GameObject& parent, engine::Ve
     return cell;
 }
 
+// The padlock's shackle: a ring, whose lower half the lock's body covers.
+std::string LockShackleSprite() {
+    constexpr const char* NAME = "profile_lock_shackle";
+    if (!engine::ui::SpriteRegistry::Has(NAME)) {
+        engine::ui::SpriteRecipe ring;
+        ring.shape = engine::ui::SpriteShape::Ring;
+        ring.fill = Color::White();
+        ring.outline = 14.0f;
+        engine::ui::SpriteRegistry::Register(NAME, {128.0f, 128.0f}, ring);
+    }
+    return NAME;
+}
+
 engine::Vector2 GridPosition(int index, int columns, float top) {
     const int row = index / columns;
     const int column = index % columns;
@@ -75,7 +91,7 @@ void ProfilePopup::RegisterTemplate() {
 
 engine::GameObject& ProfilePopup::BuildTemplate(engine::GameObject* parent) {
     engine::GameObject* root = nullptr;
-    engine::ui::RectTransform& box = UIBuilder::CreatePopupRoot(VIEW_NAME, parent, {960.0f, 1620.0f}, root);
+    engine::ui::RectTransform& box = UIBuilder::CreatePopupRoot(VIEW_NAME, parent, {960.0f, 1700.0f}, root);
     engine::GameObject& base = box.GetGameObject();
     auto& popup = root->AddComponent<ProfilePopup>();
     popup.SetTransformBase(&box);
@@ -113,25 +129,31 @@ engine::GameObject& ProfilePopup::BuildTemplate(engine::GameObject* parent) {
         UIBuilder::CreateRect("FramesPanel", base, {0.5f, 1.0f}, {0.0f, -1140.0f}, {900.0f, 760.0f});
     popup._framesPanel = &frames.GetGameObject();
     engine::ui::RectTransform& lbHeading =
-        UIBuilder::CreateRect("LeaderboardFrameHeading", frames.GetGameObject(), {0.5f, 1.0f}, {0.0f, -20.0f}, {800.0f, 60.0f});
+        UIBuilder::CreateRect("LeaderboardFrameHeading", frames.GetGameObject(), {0.5f, 1.0f}, {0.0f, -45.0f}, {800.0f, 60.0f});
     popup._leaderboardFrameHeading = &WidgetBuilder::AddLabel(lbHeading.GetGameObject(), 44.0f, UIBuilder::POPUP_TEXT_COLOR);
-    ProfileFrameView& lbCell = CreateCell<ProfileFrameView>("LeaderboardFrame", frames.GetGameObject(), {0.0f, -150.0f});
+    ProfileFrameView& lbCell = CreateCell<ProfileFrameView>("LeaderboardFrame", frames.GetGameObject(), {0.0f, -170.0f});
     popup._leaderboardFrameView = &lbCell;
     engine::ui::RectTransform& lock =
         UIBuilder::CreateRect("Lock", lbCell.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {CELL_SIZE, CELL_SIZE});
     UIBuilder::AddImage(lock.GetGameObject(), UIBuilder::PANEL_SPRITE, LOCK_COLOR);
-    WidgetBuilder::AddLabel(lock.GetGameObject(), 70.0f, Color::White(), "\xF0\x9F\x94\x92");  // a padlock
+    // A padlock drawn from shapes: the font has no padlock sign.
+    engine::ui::RectTransform& shackle =
+        UIBuilder::CreateRect("Shackle", lock.GetGameObject(), {0.5f, 0.5f}, {0.0f, 18.0f}, {56.0f, 64.0f});
+    UIBuilder::AddImage(shackle.GetGameObject(), LockShackleSprite(), Color::White());
+    engine::ui::RectTransform& body =
+        UIBuilder::CreateRect("Body", lock.GetGameObject(), {0.5f, 0.5f}, {0.0f, -22.0f}, {76.0f, 58.0f});
+    UIBuilder::AddImage(body.GetGameObject(), UIBuilder::BUTTON_SPRITE, Color::White());
     popup._leaderboardFrameLock = &lock.GetGameObject();
     engine::ui::RectTransform& wins =
         UIBuilder::CreateRect("WinCount", lbCell.GetGameObject(), {0.5f, 0.0f}, {0.0f, -10.0f}, {120.0f, 50.0f});
     popup._leaderboardFrameWinCountText = &WidgetBuilder::AddLabel(wins.GetGameObject(), 40.0f, UIBuilder::POPUP_TEXT_COLOR);
     wins.GetGameObject().SetActive(false);
     engine::ui::RectTransform& classicHeading =
-        UIBuilder::CreateRect("ClassicFrameHeading", frames.GetGameObject(), {0.5f, 1.0f}, {0.0f, -290.0f}, {800.0f, 60.0f});
+        UIBuilder::CreateRect("ClassicFrameHeading", frames.GetGameObject(), {0.5f, 1.0f}, {0.0f, -295.0f}, {800.0f, 60.0f});
     popup._classicFrameHeading = &WidgetBuilder::AddLabel(classicHeading.GetGameObject(), 44.0f, UIBuilder::POPUP_TEXT_COLOR);
     for (int i = 0; i < FRAME_CELL_COUNT; ++i) {
         popup._frameViews.emplace_back(
-            &CreateCell<ProfileFrameView>("Frame" + std::to_string(i), frames.GetGameObject(), GridPosition(i, 3, -420.0f)));
+            &CreateCell<ProfileFrameView>("Frame" + std::to_string(i), frames.GetGameObject(), GridPosition(i, 3, -425.0f)));
     }
     popup._saveButton =
         &WidgetBuilder::CreatePressEffectButton("SaveButton", base, {0.5f, 0.0f}, {0.0f, 110.0f}, {460.0f, 130.0f},
