@@ -251,7 +251,8 @@ TEST_F(LeaderboardPanelE2ETest, TheInfoTutorialHoldsTheWayOutUntilTheInfoButtonI
     ASSERT_NO_FATAL_FAILURE(OpenPanel());
     MenuTutorials& tutorials = Panel().GetMenuTutorials();
     ASSERT_TRUE(StepUntil([&] { return tutorials.IsLeaderboardInfoTutorialActive(); }, 300)) << "the info tutorial never started";
-    EXPECT_EQ(UI().GetLeaderboardInfoButtonRectTransform(), engine::ui::RectTransform::Of(View().GetInfoButton()->GetGameObject()));
+    EXPECT_EQ(UI().GetLeaderboardInfoButtonRectTransform(),
+              engine::ui::RectTransform::Of(View().GetInfoButton()->GetGameObject()));
     ASSERT_TRUE(StepUntil([&] { return View().IsInfoTutorialCircleShown(); }, 300));
     Controller().HidePanel();
     Controller().OnContinueButtonClicked();

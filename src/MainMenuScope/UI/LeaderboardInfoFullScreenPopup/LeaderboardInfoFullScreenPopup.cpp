@@ -56,8 +56,9 @@ engine::GameObject& LeaderboardInfoFullScreenPopup::BuildTemplate(engine::GameOb
         UIBuilder::AddImage(picture.GetGameObject(), UIBuilder::CIRCLE_SPRITE, PICTURE_COLOR);
         WidgetBuilder::AddLabel(picture.GetGameObject(), 140.0f, LIGHT_TEXT, PICTURE_GLYPHS[i]);
         popup._imageRects[static_cast<size_t>(i)] = &picture;
-        engine::ui::RectTransform& description = UIBuilder::CreateRect(
-            "Description" + std::to_string(i + 1), root, {0.5f, 0.5f}, {descriptionX, y}, {DESCRIPTION_WIDTH, ROW_HEIGHT - 60.0f});
+        engine::ui::RectTransform& description =
+            UIBuilder::CreateRect("Description" + std::to_string(i + 1), root, {0.5f, 0.5f}, {descriptionX, y},
+                                  {DESCRIPTION_WIDTH, ROW_HEIGHT - 60.0f});
         UIBuilder::AddImage(description.GetGameObject(), UIBuilder::PANEL_SPRITE, UIBuilder::POPUP_BOX_COLOR);
         engine::ui::RectTransform& text = UIBuilder::CreateRect("Text", description.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f},
                                                                 {DESCRIPTION_WIDTH - 96.0f, ROW_HEIGHT - 140.0f});
@@ -125,19 +126,21 @@ void LeaderboardInfoFullScreenPopup::PlayInfoShowAnimation() {
             const float x = _descriptionXs[i];
             description->SetAnchoredPositionX(fromRight ? x + width : x - width);
             const float overshoot = fromRight ? x - DESCRIPTION_OVERSHOOT_OFFSET : x + DESCRIPTION_OVERSHOOT_OFFSET;
-            _infoShowSequence.Insert(t + DESCRIPTION_MOVE_DELAY, engine::Tweens::AnchorPosX(*description, overshoot,
-                                                                                            DESCRIPTION_MOVE_DURATION)
-                                                                     .SetEase(engine::Ease::OutQuad));
-            _infoShowSequence.Insert(t + DESCRIPTION_MOVE_DELAY + DESCRIPTION_MOVE_DURATION,
-                                     engine::Tweens::AnchorPosX(*description, x, DESCRIPTION_SETTLE_DURATION)
-                                         .SetEase(engine::Ease::OutSine));
+            _infoShowSequence.Insert(
+                t + DESCRIPTION_MOVE_DELAY,
+                engine::Tweens::AnchorPosX(*description, overshoot, DESCRIPTION_MOVE_DURATION).SetEase(engine::Ease::OutQuad));
+            _infoShowSequence.Insert(
+                t + DESCRIPTION_MOVE_DELAY + DESCRIPTION_MOVE_DURATION,
+                engine::Tweens::AnchorPosX(*description, x, DESCRIPTION_SETTLE_DURATION).SetEase(engine::Ease::OutSine));
         }
         if (engine::ui::RectTransform* picture = _imageRects[i].Get()) {
             picture->SetLocalScale({0.0f, 0.0f, 1.0f});
             _infoShowSequence.Insert(
-                t, engine::Tweens::Scale(*picture, IMAGE_SCALE_UP_VALUE, IMAGE_SCALE_UP_DURATION).SetEase(engine::Ease::OutCubic));
-            _infoShowSequence.Insert(t + IMAGE_SCALE_UP_DURATION,
-                                     engine::Tweens::Scale(*picture, 1.0f, IMAGE_SCALE_DOWN_DURATION).SetEase(engine::Ease::OutQuad));
+                t,
+                engine::Tweens::Scale(*picture, IMAGE_SCALE_UP_VALUE, IMAGE_SCALE_UP_DURATION).SetEase(engine::Ease::OutCubic));
+            _infoShowSequence.Insert(
+                t + IMAGE_SCALE_UP_DURATION,
+                engine::Tweens::Scale(*picture, 1.0f, IMAGE_SCALE_DOWN_DURATION).SetEase(engine::Ease::OutQuad));
         }
     }
     if (engine::ui::RectTransform* tap = _tapToContinueRect.Get()) {

@@ -17,9 +17,7 @@ void LeaderboardInfoFullScreenPopupController::Initialize() {
     _popup = dynamic_cast<LeaderboardInfoFullScreenPopup*>(_baseFullPopup);
 }
 
-void LeaderboardInfoFullScreenPopupController::Reset() {
-    BaseFullScreenPopupController::Reset();
-}
+void LeaderboardInfoFullScreenPopupController::Reset() { BaseFullScreenPopupController::Reset(); }
 
 void LeaderboardInfoFullScreenPopupController::Show(std::shared_ptr<IQueueableOpenData> openData) {
     BaseFullScreenPopupController::Show(std::move(openData));

@@ -31,9 +31,9 @@ constexpr Color LIGHT_TEXT = Color::FromBytes(255, 247, 241);
 constexpr Color INFO_COLOR = Color::FromBytes(52, 96, 196);
 constexpr Color CIRCLE_COLOR = Color::FromBytes(255, 214, 90);
 constexpr float HEADER_HEIGHT = 200.0f;
-constexpr float LIST_TOP = 1120.0f;     // from the top edge
-constexpr float LIST_BOTTOM = 330.0f;   // from the bottom edge, above the continue button
-constexpr float PODIUM_TOP = 360.0f;    // from the top edge
+constexpr float LIST_TOP = 1120.0f;    // from the top edge
+constexpr float LIST_BOTTOM = 330.0f;  // from the bottom edge, above the continue button
+constexpr float PODIUM_TOP = 360.0f;   // from the top edge
 constexpr float PODIUM_HEIGHT = 740.0f;
 const std::string EMPTY;
 
@@ -68,15 +68,16 @@ engine::GameObject& LeaderboardPanel::BuildTemplate(engine::GameObject* parent) 
     auto& timerText = timer.GetGameObject().AddComponent<VorelTimerText>();
     timerText.SetLabel(&timerLabel);
     panel._timerText = &timerText;
-    panel._hideButton = &WidgetBuilder::CreatePressEffectButton("HideButton", header.GetGameObject(), {1.0f, 0.5f},
-                                                                {-90.0f, 0.0f}, {130.0f, 130.0f}, UIBuilder::CLOSE_BUTTON_COLOR,
-                                                                "X", 60.0f);
-    panel._infoButton = &WidgetBuilder::CreatePressEffectButton("InfoButton", header.GetGameObject(), {0.0f, 0.5f},
-                                                                {90.0f, 0.0f}, {130.0f, 130.0f}, INFO_COLOR, "i", 64.0f);
+    panel._hideButton =
+        &WidgetBuilder::CreatePressEffectButton("HideButton", header.GetGameObject(), {1.0f, 0.5f}, {-90.0f, 0.0f},
+                                                {130.0f, 130.0f}, UIBuilder::CLOSE_BUTTON_COLOR, "X", 60.0f);
+    panel._infoButton = &WidgetBuilder::CreatePressEffectButton("InfoButton", header.GetGameObject(), {0.0f, 0.5f}, {90.0f, 0.0f},
+                                                                {130.0f, 130.0f}, INFO_COLOR, "i", 64.0f);
     // The tutorial's ring around the info button.
     engine::ui::RectTransform& circle =
         UIBuilder::CreateRect("TutorialCircle", header.GetGameObject(), {0.0f, 0.5f}, {90.0f, 0.0f}, {170.0f, 170.0f});
-    UIBuilder::AddImage(circle.GetGameObject(), UIBuilder::CIRCLE_SPRITE, Color(CIRCLE_COLOR.r, CIRCLE_COLOR.g, CIRCLE_COLOR.b, 0.45f));
+    UIBuilder::AddImage(circle.GetGameObject(), UIBuilder::CIRCLE_SPRITE,
+                        Color(CIRCLE_COLOR.r, CIRCLE_COLOR.g, CIRCLE_COLOR.b, 0.45f));
     circle.GetGameObject().SetActive(false);
     panel._infoButtonTutorialCircle = &circle.GetGameObject();
     circle.GetTransform().SetSiblingIndex(0);
@@ -268,13 +269,15 @@ void LeaderboardPanel::PlayShowSequence() {
     if (hasSticky && sticky != nullptr) {
         const float at = LIST_START_TIME + static_cast<float>(stickyOrder) * LIST_MOVE_EACH_DELAY;
         if (engine::ui::RectTransform* rect = sticky->RectTransform())
-            InsertMoveIn(*rect, sticky->FadeGroup(), at, LIST_MOVE_AMOUNT, LIST_MOVE_DURATION, _listMoveCurve, LIST_FADE_DURATION);
+            InsertMoveIn(*rect, sticky->FadeGroup(), at, LIST_MOVE_AMOUNT, LIST_MOVE_DURATION, _listMoveCurve,
+                         LIST_FADE_DURATION);
         for (engine::ui::CanvasGroup* overlay : {sticky->TopOverlayFadeGroup(), sticky->BottomOverlayFadeGroup()}) {
             if (overlay == nullptr) continue;
             _showAnimationOverlayFadeGroups.emplace_back(overlay);
             overlay->SetAlpha(0.0f);
-            _showSequence.Insert(at + STICKY_OVERLAY_FADE_DELAY, engine::Tweens::Fade(*overlay, 1.0f, STICKY_OVERLAY_FADE_DURATION)
-                                                                     .SetEase(engine::Ease::OutSine));
+            _showSequence.Insert(
+                at + STICKY_OVERLAY_FADE_DELAY,
+                engine::Tweens::Fade(*overlay, 1.0f, STICKY_OVERLAY_FADE_DURATION).SetEase(engine::Ease::OutSine));
         }
     }
     // The continue button last.

@@ -6,13 +6,13 @@
 #include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "ApplicationScope/UI/VorelTimerText.h"
 #include "Core/UISystem/Panel/BasePanel.h"
+#include "MainMenuScope/UI/LeaderboardPanel/LeaderboardEntryViewData.h"
 #include "MainMenuScope/UI/LeaderboardPanel/LeaderboardScrollView.h"
 #include "MainMenuScope/UI/LeaderboardPanel/LeaderboardTopThreeView.h"
-#include "MainMenuScope/UI/LeaderboardPanel/LeaderboardEntryViewData.h"
+#include "engine/scene/WeakRef.h"
 #include "engine/tween/AnimationCurve.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
-#include "engine/scene/WeakRef.h"
 
 class LeaderboardPanelController;
 class LeaderboardPlayerCardView;

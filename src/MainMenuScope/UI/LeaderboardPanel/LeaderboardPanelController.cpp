@@ -48,9 +48,8 @@ void LeaderboardPanelController::Show(const PanelOpenData& panelOpenData) {
     if (_leaderboardPanel == nullptr) return;
     _leaderboardPanel->OnShown(panelOpenData);
     if (_connectivityManager != nullptr) {
-        _connectionUpdated = _connectivityManager->OnConnectionUpdated.Subscribe([this](bool connected) {
-            OnConnectionUpdated(connected);
-        });
+        _connectionUpdated =
+            _connectivityManager->OnConnectionUpdated.Subscribe([this](bool connected) { OnConnectionUpdated(connected); });
     }
     RefreshEntries();
     if (_timeManager != nullptr) {

@@ -55,8 +55,8 @@ engine::ui::RectTransform& LeaderboardPlayerCardView::Create(const std::string& 
     card._fadeGroup = &root.AddComponent<engine::ui::CanvasGroup>();
     card._baseImage = &UIBuilder::AddImage(root, UIBuilder::PANEL_SPRITE, card._baseSprite);
 
-    card._rankText = &Label(root, "Rank", {0.0f, 0.5f}, {75.0f, 0.0f}, {120.0f, size.y - 30.0f}, 56.0f,
-                            engine::ui::TextAlignment::Center);
+    card._rankText =
+        &Label(root, "Rank", {0.0f, 0.5f}, {75.0f, 0.0f}, {120.0f, size.y - 30.0f}, 56.0f, engine::ui::TextAlignment::Center);
     const float avatarSize = size.y - 24.0f;
     card._avatarView = &PlayerAvatarView::Build("Avatar", root, {0.0f, 0.5f}, {150.0f + avatarSize / 2.0f, 0.0f}, avatarSize);
     const float scoreWidth = 230.0f;

@@ -1,12 +1,12 @@
 #pragma once
 #include <string>
 
-#include "ApplicationScope/UI/Quellan/ICell.h"
 #include "ApplicationScope/UI/PlayerAvatarView.h"
-#include "engine/ui/CanvasGroup.h"
+#include "ApplicationScope/UI/Quellan/ICell.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Vector2.h"
 #include "engine/scene/WeakRef.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Color.h"
 
 class PlayerAvatarView;

@@ -20,8 +20,8 @@ constexpr Color LABEL_COLOR = Color::FromBytes(255, 247, 241);
 constexpr float STEP_HEIGHTS[] = {190.0f, 140.0f, 100.0f};
 }  // namespace
 
-LeaderboardTopThreeRankView& LeaderboardTopThreeRankView::Create(engine::GameObject& parent, int place,
-                                                                 engine::Vector2 position, engine::Vector2 size) {
+LeaderboardTopThreeRankView& LeaderboardTopThreeRankView::Create(engine::GameObject& parent, int place, engine::Vector2 position,
+                                                                 engine::Vector2 size) {
     UIBuilder::EnsureSprites();
     const int index = place >= 1 && place <= 3 ? place - 1 : 0;
     engine::ui::RectTransform& rect =
@@ -36,16 +36,13 @@ LeaderboardTopThreeRankView& LeaderboardTopThreeRankView::Create(engine::GameObj
     engine::ui::RectTransform& base =
         UIBuilder::CreateRect("Base", root, {0.5f, 0.0f}, {0.0f, step / 2.0f}, {size.x - 20.0f, step});
     view._baseImage = &UIBuilder::AddImage(base.GetGameObject(), UIBuilder::PANEL_SPRITE, view._baseSprite);
-    engine::ui::RectTransform& score =
-        UIBuilder::CreateRect("Score", root, {0.5f, 0.0f}, {0.0f, step + 40.0f}, {size.x, 64.0f});
+    engine::ui::RectTransform& score = UIBuilder::CreateRect("Score", root, {0.5f, 0.0f}, {0.0f, step + 40.0f}, {size.x, 64.0f});
     view._scoreText = &WidgetBuilder::AddLabel(score.GetGameObject(), 46.0f, LABEL_COLOR);
-    engine::ui::RectTransform& name =
-        UIBuilder::CreateRect("Name", root, {0.5f, 0.0f}, {0.0f, step + 110.0f}, {size.x, 70.0f});
+    engine::ui::RectTransform& name = UIBuilder::CreateRect("Name", root, {0.5f, 0.0f}, {0.0f, step + 110.0f}, {size.x, 70.0f});
     view._nameText = &WidgetBuilder::AddLabel(name.GetGameObject(), 48.0f, LABEL_COLOR);
     if (VorelText* text = view._nameText.Get()) text->SetFontAutoSize(28.0f, 48.0f);
     const float avatar = index == 0 ? 220.0f : 180.0f;
-    view._avatarView =
-        &PlayerAvatarView::Build("Avatar", root, {0.5f, 0.0f}, {0.0f, step + 160.0f + avatar / 2.0f}, avatar);
+    view._avatarView = &PlayerAvatarView::Build("Avatar", root, {0.5f, 0.0f}, {0.0f, step + 160.0f + avatar / 2.0f}, avatar);
     if (PlayerAvatarView* picture = view._avatarView.Get()) picture->Initialize();
     return view;
 }

@@ -2,10 +2,10 @@
 #include <string>
 
 #include "ApplicationScope/UI/PlayerAvatarView.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Vector2.h"
 #include "engine/scene/WeakRef.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Color.h"
 
 class PlayerAvatarView;

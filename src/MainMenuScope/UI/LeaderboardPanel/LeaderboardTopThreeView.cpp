@@ -44,13 +44,9 @@ void LeaderboardTopThreeView::Hide() {
 
 LeaderboardTopThreeRankView* LeaderboardTopThreeView::Place(int index) const {
     switch (index) {
-        case 0:
-            return _firstRankView.Get();
-        case 1:
-            return _secondRankView.Get();
-        case 2:
-            return _thirdRankView.Get();
-        default:
-            return nullptr;
+        case 0: return _firstRankView.Get();
+        case 1: return _secondRankView.Get();
+        case 2: return _thirdRankView.Get();
+        default: return nullptr;
     }
 }

@@ -188,11 +188,9 @@ TEST_F(LeaderboardManagerTest, AWinnerStaysFirstWhenTheIncreaseTableChangedBefor
 // The debug reward preview and season finish: the player put at a rank by the smallest score that
 // holds it, a podium built without storing anything, and a finish that settles the chosen place.
 TEST_F(LeaderboardManagerTest, TheDebugPodiumAndFinishPutThePlayerAtTheChosenRank) {
-    const std::vector<LeaderboardEntry> others = {{0, "a", 90, 0, 0, 0, false}, {0, "b", 60, 0, 0, 0, false},
-                                                  {0, "c", 60, 0, 0, 0, false}, {0, "d", 10, 0, 0, 0, false}};
-    const struct {
-        int rank, score;
-    } scores[] = {{1, 91}, {2, 61}, {3, 60}, {4, 11}, {5, 1}, {9, 1}};
+    const std::vector<LeaderboardEntry> others = {
+        {0, "a", 90, 0, 0, 0, false}, {0, "b", 60, 0, 0, 0, false}, {0, "c", 60, 0, 0, 0, false}, {0, "d", 10, 0, 0, 0, false}};
+    const struct { int rank, score; } scores[] = {{1, 91}, {2, 61}, {3, 60}, {4, 11}, {5, 1}, {9, 1}};
     for (const auto& c : scores) EXPECT_EQ(LeaderboardManager::DebugScoreForRank(others, c.rank), c.score) << "rank " << c.rank;
     EXPECT_EQ(LeaderboardManager::DebugScoreForRank({}, 1), 1);
 
