@@ -26,6 +26,7 @@
 #include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelText.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
+#include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/UISystem/Managers/UIManager.h"
 #include "DataScope/DataScope.h"
@@ -817,6 +818,8 @@ TEST_P(ScreenE2ETest, TheLeaderboardScreensKeepTheirWordsWholeAndTheirButtonsCle
     auto* info = ui->GetScreen<LeaderboardInfoFullScreenPopupController>();
     ASSERT_TRUE(ui != nullptr && rewards != nullptr && reward != nullptr && board != nullptr && info != nullptr);
     // A season twelve hours in, the player twentieth: the pinned card sits at the list's foot.
+    // The daily tile stays away: its calendar is checked with its own screens.
+    RemoteValues::DailyPuzzleData.IsActive = false;
     _app->GetOwnedDataScope()->SetCurrentLevel(40);
     connectivity->RequestConnectionCheck();
     ASSERT_TRUE(StepUntil([&] { return connectivity->IsConnected(); }, 600));
@@ -885,154 +888,152 @@ TEST_P(ScreenE2ETest, TheLeaderboardScreensKeepTheirWordsWholeAndTheirButtonsCle
         ui->ShowLeaderboardJoinPopup(LeaderboardJoinPopupOpenData{});
         ASSERT_TRUE(StepUntil([&] { return LeaderboardPopupOpen(); }, 300)) << where;
         ASSERT_NO_FATAL_FAILURE(PassLeaderboardIntro(where));
-        // The wheel at rest, turning and on its result, and the daily result page, in the four
-        // longest-reading languages: whole words that fit, every button with something to do, the
-        // wheel and the page on the screen.
-        TEST_P(ScreenE2ETest, TheWheelAndTheDailyResultFitInEveryLanguageChecked) {
-            const SystemLanguage languages[] = {SystemLanguage::English, SystemLanguage::German, SystemLanguage::Turkish,
-                                                SystemLanguage::Russian};
-            for (const SystemLanguage language : languages) {
-                const std::string name = LocalizationSystem::ToLanguageName(language);
-                StopGame();
-                Boot([language] {
-                    LocalizationSystem::SetSelectedLanguage(language);
-                    engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::GAMEPLAY_TUTORIAL_STEP_KEY), 3);
-                    engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::CURRENT_LEVEL_KEY), 10);
-                    // Each language's run is the wheel's first show of a day.
-                    engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::FORTUNE_WHEEL_DATE_KEY), 0);
-                });
-                auto wheelOpen = [this] {
-                    auto* ui = _app != nullptr ? _app->GetDependencyInjector().GetDependency<UIManager>() : nullptr;
-                    auto* wheel = ui != nullptr ? ui->GetScreen<FortuneWheelPanelController>() : nullptr;
-                    return wheel != nullptr && wheel->IsOpen() && !_app->IsSceneOpening() ? wheel : nullptr;
-                };
-                // Past the wheel's first level the menu opens it by itself once a day.
-                ASSERT_TRUE(StepUntil([&] { return wheelOpen() != nullptr; })) << name << ": the wheel did not open itself";
-                FortuneWheelPanelController& wheel = *wheelOpen();
-                Steps(30);
-                CheckWheel(name + " wheel");
-                Tap(ScreenPointOf(wheel.GetFortuneWheelPanel()->GetSpinButton()->GetGameObject()));
-                ASSERT_TRUE(StepUntil([&] { return wheel.GetFortuneWheelPanel()->IsSpinAnimating(); }, 60))
-                    << name << ": no spin";
-                Steps(60);
-                CheckWheel(name + " wheel turning");
-                ASSERT_TRUE(StepUntil([&] { return wheel.GetFortuneWheelPanel()->IsCollecting(); }, 900))
-                    << name << ": no landing";
-                Steps(100);
-                CheckWheel(name + " wheel result");
-                ASSERT_TRUE(StepUntil([&] { return !wheel.GetFortuneWheelPanel()->IsSpinInputLocked(); }, 600));
-                Tap(ScreenPointOf(wheel.GetFortuneWheelPanel()->GetCloseButton()->GetGameObject()));
-                ASSERT_TRUE(StepUntil([&] { return !wheel.IsOpen(); }, 120)) << name << ": the wheel did not close";
+    }
+}
 
-                auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();
-                DailyPuzzleCompletedPanelOpenData data;
-                data.GamesPlayed = 12;
-                data.DiamondCount = 31;
-                data.EarnedGemCount = 4;
-                data.MaxGemCount = 5;
-                data.GemEarnedFlagsInOrder = {true, true, false, true, true};
-                data.CurrentStreak = 3;
-                data.MaxStreak = 9;
-                ASSERT_TRUE(StepUntil([&] { return !InputLock::MainMenuInputLock().IsLocked(); }, 300));
-                ui->HideMainPanel([ui, data] { ui->ShowDailyPuzzleCompletedPanel(data); });
-                auto* result = ui->GetScreen<DailyPuzzleCompletedPanelController>();
-                ASSERT_TRUE(StepUntil([&] { return result->IsOpen(); }, 120)) << name << ": the result page did not open";
-                Steps(150);
-                const ScreenCheck screen = ScreenCheck::Capture();
-                for (const char* part :
-                     {"DescriptionPanel", "StatsPanel", "ResultPanel", "ProgressPanel", "SharePanel", "ButtonPanel"}) {
-                    ExpectOnScreen(name + " daily result", part, screen);
-                }
-                CheckCommon(name + " daily result", screen);
-                Tap(ScreenPointOf(result->GetDailyPuzzleCompletedPanel()->GetContinueButton()->GetGameObject()));
-                ASSERT_TRUE(StepUntil([&] { return !result->IsOpen(); }, 120)) << name << ": continue did not close the page";
-            }
+// The wheel at rest, turning and on its result, and the daily result page, in the four
+// longest-reading languages: whole words that fit, every button with something to do, the
+// wheel and the page on the screen.
+TEST_P(ScreenE2ETest, TheWheelAndTheDailyResultFitInEveryLanguageChecked) {
+    const SystemLanguage languages[] = {SystemLanguage::English, SystemLanguage::German, SystemLanguage::Turkish,
+                                        SystemLanguage::Russian};
+    for (const SystemLanguage language : languages) {
+        const std::string name = LocalizationSystem::ToLanguageName(language);
+        StopGame();
+        Boot([language] {
+            LocalizationSystem::SetSelectedLanguage(language);
+            engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::GAMEPLAY_TUTORIAL_STEP_KEY), 3);
+            engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::CURRENT_LEVEL_KEY), 10);
+            // Each language's run is the wheel's first show of a day.
+            engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::FORTUNE_WHEEL_DATE_KEY), 0);
+        });
+        auto wheelOpen = [this] {
+            auto* ui = _app != nullptr ? _app->GetDependencyInjector().GetDependency<UIManager>() : nullptr;
+            auto* wheel = ui != nullptr ? ui->GetScreen<FortuneWheelPanelController>() : nullptr;
+            return wheel != nullptr && wheel->IsOpen() && !_app->IsSceneOpening() ? wheel : nullptr;
+        };
+        // Past the wheel's first level the menu opens it by itself once a day.
+        ASSERT_TRUE(StepUntil([&] { return wheelOpen() != nullptr; })) << name << ": the wheel did not open itself";
+        FortuneWheelPanelController& wheel = *wheelOpen();
+        Steps(30);
+        CheckWheel(name + " wheel");
+        Tap(ScreenPointOf(wheel.GetFortuneWheelPanel()->GetSpinButton()->GetGameObject()));
+        ASSERT_TRUE(StepUntil([&] { return wheel.GetFortuneWheelPanel()->IsSpinAnimating(); }, 60)) << name << ": no spin";
+        Steps(60);
+        CheckWheel(name + " wheel turning");
+        ASSERT_TRUE(StepUntil([&] { return wheel.GetFortuneWheelPanel()->IsCollecting(); }, 900)) << name << ": no landing";
+        Steps(100);
+        CheckWheel(name + " wheel result");
+        ASSERT_TRUE(StepUntil([&] { return !wheel.GetFortuneWheelPanel()->IsSpinInputLocked(); }, 600));
+        Tap(ScreenPointOf(wheel.GetFortuneWheelPanel()->GetCloseButton()->GetGameObject()));
+        ASSERT_TRUE(StepUntil([&] { return !wheel.IsOpen(); }, 120)) << name << ": the wheel did not close";
+
+        auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();
+        DailyPuzzleCompletedPanelOpenData data;
+        data.GamesPlayed = 12;
+        data.DiamondCount = 31;
+        data.EarnedGemCount = 4;
+        data.MaxGemCount = 5;
+        data.GemEarnedFlagsInOrder = {true, true, false, true, true};
+        data.CurrentStreak = 3;
+        data.MaxStreak = 9;
+        ASSERT_TRUE(StepUntil([&] { return !InputLock::MainMenuInputLock().IsLocked(); }, 300));
+        ui->HideMainPanel([ui, data] { ui->ShowDailyPuzzleCompletedPanel(data); });
+        auto* result = ui->GetScreen<DailyPuzzleCompletedPanelController>();
+        ASSERT_TRUE(StepUntil([&] { return result->IsOpen(); }, 120)) << name << ": the result page did not open";
+        Steps(150);
+        const ScreenCheck screen = ScreenCheck::Capture();
+        for (const char* part : {"DescriptionPanel", "StatsPanel", "ResultPanel", "ProgressPanel", "SharePanel", "ButtonPanel"}) {
+            ExpectOnScreen(name + " daily result", part, screen);
         }
+        CheckCommon(name + " daily result", screen);
+        Tap(ScreenPointOf(result->GetDailyPuzzleCompletedPanel()->GetContinueButton()->GetGameObject()));
+        ASSERT_TRUE(StepUntil([&] { return !result->IsOpen(); }, 120)) << name << ": continue did not close the page";
+    }
+}
 
-        // The settings, the language panel and its list of every language in the four longest-reading
-        // languages: whole words that fit, every button with something to do, the card on the screen.
-        TEST_P(ScreenE2ETest, TheSettingsAndLanguagePanelsFitInEveryLanguageChecked) {
-            const SystemLanguage languages[] = {SystemLanguage::English, SystemLanguage::German, SystemLanguage::Turkish,
-                                                SystemLanguage::Russian};
-            for (const SystemLanguage language : languages) {
-                const std::string name = LocalizationSystem::ToLanguageName(language);
-                StopGame();
-                Boot([language] {
-                    LocalizationSystem::SetSelectedLanguage(language);
-                    engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::GAMEPLAY_TUTORIAL_STEP_KEY), 3);
-                    engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::CURRENT_LEVEL_KEY), 3);
-                });
-                ASSERT_TRUE(StepUntil([&] { return MenuOffersPlay(); })) << name << ": the menu never took taps";
-                auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();
-                auto* settings = ui->GetScreen<SettingsPanelController>();
-                Tap(ScreenPointOf(ui->GetMainPanelController()->GetMainPanel()->GetSettingsButton()->GetGameObject()));
-                ASSERT_TRUE(StepUntil([&] { return settings->IsShown(); }, 60)) << name << ": the settings did not open";
-                Steps(5);
-                CheckPanel(name + " settings", "Card");
-                Tap(ScreenPointOf(settings->GetSettingsPanel()->GetLanguageButton()->GetGameObject()));
-                ASSERT_TRUE(StepUntil([&] { return Languages()->IsOpen(); }, 60)) << name << ": the language panel did not open";
-                Steps(5);
-                CheckPanel(name + " language panel", "Card");
-                Tap(ScreenPointOf(Languages()->GetLanguagePanel()->GetOtherLanguagesButton()->GetGameObject()));
-                Steps(10);
-                CheckPanel(name + " list of languages", "Card");
-            }
+// The settings, the language panel and its list of every language in the four longest-reading
+// languages: whole words that fit, every button with something to do, the card on the screen.
+TEST_P(ScreenE2ETest, TheSettingsAndLanguagePanelsFitInEveryLanguageChecked) {
+    const SystemLanguage languages[] = {SystemLanguage::English, SystemLanguage::German, SystemLanguage::Turkish,
+                                        SystemLanguage::Russian};
+    for (const SystemLanguage language : languages) {
+        const std::string name = LocalizationSystem::ToLanguageName(language);
+        StopGame();
+        Boot([language] {
+            LocalizationSystem::SetSelectedLanguage(language);
+            engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::GAMEPLAY_TUTORIAL_STEP_KEY), 3);
+            engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::CURRENT_LEVEL_KEY), 3);
+        });
+        ASSERT_TRUE(StepUntil([&] { return MenuOffersPlay(); })) << name << ": the menu never took taps";
+        auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();
+        auto* settings = ui->GetScreen<SettingsPanelController>();
+        Tap(ScreenPointOf(ui->GetMainPanelController()->GetMainPanel()->GetSettingsButton()->GetGameObject()));
+        ASSERT_TRUE(StepUntil([&] { return settings->IsShown(); }, 60)) << name << ": the settings did not open";
+        Steps(5);
+        CheckPanel(name + " settings", "Card");
+        Tap(ScreenPointOf(settings->GetSettingsPanel()->GetLanguageButton()->GetGameObject()));
+        ASSERT_TRUE(StepUntil([&] { return Languages()->IsOpen(); }, 60)) << name << ": the language panel did not open";
+        Steps(5);
+        CheckPanel(name + " language panel", "Card");
+        Tap(ScreenPointOf(Languages()->GetLanguagePanel()->GetOtherLanguagesButton()->GetGameObject()));
+        Steps(10);
+        CheckPanel(name + " list of languages", "Card");
+    }
+}
+
+// The shop folded and unfolded, and the purchase result for each outcome, in the four
+// longest-reading languages: whole words that fit, every button with something to do, the card
+// on the screen.
+TEST_P(ScreenE2ETest, TheShopAndThePurchaseResultsFitInEveryLanguageChecked) {
+    const SystemLanguage languages[] = {SystemLanguage::English, SystemLanguage::German, SystemLanguage::Turkish,
+                                        SystemLanguage::Russian};
+    for (const SystemLanguage language : languages) {
+        const std::string name = LocalizationSystem::ToLanguageName(language);
+        if (_loop != nullptr) {
+            _loop->Shutdown();
+            engine::io::Prefs::Close();
+            _loop.reset();
+            _backend.reset();
+            engine::Scene::Clear();
         }
-
-        // The shop folded and unfolded, and the purchase result for each outcome, in the four
-        // longest-reading languages: whole words that fit, every button with something to do, the card
-        // on the screen.
-        TEST_P(ScreenE2ETest, TheShopAndThePurchaseResultsFitInEveryLanguageChecked) {
-            const SystemLanguage languages[] = {SystemLanguage::English, SystemLanguage::German, SystemLanguage::Turkish,
-                                                SystemLanguage::Russian};
-            for (const SystemLanguage language : languages) {
-                const std::string name = LocalizationSystem::ToLanguageName(language);
-                if (_loop != nullptr) {
-                    _loop->Shutdown();
-                    engine::io::Prefs::Close();
-                    _loop.reset();
-                    _backend.reset();
-                    engine::Scene::Clear();
-                }
-                Boot([language] {
-                    LocalizationSystem::SetSelectedLanguage(language);
-                    engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::GAMEPLAY_TUTORIAL_STEP_KEY), 3);
-                    engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::CURRENT_LEVEL_KEY), 3);
-                    engine::net::NetworkStatus::SetSimulated(true);
-                });
-                ASSERT_TRUE(StepUntil([&] { return MenuOffersPlay(); })) << name << ": the menu never took taps";
-                auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();
-                auto* shop = dynamic_cast<ShopPopupController*>(ui->GetPopupController(ShopPopupController::VIEW_NAME));
-                auto* result =
-                    dynamic_cast<ShopResultPopupController*>(ui->GetPopupController(ShopResultPopupController::VIEW_NAME));
-                ASSERT_NE(shop, nullptr);
-                ASSERT_NE(result, nullptr);
-                engine::GameObject* plus =
-                    ui->GetMainPanelController()->GetMainPanel()->GetCoinHolderView()->GetGameObject().FindChild(
-                        "PlusButtonRoot/PlusButton");
-                ASSERT_NE(plus, nullptr);
-                Tap(ScreenPointOf(*plus));
-                ASSERT_TRUE(StepUntil([&] { return shop->IsOpen() && !shop->GetShopPopup()->IsShowAnimationRunning(); }, 120))
-                    << name << ": the shop did not open";
-                Steps(5);
-                CheckPanel(name + " shop", "ShopPopup");
-                Tap(ScreenPointOf(shop->GetShopPopup()->GetMoreOffersButton()->GetGameObject()));
-                Steps(5);
-                CheckPanel(name + " shop unfolded", "ShopPopup");
-                Tap(ScreenPointOf(shop->GetShopPopup()->GetCloseButton()->GetGameObject()));
-                ASSERT_TRUE(StepUntil([&] { return !shop->IsOpen(); }, 60)) << name << ": the shop did not close";
-                for (const int outcome : {1, 2, 3}) {
-                    ui->ShowShopResultPopup(outcome);
-                    ASSERT_TRUE(StepUntil([&] { return result->IsOpen(); }, 60)) << name << ": no result " << outcome;
-                    Steps(20);
-                    CheckPanel(name + " purchase result " + std::to_string(outcome), "ShopResultPopup");
-                    Tap(ScreenPointOf(result->GetShopResultPopup()->GetContinueButton()->GetGameObject()));
-                    ASSERT_TRUE(StepUntil([&] { return !result->IsOpen(); }, 60)) << name << ": the result did not close";
-                }
-            }
+        Boot([language] {
+            LocalizationSystem::SetSelectedLanguage(language);
+            engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::GAMEPLAY_TUTORIAL_STEP_KEY), 3);
+            engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::CURRENT_LEVEL_KEY), 3);
+            engine::net::NetworkStatus::SetSimulated(true);
+        });
+        ASSERT_TRUE(StepUntil([&] { return MenuOffersPlay(); })) << name << ": the menu never took taps";
+        auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();
+        auto* shop = dynamic_cast<ShopPopupController*>(ui->GetPopupController(ShopPopupController::VIEW_NAME));
+        auto* result = dynamic_cast<ShopResultPopupController*>(ui->GetPopupController(ShopResultPopupController::VIEW_NAME));
+        ASSERT_NE(shop, nullptr);
+        ASSERT_NE(result, nullptr);
+        engine::GameObject* plus = ui->GetMainPanelController()->GetMainPanel()->GetCoinHolderView()->GetGameObject().FindChild(
+            "PlusButtonRoot/PlusButton");
+        ASSERT_NE(plus, nullptr);
+        Tap(ScreenPointOf(*plus));
+        ASSERT_TRUE(StepUntil([&] { return shop->IsOpen() && !shop->GetShopPopup()->IsShowAnimationRunning(); }, 120))
+            << name << ": the shop did not open";
+        Steps(5);
+        CheckPanel(name + " shop", "ShopPopup");
+        Tap(ScreenPointOf(shop->GetShopPopup()->GetMoreOffersButton()->GetGameObject()));
+        Steps(5);
+        CheckPanel(name + " shop unfolded", "ShopPopup");
+        Tap(ScreenPointOf(shop->GetShopPopup()->GetCloseButton()->GetGameObject()));
+        ASSERT_TRUE(StepUntil([&] { return !shop->IsOpen(); }, 60)) << name << ": the shop did not close";
+        for (const int outcome : {1, 2, 3}) {
+            ui->ShowShopResultPopup(outcome);
+            ASSERT_TRUE(StepUntil([&] { return result->IsOpen(); }, 60)) << name << ": no result " << outcome;
+            Steps(20);
+            CheckPanel(name + " purchase result " + std::to_string(outcome), "ShopResultPopup");
+            Tap(ScreenPointOf(result->GetShopResultPopup()->GetContinueButton()->GetGameObject()));
+            ASSERT_TRUE(StepUntil([&] { return !result->IsOpen(); }, 60)) << name << ": the result did not close";
         }
+    }
+}
 
-        INSTANTIATE_TEST_SUITE_P(Windows, ScreenE2ETest, ::testing::ValuesIn(WINDOWS),
-                                 [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Windows, ScreenE2ETest, ::testing::ValuesIn(WINDOWS),
+                         [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
 
-    }  // namespace
+}  // namespace
