@@ -827,6 +827,11 @@ TEST_P(ScreenE2ETest, TheLeaderboardScreensKeepTheirWordsWholeAndTheirButtonsCle
     // A season twelve hours in, the player twentieth: the pinned card sits at the list's foot.
     // The daily tile stays away: its calendar is checked with its own screens.
     RemoteValues::DailyPuzzleData.IsActive = false;
+    // So do the menu's own offers, which a return to the menu would push between these screens.
+    RemoteValues::FortuneWheelData.ForceShow = false;
+    RemoteValues::RemoveAdsForceShow = false;
+    RemoteValues::DailyDashData.IsActive = false;
+    RemoteValues::WeekendEventData.IsActive = false;
     _app->GetOwnedDataScope()->SetCurrentLevel(40);
     connectivity->RequestConnectionCheck();
     ASSERT_TRUE(StepUntil([&] { return connectivity->IsConnected(); }, 600));
