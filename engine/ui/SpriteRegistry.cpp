@@ -126,6 +126,16 @@ bool SpriteRegistry::RegisterImageFile(std::string name, const std::filesystem::
     return true;
 }
 
+bool SpriteRegistry::RegisterRoundedImage(std::string_view name, float radius) {
+    const SpriteInfo* found = Find(name);
+    if (found == nullptr || found->imagePath.empty()) return false;
+    SpriteInfo info = *found;
+    info.recipe.shape = SpriteShape::RoundedRect;
+    info.recipe.radius = radius >= 0.0f ? radius : std::min(info.size.x, info.size.y) / 2.0f;
+    Register(std::move(info));
+    return true;
+}
+
 void SpriteRegistry::Unregister(std::string_view name) {
     auto& entries = Get().entries;
     if (auto it = entries.find(name); it != entries.end()) entries.erase(it);

@@ -99,6 +99,11 @@ public:
     // downloaded bundle); its size comes from the file. False, and nothing registered, when the
     // file is not a readable PNG.
     static bool RegisterImageFile(std::string name, const std::filesystem::path& path);
+    // A picture under "Sprites/" in the assets folder drawn with transparent round corners:
+    // registered with that outline (radius in the picture's pixels; below 0, half its smaller
+    // side), so what reads the sprite's shape sees a round one. The file is still what draws.
+    // False, and nothing registered, when no such file exists.
+    static bool RegisterRoundedImage(std::string_view name, float radius = -1.0f);
     static void Unregister(std::string_view name);
     static bool Has(std::string_view name);
     // The sprite, with imagePath resolved against the current assets folder; nullptr if unknown.

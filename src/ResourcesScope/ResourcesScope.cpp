@@ -5,6 +5,7 @@
 #include "ResourcesScope/Utility/DataAssets.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/Files.h"
+#include "engine/ui/SpriteRegistry.h"
 
 ResourcesScope::ResourcesScope(BaseScope* parentScope) : BaseScope(parentScope, "ResourcesScope") {
     CreateService(_mainMenuResourcesService);
@@ -20,6 +21,10 @@ ResourcesScope::ResourcesScope(BaseScope* parentScope) : BaseScope(parentScope, 
 
     _audioClipList = DataAssets::LoadJson(AUDIO_CLIP_LIST_PATH);
     _inventoryItemList = DataAssets::Load<InventoryItemList>(INVENTORY_ITEM_LIST_PATH).value_or(InventoryItemList{});
+    // Drawn item pictures have round corners; the ones drawn in code say so themselves.
+    for (const std::string* sprite : {&_inventoryItemList.Coin, &_inventoryItemList.Hint, &_inventoryItemList.Firework,
+                                      &_inventoryItemList.DailyDashCurrency})
+        engine::ui::SpriteRegistry::RegisterRoundedImage(*sprite);
     if (const std::optional<nlohmann::json> items = DataAssets::LoadJson(WEEKEND_EVENT_ITEM_LIST_PATH)) {
         _weekendEventItemList = WeekendEventItemList::FromJson(*items);
     }

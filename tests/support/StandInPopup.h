@@ -28,4 +28,21 @@ public:
     }
 };
 
+// A popup seen without its view: whatever template its screen registers is withheld while this
+// lives, so a case can show what happens when that popup cannot open. Made before the UI
+// manager builds its views.
+class WithoutPopupView {
+public:
+    explicit WithoutPopupView(std::string_view viewName, std::string_view folder = UIResourcesManager::POPUPS_FOLDER)
+        : _path(std::string(folder) + std::string(viewName)) {
+        TemplateRegistry::WithholdForTests(_path);
+    }
+    ~WithoutPopupView() { TemplateRegistry::ReleaseForTests(_path); }
+    WithoutPopupView(const WithoutPopupView&) = delete;
+    WithoutPopupView& operator=(const WithoutPopupView&) = delete;
+
+private:
+    std::string _path;
+};
+
 }  // namespace testsupport

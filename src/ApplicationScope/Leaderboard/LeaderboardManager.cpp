@@ -457,3 +457,72 @@ std::vector<LeaderboardEntry> LeaderboardManager::GetFinishedPodium() const {
     return _leaderboardRewardService != nullptr ? _leaderboardRewardService->GetFinishedPodium()
                                                 : std::vector<LeaderboardEntry>{};
 }
+
+int LeaderboardManager::DebugScoreForRank(const std::vector<LeaderboardEntry>& others, int rank) {
+    const auto at = static_cast<size_t>(std::max(rank, 1) - 1);
+    int score = at < others.size() ? others[at].Score + 1 : 1;
+    if (at >= 1 && at - 1 < others.size()) score = std::min(score, others[at - 1].Score);
+    return std::max(score, 1);
+}
+
+std::vector<LeaderboardEntry> LeaderboardManager::BuildEntriesWithPlayerAtRank(int rank) const {
+    std::vector<LeaderboardEntry> entries = BuildEntries();
+    const auto playerAt = std::find_if(entries.begin(), entries.end(), [](const LeaderboardEntry& e) { return e.IsPlayer; });
+    if (playerAt == entries.end()) return entries;
+    LeaderboardEntry player = *playerAt;
+    entries.erase(playerAt);
+    player.Score = DebugScoreForRank(entries, rank);
+    const auto position = std::min(static_cast<size_t>(std::max(rank, 1) - 1), entries.size());
+    entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(position), std::move(player));
+    for (size_t i = 0; i < entries.size(); ++i) entries[i].Rank = static_cast<int>(i) + 1;
+    return entries;
+}
+
+std::vector<LeaderboardEntry> LeaderboardManager::CreateDebugRewardPodium(int rank) {
+    DataScope* dataScope = GetDataScope();
+    if (_leaderboardBotService != nullptr && dataScope != nullptr) {
+        const int64_t key = dataScope->GetPlayerConfigInt64(Keys::LEADERBOARD_SEASON_KEY);
+        if (_leaderboardBotService->GetBots().empty() && key != 0)
+            _leaderboardBotService->LoadBotsIfSaved(key, LeaderboardConstants::BOT_COUNT);
+        if (HasActiveSeason()) _leaderboardBotService->ApplyTimelineProgress();
+    }
+    std::vector<LeaderboardEntry> entries = BuildEntriesWithPlayerAtRank(rank);
+    entries.resize(std::min<size_t>(entries.size(), LeaderboardConstants::TOP_THREE_COUNT));
+    return entries;
+}
+
+bool LeaderboardManager::DebugFinishSeasonAtRank(int rank) {
+    DataScope* dataScope = GetDataScope();
+    if (rank < 1 || rank > 3 || dataScope == nullptr || !HasActiveSeason()) return false;
+    if (_seasonSettleTask != nullptr) _seasonSettleTask->Stop();
+    // The result, its reward and the wait for the next season: one commit, as a real settle.
+    DataScope::Booking booking(dataScope);
+    if (_leaderboardBotService != nullptr) _leaderboardBotService->ApplySeasonEndScores();
+    std::vector<LeaderboardEntry> entries = BuildEntriesWithPlayerAtRank(rank);
+    int score = 0;
+    for (const LeaderboardEntry& entry : entries) {
+        if (entry.IsPlayer) score = entry.Score;
+    }
+    SendRaceResult(rank, score);
+    if (_leaderboardRewardService != nullptr) {
+        const size_t podiumSize = std::min<size_t>(entries.size(), LeaderboardConstants::TOP_THREE_COUNT);
+        _leaderboardRewardService->SettleSeason(rank, score,
+                                                std::vector<LeaderboardEntry>(entries.begin(), entries.begin() + podiumSize));
+    }
+    BeginAwaitingNextSeason(score);
+    return true;
+}
+
+bool LeaderboardManager::DebugIncludesLeaderboardFrame(int rank) const {
+    return rank == 1 && _profileService != nullptr && !_profileService->IsLeaderboardFrameUnlocked();
+}
+
+void LeaderboardManager::DebugGrantRankReward(int rank, bool includesLeaderboardFrame) {
+    if (_leaderboardRewardService == nullptr) return;
+    DataScope::Booking booking(GetDataScope());
+    _leaderboardRewardService->GrantReward(_leaderboardRewardService->GetRewardForRank(rank));
+    if (includesLeaderboardFrame && _profileService != nullptr && !_profileService->IsLeaderboardFrameUnlocked()) {
+        _profileService->AddLeaderboardWin();
+        _profileService->UnlockAndSelectLeaderboardFrame();
+    }
+}

@@ -91,6 +91,18 @@ public:
     bool ClaimReward();
     std::vector<LeaderboardEntry> GetFinishedPodium() const;
 
+    // ---- debug (the reward popup's preview and the debug options) ----
+    // The first three rows with the player moved to rank (1 to 3) by a debug score; nothing stored.
+    std::vector<LeaderboardEntry> CreateDebugRewardPodium(int rank);
+    bool DebugIncludesLeaderboardFrame(int rank) const;  // rank 1 while the frame is still locked
+    // The rank's reward, and with the frame a first place and the frame unlocked and selected; one commit.
+    void DebugGrantRankReward(int rank, bool includesLeaderboardFrame);
+    // Ends the running season now with the player at rank 1 to 3 and settles its reward; false
+    // (nothing changed) for another rank or without a running season. Raises no OnSeasonSettled.
+    bool DebugFinishSeasonAtRank(int rank);
+    // The score that puts the player at rank among entries without the player (sorted, best first).
+    static int DebugScoreForRank(const std::vector<LeaderboardEntry>& others, int rank);
+
     // ---- events ----
     engine::Event<> OnSeasonSettled;
 
@@ -101,6 +113,8 @@ private:
     void BeginAwaitingNextSeason(int lastScore);
     void SendRaceResult(int rank, int score);
     std::vector<LeaderboardEntry> BuildEntries() const;
+    // The entries with the player given the debug score of rank and placed there, ranks assigned.
+    std::vector<LeaderboardEntry> BuildEntriesWithPlayerAtRank(int rank) const;
     void StartSeasonTimer();
     void OnSeasonEnded();
     void OnConnectionUpdated(bool isConnected);

@@ -9,6 +9,10 @@
 void ProfileService::Initialize() {
     const ResourcesScope* resources = GetResourcesScope();
     _profileVisualsData = resources != nullptr ? resources->GetProfileVisualsData() : std::nullopt;
+    // The pictures are round: avatars are discs and frames rings.
+    for (const engine::ui::Sprite& sprite : GetAvatarSprites()) engine::ui::SpriteRegistry::RegisterRoundedImage(sprite.Name());
+    for (const engine::ui::Sprite& sprite : GetFrameSprites()) engine::ui::SpriteRegistry::RegisterRoundedImage(sprite.Name());
+    engine::ui::SpriteRegistry::RegisterRoundedImage(GetLeaderboardFrameSprite().Name());
 }
 
 // The visuals asset lists its pictures ("AvatarSprites", "FrameSprites"); a bare count
@@ -93,4 +97,39 @@ void ProfileService::AddLeaderboardWin() {
     if (DataScope* dataScope = GetDataScope()) {
         dataScope->UpdatePlayerConfig(PlayerConfigKeyConstants::LEADERBOARD_WIN_COUNT_KEY, GetLeaderboardWinCount() + 1);
     }
+}
+
+engine::ui::Sprite ProfileService::SpriteAt(const char* member, int index) const {
+    if (!_profileVisualsData || !_profileVisualsData->is_object()) return {};
+    const auto list = _profileVisualsData->find(std::string(member) + "Sprites");
+    if (list == _profileVisualsData->end() || !list->is_array() || index < 0 || index >= static_cast<int>(list->size()))
+        return {};
+    const nlohmann::json& entry = (*list)[static_cast<size_t>(index)];
+    return entry.is_string() ? engine::ui::Sprite(entry.get<std::string>()) : engine::ui::Sprite();
+}
+
+engine::ui::Sprite ProfileService::GetAvatarSprite(int id) const { return SpriteAt("Avatar", ClampId(id, GetAvatarCount())); }
+
+engine::ui::Sprite ProfileService::GetFrameSprite(int id) const {
+    if (id == LEADERBOARD_FRAME_ID) return GetLeaderboardFrameSprite();
+    return SpriteAt("Frame", IsClassicFrameId(id) ? id : DEFAULT_FRAME_ID);
+}
+
+engine::ui::Sprite ProfileService::GetLeaderboardFrameSprite() const {
+    if (!_profileVisualsData || !_profileVisualsData->is_object()) return {};
+    const auto entry = _profileVisualsData->find("LeaderboardFrameSprite");
+    return entry != _profileVisualsData->end() && entry->is_string() ? engine::ui::Sprite(entry->get<std::string>())
+                                                                     : engine::ui::Sprite();
+}
+
+std::vector<engine::ui::Sprite> ProfileService::GetAvatarSprites() const {
+    std::vector<engine::ui::Sprite> sprites;
+    for (int i = 0; i < GetAvatarCount(); ++i) sprites.push_back(SpriteAt("Avatar", i));
+    return sprites;
+}
+
+std::vector<engine::ui::Sprite> ProfileService::GetFrameSprites() const {
+    std::vector<engine::ui::Sprite> sprites;
+    for (int i = 0; i < GetFrameCount(); ++i) sprites.push_back(SpriteAt("Frame", i));
+    return sprites;
 }

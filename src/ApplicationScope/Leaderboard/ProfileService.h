@@ -1,9 +1,12 @@
 #pragma once
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "Core/ScopeSystem/VorelService.h"
+#include "engine/ui/SpriteRegistry.h"
 
 // The player profile: selected avatar and frame, the leaderboard frame's lock and the number of
 // first places (c_2868, c_2869, c_2881, c_2883), and the profile visuals asset. Main thread only.
@@ -37,8 +40,19 @@ public:
     int GetLeaderboardWinCount() const;
     void AddLeaderboardWin();
 
+    // ---- pictures (none without the visuals asset) ----
+    engine::ui::Sprite GetAvatarSprite(int id) const;  // avatar 0 for an id out of range
+    engine::ui::Sprite GetFrameSprite(int id) const;   // 100: the leaderboard frame; frame 0 when out of range
+    engine::ui::Sprite GetLeaderboardFrameSprite() const;
+    engine::ui::Sprite GetSelectedAvatarSprite() const { return GetAvatarSprite(GetSelectedAvatarId()); }
+    engine::ui::Sprite GetSelectedFrameSprite() const { return GetFrameSprite(GetSelectedFrameId()); }
+    std::vector<engine::ui::Sprite> GetAvatarSprites() const;  // in id order
+    std::vector<engine::ui::Sprite> GetFrameSprites() const;   // classic frames only
+
 private:
     int CountOf(const char* member) const;
+    // The listed picture at index; none when the list or the entry is missing.
+    engine::ui::Sprite SpriteAt(const char* member, int index) const;
 
     std::optional<nlohmann::json> _profileVisualsData;
 };

@@ -25,17 +25,23 @@
 #include "MainMenuScope/UI/LanguagePanel/LanguagePanel.h"
 #include "MainMenuScope/UI/LanguagePanel/LanguagePanelController.h"
 #include "MainMenuScope/UI/LanguagePanel/LanguagePanelOpenData.h"
+#include "MainMenuScope/UI/LeaderboardInfoFullScreenPopup/LeaderboardInfoFullScreenPopup.h"
 #include "MainMenuScope/UI/LeaderboardInfoFullScreenPopup/LeaderboardInfoFullScreenPopupController.h"
 #include "MainMenuScope/UI/LeaderboardInfoFullScreenPopup/LeaderboardInfoFullScreenPopupOpenData.h"
+#include "MainMenuScope/UI/LeaderboardJoinPopup/LeaderboardJoinPopup.h"
 #include "MainMenuScope/UI/LeaderboardJoinPopup/LeaderboardJoinPopupController.h"
 #include "MainMenuScope/UI/LeaderboardJoinPopup/LeaderboardJoinPopupOpenData.h"
+#include "MainMenuScope/UI/LeaderboardPanel/LeaderboardPanel.h"
 #include "MainMenuScope/UI/LeaderboardPanel/LeaderboardPanelController.h"
+#include "MainMenuScope/UI/LeaderboardPanel/LeaderboardPanelOpenData.h"
+#include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopup.h"
 #include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopupController.h"
 #include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopupOpenData.h"
 #include "MainMenuScope/UI/MainPanel/LevelCompleted/LevelCompletedController.h"
 #include "MainMenuScope/UI/MainPanel/MainPanel.h"
 #include "MainMenuScope/UI/MainPanel/MainPanelController.h"
 #include "MainMenuScope/UI/MainPanel/MainPanelOpenData.h"
+#include "MainMenuScope/UI/ProfilePopup/ProfilePopup.h"
 #include "MainMenuScope/UI/ProfilePopup/ProfilePopupController.h"
 #include "MainMenuScope/UI/ProfilePopup/ProfilePopupOpenData.h"
 #include "MainMenuScope/UI/QuitGamePopup/QuitGamePopup.h"
@@ -86,7 +92,8 @@ void MainMenuScreens::Install(UIManager& uiManager) {
         .CreateMembers(uiManager);
     screens.AddPanel<SagaJourneyPanelController>(SagaJourneyPanelController::VIEW_NAME, &SagaJourneyPanel::RegisterTemplate)
         .CreateMembers(uiManager);
-    screens.AddPanel<LeaderboardPanelController>(LeaderboardPanelController::VIEW_NAME).CreateMembers(uiManager);
+    screens.AddPanel<LeaderboardPanelController>(LeaderboardPanelController::VIEW_NAME, &LeaderboardPanel::RegisterTemplate)
+        .CreateMembers(uiManager);
     screens.AddPopup<RateUsPopupController>(RateUsPopupController::VIEW_NAME, &RateUsPopup::RegisterTemplate);
     screens.AddPopup<RewardPopupController>(RewardPopupController::VIEW_NAME, &RewardPopup::RegisterTemplate);
     screens.AddFullScreenPopup<BackgroundTransitionFullScreenPopupController>(
@@ -98,15 +105,18 @@ void MainMenuScreens::Install(UIManager& uiManager) {
     screens.AddFullScreenPopup<SagaJourneyInfoFullScreenPopupController>(SagaJourneyInfoFullScreenPopupController::VIEW_NAME);
     screens.AddPopup<SagaJourneyPostcardPopupController>(SagaJourneyPostcardPopupController::VIEW_NAME);
     screens.AddPopup<SagaJourneyPostcardDetailPopupController>(SagaJourneyPostcardDetailPopupController::VIEW_NAME);
-    screens.AddFullScreenPopup<LeaderboardRewardFullScreenPopupController>(LeaderboardRewardFullScreenPopupController::VIEW_NAME);
+    screens.AddFullScreenPopup<LeaderboardRewardFullScreenPopupController>(LeaderboardRewardFullScreenPopupController::VIEW_NAME,
+                                                                           &LeaderboardRewardFullScreenPopup::RegisterTemplate);
     screens.AddPopup<DeleteAccountPopupController>(DeleteAccountPopupController::VIEW_NAME,
                                                    &DeleteAccountPopup::RegisterTemplate);
     screens.AddPopup<ShareFeedbackPopupController>(ShareFeedbackPopupController::VIEW_NAME,
                                                    &ShareFeedbackPopup::RegisterTemplate);
     screens.AddPopup<QuitGamePopupController>(QuitGamePopupController::VIEW_NAME, &QuitGamePopup::RegisterTemplate);
-    screens.AddPopup<ProfilePopupController>(ProfilePopupController::VIEW_NAME);
-    screens.AddPopup<LeaderboardJoinPopupController>(LeaderboardJoinPopupController::VIEW_NAME);
-    screens.AddFullScreenPopup<LeaderboardInfoFullScreenPopupController>(LeaderboardInfoFullScreenPopupController::VIEW_NAME);
+    screens.AddPopup<ProfilePopupController>(ProfilePopupController::VIEW_NAME, &ProfilePopup::RegisterTemplate);
+    screens.AddPopup<LeaderboardJoinPopupController>(LeaderboardJoinPopupController::VIEW_NAME,
+                                                     &LeaderboardJoinPopup::RegisterTemplate);
+    screens.AddFullScreenPopup<LeaderboardInfoFullScreenPopupController>(LeaderboardInfoFullScreenPopupController::VIEW_NAME,
+                                                                         &LeaderboardInfoFullScreenPopup::RegisterTemplate);
 }
 
 // ---- menu panels ----
@@ -214,7 +224,7 @@ void UIManager::ShowFortuneWheelPanel(bool keepPanelOverlayOnHide) {
 }
 
 void UIManager::ShowLeaderboardPanel() {
-    PanelOpenData openData;
+    LeaderboardPanelOpenData openData;
     openData.Source = MainPanelController::SOURCE;
     if (auto* panel = GetScreen<LeaderboardPanelController>()) panel->Show(openData);
 }
@@ -308,6 +318,10 @@ void UIManager::SetSagaJourneyInfoButtonTutorialClickMode(bool isTutorialActive)
 engine::ui::RectTransform* UIManager::GetLeaderboardInfoButtonRectTransform() const {
     const auto* panel = GetScreen<LeaderboardPanelController>();
     return panel != nullptr ? panel->GetInfoButtonRectTransform() : nullptr;
+}
+
+void UIManager::SetLeaderboardInfoButtonTutorialClickMode(bool enabled) {
+    if (auto* panel = GetScreen<LeaderboardPanelController>()) panel->SetInfoButtonTutorialClickMode(enabled);
 }
 
 // ---- queued popups ----

@@ -1,12 +1,18 @@
 #include "ResourcesScope/Utility/TemplateRegistry.h"
 
 #include <map>
+#include <set>
 
 namespace {
 
 std::map<std::string, TemplateRegistry::Factory, std::less<>>& Factories() {
     static std::map<std::string, TemplateRegistry::Factory, std::less<>> factories;
     return factories;
+}
+
+std::set<std::string, std::less<>>& Withheld() {
+    static std::set<std::string, std::less<>> withheld;
+    return withheld;
 }
 
 }  // namespace
@@ -33,12 +39,14 @@ void TemplateRegistry::Unregister(std::string_view path) {
     if (auto it = factories.find(path); it != factories.end()) factories.erase(it);
 }
 
-bool TemplateRegistry::Has(std::string_view path) { return Factories().find(path) != Factories().end(); }
+bool TemplateRegistry::Has(std::string_view path) {
+    return Factories().find(path) != Factories().end() && Withheld().find(path) == Withheld().end();
+}
 
 TemplateRegistry::ObjectTemplate TemplateRegistry::Find(std::string_view path) {
     const auto& factories = Factories();
     auto it = factories.find(path);
-    if (it == factories.end()) return {};
+    if (it == factories.end() || Withheld().find(path) != Withheld().end()) return {};
     return ObjectTemplate(it->first, it->second);
 }
 
@@ -46,4 +54,13 @@ engine::GameObject* TemplateRegistry::Instantiate(std::string_view path, engine:
     return Find(path).Instantiate(parent);
 }
 
-void TemplateRegistry::ClearForTests() { Factories().clear(); }
+void TemplateRegistry::ClearForTests() {
+    Factories().clear();
+    Withheld().clear();
+}
+
+void TemplateRegistry::WithholdForTests(std::string path) { Withheld().insert(std::move(path)); }
+
+void TemplateRegistry::ReleaseForTests(std::string_view path) {
+    if (auto it = Withheld().find(path); it != Withheld().end()) Withheld().erase(it);
+}

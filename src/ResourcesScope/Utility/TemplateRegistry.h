@@ -64,4 +64,8 @@ public:
     }
 
     static void ClearForTests();
+    // Tests: the path reads as having no template, whatever registers it later, until released
+    // (or cleared). For the cases where a screen must be seen without its view.
+    static void WithholdForTests(std::string path);
+    static void ReleaseForTests(std::string_view path);
 };

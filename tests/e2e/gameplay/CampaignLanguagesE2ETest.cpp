@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "ApplicationScope/ApplicationScope.h"
+#include "ApplicationScope/Leaderboard/LeaderboardManager.h"
 #include "ApplicationScope/Managers/FirebaseManager.h"
 #include "ApplicationScope/Managers/TutorialManager.h"
 #include "ApplicationScope/UI/VorelButton.h"
@@ -49,6 +50,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "tests/support/HeadlessDevice.h"
+#include "tests/support/LeaderboardIntroDriver.h"
 #include "tests/support/ProcessStateGuard.h"
 
 namespace {
@@ -281,6 +283,7 @@ TEST_P(CampaignLanguagesE2ETest, TheFirstLevelsAreWonByDragsAndEnteredFromThePla
     // From level 15 interstitials would follow the wins; this run is about the levels (the ads
     // have their own end-to-end runs), so the remote record switches them off.
     RemoteValues::InterstitialAdData.IsActive = false;
+    int introsShown = 0;
     for (int level = 1; level <= LEVELS_PER_LANGUAGE; ++level) {
         if (MenuReady()) {
             if (_app->GetDataScope()->ShouldShowNextChapter()) {
@@ -302,12 +305,23 @@ TEST_P(CampaignLanguagesE2ETest, TheFirstLevelsAreWonByDragsAndEnteredFromThePla
                 EXPECT_TRUE(MenuReady()) << "Play opened a level while the menu was locked";
                 InputLock::MainMenuInputLock().Decrease("test");
             }
+            // From its start level the leaderboard introduces itself first, once.
+            UIManager& ui = *_app->GetDependencyInjector().GetDependency<UIManager>();
+            if (_app->GetDependencyInjector().GetDependency<LeaderboardManager>()->ShouldShowIntro()) {
+                ASSERT_TRUE(StepUntil([&] { return testsupport::IsLeaderboardIntroOpen(ui); }))
+                    << GetParam().name << " level " << level << ": the due leaderboard intro never showed";
+                ++introsShown;
+            }
+            ASSERT_TRUE(
+                testsupport::ClickThroughLeaderboardIntro(ui, [&](std::function<bool()> done) { return StepUntil(done); }))
+                << GetParam().name << " level " << level << ": the leaderboard intro did not let go";
             ASSERT_NO_FATAL_FAILURE(TapPlay());
         }
         ASSERT_TRUE(StepUntil([&] { return LevelRunning(); }))
             << GetParam().name << " level " << level << ": the Play button did not open the level";
         ASSERT_NO_FATAL_FAILURE(WinLevel(level));
     }
+    EXPECT_EQ(introsShown, RemoteValues::LeaderboardData.StartLevel <= LEVELS_PER_LANGUAGE ? 1 : 0);
     EXPECT_FALSE(InputLock::GameplayInputLock().IsLocked());
 }
 

@@ -1,6 +1,7 @@
 // The popups the menu pushes on entry: their lock, their order, their precedence and what ends
 // them, on the real menu.
 #include "ApplicationScope/Leaderboard/LeaderboardManager.h"
+#include "ApplicationScope/Managers/DailyPuzzleTutorialStep.h"
 #include "ApplicationScope/Services/DailyDashService.h"
 #include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopupController.h"
 #include "ApplicationScope/UI/RemoveAdsPopup/RemoveAdsPopupController.h"
@@ -10,18 +11,23 @@
 #include "MainMenuScope/UI/FortuneWheelPanel/FortuneWheelPanelController.h"
 #include "MainMenuScope/UI/ProfilePopup/ProfilePopupController.h"
 #include "tests/e2e/menu/MenuTestApp.h"
+#include "tests/support/LeaderboardIntroDriver.h"
+#include "tests/support/StandInPopup.h"
 
 namespace menutest {
 namespace {
 
 class ForcedPopupFlowE2ETest : public MenuTestApp {
 protected:
-    void BootToMenu() {
+    // At level 20 the shipped leaderboard wants its intro; the cases about other popups have it
+    // behind the player, the cases about the intro keep it due.
+    void BootToMenu(bool leaderboardIntroBehind = true) {
         LocalizationSystem::SetSelectedLanguage(SystemLanguage::English);
         MarkFirstLevelPlayed();
         ASSERT_NO_FATAL_FAILURE(Boot());
         ASSERT_TRUE(StepUntil([&] { return MenuInteractive(); }));
         Data().SetCurrentLevel(20);
+        if (leaderboardIntroBehind) Leaderboard().MarkIntroCompleted();
     }
 
     // The offer is due; its popup has a stand-in view only when the case gives it one.
@@ -94,8 +100,7 @@ TEST_F(ForcedPopupFlowE2ETest, LeavingTheMenuDuringTheWaitOpensNothingAndRelease
 // the profile popup has a view, the intro goes first and the wheel waits for the next opening.
 TEST_F(ForcedPopupFlowE2ETest, ADueLeaderboardIntroGoesBeforeADueWheelWhichWaitsForTheNextOpening) {
     AddStandInPanel(FortuneWheelPanelController::VIEW_NAME);
-    AddStandInPopup(ProfilePopupController::VIEW_NAME);
-    ASSERT_NO_FATAL_FAILURE(BootToMenu());
+    ASSERT_NO_FATAL_FAILURE(BootToMenu(false));
     Data().SaveFortuneWheelState(0, "");  // the wheel not yet offered today
     ASSERT_TRUE(Panel().ShouldShowLeaderboardIntro());
     ASSERT_TRUE(Panel().ShouldForceShowFortuneWheel());
@@ -122,14 +127,15 @@ TEST_F(ForcedPopupFlowE2ETest, ADueLeaderboardIntroGoesBeforeADueWheelWhichWaits
     EXPECT_FALSE(InputLock::MainMenuInputLock().IsLocked());
 }
 
-// The shipped remote values at level 30: the leaderboard intro is due but its profile popup has
-// no view yet. The menu goes on past it: the dash intro shows, and after it the daily tutorial.
+// The shipped remote values at level 30: the leaderboard intro is due but its profile popup cannot
+// open. The menu goes on past it: the dash intro shows, and after it the daily tutorial.
 TEST_F(ForcedPopupFlowE2ETest, AnIntroWhosePopupCannotOpenIsPassedOverAndTheOffersAndTutorialsBehindItShow) {
-    ASSERT_NO_FATAL_FAILURE(BootToMenu());
+    const testsupport::WithoutPopupView noProfileView(ProfilePopupController::VIEW_NAME);
+    ASSERT_NO_FATAL_FAILURE(BootToMenu(false));
     Data().SetCurrentLevel(30);
     Dash().RefreshForNewDay();
     ASSERT_TRUE(Leaderboard().ShouldShowIntro()) << "the shipped leaderboard is not due; the case needs it";
-    ASSERT_FALSE(UI().CanOpenPopup(ProfilePopupController::VIEW_NAME)) << "the profile popup has a view now";
+    ASSERT_FALSE(UI().CanOpenPopup(ProfilePopupController::VIEW_NAME)) << "the profile popup's view was not withheld";
     ASSERT_TRUE(Dash().ShouldShowIntro()) << "the shipped dash intro is not due; the case needs it";
     const size_t before = Lines().size();
     ASSERT_NO_FATAL_FAILURE(OpenMenu("ingame_back_to_menu"));
@@ -143,6 +149,39 @@ TEST_F(ForcedPopupFlowE2ETest, AnIntroWhosePopupCannotOpenIsPassedOverAndTheOffe
         << "the daily tutorial waits for the intro";
     EXPECT_TRUE(Leaderboard().ShouldShowIntro()) << "the intro is owed still: it shows once its popup has a view";
     EXPECT_EQ(FindLine("has no view and is skipped", before), std::string::npos);
+}
+
+// The same player with the real profile popup: the intro is the whole of the first opening and
+// shows once; the tutorial goes on as soon as the player has joined, and the next opening
+// brings the offer that waited.
+TEST_F(ForcedPopupFlowE2ETest, TheLeaderboardIntroShowsOnceAtItsStartLevelThenTheTutorialsAndOffersGoOn) {
+    ASSERT_NO_FATAL_FAILURE(BootToMenu(false));
+    Data().SetCurrentLevel(30);
+    Dash().RefreshForNewDay();
+    ASSERT_TRUE(Leaderboard().ShouldShowIntro()) << "the shipped leaderboard is not due; the case needs it";
+    ASSERT_TRUE(Dash().ShouldShowIntro()) << "the shipped dash intro is not due; the case needs it";
+    const size_t before = Lines().size();
+    ASSERT_NO_FATAL_FAILURE(OpenMenu("ingame_back_to_menu"));
+    ASSERT_TRUE(StepUntil([&] { return testsupport::OpenProfilePopup(UI()) != nullptr; }, 300)) << "the intro never showed";
+    EXPECT_TRUE(testsupport::OpenProfilePopup(UI())->IsLeaderboardIntro());
+    Steps(30);
+    EXPECT_EQ(FindLine("DailyDashRewardPopupController", before), std::string::npos) << "an offer came beside the intro";
+    EXPECT_FALSE(Panel().GetMenuTutorials().IsDailyPuzzleButtonTutorialActive()) << "a tutorial started under the intro";
+    ASSERT_TRUE(
+        testsupport::ClickThroughLeaderboardIntro(UI(), [&](std::function<bool()> done) { return StepUntil(done, 300); }));
+    EXPECT_FALSE(Leaderboard().ShouldShowIntro()) << "the intro was not marked completed";
+    EXPECT_TRUE(Leaderboard().HasCompletedIntro());
+    ASSERT_TRUE(StepUntil([&] { return Panel().GetMenuTutorials().IsDailyPuzzleButtonTutorialActive(); }, 600))
+        << "the daily tutorial never followed the intro";
+
+    // The tutorial behind the player, the next opening shows the offer and no intro again.
+    Data().UpdatePlayerConfig(PlayerConfigKeyConstants::DAILY_PUZZLE_TUTORIAL_STEP_KEY,
+                              static_cast<int>(DailyPuzzleTutorialStep::Completed));
+    const size_t second = Lines().size();
+    ASSERT_NO_FATAL_FAILURE(OpenMenu("ingame_back_to_menu"));
+    DailyDashRewardPopupController& dashPopup = *UI().GetDailyDashRewardPopupController();
+    ASSERT_TRUE(StepUntil([&] { return dashPopup.IsOpen(); }, 300)) << "the offer never came after the intro";
+    EXPECT_EQ(FindLine("ProfilePopupController", second), std::string::npos) << "the intro showed twice";
 }
 
 TEST_F(ForcedPopupFlowE2ETest, TheForcedWheelIsOfferedOnceADayAndANewDayStartsWithFreshSpins) {

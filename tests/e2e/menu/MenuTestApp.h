@@ -40,6 +40,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "tests/support/HeadlessDevice.h"
+#include "tests/support/LeaderboardIntroDriver.h"
 #include "tests/support/ProcessStateGuard.h"
 #include "tests/support/StandInPopup.h"
 
@@ -92,6 +93,14 @@ protected:
 
     // Gives the popup of that view name a stand-in view; before Boot.
     void AddStandInPopup(const char* viewName) { _standIns.push_back(testsupport::StandInPopup::Register(viewName)); }
+    // The leaderboard intro as a player meets it on opening the menu: its profile popup saved,
+    // then joined.
+    void PassLeaderboardIntro() {
+        ASSERT_TRUE(StepUntil([&] { return testsupport::OpenProfilePopup(UI()) != nullptr; }, 600))
+            << "the due leaderboard intro never showed";
+        ASSERT_TRUE(
+            testsupport::ClickThroughLeaderboardIntro(UI(), [&](std::function<bool()> done) { return StepUntil(done, 300); }));
+    }
     // The registered popup of that view name.
     BasePopupController& PopupOf(const char* viewName) const {
         return *dynamic_cast<BasePopupController*>(UI().GetPopupController(viewName));

@@ -316,6 +316,8 @@ TEST_F(MenuTilesE2ETest, TheDailyTileOpensTodaysPuzzleUnderItsOwnNameNotTheCampa
 }
 
 TEST_F(MenuTilesE2ETest, ATileWhosePopupIsNotBuiltSaysSoInsteadOfStayingSilent) {
+    // Every tile's popup is built now: one is withheld to keep the rule for a screen without a view.
+    const testsupport::WithoutPopupView withheld("ProfilePopup");
     ASSERT_NO_FATAL_FAILURE(BootToMenu());
     Data().SetCurrentLevel(30);
     RemoteValues::RemoveAdsActive = true;

@@ -21,6 +21,7 @@
 #include "GameplayScope/UI/TutorialPopup/TutorialPopup.h"
 #include "GameplayScope/UI/TutorialPopup/TutorialPopupController.h"
 #include "MainMenuScope/Tutorial/MenuTutorials.h"
+#include "MainMenuScope/UI/LeaderboardPanel/LeaderboardPanelController.h"
 #include "MainMenuScope/UI/MainPanel/Views/DailyPuzzleMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/LeaderboardMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/SagaJourneyMenuView.h"
@@ -46,7 +47,7 @@ class MenuTutorialsE2ETest : public MenuTestApp {
 protected:
     // A player well past the first levels, the daily puzzle open from level 30; the offers the
     // menu may push on entry are off so the tutorials have the screen. The shipped leaderboard
-    // stays: its intro is due, and its profile popup has no view yet, so it must hold nothing up.
+    // stays: its intro is due and is the first opening's; the tutorials follow once it is passed.
     void BootToMenu() {
         LocalizationSystem::SetSelectedLanguage(SystemLanguage::English);
         MarkFirstLevelPlayed();
@@ -103,6 +104,7 @@ protected:
 TEST_F(MenuTutorialsE2ETest, TheDailyTileIsSpotlightedInPlaceAndItsTapOpensTheDailyLevelAtItsNextStepOnce) {
     ASSERT_NO_FATAL_FAILURE(BootToMenu());
     ASSERT_NO_FATAL_FAILURE(OpenMenu("ingame_back_to_menu"));
+    ASSERT_NO_FATAL_FAILURE(PassLeaderboardIntro());
     DailyPuzzleMenuView& daily = *View().GetDailyPuzzleMenuView();
     ASSERT_TRUE(StepUntil([&] { return Tutorials().IsDailyPuzzleButtonTutorialActive(); }, 600))
         << "the daily tutorial never started";
@@ -208,6 +210,7 @@ TEST_F(MenuTutorialsE2ETest, EachTutorialStartsOnlyWhenItsProgressAndItsFeatureA
 TEST_F(MenuTutorialsE2ETest, LeavingTheMenuWhileATutorialStartsShowsNothingStoresNothingAndGivesTheTileBack) {
     ASSERT_NO_FATAL_FAILURE(BootToMenu());
     ASSERT_NO_FATAL_FAILURE(OpenMenu("ingame_back_to_menu"));
+    ASSERT_NO_FATAL_FAILURE(PassLeaderboardIntro());
     DailyPuzzleMenuView& daily = *View().GetDailyPuzzleMenuView();
     ASSERT_TRUE(StepUntil([&] { return Tutorials().IsDailyPuzzleButtonTutorialActive(); }, 600));
     Steps(15);  // past the first wait: the column has let go of the tile
@@ -240,11 +243,12 @@ TEST_F(MenuTutorialsE2ETest, TheLeaderboardIconTutorialMovesItsStepOnTheTapAndAT
     LeaderboardMenuView& tile = *View().GetLeaderboardMenuView();
     ASSERT_TRUE(tile.IsVisible());
 
-    size_t before = Lines().size();
+    LeaderboardPanelController& board = *UI().GetScreen<LeaderboardPanelController>();
     Tap(tile.GetGameObject());
-    Steps(5);
-    EXPECT_NE(FindLine("LeaderboardPanel has no view", before), std::string::npos) << "the tap opens the panel at once";
+    EXPECT_TRUE(StepUntil([&] { return board.IsOpen(); }, 120)) << "the tap opens the panel at once";
     EXPECT_EQ(Leaderboard().GetTutorialStep(), LeaderboardTutorialStep::Icon);
+    board.HidePanel();
+    ASSERT_TRUE(StepUntil([&] { return !board.IsOpen() && MenuInteractive(); }, 600)) << "the panel did not give the menu back";
 
     // The level-win flow's trigger.
     engine::Transform* parentBefore = tile.GetTransform().Parent();
@@ -260,11 +264,16 @@ TEST_F(MenuTutorialsE2ETest, TheLeaderboardIconTutorialMovesItsStepOnTheTapAndAT
     // A season that ended meanwhile would ask to join; the tutorial's tap still opens the board.
     Data().UpdatePlayerConfig(Keys::LEADERBOARD_AWAITING_NEXT_SEASON_KEY, 1);
     ASSERT_TRUE(Leaderboard().ShouldShowJoinPopup());
-    before = Lines().size();
+    const size_t before = Lines().size();
     Tap(tile.GetGameObject());
-    ExpectPutBack(tile, parentBefore, siblingBefore);
+    // The tile is back; the board it opens starts the next step, the info button's.
+    EXPECT_EQ(tile.GetTransform().Parent(), parentBefore);
+    EXPECT_EQ(tile.GetTransform().GetSiblingIndex(), siblingBefore);
+    EXPECT_FALSE(Tutorials().IsLeaderboardIconTutorialActive());
     EXPECT_TRUE(View().IsEventsLeftPanelLayoutGroupEnabled());
-    ASSERT_TRUE(StepUntil([&] { return FindLine("LeaderboardPanel has no view", before) != std::string::npos; }, 120));
+    ASSERT_TRUE(StepUntil([&] { return board.IsOpen(); }, 120)) << "the tutorial's tap did not open the board";
+    EXPECT_TRUE(StepUntil([&] { return Tutorials().IsLeaderboardInfoTutorialActive(); }, 120))
+        << "the board did not go on with the info step";
     EXPECT_EQ(FindLine("LeaderboardJoinPopupController", before), std::string::npos) << "the tutorial led to the join popup";
     EXPECT_EQ(Leaderboard().GetTutorialStep(), LeaderboardTutorialStep::Info);
     Tutorials().TryStartLeaderboardIconTutorial();
@@ -343,6 +352,7 @@ TEST_F(MenuTutorialsE2ETest, TheSagaTileTutorialWaitsForAMidwayDailyTutorialAndI
     // The daily tutorial is midway (its level part to come): the saga one waits.
     Data().UpdatePlayerConfig(Keys::DAILY_PUZZLE_TUTORIAL_STEP_KEY, static_cast<int>(DailyPuzzleTutorialStep::FirstWord));
     ASSERT_NO_FATAL_FAILURE(OpenMenu("ingame_back_to_menu"));
+    ASSERT_NO_FATAL_FAILURE(PassLeaderboardIntro());
     ASSERT_TRUE(saga->IsUnlocked()) << "the saga journey did not open; the case needs it";
     SagaJourneyMenuView& tile = *View().GetSagaJourneyMenuView();
     ASSERT_TRUE(StepUntil([&] { return MenuInteractive(); }, 600));

@@ -14,6 +14,10 @@
 #include <gtest/gtest.h>
 
 #include "ApplicationScope/ApplicationScope.h"
+#include "ApplicationScope/Leaderboard/LeaderboardEntry.h"
+#include "ApplicationScope/Leaderboard/LeaderboardManager.h"
+#include "ApplicationScope/Leaderboard/LeaderboardRewardService.h"
+#include "ApplicationScope/Managers/ConnectivityManager.h"
 #include "ApplicationScope/Managers/TutorialManager.h"
 #include "ApplicationScope/SagaJourney/SagaJourneyService.h"
 #include "ApplicationScope/UI/RemoveAdsPopup/RemoveAdsPopup.h"
@@ -24,8 +28,10 @@
 #include "ApplicationScope/UI/ShopResultPopup/ShopResultPopup.h"
 #include "ApplicationScope/UI/ShopResultPopup/ShopResultPopupController.h"
 #include "ApplicationScope/UI/VorelButton.h"
+#include "ApplicationScope/UI/VorelText.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Data/MainMenuTransferData.h"
+#include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/TimeSystem/TimeManager.h"
 #include "Core/UISystem/Managers/UIManager.h"
@@ -55,6 +61,7 @@
 #include "MainMenuScope/MainMenuScope.h"
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupController.h"
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupOpenData.h"
+#include "MainMenuScope/Tutorial/MenuTutorials.h"
 #include "MainMenuScope/UI/DailyPuzzleCompletedPanel/DailyPuzzleCompletedPanel.h"
 #include "MainMenuScope/UI/DailyPuzzleCompletedPanel/DailyPuzzleCompletedPanelController.h"
 #include "MainMenuScope/UI/DeleteAccountPopup/DeleteAccountPopup.h"
@@ -67,14 +74,29 @@
 #include "MainMenuScope/UI/HelpCenterFullScreenPopup/HelpCenterScrollView.h"
 #include "MainMenuScope/UI/LanguagePanel/LanguagePanel.h"
 #include "MainMenuScope/UI/LanguagePanel/LanguagePanelController.h"
+#include "MainMenuScope/UI/LeaderboardInfoFullScreenPopup/LeaderboardInfoFullScreenPopup.h"
+#include "MainMenuScope/UI/LeaderboardInfoFullScreenPopup/LeaderboardInfoFullScreenPopupController.h"
+#include "MainMenuScope/UI/LeaderboardJoinPopup/LeaderboardJoinPopup.h"
+#include "MainMenuScope/UI/LeaderboardJoinPopup/LeaderboardJoinPopupController.h"
+#include "MainMenuScope/UI/LeaderboardJoinPopup/LeaderboardJoinPopupOpenData.h"
+#include "MainMenuScope/UI/LeaderboardPanel/LeaderboardPanel.h"
+#include "MainMenuScope/UI/LeaderboardPanel/LeaderboardPanelController.h"
+#include "MainMenuScope/UI/LeaderboardPanel/LeaderboardScrollView.h"
+#include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopup.h"
+#include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopupController.h"
+#include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopupOpenData.h"
 #include "MainMenuScope/UI/MainPanel/MainPanel.h"
 #include "MainMenuScope/UI/MainPanel/MainPanelController.h"
+#include "MainMenuScope/UI/MainPanel/Views/LeaderboardMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/SagaJourneyMenuView.h"
 #include "MainMenuScope/UI/QuitGamePopup/QuitGamePopup.h"
 #include "MainMenuScope/UI/QuitGamePopup/QuitGamePopupController.h"
 #include "MainMenuScope/UI/RateUsPopup/RateUsPopup.h"
 #include "MainMenuScope/UI/RateUsPopup/RateUsPopupController.h"
 #include "MainMenuScope/UI/RateUsPopup/RateUsPopupOpenData.h"
+#include "MainMenuScope/UI/ProfilePopup/ProfilePopup.h"
+#include "MainMenuScope/UI/ProfilePopup/ProfilePopupController.h"
+#include "MainMenuScope/UI/ProfilePopup/ProfilePopupOpenData.h"
 #include "MainMenuScope/UI/SagaJourneyPanel/Road/SagaJourneyRoadScrollView.h"
 #include "MainMenuScope/UI/SagaJourneyPanel/SagaJourneyPanel.h"
 #include "MainMenuScope/UI/SagaJourneyPanel/SagaJourneyPanelController.h"
@@ -618,6 +640,99 @@ protected:
         }
     }
 
+    // ---- the leaderboard's popups ----
+
+    template <class Controller>
+    Controller* OpenPopup(const char* viewName) const {
+        if (_app == nullptr) return nullptr;
+        auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();
+        auto* popup = ui != nullptr ? dynamic_cast<Controller*>(ui->GetPopupController(viewName)) : nullptr;
+        return popup != nullptr && popup->IsOpen() ? popup : nullptr;
+    }
+    bool LeaderboardPopupOpen() const {
+        return OpenPopup<ProfilePopupController>(ProfilePopupController::VIEW_NAME) != nullptr ||
+               OpenPopup<LeaderboardJoinPopupController>(LeaderboardJoinPopupController::VIEW_NAME) != nullptr;
+    }
+
+    // The leaderboard tile's spotlight, shown once the player has a score: a tap on the tile ends it.
+    bool LeaderboardIconSpotlight() const {
+        if (!MenuReady()) return false;
+        auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();
+        MainPanelController* panel = ui != nullptr ? ui->GetMainPanelController() : nullptr;
+        return panel != nullptr && panel->GetMenuTutorials().IsSpotlightShown(MenuTutorialType::LeaderboardIcon);
+    }
+    void TapLeaderboardTile() {
+        auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();
+        Tap(ScreenPointOf(ui->GetMainPanelController()->GetMainPanel()->GetLeaderboardMenuView()->GetGameObject()));
+        ASSERT_TRUE(StepUntil([&] { return !LeaderboardIconSpotlight(); }, 300)) << "the tile's tap did not end its spotlight";
+    }
+
+    // The board the tile's tutorial opens goes on with the info button's step: its tap, the
+    // explanation closed once it has played, and the board hidden.
+    void PassLeaderboardInfoTutorial(const std::string& where) {
+        auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();
+        auto* board = ui->GetScreen<LeaderboardPanelController>();
+        auto* info = ui->GetScreen<LeaderboardInfoFullScreenPopupController>();
+        ASSERT_TRUE(StepUntil([&] { return board->IsOpen(); }, 300)) << where << ": the tile's tutorial did not open the board";
+        LeaderboardPanel& panel = *board->GetLeaderboardPanel();
+        ASSERT_TRUE(StepUntil([&] { return panel.IsInfoTutorialCircleShown(); }, 300)) << where << ": no info step";
+        Tap(ScreenPointOf(panel.GetInfoButton()->GetGameObject()));
+        ASSERT_TRUE(StepUntil([&] { return info->IsOpen(); }, 300)) << where << ": the info button led nowhere";
+        ASSERT_TRUE(StepUntil([&] { return info->GetInfoPopup()->IsCloseButtonActive(); }, 300));
+        Tap(ScreenPointOf(info->GetInfoPopup()->GetCloseButton()->GetGameObject()));
+        ASSERT_TRUE(StepUntil([&] { return !info->IsOpen(); }, 300)) << where << ": the explanation stayed";
+        Tap(ScreenPointOf(panel.GetHideButton()->GetGameObject()));
+        ASSERT_TRUE(StepUntil([&] { return !board->IsOpen(); }, 300)) << where << ": the board stayed";
+    }
+
+    // A dialog once its opening has settled: whole words, no silent button, and the buttons
+    // clear of the texts.
+    void CheckDialog(const std::string& where, const std::vector<std::string>& buttons, const std::vector<std::string>& texts) {
+        Steps(30);
+        const ScreenCheck screen = ScreenCheck::Capture();
+        std::vector<ProtectedArea> protectedTexts;
+        for (const std::string& text : texts) {
+            const auto drawn = screen.UnderName(text);
+            ASSERT_FALSE(drawn.empty()) << where << ": " << text << " was not drawn\n" << screen.Listing();
+            protectedTexts.push_back(ScreenCheck::Bounds(text, drawn));
+        }
+        for (const std::string& button : buttons) {
+            const auto drawn = screen.UnderName(button);
+            ASSERT_FALSE(drawn.empty()) << where << ": " << button << " was not drawn\n" << screen.Listing();
+            Report(where, screen.Covering(button, drawn, protectedTexts), screen);
+        }
+        CheckCommon(where, screen);
+        ++_dialogsChecked;
+    }
+
+    static void ExpectCaption(const std::string& where, VorelButton* button) {
+        ASSERT_NE(button, nullptr) << where;
+        const VorelText* caption = button->GetButtonText();
+        EXPECT_TRUE(caption != nullptr && caption->GetText().find_first_not_of(' ') != std::string::npos)
+            << where << ": " << button->GetGameObject().Name() << " has no caption";
+    }
+
+    // The leaderboard intro: the profile popup without a way out but save, then the join popup.
+    void PassLeaderboardIntro(const std::string& where) {
+        if (auto* profile = OpenPopup<ProfilePopupController>(ProfilePopupController::VIEW_NAME)) {
+            ASSERT_TRUE(profile->IsLeaderboardIntro()) << where << ": the profile opened outside the intro";
+            ASSERT_NO_FATAL_FAILURE(CheckDialog(where + ", profile intro", {"SaveButton", "AvatarTab", "FrameTab"},
+                                                {"Header", "NameInput", "Preview"}));
+            ExpectCaption(where, profile->GetProfilePopup()->GetSaveButton());
+            profile->GetProfilePopup()->GetSaveButton()->Click();
+            ASSERT_TRUE(StepUntil(
+                [&] { return OpenPopup<LeaderboardJoinPopupController>(LeaderboardJoinPopupController::VIEW_NAME) != nullptr; },
+                300))
+                << where << ": saving the intro led nowhere";
+        }
+        if (auto* join = OpenPopup<LeaderboardJoinPopupController>(LeaderboardJoinPopupController::VIEW_NAME)) {
+            ASSERT_NO_FATAL_FAILURE(CheckDialog(where + ", join", {"JoinButton", "HideButton"}, {"Header", "Description"}));
+            ExpectCaption(where, join->GetJoinPopup()->GetJoinButton());
+            join->GetJoinPopup()->GetJoinButton()->Click();
+            ASSERT_TRUE(StepUntil([&] { return !LeaderboardPopupOpen(); }, 300)) << where << ": the join popup stayed";
+        }
+    }
+
     void TapPlay() {
         ASSERT_TRUE(StepUntil([&] { return MenuOffersPlay(); })) << "the menu's way on never took taps";
         Tap(ScreenPointOf(*Menu()->GetPlayOnButtonObject()));
@@ -631,6 +746,7 @@ protected:
     std::set<std::string> _reported;
     std::set<std::pair<std::string, int>> _cardsSeen;
     int _cardsChecked = 0;
+    int _dialogsChecked = 0;
     int _ribbonsChecked = 0;
     int _chainPopupsChecked = 0;
 };
@@ -675,8 +791,21 @@ TEST_P(ScreenE2ETest, TheFirstLevelsKeepTheirTilesAndRowsInSight) {
     constexpr int LAST_LEVEL = 21;
     Boot();
     for (int level = 1; level <= LAST_LEVEL; ++level) {
-        ASSERT_TRUE(StepUntil([&] { return LevelRunning() || MenuOffersPlay(); }))
-            << "level " << level << ": no level and no way on";
+        ASSERT_TRUE(StepUntil([&] {
+            return LevelRunning() || LeaderboardPopupOpen() || LeaderboardIconSpotlight() || MenuOffersPlay();
+        })) << "level "
+            << level << ": no level and no way on\n"
+            << ScreenCheck::Capture().Listing();
+        if (LeaderboardPopupOpen()) {
+            ASSERT_NO_FATAL_FAILURE(PassLeaderboardIntro(fmt::format("before level {}", level)));
+            ASSERT_TRUE(StepUntil([&] { return LeaderboardIconSpotlight() || MenuOffersPlay(); }))
+                << "level " << level << ": the menu stayed locked";
+        }
+        if (LeaderboardIconSpotlight()) {
+            ASSERT_NO_FATAL_FAILURE(TapLeaderboardTile());
+            ASSERT_NO_FATAL_FAILURE(PassLeaderboardInfoTutorial(fmt::format("before level {}", level)));
+            ASSERT_TRUE(StepUntil([&] { return MenuOffersPlay(); })) << "level " << level << ": the menu stayed locked";
+        }
         if (!LevelRunning()) {
             ASSERT_NO_FATAL_FAILURE(TapPlay());
         }
@@ -687,6 +816,7 @@ TEST_P(ScreenE2ETest, TheFirstLevelsKeepTheirTilesAndRowsInSight) {
     EXPECT_GT(_cardsChecked, 5) << "the tutorial cards were not seen";
     EXPECT_GT(_ribbonsChecked, 0) << "no ribbon was seen";
     EXPECT_GT(_chainPopupsChecked, 0) << "the rating question after level 13 was not seen";
+    EXPECT_EQ(_dialogsChecked, 2) << "the leaderboard intro was not seen once at its start level";
 }
 
 // A Russian phone bought abroad: the country's language differs from the device's. The first
@@ -719,6 +849,109 @@ TEST_P(ScreenE2ETest, AFirstLaunchOnARussianPhoneAbroadAsksTheLanguageAndReaches
         ASSERT_NO_FATAL_FAILURE(WinLevel(level));
     }
     EXPECT_GT(_cardsChecked, 1);
+}
+
+// The leaderboard's own screens in the languages with the longest words: the race panel with the
+// player's pinned card and its explanation, the season reward (closed box, then opened), the
+// profile on both tabs and the join popup.
+TEST_P(ScreenE2ETest, TheLeaderboardScreensKeepTheirWordsWholeAndTheirButtonsClearInFourLanguages) {
+    engine::ManualClock clock;
+    clock.SetLocal({2027, 2, 10, 8, 0, 0, 0});
+    engine::ScopedClock scopedClock(clock);
+    Boot([] {
+        namespace Keys = PlayerConfigKeyConstants;
+        engine::io::Prefs::SetInt("c_" + std::to_string(Keys::GAMEPLAY_TUTORIAL_STEP_KEY), 3);
+        engine::io::Prefs::SetInt("c_" + std::to_string(Keys::LEADERBOARD_TUTORIAL_STEP_KEY), 3);
+        // The daily tile's spotlight would stand over these screens; it has its own runs.
+        engine::io::Prefs::SetInt("c_" + std::to_string(Keys::DAILY_PUZZLE_TUTORIAL_STEP_KEY), 3);
+        engine::net::NetworkStatus::SetSimulated(true);
+    });
+    ASSERT_TRUE(StepUntil([&] { return MenuReady(); })) << "start-up did not open the menu";
+    auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();
+    auto* rewards = _app->GetDependencyInjector().GetDependency<LeaderboardRewardService>();
+    auto* leaderboard = _app->GetDependencyInjector().GetDependency<LeaderboardManager>();
+    auto* connectivity = _app->GetDependencyInjector().GetDependency<ConnectivityManager>();
+    auto* reward = ui->GetScreen<LeaderboardRewardFullScreenPopupController>();
+    auto* board = ui->GetScreen<LeaderboardPanelController>();
+    auto* info = ui->GetScreen<LeaderboardInfoFullScreenPopupController>();
+    ASSERT_TRUE(ui != nullptr && rewards != nullptr && reward != nullptr && board != nullptr && info != nullptr);
+    // A season twelve hours in, the player twentieth: the pinned card sits at the list's foot.
+    // The daily tile stays away: its calendar is checked with its own screens.
+    RemoteValues::DailyPuzzleData.IsActive = false;
+    // So do the menu's own offers, which a return to the menu would push between these screens.
+    RemoteValues::FortuneWheelData.ForceShow = false;
+    RemoteValues::RemoveAdsForceShow = false;
+    RemoteValues::DailyDashData.IsActive = false;
+    RemoteValues::WeekendEventData.IsActive = false;
+    _app->GetOwnedDataScope()->SetCurrentLevel(40);
+    connectivity->RequestConnectionCheck();
+    ASSERT_TRUE(StepUntil([&] { return connectivity->IsConnected(); }, 600));
+    leaderboard->AddPlayerScore(10);
+    clock.AdvanceSeconds(12 * 3600.0);
+    std::vector<LeaderboardEntry> others = leaderboard->GetLeaderboardList();
+    std::erase_if(others, [](const LeaderboardEntry& entry) { return entry.IsPlayer; });
+    leaderboard->SetPlayerScore(LeaderboardManager::DebugScoreForRank(others, 20));
+    const std::vector<LeaderboardEntry> podium = {
+        {1, "Anneliese", 900, 2, 100, 1, true}, {2, "Bartholomew", 700, 4, 1, 0, false}, {3, "Tomek", 650, 1, 0, 0, false}};
+    for (const SystemLanguage language :
+         {SystemLanguage::English, SystemLanguage::German, SystemLanguage::Turkish, SystemLanguage::Russian}) {
+        LocalizationSystem::SetSelectedLanguage(language);
+        const std::string where = LocalizationSystem::ToLanguageName(language);
+
+        ASSERT_TRUE(StepUntil([&] { return MenuReady() && ui->IsMainPanelMenuState() && !ui->IsAnyPopupOpen(); }, 600)) << where;
+        ui->GetMainPanelController()->ShowLeaderboardPanel();
+        ASSERT_TRUE(StepUntil([&] { return board->IsOpen(); }, 300)) << where << ": the race panel never opened";
+        LeaderboardPanel& panel = *board->GetLeaderboardPanel();
+        ASSERT_TRUE(StepUntil([&] { return !panel.IsShowAnimationPending() && !panel.IsShowAnimationRunning(); }, 300));
+        EXPECT_TRUE(panel.GetScrollView()->IsStickyPlayerCardPinned()) << where << ": the player's card is not pinned";
+        ASSERT_NO_FATAL_FAILURE(CheckDialog(where + ", race panel", {"ContinueButton", "HideButton", "InfoButton"},
+                                            {"Title", "Timer", "TopThree", "StickyPlayerCard"}));
+        ExpectCaption(where, panel.GetContinueButton());
+        panel.GetInfoButton()->Click();
+        ASSERT_TRUE(StepUntil([&] { return info->IsOpen(); }, 300)) << where << ": the explanation never opened";
+        LeaderboardInfoFullScreenPopup& explanation = *info->GetInfoPopup();
+        ASSERT_TRUE(StepUntil([&] { return explanation.IsCloseButtonActive(); }, 300));
+        ASSERT_NO_FATAL_FAILURE(CheckDialog(where + ", race explanation", {},
+                                            {"Header", "Description1", "Description2", "Description3", "TapToContinue"}));
+        explanation.GetCloseButton()->Click();
+        ASSERT_TRUE(StepUntil([&] { return !info->IsOpen(); }, 300)) << where;
+        panel.GetHideButton()->Click();
+        ASSERT_TRUE(StepUntil([&] { return !board->IsOpen() && MenuReady() && ui->IsMainPanelMenuState(); }, 300)) << where;
+
+        rewards->SettleSeason(1, 900, podium);
+        ui->ShowLeaderboardRewardFullScreenPopup(LeaderboardRewardFullScreenPopupOpenData{});
+        ASSERT_TRUE(StepUntil([&] { return reward->IsOpen(); }, 300)) << where;
+        VorelPressEffectButton* collect = reward->GetRewardPopup()->GetCollectButton();
+        ASSERT_TRUE(StepUntil([&] { return collect->IsInteractable(); }, 600)) << where << ": the claim button never came";
+        ASSERT_NO_FATAL_FAILURE(CheckDialog(where + ", reward box closed", {"CollectButton"}, {"Header", "Title", "Podium"}));
+        ExpectCaption(where, collect);
+        collect->Click();
+        ASSERT_TRUE(StepUntil([&] { return reward->IsAwaitingClaim(); }, 300)) << where;
+        ASSERT_NO_FATAL_FAILURE(CheckDialog(where + ", reward box open", {"CollectButton"},
+                                            {"Title", "RewardBox", "CoinReward", "HintReward", "FireworkReward"}));
+        collect->Click();
+        ASSERT_TRUE(StepUntil([&] { return !reward->IsOpen(); }, 300)) << where;
+
+        ProfilePopupOpenData profileData;
+        profileData.Source = "MainPanelController";
+        ui->ShowProfilePopup(profileData);
+        ASSERT_TRUE(
+            StepUntil([&] { return OpenPopup<ProfilePopupController>(ProfilePopupController::VIEW_NAME) != nullptr; }, 300))
+            << where;
+        auto* profile = OpenPopup<ProfilePopupController>(ProfilePopupController::VIEW_NAME);
+        ASSERT_NO_FATAL_FAILURE(CheckDialog(where + ", profile avatars", {"SaveButton", "HideButton", "AvatarTab", "FrameTab"},
+                                            {"Header", "NameInput", "Preview", "AvatarsPanel"}));
+        profile->ShowFrameTab();
+        ASSERT_NO_FATAL_FAILURE(
+            CheckDialog(where + ", profile frames", {"SaveButton", "HideButton", "AvatarTab", "FrameTab"},
+                        {"Header", "NameInput", "Preview", "LeaderboardFrameHeading", "ClassicFrameHeading"}));
+        profile->GetProfilePopup()->GetHideButton()->Click();
+        ASSERT_TRUE(StepUntil([&] { return !LeaderboardPopupOpen(); }, 300)) << where;
+
+        ui->ShowLeaderboardJoinPopup(LeaderboardJoinPopupOpenData{});
+        ASSERT_TRUE(StepUntil([&] { return LeaderboardPopupOpen(); }, 300)) << where;
+        ASSERT_NO_FATAL_FAILURE(PassLeaderboardIntro(where));
+    }
 }
 
 // The wheel at rest, turning and on its result, and the daily result page, in the four

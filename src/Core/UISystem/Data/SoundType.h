@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // The named sound effects; the clip of each is the audio clip list's member of the same name.

@@ -728,6 +728,9 @@ MenuTutorialButton MainPanelController::MenuTutorialButtonOf(MenuTutorialType ty
             button.GetRectTransform = [ui = _uiManager] {
                 return ui != nullptr ? ui->GetLeaderboardInfoButtonRectTransform() : nullptr;
             };
+            button.SetTutorialClickMode = [ui = _uiManager](bool enabled) {
+                if (ui != nullptr) ui->SetLeaderboardInfoButtonTutorialClickMode(enabled);
+            };
             break;
     }
     return button;

@@ -185,6 +185,41 @@ TEST_F(LeaderboardManagerTest, AWinnerStaysFirstWhenTheIncreaseTableChangedBefor
     }
 }
 
+// The debug reward preview and season finish: the player put at a rank by the smallest score that
+// holds it, a podium built without storing anything, and a finish that settles the chosen place.
+TEST_F(LeaderboardManagerTest, TheDebugPodiumAndFinishPutThePlayerAtTheChosenRank) {
+    const std::vector<LeaderboardEntry> others = {
+        {0, "a", 90, 0, 0, 0, false}, {0, "b", 60, 0, 0, 0, false}, {0, "c", 60, 0, 0, 0, false}, {0, "d", 10, 0, 0, 0, false}};
+    const struct { int rank, score; } scores[] = {{1, 91}, {2, 61}, {3, 60}, {4, 11}, {5, 1}, {9, 1}};
+    for (const auto& c : scores) EXPECT_EQ(LeaderboardManager::DebugScoreForRank(others, c.rank), c.score) << "rank " << c.rank;
+    EXPECT_EQ(LeaderboardManager::DebugScoreForRank({}, 1), 1);
+
+    WinCampaignLevel(30);
+    _clock.AdvanceSeconds(6 * 3600);
+    for (int rank = 1; rank <= 3; ++rank) {
+        const std::vector<LeaderboardEntry> podium = Leaderboard().CreateDebugRewardPodium(rank);
+        ASSERT_EQ(podium.size(), 3u);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(podium[static_cast<size_t>(i)].Rank, i + 1);
+            EXPECT_EQ(podium[static_cast<size_t>(i)].IsPlayer, i + 1 == rank) << "podium for rank " << rank;
+        }
+    }
+    EXPECT_EQ(Leaderboard().GetPlayerScore(), 30) << "the preview stored a score";
+    EXPECT_FALSE(Leaderboard().HasPendingReward());
+
+    EXPECT_FALSE(Leaderboard().DebugFinishSeasonAtRank(4)) << "only a podium place can be finished at";
+    int settled = 0;
+    auto connection = Leaderboard().OnSeasonSettled.Subscribe([&] { ++settled; });
+    ASSERT_TRUE(Leaderboard().DebugFinishSeasonAtRank(2));
+    EXPECT_EQ(settled, 0);
+    EXPECT_TRUE(Leaderboard().IsWaitingForNextSeason());
+    EXPECT_EQ(Leaderboard().GetPendingRewardRank(), 2);
+    ASSERT_EQ(Leaderboard().GetFinishedPodium().size(), 3u);
+    EXPECT_TRUE(Leaderboard().GetFinishedPodium()[1].IsPlayer);
+    EXPECT_EQ(Param(_analytics.Received().back(), "rank"), "2");
+    EXPECT_FALSE(Leaderboard().DebugFinishSeasonAtRank(1)) << "no season runs any more";
+}
+
 // Without the season's bots the last rank stands, but only for a player who scored.
 TEST_F(LeaderboardManagerTest, ASeasonWithoutItsBotsPaysNothingToAPlayerWithoutPoints) {
     WinCampaignLevel(300);

@@ -510,13 +510,27 @@ TEST_F(InGamePopupsTest, TheMenuFacadesQueueTheirBuiltScreensAndAnswerTheOthersA
     TavrixLog::Flush();
     {
         std::lock_guard lock(mutex);
-        EXPECT_EQ(notAvailable, (std::vector<std::string>{"ProfilePopup", "LeaderboardJoinPopup",
-                                                          "LeaderboardInfoFullScreenPopup", "LeaderboardRewardFullScreenPopup"}));
-        EXPECT_EQ(queued, (std::vector<std::string>{"RewardPopupController with priority 500",
-                                                    "BackgroundTransitionFullScreenPopupController with priority 500",
-                                                    "ShopPopupController with priority 500"}));
+        EXPECT_TRUE(notAvailable.empty()) << notAvailable.front();
+        EXPECT_EQ(
+            queued,
+            (std::vector<std::string>{
+                "ProfilePopupController with priority 500", "LeaderboardJoinPopupController with priority 500",
+                "LeaderboardInfoFullScreenPopupController with priority 500",
+                "LeaderboardRewardFullScreenPopupController with priority 20", "RewardPopupController with priority 500",
+                "BackgroundTransitionFullScreenPopupController with priority 500", "ShopPopupController with priority 500"}));
     }
     UI().ReleasePopupQueue();
+    // The season reward goes first and, with nothing pending, gives its turn back at once; the
+    // leaderboard screens show in their order and are closed as a player would.
+    for (const char* view : {"ProfilePopup", "LeaderboardJoinPopup", "LeaderboardInfoFullScreenPopup"}) {
+        SCOPED_TRACE(view);
+        auto* controller = dynamic_cast<IQueueableController*>(UI().GetPopupController(view));
+        ASSERT_NE(controller, nullptr);
+        for (int i = 0; i < 60 && !controller->IsOpen(); ++i) Frames(1);
+        ASSERT_TRUE(controller->IsOpen());
+        controller->Hide(nullptr, nullptr);
+        for (int i = 0; i < 60 && controller->IsOpen(); ++i) Frames(1);
+    }
     // The coin reward popup shows in its turn and closes itself; the chapters screen waits for
     // its cards, then the queue is empty.
     const auto* reward = dynamic_cast<const BasePopupController*>(UI().GetPopupController("RewardPopup"));

@@ -9,6 +9,7 @@
 #include "DataScope/PlayerConfigKeyConstants.h"
 #include "MainMenuScope/UI/MainPanel/LevelCompleted/LevelEndPopupChain.h"
 #include "MainMenuScope/UI/MainPanel/LevelCompleted/LevelWinFlow.h"
+#include "MainMenuScope/UI/ProfilePopup/ProfilePopupController.h"
 #include "MainMenuScope/UI/RateUsPopup/RateUsPopupController.h"
 #include "tests/support/LevelCompletedTestSupport.h"
 #include "tests/support/StandInPopup.h"
@@ -166,9 +167,14 @@ TEST_F(LevelCompletedFlowTest, TheBackButtonHidesThePanelSendsTheFeedbackOnceAnd
     EXPECT_EQ(CountEvents(CompletedLevelWordFeedback::EVENT_NAME), 1) << "feedback sent twice";
 }
 
-// The shipped leaderboard wants its intro at level 64, but the profile popup has no view yet: the
+// The profile popup seen without its view, from before the interface builds its screens.
+class LevelCompletedFlowWithoutProfileViewTest : public LevelCompletedFlowTest {
+    const testsupport::WithoutPopupView _noProfileView{ProfilePopupController::VIEW_NAME};
+};
+
+// The shipped leaderboard wants its intro at level 64, but the profile popup cannot open: the
 // chain goes on without it instead of giving the whole win to an intro that never opens.
-TEST_F(LevelCompletedFlowTest, TheChainShowsItsPopupsLowestNumberFirstPastAnIntroThatCannotOpen) {
+TEST_F(LevelCompletedFlowWithoutProfileViewTest, TheChainShowsItsPopupsLowestNumberFirstPastAnIntroThatCannotOpen) {
     RemoteValues::IsRateUsActive = true;
     RemoteValues::RemoveAdsActive = true;
     RemoteValues::RemoveAdsForceShow = true;
