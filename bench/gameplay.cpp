@@ -4,12 +4,14 @@
 // (most cells, then most target words, over every language and the remote levels), played in
 // its own mode, on a 7 x 7 saga level, on the shipped level with curtains, and on the largest
 // board the level reader accepts. Each names its level in the label and prints its goal.
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include "ResourcesScope/Extensions/LevelDataExtensions.h"
 #include "bench/support/GameplayBench.h"
@@ -94,8 +96,26 @@ BENCHMARK(BM_FrameStepDuringLevel)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+double ThreadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
+
+// Steps `frames` frames; the most CPU any one of them took, in ms.
+double CostliestFrameMs(engine::FrameLoop& loop, int frames) {
+    double most = 0.0;
+    for (int i = 0; i < frames; ++i) {
+        const double start = ThreadCpuMs();
+        loop.Step();
+        most = std::max(most, ThreadCpuMs() - start);
+    }
+    return most;
+}
+
 void BM_MoveReleaseToTilesUpdated(benchmark::State& state) {
     benchgameplay::Fixture fixture(LevelFor(static_cast<int>(state.range(0))));
+    std::vector<double> after;
     for (auto _ : state) {
         state.PauseTiming();
         // The last move's letters land first, so no flight piles up across iterations.
@@ -105,7 +125,13 @@ void BM_MoveReleaseToTilesUpdated(benchmark::State& state) {
         state.ResumeTiming();
         fixture.scope->GetCollectManager().SelectionComplete(selection);
         benchmark::DoNotOptimize(selection.front()->UsageCount());
+        state.PauseTiming();
+        // The frames that play the collect out (breaks, effects, counts) count against the goal too.
+        after.push_back(CostliestFrameMs(fixture.loop, 10));
+        state.ResumeTiming();
     }
+    std::sort(after.begin(), after.end());
+    state.counters["after_frame_median_ms"] = after.empty() ? 0.0 : after[after.size() / 2];
     state.counters["goal_ms"] = kMoveGoalMs;
     state.SetLabel(fixture.bench.name);
 }
@@ -117,6 +143,33 @@ BENCHMARK(BM_MoveReleaseToTilesUpdated)
     ->Iterations(100)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
+
+// The frame in which a level starts (the old board returned, the new one built), and the
+// costliest of the frames that follow while the board comes in; CPU time.
+void BM_LevelStartFrame(benchmark::State& state) {
+    benchgameplay::Fixture fixture(LevelFor(static_cast<int>(state.range(0))));
+    std::vector<double> starts, after;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < 40; ++i) fixture.loop.Step();
+        state.ResumeTiming();
+        const double start = ThreadCpuMs();
+        fixture.StartLevel();
+        fixture.loop.Step();
+        starts.push_back(ThreadCpuMs() - start);
+        state.PauseTiming();
+        after.push_back(CostliestFrameMs(fixture.loop, 60));
+        state.ResumeTiming();
+    }
+    std::sort(starts.begin(), starts.end());
+    std::sort(after.begin(), after.end());
+    state.counters["start_frame_median_ms"] = starts.empty() ? 0.0 : starts[starts.size() / 2];
+    state.counters["after_frame_median_ms"] = after.empty() ? 0.0 : after[after.size() / 2];
+    state.counters["goal_ms"] = kMoveGoalMs;
+    state.SetLabel(fixture.bench.name);
+}
+// Goal: every such frame <= 2 ms.
+BENCHMARK(BM_LevelStartFrame)->DenseRange(kCampaign, kAccepted)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace
 
