@@ -264,6 +264,7 @@ int main(int argc, char** argv) {
                 engine::Scene::Name().c_str());
     std::printf("Assets: %s\nData:   %s\n", engine::io::Files::AssetsDir().string().c_str(),
                 engine::io::Files::PersistentDir().string().c_str());
+    std::fflush(stdout);  // seen before the shut-down, which may take a while
     loop.Shutdown();
     engine::io::Prefs::Close();
     return 0;

@@ -1,137 +1,79 @@
 // The gameplay scene in a level: one headless frame while the player drags, and one whole move
 // from the release of a target word to the tiles updated (judgement, coins, usage counts,
-// breaks, tile views, flights started). Each runs on the heaviest shipped campaign level (most
-// cells, then most target words) and on a 7 x 7 saga level, read from the shipped files.
+// breaks, tile views, flights started). Each runs on the heaviest shipped level of each mode
+// (most cells, then most target words, over every language and the remote levels), played in
+// its own mode, on a 7 x 7 saga level, on the shipped level with curtains, and on the largest
+// board the level reader accepts. Each names its level in the label and prints its goal.
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
-#include <memory>
 #include <stdexcept>
 #include <string>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 
-#include "ApplicationScope/Managers/CameraManager.h"
-#include "ApplicationScope/Managers/LevelManager.h"
-#include "ApplicationScope/Services/PlayerStatisticsService.h"
-#include "ApplicationScope/Services/RandomService.h"
-#include "Core/DependencyInjectionSystem/InjectionMembers.h"
-#include "Core/PoolingSystem/ObjectPoolManager.h"
-#include "Core/ScopeSystem/BaseScope.h"
-#include "Core/ScopeSystem/Utility/InputLock.h"
-#include "Core/TimeSystem/TimeManager.h"
-#include "Core/UISystem/Services/SafeAreaService.h"
-#include "DataScope/DataScope.h"
-#include "GameplayScope/Board/Elements/WordCell.h"
-#include "GameplayScope/Board/Elements/WordLetter.h"
-#include "GameplayScope/GameplayScope.h"
-#include "GameplayScope/Managers/CollectManager.h"
-#include "GameplayScope/Managers/GameManager.h"
-#include "GameplayScope/Managers/GridManager.h"
-#include "GameplayScope/Services/WordPathService.h"
-#include "LetterbreakPaths.h"
-#include "ResourcesScope/Utility/LevelCompressionUtility.h"
-#include "TavrixSDK/Log/TavrixLog.h"
-#include "engine/io/Files.h"
-#include "engine/io/Prefs.h"
-#include "engine/loop/FrameLoop.h"
-#include "engine/loop/Time.h"
-#include "engine/platform/headless/HeadlessBackend.h"
-#include "engine/scene/Scene.h"
-#include "engine/ui/Camera.h"
-#include "tests/support/GameplayTestApp.h"
+#include "ResourcesScope/Extensions/LevelDataExtensions.h"
+#include "bench/support/GameplayBench.h"
 
 namespace {
 
+using benchgameplay::BenchLevel;
+using benchgameplay::FromShipped;
+
 constexpr double kFrameGoalMs = 0.1;
+constexpr double kMoveGoalMs = 2.0;
 
-std::vector<LevelData> LevelsIn(const char* folder) {
-    std::vector<LevelData> out;
-    const auto root = std::filesystem::path(LETTERBREAK_SOURCE_DIR) / "data" / folder / "english";
-    std::error_code ec;
-    for (auto it = std::filesystem::directory_iterator(root, ec); !ec && it != std::filesystem::end(it); it.increment(ec)) {
-        if (it->path().extension() != ".level") continue;
-        auto bytes = engine::io::Files::ReadAllBytes(it->path());
-        if (!bytes) continue;
-        if (auto level = LevelCompressionUtility::ReadLevelFile(*bytes)) out.push_back(std::move(*level));
+// The first 7 x 7 saga level.
+BenchLevel SagaSevenBySeven() {
+    for (const auto& e : benchlevels::AllShipped()) {
+        if (e.kind == benchlevels::Kind::Saga && e.level.Width == 7 && e.level.Height == 7) return FromShipped(&e);
     }
-    return out;
+    throw std::runtime_error("no shipped 7 x 7 saga level found");
 }
 
-size_t WordCount(const LevelData& l) { return l.TargetWords ? l.TargetWords->size() : 0; }
-
-// The shipped campaign level with the most cells, then the most target words (lowest id on ties).
-LevelData HeaviestCampaignLevel() {
-    auto levels = LevelsIn("Levels");
-    if (levels.empty()) throw std::runtime_error("no shipped campaign levels found");
-    return *std::max_element(levels.begin(), levels.end(), [](const LevelData& a, const LevelData& b) {
-        return std::tuple(a.Width * a.Height, WordCount(a), -a.Id) < std::tuple(b.Width * b.Height, WordCount(b), -b.Id);
-    });
-}
-
-// The first 7 x 7 saga level by id.
-LevelData SagaSevenBySeven() {
-    auto levels = LevelsIn("SagaJourneyLevels");
-    std::erase_if(levels, [](const LevelData& l) { return l.Width != 7 || l.Height != 7; });
-    if (levels.empty()) throw std::runtime_error("no shipped 7 x 7 saga level found");
-    return *std::min_element(levels.begin(), levels.end(), [](const LevelData& a, const LevelData& b) { return a.Id < b.Id; });
-}
-
-const LevelData& BenchLevel(int which) {
-    static const LevelData heaviest = HeaviestCampaignLevel();
-    static const LevelData saga = SagaSevenBySeven();
-    return which == 0 ? heaviest : saga;
-}
-
-struct Fixture {
-    explicit Fixture(int which)
-        : level(BenchLevel(which)),
-          dir(std::filesystem::temp_directory_path() / ("letterbreak_bench_gameplay_" + std::to_string(::getpid()))),
-          app(dir, false),
-          backend(app.Backend()),
-          loop(app.Loop()) {
-        TavrixLog::SetDisplayLoggingActive(false);
-        // Past the first levels: no tutorial holds the board.
-        app.App().GetDataScope()->SetCurrentLevel(30);
-        scope = &app.CreateGameplayScope(GameMode::Campaign);
-        GameManager::SaveLevelActive = false;  // the store's disk time is not the move's
-        StartLevel();
-    }
-    ~Fixture() {
-        GameManager::SaveLevelActive = true;
-        std::filesystem::remove_all(dir);
-    }
-    void StartLevel() {
-        scope->GetGridManager().ReturnBoardObjects();
-        InputLock::GameplayInputLock().Reset();
-        InputLock::GameplayUIInputLock().Reset();
-        scope->GetCollectManager().Reset();
-        scope->GetGameManager().StartGame(30, level, nullptr, &scope->GetInGameBoosterManager(), GameMode::Campaign);
-    }
-    std::vector<WordLetter*> PathOf(const std::u16string& word) {
-        std::vector<WordLetter*> letters;
-        for (const Vorel2Int& cell : scope->GetWordPathService().CurrentResult()->GetPaths(word).front()) {
-            WordLetter* letter = nullptr;
-            scope->GetGridManager().TryGetWordLetterAtCell(cell, letter);
-            letters.push_back(letter);
+// The shipped level with curtains that has the most cells, then the most words.
+BenchLevel CurtainLevel() {
+    const benchlevels::ShippedLevel* best = nullptr;
+    for (const auto& e : benchlevels::AllShipped()) {
+        if (!e.level.Obstacles || e.level.Obstacles->empty()) continue;
+        if (best == nullptr || std::pair(e.level.Width * e.level.Height, benchlevels::WordCount(e.level)) >
+                                   std::pair(best->level.Width * best->level.Height, benchlevels::WordCount(best->level))) {
+            best = &e;
         }
-        return letters;
     }
+    return FromShipped(best);
+}
 
-    std::u16string FirstWord() const { return level.TargetWords->front().Word; }
+// The largest board the reader accepts: the widest side, every target word it may list, two
+// letters so thousands of paths cross each cell.
+BenchLevel AcceptedLargest() {
+    const int side = LevelDataExtensions::MAX_BOARD_SIDE;
+    BenchLevel b{benchlevels::BuildBoard(side, side, LevelDataExtensions::MAX_TARGET_WORDS, 6, 8, 606, u"AB"), GameMode::Campaign,
+                 ""};
+    b.name = "accepted " + std::to_string(side) + "x" + std::to_string(side) + " " +
+             std::to_string(benchlevels::WordCount(b.level)) + " words";
+    return b;
+}
 
-    const LevelData& level;
-    std::filesystem::path dir;
-    testsupport::GameplayTestApp app;
-    engine::platform::HeadlessBackend& backend;
-    engine::FrameLoop& loop;
-    GameplayScope* scope = nullptr;
-};
+enum Which { kCampaign = 0, kDaily, kSaga, kSaga7, kCurtain, kAccepted };
+
+const BenchLevel& LevelFor(int which) {
+    static const std::vector<BenchLevel> levels = [] {
+        std::vector<BenchLevel> out;
+        out.push_back(FromShipped(benchlevels::Heaviest(benchlevels::Kind::Campaign)));
+        out.push_back(FromShipped(benchlevels::Heaviest(benchlevels::Kind::Daily)));
+        out.push_back(FromShipped(benchlevels::Heaviest(benchlevels::Kind::Saga)));
+        out.push_back(SagaSevenBySeven());
+        out.push_back(CurtainLevel());
+        out.push_back(AcceptedLargest());
+        return out;
+    }();
+    return levels.at(static_cast<size_t>(which));
+}
 
 void BM_FrameStepDuringLevel(benchmark::State& state) {
-    Fixture fixture(static_cast<int>(state.range(0)));
+    benchgameplay::Fixture fixture(LevelFor(static_cast<int>(state.range(0))));
     const engine::Vector3 a = engine::ui::Camera::Main()->WorldToScreenPoint(
         fixture.scope->GetGridManager().GetLetterWorldPosition(*fixture.PathOf(fixture.FirstWord()).front()));
     fixture.backend.PointerDown({a.x, a.y});
@@ -144,15 +86,36 @@ void BM_FrameStepDuringLevel(benchmark::State& state) {
         fixture.loop.Step();
     }
     state.counters["tiles"] = fixture.level.Width * fixture.level.Height;
-    state.counters["level_id"] = fixture.level.Id;
     state.counters["goal_ms"] = kFrameGoalMs;
+    state.SetLabel(fixture.bench.name);
 }
-// Arg 0: the heaviest campaign level; arg 1: a 7 x 7 saga level. Goal: a median frame <= 0.1 ms.
-// Times in milliseconds, as the goal is.
-BENCHMARK(BM_FrameStepDuringLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// Goal: a median frame <= 0.1 ms. Times in milliseconds, as the goal is.
+BENCHMARK(BM_FrameStepDuringLevel)
+    ->DenseRange(kCampaign, kAccepted)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+double ThreadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
+
+// Steps `frames` frames; the most CPU any one of them took, in ms.
+double CostliestFrameMs(engine::FrameLoop& loop, int frames) {
+    double most = 0.0;
+    for (int i = 0; i < frames; ++i) {
+        const double start = ThreadCpuMs();
+        loop.Step();
+        most = std::max(most, ThreadCpuMs() - start);
+    }
+    return most;
+}
 
 void BM_MoveReleaseToTilesUpdated(benchmark::State& state) {
-    Fixture fixture(static_cast<int>(state.range(0)));
+    benchgameplay::Fixture fixture(LevelFor(static_cast<int>(state.range(0))));
+    std::vector<double> after;
     for (auto _ : state) {
         state.PauseTiming();
         // The last move's letters land first, so no flight piles up across iterations.
@@ -162,10 +125,51 @@ void BM_MoveReleaseToTilesUpdated(benchmark::State& state) {
         state.ResumeTiming();
         fixture.scope->GetCollectManager().SelectionComplete(selection);
         benchmark::DoNotOptimize(selection.front()->UsageCount());
+        state.PauseTiming();
+        // The frames that play the collect out (breaks, effects, counts) count against the goal too.
+        after.push_back(CostliestFrameMs(fixture.loop, 10));
+        state.ResumeTiming();
     }
+    std::sort(after.begin(), after.end());
+    state.counters["after_frame_median_ms"] = after.empty() ? 0.0 : after[after.size() / 2];
+    state.counters["goal_ms"] = kMoveGoalMs;
+    state.SetLabel(fixture.bench.name);
 }
-// Fixed iterations: each one also lands the last move's letters, untimed, which costs far more.
-BENCHMARK(BM_MoveReleaseToTilesUpdated)->Arg(0)->Arg(1)->Iterations(200)->Repetitions(5)->ReportAggregatesOnly(true);
+// Goal: the move's frame <= 2 ms. Fixed iterations: each one also lands the last move's letters,
+// untimed, which costs far more.
+BENCHMARK(BM_MoveReleaseToTilesUpdated)
+    ->DenseRange(kCampaign, kAccepted)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(100)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+// The frame in which a level starts (the old board returned, the new one built), and the
+// costliest of the frames that follow while the board comes in; CPU time.
+void BM_LevelStartFrame(benchmark::State& state) {
+    benchgameplay::Fixture fixture(LevelFor(static_cast<int>(state.range(0))));
+    std::vector<double> starts, after;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < 40; ++i) fixture.loop.Step();
+        state.ResumeTiming();
+        const double start = ThreadCpuMs();
+        fixture.StartLevel();
+        fixture.loop.Step();
+        starts.push_back(ThreadCpuMs() - start);
+        state.PauseTiming();
+        after.push_back(CostliestFrameMs(fixture.loop, 60));
+        state.ResumeTiming();
+    }
+    std::sort(starts.begin(), starts.end());
+    std::sort(after.begin(), after.end());
+    state.counters["start_frame_median_ms"] = starts.empty() ? 0.0 : starts[starts.size() / 2];
+    state.counters["after_frame_median_ms"] = after.empty() ? 0.0 : after[after.size() / 2];
+    state.counters["goal_ms"] = kMoveGoalMs;
+    state.SetLabel(fixture.bench.name);
+}
+// Goal: every such frame <= 2 ms.
+BENCHMARK(BM_LevelStartFrame)->DenseRange(kCampaign, kAccepted)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace
 

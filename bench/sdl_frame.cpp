@@ -1,7 +1,9 @@
 // One drawn frame of a busy screen: 80 letter tiles with their counts, 10 running tweens and a
 // looping particle burst, updated by the frame loop and drawn by the SDL renderer into an
 // offscreen software target (the window's size, and the phone's full size). Reports the median
-// frame time and its share of the 60 fps budget.
+// frame time and its share of the 60 fps budget. Beside it, the game's own heaviest shipped
+// campaign level while the finger drags, drawn the same way; goals 4 ms a frame at the window's
+// size and 16 ms at the phone's.
 #include <benchmark/benchmark.h>
 
 #ifdef LETTERBREAK_HAS_SDL
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/GameplayBench.h"
 #include "engine/core/EngineLog.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/loop/Time.h"
@@ -191,7 +194,52 @@ void BM_SdlFrameWindow(benchmark::State& state) { RunFrames(state, 426, 922); }
 // The phone's own resolution, drawn one to one.
 void BM_SdlFramePhone(benchmark::State& state) { RunFrames(state, 1170, 2532); }
 
+void RunLevelFrames(benchmark::State& state, int width, int height, double goalMs) {
+    engine::SetEngineLogSink([](engine::EngineLogLevel, std::string_view) {});
+    if (auto metrics = engine::platform::sdl::SdlFontMetrics::Create()) engine::ui::FontMetrics::Install(std::move(metrics));
+    std::string error;
+    auto target = engine::platform::sdl::SdlOffscreen::Create(width, height, &error);
+    if (!target) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    {
+        const benchgameplay::BenchLevel level = benchgameplay::FromShipped(benchlevels::Heaviest(benchlevels::Kind::Campaign));
+        benchgameplay::Fixture fixture(level);
+        const engine::Vector3 a = engine::ui::Camera::Main()->WorldToScreenPoint(
+            fixture.scope->GetGridManager().GetLetterWorldPosition(*fixture.PathOf(fixture.FirstWord()).front()));
+        fixture.backend.PointerDown({a.x, a.y});
+        for (int i = 0; i < 5; ++i) {
+            fixture.loop.Step();
+            target->Draw(engine::ui::RenderSystem::CurrentDrawList());
+        }
+        std::vector<double> times;
+        float wobble = 0.0f;
+        for (auto _ : state) {
+            wobble = wobble > 0.0f ? -1.0f : 1.0f;
+            fixture.backend.PointerMove({a.x + wobble, a.y});
+            const auto start = std::chrono::steady_clock::now();
+            fixture.loop.Step();
+            target->Draw(engine::ui::RenderSystem::CurrentDrawList());
+            times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
+        state.counters["median_ms"] = times.empty() ? 0.0 : times[times.size() / 2];
+        state.counters["goal_ms"] = goalMs;
+        state.counters["commands"] = static_cast<double>(engine::ui::RenderSystem::CurrentDrawList().commands.size());
+        state.SetLabel(level.name);
+    }
+    target.reset();
+    engine::ui::FontMetrics::Install(nullptr);
+    engine::SetEngineLogSink({});
+}
+
+void BM_SdlFrameLevelWindow(benchmark::State& state) { RunLevelFrames(state, 426, 922, 4.0); }
+void BM_SdlFrameLevelPhone(benchmark::State& state) { RunLevelFrames(state, 1170, 2532, 16.0); }
+
 BENCHMARK(BM_SdlFrameWindow)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SdlFrameLevelWindow)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SdlFrameLevelPhone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SdlFramePhone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

@@ -1,4 +1,7 @@
-// Headless cold start to the first scene shown, two ways:
+// Cold start, three ways:
+//  - the real game binary in a window (the display in DISPLAY) as a fresh process, to its first
+//    frame drawn: the figure a player of the desktop build sees;
+// and headless, to the first scene shown:
 //  - the real game binary as a fresh process (exec, dynamic linking, static set-up, assets,
 //    sounds, the loading scene's frames) with an empty data folder: the figure a player sees;
 //  - in this process, from building the loading scene to the first scene (repeated starts here
@@ -8,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,6 +25,7 @@
 #include "ApplicationScope/ApplicationScope.h"
 #include "ApplicationScope/Managers/FirebaseManager.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
+#include "LetterbreakPaths.h"
 #include "LoadingScope/LoadingManager.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/Files.h"
@@ -37,6 +42,7 @@ extern "C" char** environ;
 namespace {
 
 constexpr double kFreshProcessGoalMs = 60.0;
+constexpr double kWindowFirstFrameGoalMs = 60.0;
 
 // Runs the game binary headless until its first scene; wall time in ms, or a negative value.
 double TimeOneProcess(const std::filesystem::path& dataDir) {
@@ -88,6 +94,78 @@ void BM_FreshProcessToFirstScene(benchmark::State& state) {
 
 BENCHMARK(BM_FreshProcessToFirstScene)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
+// Runs the game binary in a window for one frame; wall time in ms from the spawn to the line it
+// prints once that frame is drawn (before it shuts down), or a negative value.
+double TimeOneWindowProcess(const std::filesystem::path& dataDir) {
+    const std::string binary = LETTERBREAK_APP_PATH;
+    const std::string data = dataDir.string();
+    std::vector<std::string> args{binary, "--frames", "1", "--data-dir", data};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int out[2];
+    if (::pipe(out) != 0) return -1.0;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    if (spawned != 0) {
+        ::close(out[0]);
+        return -1.0;
+    }
+    std::string text;
+    double ms = -1.0;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) {
+        text.append(buffer, static_cast<size_t>(n));
+        if (ms < 0.0 && text.find("frames in a window") != std::string::npos) {
+            ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        }
+    }
+    ::close(out[0]);
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1.0;
+    return ms;
+}
+
+void BM_WindowProcessToFirstFrame(benchmark::State& state) {
+    if (std::getenv("DISPLAY") == nullptr) {
+        state.SkipWithError("no display (set DISPLAY, e.g. to an Xvfb server)");
+        return;
+    }
+    const auto root = std::filesystem::temp_directory_path() / ("letterbreak_bench_window_" + std::to_string(::getpid()));
+    std::vector<double> times;
+    int run = 0;
+    for (auto _ : state) {
+        const auto dir = root / std::to_string(run++);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        const double ms = TimeOneWindowProcess(dir);
+        if (ms < 0.0) {
+            state.SkipWithError("the game binary did not draw its first frame in a window");
+            break;
+        }
+        times.push_back(ms);
+        state.SetIterationTime(ms / 1000.0);
+    }
+    std::filesystem::remove_all(root);
+    if (times.empty()) return;
+    std::sort(times.begin(), times.end());
+    const double median = times[times.size() / 2];
+    state.counters["median_ms"] = median;
+    state.counters["goal_ms"] = kWindowFirstFrameGoalMs;
+    std::fprintf(stderr, "window process to first frame: median %.1f ms over %zu runs (goal <= %.0f ms)\n", median, times.size(),
+                 kWindowFirstFrameGoalMs);
+}
+
+BENCHMARK(BM_WindowProcessToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
+
 void BM_ColdStartToFirstScene(benchmark::State& state) {
     const auto root = std::filesystem::temp_directory_path() / ("letterbreak_bench_startup_" + std::to_string(::getpid()));
     engine::net::NetworkStatus::SetSimulated(false);
@@ -101,6 +179,8 @@ void BM_ColdStartToFirstScene(benchmark::State& state) {
         engine::Scene::Clear();
         engine::Time::Reset();
         engine::Application::Reset();
+        // The build's own assets, as the game binary finds them beside itself.
+        engine::io::Files::SetAssetsDir(LETTERBREAK_TEST_ASSETS_DIR);
         engine::io::Files::SetPersistentDir(dir);
         engine::io::Prefs::OpenDefault();
         TavrixLog::ResetForTests();
@@ -126,6 +206,7 @@ void BM_ColdStartToFirstScene(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["frames_to_first_scene"] = static_cast<double>(frames);
+    state.counters["goal_ms"] = kFreshProcessGoalMs;
     std::filesystem::remove_all(root);
     engine::net::NetworkStatus::SetSimulated(std::nullopt);
 }

@@ -3,7 +3,9 @@
 // service and, where it can finish, the plain reference rules in the same run.
 //
 // Collect benchmarks time one play-through (every target word collected in level order) with
-// manual timing and report the median single collect as "collect_median_us".
+// manual timing and report the median single collect as "collect_median_us". They time the path
+// service's share of a collect alone; the game's whole collect (judgement, tile views, effects)
+// against its 2 ms frame goal is bench_gameplay's BM_MoveReleaseToTilesUpdated.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #endif
@@ -14,21 +16,17 @@
 #include <ctime>
 #include <filesystem>
 #include <new>
-#include <random>
-#include <set>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "GameplayScope/Services/WordPathService.h"
-#include "LetterbreakPaths.h"
 #include "ResourcesScope/Data/LevelData.h"
 #include "ResourcesScope/Extensions/LevelDataExtensions.h"
-#include "ResourcesScope/Utility/LevelCompressionUtility.h"
 #include "TavrixSDK/Log/TavrixLog.h"
+#include "bench/support/BenchLevels.h"
 #include "engine/core/Random.h"
-#include "engine/io/Files.h"
 #include "tests/support/ReferenceWordPathService.h"
 
 // Every allocation counted, so a collect's allocations show beside its time. GCC sees the
@@ -61,47 +59,7 @@ void QuietLog() {
     (void)once;
 }
 
-LevelData BuildBoard(int width, int height, int wordCount, int minLength, int maxLength, uint32_t seed,
-                     const std::u16string& alphabet) {
-    std::mt19937 rng(seed);
-    std::vector<std::u16string> rows(height);
-    for (auto& row : rows) {
-        for (int x = 0; x < width; ++x) row.push_back(alphabet[rng() % alphabet.size()]);
-    }
-    LevelData level;
-    level.Id = static_cast<int>(seed);
-    level.Width = width;
-    level.Height = height;
-    for (int y = 0; y < height; ++y) {
-        if (y > 0) level.Letters += u',';
-        level.Letters += rows[y];
-    }
-    level.TargetWords.emplace();
-    std::set<std::u16string> used;
-    int attempts = 0;
-    while (static_cast<int>(level.TargetWords->size()) < wordCount && attempts++ < 100000) {
-        // A random self-avoiding walk spells a word the board surely holds.
-        const int length = minLength + static_cast<int>(rng() % (maxLength - minLength + 1));
-        int x = static_cast<int>(rng() % width), y = static_cast<int>(rng() % height);
-        std::set<std::pair<int, int>> visited{{x, y}};
-        std::u16string word(1, rows[y][x]);
-        while (static_cast<int>(word.size()) < length) {
-            std::vector<std::pair<int, int>> next;
-            for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
-                const int nx = x + dx, ny = y + dy;
-                if (nx >= 0 && ny >= 0 && nx < width && ny < height && !visited.count({nx, ny})) next.push_back({nx, ny});
-            }
-            if (next.empty()) break;
-            std::tie(x, y) = next[rng() % next.size()];
-            visited.insert({x, y});
-            word.push_back(rows[y][x]);
-        }
-        if (static_cast<int>(word.size()) == length && used.insert(word).second) {
-            level.TargetWords->push_back({word, WordType::Normal});
-        }
-    }
-    return level;
-}
+using benchlevels::BuildBoard;
 
 const LevelData& NormalBoard() {
     static const LevelData level = BuildBoard(10, 10, 16, 3, 7, 101, kLetters);
@@ -164,27 +122,37 @@ double ThreadCpuSeconds() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-// The levels the game ships (all languages), decoded through the game's own path.
+// The levels the game ships: every language's packaged campaign, daily and saga files and the
+// remote campaign levels, decoded through the game's own path.
 const std::vector<LevelData>& ShippedLevels() {
     static const std::vector<LevelData> levels = [] {
         QuietLog();
         std::vector<LevelData> out;
-        // Campaign and saga folders both ship boards; the saga holds the 7 x 7 ones.
-        for (const char* folder : {"Levels", "SagaJourneyLevels"}) {
-            const std::filesystem::path root = std::filesystem::path(LETTERBREAK_SOURCE_DIR) / "data" / folder;
-            std::error_code ec;
-            for (auto it = std::filesystem::recursive_directory_iterator(root, ec); !ec && it != std::filesystem::end(it);
-                 it.increment(ec)) {
-                if (it->path().extension() != ".level") continue;
-                auto bytes = engine::io::Files::ReadAllBytes(it->path());
-                if (!bytes) continue;
-                if (auto level = LevelCompressionUtility::ReadLevelFile(*bytes)) out.push_back(std::move(*level));
-            }
-        }
+        for (const auto& e : benchlevels::AllShipped()) out.push_back(e.level);
         std::fprintf(stderr, "shipped levels scanned: %zu\n", out.size());
         return out;
     }();
     return levels;
+}
+
+// The shipped level with curtains that has the most cells, then the most target words; a
+// curtain holds its cells back from the paths until enough words are collected.
+const LevelData& CurtainShippedLevel() {
+    static const LevelData level = [] {
+        const LevelData* best = nullptr;
+        for (const auto& e : benchlevels::AllShipped()) {
+            if (!e.level.Obstacles || e.level.Obstacles->empty()) continue;
+            if (best == nullptr || std::pair(e.level.Width * e.level.Height, benchlevels::WordCount(e.level)) >
+                                       std::pair(best->Width * best->Height, benchlevels::WordCount(*best))) {
+                best = &e.level;
+            }
+        }
+        if (best == nullptr) return LargeBoardFallback();
+        std::fprintf(stderr, "curtain board: level %d (%d x %d, %zu words, %zu obstacles)\n", best->Id, best->Width, best->Height,
+                     benchlevels::WordCount(*best), best->Obstacles->size());
+        return *best;
+    }();
+    return level;
 }
 
 // The shipped level with the most cells, then the most target words.
@@ -269,7 +237,6 @@ void ProfileCollects(benchmark::State& state, const LevelData& level) {
     state.counters["budget_hits"] = static_cast<double>(budgetHits);
     state.counters["paths"] = static_cast<double>(paths);
     state.counters["words"] = static_cast<double>(words.size());
-    state.counters["goal_us"] = 2000;
 }
 
 template <class Service>
@@ -364,12 +331,10 @@ void BM_Collect_Normal10x10_Reference(benchmark::State& s) { PlayThrough<Referen
 void BM_Collect_Large(benchmark::State& s) { PlayThrough<WordPathService>(s, LargeBoard()); }
 void BM_Collect_Large_Reference(benchmark::State& s) { PlayThrough<ReferenceWordPathService>(s, LargeBoard()); }
 void BM_Collect_RepeatedLetter(benchmark::State& s) { PlayThrough<WordPathService>(s, RepeatedLetterBoard()); }
-// Goal: every collect well inside a 2 ms frame (the maximum is the slowest single collect, so a
-// loaded machine's preemption shows in it; read the median beside it).
-void BM_Collect_HostileTwoLetter(benchmark::State& s) {
-    PlayThrough<WordPathService>(s, HostileTwoLetterBoard());
-    s.counters["goal_ms"] = 2.0;
-}
+// The maximum is the slowest single collect, so a loaded machine's preemption shows in it; read
+// the median beside it.
+void BM_Collect_HostileTwoLetter(benchmark::State& s) { PlayThrough<WordPathService>(s, HostileTwoLetterBoard()); }
+void BM_Collect_CurtainShipped(benchmark::State& s) { PlayThrough<WordPathService>(s, CurtainShippedLevel()); }
 
 // How far the shipped levels stay inside the limits: the longest target word, the most paths
 // and the most path cells (letters over all paths) of one level.
@@ -397,13 +362,14 @@ void BM_ShippedLevelShape(benchmark::State& state) {
     state.counters["most_path_cells"] = static_cast<double>(mostPathCells);
 }
 
-// Goal: every collect under 2 ms of CPU on any level the reader accepts.
+// The path service's CPU per collect on the levels the reader accepts.
 void BM_CollectCpu_HostileTwoLetter(benchmark::State& s) { ProfileCollects(s, HostileTwoLetterBoard()); }
 void BM_CollectCpu_WorstTwoLetter(benchmark::State& s) { ProfileCollects(s, WorstTwoLetterBoard()); }
 void BM_CollectCpu_WorstLongWords(benchmark::State& s) { ProfileCollects(s, WorstLongWordBoard()); }
 void BM_CollectCpu_WorstOneLetter(benchmark::State& s) { ProfileCollects(s, WorstOneLetterBoard()); }
 void BM_CollectCpu_RepeatedLetter(benchmark::State& s) { ProfileCollects(s, RepeatedLetterBoard()); }
 void BM_CollectCpu_LargestShipped(benchmark::State& s) { ProfileCollects(s, LargestShippedLevel()); }
+void BM_CollectCpu_CurtainShipped(benchmark::State& s) { ProfileCollects(s, CurtainShippedLevel()); }
 
 }  // namespace
 
@@ -423,8 +389,10 @@ BENCHMARK(BM_Collect_LargestShipped_Reference)->UseManualTime()->Unit(benchmark:
 BENCHMARK(BM_Collect_AllShippedLevels)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Collect_RepeatedLetter)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Collect_HostileTwoLetter)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Collect_CurtainShipped)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ShippedLevelShape)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CollectCpu_LargestShipped)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CollectCpu_CurtainShipped)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CollectCpu_RepeatedLetter)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_CollectCpu_HostileTwoLetter)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_CollectCpu_WorstTwoLetter)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);

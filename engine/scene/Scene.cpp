@@ -284,8 +284,9 @@ void Scene::ReleaseTransform(std::unique_ptr<Component> old) {
     GameObject::NoteStructureChanged();
     old->ReleaseHandle();
     d.releasedComponents.push_back(std::move(old));
+    // Freed with the frame's other dead at its end, not now: a sweep of the whole scene for each
+    // replaced transform made building a board cost the square of its objects.
     d.releasePending = true;
-    if (d.walking == 0) ReleasePending();
 }
 
 void Scene::FlushDestroyed() {

@@ -68,11 +68,11 @@ void Canvas::SetPlaneDistance(float distance) {
     UpdateRootRect();
 }
 
-void Canvas::SetSortingLayerName(std::string name) { _sortingLayerName = std::move(name); }
+void Canvas::SetSortingLayerName(std::string name) { _sortingLayer.SetName(std::move(name)); }
 
 int Canvas::SortingLayerIndex() const {
     const Canvas& sorting = const_cast<Canvas*>(this)->SortingCanvas();
-    return SortingLayers::IndexOf(sorting._sortingLayerName);
+    return sorting._sortingLayer.Index();
 }
 
 void Canvas::SetScaleFactor(float factor) {

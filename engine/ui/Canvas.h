@@ -6,6 +6,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Vector2.h"
 #include "engine/scene/WeakRef.h"
+#include "engine/ui/SortingLayers.h"
 
 namespace engine::ui {
 
@@ -38,7 +39,7 @@ public:
     float PlaneDistance() const { return _planeDistance; }
     void SetPlaneDistance(float distance);
 
-    const std::string& SortingLayerName() const { return _sortingLayerName; }
+    const std::string& SortingLayerName() const { return _sortingLayer.Name(); }
     void SetSortingLayerName(std::string name);
     int SortingLayerIndex() const;  // SortingLayers::IndexOf of the effective layer
     int SortingOrder() const { return _sortingOrder; }
@@ -77,7 +78,7 @@ private:
     RenderMode _renderMode = RenderMode::ScreenSpaceOverlay;
     WeakRef<Camera> _camera;
     float _planeDistance = 100.0f;
-    std::string _sortingLayerName = "Default";
+    SortingLayerRef _sortingLayer;
     int _sortingOrder = 0;
     bool _overrideSorting = false;
     float _scaleFactor = 1.0f;

@@ -125,7 +125,11 @@ void EventSystem::Reset() {
     s.dragThreshold = 10.0f;
 }
 
-std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) {
+namespace {
+
+// Every target under the point, topmost first; with `topmostOnly` the walk stops at the first
+// canvas (from the top) that has one, which is all a press or drag needs.
+std::vector<RaycastResult> Raycast(Vector2 screenPosition, bool topmostOnly) {
     const std::vector<Canvas*> canvases = Canvas::AllCanvases();
     for (Canvas* canvas : canvases) {
         if (canvas->IsActiveAndEnabled()) canvas->UpdateRootRect();
@@ -133,12 +137,13 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) {
     std::vector<RaycastResult> results;
     const auto& items = RenderOrder::Collect();
     DrawContext base;
+    std::vector<RaycastResult> hits;
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         if (it->kind != RenderOrder::Kind::Canvas) continue;
         auto& canvas = static_cast<Canvas&>(*it->component);
         Camera* camera = RenderOrder::CanvasCamera(canvas);
         base.camera = camera;
-        std::vector<RaycastResult> hits;
+        hits.clear();
         RenderOrder::WalkCanvas(canvas, base, [&](RenderOrder::GraphicVisit& visit) {
             Graphic& g = *visit.graphic;
             if (!g.RaycastTarget() || !visit.blocksRaycasts) return;
@@ -159,10 +164,18 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) {
             r.sortingOrder = it->order;
             hits.push_back(r);
         });
+        if (topmostOnly && !hits.empty()) {
+            results.push_back(hits.back());  // drawn last in its canvas: on top
+            return results;
+        }
         results.insert(results.end(), hits.rbegin(), hits.rend());
     }
     return results;
 }
+
+}  // namespace
+
+std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) { return Raycast(screenPosition, false); }
 
 bool EventSystem::IsPointerOverGameObject() { return !RaycastAll(Input::MousePosition()).empty(); }
 
@@ -182,7 +195,7 @@ void EventSystem::Process() {
         return;
     }
 
-    const auto hits = RaycastAll(position);
+    const auto hits = Raycast(position, true);
     GameObject* hit = hits.empty() ? nullptr : hits.front().gameObject;
     PointerEventData& data = p.data;
     data.pointerCurrentRaycast = hit;

@@ -1,5 +1,6 @@
 #include "engine/ui/Graphic.h"
 
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -9,8 +10,30 @@
 #include "engine/ui/ComponentKinds.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RenderSystem.h"
+#include "engine/ui/SpriteRegistry.h"
 
 namespace engine::ui {
+
+namespace {
+
+bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool SameBits(Vector2 a, Vector2 b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y); }
+
+}  // namespace
+
+bool KeptDrawRun::Key::SameAs(const Key& o) const {
+    // Floats by their bits: the kept commands must be the very ones a fresh pass would append.
+    return version == o.version && sprites == o.sprites && SameBits(frame.origin, o.frame.origin) &&
+           SameBits(frame.axisX, o.frame.axisX) && SameBits(frame.axisY, o.frame.axisY) && SameBits(alpha, o.alpha) &&
+           clip.enabled == o.clip.enabled && SameBits(clip.x, o.clip.x) && SameBits(clip.y, o.clip.y) &&
+           SameBits(clip.width, o.clip.width) && SameBits(clip.height, o.clip.height) && layer == o.layer && order == o.order;
+}
+
+KeptDrawRun::Key KeptDrawRun::KeyFor(uint64_t version, const PixelFrame& frame, const DrawContext& context) {
+    return Key{version, SpriteRegistry::Generation(), frame, context.alpha, context.clip, context.layer, context.order};
+}
+
+bool KeptDrawRun::CachesOn() { return GameObject::CachesEnabled(); }
 
 const CameraProjection& DrawContext::Projection() const {
     if (_projected != camera || !GameObject::CachesEnabled()) {

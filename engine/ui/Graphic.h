@@ -55,6 +55,49 @@ struct PixelFrame {
     float AngleDegrees() const;
 };
 
+// What one renderer appended to the last frame's list, kept to append again while nothing it
+// draws from changed: its own state (`version`, which the renderer counts up on each change),
+// the sprite catalogue, its placement on screen and the context's alpha, clip and order.
+class KeptDrawRun {
+public:
+    struct Key {
+        uint64_t version = 0;
+        uint64_t sprites = 0;
+        PixelFrame frame;
+        float alpha = 0.0f;
+        DrawClip clip;
+        int layer = 0;
+        int order = 0;
+        bool SameAs(const Key& other) const;
+    };
+    static Key KeyFor(uint64_t version, const PixelFrame& frame, const DrawContext& context);
+
+    // Appends the kept run when the key still matches, else calls `populate` and keeps what it
+    // appended. A run is only kept when it starts commands of its own (else it merged into
+    // someone else's last command and would not replay the same).
+    template <class Populate>
+    void Draw(DrawContext& context, uint32_t sourceId, const Key& key, Populate&& populate) {
+        const bool keep = CachesOn() && context.list->StartsFresh(sourceId);
+        if (keep && _valid && key.SameAs(_key)) {
+            context.list->Append(_run);
+            return;
+        }
+        const DrawList::Mark mark = context.list->End();
+        populate();
+        _valid = keep;
+        if (keep) {
+            context.list->CopySince(mark, _run);
+            _key = key;
+        }
+    }
+
+private:
+    static bool CachesOn();
+    bool _valid = false;
+    Key _key;
+    DrawRun _run;
+};
+
 // The base of everything a canvas draws (Image, Text). It lives on an object with a
 // RectTransform (created on demand when the object has a plain one) and draws itself into its
 // rectangle. Graphics that are RaycastTarget catch pointer events for their object and its

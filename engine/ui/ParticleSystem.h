@@ -8,6 +8,7 @@
 #include "engine/scene/Vector3.h"
 #include "engine/ui/Color.h"
 #include "engine/ui/ComponentKinds.h"
+#include "engine/ui/SortingLayers.h"
 #include "engine/ui/SpriteRegistry.h"
 
 namespace engine::ui {
@@ -67,8 +68,9 @@ public:
     void SetUseUnscaledTime(bool v) { _unscaledTime = v; }
     const Sprite& ParticleSprite() const { return _sprite; }
     void SetParticleSprite(Sprite s) { _sprite = std::move(s); }
-    const std::string& SortingLayerName() const { return _sortingLayerName; }
-    void SetSortingLayerName(std::string name) { _sortingLayerName = std::move(name); }
+    const std::string& SortingLayerName() const { return _sortingLayer.Name(); }
+    void SetSortingLayerName(std::string name) { _sortingLayer.SetName(std::move(name)); }
+    int SortingLayerIndex() const { return _sortingLayer.Index(); }
     int SortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(int order) { _sortingOrder = order; }
     void SetRandomSeed(uint32_t seed) { _rng = seed != 0 ? seed : 1; }
@@ -136,7 +138,7 @@ private:
     int _maxParticles = 200;
     bool _unscaledTime = false;
     Sprite _sprite;
-    std::string _sortingLayerName = "Default";
+    SortingLayerRef _sortingLayer;
     int _sortingOrder = 0;
 
     bool _playing = false;

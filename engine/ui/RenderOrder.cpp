@@ -54,13 +54,12 @@ struct Collector {
     uint32_t sequence = 0;
     float cameraZ = 0.0f;
 
-    void Add(RenderOrder::Kind kind, Component& component, const std::string& layerName, int order, float worldZ,
-             bool overlay = false) {
+    void Add(RenderOrder::Kind kind, Component& component, int layer, int order, float worldZ, bool overlay = false) {
         RenderOrder::Item item;
         item.overlay = overlay;
         item.kind = kind;
         item.component = &component;
-        item.layer = SortingLayers::IndexOf(layerName);
+        item.layer = layer;
         item.order = order;
         item.depth = worldZ - cameraZ;
         item.sequence = sequence++;
@@ -77,7 +76,7 @@ struct Collector {
             }
             case RenderOrder::Kind::Sprite: {
                 auto& sprite = static_cast<SpriteRenderer&>(c);
-                Add(e.kind, sprite, sprite.SortingLayerName(), sprite.SortingOrder(), c.GetTransform().Position().z);
+                Add(e.kind, sprite, sprite.SortingLayerIndex(), sprite.SortingOrder(), c.GetTransform().Position().z);
                 break;
             }
             case RenderOrder::Kind::Particles: {
@@ -85,13 +84,13 @@ struct Collector {
                 // Inside an overlay canvas the effect draws with the overlays, over everything.
                 Canvas* host = e.insideCanvas ? Canvas::FindFor(c.GetGameObject()) : nullptr;
                 const bool overlay = host != nullptr && RenderOrder::CanvasCamera(*host) == nullptr;
-                Add(e.kind, particles, particles.SortingLayerName(), particles.SortingOrder(), c.GetTransform().Position().z,
+                Add(e.kind, particles, particles.SortingLayerIndex(), particles.SortingOrder(), c.GetTransform().Position().z,
                     overlay);
                 break;
             }
             case RenderOrder::Kind::WorldText: {
                 auto& text = static_cast<Text&>(c);
-                Add(e.kind, text, text.SortingLayerName(), text.SortingOrder(), c.GetTransform().Position().z);
+                Add(e.kind, text, text.SortingLayerIndex(), text.SortingOrder(), c.GetTransform().Position().z);
                 break;
             }
         }

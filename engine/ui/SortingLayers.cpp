@@ -25,6 +25,11 @@ std::vector<std::string>& Layers() {
     return layers;
 }
 
+uint64_t& GenerationCounter() {
+    static uint64_t generation = 1;
+    return generation;
+}
+
 std::unordered_set<std::string>& Warned() {
     static std::unordered_set<std::string> warned;
     return warned;
@@ -55,13 +60,17 @@ int SortingLayers::Add(std::string name) {
     auto it = std::find(layers.begin(), layers.end(), name);
     if (it != layers.end()) return static_cast<int>(it - layers.begin());
     layers.push_back(std::move(name));
+    ++GenerationCounter();
     return static_cast<int>(layers.size() - 1);
 }
 
 void SortingLayers::Reset() {
     Layers() = BuiltIn();
     Warned().clear();
+    ++GenerationCounter();
 }
+
+uint64_t SortingLayers::Generation() { return GenerationCounter(); }
 
 void SortingLayers::SetRendererLayerRecursive(GameObject& root, std::string_view name) {
     const std::string layer(name);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,10 +27,35 @@ public:
     // Adds a layer at the front (no-op if it exists). Returns its index.
     static int Add(std::string name);
     static void Reset();  // back to the built-in list (tests)
+    // Moves on whenever the list changes, so an index looked up before can be checked.
+    static uint64_t Generation();
 
     // Moves every renderer under `root` (itself included, inactive ones too) to the layer:
     // sprite renderers, particle systems and world texts. Canvases keep theirs.
     static void SetRendererLayerRecursive(GameObject& root, std::string_view name);
+};
+
+// A renderer's layer name with its index, looked up once and again only after the name or the
+// layer list changes: the draw order reads it for every renderer every frame.
+class SortingLayerRef {
+public:
+    const std::string& Name() const { return _name; }
+    void SetName(std::string name) {
+        _name = std::move(name);
+        _generation = 0;
+    }
+    int Index() const {
+        if (_generation != SortingLayers::Generation()) {
+            _index = SortingLayers::IndexOf(_name);
+            _generation = SortingLayers::Generation();
+        }
+        return _index;
+    }
+
+private:
+    std::string _name = "Default";
+    mutable int _index = 0;
+    mutable uint64_t _generation = 0;  // 0: not looked up
 };
 
 }  // namespace engine::ui

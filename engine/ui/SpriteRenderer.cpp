@@ -56,9 +56,14 @@ void SpriteRenderer::Populate(DrawContext& context) {
     Color color = _color;
     color.a *= context.alpha;
     if (color.a <= 0.0f) return;
+    const PixelFrame frame(context, GetTransform());
+    _kept.Draw(context, InstanceId(), KeptDrawRun::KeyFor(_drawVersion, frame, context),
+               [&] { PopulateQuads(context, frame, color); });
+}
+
+void SpriteRenderer::PopulateQuads(DrawContext& context, const PixelFrame& frame, Color color) {
     Vector2 min, max;
     LocalExtents(min, max);
-    const PixelFrame frame(context, GetTransform());
     const uint32_t id = InstanceId();
     auto uvX = [&](float u) { return _flipX ? 1.0f - u : u; };
     auto uvY = [&](float v) { return _flipY ? 1.0f - v : v; };

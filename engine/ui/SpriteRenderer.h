@@ -6,6 +6,8 @@
 #include "engine/scene/Rect.h"
 #include "engine/ui/Color.h"
 #include "engine/ui/ComponentKinds.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/SortingLayers.h"
 #include "engine/ui/SpriteRegistry.h"
 
 namespace engine::ui {
@@ -25,21 +27,43 @@ class SpriteRenderer : public Component {
 public:
     SpriteRenderer() { AddKindTag(kinds::Sprite); }
     const Sprite& GetSprite() const { return _sprite; }
-    void SetSprite(Sprite sprite) { _sprite = std::move(sprite); }
+    void SetSprite(Sprite sprite) {
+        _sprite = std::move(sprite);
+        ++_drawVersion;
+    }
     Color GetColor() const { return _color; }
-    void SetColor(Color color) { _color = color; }
-    void SetAlpha(float alpha) { _color.a = alpha; }
+    void SetColor(Color color) {
+        _color = color;
+        ++_drawVersion;
+    }
+    void SetAlpha(float alpha) {
+        _color.a = alpha;
+        ++_drawVersion;
+    }
     bool FlipX() const { return _flipX; }
-    void SetFlipX(bool value) { _flipX = value; }
+    void SetFlipX(bool value) {
+        _flipX = value;
+        ++_drawVersion;
+    }
     bool FlipY() const { return _flipY; }
-    void SetFlipY(bool value) { _flipY = value; }
+    void SetFlipY(bool value) {
+        _flipY = value;
+        ++_drawVersion;
+    }
     SpriteDrawMode DrawMode() const { return _drawMode; }
-    void SetDrawMode(SpriteDrawMode mode) { _drawMode = mode; }
+    void SetDrawMode(SpriteDrawMode mode) {
+        _drawMode = mode;
+        ++_drawVersion;
+    }
     Vector2 Size() const;  // world units: the drawn size before the transform's scale
-    void SetSize(Vector2 size) { _size = size; }
+    void SetSize(Vector2 size) {
+        _size = size;
+        ++_drawVersion;
+    }
 
-    const std::string& SortingLayerName() const { return _sortingLayerName; }
-    void SetSortingLayerName(std::string name) { _sortingLayerName = std::move(name); }
+    const std::string& SortingLayerName() const { return _sortingLayer.Name(); }
+    void SetSortingLayerName(std::string name) { _sortingLayer.SetName(std::move(name)); }
+    int SortingLayerIndex() const { return _sortingLayer.Index(); }
     int SortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(int order) { _sortingOrder = order; }
 
@@ -51,6 +75,7 @@ public:
     void Populate(DrawContext& context);
 
 private:
+    void PopulateQuads(DrawContext& context, const PixelFrame& frame, Color color);
     void LocalExtents(Vector2& min, Vector2& max) const;
     void PopulateTiled(DrawContext& context, const PixelFrame& frame, Vector2 min, Vector2 max, Color color);
     void TileArea(DrawContext& context, const PixelFrame& frame, Vector2 min, Vector2 max, Vector2 tile, Vector2 uvMin,
@@ -62,8 +87,10 @@ private:
     bool _flipY = false;
     SpriteDrawMode _drawMode = SpriteDrawMode::Simple;
     Vector2 _size{1.0f, 1.0f};
-    std::string _sortingLayerName = "Default";
+    SortingLayerRef _sortingLayer;
     int _sortingOrder = 0;
+    uint64_t _drawVersion = 1;  // counts every change of what is drawn, for the kept run
+    KeptDrawRun _kept;
 };
 
 }  // namespace engine::ui

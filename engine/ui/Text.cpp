@@ -566,42 +566,12 @@ void Text::ClearCharacterModifiers() {
 
 // ---- drawing ----------------------------------------------------------------------------------------
 
-namespace {
-
-bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
-bool SameBits(Vector2 a, Vector2 b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y); }
-
-}  // namespace
-
-bool Text::DrawnKey::SameAs(const DrawnKey& o) const {
-    // Floats by their bits: the kept commands must be the very ones a fresh pass would append.
-    return version == o.version && sprites == o.sprites && SameBits(frame.origin, o.frame.origin) &&
-           SameBits(frame.axisX, o.frame.axisX) && SameBits(frame.axisY, o.frame.axisY) && SameBits(alpha, o.alpha) &&
-           clip.enabled == o.clip.enabled && SameBits(clip.x, o.clip.x) && SameBits(clip.y, o.clip.y) &&
-           SameBits(clip.width, o.clip.width) && SameBits(clip.height, o.clip.height) && layer == o.layer && order == o.order;
-}
-
 void Text::Populate(DrawContext& context) {
     const TextInfo& info = GetTextInfo();
     if (info.characters.empty()) return;
-    const RectTransform& rect = GetRectTransform();
-    const PixelFrame frame(context, rect);
-    const uint32_t id = InstanceId();
-    const DrawnKey key{_drawVersion, SpriteRegistry::Generation(), frame, context.alpha, context.clip, context.layer,
-                       context.order};
-    // A run merges into nothing before it only when the last command is someone else's.
-    const bool keep = GameObject::CachesEnabled() && context.list->StartsFresh(id);
-    if (keep && _drawnValid && key.SameAs(_drawnKey)) {
-        context.list->Append(_drawn);
-        return;
-    }
-    const DrawList::Mark mark = context.list->End();
-    PopulateCharacters(context, info, frame);
-    _drawnValid = keep;
-    if (keep) {
-        context.list->CopySince(mark, _drawn);
-        _drawnKey = key;
-    }
+    const PixelFrame frame(context, GetRectTransform());
+    _kept.Draw(context, InstanceId(), KeptDrawRun::KeyFor(_drawVersion, frame, context),
+               [&] { PopulateCharacters(context, info, frame); });
 }
 
 void Text::PopulateCharacters(DrawContext& context, const TextInfo& info, const PixelFrame& frame) const {

@@ -9,6 +9,7 @@
 #include "engine/ui/ComponentKinds.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RichText.h"
+#include "engine/ui/SortingLayers.h"
 
 namespace engine::ui {
 
@@ -114,8 +115,9 @@ public:
     const std::vector<std::string>& SpriteNames() const;
 
     // World text only (not under a canvas).
-    const std::string& SortingLayerName() const { return _sortingLayerName; }
-    void SetSortingLayerName(std::string name) { _sortingLayerName = std::move(name); }
+    const std::string& SortingLayerName() const { return _sortingLayer.Name(); }
+    void SetSortingLayerName(std::string name) { _sortingLayer.SetName(std::move(name)); }
+    int SortingLayerIndex() const { return _sortingLayer.Index(); }
     int SortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(int order) { _sortingOrder = order; }
 
@@ -226,7 +228,7 @@ private:
     float _lineSpacing = 0.0f;
     int _maxVisibleCharacters = 99999;
     std::vector<std::string> _spriteAsset;
-    std::string _sortingLayerName = "Default";
+    SortingLayerRef _sortingLayer;
     int _sortingOrder = 0;
     bool _gradient = false;
     Color _gradientTop = Color::White();
@@ -237,21 +239,9 @@ private:
     // the layout and its colours, the modifiers and gradient (`_drawVersion` counts their
     // changes), the sprite catalogue, the placement on screen and the context's alpha, clip
     // and order.
-    struct DrawnKey {
-        uint64_t version = 0;
-        uint64_t sprites = 0;
-        PixelFrame frame;
-        float alpha = 0.0f;
-        DrawClip clip;
-        int layer = 0;
-        int order = 0;
-        bool SameAs(const DrawnKey& other) const;
-    };
     void NoteDrawChange() const { ++_drawVersion; }
     mutable uint64_t _drawVersion = 1;
-    bool _drawnValid = false;
-    DrawnKey _drawnKey;
-    DrawRun _drawn;
+    KeptDrawRun _kept;
 
     mutable bool _dirty = true;
     mutable bool _parsedDirty = true;

@@ -129,13 +129,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(SdlConfig config, std::string* er
     }
 
     if (b._config.audio) {
-        std::string audioError;
-        b._audio = SdlAudioOutput::Open(&audioError);
-        if (b._audio) {
-            AudioMixer::SetOutput(b._audio.get());
-        } else {
-            EngineWarning(fmt::format("No sound: {0}", audioError));
-        }
+        b._audioOpening = std::async(std::launch::async, [&error = b._audioError] { return SdlAudioOutput::Open(&error); });
     }
 
     // SDL hands the link to the desktop's opener as one argument of its own, never through a shell.
@@ -146,7 +140,19 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(SdlConfig config, std::string* er
     return backend;
 }
 
+void SdlBackend::TakeOpenedAudio(bool wait) {
+    if (!_audioOpening.valid()) return;
+    if (!wait && _audioOpening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    _audio = _audioOpening.get();
+    if (_audio) {
+        AudioMixer::SetOutput(_audio.get());  // what already plays starts on it now
+    } else {
+        EngineWarning(fmt::format("No sound: {0}", _audioError));
+    }
+}
+
 SdlBackend::~SdlBackend() {
+    TakeOpenedAudio(true);
     UrlOpener::SetHandler(nullptr);
     if (_audio && AudioMixer::Output() == _audio.get()) AudioMixer::SetOutput(nullptr);
     _audio.reset();
@@ -175,6 +181,7 @@ int SdlBackend::WindowHeight() const {
 const SdlDrawStats& SdlBackend::Stats() const { return _drawer->Stats(); }
 
 double SdlBackend::BeginFrame() {
+    TakeOpenedAudio(false);
     int target = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : 60;
     // A paused game (window in the background) keeps ticking, but gently.
     if (Application::IsPaused()) target = std::min(target, PAUSED_FRAME_RATE);

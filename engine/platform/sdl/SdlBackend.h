@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -72,6 +73,11 @@ private:
     SDL_Renderer* _renderer = nullptr;
     std::unique_ptr<SdlRenderer> _drawer;
     std::unique_ptr<SdlAudioOutput> _audio;
+    // Opening the sound device blocks for a good part of a second on some systems: it runs on
+    // its own thread, and the first frame after it is done hands the output to the mixer.
+    std::future<std::unique_ptr<SdlAudioOutput>> _audioOpening;
+    std::string _audioError;
+    void TakeOpenedAudio(bool wait);
     bool _installedMetrics = false;
     bool _vsync = false;
     int _refreshRate = 60;

@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/ParticleSystem.h"
+#include "engine/ui/SortingLayers.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 
@@ -405,6 +406,21 @@ TEST_F(DrawListTest, CachedBuildsFollowEveryChangeBetweenFrames) {
         {"renderer disabled", [&] { tiles[2]->SetEnabled(false); }},
         {"sibling order", [&] { tiles[0]->GetGameObject().SetAsLastSibling(); }},
         {"sorting order", [&] { tiles[3]->SetSortingOrder(-4); }},
+        {"tile recoloured",
+         [&] {
+             tiles[0]->SetColor({1, 0.5f, 0, 1});
+         }},
+        {"tile faded", [&] { tiles[0]->SetAlpha(0.4f); }},
+        {"tile flipped", [&] { tiles[0]->SetFlipX(true), tiles[3]->SetFlipY(true); }},
+        {"tile sliced to a size",
+         [&] {
+             tiles[3]->SetDrawMode(engine::ui::SpriteDrawMode::Sliced), tiles[3]->SetSize({2, 1});
+         }},
+        {"tile sprite swapped", [&] { tiles[0]->SetSprite("clock"); }},
+        {"tile on another layer", [&] { tiles[0]->SetSortingLayerName("UpperOverlay"); }},
+        {"letter on another layer", [&] { letter.SetSortingLayerName("Popup"); }},
+        {"layer added and used", [&] { engine::ui::SortingLayers::Add("Front"), tiles[3]->SetSortingLayerName("Front"); }},
+        {"layer list reset", [&] { engine::ui::SortingLayers::Reset(); }},
         {"moved nearer the camera",
          [&] {
              tiles[0]->GetTransform().SetLocalPosition({0, 0, -2});

@@ -1,0 +1,119 @@
+// The gameplay scene of a level in a test application, for the benchmarks: a shipped level (or a
+// built board) started in its own mode past the tutorials, with the path of a word to drag.
+#pragma once
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <unistd.h>
+
+#include "ApplicationScope/Managers/CameraManager.h"
+#include "ApplicationScope/Managers/LevelManager.h"
+#include "ApplicationScope/Services/PlayerStatisticsService.h"
+#include "ApplicationScope/Services/RandomService.h"
+#include "Core/DependencyInjectionSystem/InjectionMembers.h"
+#include "Core/PoolingSystem/ObjectPoolManager.h"
+#include "Core/ScopeSystem/BaseScope.h"
+#include "Core/ScopeSystem/Utility/InputLock.h"
+#include "Core/TimeSystem/TimeManager.h"
+#include "Core/UISystem/Services/SafeAreaService.h"
+#include "DataScope/DataScope.h"
+#include "GameplayScope/Board/Elements/WordCell.h"
+#include "GameplayScope/Board/Elements/WordLetter.h"
+#include "GameplayScope/GameplayScope.h"
+#include "GameplayScope/Managers/CollectManager.h"
+#include "GameplayScope/Managers/GameManager.h"
+#include "GameplayScope/Managers/GridManager.h"
+#include "GameplayScope/Services/WordPathService.h"
+#include "LetterbreakPaths.h"
+#include "ResourcesScope/Extensions/LevelDataExtensions.h"
+#include "ResourcesScope/Utility/LevelCompressionUtility.h"
+#include "TavrixSDK/Log/TavrixLog.h"
+#include "bench/support/BenchLevels.h"
+#include "engine/io/Files.h"
+#include "engine/io/Prefs.h"
+#include "engine/loop/FrameLoop.h"
+#include "engine/loop/Time.h"
+#include "engine/platform/headless/HeadlessBackend.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Camera.h"
+#include "tests/support/GameplayTestApp.h"
+
+namespace benchgameplay {
+
+struct BenchLevel {
+    LevelData level;
+    GameMode mode = GameMode::Campaign;
+    std::string name;
+};
+
+inline BenchLevel FromShipped(const benchlevels::ShippedLevel* e) {
+    if (e == nullptr) throw std::runtime_error("no shipped level of that kind found");
+    const GameMode mode = e->kind == benchlevels::Kind::Daily  ? GameMode::DailyPuzzle
+                          : e->kind == benchlevels::Kind::Saga ? GameMode::SagaJourney
+                                                               : GameMode::Campaign;
+    return {e->level, mode, e->name};
+}
+
+struct Fixture {
+    explicit Fixture(const BenchLevel& which)
+        : bench(which),
+          level(bench.level),
+          current(&bench),
+          dir(std::filesystem::temp_directory_path() / ("letterbreak_bench_gameplay_" + std::to_string(::getpid()))),
+          app(dir, false),
+          backend(app.Backend()),
+          loop(app.Loop()) {
+        TavrixLog::SetDisplayLoggingActive(false);
+        // Past the first levels: no tutorial holds the board.
+        app.App().GetDataScope()->SetCurrentLevel(30);
+        scope = &app.CreateGameplayScope(bench.mode);
+        GameManager::SaveLevelActive = false;  // the store's disk time is not the move's
+        StartLevel();
+    }
+    ~Fixture() {
+        GameManager::SaveLevelActive = true;
+        std::filesystem::remove_all(dir);
+    }
+    // Moves on to another level in the same scene, as the next level does.
+    void Play(const BenchLevel& next) {
+        current = &next;
+        StartLevel();
+    }
+    void StartLevel() {
+        scope->GetGridManager().ReturnBoardObjects();
+        InputLock::GameplayInputLock().Reset();
+        InputLock::GameplayUIInputLock().Reset();
+        scope->GetCollectManager().Reset();
+        scope->GetGameManager().StartGame(30, current->level, nullptr, &scope->GetInGameBoosterManager(), current->mode);
+    }
+    std::vector<WordLetter*> PathOf(const std::u16string& word) {
+        std::vector<WordLetter*> letters;
+        const auto& paths = scope->GetWordPathService().CurrentResult()->GetPaths(word);
+        if (paths.empty()) return letters;
+        for (const Vorel2Int& cell : paths.front()) {
+            WordLetter* letter = nullptr;
+            scope->GetGridManager().TryGetWordLetterAtCell(cell, letter);
+            letters.push_back(letter);
+        }
+        return letters;
+    }
+
+    std::u16string FirstWord() const { return level.TargetWords->front().Word; }
+
+    const BenchLevel& bench;
+    const LevelData& level;
+    const BenchLevel* current;
+    std::filesystem::path dir;
+    testsupport::GameplayTestApp app;
+    engine::platform::HeadlessBackend& backend;
+    engine::FrameLoop& loop;
+    GameplayScope* scope = nullptr;
+};
+
+}  // namespace benchgameplay
