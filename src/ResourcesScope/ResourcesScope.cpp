@@ -127,7 +127,10 @@ std::optional<nlohmann::json> ResourcesScope::GetLetterMaterialSetConfig() const
 
 std::optional<std::string> ResourcesScope::GetSagaJourneyPlaceholderPostcardSprite() const {
     const auto path = engine::io::Files::AssetsDir() / (std::string(PLACEHOLDER_POSTCARD_SPRITE) + ".png");
-    if (engine::io::Files::IsFile(path)) return std::string(PLACEHOLDER_POSTCARD_SPRITE);
+    // The sprite registry names a picture by its path under "Sprites/".
+    constexpr std::string_view SPRITES_FOLDER = "Sprites/";
+    if (engine::io::Files::IsFile(path))
+        return std::string(std::string_view(PLACEHOLDER_POSTCARD_SPRITE).substr(SPRITES_FOLDER.size()));
     TavrixLog::WarningLog(std::string("Missing sprite: ") + PLACEHOLDER_POSTCARD_SPRITE, "Resources");
     return std::nullopt;
 }
