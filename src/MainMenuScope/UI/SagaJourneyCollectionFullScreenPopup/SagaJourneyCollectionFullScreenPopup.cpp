@@ -46,16 +46,16 @@ engine::GameObject& SagaJourneyCollectionFullScreenPopup::BuildTemplate(engine::
     RectTransform& background = UIBuilder::CreateStretched("Background", root);
     UIBuilder::AddImage(background.GetGameObject(), UIBuilder::WHITE_SPRITE, BACKGROUND_COLOR, true);
 
-    RectTransform& top = UIBuilder::CreateRect("TopBar", root, {0.5f, 1.0f}, {0.0f, -TOP_BAR_HEIGHT / 2.0f},
-                                               {0.0f, TOP_BAR_HEIGHT});
+    RectTransform& top =
+        UIBuilder::CreateRect("TopBar", root, {0.5f, 1.0f}, {0.0f, -TOP_BAR_HEIGHT / 2.0f}, {0.0f, TOP_BAR_HEIGHT});
     top.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
     top.SetSizeDelta({0.0f, TOP_BAR_HEIGHT});
     UIBuilder::AddImage(top.GetGameObject(), UIBuilder::WHITE_SPRITE, TOP_BAR_COLOR);
     VorelButton& back = WidgetBuilder::CreateButton("BackButton", top.GetGameObject(), {0.0f, 0.5f}, {110.0f, 0.0f},
                                                     {116.0f, 116.0f}, BACK_BUTTON_COLOR, "\u2190", 72.0f);
     popup._backButton.Reset(&back);
-    RectTransform& header = UIBuilder::CreateRect("HeaderText", top.GetGameObject(), {0.5f, 0.5f}, {-60.0f, 0.0f},
-                                                  {500.0f, 120.0f});
+    RectTransform& header =
+        UIBuilder::CreateRect("HeaderText", top.GetGameObject(), {0.5f, 0.5f}, {-60.0f, 0.0f}, {500.0f, 120.0f});
     popup._headerText.Reset(&WidgetBuilder::AddLabel(header.GetGameObject(), 72.0f));
     CoinHolderView& coins = CoinHolderView::Create(top.GetGameObject());
     if (RectTransform* coinRect = coins.GetRectTransform()) {

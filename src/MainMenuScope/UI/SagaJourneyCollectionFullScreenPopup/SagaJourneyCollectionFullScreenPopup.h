@@ -1,14 +1,14 @@
 #pragma once
-#include "ApplicationScope/UI/CoinHolderView.h"
-#include "ApplicationScope/UI/VorelButton.h"
-#include "MainMenuScope/UI/SagaJourneyCollectionFullScreenPopup/SagaJourneyPostcardScrollView.h"
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "ApplicationScope/UI/CoinHolderView.h"
+#include "ApplicationScope/UI/VorelButton.h"
 #include "Core/ScopeSystem/VorelLock.h"
 #include "Core/UISystem/FullScreenPopup/BaseFullScreenPopup.h"
 #include "MainMenuScope/UI/SagaJourneyCollectionFullScreenPopup/SagaJourneyPostcardEntry.h"
+#include "MainMenuScope/UI/SagaJourneyCollectionFullScreenPopup/SagaJourneyPostcardScrollView.h"
 #include "engine/scene/Vector3.h"
 #include "engine/scene/WeakRef.h"
 

@@ -63,7 +63,8 @@ std::vector<SagaJourneyPostcardEntry> SagaJourneyCollectionFullScreenPopupContro
         if (service.IsPostcardCollected(postcardId)) continue;
         entries.push_back({postcardId, false, placeholder, {}});
     }
-    entries.resize(static_cast<size_t>(VisiblePostcardCount(static_cast<int>(entries.size()), static_cast<int>(collected.size()))));
+    entries.resize(
+        static_cast<size_t>(VisiblePostcardCount(static_cast<int>(entries.size()), static_cast<int>(collected.size()))));
     if (isCityMissing != nullptr) *isCityMissing = missing;
     return entries;
 }
@@ -99,7 +100,8 @@ void SagaJourneyCollectionFullScreenPopupController::Show(std::shared_ptr<IQueue
 }
 
 void SagaJourneyCollectionFullScreenPopupController::StartMissingPostcardsTask() {
-    if (_uiManager == nullptr || (_missingPostcardsTask && _missingPostcardsTask->IsStarted() && !_missingPostcardsTask->IsDone()))
+    if (_uiManager == nullptr ||
+        (_missingPostcardsTask && _missingPostcardsTask->IsStarted() && !_missingPostcardsTask->IsDone()))
         return;
     _missingPostcardsTask = _uiManager->GetNewTask([this]() -> engine::Routine {
         ResourcesScope* resources = GetResourcesScope();

@@ -36,7 +36,8 @@ SagaJourneyPostcardScrollView& SagaJourneyPostcardScrollView::Create(engine::Gam
     list.SetDirection(Quellan::DirectionType::Vertical);
     list.SetIsGrid(true);
     list.SetSegments(COLUMN_COUNT);
-    list.SetPreservePrototypeCell(true);
+    // The cells split the width in three; each card sits centred in its cell with room to lean.
+    list.SetPreservePrototypeCell(false);
     list.SetStartPadding(PADDING);
     list.SetEndPadding(PADDING);
     auto& scrollView = view.GetGameObject().AddComponent<SagaJourneyPostcardScrollView>();
@@ -55,8 +56,7 @@ const std::vector<SagaJourneyPostcardEntry>& SagaJourneyPostcardScrollView::Entr
 }
 
 void SagaJourneyPostcardScrollView::ShowEntries(SagaJourneyCollectionFullScreenPopup* collectionPopup,
-                                                const std::vector<SagaJourneyPostcardEntry>* postcardEntries,
-                                                int scrollToIndex) {
+                                                const std::vector<SagaJourneyPostcardEntry>* postcardEntries, int scrollToIndex) {
     _collectionPopup = collectionPopup;
     _postcardEntries = postcardEntries;
     _pendingScrollIndex = scrollToIndex;

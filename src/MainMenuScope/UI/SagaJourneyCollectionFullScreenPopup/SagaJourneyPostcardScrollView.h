@@ -1,9 +1,9 @@
 #pragma once
-#include "ApplicationScope/UI/Quellan/Quellan.h"
 #include <array>
 #include <vector>
 
 #include "ApplicationScope/UI/Quellan/IQuellanDataSource.h"
+#include "ApplicationScope/UI/Quellan/Quellan.h"
 #include "MainMenuScope/UI/SagaJourneyCollectionFullScreenPopup/SagaJourneyPostcardEntry.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"

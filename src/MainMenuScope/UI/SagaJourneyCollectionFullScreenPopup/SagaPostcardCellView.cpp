@@ -30,8 +30,8 @@ engine::ui::RectTransform& SagaPostcardCellView::Create(const std::string& name,
     auto& view = cell.GetGameObject().AddComponent<SagaPostcardCellView>();
 
     // The holder is what turns, hides and flies; everything of the card sits on it.
-    engine::ui::RectTransform& holder = UIBuilder::CreateRect("PostcardHolder", cell.GetGameObject(), {0.5f, 0.5f},
-                                                              {0.0f, 0.0f}, CARD_SIZE);
+    engine::ui::RectTransform& holder =
+        UIBuilder::CreateRect("PostcardHolder", cell.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, CARD_SIZE);
     view._holderTransform.Reset(&holder);
     engine::ui::RectTransform& shadow =
         UIBuilder::CreateRect("Shadow", holder.GetGameObject(), {0.5f, 0.5f}, {0.0f, -8.0f}, CARD_SIZE);
@@ -41,15 +41,15 @@ engine::ui::RectTransform& SagaPostcardCellView::Create(const std::string& name,
 
     const float pictureWidth = CARD_SIZE.x - 2.0f * FRAME_PADDING;
     const float pictureHeight = pictureWidth * PICTURE_ASPECT;
-    engine::ui::RectTransform& picture = UIBuilder::CreateRect("PostcardImage", holder.GetGameObject(), {0.5f, 1.0f},
-                                                               {0.0f, -FRAME_PADDING - pictureHeight / 2.0f},
-                                                               {pictureWidth, pictureHeight});
+    engine::ui::RectTransform& picture =
+        UIBuilder::CreateRect("PostcardImage", holder.GetGameObject(), {0.5f, 1.0f},
+                              {0.0f, -FRAME_PADDING - pictureHeight / 2.0f}, {pictureWidth, pictureHeight});
     view._postcardImage.Reset(&UIBuilder::AddImage(picture.GetGameObject(), UIBuilder::WHITE_SPRITE, Color::White()));
 
     const float nameHeight = CARD_SIZE.y - 2.0f * FRAME_PADDING - pictureHeight;
-    engine::ui::RectTransform& nameRect = UIBuilder::CreateRect(
-        "PostcardName", holder.GetGameObject(), {0.5f, 0.0f}, {0.0f, FRAME_PADDING / 2.0f + nameHeight / 2.0f},
-        {pictureWidth, nameHeight});
+    engine::ui::RectTransform& nameRect =
+        UIBuilder::CreateRect("PostcardName", holder.GetGameObject(), {0.5f, 0.0f},
+                              {0.0f, FRAME_PADDING / 2.0f + nameHeight / 2.0f}, {pictureWidth, nameHeight});
     view._postcardText.Reset(&WidgetBuilder::AddLabel(nameRect.GetGameObject(), NAME_FONT_SIZE, NAME_COLOR));
     nameRect.GetGameObject().SetActive(false);
 

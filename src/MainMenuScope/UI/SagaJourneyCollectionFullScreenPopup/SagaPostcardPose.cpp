@@ -24,8 +24,8 @@ void SagaPostcardPose::PlaceAtWorldPose(engine::ui::RectTransform& card, engine:
     card.SetPosition(card.Position() + offset);
 }
 
-SagaPostcardPose SagaPostcardPose::LocalPoseOf(engine::ui::RectTransform& card, engine::Vector3 worldCenter,
-                                               float worldRotation, float worldScale) {
+SagaPostcardPose SagaPostcardPose::LocalPoseOf(engine::ui::RectTransform& card, engine::Vector3 worldCenter, float worldRotation,
+                                               float worldScale) {
     const SagaPostcardPose current = Of(card);
     PlaceAtWorldPose(card, worldCenter, worldRotation, worldScale);
     const SagaPostcardPose result = Of(card);

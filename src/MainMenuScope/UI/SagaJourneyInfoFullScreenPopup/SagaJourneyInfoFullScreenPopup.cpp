@@ -87,8 +87,8 @@ engine::GameObject& SagaJourneyInfoFullScreenPopup::BuildTemplate(engine::GameOb
         RectTransform& description = UIBuilder::CreateRect("Description" + std::to_string(j + 1), root, {0.5f, 0.5f},
                                                            {side * DESCRIPTION_X, y}, DESCRIPTION_SIZE);
         UIBuilder::AddImage(description.GetGameObject(), UIBuilder::PANEL_SPRITE, PLATE_COLOR);
-        RectTransform& text = UIBuilder::CreateRect("Text", description.GetGameObject(), {0.5f, 0.5f},
-                                                    {side * 60.0f, 0.0f}, {DESCRIPTION_SIZE.x - 180.0f, DESCRIPTION_SIZE.y - 60.0f});
+        RectTransform& text = UIBuilder::CreateRect("Text", description.GetGameObject(), {0.5f, 0.5f}, {side * 60.0f, 0.0f},
+                                                    {DESCRIPTION_SIZE.x - 180.0f, DESCRIPTION_SIZE.y - 60.0f});
         VorelText& label = WidgetBuilder::AddLabel(text.GetGameObject(), 48.0f, TEXT_COLOR);
         if (engine::ui::Text* main = label.GetMainText()) main->SetWordWrapping(true);
         texts[j]->Reset(&label);
@@ -177,20 +177,21 @@ void SagaJourneyInfoFullScreenPopup::StartShowAnimation() {
         if (RectTransform* description = _descriptionTransforms[j].Get()) {
             description->SetAnchoredPositionX(fromRight ? x + width : x - width);
             const float past = fromRight ? x - DESCRIPTION_OVERSHOOT_OFFSET : x + DESCRIPTION_OVERSHOOT_OFFSET;
-            _infoShowSequence.Insert(t + DESCRIPTION_MOVE_DELAY,
-                                     engine::Tweens::AnchorPosX(*description, past, DESCRIPTION_MOVE_DURATION)
-                                         .SetEase(DESCRIPTION_MOVE_EASE));
-            _infoShowSequence.Insert(t + DESCRIPTION_MOVE_DELAY + DESCRIPTION_MOVE_DURATION,
-                                     engine::Tweens::AnchorPosX(*description, x, DESCRIPTION_SETTLE_DURATION)
-                                         .SetEase(DESCRIPTION_SETTLE_EASE));
+            _infoShowSequence.Insert(
+                t + DESCRIPTION_MOVE_DELAY,
+                engine::Tweens::AnchorPosX(*description, past, DESCRIPTION_MOVE_DURATION).SetEase(DESCRIPTION_MOVE_EASE));
+            _infoShowSequence.Insert(
+                t + DESCRIPTION_MOVE_DELAY + DESCRIPTION_MOVE_DURATION,
+                engine::Tweens::AnchorPosX(*description, x, DESCRIPTION_SETTLE_DURATION).SetEase(DESCRIPTION_SETTLE_EASE));
         }
         RectTransform* image = j < _infoImageTransforms.size() ? _infoImageTransforms[j].Get() : nullptr;
         if (image != nullptr) {
             image->SetLocalScale({0.0f, 0.0f, 0.0f});
             _infoShowSequence.Insert(
                 t, engine::Tweens::Scale(*image, IMAGE_SCALE_UP_VALUE, IMAGE_SCALE_UP_DURATION).SetEase(IMAGE_SCALE_UP_EASE));
-            _infoShowSequence.Insert(t + IMAGE_SCALE_UP_DURATION, engine::Tweens::Scale(*image, 1.0f, IMAGE_SCALE_DOWN_DURATION)
-                                                                      .SetEase(IMAGE_SCALE_DOWN_EASE));
+            _infoShowSequence.Insert(
+                t + IMAGE_SCALE_UP_DURATION,
+                engine::Tweens::Scale(*image, 1.0f, IMAGE_SCALE_DOWN_DURATION).SetEase(IMAGE_SCALE_DOWN_EASE));
         }
     }
     if (RectTransform* tap = _tapToContinueTransform.Get()) {

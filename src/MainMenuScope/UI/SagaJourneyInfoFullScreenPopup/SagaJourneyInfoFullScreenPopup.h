@@ -1,8 +1,8 @@
 #pragma once
-#include "ApplicationScope/UI/VorelButton.h"
 #include <string>
 #include <vector>
 
+#include "ApplicationScope/UI/VorelButton.h"
 #include "Core/ScopeSystem/VorelLock.h"
 #include "Core/UISystem/FullScreenPopup/BaseFullScreenPopup.h"
 #include "engine/scene/Vector2.h"

@@ -118,15 +118,18 @@ void SagaJourneyPostcardDetailPopup::PlayPostcardShowAnimation(engine::Vector3 s
     engine::ui::CanvasGroup* tap = _tapToContinueCanvasGroup.Get();
     if (tap != nullptr) tap->SetAlpha(0.0f);
     _postcardShowSequence = engine::Tweens::CreateSequence();
-    _postcardShowSequence.Insert(0.0f, engine::Tweens::AnchorPos(*card, _defaultPose->AnchoredPosition, POSTCARD_MOVE_DURATION)
-                                           .SetEase(POSTCARD_MOVE_EASE));
+    _postcardShowSequence.Insert(
+        0.0f,
+        engine::Tweens::AnchorPos(*card, _defaultPose->AnchoredPosition, POSTCARD_MOVE_DURATION).SetEase(POSTCARD_MOVE_EASE));
     _postcardShowSequence.Insert(
         0.0f, engine::Tweens::Scale(*card, _defaultPose->LocalScale, POSTCARD_MOVE_DURATION).SetEase(POSTCARD_SCALE_EASE));
-    _postcardShowSequence.Insert(0.0f, engine::Tweens::LocalRotate(*card, _defaultPose->LocalRotation, POSTCARD_MOVE_DURATION)
-                                           .SetEase(POSTCARD_ROTATE_EASE));
+    _postcardShowSequence.Insert(
+        0.0f,
+        engine::Tweens::LocalRotate(*card, _defaultPose->LocalRotation, POSTCARD_MOVE_DURATION).SetEase(POSTCARD_ROTATE_EASE));
     if (tap != nullptr) {
-        _postcardShowSequence.Insert(POSTCARD_MOVE_DURATION, engine::Tweens::Fade(*tap, 1.0f, TAP_TO_CONTINUE_FADE_DURATION)
-                                                                 .SetEase(TAP_TO_CONTINUE_FADE_EASE));
+        _postcardShowSequence.Insert(
+            POSTCARD_MOVE_DURATION,
+            engine::Tweens::Fade(*tap, 1.0f, TAP_TO_CONTINUE_FADE_DURATION).SetEase(TAP_TO_CONTINUE_FADE_EASE));
     }
     // The sequence's whole length: 0.55 s of flight and 0.25 s of the tap text.
     _postcardShowSequence.InsertCallback(POSTCARD_MOVE_DURATION + TAP_TO_CONTINUE_FADE_DURATION,

@@ -1,17 +1,17 @@
 #pragma once
-#include "ApplicationScope/UI/VorelButton.h"
-#include "MainMenuScope/UI/SagaJourneyCollectionFullScreenPopup/SagaPostcardCellView.h"
-#include "engine/ui/RectTransform.h"
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "ApplicationScope/UI/VorelButton.h"
 #include "Core/UISystem/Popup/BasePopup.h"
+#include "MainMenuScope/UI/SagaJourneyCollectionFullScreenPopup/SagaPostcardCellView.h"
 #include "MainMenuScope/UI/SagaJourneyCollectionFullScreenPopup/SagaPostcardPose.h"
 #include "engine/scene/Vector3.h"
 #include "engine/scene/WeakRef.h"
 #include "engine/tween/Easing.h"
 #include "engine/tween/Sequence.h"
+#include "engine/ui/RectTransform.h"
 
 class SagaPostcardCellView;
 class VorelButton;

@@ -207,12 +207,14 @@ void SagaJourneyPostcardPopup::PlayPostcardShowAnimation(engine::Vector3 sourceW
     EffectBuilder::PlaySound(Sound(), SoundType::SagaPostcardAppear);
 
     _postcardShowSequence = engine::Tweens::CreateSequence();
-    _postcardShowSequence.Insert(0.0f, engine::Tweens::AnchorPos(*card, _defaultPose->AnchoredPosition, POSTCARD_MOVE_DURATION)
-                                           .SetEase(POSTCARD_MOVE_EASE));
+    _postcardShowSequence.Insert(
+        0.0f,
+        engine::Tweens::AnchorPos(*card, _defaultPose->AnchoredPosition, POSTCARD_MOVE_DURATION).SetEase(POSTCARD_MOVE_EASE));
     _postcardShowSequence.Insert(
         0.0f, engine::Tweens::Scale(*card, _defaultPose->LocalScale, POSTCARD_MOVE_DURATION).SetEase(POSTCARD_SCALE_EASE));
-    _postcardShowSequence.Insert(0.0f, engine::Tweens::LocalRotate(*card, _defaultPose->LocalRotation, POSTCARD_MOVE_DURATION)
-                                           .SetEase(POSTCARD_ROTATE_EASE));
+    _postcardShowSequence.Insert(
+        0.0f,
+        engine::Tweens::LocalRotate(*card, _defaultPose->LocalRotation, POSTCARD_MOVE_DURATION).SetEase(POSTCARD_ROTATE_EASE));
     for (const auto& group : _contentCanvasGroups) {
         if (engine::ui::CanvasGroup* g = group.Get())
             _postcardShowSequence.Insert(0.0f, engine::Tweens::Fade(*g, 1.0f, CONTENT_FADE_DURATION).SetEase(CONTENT_FADE_EASE));
@@ -250,11 +252,13 @@ void SagaJourneyPostcardPopup::PlayPostcardCollectAnimation(engine::Vector3 targ
     const float parentScale = std::max(1e-6f, parent != nullptr ? parent->GetTransform().LossyScale().x : 1.0f);
     const engine::Vector2 size = card->Size();
     const engine::Vector3 center = card->WorldCenter();
-    const float fit = std::min(size.x > 0.0f ? targetWorldSize.x / size.x : 1.0f, size.y > 0.0f ? targetWorldSize.y / size.y : 1.0f);
+    const float fit =
+        std::min(size.x > 0.0f ? targetWorldSize.x / size.x : 1.0f, size.y > 0.0f ? targetWorldSize.y / size.y : 1.0f);
 
     _postcardCollectSequence = engine::Tweens::CreateSequence();
-    _postcardCollectSequence.Insert(0.0f, engine::Tweens::Scale(*card, POSTCARD_COLLECT_REST_SCALE, POSTCARD_COLLECT_SCALE_DURATION)
-                                              .SetEase(POSTCARD_COLLECT_SCALE_EASE));
+    _postcardCollectSequence.Insert(0.0f,
+                                    engine::Tweens::Scale(*card, POSTCARD_COLLECT_REST_SCALE, POSTCARD_COLLECT_SCALE_DURATION)
+                                        .SetEase(POSTCARD_COLLECT_SCALE_EASE));
     _postcardCollectSequence.Insert(
         0.0f, engine::Tweens::LocalRotate(*card, 0.0f, POSTCARD_COLLECT_SCALE_DURATION).SetEase(POSTCARD_COLLECT_SCALE_EASE));
     if (engine::ui::ParticleSystem* effect = _postcardEffect.Get()) {
@@ -263,18 +267,19 @@ void SagaJourneyPostcardPopup::PlayPostcardCollectAnimation(engine::Vector3 targ
     }
     for (const auto& group : _contentCanvasGroups) {
         if (engine::ui::CanvasGroup* g = group.Get())
-            _postcardCollectSequence.Insert(0.0f, engine::Tweens::Fade(*g, 0.0f, CONTENT_FADE_DURATION).SetEase(CONTENT_FADE_EASE));
+            _postcardCollectSequence.Insert(0.0f,
+                                            engine::Tweens::Fade(*g, 0.0f, CONTENT_FADE_DURATION).SetEase(CONTENT_FADE_EASE));
     }
     if (engine::ui::CanvasGroup* tap = _tapToContinueCanvasGroup.Get())
         _postcardCollectSequence.Insert(0.0f, engine::Tweens::Fade(*tap, 0.0f, CONTENT_FADE_DURATION).SetEase(CONTENT_FADE_EASE));
     // Scaling and turning about the centre leave it where it was measured.
-    _postcardCollectSequence.Insert(POSTCARD_COLLECT_SCALE_DURATION,
-                                    engine::Tweens::Move(*card, card->Position() + (targetWorldCenter - center),
-                                                         POSTCARD_COLLECT_MOVE_DURATION)
-                                        .SetEase(POSTCARD_COLLECT_MOVE_EASE));
-    _postcardCollectSequence.Insert(POSTCARD_COLLECT_SCALE_DURATION,
-                                    engine::Tweens::Scale(*card, fit / parentScale, POSTCARD_COLLECT_MOVE_DURATION)
-                                        .SetEase(POSTCARD_COLLECT_MOVE_EASE));
+    _postcardCollectSequence.Insert(
+        POSTCARD_COLLECT_SCALE_DURATION,
+        engine::Tweens::Move(*card, card->Position() + (targetWorldCenter - center), POSTCARD_COLLECT_MOVE_DURATION)
+            .SetEase(POSTCARD_COLLECT_MOVE_EASE));
+    _postcardCollectSequence.Insert(
+        POSTCARD_COLLECT_SCALE_DURATION,
+        engine::Tweens::Scale(*card, fit / parentScale, POSTCARD_COLLECT_MOVE_DURATION).SetEase(POSTCARD_COLLECT_MOVE_EASE));
     _postcardCollectSequence.InsertCallback(POSTCARD_COLLECT_SCALE_DURATION + POSTCARD_COLLECT_MOVE_DURATION,
                                             [onComplete = std::move(onComplete)] {
                                                 if (onComplete) onComplete();
