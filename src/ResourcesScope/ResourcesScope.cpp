@@ -127,10 +127,9 @@ std::optional<nlohmann::json> ResourcesScope::GetLetterMaterialSetConfig() const
 
 std::optional<std::string> ResourcesScope::GetSagaJourneyPlaceholderPostcardSprite() const {
     const auto path = engine::io::Files::AssetsDir() / (std::string(PLACEHOLDER_POSTCARD_SPRITE) + ".png");
-    // The sprite registry names a picture by its path under "Sprites/".
-    constexpr std::string_view SPRITES_FOLDER = "Sprites/";
+    // Sprites are named below the assets folder's "Sprites/", where the registry looks them up.
     if (engine::io::Files::IsFile(path))
-        return std::string(std::string_view(PLACEHOLDER_POSTCARD_SPRITE).substr(SPRITES_FOLDER.size()));
+        return std::string(PLACEHOLDER_POSTCARD_SPRITE).substr(std::string_view("Sprites/").size());
     TavrixLog::WarningLog(std::string("Missing sprite: ") + PLACEHOLDER_POSTCARD_SPRITE, "Resources");
     return std::nullopt;
 }

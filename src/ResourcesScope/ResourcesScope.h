@@ -203,7 +203,7 @@ public:
     // in for a missing or damaged asset (a damaged one logs an error).
     const WordLetterColors& GetWordLetterColors() const;
     std::optional<nlohmann::json> GetLetterMaterialSetConfig() const;
-    // The sprite's resource path when it ships; otherwise none with a warning.
+    // The placeholder postcard's sprite name when its picture ships; otherwise none with a warning.
     std::optional<std::string> GetSagaJourneyPlaceholderPostcardSprite() const;
 
     // ---- saga cities (forwarded to the city service) ----

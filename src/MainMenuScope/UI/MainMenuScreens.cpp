@@ -46,7 +46,9 @@
 #include "MainMenuScope/UI/SagaJourneyInfoFullScreenPopup/SagaJourneyInfoFullScreenPopup.h"
 #include "MainMenuScope/UI/SagaJourneyInfoFullScreenPopup/SagaJourneyInfoFullScreenPopupController.h"
 #include "MainMenuScope/UI/SagaJourneyInfoFullScreenPopup/SagaJourneyInfoFullScreenPopupOpenData.h"
+#include "MainMenuScope/UI/SagaJourneyPanel/SagaJourneyPanel.h"
 #include "MainMenuScope/UI/SagaJourneyPanel/SagaJourneyPanelController.h"
+#include "MainMenuScope/UI/SagaJourneyPanel/SagaJourneyPanelOpenData.h"
 #include "MainMenuScope/UI/SagaJourneyPostcardDetailPopup/SagaJourneyPostcardDetailPopup.h"
 #include "MainMenuScope/UI/SagaJourneyPostcardDetailPopup/SagaJourneyPostcardDetailPopupController.h"
 #include "MainMenuScope/UI/SagaJourneyPostcardDetailPopup/SagaJourneyPostcardDetailPopupOpenData.h"
@@ -75,7 +77,8 @@ void MainMenuScreens::Install(UIManager& uiManager) {
     screens.AddPanel<DailyPuzzleCompletedPanelController>(DailyPuzzleCompletedPanelController::VIEW_NAME)
         .CreateMembers(uiManager);
     screens.AddPanel<FortuneWheelPanelController>(FortuneWheelPanelController::VIEW_NAME).CreateMembers(uiManager);
-    screens.AddPanel<SagaJourneyPanelController>(SagaJourneyPanelController::VIEW_NAME).CreateMembers(uiManager);
+    screens.AddPanel<SagaJourneyPanelController>(SagaJourneyPanelController::VIEW_NAME, &SagaJourneyPanel::RegisterTemplate)
+        .CreateMembers(uiManager);
     screens.AddPanel<LeaderboardPanelController>(LeaderboardPanelController::VIEW_NAME).CreateMembers(uiManager);
     screens.AddPopup<RateUsPopupController>(RateUsPopupController::VIEW_NAME);
     screens.AddPopup<RewardPopupController>(RewardPopupController::VIEW_NAME, &RewardPopup::RegisterTemplate);
@@ -210,7 +213,7 @@ void UIManager::ShowLeaderboardPanel() {
 }
 
 void UIManager::ShowSagaJourneyPanel(const std::string& source) {
-    PanelOpenData openData;
+    SagaJourneyPanelOpenData openData;
     openData.Source = source;
     if (auto* panel = GetScreen<SagaJourneyPanelController>()) panel->Show(openData);
 }

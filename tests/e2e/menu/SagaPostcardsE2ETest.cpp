@@ -235,9 +235,9 @@ TEST_F(SagaPostcardsE2ETest, AFinishedRoadsPostcardIsBookedOnTheTapFliesIntoTheA
     std::vector<std::string> calls;
     ASSERT_NO_FATAL_FAILURE(PresentPendingPostcard(&calls));
     SagaJourneyPostcardPopup& popup = *Collect().GetPostcardPopup();
-    EXPECT_EQ(popup.GetCollectedText(), "Amberly postcard collected <sprite=3>");
+    EXPECT_EQ(popup.GetCollectedText(), "Lisbon postcard collected <sprite=3>");
     EXPECT_EQ(popup.GetPostcardView()->GetPostcardSprite().Name(), CITY_ONE_POSTCARD) << "the city ships: its picture at once";
-    EXPECT_EQ(popup.GetPostcardView()->GetPostcardName(), "Amberly");
+    EXPECT_EQ(popup.GetPostcardView()->GetPostcardName(), "Lisbon");
 
     // The fly-in takes no tap.
     ASSERT_NO_FATAL_FAILURE(TapAt(ScreenMiddle()));
@@ -266,7 +266,7 @@ TEST_F(SagaPostcardsE2ETest, AFinishedRoadsPostcardIsBookedOnTheTapFliesIntoTheA
     SagaPostcardCellView* card = CardOf(0);
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->GetPostcardSprite().Name(), CITY_ONE_POSTCARD);
-    EXPECT_EQ(card->GetPostcardName(), "Amberly");
+    EXPECT_EQ(card->GetPostcardName(), "Lisbon");
     Steps(40);
     Tap(card->GetPostcardButton()->GetGameObject());
     ASSERT_TRUE(Detail().IsOpen()) << "the card's tap opened no detail";
@@ -431,7 +431,7 @@ TEST_F(SagaPostcardsE2ETest, ACollectedPostcardWhoseCityIsNotDownloadedShowsTheP
     UI().ShowSagaJourneyCollectionFullScreenPopup(openData);
     ASSERT_EQ(Album().GetPostcardEntries().at(0).PostcardId, 3);
     EXPECT_EQ(Album().GetPostcardEntries()[0].PostcardSprite.Name(), PLACEHOLDER) << "city 3 cannot be here yet";
-    EXPECT_EQ(Album().GetPostcardEntries()[0].PostcardName, "Bluehaven") << "a collected card has its name at once";
+    EXPECT_EQ(Album().GetPostcardEntries()[0].PostcardName, "Marrakesh") << "a collected card has its name at once";
     EXPECT_EQ(Album().GetPostcardEntries()[1].PostcardSprite.Name(), CITY_ONE_POSTCARD);
     ASSERT_TRUE(StepUntil([&] { return CardOf(0) != nullptr && CardOf(0)->GetPostcardSprite().Name() != PLACEHOLDER; }, 1200))
         << "the album never showed the city once it arrived";
@@ -463,7 +463,7 @@ TEST_F(SagaPostcardsE2ETest, ThePostcardPopupsShowThePlaceholderAndThenTheCityOn
     ASSERT_NO_FATAL_FAILURE(FinishRoad());
     ASSERT_NO_FATAL_FAILURE(PresentPendingPostcard());
     SagaPostcardCellView& card = *Collect().GetPostcardPopup()->GetPostcardView();
-    EXPECT_EQ(card.GetPostcardName(), "Bluehaven");
+    EXPECT_EQ(card.GetPostcardName(), "Marrakesh");
     if (card.GetPostcardSprite().Name() == PLACEHOLDER) {  // the start-up may have loaded the road's city already
         ASSERT_TRUE(StepUntil([&] { return card.GetPostcardSprite().Name() != PLACEHOLDER; }, 1200))
             << "the collect popup never showed the city";
@@ -480,7 +480,7 @@ TEST_F(SagaPostcardsE2ETest, ThePostcardPopupsShowThePlaceholderAndThenTheCityOn
     ASSERT_TRUE(Detail().IsOpen());
     SagaPostcardCellView& enlarged = *Detail().GetDetailPopup()->GetPostcardView();
     EXPECT_EQ(enlarged.GetPostcardSprite().Name(), PLACEHOLDER);
-    EXPECT_EQ(enlarged.GetPostcardName(), "Rosewick");
+    EXPECT_EQ(enlarged.GetPostcardName(), "Kyoto");
     ASSERT_TRUE(StepUntil([&] { return enlarged.GetPostcardSprite().Name() != PLACEHOLDER; }, 1200))
         << "the detail never showed the city";
     EXPECT_EQ(enlarged.GetPostcardSprite().Name(), "SagaCityPictures/2/City2Postcard");

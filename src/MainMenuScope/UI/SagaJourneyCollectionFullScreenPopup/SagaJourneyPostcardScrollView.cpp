@@ -11,6 +11,7 @@
 namespace {
 constexpr float CELL_HEIGHT = 330.0f;  // the card and room for its lean
 constexpr float PADDING = 24.0f;
+constexpr float CARD_SCALE = 0.8f;  // three cards and their lean side by side
 
 const std::vector<SagaJourneyPostcardEntry>& EmptyEntries() {
     static const std::vector<SagaJourneyPostcardEntry> empty;
@@ -26,7 +27,7 @@ SagaJourneyPostcardScrollView& SagaJourneyPostcardScrollView::Create(engine::Gam
     engine::ui::RectTransform& content = UIBuilder::CreateRect("Content", view.GetGameObject(), {0.5f, 1.0f}, {0.0f, 0.0f}, size);
     const engine::Vector2 cellSize{size.x / static_cast<float>(COLUMN_COUNT), CELL_HEIGHT};
     auto makeCell = [cellSize](engine::GameObject& cellParent) -> engine::ui::RectTransform& {
-        return SagaPostcardCellView::Create("PostcardCell", cellParent, cellSize);
+        return SagaPostcardCellView::CreateCell("PostcardCell", cellParent, cellSize, CARD_SCALE);
     };
     engine::ui::RectTransform& prototype = makeCell(view.GetGameObject());
     auto& list = view.GetGameObject().AddComponent<Quellan>();

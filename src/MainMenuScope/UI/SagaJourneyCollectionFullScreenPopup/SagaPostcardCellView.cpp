@@ -2,10 +2,10 @@
 
 #include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelText.h"
-#include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "Core/UISystem/Data/SoundType.h"
+#include "MainMenuScope/UI/MainPanel/Views/MenuViewBuilder.h"
 #include "MainMenuScope/UI/SagaJourneyCollectionFullScreenPopup/SagaJourneyCollectionFullScreenPopup.h"
 #include "MainMenuScope/UI/SagaJourneyCollectionFullScreenPopup/SagaJourneyPostcardEntry.h"
 #include "engine/scene/GameObject.h"
@@ -14,47 +14,47 @@
 
 namespace {
 using engine::ui::Color;
-constexpr Color FRAME_COLOR = Color::FromBytes(252, 247, 236);
-constexpr Color FRAME_SHADOW_COLOR = Color::FromBytes(0, 0, 0, 90);
+constexpr Color FRAME_COLOR = Color::FromBytes(255, 252, 244);
+constexpr Color PICTURE_BACK_COLOR = Color::FromBytes(214, 206, 190);
 constexpr Color NAME_COLOR = Color::FromBytes(40, 52, 86);
-constexpr float FRAME_PADDING = 12.0f;
-constexpr float PICTURE_ASPECT = 2.0f / 3.0f;  // height over width, as the cities' postcards are drawn
-constexpr float NAME_FONT_SIZE = 34.0f;
+constexpr float FRAME_INSET = 18.0f;
+constexpr float NAME_HEIGHT = 64.0f;
 const std::string EMPTY;
 }  // namespace
 
-engine::ui::RectTransform& SagaPostcardCellView::Create(const std::string& name, engine::GameObject& parent,
-                                                        engine::Vector2 cellSize, bool withButton) {
+SagaPostcardCellView& SagaPostcardCellView::Create(const std::string& name, engine::GameObject& parent,
+                                                   engine::Vector2 position) {
+    UIBuilder::EnsureSprites();
+    engine::ui::RectTransform& root = UIBuilder::CreateRect(name, parent, {0.5f, 0.5f}, position, SIZE);
+    return BuildCard(root, root.GetGameObject(), false);
+}
+
+engine::ui::RectTransform& SagaPostcardCellView::CreateCell(const std::string& name, engine::GameObject& parent,
+                                                            engine::Vector2 cellSize, float cardScale) {
     UIBuilder::EnsureSprites();
     engine::ui::RectTransform& cell = UIBuilder::CreateRect(name, parent, {0.5f, 0.5f}, {0.0f, 0.0f}, cellSize);
-    auto& view = cell.GetGameObject().AddComponent<SagaPostcardCellView>();
-
-    // The holder is what turns, hides and flies; everything of the card sits on it.
     engine::ui::RectTransform& holder =
-        UIBuilder::CreateRect("PostcardHolder", cell.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, CARD_SIZE);
-    view._holderTransform.Reset(&holder);
-    engine::ui::RectTransform& shadow =
-        UIBuilder::CreateRect("Shadow", holder.GetGameObject(), {0.5f, 0.5f}, {0.0f, -8.0f}, CARD_SIZE);
-    UIBuilder::AddImage(shadow.GetGameObject(), UIBuilder::BUTTON_SPRITE, FRAME_SHADOW_COLOR);
-    engine::ui::RectTransform& frame = UIBuilder::CreateStretched("Frame", holder.GetGameObject());
-    UIBuilder::AddImage(frame.GetGameObject(), UIBuilder::BUTTON_SPRITE, FRAME_COLOR, withButton);
-
-    const float pictureWidth = CARD_SIZE.x - 2.0f * FRAME_PADDING;
-    const float pictureHeight = pictureWidth * PICTURE_ASPECT;
-    engine::ui::RectTransform& picture =
-        UIBuilder::CreateRect("PostcardImage", holder.GetGameObject(), {0.5f, 1.0f},
-                              {0.0f, -FRAME_PADDING - pictureHeight / 2.0f}, {pictureWidth, pictureHeight});
-    view._postcardImage.Reset(&UIBuilder::AddImage(picture.GetGameObject(), UIBuilder::WHITE_SPRITE, Color::White()));
-
-    const float nameHeight = CARD_SIZE.y - 2.0f * FRAME_PADDING - pictureHeight;
-    engine::ui::RectTransform& nameRect =
-        UIBuilder::CreateRect("PostcardName", holder.GetGameObject(), {0.5f, 0.0f},
-                              {0.0f, FRAME_PADDING / 2.0f + nameHeight / 2.0f}, {pictureWidth, nameHeight});
-    view._postcardText.Reset(&WidgetBuilder::AddLabel(nameRect.GetGameObject(), NAME_FONT_SIZE, NAME_COLOR));
-    nameRect.GetGameObject().SetActive(false);
-
-    if (withButton) view._postcardButton.Reset(&frame.GetGameObject().AddComponent<VorelButton>());
+        UIBuilder::CreateRect("PostcardHolder", cell.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, SIZE);
+    holder.SetLocalScale({cardScale, cardScale, 1.0f});
+    BuildCard(holder, cell.GetGameObject(), true);
     return cell;
+}
+
+SagaPostcardCellView& SagaPostcardCellView::BuildCard(engine::ui::RectTransform& holder, engine::GameObject& viewObject,
+                                                      bool withButton) {
+    // The frame takes the album's taps; elsewhere it lets them through to what lies under.
+    UIBuilder::AddImage(holder.GetGameObject(), UIBuilder::PANEL_SPRITE, FRAME_COLOR, withButton);
+    auto& card = viewObject.AddComponent<SagaPostcardCellView>();
+    card._holderTransform.Reset(&holder);
+    const engine::Vector2 pictureSize{SIZE.x - 2.0f * FRAME_INSET, SIZE.y - 2.0f * FRAME_INSET - NAME_HEIGHT};
+    engine::ui::RectTransform& picture = UIBuilder::CreateRect("Picture", holder.GetGameObject(), {0.5f, 1.0f},
+                                                               {0.0f, -FRAME_INSET - pictureSize.y / 2.0f}, pictureSize);
+    card._pictureImage.Reset(&UIBuilder::AddImage(picture.GetGameObject(), UIBuilder::PANEL_SPRITE, PICTURE_BACK_COLOR));
+    card._nameText.Reset(&MenuViewBuilder::AddCaption(holder.GetGameObject(), "Name",
+                                                      {0.0f, -SIZE.y / 2.0f + FRAME_INSET / 2.0f + NAME_HEIGHT / 2.0f},
+                                                      {SIZE.x - 2.0f * FRAME_INSET, NAME_HEIGHT}, 44.0f, NAME_COLOR));
+    if (withButton) card._postcardButton.Reset(&holder.GetGameObject().AddComponent<VorelButton>());
+    return card;
 }
 
 void SagaPostcardCellView::Initialize(SagaJourneyCollectionFullScreenPopup* collectionPopup,
@@ -78,12 +78,15 @@ void SagaPostcardCellView::SetPostcardVisible(bool isVisible) {
 }
 
 void SagaPostcardCellView::SetPostcardSprite(const engine::ui::Sprite& postcardSprite) {
-    if (!postcardSprite) return;
-    if (engine::ui::Image* image = _postcardImage.Get()) image->SetSprite(postcardSprite);
+    engine::ui::Image* image = _pictureImage.Get();
+    if (image == nullptr || !postcardSprite) return;
+    image->SetSprite(postcardSprite);
+    image->SetColor(Color::White());
+    image->SetPreserveAspect(true);
 }
 
 void SagaPostcardCellView::SetPostcardName(const std::string& postcardName) {
-    VorelText* text = _postcardText.Get();
+    VorelText* text = _nameText.Get();
     if (text == nullptr) return;
     text->SetText(postcardName);
     text->GetGameObject().SetActive(!postcardName.empty());
@@ -103,17 +106,17 @@ void SagaPostcardCellView::OnPostcardClicked() {
 
 // ---- queries ----
 
+engine::ui::RectTransform* SagaPostcardCellView::GetRectTransform() const { return engine::ui::RectTransform::Of(GetGameObject()); }
 engine::ui::RectTransform* SagaPostcardCellView::GetHolderTransform() const { return _holderTransform.Get(); }
 VorelButton* SagaPostcardCellView::GetPostcardButton() const { return _postcardButton.Get(); }
 
-const engine::ui::Sprite& SagaPostcardCellView::GetPostcardSprite() const {
-    static const engine::ui::Sprite none;
-    const engine::ui::Image* image = _postcardImage.Get();
-    return image != nullptr ? image->GetSprite() : none;
+engine::ui::Sprite SagaPostcardCellView::GetPostcardSprite() const {
+    const engine::ui::Image* image = _pictureImage.Get();
+    return image != nullptr ? image->GetSprite() : engine::ui::Sprite{};
 }
 
 const std::string& SagaPostcardCellView::GetPostcardName() const {
-    const VorelText* text = _postcardText.Get();
+    const VorelText* text = _nameText.Get();
     return text != nullptr && text->GetGameObject().ActiveSelf() ? text->GetText() : EMPTY;
 }
 

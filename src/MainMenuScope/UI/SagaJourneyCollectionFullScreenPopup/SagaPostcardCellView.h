@@ -20,18 +20,19 @@ class Image;
 class RectTransform;
 }  // namespace engine::ui
 
-// A postcard card: a cream frame holding the city's picture with its name underneath. The album
-// fills one per grid cell; the postcard popups and the road show the same card, filled only
-// through SetPostcardSprite and SetPostcardName. Main thread only.
+// One postcard card: the city's picture in a white frame with the city's name under it. The
+// album fills one per grid cell and taps it; the road's top cell and the two postcard popups show
+// the same card, filled only through SetPostcardSprite and SetPostcardName. Main thread only.
 class SagaPostcardCellView final : public engine::Component, public ICell {
 public:
-    // The card at its base size; the popups scale it up.
-    static constexpr engine::Vector2 CARD_SIZE{300.0f, 252.0f};
+    static constexpr engine::Vector2 SIZE{380.0f, 300.0f};
 
-    // A cell rectangle of cellSize under parent with the card centred in it. Without a button
-    // the card only shows (the popups' and the road's cards take no tap of their own).
-    static engine::ui::RectTransform& Create(const std::string& name, engine::GameObject& parent, engine::Vector2 cellSize,
-                                             bool withButton = true);
+    // A card of SIZE centred at position under parent, without a tap of its own.
+    static SagaPostcardCellView& Create(const std::string& name, engine::GameObject& parent, engine::Vector2 position);
+    // The album's grid cell: a rectangle of cellSize with a tappable card of SIZE × cardScale in
+    // its middle (the card's rectangle is what leans, hides and hands its pose to the detail).
+    static engine::ui::RectTransform& CreateCell(const std::string& name, engine::GameObject& parent, engine::Vector2 cellSize,
+                                                 float cardScale);
 
     // ---- the album's card ----
     void Initialize(SagaJourneyCollectionFullScreenPopup* collectionPopup, const SagaJourneyPostcardEntry& postcardEntry,
@@ -44,9 +45,10 @@ public:
 
     // ---- queries ----
     int GetPostcardId() const { return _postcardId; }
+    engine::ui::RectTransform* GetRectTransform() const;  // the view's own rectangle
     engine::ui::RectTransform* GetHolderTransform() const;
     VorelButton* GetPostcardButton() const;
-    const engine::ui::Sprite& GetPostcardSprite() const;
+    engine::ui::Sprite GetPostcardSprite() const;
     const std::string& GetPostcardName() const;
     bool IsPostcardVisible() const;
     // The card's rectangle's world centre, world rotation (z degrees) and world scale (x).
@@ -55,11 +57,13 @@ public:
     float GetHolderWorldScale() const;
 
 private:
+    // The frame, picture and name on holder, a rectangle of SIZE.
+    static SagaPostcardCellView& BuildCard(engine::ui::RectTransform& holder, engine::GameObject& viewObject, bool withButton);
     void OnPostcardClicked();
 
     engine::WeakRef<engine::ui::RectTransform> _holderTransform;
-    engine::WeakRef<engine::ui::Image> _postcardImage;
-    engine::WeakRef<VorelText> _postcardText;
+    engine::WeakRef<engine::ui::Image> _pictureImage;
+    engine::WeakRef<VorelText> _nameText;
     engine::WeakRef<VorelButton> _postcardButton;
     SagaJourneyCollectionFullScreenPopup* _collectionPopup = nullptr;  // the album that filled the card
     int _postcardId = 0;

@@ -19,7 +19,7 @@
 
 namespace {
 using engine::ui::RectTransform;
-constexpr float CARD_SCALE = 3.2f;  // the enlarged card, about as wide as the screen allows
+constexpr float CARD_SCALE = 2.6f;  // the enlarged card, about as wide as the screen allows
 constexpr float CARD_Y = 90.0f;
 constexpr float TAP_TEXT_Y = -560.0f;
 }  // namespace
@@ -39,11 +39,11 @@ engine::GameObject& SagaJourneyPostcardDetailPopup::BuildTemplate(engine::GameOb
     UIBuilder::AddImage(close.GetGameObject(), UIBuilder::WHITE_SPRITE, engine::ui::Color::Clear(), true);
     popup._closeButton.Reset(&close.GetGameObject().AddComponent<VorelButton>());
 
-    RectTransform& card = SagaPostcardCellView::Create("Postcard", root, SagaPostcardCellView::CARD_SIZE, false);
-    card.SetAnchoredPosition({0.0f, CARD_Y});
+    SagaPostcardCellView& cardView = SagaPostcardCellView::Create("Postcard", root, {0.0f, CARD_Y});
+    RectTransform& card = *cardView.GetRectTransform();
     card.SetLocalScale({CARD_SCALE, CARD_SCALE, CARD_SCALE});
     popup._postcardTransform.Reset(&card);
-    popup._postcardView.Reset(card.GetGameObject().GetComponent<SagaPostcardCellView>());
+    popup._postcardView.Reset(&cardView);
 
     RectTransform& tap = UIBuilder::CreateRect("TapToContinue", root, {0.5f, 0.5f}, {0.0f, TAP_TEXT_Y}, {900.0f, 110.0f});
     popup._tapToContinueText.Reset(&WidgetBuilder::AddLabel(tap.GetGameObject(), 56.0f));

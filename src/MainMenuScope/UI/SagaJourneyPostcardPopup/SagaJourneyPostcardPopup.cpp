@@ -28,7 +28,7 @@ using engine::ui::Color;
 using engine::ui::RectTransform;
 constexpr Color CONGRATS_PLATE_COLOR = Color::FromBytes(46, 125, 50);
 constexpr Color SPARKLE_COLOR = Color::FromBytes(255, 226, 120);
-constexpr float CARD_SCALE = 3.0f;
+constexpr float CARD_SCALE = 2.4f;
 constexpr float CARD_Y = 60.0f;
 constexpr float CONGRATS_Y = 660.0f;
 constexpr float COLLECTED_Y = -440.0f;
@@ -83,11 +83,11 @@ engine::GameObject& SagaJourneyPostcardPopup::BuildTemplate(engine::GameObject* 
     sparkles.SetRandomSeed(31);
     popup._postcardEffect.Reset(&sparkles);
 
-    RectTransform& card = SagaPostcardCellView::Create("Postcard", root, SagaPostcardCellView::CARD_SIZE, false);
-    card.SetAnchoredPosition({0.0f, CARD_Y});
+    SagaPostcardCellView& cardView = SagaPostcardCellView::Create("Postcard", root, {0.0f, CARD_Y});
+    RectTransform& card = *cardView.GetRectTransform();
     card.SetLocalScale({CARD_SCALE, CARD_SCALE, CARD_SCALE});
     popup._postcardTransform.Reset(&card);
-    popup._postcardView.Reset(card.GetGameObject().GetComponent<SagaPostcardCellView>());
+    popup._postcardView.Reset(&cardView);
 
     RectTransform& collected = UIBuilder::CreateRect("CollectedText", root, {0.5f, 0.5f}, {0.0f, COLLECTED_Y}, {960.0f, 120.0f});
     VorelText& collectedLabel = WidgetBuilder::AddLabel(collected.GetGameObject(), 64.0f);
