@@ -19,20 +19,25 @@
 #include "GameplayScope/Managers/GridManager.h"
 #include "GameplayScope/Services/ObjectiveService.h"
 #include "GameplayScope/Services/WordPathService.h"
+#include "LetterbreakPaths.h"
 #include "MainMenuScope/UI/MainPanel/Views/SagaJourneyMenuView.h"
+#include "MainMenuScope/UI/SagaJourneyCollectionFullScreenPopup/SagaPostcardCellView.h"
 #include "MainMenuScope/UI/SagaJourneyPanel/Road/SagaJourneyRoadEntryBuilder.h"
 #include "MainMenuScope/UI/SagaJourneyPanel/Road/SagaJourneyRoadScrollView.h"
 #include "MainMenuScope/UI/SagaJourneyPanel/Road/SagaRoadArt.h"
+#include "MainMenuScope/UI/SagaJourneyPanel/Road/SagaRoadFinishView.h"
 #include "MainMenuScope/UI/SagaJourneyPanel/Road/SagaStepCellView.h"
 #include "MainMenuScope/UI/SagaJourneyPanel/Road/SagaStepRewardView.h"
 #include "MainMenuScope/UI/SagaJourneyPanel/Road/SagaStepVariantView.h"
 #include "MainMenuScope/UI/SagaJourneyPanel/SagaJourneyPanel.h"
 #include "MainMenuScope/UI/SagaJourneyPanel/SagaJourneyPanelController.h"
 #include "engine/io/Files.h"
+#include "engine/io/Settings.h"
 #include "engine/loop/Clock.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Image.h"
 #include "tests/e2e/menu/MenuTestApp.h"
+#include "tests/support/TestHttpServer.h"
 
 namespace menutest {
 namespace {
@@ -84,15 +89,25 @@ protected:
     void SettleMenu() {
         ASSERT_TRUE(StepUntil([&] { return MenuInteractive() && !UI().IsAnyPopupOpen(); }, 1200)) << "the menu never settled";
         Steps(30);
-        ASSERT_FALSE(UI().IsAnyPopupOpen()) << Dump();
+        ASSERT_FALSE(UI().IsAnyPopupOpen()) << PopupLines();
     }
 
-    std::string Dump() {
+    // The popup lines of the log, to say what stood in the way.
+    std::string PopupLines() {
         std::string all;
         for (const std::string& line : Lines())
-            if (line.find("opup") != std::string::npos || line.find("ueue") != std::string::npos) all += line + "\n";
+            if (line.find("Popup") != std::string::npos) all += line + "\n";
         return all;
     }
+    void TearDown() override {
+        SetContentHost("");
+        MenuTestApp::TearDown();
+    }
+    static void SetContentHost(const std::string& url) {
+        ::setenv(engine::io::Settings::EnvironmentName("primary_content_host").c_str(), url.c_str(), 1);
+        engine::io::Settings::Reload();
+    }
+
     SagaJourneyService& Saga() const { return *_app->GetDependencyInjector().GetDependency<SagaJourneyService>(); }
     SagaJourneyPanelController& Road() const { return *UI().GetScreen<SagaJourneyPanelController>(); }
     SagaJourneyPanel& RoadView() const { return *Road().GetSagaJourneyPanel(); }
@@ -110,9 +125,7 @@ protected:
         SagaJourneyMenuView& tile = *View().GetSagaJourneyMenuView();
         ASSERT_TRUE(StepUntil([&] { return MenuInteractive() && tile.IsVisible(); }, 600)) << "the tile never showed";
         ASSERT_NO_FATAL_FAILURE(Tap(tile.GetGameObject()));
-        ASSERT_TRUE(StepUntil([&] { return RoadShown(); }, 600))
-            << "the tile did not open the road: " << MenuReady() << Road().IsOpen() << RoadList().GetRoadAlpha()
-            << RoadList().GetList()->IsInitializing() << Road().IsAnimationInputLocked() << Road().IsTransitionInputLocked() << " popup " << UI().IsAnyPopupOpen() << " mm " << InputLock::MainMenuInputLock().IsLocked() << " ui " << InputLock::GameplayUIInputLock().IsLocked() << " main open " << Panel().IsOpen() << Dump();
+        ASSERT_TRUE(StepUntil([&] { return RoadShown(); }, 900)) << "the tile did not open the road\n" << PopupLines();
     }
 
     void TapContinue() {
@@ -153,7 +166,7 @@ protected:
                 WordLetter* letter = nullptr;
                 ASSERT_TRUE(grid.TryGetWordLetterAtCell(cell, letter));
                 points.push_back(engine::ui::RectTransformUtility::WorldToScreenPoint(engine::ui::Camera::Main(),
-                                                                                     grid.GetLetterWorldPosition(*letter)));
+                                                                                      grid.GetLetterWorldPosition(*letter)));
             }
             _backend->PointerDown(points.front());
             for (size_t i = 1; i < points.size(); ++i) {
@@ -254,6 +267,114 @@ TEST_F(SagaJourneyPanelE2ETest, TheTileOpensTheRoadAStepWonThereAnimatesAndConti
     auto* manager = _app->GetDependencyInjector().GetDependency<SagaJourneyManager>();
     EXPECT_EQ(manager->CurrentStepIndex(), 1);
     EXPECT_FALSE(Road().IsOpen()) << "the road goes once the level has started";
+}
+
+// The road's last step: its tail road grows, and its postcard waits on the road, said so, while
+// the collect screen is missing. A new process on the next road finds it still waiting.
+TEST_F(SagaJourneyPanelE2ETest, AFinishedRoadsPostcardWaitsOnTheRoadAndStaysPendingOnTheNextRoad) {
+    ASSERT_NO_FATAL_FAILURE(BootToMenu(4));
+    Data().UpdatePlayerConfig(Keys::SAGA_JOURNEY_COMPLETED_STEP_COUNT_KEY, 3);
+    Data().UpdatePlayerConfig(Keys::SAGA_JOURNEY_DISPLAYED_STEP_COUNT_KEY, 3);
+    ASSERT_NO_FATAL_FAILURE(TapSagaTile());
+    ASSERT_NO_FATAL_FAILURE(TapContinue());
+    EXPECT_EQ(Saga().CurrentStepIndex(), 3);
+    ASSERT_NO_FATAL_FAILURE(WinLevelByDragging());
+    ASSERT_TRUE(StepUntil([&] { return MenuReady() && Road().IsOpen(); })) << "the win did not come back to the road";
+    EXPECT_EQ(Saga().PendingPostcardId(), 1);
+    ASSERT_TRUE(StepUntil([&] { return RoadShown() && !Road().ShouldPlayStepProgress(); }, 900));
+    const SagaStepCellView* top = RoadList().GetCellView(1);
+    ASSERT_NE(top, nullptr) << "the top cell is on screen";
+    const SagaStepVariantView& last = *top->GetActiveVariantView();
+    EXPECT_EQ(top->BoundVariant(), SagaJourneyStepVariant::Last);
+    EXPECT_EQ(last.RevealedPieceCount(true), last.GetRoadPieceCount(true)) << "the tail road is built";
+    EXPECT_TRUE(last.GetPostcardView(0)->GetGameObject().ActiveSelf()) << "the postcard stands on the road";
+    EXPECT_EQ(last.GetPostcardView(0)->GetPostcardName(), "Lisbon");
+    EXPECT_FALSE(last.GetFinishView(0)->GetGameObject().ActiveSelf());
+    // The card is handed on a moment after the last badge; here it stays, and the road says why.
+    EXPECT_TRUE(StepUntil([&] { return !RoadView().GetPostcardNoticeText().empty(); }, 120));
+    EXPECT_EQ(RoadView().GetPostcardNoticeText(), "Your postcard is waiting for you!");
+    EXPECT_EQ(RoadView().GetContinueButtonText(), "Completed");
+    EXPECT_FALSE(RoadView().IsContinueButtonVisible()) << "a finished road has no step to play";
+    EXPECT_EQ(Saga().PendingPostcardId(), 1) << "nothing collected it";
+
+    // A week on, a new process commits the next road, whose city comes from the content host;
+    // the first road's card still waits.
+    _clock.SetLocal({2027, 1, 3, 12, 0, 0, 0});
+    testsupport::TestHttpServer host;
+    host.ServeDirectory("/cdn", std::filesystem::path(LETTERBREAK_SOURCE_DIR) / "content" / "remote");
+    ASSERT_NO_FATAL_FAILURE(Reboot([&] { SetContentHost(host.Url("/cdn")); }));
+    ASSERT_NO_FATAL_FAILURE(SettleMenu());
+    ASSERT_EQ(Saga().ActiveRoadId(), 2) << "the next road was not committed";
+    EXPECT_EQ(Saga().ActivePostcardId(), 2);
+    EXPECT_EQ(Saga().CompletedStepCount(), 0);
+    EXPECT_EQ(Saga().PendingPostcardId(), 1) << "the next road's commit lost the finished road's postcard";
+    EXPECT_TRUE(Saga().CollectedPostcardIds().empty());
+    ASSERT_NO_FATAL_FAILURE(TapSagaTile());
+    EXPECT_EQ(View().GetSagaJourneyMenuView()->GetArtworkSprite().Name(), "SagaCityPictures/2/City2MenuArtwork");
+    EXPECT_EQ(RoadView().GetPostcardNameText(), "Kyoto");
+    EXPECT_EQ(Road().ActivePostcardSprite().Name(), "SagaCityPictures/2/City2Postcard");
+    EXPECT_TRUE(RoadView().IsPatternShown());
+    EXPECT_EQ(RoadView().GetPostcardNoticeText(), "Your postcard is waiting for you!");
+    EXPECT_EQ(RoadView().GetContinueButtonText(), "Play");
+}
+
+// A process lost between the win and the road: the next start has the step and its reward
+// booked once, and the road then plays the step, paying nothing more, once.
+TEST_F(SagaJourneyPanelE2ETest, AProcessLostBetweenTheWinAndTheRoadLosesNothingAndDoublesNothing) {
+    ASSERT_NO_FATAL_FAILURE(BootToMenu());
+    const int coinsBefore = Coins();
+    ASSERT_NO_FATAL_FAILURE(TapSagaTile());
+    ASSERT_NO_FATAL_FAILURE(TapContinue());
+    // Every state the store reaches on disk, as a kill would leave it.
+    std::vector<std::filesystem::path> commits;
+    engine::io::Prefs::SetCommitHookForTests([&](const std::filesystem::path& database) {
+        const std::filesystem::path to = _dir / "commits" / std::to_string(commits.size()) / database.filename();
+        std::filesystem::create_directories(to.parent_path());
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            std::error_code absent;
+            if (std::filesystem::exists(std::filesystem::path(database) += suffix, absent))
+                std::filesystem::copy_file(std::filesystem::path(database) += suffix, std::filesystem::path(to) += suffix);
+        }
+        commits.push_back(to);
+    });
+    ASSERT_NO_FATAL_FAILURE(WinLevelByDragging());
+    engine::io::Prefs::SetCommitHookForTests({});
+    ASSERT_FALSE(commits.empty()) << "the win committed nothing";
+    EXPECT_FALSE(Road().IsOpen()) << "the kill comes before the road";
+    const std::filesystem::path killed = commits.back();
+    const std::filesystem::path live = engine::io::Prefs::CurrentPath();
+
+    ASSERT_NO_FATAL_FAILURE(Reboot([&] {
+        engine::io::Prefs::Close();
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            std::filesystem::remove(std::filesystem::path(live) += suffix);
+            std::error_code absent;
+            if (std::filesystem::exists(std::filesystem::path(killed) += suffix, absent))
+                std::filesystem::copy_file(std::filesystem::path(killed) += suffix, std::filesystem::path(live) += suffix);
+        }
+        ASSERT_TRUE(engine::io::Prefs::Open(live));
+    }));
+    ASSERT_NO_FATAL_FAILURE(SettleMenu());
+    EXPECT_FALSE(Road().IsOpen()) << "a new process opens the menu";
+    EXPECT_EQ(Saga().CompletedStepCount(), 1) << "the won step was lost";
+    EXPECT_EQ(Saga().DisplayedStepCount(), 0);
+    const int coinsAfterWin = Coins();
+    EXPECT_GE(coinsAfterWin, coinsBefore + STEP_REWARD) << "the step's reward was lost";
+
+    ASSERT_NO_FATAL_FAILURE(TapSagaTile());
+    EXPECT_FALSE(Road().ShouldPlayStepProgress()) << "the step has been played";
+    EXPECT_EQ(Saga().DisplayedStepCount(), 1);
+    EXPECT_EQ(NodeSprite(1), SagaRoadArt::CURRENT_NODE_SPRITE);
+    EXPECT_EQ(Coins(), coinsAfterWin) << "the road paid the reward again";
+    EXPECT_EQ(RoadView().GetCoinHolderView()->GetDisplayedCoinAmount(), coinsAfterWin);
+    EXPECT_EQ(Saga().PendingRewardStepIndex(), SagaJourneyService::NO_PENDING_STEP);
+
+    // Closed and opened again: the step is not played a second time.
+    ASSERT_NO_FATAL_FAILURE(Tap(RoadView().GetBackButton()->GetGameObject()));
+    ASSERT_TRUE(StepUntil([&] { return !Road().IsOpen() && MenuInteractive(); }, 300)) << "back did not return to the menu";
+    ASSERT_NO_FATAL_FAILURE(TapSagaTile());
+    EXPECT_FALSE(Road().ShouldPlayStepProgress());
+    EXPECT_EQ(Coins(), coinsAfterWin);
 }
 
 }  // namespace

@@ -85,10 +85,10 @@ engine::GameObject& SagaJourneyPanel::BuildTemplate(engine::GameObject* parent) 
         UIBuilder::CreateRect("TopPanel", root, {0.5f, 1.0f}, {0.0f, TOP_BAR_Y}, {0.0f, TOP_BAR_HEIGHT});
     top.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
     top.SetSizeDelta({-2.0f * TOP_BAR_MARGIN_X, TOP_BAR_HEIGHT});
-    panel._backButton.Reset(&CreateRoundButton("BackButton", top.GetGameObject(), {0.0f, 0.5f}, {75.0f, 0.0f},
-                                               {116.0f, 116.0f}, ROUND_BUTTON_COLOR, "\u2190", 72.0f));
-    panel._infoButton.Reset(&CreateRoundButton("InfoButton", top.GetGameObject(), {0.0f, 0.5f}, {205.0f, 0.0f},
-                                               {116.0f, 116.0f}, ROUND_BUTTON_COLOR, "i", 72.0f));
+    panel._backButton.Reset(&CreateRoundButton("BackButton", top.GetGameObject(), {0.0f, 0.5f}, {75.0f, 0.0f}, {116.0f, 116.0f},
+                                               ROUND_BUTTON_COLOR, "\u2190", 72.0f));
+    panel._infoButton.Reset(&CreateRoundButton("InfoButton", top.GetGameObject(), {0.0f, 0.5f}, {205.0f, 0.0f}, {116.0f, 116.0f},
+                                               ROUND_BUTTON_COLOR, "i", 72.0f));
     engine::ui::RectTransform& titlePlate =
         UIBuilder::CreateRect("TitlePlate", top.GetGameObject(), {0.5f, 0.5f}, {-40.0f, 0.0f}, {380.0f, 116.0f});
     UIBuilder::AddImage(titlePlate.GetGameObject(), UIBuilder::PANEL_SPRITE, TITLE_PLATE_COLOR);
@@ -105,13 +105,12 @@ engine::GameObject& SagaJourneyPanel::BuildTemplate(engine::GameObject* parent) 
     engine::ui::RectTransform& band =
         UIBuilder::CreateRect("PostcardNameBand", root, {0.5f, 1.0f}, {0.0f, CITY_BAND_Y}, {640.0f, 110.0f});
     UIBuilder::AddImage(band.GetGameObject(), UIBuilder::PILL_SPRITE, PLATE_COLOR);
-    panel._postcardNameText.Reset(
-        &MenuViewBuilder::AddCaption(band.GetGameObject(), "PostcardNameText", {0.0f, 0.0f}, {580.0f, 96.0f}, 64.0f,
-                                     PLATE_TEXT_COLOR));
+    panel._postcardNameText.Reset(&MenuViewBuilder::AddCaption(band.GetGameObject(), "PostcardNameText", {0.0f, 0.0f},
+                                                               {580.0f, 96.0f}, 64.0f, PLATE_TEXT_COLOR));
 
     // Bottom bar: the album on the left, continue in the middle.
-    panel._continueButton.Reset(&CreateRoundButton("ContinueButton", root, {0.5f, 0.0f}, {0.0f, BOTTOM_BAR_Y},
-                                                   {600.0f, 160.0f}, MenuViewBuilder::GO_COLOR, "", 64.0f));
+    panel._continueButton.Reset(&CreateRoundButton("ContinueButton", root, {0.5f, 0.0f}, {0.0f, BOTTOM_BAR_Y}, {600.0f, 160.0f},
+                                                   MenuViewBuilder::GO_COLOR, "", 64.0f));
     panel._continueButtonText.Reset(panel._continueButton.Get()->GetButtonText());
     panel._collectionButton.Reset(&CreateRoundButton("CollectionButton", root, {0.0f, 0.0f}, {130.0f, BOTTOM_BAR_Y},
                                                      {150.0f, 150.0f}, ALBUM_COLOR, "", 64.0f));
@@ -123,9 +122,8 @@ engine::GameObject& SagaJourneyPanel::BuildTemplate(engine::GameObject* parent) 
     engine::ui::RectTransform& notice =
         UIBuilder::CreateRect("PostcardNotice", root, {0.5f, 0.0f}, {0.0f, NOTICE_Y}, {900.0f, 90.0f});
     UIBuilder::AddImage(notice.GetGameObject(), UIBuilder::PILL_SPRITE, PLATE_COLOR);
-    panel._postcardNoticeText.Reset(
-        &MenuViewBuilder::AddCaption(notice.GetGameObject(), "PostcardNoticeText", {0.0f, 0.0f}, {840.0f, 80.0f}, 44.0f,
-                                     PLATE_TEXT_COLOR));
+    panel._postcardNoticeText.Reset(&MenuViewBuilder::AddCaption(notice.GetGameObject(), "PostcardNoticeText", {0.0f, 0.0f},
+                                                                 {840.0f, 80.0f}, 44.0f, PLATE_TEXT_COLOR));
     panel._postcardNotice.Reset(&notice.GetGameObject());
     notice.GetGameObject().SetActive(false);
 
@@ -187,7 +185,8 @@ void SagaJourneyPanel::OnHide() {
 void SagaJourneyPanel::Reset() {
     BasePanel::OnHide();
     RestoreViewState();
-    for (VorelPressEffectButton* button : {_backButton.Get(), _infoButton.Get(), _collectionButton.Get(), _continueButton.Get()}) {
+    for (VorelPressEffectButton* button :
+         {_backButton.Get(), _infoButton.Get(), _collectionButton.Get(), _continueButton.Get()}) {
         if (button != nullptr) button->ResetButton();
     }
     if (CoinHolderView* coins = _coinHolderView.Get()) coins->Reset();
@@ -343,7 +342,7 @@ bool SagaJourneyPanel::IsContinueButtonVisible() const {
 }
 engine::ui::Sprite SagaJourneyPanel::GetPatternSprite() const {
     return !_patternImages.empty() && _patternImages.front().IsAlive() ? _patternImages.front().Get()->GetSprite()
-                                                                      : engine::ui::Sprite{};
+                                                                       : engine::ui::Sprite{};
 }
 bool SagaJourneyPanel::IsPatternShown() const {
     return !_patternImages.empty() && _patternImages.front().IsAlive() && _patternImages.front().Get()->IsEnabled();

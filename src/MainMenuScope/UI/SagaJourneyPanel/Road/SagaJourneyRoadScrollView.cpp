@@ -102,9 +102,10 @@ void SagaJourneyRoadScrollView::ApplyScrollOffset() {
     const float h = SagaStepCellView::SIZE.y;
     const float v = viewport->GetRect().height;
     const float o = cell->GetNodeCenterOffset(entry.Variant, _pendingNodeIndex);
-    float t = h * 0.5f - o + START_PADDING + (h + SPACING) * static_cast<float>(listIndex) -
-              (1.0f - NODE_ANCHOR_RATIO_FROM_BOTTOM) * v;
-    const float total = START_PADDING + END_PADDING + h * static_cast<float>(n) + SPACING * static_cast<float>(std::max(n - 1, 0));
+    float t =
+        h * 0.5f - o + START_PADDING + (h + SPACING) * static_cast<float>(listIndex) - (1.0f - NODE_ANCHOR_RATIO_FROM_BOTTOM) * v;
+    const float total =
+        START_PADDING + END_PADDING + h * static_cast<float>(n) + SPACING * static_cast<float>(std::max(n - 1, 0));
     t = t < 0.0f ? 0.0f : std::min(t, std::max(0.0f, total - v));
     if (t < MINIMUM_SCROLL_OFFSET) return;
     content->SetAnchoredPosition(content->AnchoredPosition() + engine::Vector2{0.0f, t});
@@ -131,7 +132,8 @@ void SagaJourneyRoadScrollView::RefreshVisibleCells() {
     const int n = GetItemCount();
     for (auto& [entryIndex, weak] : _cellViewsByEntryIndex) {
         SagaStepCellView* view = weak.Get();
-        if (view != nullptr && entryIndex < n) view->Bind((*_stepEntries)[static_cast<size_t>(entryIndex)], _finishTimerTextShownAction);
+        if (view != nullptr && entryIndex < n)
+            view->Bind((*_stepEntries)[static_cast<size_t>(entryIndex)], _finishTimerTextShownAction);
     }
 }
 
@@ -186,7 +188,8 @@ void SagaJourneyRoadScrollView::AddNodePunch(engine::Sequence& sequence, float t
     sequence.InsertCallback(time, [weakVariant, nodeIndex, sprite] {
         if (SagaStepVariantView* view = weakVariant.Get()) view->SetNodeSprite(nodeIndex, sprite);
     });
-    sequence.Insert(time, engine::Tweens::Scale(*node, NODE_PUNCH_UP_SCALE, NODE_PUNCH_UP_DURATION).SetEase(engine::Ease::OutQuad));
+    sequence.Insert(time,
+                    engine::Tweens::Scale(*node, NODE_PUNCH_UP_SCALE, NODE_PUNCH_UP_DURATION).SetEase(engine::Ease::OutQuad));
     sequence.Insert(time + NODE_PUNCH_UP_DURATION,
                     engine::Tweens::Scale(*node, NODE_PUNCH_DOWN_SCALE, NODE_PUNCH_DOWN_DURATION).SetEase(engine::Ease::InQuad));
     sequence.Insert(time + NODE_PUNCH_UP_DURATION + NODE_PUNCH_DOWN_DURATION,
@@ -240,8 +243,8 @@ float SagaJourneyRoadScrollView::AddRoadPieces(engine::Sequence& sequence, const
     }
     const int last = std::max(count - 1, 0);
     const float collected = SagaStepRewardView::GetCollectedFadeEndDuration();
-    const float t1 = FIRST_PIECE_TIME + ROAD_PIECE_STAGGER * static_cast<float>(last) + (hasReward && middle < last ? collected : 0.0f) +
-                     ROAD_PIECE_SCALE_DURATION;
+    const float t1 = FIRST_PIECE_TIME + ROAD_PIECE_STAGGER * static_cast<float>(last) +
+                     (hasReward && middle < last ? collected : 0.0f) + ROAD_PIECE_SCALE_DURATION;
     const float t2 = FIRST_PIECE_TIME + ROAD_PIECE_STAGGER * static_cast<float>(middle) + collected;
     return hasReward ? std::max(t1, t2) : t1;
 }
@@ -342,7 +345,9 @@ bool SagaJourneyRoadScrollView::IsCellOnScreen(const SagaStepCellView& cell) con
     return Overlap(rect->WorldRect(), viewport->WorldRect());
 }
 
-engine::ui::RectTransform* SagaJourneyRoadScrollView::GetViewport() const { return engine::ui::RectTransform::Of(GetGameObject()); }
+engine::ui::RectTransform* SagaJourneyRoadScrollView::GetViewport() const {
+    return engine::ui::RectTransform::Of(GetGameObject());
+}
 
 void SagaJourneyRoadScrollView::SetScrollingEnabled(bool isEnabled) {
     Quellan* list = _scrollRect.Get();

@@ -57,8 +57,8 @@ public:
     // reports onShown a frame after; the road is hidden until then.
     void ShowRoad(const std::vector<SagaJourneyRoadCellEntry>& entries, int scrollToCellIndex, int scrollToNodeIndex,
                   TimerTextShown onFinishTimerTextShown, Action onShown);
-    void PlayStepProgress(const SagaJourneyStepProgressEntry& plan, Action onRewardCollected,
-                          NodeRevealed onCurrentNodeRevealed, Action onComplete);
+    void PlayStepProgress(const SagaJourneyStepProgressEntry& plan, Action onRewardCollected, NodeRevealed onCurrentNodeRevealed,
+                          Action onComplete);
     void RefreshVisibleCells();
     // Main-road (or tail-road) pieces of a variant in the template cell.
     int GetRoadPieceCount(SagaJourneyStepVariant variant, bool isTailRoad) const;

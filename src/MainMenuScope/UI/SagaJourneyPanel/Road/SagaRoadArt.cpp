@@ -45,8 +45,9 @@ void EnsureSprites() {
     coin.fill = Color::FromBytes(255, 200, 40);
     coin.secondary = Color::FromBytes(200, 130, 20);
     RegisterOnce(COIN_ICON_SPRITE, {96.0f, 96.0f}, coin);
-    RegisterOnce(HINT_ICON_SPRITE, {96.0f, 96.0f}, Glyph("\xF0\x9F\x92\xA1", Color::FromBytes(255, 215, 60)));
-    RegisterOnce(ROCKET_ICON_SPRITE, {96.0f, 96.0f}, Glyph("\xF0\x9F\x9A\x80", Color::FromBytes(230, 80, 60)));
+    // The marks of the boosters' own buttons, in their colours.
+    RegisterOnce(HINT_ICON_SPRITE, {96.0f, 96.0f}, Glyph("?", Color::FromBytes(255, 176, 46)));
+    RegisterOnce(ROCKET_ICON_SPRITE, {96.0f, 96.0f}, Glyph("\u2739", Color::FromBytes(196, 40, 92)));
     RegisterOnce(COLLECTED_SPRITE, {96.0f, 96.0f}, Glyph("\xE2\x9C\x93", Color::White()));
 }
 }  // namespace SagaRoadArt

@@ -22,8 +22,8 @@ SagaRoadFinishView& SagaRoadFinishView::Create(engine::GameObject& parent, engin
         UIBuilder::CreateRect("Flag", root.GetGameObject(), {0.5f, 1.0f}, {0.0f, -8.0f}, {SIZE.x - 60.0f, 24.0f});
     UIBuilder::AddImage(flag.GetGameObject(), UIBuilder::PILL_SPRITE, FLAG_COLOR);
     auto& view = root.GetGameObject().AddComponent<SagaRoadFinishView>();
-    VorelText& text =
-        MenuViewBuilder::AddCaption(root.GetGameObject(), "TimerText", {0.0f, -14.0f}, {SIZE.x - 48.0f, 190.0f}, 46.0f, TEXT_COLOR);
+    VorelText& text = MenuViewBuilder::AddCaption(root.GetGameObject(), "TimerText", {0.0f, -14.0f}, {SIZE.x - 48.0f, 190.0f},
+                                                  46.0f, TEXT_COLOR);
     auto& timer = text.GetGameObject().AddComponent<VorelTimerText>();
     timer.SetLabel(&text);
     view._timerText.Reset(&text);

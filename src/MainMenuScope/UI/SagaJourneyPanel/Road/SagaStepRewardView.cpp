@@ -152,8 +152,7 @@ void SagaStepRewardView::PlayCollectedAnimation(std::function<void()> onComplete
                               .SetEase(engine::Ease::InOutSine));
     sequence.Insert(RISING_ICON_MOVE_DURATION,
                     engine::Tweens::Fade(*rising, 0.0f, RISING_ICON_FADE_DURATION).SetEase(engine::Ease::InQuad));
-    sequence.Insert(0.0f,
-                    engine::Tweens::Scale(*amount, 0.0f, AMOUNT_PANEL_SCALE_DOWN_DURATION).SetEase(engine::Ease::InBack));
+    sequence.Insert(0.0f, engine::Tweens::Scale(*amount, 0.0f, AMOUNT_PANEL_SCALE_DOWN_DURATION).SetEase(engine::Ease::InBack));
     sequence.Insert(COLLECTED_PANEL_SCALE_UP_DELAY,
                     engine::Tweens::Scale(*collected, _collectedDefaultScale, COLLECTED_PANEL_SCALE_UP_DURATION)
                         .SetEase(engine::Ease::OutBack));

@@ -48,7 +48,8 @@ Layout LayoutOf(SagaJourneyStepVariant variant, float height) {
     switch (variant) {
         case SagaJourneyStepVariant::EvenCell:
             return {{{-250.0f, -h}, {250.0f, 0.0f}, {-250.0f, h}},
-                    {{{-250.0f, -h}, {230.0f, -h + 20.0f}, {250.0f, 0.0f}, 8}, {{250.0f, 0.0f}, {230.0f, h - 20.0f}, {-250.0f, h}, 8}},
+                    {{{-250.0f, -h}, {230.0f, -h + 20.0f}, {250.0f, 0.0f}, 8},
+                     {{250.0f, 0.0f}, {230.0f, h - 20.0f}, {-250.0f, h}, 8}},
                     {},
                     {},
                     false};
@@ -59,8 +60,7 @@ Layout LayoutOf(SagaJourneyStepVariant variant, float height) {
                     {},
                     {},
                     false};
-        case SagaJourneyStepVariant::Last:
-            break;
+        case SagaJourneyStepVariant::Last: break;
     }
     return {{{-250.0f, -h}, {250.0f, -80.0f}},
             {{{-250.0f, -h}, {230.0f, -h + 20.0f}, {250.0f, -80.0f}, 8}},
@@ -87,9 +87,8 @@ void AddPieces(engine::GameObject& parent, const Segment& segment, const char* n
     for (int i = 0; i < segment.pieces; ++i) {
         // Evenly along the segment, clear of the two nodes.
         const float t = 0.14f + 0.72f * (static_cast<float>(i) + 0.5f) / static_cast<float>(segment.pieces);
-        engine::ui::RectTransform& piece =
-            UIBuilder::CreateRect(fmt::format("{}{}", name, pieces.size()), parent, {0.5f, 0.5f}, Bezier(segment, t),
-                                  {PIECE_SIZE, PIECE_SIZE});
+        engine::ui::RectTransform& piece = UIBuilder::CreateRect(fmt::format("{}{}", name, pieces.size()), parent, {0.5f, 0.5f},
+                                                                 Bezier(segment, t), {PIECE_SIZE, PIECE_SIZE});
         UIBuilder::AddImage(piece.GetGameObject(), SagaRoadArt::ROAD_PIECE_SPRITE, Color::White());
         piece.GetGameObject().SetActive(false);
         pieces.emplace_back(&piece.GetGameObject());
@@ -124,9 +123,10 @@ SagaStepVariantView& SagaStepVariantView::Create(engine::GameObject& cell, SagaJ
         view._rewardViews.emplace_back(&SagaStepRewardView::Create(object, BadgePosition(segment)));
 
     for (size_t i = 0; i < layout.nodes.size(); ++i) {
-        engine::ui::RectTransform& node = UIBuilder::CreateRect(fmt::format("Node{}", i), object, {0.5f, 0.5f}, layout.nodes[i],
-                                                                {NODE_SIZE, NODE_SIZE});
-        view._nodeImages.emplace_back(&UIBuilder::AddImage(node.GetGameObject(), SagaRoadArt::LOCKED_NODE_SPRITE, Color::White()));
+        engine::ui::RectTransform& node =
+            UIBuilder::CreateRect(fmt::format("Node{}", i), object, {0.5f, 0.5f}, layout.nodes[i], {NODE_SIZE, NODE_SIZE});
+        view._nodeImages.emplace_back(
+            &UIBuilder::AddImage(node.GetGameObject(), SagaRoadArt::LOCKED_NODE_SPRITE, Color::White()));
         VorelText& text = WidgetBuilder::AddLabel(node.GetGameObject(), 64.0f, SagaRoadArt::LOCKED_TEXT_COLOR);
         view._nodeTexts.emplace_back(&text);
     }
