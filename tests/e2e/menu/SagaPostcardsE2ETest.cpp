@@ -12,6 +12,7 @@
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "Core/TimeSystem/TimeManager.h"
+#include "LetterbreakPaths.h"
 #include "MainMenuScope/UI/SagaJourneyCollectionFullScreenPopup/SagaJourneyCollectionFullScreenPopup.h"
 #include "MainMenuScope/UI/SagaJourneyCollectionFullScreenPopup/SagaJourneyCollectionFullScreenPopupController.h"
 #include "MainMenuScope/UI/SagaJourneyCollectionFullScreenPopup/SagaJourneyCollectionFullScreenPopupOpenData.h"
@@ -23,7 +24,6 @@
 #include "MainMenuScope/UI/SagaJourneyPostcardPopup/SagaJourneyPostcardPopup.h"
 #include "MainMenuScope/UI/SagaJourneyPostcardPopup/SagaJourneyPostcardPopupController.h"
 #include "MainMenuScope/UI/SagaJourneyPostcardPopup/SagaJourneyPostcardPopupOpenData.h"
-#include "LetterbreakPaths.h"
 #include "engine/io/Files.h"
 #include "engine/io/Settings.h"
 #include "tests/e2e/menu/MenuTestApp.h"
@@ -46,10 +46,11 @@ void WriteSagaConfig(const std::filesystem::path& dir, const std::vector<int>& p
     const engine::DateTime yesterday = engine::DateTimeFromUnixSeconds(TimeManager::GetTimeStatic() - 86400);
     ASSERT_TRUE(engine::io::Files::WriteAllText(
         dir / "remote_config.json",
-        fmt::format(R"({{"daily_dash_data":{{"is_active":false,"first_level":25,"rewards":[]}},"saga_journey_data":{{"is_active":true,"first_level":20,"level_list_id":0,"expression_active":false,)"
-                    R"("combo_active":false,"feature_start_date":"{0:04}-{1:02}-{2:02} 00:00:00","postcard_ids":[{3}],)"
-                    R"("road_step_count":{4},"road_rewards":[]}}}})",
-                    yesterday.year, yesterday.month, yesterday.day, fmt::join(postcardIds, ","), STEP_COUNT)));
+        fmt::format(
+            R"({{"daily_dash_data":{{"is_active":false,"first_level":25,"rewards":[]}},"saga_journey_data":{{"is_active":true,"first_level":20,"level_list_id":0,"expression_active":false,)"
+            R"("combo_active":false,"feature_start_date":"{0:04}-{1:02}-{2:02} 00:00:00","postcard_ids":[{3}],)"
+            R"("road_step_count":{4},"road_rewards":[]}}}})",
+            yesterday.year, yesterday.month, yesterday.day, fmt::join(postcardIds, ","), STEP_COUNT)));
 }
 
 std::string StoredCollected() {
@@ -64,9 +65,9 @@ protected:
         MarkFirstLevelPlayed();
         engine::io::Prefs::SetInt("c_" + std::to_string(Keys::CURRENT_LEVEL_KEY), 30);
         // The menu's tutorials are done: their cards would hold the keys and taps.
-        for (const auto& [key, done] : {std::pair{Keys::SAGA_JOURNEY_BUTTON_TUTORIAL_PHASE_KEY, 2},
-                                        std::pair{Keys::DAILY_PUZZLE_TUTORIAL_STEP_KEY, 3},
-                                        std::pair{Keys::LEADERBOARD_TUTORIAL_STEP_KEY, 3}})
+        for (const auto& [key, done] :
+             {std::pair{Keys::SAGA_JOURNEY_BUTTON_TUTORIAL_PHASE_KEY, 2}, std::pair{Keys::DAILY_PUZZLE_TUTORIAL_STEP_KEY, 3},
+              std::pair{Keys::LEADERBOARD_TUTORIAL_STEP_KEY, 3}})
             engine::io::Prefs::SetInt("c_" + std::to_string(key), done);
         ASSERT_NO_FATAL_FAILURE(WriteSagaConfig(_dir, postcardIds));
         ASSERT_NO_FATAL_FAILURE(Boot());
@@ -118,8 +119,8 @@ protected:
         openData.Source = "SagaJourneyPanelController";
         UI().ShowSagaJourneyCollectionFullScreenPopup(openData);
         ASSERT_TRUE(Album().IsOpen()) << "the album did not open";
-        ASSERT_TRUE(StepUntil([&] { return !Grid().GetList()->IsInitializing() && !Grid().GetList()->VisibleCells().empty(); },
-                              120))
+        ASSERT_TRUE(
+            StepUntil([&] { return !Grid().GetList()->IsInitializing() && !Grid().GetList()->VisibleCells().empty(); }, 120))
             << "the album's grid shows no card";
     }
     SagaJourneyCollectionFullScreenPopup& AlbumView() const { return *Album().GetCollectionPopup(); }
@@ -154,12 +155,12 @@ TEST_F(SagaPostcardsE2ETest, TheAlbumShowsCollectedCardsFirstThenAsManyLockedOne
     ASSERT_NO_FATAL_FAILURE(BootToMenu());
     struct Case {
         const char* name;
-        std::vector<int> roads;      // the configured postcards, in road order
-        std::string collected;       // the stored album, in the order of collection
-        std::vector<int> cards;      // the card ids in grid order
-        int collectedCards;          // the first n are collected
+        std::vector<int> roads;  // the configured postcards, in road order
+        std::string collected;   // the stored album, in the order of collection
+        std::vector<int> cards;  // the card ids in grid order
+        int collectedCards;      // the first n are collected
         const char* counter;
-        int scrolledTo;              // -1: no scrolling
+        int scrolledTo;  // -1: no scrolling
     };
     std::vector<int> twenty;
     for (int id = 1; id <= 20; ++id) twenty.push_back(id);
@@ -449,8 +450,9 @@ TEST_F(SagaPostcardsE2ETest, ACollectedPostcardWhoseCityIsNotDownloadedShowsTheP
 TEST_F(SagaPostcardsE2ETest, ThePostcardPopupsShowThePlaceholderAndThenTheCityOnceItArrives) {
     testsupport::TestHttpServer host;
     for (int id : {2, 3}) {
-        const std::filesystem::path bundle = std::filesystem::path(LETTERBREAK_SOURCE_DIR) /
-                                             fmt::format("content/remote/development/android/sagacities/sagacity_{0}.abundle", id);
+        const std::filesystem::path bundle =
+            std::filesystem::path(LETTERBREAK_SOURCE_DIR) /
+            fmt::format("content/remote/development/android/sagacities/sagacity_{0}.abundle", id);
         const std::optional<std::string> bytes = engine::io::Files::ReadAllText(bundle);
         ASSERT_TRUE(bytes.has_value()) << bundle;
         host.Route(fmt::format("/development/android/sagacities/sagacity_{0}.abundle", id),

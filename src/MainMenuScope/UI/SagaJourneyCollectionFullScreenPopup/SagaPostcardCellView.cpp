@@ -106,7 +106,9 @@ void SagaPostcardCellView::OnPostcardClicked() {
 
 // ---- queries ----
 
-engine::ui::RectTransform* SagaPostcardCellView::GetRectTransform() const { return engine::ui::RectTransform::Of(GetGameObject()); }
+engine::ui::RectTransform* SagaPostcardCellView::GetRectTransform() const {
+    return engine::ui::RectTransform::Of(GetGameObject());
+}
 engine::ui::RectTransform* SagaPostcardCellView::GetHolderTransform() const { return _holderTransform.Get(); }
 VorelButton* SagaPostcardCellView::GetPostcardButton() const { return _postcardButton.Get(); }
 
