@@ -322,8 +322,8 @@ TEST_F(SagaPostcardsE2ETest, ClosingThePopupMidFlightKeepsThePostcardCollectedOn
 
 // ---- a kill between the road's end and the collect ----
 
-// The child: the whole game on the given folder. 'f' finishes the road, 'c' presents the
-// postcard and collects it, stopping mid-flight; each reports the pending postcard id and the
+// The child: the whole game on the given folder. 'f' finishes the road, 'c' opens the road, which
+// presents the postcard, and collects it, stopping mid-flight; each reports the pending postcard id and the
 // number of collected postcards.
 [[noreturn]] void RunChild(const std::filesystem::path& dir) {
     ::testing::TestEventListeners& listeners = ::testing::UnitTest::GetInstance()->listeners();
@@ -343,8 +343,9 @@ TEST_F(SagaPostcardsE2ETest, ClosingThePopupMidFlightKeepsThePostcardCollectedOn
             for (char command; (command = ChildProcess::NextCommand()) != '\0';) {
                 if (command == 'f') FinishRoad();
                 if (command == 'c') {
-                    PresentPendingPostcard();
-                    StepUntil([&] { return !Collect().IsShowAnimationRunning(); }, 120);
+                    // The road presents the waiting postcard as it opens.
+                    UI().ShowSagaJourneyPanel("MainPanelController");
+                    StepUntil([&] { return Collect().IsOpen() && !Collect().IsShowAnimationRunning(); }, 600);
                     TapAt(ScreenMiddle());
                     Steps(10);  // the card is halfway to the album
                 }
@@ -408,6 +409,10 @@ TEST_F(SagaPostcardsE2ETest, AGameKilledBetweenTheRoadsEndAndTheCollectFindsTheP
     ASSERT_NO_FATAL_FAILURE(BootToMenu());
     EXPECT_EQ(Saga().CollectedPostcardIds(), (std::vector<int>{1}));
     EXPECT_FALSE(Saga().HasPendingPostcard()) << "the postcard would be presented a second time";
+    UI().ShowSagaJourneyPanel("MainPanelController");
+    ASSERT_TRUE(StepUntil([&] { return UI().IsSagaJourneyPanelOpen(); }, 120));
+    Steps(120);
+    EXPECT_FALSE(Collect().IsOpen()) << "the road presented the collected postcard again";
     ASSERT_NO_FATAL_FAILURE(OpenAlbum());
     EXPECT_EQ(AlbumView().GetCounterText(), "1/4");
 }
