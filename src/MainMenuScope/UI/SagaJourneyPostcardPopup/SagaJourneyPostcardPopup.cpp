@@ -262,6 +262,8 @@ void SagaJourneyPostcardPopup::PlayPostcardCollectAnimation(engine::Vector3 targ
     _postcardCollectSequence.Insert(
         0.0f, engine::Tweens::LocalRotate(*card, 0.0f, POSTCARD_COLLECT_SCALE_DURATION).SetEase(POSTCARD_COLLECT_SCALE_EASE));
     if (engine::ui::ParticleSystem* effect = _postcardEffect.Get()) {
+        // No new sparkles once the card leaves; those in the air fade out on their own.
+        effect->Stop(true, false);
         _postcardCollectSequence.Insert(0.0f, engine::Tweens::Scale(effect->GetTransform(), 0.0f, POSTCARD_EFFECT_HIDE_DURATION)
                                                   .SetEase(POSTCARD_EFFECT_HIDE_EASE));
     }
