@@ -46,6 +46,7 @@ public:
     static constexpr const char* ATTRIBUTION_TEMPLATE_PATH = "Templates/Application/AttributionService";
     static constexpr const char* SAFE_AREA_DRAWER_TEMPLATE_PATH = "Templates/UI/SafeAreaDrawer";
     static constexpr const char* PLACEHOLDER_POSTCARD_SPRITE = "Sprites/SagaJourney/saga_road_placeholder_postcard";
+    static constexpr float PLACEHOLDER_POSTCARD_CORNER_RADIUS = 24.0f;  // its picture's own pixels
     static constexpr const char* FONT_ASSET = "FontAssets/BoldenVanVorelV1 SDF";
 
     explicit ResourcesScope(BaseScope* parentScope);

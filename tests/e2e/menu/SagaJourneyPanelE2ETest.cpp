@@ -323,6 +323,11 @@ TEST_F(SagaJourneyPanelE2ETest, AFinishedRoadsPostcardIsHandedToTheCollectPopupA
     EXPECT_EQ(View().GetSagaJourneyMenuView()->GetArtworkSprite().Name(), "SagaCityPictures/2/City2MenuArtwork");
     EXPECT_EQ(RoadView().GetPostcardNameText(), "Kyoto");
     EXPECT_EQ(Road().ActivePostcardSprite().Name(), "SagaCityPictures/2/City2Postcard");
+    // Drawn from the bundle's picture, whose corners the definition says are cut round.
+    const engine::ui::SpriteInfo* picture = Road().ActivePostcardSprite().Info();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(picture->imagePath.empty()) << "the postcard is not drawn from its picture";
+    EXPECT_EQ(picture->recipe.radius, 24.0f);
     EXPECT_TRUE(RoadView().IsPatternShown());
     EXPECT_EQ(RoadView().GetContinueButtonText(), "Play");
 
@@ -428,6 +433,27 @@ TEST_F(SagaJourneyPanelE2ETest, AProcessLostBetweenTheWinAndTheRoadLosesNothingA
     ASSERT_NO_FATAL_FAILURE(TapSagaTile());
     EXPECT_FALSE(Road().ShouldPlayStepProgress());
     EXPECT_EQ(Coins(), coinsAfterWin);
+}
+
+// A won road whose postcard is in the album: its top cell counts down to the next journey on the
+// road's own timer.
+TEST_F(SagaJourneyPanelE2ETest, AWonRoadWhosePostcardIsCollectedCountsDownToTheNextJourney) {
+    ASSERT_NO_FATAL_FAILURE(BootToMenu(4));
+    Data().UpdatePlayerConfig(Keys::SAGA_JOURNEY_COMPLETED_STEP_COUNT_KEY, 4);
+    Data().UpdatePlayerConfig(Keys::SAGA_JOURNEY_DISPLAYED_STEP_COUNT_KEY, 4);
+    Data().UpdatePlayerConfig(Keys::SAGA_JOURNEY_COLLECTED_POSTCARD_IDS_KEY, std::string("1"));
+    ASSERT_NO_FATAL_FAILURE(TapSagaTile());
+    const SagaStepCellView* top = RoadList().GetCellView(1);
+    ASSERT_NE(top, nullptr);
+    const SagaStepVariantView& last = *top->GetActiveVariantView();
+    ASSERT_TRUE(last.GetFinishView(0)->GetGameObject().ActiveSelf()) << "no finish view on a won road";
+    EXPECT_FALSE(last.GetPostcardView(0)->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(RoadView().GetPostcardNoticeText().empty());
+    // The road ends as 2 January begins; it is noon on 27 December.
+    EXPECT_EQ(last.GetFinishView(0)->GetTimerText()->GetText(), "Next journey in\n5d 12h");
+    _clock.AdvanceSeconds(3600.0);
+    EXPECT_TRUE(StepUntil([&] { return last.GetFinishView(0)->GetTimerText()->GetText() == "Next journey in\n5d 11h"; }, 60))
+        << last.GetFinishView(0)->GetTimerText()->GetText();
 }
 
 }  // namespace
