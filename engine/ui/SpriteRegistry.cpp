@@ -147,16 +147,6 @@ const SpriteInfo* SpriteRegistry::Find(std::string_view name) {
     return it->second.exists ? &it->second.info : nullptr;
 }
 
-bool SpriteRegistry::SetImageCornerRadius(std::string_view name, float radius) {
-    const SpriteInfo* found = Find(name);
-    if (found == nullptr || found->imagePath.empty()) return false;
-    auto it = Get().entries.find(name);
-    if (it->second.info.recipe.radius == radius) return true;
-    it->second.info.recipe.radius = radius;
-    ++Get().generation;
-    return true;
-}
-
 std::vector<std::string> SpriteRegistry::Names() {
     std::vector<std::string> names;
     for (auto& [name, entry] : Get().entries) {

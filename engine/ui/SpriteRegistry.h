@@ -100,9 +100,6 @@ public:
     // file is not a readable PNG.
     static bool RegisterImageFile(std::string name, const std::filesystem::path& path);
     static void Unregister(std::string_view name);
-    // Rounds the corners of a picture drawn from a PNG file by radius pixels of the picture (a
-    // recipe sprite keeps its own radius). False for an unknown sprite or one without a file.
-    static bool SetImageCornerRadius(std::string_view name, float radius);
     static bool Has(std::string_view name);
     // The sprite, with imagePath resolved against the current assets folder; nullptr if unknown.
     static const SpriteInfo* Find(std::string_view name);

@@ -36,7 +36,7 @@ uint64_t FloatBits(float f) {
 // Changes whenever anything that shows in the sprite's texture changes.
 uint64_t Fingerprint(const ui::SpriteInfo& info) {
     uint64_t h = std::hash<std::string>{}(info.imagePath.string());
-    if (!info.imagePath.empty()) return Combine(h, FloatBits(info.recipe.radius));
+    if (!info.imagePath.empty()) return h;
     const ui::SpriteRecipe& r = info.recipe;
     h = Combine(h, static_cast<uint64_t>(r.shape));
     h = Combine(h, r.fill.ToRgba8());
@@ -146,7 +146,6 @@ struct SdlRenderer::Impl {
     SDL_Texture* MakeSpriteTexture(const ui::SpriteInfo& info) {
         if (!info.imagePath.empty()) {
             SDL_Surface* surface = IMG_Load(info.imagePath.c_str());
-            if (surface != nullptr && info.recipe.radius > 0.0f) surface = RoundCorners(surface, info.recipe.radius);
             if (surface != nullptr) return FromSurface(surface);
             // A damaged file falls back to the recipe, so the sprite still shows something.
             ReportOnce(info.name,
@@ -164,33 +163,6 @@ struct SdlRenderer::Impl {
         }
         if (info.recipe.shape == ui::SpriteShape::Glyph && !info.recipe.glyph.empty()) DrawRecipeGlyph(info.recipe, surface);
         return FromSurface(surface);
-    }
-
-    // Clears what lies outside a quarter circle of radius pixels at each corner; takes the surface
-    // and returns its replacement (RGBA), or the same surface when it cannot be converted.
-    static SDL_Surface* RoundCorners(SDL_Surface* surface, float radius) {
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-        if (rgba == nullptr) return surface;
-        SDL_FreeSurface(surface);
-        const float r = std::min(radius, 0.5f * static_cast<float>(std::min(rgba->w, rgba->h)));
-        SDL_LockSurface(rgba);
-        for (int y = 0; y < rgba->h; ++y) {
-            auto* row = static_cast<uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
-            const float py = static_cast<float>(y) + 0.5f;
-            const float dy = py < r ? r - py : (py > rgba->h - r ? py - (rgba->h - r) : 0.0f);
-            if (dy <= 0.0f) continue;
-            for (int x = 0; x < rgba->w; ++x) {
-                const float px = static_cast<float>(x) + 0.5f;
-                const float dx = px < r ? r - px : (px > rgba->w - r ? px - (rgba->w - r) : 0.0f);
-                if (dx <= 0.0f) continue;
-                // One pixel of soft edge along the arc.
-                const float coverage = std::clamp(r + 0.5f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
-                uint8_t& alpha = row[static_cast<size_t>(x) * 4 + 3];
-                alpha = static_cast<uint8_t>(static_cast<float>(alpha) * coverage);
-            }
-        }
-        SDL_UnlockSurface(rgba);
-        return rgba;
     }
 
     // The icon text, centred and as large as fits the square.

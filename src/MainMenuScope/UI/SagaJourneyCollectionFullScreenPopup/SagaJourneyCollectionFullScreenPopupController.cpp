@@ -23,7 +23,8 @@ engine::ui::Sprite PlaceholderOf(const ResourcesScope* resources) {
 }  // namespace
 
 void SagaJourneyCollectionFullScreenPopupController::DeclareMembers(InjectionMembers& members) {
-    members.Of<SagaJourneyCollectionFullScreenPopupController, BaseFullScreenPopupController>().Inject(_sagaJourneyService);
+    members.Of<SagaJourneyCollectionFullScreenPopupController, BaseFullScreenPopupController>().InjectOptional(
+        _sagaJourneyService);
 }
 
 void SagaJourneyCollectionFullScreenPopupController::Initialize() {

@@ -51,7 +51,7 @@ private:
     int LastCollectedIndex() const;
     void StartMissingPostcardsTask();
 
-    SagaJourneyService* _sagaJourneyService = nullptr;  // injected
+    SagaJourneyService* _sagaJourneyService = nullptr;  // injected when the scope has one
     std::vector<SagaJourneyPostcardEntry> _postcardEntries;
     SagaJourneyCollectionFullScreenPopup* _sagaJourneyCollectionPopup = nullptr;
     std::shared_ptr<VorelTask> _missingPostcardsTask;

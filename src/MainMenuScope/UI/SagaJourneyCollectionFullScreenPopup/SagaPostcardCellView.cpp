@@ -1,7 +1,5 @@
 #include "MainMenuScope/UI/SagaJourneyCollectionFullScreenPopup/SagaPostcardCellView.h"
 
-#include <algorithm>
-
 #include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelText.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
@@ -21,7 +19,6 @@ constexpr Color PICTURE_BACK_COLOR = Color::FromBytes(214, 206, 190);
 constexpr Color NAME_COLOR = Color::FromBytes(40, 52, 86);
 constexpr float FRAME_INSET = 18.0f;
 constexpr float NAME_HEIGHT = 64.0f;
-constexpr float PICTURE_CORNER_SHARE = 0.06f;  // of the picture's shorter side
 const std::string EMPTY;
 }  // namespace
 
@@ -83,10 +80,6 @@ void SagaPostcardCellView::SetPostcardVisible(bool isVisible) {
 void SagaPostcardCellView::SetPostcardSprite(const engine::ui::Sprite& postcardSprite) {
     engine::ui::Image* image = _pictureImage.Get();
     if (image == nullptr || !postcardSprite) return;
-    // A city's picture is a photo print: drawn with rounded corners, as every box of the game.
-    if (const engine::ui::SpriteInfo* info = engine::ui::SpriteRegistry::Find(postcardSprite.Name()))
-        engine::ui::SpriteRegistry::SetImageCornerRadius(postcardSprite.Name(),
-                                                         PICTURE_CORNER_SHARE * std::min(info->size.x, info->size.y));
     image->SetSprite(postcardSprite);
     image->SetColor(Color::White());
     image->SetPreserveAspect(true);

@@ -1,6 +1,8 @@
 #include "MainMenuScope/UI/SagaJourneyCollectionFullScreenPopup/SagaPostcardPose.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
 
 SagaPostcardPose SagaPostcardPose::Of(const engine::ui::RectTransform& card) {
@@ -31,4 +33,11 @@ SagaPostcardPose SagaPostcardPose::LocalPoseOf(engine::ui::RectTransform& card, 
     const SagaPostcardPose result = Of(card);
     current.ApplyTo(card);
     return result;
+}
+
+void SagaPostcardPose::InsertFlight(engine::Sequence& sequence, float atTime, engine::ui::RectTransform& card, float duration,
+                                    engine::Ease ease) const {
+    sequence.Insert(atTime, engine::Tweens::AnchorPos(card, AnchoredPosition, duration).SetEase(ease));
+    sequence.Insert(atTime, engine::Tweens::Scale(card, LocalScale, duration).SetEase(ease));
+    sequence.Insert(atTime, engine::Tweens::LocalRotate(card, LocalRotation, duration).SetEase(ease));
 }

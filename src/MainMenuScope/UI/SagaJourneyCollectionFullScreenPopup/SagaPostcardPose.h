@@ -1,6 +1,11 @@
 #pragma once
 #include "engine/scene/Vector2.h"
 #include "engine/scene/Vector3.h"
+#include "engine/tween/Easing.h"
+
+namespace engine {
+class Sequence;
+}
 
 namespace engine::ui {
 class RectTransform;
@@ -23,4 +28,8 @@ struct SagaPostcardPose {
     // The local pose PlaceAtWorldPose would give, the card left as it was.
     static SagaPostcardPose LocalPoseOf(engine::ui::RectTransform& card, engine::Vector3 worldCenter, float worldRotation,
                                         float worldScale);
+    // Into sequence at atTime: the card's anchored position, local scale and local rotation
+    // going to this pose in duration, each with ease.
+    void InsertFlight(engine::Sequence& sequence, float atTime, engine::ui::RectTransform& card, float duration,
+                      engine::Ease ease) const;
 };

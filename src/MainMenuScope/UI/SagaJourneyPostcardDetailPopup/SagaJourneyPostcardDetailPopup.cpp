@@ -118,14 +118,8 @@ void SagaJourneyPostcardDetailPopup::PlayPostcardShowAnimation(engine::Vector3 s
     engine::ui::CanvasGroup* tap = _tapToContinueCanvasGroup.Get();
     if (tap != nullptr) tap->SetAlpha(0.0f);
     _postcardShowSequence = engine::Tweens::CreateSequence();
-    _postcardShowSequence.Insert(
-        0.0f,
-        engine::Tweens::AnchorPos(*card, _defaultPose->AnchoredPosition, POSTCARD_MOVE_DURATION).SetEase(POSTCARD_MOVE_EASE));
-    _postcardShowSequence.Insert(
-        0.0f, engine::Tweens::Scale(*card, _defaultPose->LocalScale, POSTCARD_MOVE_DURATION).SetEase(POSTCARD_SCALE_EASE));
-    _postcardShowSequence.Insert(
-        0.0f,
-        engine::Tweens::LocalRotate(*card, _defaultPose->LocalRotation, POSTCARD_MOVE_DURATION).SetEase(POSTCARD_ROTATE_EASE));
+    // The move, scale and turn share one ease (OutCubic each).
+    _defaultPose->InsertFlight(_postcardShowSequence, 0.0f, *card, POSTCARD_MOVE_DURATION, POSTCARD_MOVE_EASE);
     if (tap != nullptr) {
         _postcardShowSequence.Insert(
             POSTCARD_MOVE_DURATION,
@@ -155,12 +149,7 @@ void SagaJourneyPostcardDetailPopup::PlayPostcardReturnAnimation(engine::Vector3
         _postcardReturnSequence.Insert(
             0.0f, engine::Tweens::Fade(*tap, 0.0f, TAP_TO_CONTINUE_HIDE_DURATION).SetEase(TAP_TO_CONTINUE_FADE_EASE));
     }
-    _postcardReturnSequence.Insert(
-        0.0f, engine::Tweens::AnchorPos(*card, target.AnchoredPosition, POSTCARD_RETURN_DURATION).SetEase(POSTCARD_RETURN_EASE));
-    _postcardReturnSequence.Insert(
-        0.0f, engine::Tweens::Scale(*card, target.LocalScale, POSTCARD_RETURN_DURATION).SetEase(POSTCARD_RETURN_EASE));
-    _postcardReturnSequence.Insert(
-        0.0f, engine::Tweens::LocalRotate(*card, target.LocalRotation, POSTCARD_RETURN_DURATION).SetEase(POSTCARD_RETURN_EASE));
+    target.InsertFlight(_postcardReturnSequence, 0.0f, *card, POSTCARD_RETURN_DURATION, POSTCARD_RETURN_EASE);
     _postcardReturnSequence.InsertCallback(POSTCARD_RETURN_DURATION, [onComplete = std::move(onComplete)] {
         if (onComplete) onComplete();
     });

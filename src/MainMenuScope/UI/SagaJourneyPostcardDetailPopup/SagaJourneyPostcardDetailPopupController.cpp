@@ -5,12 +5,9 @@
 #include <fmt/format.h>
 
 #include "Core/LocalizationSystem/LocalizationSystem.h"
-#include "Core/ScopeSystem/VorelTask.h"
 #include "Core/UISystem/Managers/UIManager.h"
 #include "MainMenuScope/UI/SagaJourneyPostcardDetailPopup/SagaJourneyPostcardDetailPopup.h"
 #include "MainMenuScope/UI/SagaJourneyPostcardDetailPopup/SagaJourneyPostcardDetailPopupOpenData.h"
-#include "ResourcesScope/ResourcesScope.h"
-#include "engine/routine/Routine.h"
 
 void SagaJourneyPostcardDetailPopupController::Initialize() {
     BasePopupController::Initialize();
@@ -18,8 +15,7 @@ void SagaJourneyPostcardDetailPopupController::Initialize() {
 }
 
 void SagaJourneyPostcardDetailPopupController::Reset() {
-    if (_postcardSpriteTask) _postcardSpriteTask->Stop();
-    _postcardSpriteTask.reset();
+    _pictureLoader.Stop();
     BasePopupController::Reset();
     _sagaJourneyPostcardDetailPopup = nullptr;
     _isShowAnimationRunning = false;
@@ -34,18 +30,16 @@ void SagaJourneyPostcardDetailPopupController::Show(std::shared_ptr<IQueueableOp
     if (view == nullptr || data == nullptr || !IsOpen()) return;
     view->SetTapToContinueText(LocalizationSystem::Localize("id_tap_to_continue"));
     view->SetPostcardName(LocalizationSystem::Localize(fmt::format("id_saga_postcard_{0}_name", data->PostcardId)));
-    const ResourcesScope* resources = GetResourcesScope();
-    const std::optional<SagaJourneyCityDefinitionData> city =
-        resources != nullptr ? resources->GetSagaJourneyCityDefinition(data->PostcardId) : std::nullopt;
-    if (city) {
-        view->SetPostcardSprite(city->PostcardSprite);
-    } else {
-        if (resources != nullptr) {
-            if (const std::optional<std::string> placeholder = resources->GetSagaJourneyPlaceholderPostcardSprite())
-                view->SetPostcardSprite(*placeholder);
-        }
-        StartPostcardSpriteTask(data->PostcardId);
-    }
+    const int postcardId = data->PostcardId;
+    _pictureLoader.Show(
+        _uiManager, GetResourcesScope(), postcardId,
+        [this](const engine::ui::Sprite& sprite) {
+            if (_sagaJourneyPostcardDetailPopup != nullptr) _sagaJourneyPostcardDetailPopup->SetPostcardSprite(sprite);
+        },
+        [this, postcardId] {
+            const auto* open = OpenDataAs<SagaJourneyPostcardDetailPopupOpenData>();
+            return IsOpen() && open != nullptr && open->PostcardId == postcardId;
+        });
     _isShowAnimationRunning = true;
     view->SetCloseButtonInteractable(false);
     view->PlayPostcardShowAnimation(data->SourcePostcardWorldCenter, data->SourcePostcardWorldRotation,
@@ -54,23 +48,6 @@ void SagaJourneyPostcardDetailPopupController::Show(std::shared_ptr<IQueueableOp
                                         if (_sagaJourneyPostcardDetailPopup != nullptr)
                                             _sagaJourneyPostcardDetailPopup->SetCloseButtonInteractable(true);
                                     });
-}
-
-void SagaJourneyPostcardDetailPopupController::StartPostcardSpriteTask(int postcardId) {
-    if (_uiManager == nullptr || (_postcardSpriteTask && _postcardSpriteTask->IsStarted() && !_postcardSpriteTask->IsDone()))
-        return;
-    _postcardSpriteTask = _uiManager->GetNewTask([this, postcardId]() -> engine::Routine {
-        ResourcesScope* resources = GetResourcesScope();
-        if (resources == nullptr) co_return;
-        std::optional<SagaJourneyCityDefinitionData> city;
-        auto onLoaded = [&city](std::optional<SagaJourneyCityDefinitionData> loaded) { city = std::move(loaded); };
-        co_await resources->LoadSagaJourneyCityDefinitionAsync(postcardId, onLoaded);
-        // Only onto the card it was asked for: the popup may have closed or opened another since.
-        const auto* data = OpenDataAs<SagaJourneyPostcardDetailPopupOpenData>();
-        if (!city || !IsOpen() || data == nullptr || data->PostcardId != postcardId) co_return;
-        if (_sagaJourneyPostcardDetailPopup != nullptr) _sagaJourneyPostcardDetailPopup->SetPostcardSprite(city->PostcardSprite);
-    });
-    _postcardSpriteTask->Start();
 }
 
 void SagaJourneyPostcardDetailPopupController::ClosePostcardDetail() {

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "Core/UISystem/Popup/BasePopupController.h"
+#include "MainMenuScope/UI/SagaJourneyCollectionFullScreenPopup/SagaPostcardPictureLoader.h"
 
 class SagaJourneyPostcardDetailPopup;
-class VorelTask;
 struct SagaJourneyPostcardDetailPopupOpenData;
 
 // The enlarged album card. The fly-in takes no tap; after it a tap, the overlay or the back key
@@ -32,10 +32,8 @@ protected:
     void HandleOverlayPointerUp() override { ClosePostcardDetail(); }
 
 private:
-    void StartPostcardSpriteTask(int postcardId);
-
     SagaJourneyPostcardDetailPopup* _sagaJourneyPostcardDetailPopup = nullptr;
     bool _isShowAnimationRunning = false;
     bool _isClosing = false;
-    std::shared_ptr<VorelTask> _postcardSpriteTask;
+    SagaPostcardPictureLoader _pictureLoader;
 };

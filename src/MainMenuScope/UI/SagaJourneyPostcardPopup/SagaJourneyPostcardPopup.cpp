@@ -207,14 +207,8 @@ void SagaJourneyPostcardPopup::PlayPostcardShowAnimation(engine::Vector3 sourceW
     EffectBuilder::PlaySound(Sound(), SoundType::SagaPostcardAppear);
 
     _postcardShowSequence = engine::Tweens::CreateSequence();
-    _postcardShowSequence.Insert(
-        0.0f,
-        engine::Tweens::AnchorPos(*card, _defaultPose->AnchoredPosition, POSTCARD_MOVE_DURATION).SetEase(POSTCARD_MOVE_EASE));
-    _postcardShowSequence.Insert(
-        0.0f, engine::Tweens::Scale(*card, _defaultPose->LocalScale, POSTCARD_MOVE_DURATION).SetEase(POSTCARD_SCALE_EASE));
-    _postcardShowSequence.Insert(
-        0.0f,
-        engine::Tweens::LocalRotate(*card, _defaultPose->LocalRotation, POSTCARD_MOVE_DURATION).SetEase(POSTCARD_ROTATE_EASE));
+    // The move, scale and turn share one ease (OutCubic each).
+    _defaultPose->InsertFlight(_postcardShowSequence, 0.0f, *card, POSTCARD_MOVE_DURATION, POSTCARD_MOVE_EASE);
     for (const auto& group : _contentCanvasGroups) {
         if (engine::ui::CanvasGroup* g = group.Get())
             _postcardShowSequence.Insert(0.0f, engine::Tweens::Fade(*g, 1.0f, CONTENT_FADE_DURATION).SetEase(CONTENT_FADE_EASE));

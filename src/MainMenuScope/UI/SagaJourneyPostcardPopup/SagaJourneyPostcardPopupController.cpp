@@ -9,16 +9,13 @@
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
-#include "Core/ScopeSystem/VorelTask.h"
 #include "Core/UISystem/Managers/UIManager.h"
 #include "MainMenuScope/UI/SagaJourneyPostcardPopup/SagaJourneyPostcardPopup.h"
 #include "MainMenuScope/UI/SagaJourneyPostcardPopup/SagaJourneyPostcardPopupOpenData.h"
-#include "ResourcesScope/ResourcesScope.h"
-#include "engine/routine/Routine.h"
 
 void SagaJourneyPostcardPopupController::DeclareMembers(InjectionMembers& members) {
     members.Of<SagaJourneyPostcardPopupController, BasePopupController>()
-        .Inject(_sagaJourneyService)
+        .InjectOptional(_sagaJourneyService)
         .InjectOptional(_soundManager);
 }
 
@@ -30,8 +27,7 @@ void SagaJourneyPostcardPopupController::Initialize() {
 void SagaJourneyPostcardPopupController::Reset() {
     // Whichever comes first, the flight's end or this, gives the lock back.
     ReleaseCollectLock();
-    if (_postcardSpriteTask) _postcardSpriteTask->Stop();
-    _postcardSpriteTask.reset();
+    _pictureLoader.Stop();
     BasePopupController::Reset();
     _sagaJourneyPostcardPopup = nullptr;
     _isPostcardCollected = false;
@@ -50,18 +46,16 @@ void SagaJourneyPostcardPopupController::Show(std::shared_ptr<IQueueableOpenData
     view->SetTexts(LocalizationSystem::Localize("id_saga_postcard_congrats"), collected,
                    LocalizationSystem::Localize("id_tap_to_continue"));
     view->SetPostcardName(name);
-    const ResourcesScope* resources = GetResourcesScope();
-    const std::optional<SagaJourneyCityDefinitionData> city =
-        resources != nullptr ? resources->GetSagaJourneyCityDefinition(data->PostcardId) : std::nullopt;
-    if (city) {
-        view->SetPostcardSprite(city->PostcardSprite);
-    } else {
-        if (resources != nullptr) {
-            if (const std::optional<std::string> placeholder = resources->GetSagaJourneyPlaceholderPostcardSprite())
-                view->SetPostcardSprite(*placeholder);
-        }
-        StartPostcardSpriteTask(data->PostcardId);
-    }
+    const int postcardId = data->PostcardId;
+    _pictureLoader.Show(
+        _uiManager, GetResourcesScope(), postcardId,
+        [this](const engine::ui::Sprite& sprite) {
+            if (_sagaJourneyPostcardPopup != nullptr) _sagaJourneyPostcardPopup->SetPostcardSprite(sprite);
+        },
+        [this, postcardId] {
+            const auto* open = OpenDataAs<SagaJourneyPostcardPopupOpenData>();
+            return IsOpen() && open != nullptr && open->PostcardId == postcardId;
+        });
     _isShowAnimationRunning = data->HasSourcePostcardPose;
     view->SetCloseButtonInteractable(!data->HasSourcePostcardPose);
     if (!data->HasSourcePostcardPose) {
@@ -74,23 +68,6 @@ void SagaJourneyPostcardPopupController::Show(std::shared_ptr<IQueueableOpenData
                                         if (_sagaJourneyPostcardPopup != nullptr)
                                             _sagaJourneyPostcardPopup->SetCloseButtonInteractable(true);
                                     });
-}
-
-void SagaJourneyPostcardPopupController::StartPostcardSpriteTask(int postcardId) {
-    if (_uiManager == nullptr || (_postcardSpriteTask && _postcardSpriteTask->IsStarted() && !_postcardSpriteTask->IsDone()))
-        return;
-    _postcardSpriteTask = _uiManager->GetNewTask([this, postcardId]() -> engine::Routine {
-        ResourcesScope* resources = GetResourcesScope();
-        if (resources == nullptr) co_return;
-        std::optional<SagaJourneyCityDefinitionData> city;
-        auto onLoaded = [&city](std::optional<SagaJourneyCityDefinitionData> loaded) { city = std::move(loaded); };
-        co_await resources->LoadSagaJourneyCityDefinitionAsync(postcardId, onLoaded);
-        // Only onto the card it was asked for: the popup may have closed or opened another since.
-        const auto* data = OpenDataAs<SagaJourneyPostcardPopupOpenData>();
-        if (!city || !IsOpen() || data == nullptr || data->PostcardId != postcardId) co_return;
-        if (_sagaJourneyPostcardPopup != nullptr) _sagaJourneyPostcardPopup->SetPostcardSprite(city->PostcardSprite);
-    });
-    _postcardSpriteTask->Start();
 }
 
 void SagaJourneyPostcardPopupController::CollectPostcard() {

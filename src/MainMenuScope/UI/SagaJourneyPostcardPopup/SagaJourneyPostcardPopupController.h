@@ -3,11 +3,11 @@
 #include <string>
 
 #include "Core/UISystem/Popup/BasePopupController.h"
+#include "MainMenuScope/UI/SagaJourneyCollectionFullScreenPopup/SagaPostcardPictureLoader.h"
 
 class SagaJourneyPostcardPopup;
 class SagaJourneyService;
 class SoundManager;
-class VorelTask;
 
 // A finished road's postcard, presented by the road panel past the queue. A tap collects it: the
 // postcard is booked into the album first, and only then does the card fly into the album
@@ -43,12 +43,11 @@ protected:
 private:
     void OnCollectAnimationComplete();
     void ReleaseCollectLock();
-    void StartPostcardSpriteTask(int postcardId);
 
-    SagaJourneyService* _sagaJourneyService = nullptr;  // injected
+    SagaJourneyService* _sagaJourneyService = nullptr;  // injected when the scope has one
     SoundManager* _soundManager = nullptr;              // injected when the scope has one
     SagaJourneyPostcardPopup* _sagaJourneyPostcardPopup = nullptr;
-    std::shared_ptr<VorelTask> _postcardSpriteTask;
+    SagaPostcardPictureLoader _pictureLoader;
     bool _isPostcardCollected = false;
     bool _isShowAnimationRunning = false;
     bool _isCollectAnimationRunning = false;  // also: the collect input lock is held
