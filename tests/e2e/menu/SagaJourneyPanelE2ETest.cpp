@@ -59,20 +59,20 @@ protected:
         _clock.SetLocal({2026, 12, 27, 12, 0, 0, 0});
     }
 
-    // The dash and the wheel are off, so their popups keep out of the way. A road of stepCount steps that began yesterday, open from level 20, whose first step pays
+    // The dash is off and the wheel and the ad removal wait to be asked for, so their popups keep
+    // out of the way. A road of stepCount steps that began yesterday, open from level 20, whose first step pays
     // 25 coins and whose last step pays 10; postcards 1 and 2 take turns, city 1 ships.
     void WriteRoad(int stepCount) {
         ASSERT_TRUE(engine::io::Files::WriteAllText(
             _dir / "remote_config.json",
-            fmt::format(R"({{"daily_dash_data":{{"is_active":false,"first_level":25,"rewards":[]}},)"
-                        R"("fortune_wheel_data":{{"is_active":false,"start_level":5,"free_spin_count":1,"rewarded_spin_count":5,)"
-                        R"("force_show":false,"slices":"C:10,C:5,C:25,C:5,C:50,C:5","weights":"C:100","divider":"C:10",)"
-                        R"("slice_reward_multiplier":2}},)"
-                        R"("saga_journey_data":{{"is_active":true,"first_level":20,"level_list_id":0,"expression_active":false,)"
-                        R"("combo_active":false,"feature_start_date":"2026-12-26 00:00:00","postcard_ids":[1,2],)"
-                        R"("road_step_count":{0},"road_rewards":[{{"step_index":0,"item_type":1,"value":{1}}},)"
-                        R"({{"step_index":{2},"item_type":1,"value":10}}]}}}})",
-                        stepCount, STEP_REWARD, stepCount - 1)));
+            fmt::format(
+                R"({{"daily_dash_data":{{"is_active":false,"first_level":25,"rewards":[]}},)"
+                R"("fortune_wheel_data":{{"is_active":true,"start_level":5,"free_spin_count":1,"rewarded_spin_count":5,"force_show":false,"slices":"C:10,C:5,C:25,C:5,C:50,C:5","weights":"C:100","divider":"C:10","slice_reward_multiplier":2}},"no_ads_force_show":false,)"
+                R"("saga_journey_data":{{"is_active":true,"first_level":20,"level_list_id":0,"expression_active":false,)"
+                R"("combo_active":false,"feature_start_date":"2026-12-26 00:00:00","postcard_ids":[1,2],)"
+                R"("road_step_count":{0},"road_rewards":[{{"step_index":0,"item_type":1,"value":{1}}},)"
+                R"({{"step_index":{2},"item_type":1,"value":10}}]}}}})",
+                stepCount, STEP_REWARD, stepCount - 1)));
     }
 
     // Every tutorial seen, past the saga's first level, in the menu.

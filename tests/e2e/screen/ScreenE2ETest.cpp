@@ -16,6 +16,10 @@
 #include "ApplicationScope/ApplicationScope.h"
 #include "ApplicationScope/Managers/TutorialManager.h"
 #include "ApplicationScope/SagaJourney/SagaJourneyService.h"
+#include "ApplicationScope/UI/ShopPopup/ShopPopup.h"
+#include "ApplicationScope/UI/ShopPopup/ShopPopupController.h"
+#include "ApplicationScope/UI/ShopResultPopup/ShopResultPopup.h"
+#include "ApplicationScope/UI/ShopResultPopup/ShopResultPopupController.h"
 #include "ApplicationScope/UI/VorelButton.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
@@ -780,12 +784,14 @@ TEST_P(ScreenE2ETest, TheSagaRoadFitsInEveryLanguageChecked) {
             _backend.reset();
             engine::Scene::Clear();
         }
-        // A road of 8 steps that began yesterday, its first step paying coins; the dash is off so
-        // its popups keep out of the way, and every tutorial has been seen.
+        // A road of 8 steps that began yesterday, its first step paying coins; the dash is off and
+        // the wheel and the ad removal wait to be asked for, so their popups keep out of the way;
+        // every tutorial has been seen.
         ASSERT_TRUE(engine::io::Files::WriteAllText(
             _dir / "remote_config.json",
             fmt::format(
                 R"({{"daily_dash_data":{{"is_active":false,"first_level":25,"rewards":[]}},)"
+                R"("fortune_wheel_data":{{"is_active":true,"start_level":5,"free_spin_count":1,"rewarded_spin_count":5,"force_show":false,"slices":"C:10,C:5,C:25,C:5,C:50,C:5","weights":"C:100","divider":"C:10","slice_reward_multiplier":2}},"no_ads_force_show":false,)"
                 R"("saga_journey_data":{{"is_active":true,"first_level":20,"level_list_id":0,"expression_active":false,)"
                 R"("combo_active":false,"feature_start_date":"{0}","postcard_ids":[1],"road_step_count":8,)"
                 R"("road_rewards":[{{"step_index":0,"item_type":1,"value":25}},{{"step_index":1,"item_type":4,"value":1}},)"
@@ -845,6 +851,57 @@ TEST_P(ScreenE2ETest, TheSagaRoadFitsInEveryLanguageChecked) {
         CheckPanel(name + " saga road's end", "SagaJourneyRoadScrollView");
         ui->CloseSagaJourneyPanel();
         ASSERT_TRUE(StepUntil([&] { return !road->IsOpen(); }, 60));
+    }
+}
+
+// The shop folded and unfolded, and the purchase result for each outcome, in the four
+// longest-reading languages: whole words that fit, every button with something to do, the card
+// on the screen.
+TEST_P(ScreenE2ETest, TheShopAndThePurchaseResultsFitInEveryLanguageChecked) {
+    const SystemLanguage languages[] = {SystemLanguage::English, SystemLanguage::German, SystemLanguage::Turkish,
+                                        SystemLanguage::Russian};
+    for (const SystemLanguage language : languages) {
+        const std::string name = LocalizationSystem::ToLanguageName(language);
+        if (_loop != nullptr) {
+            _loop->Shutdown();
+            engine::io::Prefs::Close();
+            _loop.reset();
+            _backend.reset();
+            engine::Scene::Clear();
+        }
+        Boot([language] {
+            LocalizationSystem::SetSelectedLanguage(language);
+            engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::GAMEPLAY_TUTORIAL_STEP_KEY), 3);
+            engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::CURRENT_LEVEL_KEY), 3);
+            engine::net::NetworkStatus::SetSimulated(true);
+        });
+        ASSERT_TRUE(StepUntil([&] { return MenuOffersPlay(); })) << name << ": the menu never took taps";
+        auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();
+        auto* shop = dynamic_cast<ShopPopupController*>(ui->GetPopupController(ShopPopupController::VIEW_NAME));
+        auto* result = dynamic_cast<ShopResultPopupController*>(ui->GetPopupController(ShopResultPopupController::VIEW_NAME));
+        ASSERT_NE(shop, nullptr);
+        ASSERT_NE(result, nullptr);
+        engine::GameObject* plus = ui->GetMainPanelController()->GetMainPanel()->GetCoinHolderView()->GetGameObject().FindChild(
+            "PlusButtonRoot/PlusButton");
+        ASSERT_NE(plus, nullptr);
+        Tap(ScreenPointOf(*plus));
+        ASSERT_TRUE(StepUntil([&] { return shop->IsOpen() && !shop->GetShopPopup()->IsShowAnimationRunning(); }, 120))
+            << name << ": the shop did not open";
+        Steps(5);
+        CheckPanel(name + " shop", "ShopPopup");
+        Tap(ScreenPointOf(shop->GetShopPopup()->GetMoreOffersButton()->GetGameObject()));
+        Steps(5);
+        CheckPanel(name + " shop unfolded", "ShopPopup");
+        Tap(ScreenPointOf(shop->GetShopPopup()->GetCloseButton()->GetGameObject()));
+        ASSERT_TRUE(StepUntil([&] { return !shop->IsOpen(); }, 60)) << name << ": the shop did not close";
+        for (const int outcome : {1, 2, 3}) {
+            ui->ShowShopResultPopup(outcome);
+            ASSERT_TRUE(StepUntil([&] { return result->IsOpen(); }, 60)) << name << ": no result " << outcome;
+            Steps(20);
+            CheckPanel(name + " purchase result " + std::to_string(outcome), "ShopResultPopup");
+            Tap(ScreenPointOf(result->GetShopResultPopup()->GetContinueButton()->GetGameObject()));
+            ASSERT_TRUE(StepUntil([&] { return !result->IsOpen(); }, 60)) << name << ": the result did not close";
+        }
     }
 }
 

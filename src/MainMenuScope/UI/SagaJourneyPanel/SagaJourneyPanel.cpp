@@ -31,7 +31,7 @@ constexpr float TOP_BAR_HEIGHT = 140.0f;
 constexpr float TOP_BAR_MARGIN_X = 25.0f;
 constexpr float CITY_BAND_Y = -245.0f;
 constexpr float ROAD_TOP = 320.0f;     // below the top of the panel
-constexpr float ROAD_BOTTOM = 330.0f;  // above its bottom
+constexpr float ROAD_BOTTOM = 350.0f;  // above its bottom, clear of the notice
 constexpr float BOTTOM_BAR_Y = 160.0f;
 constexpr float NOTICE_Y = 290.0f;
 const std::string EMPTY;
