@@ -924,7 +924,10 @@ TEST_P(ScreenE2ETest, TheSagaPostcardScreensFitInEveryLanguageChecked) {
         const engine::DateTime yesterday = engine::DateTimeFromUnixSeconds(TimeManager::GetTimeStatic() - 86400);
         ASSERT_TRUE(engine::io::Files::WriteAllText(
             _dir / "remote_config.json",
-            fmt::format(R"({{"daily_dash_data":{{"is_active":false,"first_level":25,"rewards":[]}},)"
+            fmt::format(R"({{"daily_dash_data":{{"is_active":false,"first_level":25,"rewards":[]}},"no_ads_force_show":false,)"
+                        R"("fortune_wheel_data":{{"is_active":true,"start_level":5,"free_spin_count":1,"rewarded_spin_count":5,)"
+                        R"("force_show":false,"slices":"C:10,C:5,C:25,C:5,C:50,C:5","weights":"C:100","divider":"C:10",)"
+                        R"("slice_reward_multiplier":2}},)"
                         R"("saga_journey_data":{{"is_active":true,"first_level":20,"level_list_id":0,"expression_active":false,)"
                         R"("combo_active":false,"feature_start_date":"{0:04}-{1:02}-{2:02} 00:00:00","postcard_ids":[1,2,3,4],)"
                         R"("road_step_count":20,"road_rewards":[]}}}})",
