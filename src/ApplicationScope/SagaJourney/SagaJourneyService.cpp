@@ -328,6 +328,9 @@ void SagaJourneyService::ConsumePendingReward() {
 void SagaJourneyService::ConsumePendingPostcard() {
     const int postcardId = PendingPostcardId();
     if (postcardId == NO_PENDING_POSTCARD) return;
+    // The cleared pending id and the album entry are one commit, made now: a kill at any point
+    // leaves the postcard either still pending or collected, never lost and never twice.
+    DataScope::Booking booking(GetDataScope());
     SetInt(PlayerConfigKeyConstants::SAGA_JOURNEY_PENDING_POSTCARD_ID_KEY, NO_PENDING_POSTCARD);
     GetCollectedPostcardIds();
     if (std::find(_collectedPostcardIds.begin(), _collectedPostcardIds.end(), postcardId) == _collectedPostcardIds.end()) {

@@ -53,15 +53,19 @@
 #include "MainMenuScope/UI/RewardPopup/RewardPopup.h"
 #include "MainMenuScope/UI/RewardPopup/RewardPopupController.h"
 #include "MainMenuScope/UI/RewardPopup/RewardPopupOpenData.h"
+#include "MainMenuScope/UI/SagaJourneyCollectionFullScreenPopup/SagaJourneyCollectionFullScreenPopup.h"
 #include "MainMenuScope/UI/SagaJourneyCollectionFullScreenPopup/SagaJourneyCollectionFullScreenPopupController.h"
 #include "MainMenuScope/UI/SagaJourneyCollectionFullScreenPopup/SagaJourneyCollectionFullScreenPopupOpenData.h"
+#include "MainMenuScope/UI/SagaJourneyInfoFullScreenPopup/SagaJourneyInfoFullScreenPopup.h"
 #include "MainMenuScope/UI/SagaJourneyInfoFullScreenPopup/SagaJourneyInfoFullScreenPopupController.h"
 #include "MainMenuScope/UI/SagaJourneyInfoFullScreenPopup/SagaJourneyInfoFullScreenPopupOpenData.h"
 #include "MainMenuScope/UI/SagaJourneyPanel/SagaJourneyPanel.h"
 #include "MainMenuScope/UI/SagaJourneyPanel/SagaJourneyPanelController.h"
 #include "MainMenuScope/UI/SagaJourneyPanel/SagaJourneyPanelOpenData.h"
+#include "MainMenuScope/UI/SagaJourneyPostcardDetailPopup/SagaJourneyPostcardDetailPopup.h"
 #include "MainMenuScope/UI/SagaJourneyPostcardDetailPopup/SagaJourneyPostcardDetailPopupController.h"
 #include "MainMenuScope/UI/SagaJourneyPostcardDetailPopup/SagaJourneyPostcardDetailPopupOpenData.h"
+#include "MainMenuScope/UI/SagaJourneyPostcardPopup/SagaJourneyPostcardPopup.h"
 #include "MainMenuScope/UI/SagaJourneyPostcardPopup/SagaJourneyPostcardPopupController.h"
 #include "MainMenuScope/UI/SagaJourneyPostcardPopup/SagaJourneyPostcardPopupOpenData.h"
 #include "MainMenuScope/UI/SettingsPanel/SettingsPanel.h"
@@ -101,10 +105,13 @@ void MainMenuScreens::Install(UIManager& uiManager) {
     screens.AddFullScreenPopup<HelpCenterFullScreenPopupController>(HelpCenterFullScreenPopupController::VIEW_NAME,
                                                                     &HelpCenterFullScreenPopup::RegisterTemplate);
     screens.AddFullScreenPopup<SagaJourneyCollectionFullScreenPopupController>(
-        SagaJourneyCollectionFullScreenPopupController::VIEW_NAME);
-    screens.AddFullScreenPopup<SagaJourneyInfoFullScreenPopupController>(SagaJourneyInfoFullScreenPopupController::VIEW_NAME);
-    screens.AddPopup<SagaJourneyPostcardPopupController>(SagaJourneyPostcardPopupController::VIEW_NAME);
-    screens.AddPopup<SagaJourneyPostcardDetailPopupController>(SagaJourneyPostcardDetailPopupController::VIEW_NAME);
+        SagaJourneyCollectionFullScreenPopupController::VIEW_NAME, &SagaJourneyCollectionFullScreenPopup::RegisterTemplate);
+    screens.AddFullScreenPopup<SagaJourneyInfoFullScreenPopupController>(SagaJourneyInfoFullScreenPopupController::VIEW_NAME,
+                                                                         &SagaJourneyInfoFullScreenPopup::RegisterTemplate);
+    screens.AddPopup<SagaJourneyPostcardPopupController>(SagaJourneyPostcardPopupController::VIEW_NAME,
+                                                         &SagaJourneyPostcardPopup::RegisterTemplate);
+    screens.AddPopup<SagaJourneyPostcardDetailPopupController>(SagaJourneyPostcardDetailPopupController::VIEW_NAME,
+                                                               &SagaJourneyPostcardDetailPopup::RegisterTemplate);
     screens.AddFullScreenPopup<LeaderboardRewardFullScreenPopupController>(LeaderboardRewardFullScreenPopupController::VIEW_NAME,
                                                                            &LeaderboardRewardFullScreenPopup::RegisterTemplate);
     screens.AddPopup<DeleteAccountPopupController>(DeleteAccountPopupController::VIEW_NAME,
@@ -244,6 +251,7 @@ void UIManager::PlaySagaJourneyLevel() {
 
 void UIManager::UpdateSagaJourneyCoinAmount(int amount) {
     if (auto* panel = GetScreen<SagaJourneyPanelController>()) panel->UpdateCoinAmount(amount);
+    if (auto* album = GetScreen<SagaJourneyCollectionFullScreenPopupController>()) album->UpdateCoinAmount(amount);
 }
 
 bool UIManager::IsSettingsPanelOpen() const {

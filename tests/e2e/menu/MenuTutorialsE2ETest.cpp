@@ -26,6 +26,8 @@
 #include "MainMenuScope/UI/MainPanel/Views/LeaderboardMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/SagaJourneyMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/StartLevelMenuView.h"
+#include "MainMenuScope/UI/SagaJourneyInfoFullScreenPopup/SagaJourneyInfoFullScreenPopup.h"
+#include "MainMenuScope/UI/SagaJourneyInfoFullScreenPopup/SagaJourneyInfoFullScreenPopupController.h"
 #include "MainMenuScope/UI/SagaJourneyPanel/SagaJourneyPanel.h"
 #include "MainMenuScope/UI/SagaJourneyPanel/SagaJourneyPanelController.h"
 #include "MainMenuScope/UI/SagaJourneyPanel/SagaJourneyPanelOpenData.h"
@@ -404,10 +406,13 @@ TEST_F(MenuTutorialsE2ETest, TheSagaTileTutorialWaitsForAMidwayDailyTutorialAndI
     EXPECT_TRUE(StepUntil(
         [&] { return Stored(Keys::SAGA_JOURNEY_BUTTON_TUTORIAL_PHASE_KEY) == static_cast<int>(TutorialPhaseEnum::Completed); },
         120));
-    // The info screen is not built on this version: the tap says so.
-    EXPECT_TRUE(StepUntil([&] { return Toasts().IsToastTextActive(); }, 120)) << "the info tap went unanswered";
-    EXPECT_EQ(Toasts().LastText(), LocalizationSystem::Localize("id_coming_soon"));
+    // The tap opens the info screen, which closes on a tap once its infos are in.
+    auto& infoScreen = *UI().GetScreen<SagaJourneyInfoFullScreenPopupController>();
+    EXPECT_TRUE(StepUntil([&] { return infoScreen.IsOpen(); }, 120)) << "the info tap went unanswered";
     EXPECT_FALSE(InputLock::GameplayUIInputLock().IsLocked());
+    ASSERT_TRUE(StepUntil([&] { return infoScreen.GetInfoPopup()->IsCloseButtonShown(); }, 240));
+    Tap(infoScreen.GetInfoPopup()->GetCloseButton()->GetGameObject());
+    EXPECT_TRUE(StepUntil([&] { return !infoScreen.IsOpen(); }, 30)) << "the info screen did not close";
 
     UI().CloseSagaJourneyPanel();
     ASSERT_TRUE(StepUntil([&] { return !road.IsOpen(); }, 60));

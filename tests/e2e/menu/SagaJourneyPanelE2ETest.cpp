@@ -1,6 +1,6 @@
 // The saga journey through the real input path: the menu's saga tile opens the road, its
 // continue button a step's level, a won step comes back to the road and animates there, and a
-// finished road's postcard waits for its collect screen. The step's reward is booked with the
+// finished road's postcard is handed to its collect popup and lands in the album. The step's reward is booked with the
 // win and only shown by the road, so a process lost in between repeats nothing and loses nothing.
 #include <filesystem>
 #include <string>
@@ -21,6 +21,8 @@
 #include "GameplayScope/Services/WordPathService.h"
 #include "LetterbreakPaths.h"
 #include "MainMenuScope/UI/MainPanel/Views/SagaJourneyMenuView.h"
+#include "MainMenuScope/UI/SagaJourneyCollectionFullScreenPopup/SagaJourneyCollectionFullScreenPopup.h"
+#include "MainMenuScope/UI/SagaJourneyCollectionFullScreenPopup/SagaJourneyCollectionFullScreenPopupController.h"
 #include "MainMenuScope/UI/SagaJourneyCollectionFullScreenPopup/SagaPostcardCellView.h"
 #include "MainMenuScope/UI/SagaJourneyPanel/Road/SagaJourneyRoadEntryBuilder.h"
 #include "MainMenuScope/UI/SagaJourneyPanel/Road/SagaJourneyRoadScrollView.h"
@@ -31,6 +33,10 @@
 #include "MainMenuScope/UI/SagaJourneyPanel/Road/SagaStepVariantView.h"
 #include "MainMenuScope/UI/SagaJourneyPanel/SagaJourneyPanel.h"
 #include "MainMenuScope/UI/SagaJourneyPanel/SagaJourneyPanelController.h"
+#include "MainMenuScope/UI/SagaJourneyPostcardDetailPopup/SagaJourneyPostcardDetailPopup.h"
+#include "MainMenuScope/UI/SagaJourneyPostcardDetailPopup/SagaJourneyPostcardDetailPopupController.h"
+#include "MainMenuScope/UI/SagaJourneyPostcardPopup/SagaJourneyPostcardPopup.h"
+#include "MainMenuScope/UI/SagaJourneyPostcardPopup/SagaJourneyPostcardPopupController.h"
 #include "engine/io/Files.h"
 #include "engine/io/Settings.h"
 #include "engine/loop/Clock.h"
@@ -272,9 +278,11 @@ TEST_F(SagaJourneyPanelE2ETest, TheTileOpensTheRoadAStepWonThereAnimatesAndConti
     EXPECT_FALSE(Road().IsOpen()) << "the road goes once the level has started";
 }
 
-// The road's last step: its tail road grows, and its postcard waits on the road, said so, while
-// the collect screen is missing. A new process on the next road finds it still waiting.
-TEST_F(SagaJourneyPanelE2ETest, AFinishedRoadsPostcardWaitsOnTheRoadAndStaysPendingOnTheNextRoad) {
+// The road's last step: its tail road grows and the road hands its postcard to the collect popup,
+// the card lifting off the top cell. A process ended before the tap finds it still waiting on the
+// next road (whose city comes from the content host): the road presents it again in place, a tap
+// books it into the album and flies it to the album button, and the album shows it and opens it.
+TEST_F(SagaJourneyPanelE2ETest, AFinishedRoadsPostcardIsHandedToTheCollectPopupAndCollectedIntoTheAlbumOnTheNextRoad) {
     ASSERT_NO_FATAL_FAILURE(BootToMenu(4));
     Data().UpdatePlayerConfig(Keys::SAGA_JOURNEY_COMPLETED_STEP_COUNT_KEY, 3);
     Data().UpdatePlayerConfig(Keys::SAGA_JOURNEY_DISPLAYED_STEP_COUNT_KEY, 3);
@@ -290,15 +298,17 @@ TEST_F(SagaJourneyPanelE2ETest, AFinishedRoadsPostcardWaitsOnTheRoadAndStaysPend
     const SagaStepVariantView& last = *top->GetActiveVariantView();
     EXPECT_EQ(top->BoundVariant(), SagaJourneyStepVariant::Last);
     EXPECT_EQ(last.RevealedPieceCount(true), last.GetRoadPieceCount(true)) << "the tail road is built";
-    EXPECT_TRUE(last.GetPostcardView(0)->GetGameObject().ActiveSelf()) << "the postcard stands on the road";
     EXPECT_EQ(last.GetPostcardView(0)->GetPostcardName(), "Lisbon");
     EXPECT_FALSE(last.GetFinishView(0)->GetGameObject().ActiveSelf());
-    // The card is handed on a moment after the last badge; here it stays, and the road says why.
-    EXPECT_TRUE(StepUntil([&] { return !RoadView().GetPostcardNoticeText().empty(); }, 120));
-    EXPECT_EQ(RoadView().GetPostcardNoticeText(), "Your postcard is waiting for you!");
+    // The card is handed on a moment after the last badge, lifting off the road.
+    auto& collect = *UI().GetScreen<SagaJourneyPostcardPopupController>();
+    ASSERT_TRUE(StepUntil([&] { return collect.IsOpen(); }, 120)) << "the road never handed its postcard on";
+    EXPECT_TRUE(collect.IsShowAnimationRunning()) << "the card does not fly from the road";
+    EXPECT_FALSE(last.GetPostcardView(0)->GetGameObject().ActiveSelf()) << "the road still shows the lifted card";
+    EXPECT_EQ(collect.GetPostcardPopup()->GetPostcardView()->GetPostcardName(), "Lisbon");
     EXPECT_EQ(RoadView().GetContinueButtonText(), "Completed");
     EXPECT_FALSE(RoadView().IsContinueButtonVisible()) << "a finished road has no step to play";
-    EXPECT_EQ(Saga().PendingPostcardId(), 1) << "nothing collected it";
+    EXPECT_EQ(Saga().PendingPostcardId(), 1) << "nothing collected it yet";
 
     // A week on, a new process commits the next road, whose city comes from the content host;
     // the first road's card still waits.
@@ -322,8 +332,51 @@ TEST_F(SagaJourneyPanelE2ETest, AFinishedRoadsPostcardWaitsOnTheRoadAndStaysPend
     EXPECT_FALSE(picture->imagePath.empty()) << "the postcard is not drawn from its picture";
     EXPECT_EQ(picture->recipe.radius, 24.0f);
     EXPECT_TRUE(RoadView().IsPatternShown());
-    EXPECT_EQ(RoadView().GetPostcardNoticeText(), "Your postcard is waiting for you!");
     EXPECT_EQ(RoadView().GetContinueButtonText(), "Play");
+
+    // The road presents the waiting card in place; a tap books it and flies it into the album.
+    auto& collectAgain = *UI().GetScreen<SagaJourneyPostcardPopupController>();
+    ASSERT_TRUE(StepUntil([&] { return collectAgain.IsOpen(); }, 120)) << "the waiting postcard was not presented";
+    EXPECT_FALSE(collectAgain.IsShowAnimationRunning()) << "not on this road: the card shows in place";
+    Steps(5);
+    ASSERT_NO_FATAL_FAILURE(Tap(collectAgain.GetPostcardPopup()->GetCloseButton()->GetGameObject()));
+    ASSERT_TRUE(collectAgain.IsPostcardCollected()) << "the tap did not collect";
+    EXPECT_EQ(Saga().CollectedPostcardIds(), (std::vector<int>{1}));
+    EXPECT_FALSE(Saga().HasPendingPostcard());
+    ASSERT_TRUE(StepUntil([&] { return !collectAgain.IsOpen(); }, 180)) << "the card never reached the album button";
+    EXPECT_FALSE(InputLock::GameplayUIInputLock().IsLocked());
+
+    // The album through its button: the postcard first with its city's picture, the next road's locked.
+    ASSERT_NO_FATAL_FAILURE(Tap(RoadView().GetCollectionButton()->GetGameObject()));
+    auto& album = *UI().GetScreen<SagaJourneyCollectionFullScreenPopupController>();
+    ASSERT_TRUE(album.IsOpen()) << "the album button opened no album";
+    ASSERT_EQ(album.GetPostcardEntries().size(), 2u);
+    EXPECT_EQ(album.GetPostcardEntries()[0], (SagaJourneyPostcardEntry{1, true, "SagaCityPictures/1/City1Postcard", "Lisbon"}));
+    EXPECT_FALSE(album.GetPostcardEntries()[1].IsCollected);
+    EXPECT_EQ(album.GetPostcardEntries()[1].PostcardId, 2);
+    EXPECT_EQ(album.GetCollectionPopup()->GetCounterText(), "1/2");
+    SagaPostcardCellView* card = nullptr;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            for (ICell* cell : album.GetCollectionPopup()->GetPostcardScrollView()->GetList()->VisibleCells()) {
+                auto* view = dynamic_cast<SagaPostcardCellView*>(cell);
+                if (view != nullptr && view->GetGameObject().ActiveInHierarchy() && view->GetPostcardId() == 1) card = view;
+            }
+            return card != nullptr;
+        },
+        120));
+    Steps(30);
+    ASSERT_NO_FATAL_FAILURE(Tap(card->GetPostcardButton()->GetGameObject()));
+    auto& detail = *UI().GetScreen<SagaJourneyPostcardDetailPopupController>();
+    ASSERT_TRUE(detail.IsOpen()) << "the card opened no detail";
+    EXPECT_EQ(detail.GetDetailPopup()->GetPostcardView()->GetPostcardSprite().Name(), "SagaCityPictures/1/City1Postcard");
+    ASSERT_TRUE(StepUntil([&] { return !detail.IsShowAnimationRunning(); }, 120));
+    ASSERT_NO_FATAL_FAILURE(Tap(detail.GetDetailPopup()->GetCloseButton()->GetGameObject()));
+    ASSERT_TRUE(StepUntil([&] { return !detail.IsOpen(); }, 120)) << "the detail did not fly back";
+    EXPECT_TRUE(card->IsPostcardVisible()) << "the grid card did not come back";
+    ASSERT_NO_FATAL_FAILURE(Tap(album.GetCollectionPopup()->GetBackButton()->GetGameObject()));
+    EXPECT_TRUE(StepUntil([&] { return !album.IsOpen(); }, 30));
+    EXPECT_TRUE(Road().IsOpen()) << "the album's back button leaves the road open";
 }
 
 // A process lost between the win and the road: the next start has the step and its reward

@@ -30,8 +30,8 @@
 #include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelText.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
-#include "Core/ScopeSystem/Data/MainMenuTransferData.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
+#include "Core/ScopeSystem/Data/MainMenuTransferData.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/TimeSystem/TimeManager.h"
 #include "Core/UISystem/Managers/UIManager.h"
@@ -59,9 +59,9 @@
 #include "LetterbreakPaths.h"
 #include "LoadingScope/LoadingManager.h"
 #include "MainMenuScope/MainMenuScope.h"
+#include "MainMenuScope/Tutorial/MenuTutorials.h"
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupController.h"
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupOpenData.h"
-#include "MainMenuScope/Tutorial/MenuTutorials.h"
 #include "MainMenuScope/UI/DailyPuzzleCompletedPanel/DailyPuzzleCompletedPanel.h"
 #include "MainMenuScope/UI/DailyPuzzleCompletedPanel/DailyPuzzleCompletedPanelController.h"
 #include "MainMenuScope/UI/DeleteAccountPopup/DeleteAccountPopup.h"
@@ -89,17 +89,26 @@
 #include "MainMenuScope/UI/MainPanel/MainPanelController.h"
 #include "MainMenuScope/UI/MainPanel/Views/LeaderboardMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/SagaJourneyMenuView.h"
+#include "MainMenuScope/UI/ProfilePopup/ProfilePopup.h"
+#include "MainMenuScope/UI/ProfilePopup/ProfilePopupController.h"
+#include "MainMenuScope/UI/ProfilePopup/ProfilePopupOpenData.h"
 #include "MainMenuScope/UI/QuitGamePopup/QuitGamePopup.h"
 #include "MainMenuScope/UI/QuitGamePopup/QuitGamePopupController.h"
 #include "MainMenuScope/UI/RateUsPopup/RateUsPopup.h"
 #include "MainMenuScope/UI/RateUsPopup/RateUsPopupController.h"
 #include "MainMenuScope/UI/RateUsPopup/RateUsPopupOpenData.h"
-#include "MainMenuScope/UI/ProfilePopup/ProfilePopup.h"
-#include "MainMenuScope/UI/ProfilePopup/ProfilePopupController.h"
-#include "MainMenuScope/UI/ProfilePopup/ProfilePopupOpenData.h"
+#include "MainMenuScope/UI/SagaJourneyCollectionFullScreenPopup/SagaJourneyCollectionFullScreenPopup.h"
+#include "MainMenuScope/UI/SagaJourneyCollectionFullScreenPopup/SagaJourneyCollectionFullScreenPopupController.h"
+#include "MainMenuScope/UI/SagaJourneyCollectionFullScreenPopup/SagaPostcardCellView.h"
+#include "MainMenuScope/UI/SagaJourneyInfoFullScreenPopup/SagaJourneyInfoFullScreenPopup.h"
+#include "MainMenuScope/UI/SagaJourneyInfoFullScreenPopup/SagaJourneyInfoFullScreenPopupController.h"
 #include "MainMenuScope/UI/SagaJourneyPanel/Road/SagaJourneyRoadScrollView.h"
 #include "MainMenuScope/UI/SagaJourneyPanel/SagaJourneyPanel.h"
 #include "MainMenuScope/UI/SagaJourneyPanel/SagaJourneyPanelController.h"
+#include "MainMenuScope/UI/SagaJourneyPostcardDetailPopup/SagaJourneyPostcardDetailPopup.h"
+#include "MainMenuScope/UI/SagaJourneyPostcardDetailPopup/SagaJourneyPostcardDetailPopupController.h"
+#include "MainMenuScope/UI/SagaJourneyPostcardPopup/SagaJourneyPostcardPopup.h"
+#include "MainMenuScope/UI/SagaJourneyPostcardPopup/SagaJourneyPostcardPopupController.h"
 #include "MainMenuScope/UI/SettingsPanel/SettingsPanel.h"
 #include "MainMenuScope/UI/SettingsPanel/SettingsPanelController.h"
 #include "MainMenuScope/UI/ShareFeedbackPopup/ShareFeedbackPopup.h"
@@ -1368,6 +1377,104 @@ TEST_P(ScreenE2ETest, TheHelpCentreRateUsAndMenuPopupsFitInEveryLanguageChecked)
         CheckPanel(name + " quit", "Base");
         ASSERT_NO_FATAL_FAILURE(tapButton(dynamic_cast<QuitGamePopup*>(quit->GetPopup())->GetCancelButton(), "cancel"));
         ASSERT_TRUE(StepUntil([&] { return !quit->IsOpen(); }, 60));
+    }
+}
+
+// The saga journey's postcard screens in the four longest-reading languages, reached as a player
+// reaches them from the road: a finished road's postcard popup, the album with its collected and
+// locked cards, a card enlarged and the journey's info; each with whole words that fit,
+// answering buttons and rounded boxes.
+TEST_P(ScreenE2ETest, TheSagaPostcardScreensFitInEveryLanguageChecked) {
+    const SystemLanguage languages[] = {SystemLanguage::English, SystemLanguage::German, SystemLanguage::Turkish,
+                                        SystemLanguage::Russian};
+    for (const SystemLanguage language : languages) {
+        const std::string name = LocalizationSystem::ToLanguageName(language);
+        if (_loop != nullptr) {
+            _loop->Shutdown();
+            engine::io::Prefs::Close();
+            _loop.reset();
+            _backend.reset();
+            engine::Scene::Clear();
+        }
+        const engine::DateTime yesterday = engine::DateTimeFromUnixSeconds(TimeManager::GetTimeStatic() - 86400);
+        ASSERT_TRUE(engine::io::Files::WriteAllText(
+            _dir / "remote_config.json",
+            fmt::format(R"({{"daily_dash_data":{{"is_active":false,"first_level":25,"rewards":[]}},"no_ads_force_show":false,)"
+                        R"("fortune_wheel_data":{{"is_active":true,"start_level":5,"free_spin_count":1,"rewarded_spin_count":5,)"
+                        R"("force_show":false,"slices":"C:10,C:5,C:25,C:5,C:50,C:5","weights":"C:100","divider":"C:10",)"
+                        R"("slice_reward_multiplier":2}},)"
+                        R"("saga_journey_data":{{"is_active":true,"first_level":20,"level_list_id":0,"expression_active":false,)"
+                        R"("combo_active":false,"feature_start_date":"{0:04}-{1:02}-{2:02} 00:00:00","postcard_ids":[1,2,3,4],)"
+                        R"("road_step_count":20,"road_rewards":[]}}}})",
+                        yesterday.year, yesterday.month, yesterday.day)));
+        Boot([language] {
+            LocalizationSystem::SetSelectedLanguage(language);
+            const auto set = [](int key, int value) { engine::io::Prefs::SetInt("c_" + std::to_string(key), value); };
+            set(PlayerConfigKeyConstants::GAMEPLAY_TUTORIAL_STEP_KEY, 3);
+            set(PlayerConfigKeyConstants::CURRENT_LEVEL_KEY, 30);
+            set(PlayerConfigKeyConstants::SAGA_JOURNEY_BUTTON_TUTORIAL_PHASE_KEY, 2);
+            set(PlayerConfigKeyConstants::DAILY_PUZZLE_TUTORIAL_STEP_KEY, 3);
+            set(PlayerConfigKeyConstants::LEADERBOARD_TUTORIAL_STEP_KEY, 3);
+            // An earlier road's postcard waits for its collect.
+            set(PlayerConfigKeyConstants::SAGA_JOURNEY_PENDING_POSTCARD_ID_KEY, 1);
+        });
+        ASSERT_TRUE(StepUntil([&] { return MenuOffersPlay(); })) << name << ": the menu never took taps";
+        auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();
+        MainPanel& menu = *ui->GetMainPanelController()->GetMainPanel();
+        SagaJourneyMenuView& tile = *menu.GetSagaJourneyMenuView();
+        ASSERT_TRUE(StepUntil([&] { return tile.IsVisible(); }, 600)) << name << ": the saga tile never showed";
+        Tap(ScreenPointOf(tile.GetGameObject()));
+        auto& road = *ui->GetScreen<SagaJourneyPanelController>();
+        ASSERT_TRUE(StepUntil([&] { return road.IsOpen(); }, 600)) << name << ": the tile did not open the road";
+
+        // The waiting postcard, presented as the road opens.
+        auto& collect = *ui->GetScreen<SagaJourneyPostcardPopupController>();
+        ASSERT_TRUE(StepUntil([&] { return collect.IsOpen() && !collect.IsShowAnimationRunning(); }, 600))
+            << name << ": the road did not present the waiting postcard";
+        for (int i = 0; i < 60; ++i) {
+            _loop->Step();
+            const ScreenCheck screen = ScreenCheck::Capture();
+            Report(name + " postcard popup", screen.OversizedEffects(FULL_SCREEN_EFFECTS), screen);
+        }
+        CheckPanel(name + " postcard popup", "Postcard");
+        Tap(ScreenPointOf(collect.GetPostcardPopup()->GetCloseButton()->GetGameObject()));
+        ASSERT_TRUE(StepUntil([&] { return !collect.IsOpen(); }, 240)) << name << ": the postcard did not fly to the album";
+
+        // The album: the collected card and three locked ones.
+        SagaJourneyPanel& roadView = *road.GetSagaJourneyPanel();
+        auto& album = *ui->GetScreen<SagaJourneyCollectionFullScreenPopupController>();
+        Steps(30);
+        Tap(ScreenPointOf(roadView.GetCollectionButton()->GetGameObject()));
+        ASSERT_TRUE(StepUntil([&] { return album.IsOpen(); }, 60)) << name << ": the album button opened no album";
+        Steps(60);
+        CheckPanel(name + " postcard album", "CollectionCounter");
+        SagaPostcardCellView* card = nullptr;
+        for (ICell* cell : album.GetCollectionPopup()->GetPostcardScrollView()->GetList()->VisibleCells()) {
+            auto* view = dynamic_cast<SagaPostcardCellView*>(cell);
+            if (view != nullptr && view->GetGameObject().ActiveInHierarchy() && view->GetPostcardId() == 1) card = view;
+        }
+        ASSERT_NE(card, nullptr) << name << ": the collected card is not on the grid";
+
+        // The card enlarged, once it has flown in.
+        auto& detail = *ui->GetScreen<SagaJourneyPostcardDetailPopupController>();
+        Tap(ScreenPointOf(card->GetPostcardButton()->GetGameObject()));
+        ASSERT_TRUE(StepUntil([&] { return detail.IsOpen() && !detail.IsShowAnimationRunning(); }, 120))
+            << name << ": the card did not open enlarged";
+        CheckPanel(name + " postcard detail", "Postcard");
+        Tap(ScreenPointOf(detail.GetDetailPopup()->GetCloseButton()->GetGameObject()));
+        ASSERT_TRUE(StepUntil([&] { return !detail.IsOpen(); }, 120)) << name << ": the detail did not close";
+        Tap(ScreenPointOf(album.GetCollectionPopup()->GetBackButton()->GetGameObject()));
+        ASSERT_TRUE(StepUntil([&] { return !album.IsOpen(); }, 60)) << name << ": the album did not close";
+
+        // The journey's info, once its infos are in.
+        auto& info = *ui->GetScreen<SagaJourneyInfoFullScreenPopupController>();
+        Steps(30);
+        Tap(ScreenPointOf(roadView.GetInfoButton()->GetGameObject()));
+        ASSERT_TRUE(StepUntil([&] { return info.IsOpen() && info.GetInfoPopup()->IsCloseButtonShown(); }, 240))
+            << name << ": the info screen never became closable";
+        CheckPanel(name + " journey info", "Description2");
+        Tap(ScreenPointOf(info.GetInfoPopup()->GetCloseButton()->GetGameObject()));
+        ASSERT_TRUE(StepUntil([&] { return !info.IsOpen(); }, 60)) << name << ": the info screen did not close";
     }
 }
 

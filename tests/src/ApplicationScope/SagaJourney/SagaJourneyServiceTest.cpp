@@ -208,6 +208,23 @@ TEST_F(SagaJourneyServiceTest, ARoadCommitIsOneCommitWhereverAKillStopsIt) {
     engine::io::Prefs::Close();
 }
 
+// Collecting moves the postcard out of pending and into the album in one commit, made at once: a
+// kill before, between or after leaves it pending or collected, never lost and never twice.
+TEST_F(SagaJourneyServiceTest, CollectingThePendingPostcardIsOneCommitMadeAtOnce) {
+    TempDir store;
+    ASSERT_TRUE(engine::io::Prefs::Open(store / "live" / "prefs.db"));
+    Build();
+    Data().UpdatePlayerConfig(PlayerConfigKeyConstants::SAGA_JOURNEY_COLLECTED_POSTCARD_IDS_KEY, "7");
+    for (int i = 0; i < 4; ++i) Service().RegisterStepWin(0, 10);
+    const std::string collectedKey = DataScope::ConfigKey(PlayerConfigKeyConstants::SAGA_JOURNEY_COLLECTED_POSTCARD_IDS_KEY);
+    const std::string pendingKey = DataScope::ConfigKey(PlayerConfigKeyConstants::SAGA_JOURNEY_PENDING_POSTCARD_ID_KEY);
+    testsupport::ExpectBookedInOneCommit(
+        store / "points", [this] { Service().ConsumePendingPostcard(); },
+        [&] { return engine::io::Prefs::GetString(collectedKey) == "7,11"; },
+        [&] { return engine::io::Prefs::GetInt(pendingKey) == 11; });
+    engine::io::Prefs::Close();
+}
+
 TEST_F(SagaJourneyServiceTest, AStepWinWithoutARoadBooksNothing) {
     RemoteValues::HasSagaJourneyData = false;
     Build();
