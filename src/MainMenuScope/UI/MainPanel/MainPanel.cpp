@@ -1068,6 +1068,17 @@ bool MainPanel::DebugPlayLeaderboardCurrencyCollect(int scoreGain) {
     return _panelController != nullptr && _panelController->DebugPlayLeaderboardCurrencyCollect(scoreGain);
 }
 
+void MainPanel::DebugShowLeaderboardRank(int rank) {
+    LeaderboardMenuView* view = _leaderboardMenuView.Get();
+    if (_panelController == nullptr || view == nullptr || !view->GetGameObject().ActiveInHierarchy()) return;
+    _panelController->UpdateLeaderboardMenuViewRank(rank, true);
+}
+
+void MainPanel::DebugRefreshFortuneWheelTile() {
+    FortuneWheelMenuView* view = _fortuneWheelMenuView.Get();
+    if (_panelController != nullptr && view != nullptr) _panelController->RefreshFortuneWheelMenuView(*view);
+}
+
 void MainPanel::OnDictionaryButtonClicked() {
     if (_panelController != nullptr) _panelController->ShowCompletedLevelDictionary();
 }
