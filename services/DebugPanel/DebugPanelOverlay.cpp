@@ -122,8 +122,8 @@ engine::GameObject& Button(engine::GameObject& parent, const char* name, std::st
     Box(button, colour);
     auto& target = button.AddComponent<engine::ui::Button>();
     target.OnClick.SubscribeForever(std::move(onClick));
-    engine::GameObject& label = Label(button, "Label", std::move(caption), 44.0f, true, engine::ui::TextAlignment::Center)
-                                    .GetGameObject();
+    engine::GameObject& label =
+        Label(button, "Label", std::move(caption), 44.0f, true, engine::ui::TextAlignment::Center).GetGameObject();
     Stretch(label, 12.0f, 6.0f, 12.0f, 6.0f);
     return button;
 }
@@ -137,8 +137,9 @@ std::string ValueText(const DebugOption& option, int value) {
     switch (option.kind) {
         case DebugOption::Kind::Bool: return value != 0 ? "On" : "Off";
         case DebugOption::Kind::Enum:
-            return value >= 0 && static_cast<size_t>(value) < option.enumNames.size() ? option.enumNames[static_cast<size_t>(value)]
-                                                                                    : std::to_string(value);
+            return value >= 0 && static_cast<size_t>(value) < option.enumNames.size()
+                       ? option.enumNames[static_cast<size_t>(value)]
+                       : std::to_string(value);
         default: return std::to_string(value);
     }
 }
@@ -261,8 +262,9 @@ void DebugPanelOverlay::Rebuild() {
         switch (option->kind) {
             case DebugOption::Kind::Bool: {
                 engine::GameObject& toggle = Button(editor, "Toggle", "", OFF, refreshed([name] {
-                    if (auto value = DebugPanel::Value(name)) DebugPanel::SetValue(name, *value == 0 ? 1 : 0);
-                }));
+                                                        if (auto value = DebugPanel::Value(name))
+                                                            DebugPanel::SetValue(name, *value == 0 ? 1 : 0);
+                                                    }));
                 PlaceTopLeft(toggle, EDITOR_WIDTH - TOGGLE_WIDTH, 0.0f, TOGGLE_WIDTH, CONTROL_HEIGHT);
                 row.toggle = toggle.GetComponent<engine::ui::Image>();
                 row.value = toggle.GetComponentInChildren<engine::ui::Text>(true);
@@ -290,8 +292,8 @@ void DebugPanelOverlay::Rebuild() {
                     }
                     if (DebugPanelOverlay* overlay = self.Get()) overlay->RefreshValues();
                 });
-                PlaceTopLeft(Button(editor, "Increase", "+", STEP, refreshed([name] { Step(name, 1); })), EDITOR_WIDTH - STEP_WIDTH,
-                             0.0f, STEP_WIDTH, CONTROL_HEIGHT);
+                PlaceTopLeft(Button(editor, "Increase", "+", STEP, refreshed([name] { Step(name, 1); })),
+                             EDITOR_WIDTH - STEP_WIDTH, 0.0f, STEP_WIDTH, CONTROL_HEIGHT);
                 row.field = &field;
                 break;
             }
@@ -305,8 +307,8 @@ void DebugPanelOverlay::Rebuild() {
                 engine::ui::Text& shown = Label(choice, "Value", "", 40.0f, true, engine::ui::TextAlignment::Center);
                 Stretch(shown.GetGameObject(), 8.0f, 4.0f, 8.0f, 4.0f);
                 row.value = &shown;
-                PlaceTopLeft(Button(editor, "Next", ">", STEP, refreshed([name] { Step(name, 1); })), EDITOR_WIDTH - STEP_WIDTH, 0.0f,
-                             STEP_WIDTH, CONTROL_HEIGHT);
+                PlaceTopLeft(Button(editor, "Next", ">", STEP, refreshed([name] { Step(name, 1); })), EDITOR_WIDTH - STEP_WIDTH,
+                             0.0f, STEP_WIDTH, CONTROL_HEIGHT);
                 break;
             }
             case DebugOption::Kind::Action: break;

@@ -55,9 +55,9 @@ private:
     struct Row {
         std::string name;
         engine::WeakRef<engine::GameObject> object;
-        engine::WeakRef<engine::ui::Text> value;         // Bool and Enum
-        engine::WeakRef<engine::ui::Image> toggle;       // Bool
-        engine::WeakRef<engine::ui::InputField> field;   // Int
+        engine::WeakRef<engine::ui::Text> value;        // Bool and Enum
+        engine::WeakRef<engine::ui::Image> toggle;      // Bool
+        engine::WeakRef<engine::ui::InputField> field;  // Int
     };
 
     void Build();

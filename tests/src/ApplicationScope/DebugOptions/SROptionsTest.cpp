@@ -167,7 +167,8 @@ TEST_F(SROptionsTest, PropertyNoticesRaiseBothEventsAndThePanelsWithTheName) {
     SROptions& options = *SROptions::Current();
     std::vector<std::string> seen;
     auto a = options.PropertyChanged.Subscribe([&](const std::string& n) { seen.push_back("panel " + n); });
-    auto b = options.InterfacePropertyChangedEventHandler.Subscribe([&](const std::string& n) { seen.push_back("standard " + n); });
+    auto b =
+        options.InterfacePropertyChangedEventHandler.Subscribe([&](const std::string& n) { seen.push_back("standard " + n); });
     auto c = DebugPanel::OnPropertyChanged().Subscribe([&](const std::string& n) { seen.push_back("shown " + n); });
     DebugPanel::Apply("DebugExpressionScenario=RareHardPerfect");
     DebugPanel::Apply("MaxSingleColumnWordCount=9");  // not a notifying option
