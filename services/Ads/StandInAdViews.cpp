@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -225,7 +226,8 @@ StandInMediationDebugger& StandInMediationDebugger::Create(LocalAdsMediation& ne
     auto& cardImage = card.AddComponent<engine::ui::Image>();
     cardImage.SetSprite(CARD_SPRITE);
     cardImage.SetType(engine::ui::ImageType::Sliced);
-    Label(card, "Title", {0.0f, 760.0f}, {760.0f, 120.0f}, 72.0f, "Mediation Debugger", Color(0.95f, 0.78f, 0.25f));
+    // Clear of the close button in the top-right corner.
+    Label(card, "Title", {-60.0f, 760.0f}, {720.0f, 120.0f}, 72.0f, "Mediation Debugger", Color(0.95f, 0.78f, 0.25f));
     engine::ui::Text& body = Label(card, "Body", {0.0f, -60.0f}, {940.0f, 1400.0f}, 40.0f, "", Color(0.93f, 0.94f, 0.96f));
     body.SetFontWeight(400);
     body.SetAlignment(engine::ui::TextAlignment::TopLeft);
@@ -248,6 +250,12 @@ StandInMediationDebugger& StandInMediationDebugger::Create(LocalAdsMediation& ne
 }
 
 void StandInMediationDebugger::Update() {
+    if (_network != nullptr && engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
+        // The back key closes the sheet, and only it.
+        engine::Input::UseKeyDown(engine::KeyCode::Escape);
+        _network->HideMediationDebugger();
+        return;
+    }
     engine::ui::Text* body = _body.Get();
     if (body == nullptr || _network == nullptr) return;
     std::string text;

@@ -46,7 +46,7 @@ constexpr float CONTROL_HEIGHT = 100.0f;
 constexpr float TOGGLE_WIDTH = 220.0f;
 constexpr float GAP = 16.0f;
 
-const Color SHEET(0.04f, 0.05f, 0.08f, 0.97f);
+const Color SHEET(0.04f, 0.05f, 0.08f, 0.99f);
 const Color ROW(0.12f, 0.13f, 0.18f);
 const Color INK(0.95f, 0.96f, 0.98f);
 const Color CATEGORY_INK(0.98f, 0.82f, 0.36f);
@@ -437,21 +437,18 @@ void DebugPanelOverlay::WatchOpenGestures() {
     const float corner = CORNER_SHARE * static_cast<float>(std::min(width, height));
     const double now = engine::Time::RealtimeSinceStartup();
     std::erase_if(_cornerTaps, [now](double at) { return now - at > CORNER_TAP_SECONDS; });
-    for (int i = 0; i < engine::Input::TouchCount(); ++i) {
-        const engine::Touch touch = engine::Input::GetTouch(i);
-        if (touch.phase != engine::TouchPhase::Began) continue;
-        // Touch positions start at the bottom-left corner.
-        if (touch.position.x > corner || touch.position.y < static_cast<float>(height) - corner) {
-            _cornerTaps.clear();
-            continue;
-        }
-        _cornerTaps.push_back(now);
-        if (static_cast<int>(_cornerTaps.size()) >= CORNER_TAP_COUNT) {
-            _cornerTaps.clear();
-            DebugPanel::Open();
-            return;
-        }
+    // The primary pointer's press: a quick tap may go down and up within one frame.
+    if (!engine::Input::GetMouseButtonDown(0)) return;
+    const engine::Vector2 position = engine::Input::MousePosition();
+    // Pointer positions start at the bottom-left corner.
+    if (position.x > corner || position.y < static_cast<float>(height) - corner) {
+        _cornerTaps.clear();
+        return;
     }
+    _cornerTaps.push_back(now);
+    if (static_cast<int>(_cornerTaps.size()) < CORNER_TAP_COUNT) return;
+    _cornerTaps.clear();
+    DebugPanel::Open();
 }
 
 void DebugPanelOverlay::OnDestroy() {

@@ -373,7 +373,11 @@ void SROptions::MakePlayerPurchaser() {
 
 // ---- 06. Ads ----
 
-void SROptions::ShowMeditationDebugger() { services::IAdsMediation::Current().ShowMediationDebugger(); }
+void SROptions::ShowMeditationDebugger() {
+    services::IAdsMediation::Current().ShowMediationDebugger();
+    // The network's screen takes the back key from here on.
+    services::DebugPanel::Close();
+}
 
 void SROptions::ShowAdsMonitor() {
     if (AdUnitStateDebugger* monitor = TavrixAds::GetAdUnitStateDebugger()) monitor->ShowOverlay();

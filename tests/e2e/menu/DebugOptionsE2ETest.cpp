@@ -147,8 +147,10 @@ TEST_F(DebugOptionsE2ETest, EveryOptionReachesTheStateItOwnsFromTheMenu) {
 
     // ---- 06. Ads ----
     auto& network = dynamic_cast<services::LocalAdsMediation&>(services::IAdsMediation::Current());
+    DebugPanel::Open();
     EXPECT_TRUE(Press("ShowMeditationDebugger"));
     EXPECT_TRUE(network.IsMediationDebuggerShowing()) << "no mediation debugger screen";
+    EXPECT_FALSE(DebugPanel::IsOpen()) << "the panel stays under the network's screen";
     network.HideMediationDebugger();
     AdUnitStateDebugger* monitor = TavrixAds::GetAdUnitStateDebugger();
     ASSERT_NE(monitor, nullptr) << "the development build has no ads monitor";
