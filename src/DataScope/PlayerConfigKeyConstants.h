@@ -32,6 +32,8 @@ inline constexpr int REWARDED_BOX_WATCH_COUNT_AFTER_PURCHASE_KEY = 217;
 inline constexpr int FORTUNE_WHEEL_DATE_KEY = 2852;
 inline constexpr int FORTUNE_WHEEL_SLICES_KEY = 2853;  // text
 inline constexpr int FORTUNE_WHEEL_FORCE_DEFERRED_LEVEL_KEY = 2861;
+// The slice drawn and not yet paid, plus one (0: none); it belongs to the day of the date key.
+inline constexpr int FORTUNE_WHEEL_DRAWN_SLICE_KEY = 2860;
 inline constexpr int PENDING_DICTIONARY_WORD_FEEDBACK_KEY = 2865;      // text
 inline constexpr int IN_PROGRESS_DICTIONARY_WORD_FEEDBACK_KEY = 2866;  // text
 inline constexpr int INTERSTITIAL_REVENUE_KEY = 2819;                  // text
@@ -65,6 +67,8 @@ inline constexpr int DAILY_DASH_REWARD_VALUE_KEY = 224;
 
 // Lives.
 inline constexpr int NEXT_LIFE_REGEN_TIME_KEY = 285;
+// Seconds the local clock was ahead of universal time when the next regeneration time was set.
+inline constexpr int NEXT_LIFE_REGEN_UTC_OFFSET_KEY = 2886;
 inline constexpr int REFILL_LIVES_PRICE_KEY = 286;  // unused
 
 // Saga journey.

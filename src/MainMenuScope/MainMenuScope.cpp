@@ -118,12 +118,6 @@ void MainMenuScope::Show() {
         if (_mainPanelSource != MainPanel::LEVEL_COMPLETED_SOURCE_NAME && _backgroundManager != nullptr) {
             _backgroundManager->ShowMainMenuBackground();
         }
-        if (_dailyPuzzleCompletedPanelOpenData != nullptr && _uiManager != nullptr &&
-            !_uiManager->HasPanelView(DailyPuzzleCompletedPanelController::VIEW_NAME)) {
-            // No result screen on this build: the menu opens instead of an empty screen.
-            TavrixLog::WarningLog("The daily puzzle result panel has no view; the menu opens instead.", LOG_TAG);
-            _dailyPuzzleCompletedPanelOpenData.reset();
-        }
         if (_dailyPuzzleCompletedPanelOpenData != nullptr && _uiManager != nullptr) {
             // The main panel opens when the result panel closes (source "").
             _uiManager->ShowDailyPuzzleCompletedPanel(*_dailyPuzzleCompletedPanelOpenData);

@@ -19,6 +19,7 @@
 #include "ApplicationScope/Managers/VisualFXManager.h"
 #include "ApplicationScope/Services/DailyDashService.h"
 #include "ApplicationScope/Services/PlayerStatisticsService.h"
+#include "ApplicationScope/Services/RandomService.h"
 #include "ApplicationScope/Services/WeekendEventService.h"
 #include "ApplicationScope/UI/ApplicationScreens.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
@@ -66,6 +67,7 @@ public:
         CreateService(_dash);
         CreateService(_objectives);
         CreateService(_extraWords);
+        CreateService(_random);
         CreateManager(_pools, Container());
         CreateManager(_time, Container());
         CreateManager(_camera, Container());
@@ -112,6 +114,7 @@ public:
             .Walk(_dash)
             .Walk(_objectives)
             .Walk(_extraWords)
+            .Walk(_random)
             .Walk(_pools)
             .Walk(_time)
             .Walk(_camera)
@@ -145,6 +148,7 @@ public:
     DailyDashService* _dash = nullptr;
     ObjectiveService* _objectives = nullptr;
     ExtraWordService* _extraWords = nullptr;
+    RandomService* _random = nullptr;  // the wheel draws with it
     ObjectPoolManager* _pools = nullptr;
     TimeManager* _time = nullptr;
     CameraManager* _camera = nullptr;

@@ -27,6 +27,8 @@
 #include "ApplicationScope/Managers/VisualFXManager.h"
 #include "ApplicationScope/Services/DailyDashService.h"
 #include "ApplicationScope/Services/PlayerStatisticsService.h"
+#include "ApplicationScope/Services/RandomService.h"
+#include "ApplicationScope/Services/ToastTextService.h"
 #include "ApplicationScope/Services/WeekendEventService.h"
 #include "ApplicationScope/UI/ApplicationScreens.h"
 #include "ApplicationScope/UI/CoinHolderView.h"
@@ -87,6 +89,8 @@ public:
         CreateService(_rewards);
         CreateService(_objectives);
         CreateService(_extraWords);
+        CreateService(_random);
+        CreateService(_toast);
         CreateManager(_pools, Container());
         CreateManager(_time, Container());
         CreateManager(_connectivity, Container());
@@ -133,6 +137,8 @@ public:
             .Walk(_rewards)
             .Walk(_objectives)
             .Walk(_extraWords)
+            .Walk(_random)
+            .Walk(_toast)
             .Walk(_pools)
             .Walk(_time)
             .Walk(_connectivity)
@@ -159,6 +165,8 @@ public:
     LeaderboardRewardService* _rewards = nullptr;
     ObjectiveService* _objectives = nullptr;
     ExtraWordService* _extraWords = nullptr;
+    RandomService* _random = nullptr;
+    ToastTextService* _toast = nullptr;
     ObjectPoolManager* _pools = nullptr;
     TimeManager* _time = nullptr;
     ConnectivityManager* _connectivity = nullptr;

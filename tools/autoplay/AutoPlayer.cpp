@@ -33,6 +33,7 @@
 #include "GameplayScope/UI/TutorialPopup/TutorialPopupController.h"
 #include "LoadingScope/LoadingManager.h"
 #include "MainMenuScope/MainMenuScope.h"
+#include "MainMenuScope/UI/FortuneWheelPanel/FortuneWheelPanelController.h"
 #include "MainMenuScope/UI/MainPanel/MainPanelController.h"
 #include "ResourcesScope/ResourcesScope.h"
 #include "TavrixSDK/Log/TavrixLog.h"
@@ -297,6 +298,9 @@ bool AutoPlayer::Boot(const LevelCase& level, std::vector<std::string>& faults) 
     LocalizationSystem::SetSelectedLanguage(level.language);
     const int currentLevel = level.mode == PlayMode::Campaign || level.mode == PlayMode::Bonus ? level.index : UNLOCKED_LEVEL;
     engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::CURRENT_LEVEL_KEY), currentLevel);
+    // Today's wheel was already offered: the menu leads straight to its Play button.
+    engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::FORTUNE_WHEEL_DATE_KEY),
+                              FortuneWheelPanelController::GetTodayDateKey(nullptr));
     // A player past their levels has long had the menu's one-time tile tutorials; the player
     // goes to the level, not through them.
     engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::DAILY_PUZZLE_TUTORIAL_STEP_KEY),

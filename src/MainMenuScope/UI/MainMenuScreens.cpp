@@ -12,9 +12,12 @@
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopup.h"
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupController.h"
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupOpenData.h"
+#include "MainMenuScope/UI/DailyPuzzleCompletedPanel/DailyPuzzleCompletedPanel.h"
 #include "MainMenuScope/UI/DailyPuzzleCompletedPanel/DailyPuzzleCompletedPanelController.h"
 #include "MainMenuScope/UI/DeleteAccountPopup/DeleteAccountPopupController.h"
+#include "MainMenuScope/UI/FortuneWheelPanel/FortuneWheelPanel.h"
 #include "MainMenuScope/UI/FortuneWheelPanel/FortuneWheelPanelController.h"
+#include "MainMenuScope/UI/FortuneWheelPanel/FortuneWheelPanelOpenData.h"
 #include "MainMenuScope/UI/HelpCenterFullScreenPopup/HelpCenterFullScreenPopupController.h"
 #include "MainMenuScope/UI/HelpCenterFullScreenPopup/HelpCenterFullScreenPopupOpenData.h"
 #include "MainMenuScope/UI/LanguagePanel/LanguagePanel.h"
@@ -68,9 +71,12 @@ void MainMenuScreens::Install(UIManager& uiManager) {
         .CreateMembers(uiManager);
     screens.AddPanel<LanguagePanelController>(LanguagePanelController::VIEW_NAME, &LanguagePanel::RegisterTemplate)
         .CreateMembers(uiManager);
-    screens.AddPanel<DailyPuzzleCompletedPanelController>(DailyPuzzleCompletedPanelController::VIEW_NAME)
+    screens
+        .AddPanel<DailyPuzzleCompletedPanelController>(DailyPuzzleCompletedPanelController::VIEW_NAME,
+                                                       &DailyPuzzleCompletedPanel::RegisterTemplate)
         .CreateMembers(uiManager);
-    screens.AddPanel<FortuneWheelPanelController>(FortuneWheelPanelController::VIEW_NAME).CreateMembers(uiManager);
+    screens.AddPanel<FortuneWheelPanelController>(FortuneWheelPanelController::VIEW_NAME, &FortuneWheelPanel::RegisterTemplate)
+        .CreateMembers(uiManager);
     screens.AddPanel<SagaJourneyPanelController>(SagaJourneyPanelController::VIEW_NAME).CreateMembers(uiManager);
     screens.AddPanel<LeaderboardPanelController>(LeaderboardPanelController::VIEW_NAME).CreateMembers(uiManager);
     screens.AddPopup<RateUsPopupController>(RateUsPopupController::VIEW_NAME);
@@ -190,9 +196,9 @@ void UIManager::ShowSettingsPanel(const SettingsPanelOpenData& openData) {
 }
 
 void UIManager::ShowFortuneWheelPanel(bool keepPanelOverlayOnHide) {
-    (void)keepPanelOverlayOnHide;  // read by the wheel panel once it is built
-    PanelOpenData openData;
+    FortuneWheelPanelOpenData openData;
     openData.Source = MainPanelController::SOURCE;
+    openData.KeepPanelOverlayOnHide = keepPanelOverlayOnHide;
     if (auto* panel = GetScreen<FortuneWheelPanelController>()) panel->Show(openData);
 }
 

@@ -33,6 +33,7 @@
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopup.h"
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupController.h"
 #include "MainMenuScope/UI/BackgroundTransitionFullScreenPopup/BackgroundTransitionFullScreenPopupOpenData.h"
+#include "MainMenuScope/UI/FortuneWheelPanel/FortuneWheelPanelController.h"
 #include "ResourcesScope/Services/BackgroundResourcesService.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/audio/AudioMixer.h"
@@ -101,6 +102,8 @@ protected:
         engine::net::NetworkStatus::SetSimulated(true);
         LocalizationSystem::SetSelectedLanguage(SystemLanguage::English);
         SetConfig(Keys::CURRENT_LEVEL_KEY, 6);
+        // Today's wheel was already offered: the menu opens on its way on.
+        SetConfig(Keys::FORTUNE_WHEEL_DATE_KEY, FortuneWheelPanelController::GetTodayDateKey(nullptr));
         for (const auto& [key, value] : {std::pair{Keys::GAMEPLAY_TUTORIAL_STEP_KEY, 3},
                                          {Keys::EXTRA_WORD_TUTORIAL_PHASE_KEY, 2},
                                          {Keys::HINT_BOOSTER_TUTORIAL_PHASE_KEY, 2},

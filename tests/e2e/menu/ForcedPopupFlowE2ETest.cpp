@@ -96,6 +96,7 @@ TEST_F(ForcedPopupFlowE2ETest, ADueLeaderboardIntroGoesBeforeADueWheelWhichWaits
     AddStandInPanel(FortuneWheelPanelController::VIEW_NAME);
     AddStandInPopup(ProfilePopupController::VIEW_NAME);
     ASSERT_NO_FATAL_FAILURE(BootToMenu());
+    Data().SaveFortuneWheelState(0, "");  // the wheel not yet offered today
     ASSERT_TRUE(Panel().ShouldShowLeaderboardIntro());
     ASSERT_TRUE(Panel().ShouldForceShowFortuneWheel());
     const size_t before = Lines().size();
@@ -159,7 +160,7 @@ TEST_F(ForcedPopupFlowE2ETest, TheForcedWheelIsOfferedOnceADayAndANewDayStartsWi
     ASSERT_TRUE(StepUntil([&] { return wheel->IsOpen(); }, 300)) << "the forced wheel never opened";
     EXPECT_EQ(Data().GetFortuneWheelDateKey(), today);
     EXPECT_EQ(Data().GetPlayerConfig(PlayerConfigKeyConstants::FORTUNE_WHEEL_COMPLETED_SPIN_COUNT_KEY), 0);
-    EXPECT_EQ(Data().GetFortuneWheelSlices(), "") << "yesterday's slices would be read as today's";
+    EXPECT_EQ(Data().GetFortuneWheelSlices(), RemoteValues::FortuneWheelData.Slices) << "yesterday's slices were read as today's";
     EXPECT_EQ(Panel().GetRemainingFortuneWheelSpinCount(),
               RemoteValues::FortuneWheelData.FreeSpinCount + RemoteValues::FortuneWheelData.RewardedSpinCount);
 
@@ -181,6 +182,7 @@ TEST_F(ForcedPopupFlowE2ETest, TheForcedWheelIsOfferedOnceADayAndANewDayStartsWi
 TEST_F(ForcedPopupFlowE2ETest, AWheelDueWhileATutorialRunsIsDeferredToTheNextLevel) {
     AddStandInPanel(FortuneWheelPanelController::VIEW_NAME);
     ASSERT_NO_FATAL_FAILURE(BootToMenu());
+    Data().SaveFortuneWheelState(0, "");  // the wheel not yet offered today
     RemoteValues::FortuneWheelData.IsActive = true;
     RemoteValues::FortuneWheelData.ForceShow = false;  // due only once the tutorial runs
     RemoteValues::FortuneWheelData.StartLevel = 5;

@@ -24,6 +24,7 @@
 #include "GameplayScope/Managers/GameManager.h"
 #include "LoadingScope/LoadingManager.h"
 #include "MainMenuScope/MainMenuScope.h"
+#include "MainMenuScope/UI/FortuneWheelPanel/FortuneWheelPanelController.h"
 #include "MainMenuScope/UI/MainPanel/MainPanel.h"
 #include "MainMenuScope/UI/MainPanel/MainPanelController.h"
 #include "ResourcesScope/UIResourcesManager.h"
@@ -97,8 +98,12 @@ protected:
     }
 
     // A player whose first level is long done (its tutorial finished), so start-up opens the menu.
+    // Today's wheel was already offered, so the menu opens without it (tests of the forced wheel
+    // set the wheel's day themselves).
     void MarkFirstLevelPlayed() {
         engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::GAMEPLAY_TUTORIAL_STEP_KEY), 3);
+        engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::FORTUNE_WHEEL_DATE_KEY),
+                                  FortuneWheelPanelController::GetTodayDateKey(nullptr));
     }
 
     void Boot() {

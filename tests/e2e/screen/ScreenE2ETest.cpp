@@ -41,6 +41,10 @@
 #include "GameplayScope/UI/TutorialPopup/TutorialPopupController.h"
 #include "LoadingScope/LoadingManager.h"
 #include "MainMenuScope/MainMenuScope.h"
+#include "MainMenuScope/UI/DailyPuzzleCompletedPanel/DailyPuzzleCompletedPanel.h"
+#include "MainMenuScope/UI/DailyPuzzleCompletedPanel/DailyPuzzleCompletedPanelController.h"
+#include "MainMenuScope/UI/FortuneWheelPanel/FortuneWheelPanel.h"
+#include "MainMenuScope/UI/FortuneWheelPanel/FortuneWheelPanelController.h"
 #include "MainMenuScope/UI/LanguagePanel/LanguagePanel.h"
 #include "MainMenuScope/UI/LanguagePanel/LanguagePanelController.h"
 #include "MainMenuScope/UI/MainPanel/MainPanel.h"
@@ -94,8 +98,8 @@ protected:
         std::filesystem::create_directories(_dir);
     }
 
-    void TearDown() override {
-        for (const std::string& error : _errors) ADD_FAILURE() << "logged: " << error;
+    // Ends the running game, as quitting would: its loop, its store and its scene.
+    void StopGame() {
         if (_loop != nullptr) {
             _loop->Shutdown();
             engine::io::Prefs::Close();
@@ -103,6 +107,11 @@ protected:
             _backend.reset();
         }
         engine::Scene::Clear();
+    }
+
+    void TearDown() override {
+        for (const std::string& error : _errors) ADD_FAILURE() << "logged: " << error;
+        StopGame();
         TavrixLog::SetConsoleSinkForTests(nullptr);
         TavrixLog::ResetForTests();
         engine::Device::Reset();
@@ -168,6 +177,23 @@ protected:
         return popup != nullptr && popup->IsOpen() && popup->GetTutorialPopup() != nullptr ? popup : nullptr;
     }
 
+    // A named part lies wholly on the screen.
+    void ExpectOnScreen(const std::string& where, const char* part, const ScreenCheck& screen) {
+        const ProtectedArea area = ScreenCheck::Bounds(part, screen.UnderName(part));
+        EXPECT_TRUE(area.box.valid) << where << ": " << part << " was not drawn\n" << screen.Listing();
+        if (!area.box.valid) return;
+        EXPECT_TRUE(area.box.left >= -1.0f && area.box.top >= -1.0f && area.box.right <= screen.Width() + 1.0f &&
+                    area.box.bottom <= screen.Height() + 1.0f)
+            << where << ": " << part << " " << area.box.ToString() << " leaves the screen";
+    }
+    void CheckWheel(const std::string& where) {
+        const ScreenCheck screen = ScreenCheck::Capture();
+        for (const char* part : {"Wheel", "Pointer", "SpinButton", "CloseButton", "HeaderText"}) {
+            if (std::string(part) == "SpinButton" && screen.UnderName(part).empty()) continue;  // turning
+            ExpectOnScreen(where, part, screen);
+        }
+        CheckCommon(where, screen);
+    }
     LanguagePanelController* Languages() const {
         auto* ui = _app != nullptr ? _app->GetDependencyInjector().GetDependency<UIManager>() : nullptr;
         return ui != nullptr ? ui->GetScreen<LanguagePanelController>() : nullptr;
@@ -633,6 +659,67 @@ TEST_P(ScreenE2ETest, AFirstLaunchOnARussianPhoneAbroadAsksTheLanguageAndReaches
     EXPECT_GT(_cardsChecked, 1);
 }
 
+// The wheel at rest, turning and on its result, and the daily result page, in the four
+// longest-reading languages: whole words that fit, every button with something to do, the
+// wheel and the page on the screen.
+TEST_P(ScreenE2ETest, TheWheelAndTheDailyResultFitInEveryLanguageChecked) {
+    const SystemLanguage languages[] = {SystemLanguage::English, SystemLanguage::German, SystemLanguage::Turkish,
+                                        SystemLanguage::Russian};
+    for (const SystemLanguage language : languages) {
+        const std::string name = LocalizationSystem::ToLanguageName(language);
+        StopGame();
+        Boot([language] {
+            LocalizationSystem::SetSelectedLanguage(language);
+            engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::GAMEPLAY_TUTORIAL_STEP_KEY), 3);
+            engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::CURRENT_LEVEL_KEY), 10);
+            // Each language's run is the wheel's first show of a day.
+            engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::FORTUNE_WHEEL_DATE_KEY), 0);
+        });
+        auto wheelOpen = [this] {
+            auto* ui = _app != nullptr ? _app->GetDependencyInjector().GetDependency<UIManager>() : nullptr;
+            auto* wheel = ui != nullptr ? ui->GetScreen<FortuneWheelPanelController>() : nullptr;
+            return wheel != nullptr && wheel->IsOpen() && !_app->IsSceneOpening() ? wheel : nullptr;
+        };
+        // Past the wheel's first level the menu opens it by itself once a day.
+        ASSERT_TRUE(StepUntil([&] { return wheelOpen() != nullptr; })) << name << ": the wheel did not open itself";
+        FortuneWheelPanelController& wheel = *wheelOpen();
+        Steps(30);
+        CheckWheel(name + " wheel");
+        Tap(ScreenPointOf(wheel.GetFortuneWheelPanel()->GetSpinButton()->GetGameObject()));
+        ASSERT_TRUE(StepUntil([&] { return wheel.GetFortuneWheelPanel()->IsSpinAnimating(); }, 60)) << name << ": no spin";
+        Steps(60);
+        CheckWheel(name + " wheel turning");
+        ASSERT_TRUE(StepUntil([&] { return wheel.GetFortuneWheelPanel()->IsCollecting(); }, 900)) << name << ": no landing";
+        Steps(100);
+        CheckWheel(name + " wheel result");
+        ASSERT_TRUE(StepUntil([&] { return !wheel.GetFortuneWheelPanel()->IsSpinInputLocked(); }, 600));
+        Tap(ScreenPointOf(wheel.GetFortuneWheelPanel()->GetCloseButton()->GetGameObject()));
+        ASSERT_TRUE(StepUntil([&] { return !wheel.IsOpen(); }, 120)) << name << ": the wheel did not close";
+
+        auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();
+        DailyPuzzleCompletedPanelOpenData data;
+        data.GamesPlayed = 12;
+        data.DiamondCount = 31;
+        data.EarnedGemCount = 4;
+        data.MaxGemCount = 5;
+        data.GemEarnedFlagsInOrder = {true, true, false, true, true};
+        data.CurrentStreak = 3;
+        data.MaxStreak = 9;
+        ASSERT_TRUE(StepUntil([&] { return !InputLock::MainMenuInputLock().IsLocked(); }, 300));
+        ui->HideMainPanel([ui, data] { ui->ShowDailyPuzzleCompletedPanel(data); });
+        auto* result = ui->GetScreen<DailyPuzzleCompletedPanelController>();
+        ASSERT_TRUE(StepUntil([&] { return result->IsOpen(); }, 120)) << name << ": the result page did not open";
+        Steps(150);
+        const ScreenCheck screen = ScreenCheck::Capture();
+        for (const char* part : {"DescriptionPanel", "StatsPanel", "ResultPanel", "ProgressPanel", "SharePanel", "ButtonPanel"}) {
+            ExpectOnScreen(name + " daily result", part, screen);
+        }
+        CheckCommon(name + " daily result", screen);
+        Tap(ScreenPointOf(result->GetDailyPuzzleCompletedPanel()->GetContinueButton()->GetGameObject()));
+        ASSERT_TRUE(StepUntil([&] { return !result->IsOpen(); }, 120)) << name << ": continue did not close the page";
+    }
+}
+
 // The settings, the language panel and its list of every language in the four longest-reading
 // languages: whole words that fit, every button with something to do, the card on the screen.
 TEST_P(ScreenE2ETest, TheSettingsAndLanguagePanelsFitInEveryLanguageChecked) {
@@ -640,13 +727,7 @@ TEST_P(ScreenE2ETest, TheSettingsAndLanguagePanelsFitInEveryLanguageChecked) {
                                         SystemLanguage::Russian};
     for (const SystemLanguage language : languages) {
         const std::string name = LocalizationSystem::ToLanguageName(language);
-        if (_loop != nullptr) {
-            _loop->Shutdown();
-            engine::io::Prefs::Close();
-            _loop.reset();
-            _backend.reset();
-            engine::Scene::Clear();
-        }
+        StopGame();
         Boot([language] {
             LocalizationSystem::SetSelectedLanguage(language);
             engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::GAMEPLAY_TUTORIAL_STEP_KEY), 3);

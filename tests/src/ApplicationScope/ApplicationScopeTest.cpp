@@ -529,7 +529,7 @@ TEST_F(ApplicationScopeTest, LivesMissedWhileAwayAreAddedAtStartUpPastTheYear203
     ApplicationScope& app = Start();
     ASSERT_TRUE(StepUntil([&] { return FirstSceneShown(); }));
     const LifeManager& lives = app.Get<LifeManager>();
-    EXPECT_EQ(lives.GetLifeCount(), 4);
+    EXPECT_EQ(lives.CurrentLife(), 4);
     EXPECT_EQ(lives.GetNextLifeRegenTime(), now + LifeManager::LIFE_REGEN_SECONDS - 5);
 }
 

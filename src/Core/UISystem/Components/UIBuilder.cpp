@@ -35,8 +35,10 @@ void EnsureTextIcons() {
     RegisterOnce(UIBuilder::TEXT_ICON_CLOCK_SPRITE, {96.0f, 96.0f}, Glyph("\xE2\x97\xB7", Color::FromBytes(255, 196, 64)));  // ◷
     RegisterOnce(UIBuilder::TEXT_ICON_SHARE_SPRITE, {96.0f, 96.0f}, Glyph("\xE2\x86\x97", Color::White()));  // ↗
     RegisterOnce(UIBuilder::TEXT_ICON_POSTCARD_SPRITE, {96.0f, 96.0f},
-                 Glyph("\xE2\x9C\x89", Color::FromBytes(230, 120, 90)));                                    // ✉
-    RegisterOnce(UIBuilder::TEXT_ICON_MAIL_SPRITE, {96.0f, 96.0f}, Glyph("\xE2\x9C\x89", Color::White()));  // ✉
+                 Glyph("\xE2\x9C\x89", Color::FromBytes(230, 120, 90)));                                                   // ✉
+    RegisterOnce(UIBuilder::TEXT_ICON_MAIL_SPRITE, {96.0f, 96.0f}, Glyph("\xE2\x9C\x89", Color::White()));                 // ✉
+    RegisterOnce(UIBuilder::TEXT_ICON_SUN_SPRITE, {96.0f, 96.0f}, Glyph("\xE2\x98\x80", Color::FromBytes(255, 176, 32)));  // ☀
+    RegisterOnce(UIBuilder::POINTER_DOWN_SPRITE, {96.0f, 96.0f}, Glyph("\xE2\x96\xBC", Color::White()));                   // ▼
     RegisterOnce(UIBuilder::TEXT_ICON_BLANK_SPRITE, {96.0f, 96.0f},
                  Recipe(SpriteShape::RoundedRect, Color::FromBytes(214, 196, 176), Color::Black(), 18.0f));
     if (!SpriteRegistry::TextSpriteAsset().empty()) return;

@@ -34,6 +34,8 @@ public:
     static constexpr const char* TEXT_ICON_POSTCARD_SPRITE = "text_icon_postcard";
     static constexpr const char* TEXT_ICON_MAIL_SPRITE = "text_icon_mail";
     static constexpr const char* TEXT_ICON_BLANK_SPRITE = "text_icon_blank";
+    static constexpr const char* TEXT_ICON_SUN_SPRITE = "text_icon_sun";
+    static constexpr const char* POINTER_DOWN_SPRITE = "pointer_down";
 
     // Registers the sprites above once, and makes the icons the texts' sprite asset unless one
     // is installed.

@@ -565,10 +565,7 @@ void MainPanelController::MarkFortuneWheelForcedToday() {
     data->SaveFortuneWheelState(today, "");
 }
 
-int MainPanelController::GetFortuneWheelDateKey() const {
-    const int64_t now = _timeManager != nullptr ? _timeManager->GetTime() : TimeManager::GetTimeStatic();
-    return DailyPuzzleManager::GetDateKey(engine::DateTimeFromUnixSeconds(now));
-}
+int MainPanelController::GetFortuneWheelDateKey() const { return FortuneWheelPanelController::GetTodayDateKey(_timeManager); }
 
 bool MainPanelController::ShouldShowWeekendEventIntro() const {
     return _weekendEventService != nullptr && _weekendEventService->ShouldShowIntro() && !IsTutorialBlockingMainMenuForceShow() &&
@@ -809,20 +806,17 @@ void MainPanelController::RefreshDailyPuzzleMenuView() {
     if (_mainPanel != nullptr) _mainPanel->SetDailyPuzzleMenuViewVisible(IsDailyPuzzleUnlocked());
 }
 
+// The tile counts the wheel's spins by the wheel's own rules.
 int MainPanelController::GetCompletedFortuneWheelSpinCount() const {
-    const DataScope* data = GetDataScope();
-    if (data == nullptr) return 0;
-    if (data->GetPlayerConfig(PlayerConfigKeyConstants::FORTUNE_WHEEL_DATE_KEY) != GetFortuneWheelDateKey()) return 0;
-    return data->GetPlayerConfig(PlayerConfigKeyConstants::FORTUNE_WHEEL_COMPLETED_SPIN_COUNT_KEY);
+    return FortuneWheelPanelController::GetStoredCompletedSpinCount(GetDataScope(), GetFortuneWheelDateKey());
 }
 
 int MainPanelController::GetRemainingFortuneWheelSpinCount() const {
-    const FortuneWheelData& wheel = RemoteValues::FortuneWheelData;
-    return std::max(wheel.FreeSpinCount + wheel.RewardedSpinCount - GetCompletedFortuneWheelSpinCount(), 0);
+    return FortuneWheelPanelController::GetRemainingSpinCount(GetCompletedFortuneWheelSpinCount());
 }
 
 bool MainPanelController::HasFreeFortuneWheelSpin() const {
-    return GetCompletedFortuneWheelSpinCount() < RemoteValues::FortuneWheelData.FreeSpinCount;
+    return FortuneWheelPanelController::HasFreeSpin(GetCompletedFortuneWheelSpinCount());
 }
 
 void MainPanelController::RefreshFortuneWheelMenuView(FortuneWheelMenuView& view) {
