@@ -39,8 +39,8 @@ public:
     virtual bool DebugPlayLeaderboardCurrencyCollect(int scoreGain) = 0;
     // The leaderboard tile, when it shows, jumps to the rank at once.
     virtual void DebugShowLeaderboardRank(int rank) = 0;
-    // The fortune wheel tile reads the wheel's day again.
-    virtual void DebugRefreshFortuneWheelTile() = 0;
+    // The fortune wheel reads its day's stored state again, and its tile shows it.
+    virtual void DebugRefreshFortuneWheel() = 0;
 };
 
 // A leaderboard screen that lists the standings; it rebuilds its rows after a debug score change

@@ -13,6 +13,7 @@
 #include "ApplicationScope/DebugOptions/DebugLevelFlags.h"
 #include "ApplicationScope/Leaderboard/LeaderboardManager.h"
 #include "ApplicationScope/Managers/BackgroundManager.h"
+#include "ApplicationScope/Managers/DailyPuzzleManager.h"
 #include "ApplicationScope/SagaJourney/SagaJourneyService.h"
 #include "Core/AdvertisementSystem/AdvertisementManager.h"
 #include "Core/AdvertisementSystem/BannerService.h"
@@ -464,8 +465,7 @@ void SROptions::ResetDailyDash() {
 void SROptions::SendLogs() { TavrixLog::SendLogs(); }
 
 int SROptions::TodayDateKey() {
-    const engine::DateTime date = TimeManager::GetLocalDateTimeStatic();
-    return date.year * 10000 + date.month * 100 + date.day;
+    return DailyPuzzleManager::GetDateKey(engine::DateTimeFromUnixSeconds(TimeManager::GetTimeStatic()));
 }
 
 void SROptions::CompleteFortuneWheel() {
@@ -474,11 +474,16 @@ void SROptions::CompleteFortuneWheel() {
     const int total = RemoteValues::FortuneWheelData.FreeSpinCount + RemoteValues::FortuneWheelData.RewardedSpinCount;
     {
         DataScope::Booking booking(data);
-        data->UpdatePlayerConfig(Keys::FORTUNE_WHEEL_DATE_KEY, TodayDateKey());
+        // The wheel takes a stored day without its slices for a new day: today's key goes with
+        // today's slices (the stored ones when they are today's, else the remote list).
+        const int today = TodayDateKey();
+        const std::string stored = data->GetFortuneWheelSlices();
+        const bool storedToday = data->GetFortuneWheelDateKey() == today && !stored.empty();
         data->UpdatePlayerConfig(Keys::FORTUNE_WHEEL_COMPLETED_SPIN_COUNT_KEY, total);
+        data->SaveFortuneWheelState(today, storedToday ? stored : RemoteValues::FortuneWheelData.Slices);
         Flush(*data);
     }
-    if (IDebugMainPanel* menu = Find<IDebugMainPanel>()) menu->DebugRefreshFortuneWheelTile();
+    if (IDebugMainPanel* menu = Find<IDebugMainPanel>()) menu->DebugRefreshFortuneWheel();
     Log(fmt::format("Fortune wheel completed for today. Remaining spins: 0 ({0}/{1}).", total, total));
 }
 
@@ -490,7 +495,7 @@ void SROptions::ResetFortuneWheelData() {
         data->UpdatePlayerConfig(Keys::FORTUNE_WHEEL_COMPLETED_SPIN_COUNT_KEY, 0);
         data->SaveFortuneWheelState(TodayDateKey(), RemoteValues::FortuneWheelData.Slices);
     }
-    if (IDebugMainPanel* menu = Find<IDebugMainPanel>()) menu->DebugRefreshFortuneWheelTile();
+    if (IDebugMainPanel* menu = Find<IDebugMainPanel>()) menu->DebugRefreshFortuneWheel();
     Log("Fortune wheel data has been reset. All daily spins are available again.");
 }
 

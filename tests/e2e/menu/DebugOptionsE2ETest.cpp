@@ -18,6 +18,7 @@
 #include "GameplayScope/Board/Data/TargetWordTileLayoutSolver.h"
 #include "GameplayScope/Managers/GridManager.h"
 #include "GameplayScope/UI/Expressions/ExpressionManager.h"
+#include "MainMenuScope/UI/FortuneWheelPanel/FortuneWheelPanelController.h"
 #include "MainMenuScope/UI/MainPanel/LevelCompleted/LevelWinFlow.h"
 #include "MainMenuScope/UI/MainPanel/Views/StartLevelMenuView.h"
 #include "TavrixSDK/Ads/Managers/TavrixAds.h"
@@ -214,11 +215,18 @@ TEST_F(DebugOptionsE2ETest, EveryOptionReachesTheStateItOwnsFromTheMenu) {
     EXPECT_EQ(Config(Keys::FORTUNE_WHEEL_DATE_KEY), today);
     EXPECT_EQ(Config(Keys::FORTUNE_WHEEL_COMPLETED_SPIN_COUNT_KEY), spins);
     EXPECT_TRUE(Said(fmt::format("Fortune wheel completed for today. Remaining spins: 0 ({0}/{0}).", spins)));
+    auto* wheel = UI().GetScreen<FortuneWheelPanelController>();
+    ASSERT_NE(wheel, nullptr);
+    EXPECT_EQ(Panel().GetRemainingFortuneWheelSpinCount(), 0) << "the wheel's tile still offers spins";
+    EXPECT_FALSE(wheel->HasRemainingSpin());
     EXPECT_TRUE(Press("ResetFortuneWheelData"));
     EXPECT_EQ(Config(Keys::FORTUNE_WHEEL_COMPLETED_SPIN_COUNT_KEY), 0);
     EXPECT_EQ(Data().GetFortuneWheelDateKey(), today);
     EXPECT_EQ(Data().GetFortuneWheelSlices(), RemoteValues::FortuneWheelData.Slices);
     EXPECT_TRUE(Said("Fortune wheel data has been reset. All daily spins are available again."));
+    EXPECT_EQ(Panel().GetRemainingFortuneWheelSpinCount(), spins);
+    EXPECT_TRUE(wheel->HasFreeSpin());
+    EXPECT_EQ(wheel->GetActiveDateKey(), today);
 
     // ---- 10. Saga Journey ----
     for (int key : {Keys::SAGA_JOURNEY_COMPLETED_STEP_COUNT_KEY, Keys::SAGA_JOURNEY_PENDING_REWARD_STEP_KEY,

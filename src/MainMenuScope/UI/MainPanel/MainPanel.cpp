@@ -15,7 +15,9 @@
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/UISystem/Components/UIBuilder.h"
+#include "Core/UISystem/Managers/UIManager.h"
 #include "Core/UISystem/Panel/PanelOpenData.h"
+#include "MainMenuScope/UI/FortuneWheelPanel/FortuneWheelPanelController.h"
 #include "MainMenuScope/UI/MainPanel/ILevelCompletedFlow.h"
 #include "MainMenuScope/UI/MainPanel/LevelCompleted/LevelWinFlow.h"
 #include "MainMenuScope/UI/MainPanel/MainPanelController.h"
@@ -1074,7 +1076,9 @@ void MainPanel::DebugShowLeaderboardRank(int rank) {
     _panelController->UpdateLeaderboardMenuViewRank(rank, true);
 }
 
-void MainPanel::DebugRefreshFortuneWheelTile() {
+void MainPanel::DebugRefreshFortuneWheel() {
+    UIManager* ui = _panelController != nullptr ? _panelController->GetUIManager() : nullptr;
+    if (auto* wheel = ui != nullptr ? ui->GetScreen<FortuneWheelPanelController>() : nullptr) wheel->RefreshDailyState();
     FortuneWheelMenuView* view = _fortuneWheelMenuView.Get();
     if (_panelController != nullptr && view != nullptr) _panelController->RefreshFortuneWheelMenuView(*view);
 }

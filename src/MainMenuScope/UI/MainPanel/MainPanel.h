@@ -199,7 +199,7 @@ public:
     // The debug options' leaderboard flight (development builds); false when none started.
     bool DebugPlayLeaderboardCurrencyCollect(int scoreGain) override;
     void DebugShowLeaderboardRank(int rank) override;
-    void DebugRefreshFortuneWheelTile() override;
+    void DebugRefreshFortuneWheel() override;
 
 private:
     void InsertMenuButtonsShowAnimation(engine::Sequence& sequence);
