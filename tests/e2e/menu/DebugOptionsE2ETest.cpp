@@ -278,10 +278,15 @@ TEST_F(DebugOptionsE2ETest, EveryOptionReachesTheStateItOwnsFromTheMenu) {
     EXPECT_EQ(Item(ItemType::Coin), coinsBeforePreview) << "a preview pays nothing";
     EXPECT_EQ(leaderboard.GetPlayerScore(), scoreBeforePreview) << "a preview changes the season";
     EXPECT_FALSE(leaderboard.HasPendingReward());
+    // Without the reward popup's view the preview says so instead of opening nothing.
+    const bool previewBuilt = UI().HasPopupView("LeaderboardRewardFullScreenPopup");
+    EXPECT_EQ(Said("Leaderboard reward preview opened for rank 3."), previewBuilt);
+    // The tile's flight needs the tile on the menu (after the tournament's intro); either way the
+    // press answers.
     EXPECT_TRUE(Press("PlayLeaderboardCurrencyCollect"));
-    Steps(2);
     EXPECT_TRUE(Said("Leaderboard currency collect started with +30 score.") ||
-                Said("[Warning][SrOptions]: Leaderboard currency collect could not start."));
+                Said("[Warning][SrOptions]: Leaderboard currency collect could not start. Leaderboard must be unlocked and no "
+                     "collect can be in flight."));
 
     // Restored for the next tests in this process.
     TavrixLog::SetDisplayLoggingActive(wasDisplaying);
