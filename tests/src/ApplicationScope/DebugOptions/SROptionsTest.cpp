@@ -177,7 +177,7 @@ TEST_F(SROptionsTest, PropertyNoticesRaiseBothEventsAndThePanelsWithTheName) {
     EXPECT_EQ(options.GetDebugExpressionScenario(), DebugExpressionScenario::RareHardPerfect);
 }
 
-class LevelCheckTest : public ::testing::Test {
+class DownloadedLevelCheckTest : public ::testing::Test {
 protected:
     void Write(const std::filesystem::path& file, const std::string& text) {
         std::filesystem::create_directories(file.parent_path());
@@ -196,7 +196,7 @@ protected:
     LogCapture _log;
 };
 
-TEST_F(LevelCheckTest, EachListIsCheckedAgainstItsLanguagesLevelFiles) {
+TEST_F(DownloadedLevelCheckTest, EachListIsCheckedAgainstItsLanguagesLevelFiles) {
     // Pieces split at commas, line ends, spaces and tabs; pieces that are no number are dropped.
     Write(_dir / "LevelLists" / "english" / "level_list_0", "3, 1,2\r\n7\tx,,5");
     Write(_dir / "LevelLists" / "english" / "level_list_0.META", "ignored");
@@ -214,7 +214,7 @@ TEST_F(LevelCheckTest, EachListIsCheckedAgainstItsLanguagesLevelFiles) {
                        }));
 }
 
-TEST_F(LevelCheckTest, AMissingOrEmptyListFolderStopsWithItsWarning) {
+TEST_F(DownloadedLevelCheckTest, AMissingOrEmptyListFolderStopsWithItsWarning) {
     EXPECT_EQ(Check(), (std::vector<std::string>{"[Warning][DownloadedLevelCheck]: LevelLists folder not found at: " +
                                                  (_dir / "LevelLists").string()}));
     std::filesystem::create_directories(_dir / "LevelLists");
@@ -224,7 +224,7 @@ TEST_F(LevelCheckTest, AMissingOrEmptyListFolderStopsWithItsWarning) {
 }
 
 // The button checks the assets folder's lists: one answer per list of every language.
-TEST_F(LevelCheckTest, TheButtonChecksTheShippedLists) {
+TEST_F(DownloadedLevelCheckTest, TheButtonChecksTheShippedLists) {
     SROptions::OnStartup(DebugBuildFlags{true, false, false});
     DebugPanel::Press("LevelCheck");
     int lists = 0;
