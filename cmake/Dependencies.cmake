@@ -8,7 +8,8 @@ find_package(fmt REQUIRED)
 find_package(nlohmann_json REQUIRED)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(NETTLE REQUIRED IMPORTED_TARGET nettle)
-# The tests check object-storage signatures with OpenSSL, apart from what the game links.
+# OpenSSL: the stand-in store signs its receipts and the game checks them; the tests also
+# check object-storage signatures with it.
 find_package(OpenSSL REQUIRED COMPONENTS Crypto)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)

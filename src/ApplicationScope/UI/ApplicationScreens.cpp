@@ -9,9 +9,12 @@
 #include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopupOpenData.h"
 #include "ApplicationScope/UI/RemoveAdsPopup/RemoveAdsPopupController.h"
 #include "ApplicationScope/UI/RemoveAdsPopup/RemoveAdsPopupOpenData.h"
+#include "ApplicationScope/UI/ShopPopup/ShopPopup.h"
 #include "ApplicationScope/UI/ShopPopup/ShopPopupController.h"
 #include "ApplicationScope/UI/ShopPopup/ShopPopupOpenData.h"
+#include "ApplicationScope/UI/ShopResultPopup/ShopResultPopup.h"
 #include "ApplicationScope/UI/ShopResultPopup/ShopResultPopupController.h"
+#include "ApplicationScope/UI/ShopResultPopup/ShopResultPopupOpenData.h"
 #include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopup.h"
 #include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupController.h"
 #include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupOpenData.h"
@@ -20,8 +23,8 @@
 
 void ApplicationScreens::Install(UIManager& uiManager) {
     ScreenRegistry& screens = uiManager.Screens();
-    screens.AddPopup<ShopPopupController>(ShopPopupController::VIEW_NAME);
-    screens.AddPopup<ShopResultPopupController>(ShopResultPopupController::VIEW_NAME);
+    screens.AddPopup<ShopPopupController>(ShopPopupController::VIEW_NAME, &ShopPopup::RegisterTemplate);
+    screens.AddPopup<ShopResultPopupController>(ShopResultPopupController::VIEW_NAME, &ShopResultPopup::RegisterTemplate);
     screens.AddPopup<RemoveAdsPopupController>(RemoveAdsPopupController::VIEW_NAME);
     screens.AddPopup<WeekendEventRewardPopupController>(WeekendEventRewardPopupController::VIEW_NAME,
                                                         &WeekendEventRewardPopup::RegisterTemplate);
@@ -36,8 +39,17 @@ void UIManager::ShowShopPopup(bool openedFromGameplay) {
     AddPopupQueue(ShopPopupController::VIEW_NAME, std::move(openData), PopupQueueConstants::DEFAULT_POPUP_PRIORITY);
 }
 
-// The shop's free pack is not built yet: nothing is free until it is.
-bool UIManager::IsFreePackAvailable() const { return false; }
+void UIManager::ShowShopResultPopup(int purchaseResult) {
+    auto openData = std::make_shared<ShopResultPopupOpenData>();
+    openData->Source = "purchase";
+    openData->PurchaseResult = static_cast<PurchaseResultEnum>(purchaseResult);
+    AddPopupQueue(ShopResultPopupController::VIEW_NAME, std::move(openData), PopupQueueConstants::DEFAULT_POPUP_PRIORITY);
+}
+
+bool UIManager::IsFreePackAvailable() const {
+    const auto* shop = dynamic_cast<const ShopPopupController*>(GetPopupController(ShopPopupController::VIEW_NAME));
+    return shop != nullptr && shop->IsFreePackAvailable();
+}
 
 void UIManager::ShowRemoveAdsPopup(const RemoveAdsPopupOpenData& openData) {
     AddPopupQueue(RemoveAdsPopupController::VIEW_NAME, std::make_shared<RemoveAdsPopupOpenData>(openData),

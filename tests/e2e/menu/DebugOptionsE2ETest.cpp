@@ -11,6 +11,7 @@
 #include "ApplicationScope/DebugOptions/DebugLevelFlags.h"
 #include "ApplicationScope/DebugOptions/SROptions.h"
 #include "ApplicationScope/Leaderboard/LeaderboardManager.h"
+#include "ApplicationScope/UI/ShopPopup/ShopPopupController.h"
 #include "Core/AdvertisementSystem/AdvertisementManager.h"
 #include "Core/AdvertisementSystem/BannerService.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
@@ -124,6 +125,12 @@ TEST_F(DebugOptionsE2ETest, EveryOptionReachesTheStateItOwnsFromTheMenu) {
     EXPECT_EQ(engine::io::Prefs::GetInt(SROptions::SHORT_FREE_PACK_COOLDOWN_PREF_KEY), 1);
     EXPECT_TRUE(Flushed()) << "the cooldown switch was not flushed";
     EXPECT_EQ(DebugPanel::Value("ShortFreePackCooldown"), 1);
+    auto* shop = dynamic_cast<ShopPopupController*>(UI().GetPopupController(ShopPopupController::VIEW_NAME));
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->GetActiveFreePackCooldownSeconds(), 1800) << "the shop's free pack keeps its long cooldown";
+    EXPECT_TRUE(Set("ShortFreePackCooldown", 0));
+    EXPECT_EQ(shop->GetActiveFreePackCooldownSeconds(), 28800);
+    EXPECT_EQ(engine::io::Prefs::GetInt(SROptions::SHORT_FREE_PACK_COOLDOWN_PREF_KEY, -1), 0);
     EXPECT_TRUE(Set("HideCelebrationTexts", 1));
     EXPECT_TRUE(LevelWinFlow::HideCelebrationText);
     EXPECT_TRUE(Set("LevelEndAnimationType", 2));

@@ -16,6 +16,7 @@
 #include "MainMenuScope/UI/SettingsPanel/SettingsPanelController.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/net/NetworkStatus.h"
 #include "engine/platform/UrlOpener.h"
 #include "services/Store/LocalStoreService.h"
 #include "tests/e2e/menu/MenuTestApp.h"
@@ -36,6 +37,8 @@ protected:
         LocalizationSystem::SetSelectedLanguage(SystemLanguage::English);
         MarkFirstLevelPlayed();
         engine::io::Prefs::SetInt("c_" + std::to_string(Keys::CURRENT_LEVEL_KEY), 3);
+        // Online, so the store connects and a restore can ask it what the player owns.
+        engine::net::NetworkStatus::SetSimulated(true);
         ASSERT_NO_FATAL_FAILURE(Boot());
         ASSERT_TRUE(StepUntil([&] { return MenuInteractive(); }));
     }

@@ -79,7 +79,6 @@ protected:
 TEST_F(UnbuiltScreensE2ETest, EachPressOfAScreenNotBuiltYetSaysSoInAToast) {
     ASSERT_NO_FATAL_FAILURE(BootToMenu());
     ExpectEachAnswered({
-        {"the menu's coin plus", [&] { Tap(PlusButtonOf(*View().GetCoinHolderView())); }, "id_coming_soon"},
         {"the back key on the home screen",
          [&] {
              _backend->KeyPress(engine::KeyCode::Escape);
@@ -94,12 +93,6 @@ TEST_F(UnbuiltScreensE2ETest, EachPressOfAScreenNotBuiltYetSaysSoInAToast) {
     Steps(SECOND);
     ASSERT_FALSE(UI().IsAnyPopupOpen());
     InGamePanel& panel = *UI().GetInGamePanelController()->GetInGamePanel();
-    ExpectEachAnswered({
-        {"the level's coin plus", [&] { Tap(PlusButtonOf(*panel.GetInGameCoinHolder())); }, "id_coming_soon"},
-        {"a booster short of coins", [&] { Tap(UI().GetBoosterViewRectTransform(BoosterType::Hint)->GetGameObject()); },
-         "id_not_enough_coins"},
-    });
-    EXPECT_EQ(Data().GetInventoryItemAmount(static_cast<int>(ItemType::Hint)), 0) << "a booster came without coins";
 
     // The settings popup's help centre: the popup closes for it as always, and says it is coming.
     ASSERT_NO_FATAL_FAILURE(Tap(panel.GetSettingsButton()->GetGameObject()));

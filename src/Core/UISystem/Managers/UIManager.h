@@ -190,6 +190,9 @@ public:
     // Queues "ShopPopup" with OpenedFromGameplay set as given.
     void ShowShopPopup(bool openedFromGameplay);
     bool IsFreePackAvailable() const;
+    // Queues "ShopResultPopup" at 500 for a purchase that ended so (PurchaseResultEnum); the
+    // screen that bought closes itself first, so the result shows once it has gone.
+    void ShowShopResultPopup(int purchaseResult);
 
     // ---- menu popups ----
     void ShowHelpCenterFullScreenPopup(const HelpCenterFullScreenPopupOpenData& openData);

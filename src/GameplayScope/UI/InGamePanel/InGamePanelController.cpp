@@ -15,7 +15,6 @@
 #include "ApplicationScope/Services/PlayerStatisticsService.h"
 #include "ApplicationScope/Services/WeekendEventService.h"
 #include "ApplicationScope/UI/CoinHolderView.h"
-#include "ApplicationScope/UI/ShopPopup/ShopPopupController.h"
 #include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupOpenData.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
@@ -272,14 +271,7 @@ void InGamePanelController::OnBoosterButtonClicked(BoosterType boosterType, engi
 void InGamePanelController::BuyBooster(BoosterType boosterType, engine::Transform* viewTransform) {
     const int price = GetBoosterPrice(boosterType);
     if (GetCoinAmount() < price) {
-        if (_uiManager != nullptr) {
-            // Without a shop to open, the press still says why no booster came.
-            if (_uiManager->CanOpenPopup(ShopPopupController::VIEW_NAME)) {
-                _uiManager->ShowShopPopup(true);
-            } else {
-                _uiManager->ShowScreenNotAvailable(ShopPopupController::VIEW_NAME, NOT_ENOUGH_COINS_KEY);
-            }
-        }
+        if (_uiManager != nullptr) _uiManager->ShowShopPopup(true);
         TavrixLog::Log(std::string("Not enough coins to buy booster: ") + ToBoosterTypeName(boosterType), "UI");
         return;
     }
@@ -314,6 +306,8 @@ void InGamePanelController::ActivateBooster(BoosterType boosterType, engine::Tra
     }
     activate();
 }
+
+bool InGamePanelController::IsFreePackAvailable() const { return _uiManager != nullptr && _uiManager->IsFreePackAvailable(); }
 
 bool InGamePanelController::IsAnyPopupOpen() const { return _uiManager != nullptr && _uiManager->IsAnyPopupOpen(); }
 

@@ -39,7 +39,6 @@ public:
     static constexpr int REWARD_COIN_STEP = 5;
     static constexpr const char* LOG_TAG = "UI";
     static constexpr const char* SOURCE = "InGamePanelController";
-    static constexpr const char* NOT_ENOUGH_COINS_KEY = "id_not_enough_coins";  // a booster press short of coins
 
     // ---- lifecycle ----
     void DeclareMembers(InjectionMembers& members) override;
@@ -64,7 +63,7 @@ public:
     bool ShouldShowExtraWordView() const;
     bool ShouldShowWeekendEventIndicator() const;
     bool IsDictionaryAvailable() const;
-    bool IsFreePackAvailable() const { return false; }  // no shop on this build yet
+    bool IsFreePackAvailable() const;
     bool ShouldSkipShowAnimationForTutorial() const;
     engine::ui::Camera* GetUiCamera() const;
     SafeAreaService* GetSafeAreaService() const { return _safeAreaService; }

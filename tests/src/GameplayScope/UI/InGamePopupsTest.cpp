@@ -79,6 +79,12 @@ private:
     UIManager& _ui;
 };
 
+// A popup registered without a view.
+class ViewlessPopup final : public BasePopupController {
+public:
+    std::string GetControllerName() const override { return "ViewlessPopupController"; }
+};
+
 class SagaPanel final : public ISagaJourneyPanel {
 public:
     bool IsSagaJourneyPanelOpen() const override { return isOpen; }
@@ -373,11 +379,14 @@ protected:
 TEST_F(PopupAnalyticsTest, OnlyPopupsThatReallyShowAreReported) {
     OtherPopup next(UI());
     UI().RegisterPopupController("NextPopup", &next);
+    ViewlessPopup viewless;
+    viewless.CreateMembers(UI(), "ViewlessPopup");
+    UI().RegisterPopupController("ViewlessPopup", &viewless);
     TutorialPopupController& tutorial = *UI().GetTutorialPopupController();
     UI().HoldPopupQueue();
     tutorial.NotifyQueued();
     UI().ShowTutorialPopup(TutorialPopupOpenData{});
-    UI().ShowShopPopup(false);  // its screen is not built: it gives the queue back at once
+    UI().AddPopupQueue("ViewlessPopup", nullptr, 500);  // no view: it gives the queue back at once
     UI().AddPopupQueue("NextPopup", nullptr, 500);
     int hidden = 0;
     tutorial.HideTutorial([&] { ++hidden; });  // cancelled while it waits
@@ -509,9 +518,10 @@ TEST_F(InGamePopupsTest, TheMenuFacadesQueueTheirBuiltScreensAndAnswerTheOthersA
         EXPECT_EQ(notAvailable,
                   (std::vector<std::string>{"HelpCenterFullScreenPopup", "QuitGamePopup", "ProfilePopup", "LeaderboardJoinPopup",
                                             "LeaderboardInfoFullScreenPopup", "LeaderboardRewardFullScreenPopup", "RateUsPopup",
-                                            "ShareFeedbackPopup", "RemoveAdsPopup", "ShopPopup"}));
+                                            "ShareFeedbackPopup", "RemoveAdsPopup"}));
         EXPECT_EQ(queued, (std::vector<std::string>{"RewardPopupController with priority 500",
-                                                    "BackgroundTransitionFullScreenPopupController with priority 500"}));
+                                                    "BackgroundTransitionFullScreenPopupController with priority 500",
+                                                    "ShopPopupController with priority 500"}));
     }
     UI().ReleasePopupQueue();
     // The coin reward popup shows in its turn and closes itself; the chapters screen waits for
@@ -523,6 +533,12 @@ TEST_F(InGamePopupsTest, TheMenuFacadesQueueTheirBuiltScreensAndAnswerTheOthersA
     EXPECT_FALSE(reward->IsOpen());
     EXPECT_TRUE(UI().IsNextChapterTransitioning());
     Seconds(3.5);
+    // Then the shop, which stays until closed.
+    auto* shop = dynamic_cast<BasePopupController*>(UI().GetPopupController("ShopPopup"));
+    ASSERT_NE(shop, nullptr);
+    EXPECT_TRUE(shop->IsOpen());
+    shop->Hide(nullptr, nullptr);
+    Frames(2);
     TavrixLog::Flush();
     TavrixLog::SetConsoleSinkForTests(nullptr);
     TavrixLog::ResetForTests();
