@@ -806,60 +806,60 @@ TEST_P(ScreenE2ETest, TheDebugPanelFitsOverTheMenuAndALevel) {
         ASSERT_NO_FATAL_FAILURE(checkPanel("debug panel over a level"));
         services::DebugPanel::Close();
     }
+}
 
-    // The shop folded and unfolded, and the purchase result for each outcome, in the four
-    // longest-reading languages: whole words that fit, every button with something to do, the card
-    // on the screen.
-    TEST_P(ScreenE2ETest, TheShopAndThePurchaseResultsFitInEveryLanguageChecked) {
-        const SystemLanguage languages[] = {SystemLanguage::English, SystemLanguage::German, SystemLanguage::Turkish,
-                                            SystemLanguage::Russian};
-        for (const SystemLanguage language : languages) {
-            const std::string name = LocalizationSystem::ToLanguageName(language);
-            if (_loop != nullptr) {
-                _loop->Shutdown();
-                engine::io::Prefs::Close();
-                _loop.reset();
-                _backend.reset();
-                engine::Scene::Clear();
-            }
-            Boot([language] {
-                LocalizationSystem::SetSelectedLanguage(language);
-                engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::GAMEPLAY_TUTORIAL_STEP_KEY), 3);
-                engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::CURRENT_LEVEL_KEY), 3);
-                engine::net::NetworkStatus::SetSimulated(true);
-            });
-            ASSERT_TRUE(StepUntil([&] { return MenuOffersPlay(); })) << name << ": the menu never took taps";
-            auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();
-            auto* shop = dynamic_cast<ShopPopupController*>(ui->GetPopupController(ShopPopupController::VIEW_NAME));
-            auto* result = dynamic_cast<ShopResultPopupController*>(ui->GetPopupController(ShopResultPopupController::VIEW_NAME));
-            ASSERT_NE(shop, nullptr);
-            ASSERT_NE(result, nullptr);
-            engine::GameObject* plus =
-                ui->GetMainPanelController()->GetMainPanel()->GetCoinHolderView()->GetGameObject().FindChild(
-                    "PlusButtonRoot/PlusButton");
-            ASSERT_NE(plus, nullptr);
-            Tap(ScreenPointOf(*plus));
-            ASSERT_TRUE(StepUntil([&] { return shop->IsOpen() && !shop->GetShopPopup()->IsShowAnimationRunning(); }, 120))
-                << name << ": the shop did not open";
-            Steps(5);
-            CheckPanel(name + " shop", "ShopPopup");
-            Tap(ScreenPointOf(shop->GetShopPopup()->GetMoreOffersButton()->GetGameObject()));
-            Steps(5);
-            CheckPanel(name + " shop unfolded", "ShopPopup");
-            Tap(ScreenPointOf(shop->GetShopPopup()->GetCloseButton()->GetGameObject()));
-            ASSERT_TRUE(StepUntil([&] { return !shop->IsOpen(); }, 60)) << name << ": the shop did not close";
-            for (const int outcome : {1, 2, 3}) {
-                ui->ShowShopResultPopup(outcome);
-                ASSERT_TRUE(StepUntil([&] { return result->IsOpen(); }, 60)) << name << ": no result " << outcome;
-                Steps(20);
-                CheckPanel(name + " purchase result " + std::to_string(outcome), "ShopResultPopup");
-                Tap(ScreenPointOf(result->GetShopResultPopup()->GetContinueButton()->GetGameObject()));
-                ASSERT_TRUE(StepUntil([&] { return !result->IsOpen(); }, 60)) << name << ": the result did not close";
-            }
+// The shop folded and unfolded, and the purchase result for each outcome, in the four
+// longest-reading languages: whole words that fit, every button with something to do, the card
+// on the screen.
+TEST_P(ScreenE2ETest, TheShopAndThePurchaseResultsFitInEveryLanguageChecked) {
+    const SystemLanguage languages[] = {SystemLanguage::English, SystemLanguage::German, SystemLanguage::Turkish,
+                                        SystemLanguage::Russian};
+    for (const SystemLanguage language : languages) {
+        const std::string name = LocalizationSystem::ToLanguageName(language);
+        if (_loop != nullptr) {
+            _loop->Shutdown();
+            engine::io::Prefs::Close();
+            _loop.reset();
+            _backend.reset();
+            engine::Scene::Clear();
+        }
+        Boot([language] {
+            LocalizationSystem::SetSelectedLanguage(language);
+            engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::GAMEPLAY_TUTORIAL_STEP_KEY), 3);
+            engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::CURRENT_LEVEL_KEY), 3);
+            engine::net::NetworkStatus::SetSimulated(true);
+        });
+        ASSERT_TRUE(StepUntil([&] { return MenuOffersPlay(); })) << name << ": the menu never took taps";
+        auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();
+        auto* shop = dynamic_cast<ShopPopupController*>(ui->GetPopupController(ShopPopupController::VIEW_NAME));
+        auto* result = dynamic_cast<ShopResultPopupController*>(ui->GetPopupController(ShopResultPopupController::VIEW_NAME));
+        ASSERT_NE(shop, nullptr);
+        ASSERT_NE(result, nullptr);
+        engine::GameObject* plus = ui->GetMainPanelController()->GetMainPanel()->GetCoinHolderView()->GetGameObject().FindChild(
+            "PlusButtonRoot/PlusButton");
+        ASSERT_NE(plus, nullptr);
+        Tap(ScreenPointOf(*plus));
+        ASSERT_TRUE(StepUntil([&] { return shop->IsOpen() && !shop->GetShopPopup()->IsShowAnimationRunning(); }, 120))
+            << name << ": the shop did not open";
+        Steps(5);
+        CheckPanel(name + " shop", "ShopPopup");
+        Tap(ScreenPointOf(shop->GetShopPopup()->GetMoreOffersButton()->GetGameObject()));
+        Steps(5);
+        CheckPanel(name + " shop unfolded", "ShopPopup");
+        Tap(ScreenPointOf(shop->GetShopPopup()->GetCloseButton()->GetGameObject()));
+        ASSERT_TRUE(StepUntil([&] { return !shop->IsOpen(); }, 60)) << name << ": the shop did not close";
+        for (const int outcome : {1, 2, 3}) {
+            ui->ShowShopResultPopup(outcome);
+            ASSERT_TRUE(StepUntil([&] { return result->IsOpen(); }, 60)) << name << ": no result " << outcome;
+            Steps(20);
+            CheckPanel(name + " purchase result " + std::to_string(outcome), "ShopResultPopup");
+            Tap(ScreenPointOf(result->GetShopResultPopup()->GetContinueButton()->GetGameObject()));
+            ASSERT_TRUE(StepUntil([&] { return !result->IsOpen(); }, 60)) << name << ": the result did not close";
         }
     }
+}
 
-    INSTANTIATE_TEST_SUITE_P(Windows, ScreenE2ETest, ::testing::ValuesIn(WINDOWS),
-                             [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Windows, ScreenE2ETest, ::testing::ValuesIn(WINDOWS),
+                         [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
