@@ -216,6 +216,16 @@ TEST_F(DebugPanelTest, TheEditorsChangeTheValuesAndShowWhatTheOptionTook) {
     EXPECT_EQ(options.notices, (std::vector<std::string>{"Level"}));
 }
 
+// A mouse click can go down and up within one frame; such taps count too.
+TEST_F(DebugPanelTest, QuickCornerClicksWithinOneFrameEachOpenIt) {
+    for (int i = 0; i < 3; ++i) {
+        backend.PointerDown(Corner());
+        backend.PointerUp(Corner());
+        Frames(2);
+    }
+    EXPECT_TRUE(DebugPanel::IsOpen());
+}
+
 TEST(DebugPanelLifetimeTest, ShutdownRemovesTheWindowAndClosesThePanel) {
     DebugPanel::Initialize();
     DebugPanel::Open();
