@@ -95,6 +95,8 @@ void SpriteRegistry::Register(SpriteInfo info) {
     Entry entry;
     entry.info = std::move(info);
     entry.registered = true;
+    // An image file given with it wins over any under the assets folder, as with RegisterImageFile.
+    if (!entry.info.imagePath.empty()) entry.resolved = entry.exists = true;
     entries[std::move(name)] = std::move(entry);
     ++Get().generation;
 }

@@ -91,7 +91,7 @@ private:
 // results. Main thread only; pointers stay valid until Clear / re-Register.
 class SpriteRegistry {
 public:
-    // Adds or replaces a sprite.
+    // Adds or replaces a sprite; an imagePath it carries is kept as RegisterImageFile keeps it.
     static void Register(SpriteInfo info);
     static void Register(std::string name, Vector2 size, SpriteRecipe recipe, SpriteBorder border = {},
                          Vector2 pivot = {0.5f, 0.5f});

@@ -1,6 +1,7 @@
 #include "ResourcesScope/ResourcesScope.h"
 
 #include "DataScope/DataScope.h"
+#include "ResourcesScope/Utility/BundlePictures.h"
 #include "ResourcesScope/Utility/DataAssets.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/Files.h"
@@ -127,7 +128,12 @@ std::optional<nlohmann::json> ResourcesScope::GetLetterMaterialSetConfig() const
 
 std::optional<std::string> ResourcesScope::GetSagaJourneyPlaceholderPostcardSprite() const {
     const auto path = engine::io::Files::AssetsDir() / (std::string(PLACEHOLDER_POSTCARD_SPRITE) + ".png");
-    if (engine::io::Files::IsFile(path)) return std::string(PLACEHOLDER_POSTCARD_SPRITE);
+    if (engine::io::Files::IsFile(path)) {
+        // Sprites are named below the assets folder's "Sprites/", where the registry looks them up.
+        const std::string name = std::string(PLACEHOLDER_POSTCARD_SPRITE).substr(std::string_view("Sprites/").size());
+        BundlePictures::MarkRounded(name, PLACEHOLDER_POSTCARD_CORNER_RADIUS);
+        return name;
+    }
     TavrixLog::WarningLog(std::string("Missing sprite: ") + PLACEHOLDER_POSTCARD_SPRITE, "Resources");
     return std::nullopt;
 }

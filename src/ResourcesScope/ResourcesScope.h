@@ -46,6 +46,7 @@ public:
     static constexpr const char* ATTRIBUTION_TEMPLATE_PATH = "Templates/Application/AttributionService";
     static constexpr const char* SAFE_AREA_DRAWER_TEMPLATE_PATH = "Templates/UI/SafeAreaDrawer";
     static constexpr const char* PLACEHOLDER_POSTCARD_SPRITE = "Sprites/SagaJourney/saga_road_placeholder_postcard";
+    static constexpr float PLACEHOLDER_POSTCARD_CORNER_RADIUS = 24.0f;  // its picture's own pixels
     static constexpr const char* FONT_ASSET = "FontAssets/BoldenVanVorelV1 SDF";
 
     explicit ResourcesScope(BaseScope* parentScope);
@@ -203,7 +204,7 @@ public:
     // in for a missing or damaged asset (a damaged one logs an error).
     const WordLetterColors& GetWordLetterColors() const;
     std::optional<nlohmann::json> GetLetterMaterialSetConfig() const;
-    // The sprite's resource path when it ships; otherwise none with a warning.
+    // The placeholder postcard's sprite name when its picture ships; otherwise none with a warning.
     std::optional<std::string> GetSagaJourneyPlaceholderPostcardSprite() const;
 
     // ---- saga cities (forwarded to the city service) ----

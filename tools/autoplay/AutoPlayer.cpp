@@ -33,8 +33,14 @@
 #include "GameplayScope/UI/TutorialPopup/TutorialPopupController.h"
 #include "LoadingScope/LoadingManager.h"
 #include "MainMenuScope/MainMenuScope.h"
+#include "MainMenuScope/Tutorial/MenuTutorials.h"
 #include "MainMenuScope/UI/FortuneWheelPanel/FortuneWheelPanelController.h"
+#include "MainMenuScope/UI/MainPanel/MainPanel.h"
 #include "MainMenuScope/UI/MainPanel/MainPanelController.h"
+#include "MainMenuScope/UI/MainPanel/Views/SagaJourneyMenuView.h"
+#include "MainMenuScope/UI/SagaJourneyPanel/Road/SagaJourneyRoadScrollView.h"
+#include "MainMenuScope/UI/SagaJourneyPanel/SagaJourneyPanel.h"
+#include "MainMenuScope/UI/SagaJourneyPanel/SagaJourneyPanelController.h"
 #include "ResourcesScope/ResourcesScope.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/io/Files.h"
@@ -423,6 +429,47 @@ bool AutoPlayer::SettleMenu() {
         SCENE_FRAMES);
 }
 
+bool AutoPlayer::OpenSagaStepFromTheMenu(std::vector<std::string>& faults) {
+    // As a player: the menu's saga tile opens the road, and the road's continue button the step.
+    auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();
+    MainPanelController* panel = ui != nullptr ? ui->GetMainPanelController() : nullptr;
+    SagaJourneyMenuView* tile =
+        panel != nullptr && panel->GetMainPanel() != nullptr ? panel->GetMainPanel()->GetSagaJourneyMenuView() : nullptr;
+    if (tile == nullptr || !StepUntil([&] { return tile->IsVisible() && panel->IsShowHideSequenceComplete(); }, SCENE_FRAMES)) {
+        faults.push_back("the menu shows no saga tile");
+        return false;
+    }
+    Tap(ScreenPointOf(tile->GetGameObject()));
+    auto* road = ui->GetScreen<SagaJourneyPanelController>();
+    SagaJourneyPanel* view = road != nullptr ? road->GetSagaJourneyPanel() : nullptr;
+    const auto roadShown = [&] {
+        return road->IsOpen() && view->GetRoadScrollView()->GetRoadAlpha() == 1.0f && !road->IsAnimationInputLocked() &&
+               !road->IsTransitionInputLocked();
+    };
+    if (view == nullptr || !StepUntil(roadShown, SCENE_FRAMES)) {
+        faults.push_back("the saga tile opened no road");
+        return false;
+    }
+    // A first visit spotlights the road's info button, and only it takes a tap.
+    MenuTutorials& tutorials = panel->GetMenuTutorials();
+    if (StepUntil([&] { return tutorials.IsSpotlightShown(MenuTutorialType::SagaJourneyInfo); }, 30)) {
+        Tap(ScreenPointOf(view->GetInfoButton()->GetGameObject()));
+        if (!StepUntil(
+                [&] { return !tutorials.IsSagaJourneyInfoTutorialActive() && !InputLock::GameplayUIInputLock().IsLocked(); },
+                SCENE_FRAMES)) {
+            faults.push_back("the road's info tutorial never ended");
+            return false;
+        }
+    }
+    VorelButton* play = view->GetContinueButton();
+    if (!play->GetGameObject().ActiveInHierarchy() || !play->IsInteractable()) {
+        faults.push_back("the road's continue button takes no tap");
+        return false;
+    }
+    Tap(ScreenPointOf(play->GetGameObject()));
+    return true;
+}
+
 bool AutoPlayer::EnterLevel(const LevelCase& level, std::vector<std::string>& faults) {
     if (LevelRunning()) {
         if (level.mode == PlayMode::Campaign || level.mode == PlayMode::Bonus) return true;
@@ -465,13 +512,7 @@ bool AutoPlayer::EnterLevel(const LevelCase& level, std::vector<std::string>& fa
             snapshot.StepRewards = road.StepRewards;
             saga->SaveRoadSnapshot(snapshot);
             saga->RefreshActiveRoad();
-            // The road panel's continue button is not built yet: its UI manager call opens the step.
-            auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();
-            if (ui == nullptr) {
-                faults.push_back("no UI manager");
-                return false;
-            }
-            ui->PlaySagaJourneyLevel();
+            if (!OpenSagaStepFromTheMenu(faults)) return false;
             break;
         }
     }

@@ -88,6 +88,7 @@ private:
     bool MenuReady() const;
 
     bool SettleMenu();  // the menu's entry popups closed, its flow over and its taps free
+    bool OpenSagaStepFromTheMenu(std::vector<std::string>& faults);
     bool EnterLevel(const LevelCase& level, std::vector<std::string>& faults);
     void PlayLevel(LevelResult& result);
     bool WaitForBoard(std::vector<std::string>& faults);

@@ -87,10 +87,11 @@ void AppendChunk(std::vector<unsigned char>& out, const char* type, const std::v
 }
 
 // An 8-bit RGB PNG; rows use the "up" filter, which turns a gradient into long runs.
-std::vector<unsigned char> EncodePng(const std::vector<unsigned char>& rgb, int width, int height) {
+// channels: 3 for RGB, 4 for RGBA.
+std::vector<unsigned char> EncodePng(const std::vector<unsigned char>& rgb, int width, int height, int channels = 3) {
     std::vector<unsigned char> raw;
-    raw.reserve(static_cast<size_t>(height) * (static_cast<size_t>(width) * 3 + 1));
-    const size_t stride = static_cast<size_t>(width) * 3;
+    raw.reserve(static_cast<size_t>(height) * (static_cast<size_t>(width) * channels + 1));
+    const size_t stride = static_cast<size_t>(width) * channels;
     for (int y = 0; y < height; ++y) {
         raw.push_back(2);
         const unsigned char* row = rgb.data() + static_cast<size_t>(y) * stride;
@@ -106,7 +107,7 @@ std::vector<unsigned char> EncodePng(const std::vector<unsigned char>& rgb, int 
     std::vector<unsigned char> header;
     AppendBigEndian(header, static_cast<uint32_t>(width));
     AppendBigEndian(header, static_cast<uint32_t>(height));
-    header.insert(header.end(), {8, 2, 0, 0, 0});
+    header.insert(header.end(), {8, static_cast<unsigned char>(channels == 4 ? 6 : 2), 0, 0, 0});
     AppendChunk(png, "IHDR", header);
     AppendChunk(png, "IDAT", packed);
     AppendChunk(png, "IEND", {});
@@ -189,6 +190,24 @@ struct Canvas {
         rgb[at + 2] = ToByte(c.b);
     }
 };
+
+// The picture as RGBA with its corners cut round (radius pixels, soft edged), as the cards that
+// show it are rounded.
+std::vector<unsigned char> RoundCorners(const Canvas& canvas, float radius) {
+    std::vector<unsigned char> rgba;
+    rgba.reserve(static_cast<size_t>(canvas.width) * canvas.height * 4);
+    for (int y = 0; y < canvas.height; ++y) {
+        for (int x = 0; x < canvas.width; ++x) {
+            const size_t at = (static_cast<size_t>(y) * canvas.width + x) * 3;
+            const float cx = std::clamp(x + 0.5f, radius, canvas.width - radius);
+            const float cy = std::clamp(y + 0.5f, radius, canvas.height - radius);
+            const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
+            rgba.insert(rgba.end(), {canvas.rgb[at], canvas.rgb[at + 1], canvas.rgb[at + 2],
+                                     ToByte(std::clamp(radius + 0.5f - d, 0.0f, 1.0f))});
+        }
+    }
+    return rgba;
+}
 
 Rgb Mix(Rgb a, Rgb b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
 
@@ -275,6 +294,15 @@ std::vector<uint8_t> Png(const Canvas& canvas) {
     return {png.begin(), png.end()};
 }
 
+// Corner radius of the city's card pictures, pixels; the definition names it so the game knows
+// the pictures are rounded.
+constexpr float PICTURE_CORNER_RADIUS = 24.0f;
+
+std::vector<uint8_t> RoundedPng(const Canvas& canvas) {
+    const std::vector<unsigned char> png = EncodePng(RoundCorners(canvas, PICTURE_CORNER_RADIUS), canvas.width, canvas.height, 4);
+    return {png.begin(), png.end()};
+}
+
 bool WriteBundle(const fs::path& path, const std::vector<engine::io::Bundle::Asset>& assets, std::string* error) {
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
@@ -286,13 +314,14 @@ std::vector<engine::io::Bundle::Asset> CityAssets(int id) {
     const std::string pattern = fmt::format("City{0}RoadPattern", id);
     const std::string postcard = fmt::format("City{0}Postcard", id);
     const std::string definition = fmt::format(
-        R"({{"MenuArtworkSprite": "{0}", "RoadPatternSprite": "{1}", "PostcardSprite": "{2}"}})", artwork, pattern, postcard);
+        R"({{"MenuArtworkSprite": "{0}", "RoadPatternSprite": "{1}", "PostcardSprite": "{2}", "PictureCornerRadius": {3}}})",
+        artwork, pattern, postcard, PICTURE_CORNER_RADIUS);
     return {
         {fmt::format("City{0}SagaJourneyCityDefinitionData.json", id),
          std::vector<uint8_t>(definition.begin(), definition.end())},
-        {artwork + ".png", Png(DrawCityScene(id, 400, 300, 0))},
+        {artwork + ".png", RoundedPng(DrawCityScene(id, 400, 300, 0))},
         {pattern + ".png", Png(DrawRoadPattern(id, 256))},
-        {postcard + ".png", Png(DrawCityScene(id, 480, 320, 12))},
+        {postcard + ".png", RoundedPng(DrawCityScene(id, 480, 320, 12))},
     };
 }
 
@@ -357,7 +386,7 @@ int main(int argc, char** argv) {
         const fs::path placeholder = packaged / "Sprites/SagaJourney/saga_road_placeholder_postcard.png";
         std::error_code ec;
         fs::create_directories(placeholder.parent_path(), ec);
-        const std::vector<uint8_t> png = Png(DrawPlaceholderPostcard(480, 320));
+        const std::vector<uint8_t> png = RoundedPng(DrawPlaceholderPostcard(480, 320));
         FILE* file = std::fopen(placeholder.c_str(), "wb");
         const bool written = file != nullptr && std::fwrite(png.data(), 1, png.size(), file) == png.size();
         if (file != nullptr) std::fclose(file);

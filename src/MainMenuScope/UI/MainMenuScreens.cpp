@@ -47,7 +47,9 @@
 #include "MainMenuScope/UI/SagaJourneyCollectionFullScreenPopup/SagaJourneyCollectionFullScreenPopupOpenData.h"
 #include "MainMenuScope/UI/SagaJourneyInfoFullScreenPopup/SagaJourneyInfoFullScreenPopupController.h"
 #include "MainMenuScope/UI/SagaJourneyInfoFullScreenPopup/SagaJourneyInfoFullScreenPopupOpenData.h"
+#include "MainMenuScope/UI/SagaJourneyPanel/SagaJourneyPanel.h"
 #include "MainMenuScope/UI/SagaJourneyPanel/SagaJourneyPanelController.h"
+#include "MainMenuScope/UI/SagaJourneyPanel/SagaJourneyPanelOpenData.h"
 #include "MainMenuScope/UI/SagaJourneyPostcardDetailPopup/SagaJourneyPostcardDetailPopupController.h"
 #include "MainMenuScope/UI/SagaJourneyPostcardDetailPopup/SagaJourneyPostcardDetailPopupOpenData.h"
 #include "MainMenuScope/UI/SagaJourneyPostcardPopup/SagaJourneyPostcardPopupController.h"
@@ -77,7 +79,8 @@ void MainMenuScreens::Install(UIManager& uiManager) {
         .CreateMembers(uiManager);
     screens.AddPanel<FortuneWheelPanelController>(FortuneWheelPanelController::VIEW_NAME, &FortuneWheelPanel::RegisterTemplate)
         .CreateMembers(uiManager);
-    screens.AddPanel<SagaJourneyPanelController>(SagaJourneyPanelController::VIEW_NAME).CreateMembers(uiManager);
+    screens.AddPanel<SagaJourneyPanelController>(SagaJourneyPanelController::VIEW_NAME, &SagaJourneyPanel::RegisterTemplate)
+        .CreateMembers(uiManager);
     screens.AddPanel<LeaderboardPanelController>(LeaderboardPanelController::VIEW_NAME).CreateMembers(uiManager);
     screens.AddPopup<RateUsPopupController>(RateUsPopupController::VIEW_NAME);
     screens.AddPopup<RewardPopupController>(RewardPopupController::VIEW_NAME, &RewardPopup::RegisterTemplate);
@@ -209,7 +212,7 @@ void UIManager::ShowLeaderboardPanel() {
 }
 
 void UIManager::ShowSagaJourneyPanel(const std::string& source) {
-    PanelOpenData openData;
+    SagaJourneyPanelOpenData openData;
     openData.Source = source;
     if (auto* panel = GetScreen<SagaJourneyPanelController>()) panel->Show(openData);
 }

@@ -1,5 +1,6 @@
 #include "ResourcesScope/Data/SagaJourneyCityDefinitionData.h"
 
+#include <algorithm>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -27,6 +28,8 @@ std::optional<SagaJourneyCityDefinitionData> SagaJourneyCityDefinitionData::Find
         definition.MenuArtworkSprite = ReadSprite(json, "MenuArtworkSprite");
         definition.RoadPatternSprite = ReadSprite(json, "RoadPatternSprite");
         definition.PostcardSprite = ReadSprite(json, "PostcardSprite");
+        if (const auto radius = json.find("PictureCornerRadius"); radius != json.end() && radius->is_number())
+            definition.PictureCornerRadius = std::max(0.0f, radius->get<float>());
         return definition;
     }
     return std::nullopt;

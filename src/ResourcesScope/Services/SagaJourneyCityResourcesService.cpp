@@ -66,6 +66,8 @@ std::optional<SagaJourneyCityDefinitionData> SagaJourneyCityResourcesService::Ex
     bool complete = PreparePicture(bundle, postcardId, definition->MenuArtworkSprite);
     complete = PreparePicture(bundle, postcardId, definition->RoadPatternSprite) && complete;
     complete = PreparePicture(bundle, postcardId, definition->PostcardSprite) && complete;
+    for (const engine::ui::Sprite& picture : {definition->MenuArtworkSprite, definition->PostcardSprite})
+        if (complete) BundlePictures::MarkRounded(picture.Name(), definition->PictureCornerRadius);
     if (!complete || !definition->IsUsable()) {
         ReleasePictures(postcardId);
         TavrixLog::WarningLog(fmt::format("Saga city sprite is missing in bundle for id: {0}", postcardId), LOG_TAG);

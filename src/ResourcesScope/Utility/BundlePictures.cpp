@@ -28,4 +28,13 @@ void Release(const std::string& spriteName, const std::filesystem::path& file) {
     std::filesystem::remove(file, ec);
 }
 
+void MarkRounded(const std::string& spriteName, float cornerRadius) {
+    const engine::ui::SpriteInfo* info = engine::ui::SpriteRegistry::Find(spriteName);
+    if (info == nullptr || cornerRadius <= 0.0f) return;
+    engine::ui::SpriteInfo rounded = *info;
+    rounded.recipe.shape = engine::ui::SpriteShape::RoundedRect;
+    rounded.recipe.radius = cornerRadius;
+    engine::ui::SpriteRegistry::Register(std::move(rounded));
+}
+
 }  // namespace BundlePictures

@@ -16,5 +16,8 @@ namespace BundlePictures {
 std::optional<std::filesystem::path> Prepare(const engine::io::Bundle& bundle, const std::string& assetName,
                                              const std::filesystem::path& folder, const std::string& spriteName);
 void Release(const std::string& spriteName, const std::filesystem::path& file);
+// Marks a registered picture as one whose corners are cut round (radius in its own pixels), as
+// the cards that show it are.
+void MarkRounded(const std::string& spriteName, float cornerRadius);
 
 }  // namespace BundlePictures

@@ -108,8 +108,6 @@ TEST_F(MainMenuE2ETest, EachEntrySourceOpensItsState) {
         {"", false, false, "MainMenuScope"},
         {"language_change", false, true, "language_change"},
         {"level_completed", true, false, "level_completed"},
-        // Without a saga road screen the saga return falls back to the plain menu.
-        {"saga_journey_completed", false, false, "saga_journey_completed"},
     };
     for (const SourceCase& c : cases) {
         const int logoPlays = View().LogoAnimationPlayCount();
@@ -130,6 +128,10 @@ TEST_F(MainMenuE2ETest, EachEntrySourceOpensItsState) {
         // On the level-completed screen the way on takes taps once its flow has ended.
         EXPECT_TRUE(StepUntil([&] { return Menu()->GetPlayOnButtonObject() != nullptr; }, 60 * 30)) << c.source << ": no way on";
     }
+    // A won saga step comes back to the saga road, not to the main panel.
+    ASSERT_NO_FATAL_FAILURE(OpenMenu("saga_journey_completed"));
+    EXPECT_TRUE(StepUntil([&] { return UI().IsSagaJourneyPanelOpen(); }, 120)) << "the saga return opened no road";
+    EXPECT_FALSE(Panel().IsOpen());
 }
 
 TEST_F(MainMenuE2ETest, ADailyWinShowsTheResultPanelAndTheMainPanelOnlyWhenItReturns) {

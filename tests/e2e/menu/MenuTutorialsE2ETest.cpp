@@ -25,6 +25,9 @@
 #include "MainMenuScope/UI/MainPanel/Views/LeaderboardMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/SagaJourneyMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/StartLevelMenuView.h"
+#include "MainMenuScope/UI/SagaJourneyPanel/SagaJourneyPanel.h"
+#include "MainMenuScope/UI/SagaJourneyPanel/SagaJourneyPanelController.h"
+#include "MainMenuScope/UI/SagaJourneyPanel/SagaJourneyPanelOpenData.h"
 #include "engine/io/Files.h"
 #include "engine/loop/Clock.h"
 #include "engine/loop/Time.h"
@@ -361,12 +364,49 @@ TEST_F(MenuTutorialsE2ETest, TheSagaTileTutorialWaitsForAMidwayDailyTutorialAndI
     const size_t before = Lines().size();
     Tap(tile.GetGameObject());
     EXPECT_EQ(Stored(Keys::SAGA_JOURNEY_BUTTON_TUTORIAL_PHASE_KEY), static_cast<int>(TutorialPhaseEnum::InProgress));
-    ExpectPutBack(tile, parentBefore, siblingBefore);
-    EXPECT_TRUE(StepUntil([&] { return FindLine("SagaJourneyPanel has no view", before) != std::string::npos; }, 120))
+    // The tile is back in its place; the road's own tutorial may already have begun.
+    EXPECT_EQ(tile.GetTransform().Parent(), parentBefore);
+    EXPECT_EQ(tile.GetTransform().GetSiblingIndex(), siblingBefore);
+    EXPECT_FALSE(Tutorials().IsSagaJourneyButtonTutorialActive());
+    (void)before;
+    ASSERT_TRUE(StepUntil([&] { return UI().IsSagaJourneyPanelOpen(); }, 120))
         << "the tap goes on to the saga road once the popup has hidden";
+
+    // On the road the info tutorial follows: the road's own info button is raised in place and
+    // pointed at, the road's other buttons wait, and its tap ends the tutorial and opens the info.
+    auto& road = *UI().GetScreen<SagaJourneyPanelController>();
+    SagaJourneyPanel& roadView = *road.GetSagaJourneyPanel();
+    VorelPressEffectButton& info = *roadView.GetInfoButton();
+    ASSERT_TRUE(StepUntil([&] { return Tutorials().IsSagaJourneyInfoTutorialActive(); }, 120)) << "no info tutorial on the road";
+    const engine::Vector3 infoBefore = Centre(info);
+    engine::Transform* infoParent = info.GetTransform().Parent();
+    const int infoSibling = info.GetTransform().GetSiblingIndex();
+    ASSERT_TRUE(StepUntil([&] { return Tutorials().IsSpotlightShown(MenuTutorialType::SagaJourneyInfo); }, 120));
+    ASSERT_NO_FATAL_FAILURE(ExpectSpotlight(info, infoBefore, TutorialPopupStep::SagaJourneyInfoButton));
+    EXPECT_TRUE(InputLock::GameplayUIInputLock().IsLocked()) << "the road's other buttons wait";
+    Steps(30);
+    Tap(roadView.GetBackButton()->GetGameObject());
+    Steps(5);
+    EXPECT_TRUE(road.IsOpen()) << "back does nothing during the tutorial";
+    Toasts().Reset();
+    Tap(info.GetGameObject());
+    ExpectPutBack(info, infoParent, infoSibling);
+    EXPECT_TRUE(StepUntil(
+        [&] { return Stored(Keys::SAGA_JOURNEY_BUTTON_TUTORIAL_PHASE_KEY) == static_cast<int>(TutorialPhaseEnum::Completed); },
+        120));
+    // The info screen is not built on this version: the tap says so.
+    EXPECT_TRUE(StepUntil([&] { return Toasts().IsToastTextActive(); }, 120)) << "the info tap went unanswered";
+    EXPECT_EQ(Toasts().LastText(), LocalizationSystem::Localize("id_coming_soon"));
+    EXPECT_FALSE(InputLock::GameplayUIInputLock().IsLocked());
+
+    UI().CloseSagaJourneyPanel();
+    ASSERT_TRUE(StepUntil([&] { return !road.IsOpen(); }, 60));
     ASSERT_NO_FATAL_FAILURE(OpenMenu("ingame_back_to_menu"));
     Steps(240);
     EXPECT_FALSE(Tutorials().IsSagaJourneyButtonTutorialActive()) << "shown once";
+    road.Show(SagaJourneyPanelOpenData{});
+    Steps(60);
+    EXPECT_FALSE(Tutorials().IsSagaJourneyInfoTutorialActive()) << "the info tutorial is shown once";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "ApplicationScope/ApplicationScope.h"
 #include "ApplicationScope/Managers/TutorialManager.h"
+#include "ApplicationScope/SagaJourney/SagaJourneyService.h"
 #include "ApplicationScope/UI/ShopPopup/ShopPopup.h"
 #include "ApplicationScope/UI/ShopPopup/ShopPopupController.h"
 #include "ApplicationScope/UI/ShopResultPopup/ShopResultPopup.h"
@@ -22,7 +23,9 @@
 #include "ApplicationScope/UI/VorelButton.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
+#include "Core/TimeSystem/TimeManager.h"
 #include "Core/UISystem/Managers/UIManager.h"
+#include "DataScope/DataScope.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
 #include "GameplayScope/Animations/TargetWord.h"
 #include "GameplayScope/Animations/TargetWordLetter.h"
@@ -53,9 +56,14 @@
 #include "MainMenuScope/UI/LanguagePanel/LanguagePanelController.h"
 #include "MainMenuScope/UI/MainPanel/MainPanel.h"
 #include "MainMenuScope/UI/MainPanel/MainPanelController.h"
+#include "MainMenuScope/UI/MainPanel/Views/SagaJourneyMenuView.h"
+#include "MainMenuScope/UI/SagaJourneyPanel/Road/SagaJourneyRoadScrollView.h"
+#include "MainMenuScope/UI/SagaJourneyPanel/SagaJourneyPanel.h"
+#include "MainMenuScope/UI/SagaJourneyPanel/SagaJourneyPanelController.h"
 #include "MainMenuScope/UI/SettingsPanel/SettingsPanel.h"
 #include "MainMenuScope/UI/SettingsPanel/SettingsPanelController.h"
 #include "TavrixSDK/Log/TavrixLog.h"
+#include "engine/io/Files.h"
 #include "engine/io/Prefs.h"
 #include "engine/io/TextUtf.h"
 #include "engine/loop/FrameLoop.h"
@@ -805,6 +813,91 @@ TEST_P(ScreenE2ETest, TheDebugPanelFitsOverTheMenuAndALevel) {
         Steps(3);
         ASSERT_NO_FATAL_FAILURE(checkPanel("debug panel over a level"));
         services::DebugPanel::Close();
+    }
+}
+
+// The saga road in the four longest-reading languages: opened from the menu's tile, while a won
+// step animates (node, road, badge, coins), at rest, and at the end of a road whose postcard
+// waits; whole words that fit, every button with something to do, nothing square, texts that read.
+TEST_P(ScreenE2ETest, TheSagaRoadFitsInEveryLanguageChecked) {
+    const SystemLanguage languages[] = {SystemLanguage::English, SystemLanguage::German, SystemLanguage::Turkish,
+                                        SystemLanguage::Russian};
+    for (const SystemLanguage language : languages) {
+        const std::string name = LocalizationSystem::ToLanguageName(language);
+        if (_loop != nullptr) {
+            _loop->Shutdown();
+            engine::io::Prefs::Close();
+            _loop.reset();
+            _backend.reset();
+            engine::Scene::Clear();
+        }
+        // A road of 8 steps that began yesterday, its first step paying coins; the dash is off and
+        // the wheel and the ad removal wait to be asked for, so their popups keep out of the way;
+        // every tutorial has been seen.
+        ASSERT_TRUE(engine::io::Files::WriteAllText(
+            _dir / "remote_config.json",
+            fmt::format(
+                R"({{"daily_dash_data":{{"is_active":false,"first_level":25,"rewards":[]}},)"
+                R"("fortune_wheel_data":{{"is_active":true,"start_level":5,"free_spin_count":1,"rewarded_spin_count":5,"force_show":false,"slices":"C:10,C:5,C:25,C:5,C:50,C:5","weights":"C:100","divider":"C:10","slice_reward_multiplier":2}},"no_ads_force_show":false,)"
+                R"("saga_journey_data":{{"is_active":true,"first_level":20,"level_list_id":0,"expression_active":false,)"
+                R"("combo_active":false,"feature_start_date":"{0}","postcard_ids":[1],"road_step_count":8,)"
+                R"("road_rewards":[{{"step_index":0,"item_type":1,"value":25}},{{"step_index":1,"item_type":4,"value":1}},)"
+                R"({{"step_index":7,"item_type":5,"value":2}}]}}}})",
+                SagaJourneyService::FormatDate(engine::DateTimeFromUnixSeconds(TimeManager::GetTimeStatic() - 86400)))));
+        Boot([language] {
+            LocalizationSystem::SetSelectedLanguage(language);
+            namespace Keys = PlayerConfigKeyConstants;
+            const auto set = [](int key, int value) { engine::io::Prefs::SetInt("c_" + std::to_string(key), value); };
+            set(Keys::GAMEPLAY_TUTORIAL_STEP_KEY, 3);
+            set(Keys::CURRENT_LEVEL_KEY, 30);
+            for (const int key : {Keys::HINT_BOOSTER_TUTORIAL_PHASE_KEY, Keys::FIREWORK_BOOSTER_TUTORIAL_PHASE_KEY,
+                                  Keys::BACKWARD_WORD_TUTORIAL_PHASE_KEY, Keys::SINGLE_LETTER_TAP_TUTORIAL_PHASE_KEY,
+                                  Keys::CURTAIN_OBSTACLE_TUTORIAL_PHASE_KEY, Keys::SAGA_JOURNEY_BUTTON_TUTORIAL_PHASE_KEY})
+                set(key, 2);
+            set(Keys::DAILY_PUZZLE_TUTORIAL_STEP_KEY, 3);
+            set(Keys::LEADERBOARD_TUTORIAL_STEP_KEY, 3);
+        });
+        auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();
+        auto* saga = _app->GetDependencyInjector().GetDependency<SagaJourneyService>();
+        ASSERT_TRUE(StepUntil([&] { return MenuOffersPlay(); })) << name << ": the menu never took taps";
+        SagaJourneyMenuView& tile = *ui->GetMainPanelController()->GetMainPanel()->GetSagaJourneyMenuView();
+        ASSERT_TRUE(StepUntil([&] { return MenuOffersPlay() && tile.IsVisible() && !ui->IsAnyPopupOpen(); }))
+            << name << ": the saga tile never showed";
+        // A won step the road has not shown yet.
+        auto* data = _app->GetOwnedDataScope();
+        data->UpdatePlayerConfig(PlayerConfigKeyConstants::SAGA_JOURNEY_COMPLETED_STEP_COUNT_KEY, 1);
+        data->UpdatePlayerConfig(PlayerConfigKeyConstants::SAGA_JOURNEY_DISPLAYED_STEP_COUNT_KEY, 0);
+        data->UpdatePlayerConfig(PlayerConfigKeyConstants::SAGA_JOURNEY_PENDING_REWARD_STEP_KEY, 1);
+        data->UpdatePlayerConfig(PlayerConfigKeyConstants::SAGA_JOURNEY_PENDING_POSTCARD_ID_KEY, 0);
+        auto* road = ui->GetScreen<SagaJourneyPanelController>();
+        Tap(ScreenPointOf(tile.GetGameObject()));
+        ASSERT_TRUE(StepUntil([&] { return road->IsOpen(); }, 120)) << name << ": the tile did not open the road";
+        bool animated = false;
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                if (road->IsAnimationInputLocked()) {
+                    animated = true;
+                    CheckCommon(name + " saga road, a step animating", ScreenCheck::Capture());
+                }
+                return animated && !road->IsAnimationInputLocked();
+            },
+            600))
+            << name << ": the won step did not animate";
+        CheckPanel(name + " saga road", "SagaJourneyRoadScrollView");
+        // The road's end: every step won, the postcard waiting on the road.
+        ui->CloseSagaJourneyPanel();
+        ASSERT_TRUE(StepUntil([&] { return !road->IsOpen(); }, 60));
+        data->UpdatePlayerConfig(PlayerConfigKeyConstants::SAGA_JOURNEY_COMPLETED_STEP_COUNT_KEY, 8);
+        data->UpdatePlayerConfig(PlayerConfigKeyConstants::SAGA_JOURNEY_DISPLAYED_STEP_COUNT_KEY, 8);
+        data->UpdatePlayerConfig(PlayerConfigKeyConstants::SAGA_JOURNEY_PENDING_POSTCARD_ID_KEY, 1);
+        ASSERT_EQ(saga->PendingPostcardId(), 1);
+        ui->ShowSagaJourneyPanel("MainPanelController");
+        ASSERT_TRUE(StepUntil(
+            [&] { return road->IsOpen() && road->GetSagaJourneyPanel()->GetRoadScrollView()->GetRoadAlpha() == 1.0f; }, 120));
+        Steps(10);
+        CheckPanel(name + " saga road's end", "SagaJourneyRoadScrollView");
+        ui->CloseSagaJourneyPanel();
+        ASSERT_TRUE(StepUntil([&] { return !road->IsOpen(); }, 60));
     }
 }
 

@@ -64,6 +64,22 @@ TEST_F(SpriteRegistryTest, AnImageFileWithTheSpriteNameWinsOverTheRecipe) {
     EXPECT_EQ(SpriteRegistry::Find("../outside"), nullptr);
 }
 
+// A picture from outside the assets folder, registered again with more facts about it (its
+// rounding), is still drawn from its file.
+TEST_F(SpriteRegistryTest, ARegisteredPictureKeepsItsFileWhenRegisteredAgain) {
+    WritePngHeader(dir / "picture.png", 480, 320);
+    ASSERT_TRUE(SpriteRegistry::RegisterImageFile("City/postcard", dir / "picture.png"));
+    engine::ui::SpriteInfo rounded = *SpriteRegistry::Find("City/postcard");
+    rounded.recipe.shape = engine::ui::SpriteShape::RoundedRect;
+    rounded.recipe.radius = 24.0f;
+    SpriteRegistry::Register(rounded);
+    const auto* info = SpriteRegistry::Find("City/postcard");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->imagePath, dir / "picture.png");
+    EXPECT_EQ(info->size, Vector2(480, 320));
+    EXPECT_EQ(info->recipe.radius, 24.0f);
+}
+
 TEST_F(SpriteRegistryTest, NotAPngIsNotAnImage) {
     std::ofstream(dir / "Sprites" / "broken.png") << "not a png";
     EXPECT_FALSE(SpriteRegistry::ReadPngSize(dir / "Sprites" / "broken.png").has_value());

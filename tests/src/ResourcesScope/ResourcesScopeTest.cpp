@@ -1,15 +1,19 @@
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "Core/PoolingSystem/ObjectPoolManager.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
+#include "LetterbreakPaths.h"
 #include "ResourcesScope/ResourcesScope.h"
 #include "ResourcesScope/UIResourcesManager.h"
 #include "ResourcesScope/Utility/DataAssets.h"
 #include "ResourcesScope/Utility/TemplateRegistry.h"
 #include "engine/io/Files.h"
+#include "engine/ui/SpriteRegistry.h"
 #include "tests/support/ContentTestSupport.h"
 
 namespace {
@@ -176,6 +180,16 @@ TEST_F(ResourcesScopeTest, DataAssetsLoadByPathAndBadOnesGiveNone) {
     EXPECT_EQ(DataAssets::LoadJson("../outside"), std::nullopt);
     EXPECT_EQ(resources.GetSagaJourneyPlaceholderPostcardSprite(), std::nullopt);
     EXPECT_EQ(LogCount("Missing sprite: Sprites/SagaJourney/saga_road_placeholder_postcard"), 1);
+    // Shipped, it is a sprite the screens can draw: named below the assets' sprite folder.
+    std::filesystem::create_directories(AssetsDir() / "Sprites/SagaJourney");
+    std::filesystem::copy_file(
+        std::filesystem::path(LETTERBREAK_SOURCE_DIR) / "data/Sprites/SagaJourney/saga_road_placeholder_postcard.png",
+        AssetsDir() / "Sprites/SagaJourney/saga_road_placeholder_postcard.png");
+    const std::optional<std::string> placeholder = resources.GetSagaJourneyPlaceholderPostcardSprite();
+    ASSERT_TRUE(placeholder.has_value());
+    const engine::ui::Sprite sprite(*placeholder);
+    ASSERT_NE(sprite.Info(), nullptr) << *placeholder << " is not drawable";
+    EXPECT_FALSE(sprite.Info()->imagePath.empty()) << "drawn from the shipped picture";
 }
 
 TEST_F(ResourcesScopeTest, TheLetterColourAssetIsReadMemberByMemberOverTheBuiltInColours) {

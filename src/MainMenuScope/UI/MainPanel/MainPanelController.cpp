@@ -717,9 +717,11 @@ MenuTutorialButton MainPanelController::MenuTutorialButtonOf(MenuTutorialType ty
             button.SetLayoutGroupEnabled = [this](bool enabled) { SetEventsLeftPanelLayoutGroupEnabled(enabled); };
             break;
         case MenuTutorialType::SagaJourneyInfo:
-            // The panels' info buttons; their click modes come with the panels' views.
             button.GetRectTransform = [ui = _uiManager] {
                 return ui != nullptr ? ui->GetSagaJourneyInfoButtonRectTransform() : nullptr;
+            };
+            button.SetTutorialClickMode = [ui = _uiManager](bool enabled) {
+                if (ui != nullptr) ui->SetSagaJourneyInfoButtonTutorialClickMode(enabled);
             };
             break;
         case MenuTutorialType::LeaderboardInfo:

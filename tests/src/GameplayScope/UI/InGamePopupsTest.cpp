@@ -441,8 +441,8 @@ TEST_F(InGamePopupsTest, EveryScreenIsRegisteredUnderItsViewName) {
     EXPECT_EQ(UI().GetPopupController("NoSuchPopup"), nullptr);
     UI().AddPopupQueue("NoSuchPopup", nullptr, 500);  // ignored
     EXPECT_FALSE(UI().IsAnyPopupOpen());
-    // The screens still to be built answer for their views with nothing.
-    EXPECT_EQ(UI().GetSagaJourneyInfoButtonRectTransform(), nullptr);
+    // The saga road's info button is the saga info tutorial's target.
+    EXPECT_NE(UI().GetSagaJourneyInfoButtonRectTransform(), nullptr);
     EXPECT_FALSE(UI().IsSettingsPanelOpen());
 }
 

@@ -1,0 +1,4 @@
+#pragma once
+#include "Core/UISystem/Panel/PanelOpenData.h"
+
+struct SagaJourneyPanelOpenData : PanelOpenData {};
