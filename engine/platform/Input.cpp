@@ -66,6 +66,7 @@ Vector2 Input::MousePosition() { return Data().mousePosition; }
 bool Input::GetKey(KeyCode key) { return Contains(Data().held, key); }
 bool Input::GetKeyDown(KeyCode key) { return Contains(Data().down, key); }
 bool Input::GetKeyUp(KeyCode key) { return Contains(Data().up, key); }
+void Input::UseKeyDown(KeyCode key) { std::erase(Data().down, key); }
 bool Input::MultiTouchEnabled() { return Data().multiTouch; }
 void Input::SetMultiTouchEnabled(bool enabled) { Data().multiTouch = enabled; }
 

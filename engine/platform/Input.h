@@ -15,7 +15,8 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class KeyCode : uint16_t { None = 0, Backspace = 8, Return = 13, Escape = 27, Space = 32 };
+// Escape is also the device's back key; F1 opens the development builds' debug panel.
+enum class KeyCode : uint16_t { None = 0, Backspace = 8, Return = 13, Escape = 27, Space = 32, F1 = 282 };
 
 // The pointer and keys as of this frame, polled by the game. Backends feed it; the first pointer
 // is also mouse button 0. With multi-touch off only the first pointer is reported. Main thread.
@@ -30,6 +31,10 @@ public:
     static bool GetKey(KeyCode key);
     static bool GetKeyDown(KeyCode key);
     static bool GetKeyUp(KeyCode key);
+    // Takes this frame's press of the key: GetKeyDown answers false for it until the next frame,
+    // so a handler that acted on a press (an overlay closing on the back key) keeps the ones
+    // polled after it from acting on the same press.
+    static void UseKeyDown(KeyCode key);
     static bool MultiTouchEnabled();
     static void SetMultiTouchEnabled(bool enabled);
     static std::string_view InputString();  // UTF-8 typed this frame; valid until the next frame

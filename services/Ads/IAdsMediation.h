@@ -89,6 +89,9 @@ public:
     virtual void SetVerboseLogging(bool enabled) = 0;
     // The service's creative debugger: what network and creative filled a shown ad.
     virtual void SetCreativeDebuggerEnabled(bool enabled) = 0;
+    // The service's own mediation debugger screen over the game: its state, the ad units it was
+    // asked for and their fill. Closed by its own button.
+    virtual void ShowMediationDebugger() = 0;
     virtual void SetMuted(bool muted) = 0;
 
     // ---- interstitial and rewarded ----

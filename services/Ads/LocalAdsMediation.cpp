@@ -162,6 +162,36 @@ void LocalAdsMediation::SetCreativeDebuggerEnabled(bool enabled) {
     _file.Append({{"call", "set_creative_debugger_enabled"}, {"enabled", enabled}});
 }
 
+void LocalAdsMediation::ShowMediationDebugger() {
+    _file.Append({{"call", "show_mediation_debugger"}});
+    if (_debuggerScreen.Get() == nullptr) _debuggerScreen = &StandInMediationDebugger::Create(*this);
+}
+
+void LocalAdsMediation::HideMediationDebugger() {
+    if (StandInMediationDebugger* screen = _debuggerScreen.Get()) engine::GameObject::Destroy(screen->GetGameObject());
+    _debuggerScreen.Reset();
+}
+
+std::vector<std::string> LocalAdsMediation::MediationDebuggerLines() const {
+    std::vector<std::string> lines;
+    lines.push_back("Network: simulated stand-in");
+    lines.push_back(fmt::format("Initialised: {0}", _initialized ? "yes" : "no"));
+    lines.push_back(fmt::format("Consent: {0}, {1}", _gdprRegion ? "GDPR region" : "outside GDPR",
+                                !_consentSet ? "not set" : (_hasConsent ? "given" : "refused")));
+    lines.push_back(fmt::format("Creative debugger: {0}", _creativeDebugger ? "on" : "off"));
+    lines.push_back(fmt::format("Muted: {0}", _muted ? "yes" : "no"));
+    if (_unitKinds.empty()) lines.push_back("No ad unit was asked for yet.");
+    for (const auto& [adUnitId, kind] : _unitKinds) {
+        bool ready = false;
+        if (kind == Kind::Interstitial) ready = _readyInterstitials.contains(adUnitId);
+        if (kind == Kind::Rewarded) ready = _readyRewarded.contains(adUnitId);
+        if (kind == Kind::Banner) ready = _banner.adUnitId == adUnitId && _banner.loaded;
+        lines.push_back(fmt::format("{0} {1}: {2}, {3} load requests", KindName(kind), adUnitId, ready ? "ready" : "not ready",
+                                    LoadRequests(adUnitId)));
+    }
+    return lines;
+}
+
 void LocalAdsMediation::SetMuted(bool muted) {
     _muted = muted;
     _file.Append({{"call", "set_muted"}, {"muted", muted}});
@@ -241,6 +271,7 @@ MediationAdInfo LocalAdsMediation::InfoFor(Kind kind, const std::string& adUnitI
 void LocalAdsMediation::RequestLoad(Kind kind, const std::string& adUnitId) {
     _file.Append({{"call", fmt::format("load_{0}", KindName(kind))}, {"ad_unit_id", adUnitId}});
     ++_loadRequests[adUnitId];
+    _unitKinds[adUnitId] = kind;
     EnsureDriver();
     const SimulatedAdUnit unit = UnitFor(adUnitId);
     if (unit.NeverAnswers) return;
@@ -436,6 +467,8 @@ void LocalAdsMediation::ResetForTests() {
     _onConsentFormCompleted = nullptr;
     if (StandInConsentCard* card = _consentCard.Get()) engine::GameObject::Destroy(card->GetGameObject());
     _consentCard.Reset();
+    HideMediationDebugger();
+    _unitKinds.clear();
     _neverInitializes = false;
     _heldOnInitialized = nullptr;
     _creativeDebugger = false;

@@ -6,6 +6,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -63,6 +64,12 @@ public:
     // On: a shown stand-in ad names its network and creative.
     void SetCreativeDebuggerEnabled(bool enabled) override;
     bool IsCreativeDebuggerEnabled() const { return _creativeDebugger; }
+    void ShowMediationDebugger() override;
+    bool IsMediationDebuggerShowing() const { return _debuggerScreen.Get() != nullptr; }
+    void HideMediationDebugger();
+    // What the debugger screen lists, a line each: the service's state, then one line per ad
+    // unit asked for (kind, id, ready or not, load requests).
+    std::vector<std::string> MediationDebuggerLines() const;
     void SetMuted(bool muted) override;
 
     void LoadInterstitial(const std::string& adUnitId) override { RequestLoad(Kind::Interstitial, adUnitId); }
@@ -170,6 +177,7 @@ private:
     std::map<std::string, SimulatedAdUnit> _units;
     std::vector<PendingLoad> _pendingLoads;
     std::map<std::string, int> _loadRequests;
+    std::map<std::string, Kind> _unitKinds;  // the kind each unit was last asked for as
     std::set<std::string> _readyInterstitials;
     std::set<std::string> _readyRewarded;
     std::optional<Showing> _showing;
@@ -193,7 +201,8 @@ private:
     bool _hasConsent = false;
     ConsentFormAnswer _formAnswer = ConsentFormAnswer::Accept;
     std::function<void(std::optional<std::string>)> _onConsentFormCompleted;
-    engine::WeakRef<StandInConsentCard> _consentCard;  // owned by the scene
+    engine::WeakRef<StandInConsentCard> _consentCard;           // owned by the scene
+    engine::WeakRef<StandInMediationDebugger> _debuggerScreen;  // owned by the scene
     int _formsShown = 0;
 
     friend class StandInAdScreen;

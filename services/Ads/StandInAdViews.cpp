@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -26,6 +27,7 @@ constexpr const char* BUTTON_SPRITE = "StandInAd/Button";
 constexpr const char* ACCEPT_SPRITE = "StandInAd/AcceptButton";
 constexpr const char* SECONDARY_SPRITE = "StandInAd/SecondaryButton";
 constexpr int CONSENT_ORDER = 32500;
+constexpr int DEBUGGER_ORDER = 32200;
 // In front of every game layer, the loading screen and the banner backing included.
 constexpr const char* TOP_LAYER = "BannerBackground";
 constexpr int CARD_ORDER = 32000;
@@ -212,6 +214,55 @@ StandInConsentCard& StandInConsentCard::Create(LocalAdsMediation& network) {
     button("AcceptButton", ACCEPT_SPRITE, -360.0f, "Accept", Color(1.0f, 1.0f, 1.0f), true);
     button("DeclineButton", SECONDARY_SPRITE, -560.0f, "Do not consent", Color(0.18f, 0.55f, 0.98f), false);
     return view;
+}
+
+StandInMediationDebugger& StandInMediationDebugger::Create(LocalAdsMediation& network) {
+    RegisterSprites();
+    engine::GameObject& root = OverlayRoot("StandInMediationDebugger", DEBUGGER_ORDER);
+    // Over the game and the debug panel: the sheet takes every touch while it shows.
+    engine::GameObject& backdrop = Child(root, "Backdrop", {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    backdrop.AddComponent<engine::ui::Image>().SetColor(Color(0.02f, 0.03f, 0.06f, 0.94f));
+    engine::GameObject& card = Child(backdrop, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {1040.0f, 1800.0f});
+    auto& cardImage = card.AddComponent<engine::ui::Image>();
+    cardImage.SetSprite(CARD_SPRITE);
+    cardImage.SetType(engine::ui::ImageType::Sliced);
+    // Clear of the close button in the top-right corner.
+    Label(card, "Title", {-60.0f, 760.0f}, {720.0f, 120.0f}, 72.0f, "Mediation Debugger", Color(0.95f, 0.78f, 0.25f));
+    engine::ui::Text& body = Label(card, "Body", {0.0f, -60.0f}, {940.0f, 1400.0f}, 40.0f, "", Color(0.93f, 0.94f, 0.96f));
+    body.SetFontWeight(400);
+    body.SetAlignment(engine::ui::TextAlignment::TopLeft);
+    body.SetWordWrapping(true);
+    body.SetFontSizeMin(24.0f);
+
+    StandInMediationDebugger& screen = root.AddComponent<StandInMediationDebugger>();
+    screen._network = &network;
+    screen._body = &body;
+
+    engine::GameObject& close = Child(card, "CloseButton", {1.0f, 1.0f}, {1.0f, 1.0f}, {-90.0f, -90.0f}, {120.0f, 120.0f});
+    auto& face = close.AddComponent<engine::ui::Image>();
+    face.SetSprite(BUTTON_SPRITE);
+    face.SetType(engine::ui::ImageType::Sliced);
+    Label(close, "Cross", {0.0f, 0.0f}, {100.0f, 100.0f}, 72.0f, "X");
+    LocalAdsMediation* owner = &network;
+    close.AddComponent<StandInClickTarget>().OnClick = [owner] { owner->HideMediationDebugger(); };
+    screen.Update();
+    return screen;
+}
+
+void StandInMediationDebugger::Update() {
+    if (_network != nullptr && engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
+        // The back key closes the sheet, and only it.
+        engine::Input::UseKeyDown(engine::KeyCode::Escape);
+        _network->HideMediationDebugger();
+        return;
+    }
+    engine::ui::Text* body = _body.Get();
+    if (body == nullptr || _network == nullptr) return;
+    std::string text;
+    for (const std::string& line : _network->MediationDebuggerLines()) text += line + "\n";
+    if (text == _shown) return;
+    _shown = text;
+    body->SetText(text);
 }
 
 StandInBannerView& StandInBannerView::Create() {

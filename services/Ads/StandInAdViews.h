@@ -56,6 +56,20 @@ public:
     static StandInConsentCard& Create(LocalAdsMediation& network);
 };
 
+// The network's own mediation debugger: a sheet over everything with the service's state and the
+// ad units it was asked for, refreshed while it shows, and a close button. The network destroys
+// it when closed.
+class StandInMediationDebugger final : public engine::Component {
+public:
+    static StandInMediationDebugger& Create(LocalAdsMediation& network);
+    void Update() override;
+
+private:
+    LocalAdsMediation* _network = nullptr;  // the network outlives the sheet (it destroys it)
+    engine::WeakRef<engine::ui::Text> _body;
+    std::string _shown;
+};
+
 // A button face that runs its action on a click.
 class StandInClickTarget final : public engine::Component, public engine::ui::IPointerClickHandler {
 public:

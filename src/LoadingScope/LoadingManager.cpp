@@ -23,7 +23,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteRegistry.h"
 #include "engine/ui/Text.h"
-#include "services/DebugPanel/DebugPanel.h"
 
 namespace {
 double RealTime() { return engine::Time::RealtimeSinceStartup(); }
@@ -196,13 +195,8 @@ void LoadingManager::ConfigureGame() {
     engine::Application::SetMultiTouchEnabled(false);
     engine::Application::SetBackKeyQuits(false);
     engine::Application::SetSleepTimeout(engine::Application::NEVER_SLEEP);
-    if (DefineSymbolUtility::IsDevelopmentMode() || DefineSymbolUtility::IsEditor()) {
-        engine::WeakRef<LoadingManager> self = this;
-        services::DebugPanel::Initialize(SROptions::Build([self]() -> DataScope* {
-            ApplicationScope* application = self.Get() != nullptr ? self.Get()->GetApplicationScope() : nullptr;
-            return application != nullptr ? application->GetDataScope() : nullptr;
-        }));
-    }
+    // Development and editor builds only; a release build starts no panel.
+    SROptions::OnStartup(DebugBuildFlags::Current());
     TavrixLog::Log(fmt::format("0. Game settings and debug panel are configured. {0}", RealTime()), LOADING_TIME_TAG);
 }
 

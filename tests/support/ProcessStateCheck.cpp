@@ -12,6 +12,7 @@
 
 #include "ApplicationScope/ApplicationScope.h"
 #include "ApplicationScope/DebugOptions/DebugLevelFlags.h"
+#include "ApplicationScope/DebugOptions/SROptions.h"
 #include "ApplicationScope/Managers/HapticConstants.h"
 #include "ApplicationScope/Managers/LODManager.h"
 #include "ApplicationScope/Managers/LevelManager.h"
@@ -116,7 +117,9 @@ State Snapshot() {
     s["Analytics.Cached"] = S(TavrixAnalytics::CachedEventCount());
     s["TavrixAds.Initialized"] = S(TavrixAds::IsInitialized());
     s["Log.Display"] = S(TavrixLog::DisplayLoggingActive()) + S(TavrixLog::FileLoggingActive());
-    s["DebugPanel.Init"] = S(services::DebugPanel::IsInitialized());
+    s["DebugPanel.Init"] =
+        S(services::DebugPanel::IsInitialized()) + S(services::DebugPanel::IsOpen()) + S(SROptions::Current() != nullptr);
+    s["DebugMenuFlags"] = S(DebugMenuFlags::LevelEndAnimationType);
     return s;
 }
 

@@ -6,6 +6,7 @@
 // next test starts from the values a fresh process has.
 #include <optional>
 
+#include "ApplicationScope/DebugOptions/SROptions.h"
 #include "ApplicationScope/Managers/LODManager.h"
 #include "Core/AdvertisementSystem/AdvertisementManager.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
@@ -43,7 +44,7 @@ inline void ResetProcessState() {
     engine::Application::Reset();
     engine::Device::Reset();
     engine::net::NetworkStatus::SetSimulated(std::nullopt);
-    services::DebugPanel::Shutdown();  // the loading manager opens it in development builds
+    SROptions::ResetForTests();  // the loading manager opens the panel in development builds
     engine::platform::UrlOpener::ResetForTests();
 }
 

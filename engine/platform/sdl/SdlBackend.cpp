@@ -41,6 +41,7 @@ std::optional<KeyCode> MapKey(SDL_Keycode key) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER: return KeyCode::Return;
         case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_F1: return KeyCode::F1;
         default: return std::nullopt;
     }
 }

@@ -47,6 +47,7 @@ void SdlSyntheticInput::Key(KeyCode key, bool down) const {
         case KeyCode::Backspace: sym = SDLK_BACKSPACE; break;
         case KeyCode::Return: sym = SDLK_RETURN; break;
         case KeyCode::Space: sym = SDLK_SPACE; break;
+        case KeyCode::F1: sym = SDLK_F1; break;
         case KeyCode::None: return;
     }
     SDL_Event e{};

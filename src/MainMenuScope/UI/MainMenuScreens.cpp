@@ -372,6 +372,23 @@ void UIManager::ShowLeaderboardRewardFullScreenPopup(const LeaderboardRewardFull
                   PopupQueueConstants::LEADERBOARD_REWARD_POPUP_PRIORITY);
 }
 
+bool UIManager::ShowLeaderboardRewardPreviewPopup(int rank, const RewardData& reward, const std::vector<LeaderboardEntry>& podium,
+                                                  bool includesLeaderboardFrame) {
+    if (!HasPopupView(LeaderboardRewardFullScreenPopupController::VIEW_NAME)) {
+        ShowScreenNotAvailable(LeaderboardRewardFullScreenPopupController::VIEW_NAME);
+        return false;
+    }
+    LeaderboardRewardFullScreenPopupOpenData openData;
+    openData.Source = "sr_options";
+    openData.IsDebugPreview = true;
+    openData.Rank = rank;
+    openData.RewardData = reward;
+    openData.PodiumEntries = podium;
+    openData.IncludesLeaderboardFrame = includesLeaderboardFrame;
+    ShowLeaderboardRewardFullScreenPopup(openData);
+    return true;
+}
+
 void UIManager::ShowRewardPopup(const RewardPopupOpenData& openData) {
     AddPopupQueue(RewardPopupController::VIEW_NAME, std::make_shared<RewardPopupOpenData>(openData),
                   PopupQueueConstants::DEFAULT_POPUP_PRIORITY);

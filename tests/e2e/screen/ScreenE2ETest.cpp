@@ -131,6 +131,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/SpriteRenderer.h"
+#include "services/DebugPanel/DebugPanel.h"
+#include "services/DebugPanel/DebugPanelOverlay.h"
 #include "support/TestHttpServer.h"
 #include "tests/support/HeadlessDevice.h"
 #include "tests/support/HostReplies.h"
@@ -1475,6 +1477,60 @@ TEST_P(ScreenE2ETest, TheSagaPostcardScreensFitInEveryLanguageChecked) {
         CheckPanel(name + " journey info", "Description2");
         Tap(ScreenPointOf(info.GetInfoPopup()->GetCloseButton()->GetGameObject()));
         ASSERT_TRUE(StepUntil([&] { return !info.IsOpen(); }, 60)) << name << ": the info screen did not close";
+    }
+}
+
+// The development build's debug panel over the menu (in the four longest-reading languages of
+// the game under it) and over a level: every row in turn scrolled into view keeps whole words in
+// its boxes, readable colours and rounded boxes, and the sheet covers the window.
+TEST_P(ScreenE2ETest, TheDebugPanelFitsOverTheMenuAndALevel) {
+    const SystemLanguage languages[] = {SystemLanguage::English, SystemLanguage::German, SystemLanguage::Turkish,
+                                        SystemLanguage::Russian};
+    const auto checkPanel = [this](const std::string& where) {
+        ASSERT_TRUE(services::DebugPanel::IsOpen());
+        auto* overlay =
+            engine::GameObject::Find(services::DebugPanelOverlay::OBJECT_NAME)->GetComponent<services::DebugPanelOverlay>();
+        const std::vector<std::string> names = services::DebugPanel::OptionNames();
+        for (size_t i = 0; i < names.size(); i += 6) {
+            overlay->ScrollTo(names[i]);
+            Steps(3);
+            CheckPanel(where + " at " + names[i], "DebugPanelSheet");
+            const ScreenCheck screen = ScreenCheck::Capture();
+            const ProtectedArea row = ScreenCheck::Bounds(names[i], screen.UnderName(names[i]));
+            EXPECT_TRUE(row.box.valid) << where << ": the row " << names[i] << " is not in view";
+            const ProtectedArea sheet = ScreenCheck::Bounds("sheet", screen.UnderName("DebugPanelSheet"));
+            EXPECT_GE(sheet.box.Area(), 0.99f * screen.Width() * screen.Height()) << where << ": the game shows beside the sheet";
+        }
+        const ProtectedArea close = ScreenCheck::Bounds("close", ScreenCheck::Capture().UnderName("CloseButton"));
+        EXPECT_TRUE(close.box.valid) << where << ": no close button";
+    };
+    for (const SystemLanguage language : languages) {
+        const std::string name = LocalizationSystem::ToLanguageName(language);
+        if (_loop != nullptr) {
+            _loop->Shutdown();
+            engine::io::Prefs::Close();
+            _loop.reset();
+            _backend.reset();
+            engine::Scene::Clear();
+        }
+        Boot([language] {
+            LocalizationSystem::SetSelectedLanguage(language);
+            engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::GAMEPLAY_TUTORIAL_STEP_KEY), 3);
+            engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::CURRENT_LEVEL_KEY), 3);
+        });
+        ASSERT_TRUE(StepUntil([&] { return MenuOffersPlay(); })) << name << ": the menu never took taps";
+        services::DebugPanel::Open();
+        Steps(3);
+        ASSERT_NO_FATAL_FAILURE(checkPanel(name + " debug panel over the menu"));
+        services::DebugPanel::Close();
+        if (language != SystemLanguage::English) continue;
+        Steps(2);
+        ASSERT_NO_FATAL_FAILURE(TapPlay());
+        ASSERT_TRUE(StepUntil([&] { return LevelRunning(); })) << "the level did not open";
+        services::DebugPanel::Open();
+        Steps(3);
+        ASSERT_NO_FATAL_FAILURE(checkPanel("debug panel over a level"));
+        services::DebugPanel::Close();
     }
 }
 

@@ -125,3 +125,44 @@ TEST_F(LocalAdsMediationTest, WithTheCreativeDebuggerOnAShownCardNamesItsNetwork
 }
 
 }  // namespace
+
+namespace {
+
+// The network's own debugger screen lists what it was asked for and closes by its button or the
+// back key, which then reaches nothing else.
+TEST_F(LocalAdsMediationTest, TheMediationDebuggerListsTheUnitsAndClosesByItsButtonOrTheBackKey) {
+    services::SimulatedAdUnit unit;
+    unit.LoadLatencySeconds = 0.0;
+    network.SetUnit("inter-1", unit);
+    network.SetUnit("reward-1", unit);
+    network.LoadInterstitial("inter-1");
+    network.LoadRewarded("reward-1");
+    Step();
+    network.ShowMediationDebugger();
+    network.ShowMediationDebugger();  // one sheet however often it is asked for
+    ASSERT_TRUE(network.IsMediationDebuggerShowing());
+    Step(2);
+    const std::vector<std::string> lines = network.MediationDebuggerLines();
+    EXPECT_EQ(lines[1], "Initialised: yes");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "interstitial inter-1: ready, 1 load requests"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "rewarded reward-1: ready, 1 load requests"), lines.end());
+    engine::GameObject* sheet = engine::GameObject::Find("StandInMediationDebugger");
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_NE(sheet->FindDescendant("Body")->GetComponent<engine::ui::Text>()->GetText().find("interstitial inter-1: ready"),
+              std::string::npos);
+
+    sheet->FindDescendant("CloseButton")->GetComponent<services::StandInClickTarget>()->OnClick();
+    Step(2);
+    EXPECT_FALSE(network.IsMediationDebuggerShowing());
+    EXPECT_EQ(engine::GameObject::Find("StandInMediationDebugger"), nullptr);
+
+    network.ShowMediationDebugger();
+    Step();
+    engine::Input::KeyDown(engine::KeyCode::Escape);
+    engine::GameObject::Find("StandInMediationDebugger")->GetComponent<services::StandInMediationDebugger>()->Update();
+    EXPECT_FALSE(network.IsMediationDebuggerShowing());
+    EXPECT_FALSE(engine::Input::GetKeyDown(engine::KeyCode::Escape)) << "the back key went on to the game";
+    engine::Input::Reset();
+}
+
+}  // namespace

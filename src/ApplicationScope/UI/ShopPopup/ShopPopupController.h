@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ApplicationScope/DebugOptions/SROptions.h"
 #include "ApplicationScope/UI/ShopPopup/ShopVisualsData.h"
 #include "Core/IAPSystem/IAPGroupType.h"
 #include "Core/ScopeSystem/VorelLock.h"
@@ -35,7 +36,8 @@ public:
     static constexpr int64_t FREE_PACK_COOLDOWN_SECONDS = 28800;
     static constexpr int64_t DEBUG_FREE_PACK_COOLDOWN_SECONDS = 1800;
     static constexpr int FREE_PACK_COIN_REWARD = 25;
-    static constexpr const char* DEBUG_SHORT_COOLDOWN_PREF_KEY = "sr_short_free_pack_cooldown";
+    // The debug options' switch for the short cooldown.
+    static constexpr const char* DEBUG_SHORT_COOLDOWN_PREF_KEY = SROptions::SHORT_FREE_PACK_COOLDOWN_PREF_KEY;
     static constexpr const char* FREE_PACK_SOURCE = "free_pack";
     static constexpr const char* INPUT_LOCK_KEY = "ShopPopupController";
 

@@ -59,6 +59,8 @@ struct SettingsPanelOpenData;
 struct LeaderboardInfoFullScreenPopupOpenData;
 struct LeaderboardJoinPopupOpenData;
 struct LeaderboardRewardFullScreenPopupOpenData;
+struct LeaderboardEntry;
+class RewardData;
 struct PopupOpenData;
 struct ProfilePopupOpenData;
 struct QuitGamePopupOpenData;
@@ -200,6 +202,10 @@ public:
     void ShowLeaderboardJoinPopup(const LeaderboardJoinPopupOpenData& openData);
     void ShowLeaderboardInfoFullScreenPopup(const LeaderboardInfoFullScreenPopupOpenData& openData);
     void ShowLeaderboardRewardFullScreenPopup(const LeaderboardRewardFullScreenPopupOpenData& openData);
+    // The debug options' preview of a season's reward at a place: the reward popup with its
+    // podium, the season untouched. Says why (and answers false) when the popup has no view.
+    bool ShowLeaderboardRewardPreviewPopup(int rank, const RewardData& reward, const std::vector<LeaderboardEntry>& podium,
+                                           bool includesLeaderboardFrame);
     void ShowRewardPopup(const RewardPopupOpenData& openData);
     // The coin reward popup for coins already granted; in a level they fly to the in-game counter.
     void ShowRewardPopup(int rewardAmount, const std::string& source, bool useInGameCoinHolder);

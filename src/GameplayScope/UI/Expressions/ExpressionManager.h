@@ -4,8 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "ApplicationScope/DebugOptions/DebugExpressionScenario.h"
+#include "ApplicationScope/DebugOptions/DebugLevelFlags.h"
 #include "Core/ScopeSystem/VorelManager.h"
-#include "GameplayScope/UI/Expressions/DebugExpressionScenario.h"
 #include "GameplayScope/UI/Expressions/ExpressionViewOpenData.h"
 #include "GameplayScope/UI/Expressions/ExpressionVisualData.h"
 #include "engine/scene/WeakRef.h"
@@ -23,7 +24,7 @@ class GameObject;
 // Decides which praise a correct word earns and shows one praise ribbon at a time just above
 // the board, with the hands above it for some. A newer request sends the showing ribbon out and
 // waits for its exit; at most one request waits. Times are game seconds. Main thread only.
-class ExpressionManager final : public VorelManager {
+class ExpressionManager final : public VorelManager, public IDebugExpressions {
 public:
     static constexpr float EXPRESSION_Y_OFFSET = 30.0f;      // UI units above the board's top
     static constexpr float HAND_GESTURES_Y_OFFSET = 160.0f;  // UI units above the ribbon
@@ -69,7 +70,7 @@ public:
     // duration when nothing shows or waits.
     float GetActiveExpressionRemainingDuration() const;
     void HideHandGestures();
-    void DebugShowExpressionScenario(DebugExpressionScenario scenario);
+    void DebugShowExpressionScenario(DebugExpressionScenario scenario) override;
 
     // ---- queries ----
     int ConsecutiveWrongCount() const { return _consecutiveWrongCount; }

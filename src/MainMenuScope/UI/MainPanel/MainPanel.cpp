@@ -15,7 +15,9 @@
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/UISystem/Components/UIBuilder.h"
+#include "Core/UISystem/Managers/UIManager.h"
 #include "Core/UISystem/Panel/PanelOpenData.h"
+#include "MainMenuScope/UI/FortuneWheelPanel/FortuneWheelPanelController.h"
 #include "MainMenuScope/UI/MainPanel/ILevelCompletedFlow.h"
 #include "MainMenuScope/UI/MainPanel/LevelCompleted/LevelWinFlow.h"
 #include "MainMenuScope/UI/MainPanel/MainPanelController.h"
@@ -1066,6 +1068,19 @@ void MainPanel::OnBackToMainMenuButtonClicked() {
 
 bool MainPanel::DebugPlayLeaderboardCurrencyCollect(int scoreGain) {
     return _panelController != nullptr && _panelController->DebugPlayLeaderboardCurrencyCollect(scoreGain);
+}
+
+void MainPanel::DebugShowLeaderboardRank(int rank) {
+    LeaderboardMenuView* view = _leaderboardMenuView.Get();
+    if (_panelController == nullptr || view == nullptr || !view->GetGameObject().ActiveInHierarchy()) return;
+    _panelController->UpdateLeaderboardMenuViewRank(rank, true);
+}
+
+void MainPanel::DebugRefreshFortuneWheel() {
+    UIManager* ui = _panelController != nullptr ? _panelController->GetUIManager() : nullptr;
+    if (auto* wheel = ui != nullptr ? ui->GetScreen<FortuneWheelPanelController>() : nullptr) wheel->RefreshDailyState();
+    FortuneWheelMenuView* view = _fortuneWheelMenuView.Get();
+    if (_panelController != nullptr && view != nullptr) _panelController->RefreshFortuneWheelMenuView(*view);
 }
 
 void MainPanel::OnDictionaryButtonClicked() {

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "ApplicationScope/DebugOptions/DebugLevelFlags.h"
 #include "Core/UISystem/Panel/BasePanel.h"
 #include "engine/scene/Vector2.h"
 #include "engine/scene/Vector3.h"
@@ -48,7 +49,7 @@ class VerticalLayoutGroup;
 // the level-end bar, next-level or next-chapter button, back button). The level-completed
 // timeline runs in a flow object set from outside; without one the screen goes to its end state
 // at once. Main thread only.
-class MainPanel final : public BasePanel {
+class MainPanel final : public BasePanel, public IDebugMainPanel {
 public:
     static constexpr const char* VIEW_NAME = "MainPanel";
     static constexpr const char* LEVEL_COMPLETED_SOURCE_NAME = "level_completed";
@@ -67,6 +68,8 @@ public:
     static constexpr float LOGO_ANIMATION_DURATION = 0.6f;
     static constexpr float ARTWORK_OPEN_DURATION = 0.9f;
     static constexpr float CHARACTER_OPEN_DURATION = 0.45f;
+    // Set by the development build's debug options only; nothing reads it.
+    static inline int& LevelEndAnimationType = DebugMenuFlags::LevelEndAnimationType;
 
     // Registers the view template "Templates/UI/Panels/MainPanel".
     static void RegisterTemplate();
@@ -194,7 +197,9 @@ public:
     engine::ui::RectTransform* GetBottomButtonsPanel() const;
     MainPanelController* GetController() const { return _panelController; }
     // The debug options' leaderboard flight (development builds); false when none started.
-    bool DebugPlayLeaderboardCurrencyCollect(int scoreGain);
+    bool DebugPlayLeaderboardCurrencyCollect(int scoreGain) override;
+    void DebugShowLeaderboardRank(int rank) override;
+    void DebugRefreshFortuneWheel() override;
 
 private:
     void InsertMenuButtonsShowAnimation(engine::Sequence& sequence);

@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 
+#include "ApplicationScope/DebugOptions/DebugLevelFlags.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/WeakRef.h"
@@ -64,7 +65,7 @@ public:
     static constexpr float LEVEL_WIN_POPUP_WAIT_TIMEOUT = 60.0f;
 
     // Set by the development build's debug options only: the celebration text never shows.
-    static inline bool HideCelebrationText = false;
+    static inline bool& HideCelebrationText = DebugMenuFlags::HideCelebrationText;
 
     void Initialize(LevelCompletedController& controller, ILevelCompletedPanel& panel);
 
