@@ -32,7 +32,7 @@ public:
     static constexpr int SORTING_ORDER = 31500;
     static constexpr int CORNER_TAP_COUNT = 3;
     static constexpr double CORNER_TAP_SECONDS = 1.5;
-    static constexpr float CORNER_SHARE = 0.12f;  // of the window's narrower side
+    static constexpr float CORNER_SHARE = 0.04f;  // of the narrower side: clear of the menus' back buttons
 
     static DebugPanelOverlay& Create();
 

@@ -46,6 +46,9 @@ protected:
         LocalizationSystem::SetSelectedLanguage(SystemLanguage::English);
         MarkFirstLevelPlayed();
         engine::io::Prefs::SetInt(DataScope::ConfigKey(Keys::CURRENT_LEVEL_KEY), level);
+        // The leaderboard's intro is behind the player: its popup would take the taps.
+        engine::io::Prefs::SetInt(DataScope::ConfigKey(Keys::LEADERBOARD_TUTORIAL_STEP_KEY),
+                                  static_cast<int>(LeaderboardTutorialStep::Completed));
         ASSERT_NO_FATAL_FAILURE(Boot());
         ASSERT_TRUE(StepUntil([&] { return MenuInteractive(); })) << "the menu never took input";
     }

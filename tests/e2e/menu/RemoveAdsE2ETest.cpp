@@ -3,6 +3,7 @@
 // the banner strip is gone and no interstitial may show.
 #include <string>
 
+#include "ApplicationScope/Leaderboard/LeaderboardManager.h"
 #include "ApplicationScope/UI/RemoveAdsPopup/RemoveAdsPopup.h"
 #include "ApplicationScope/UI/RemoveAdsPopup/RemoveAdsPopupController.h"
 #include "ApplicationScope/UI/RemoveAdsPopup/RemoveAdsPopupOpenData.h"
@@ -40,6 +41,9 @@ protected:
         engine::io::Prefs::SetInt("c_" + std::to_string(Keys::CURRENT_LEVEL_KEY), 20);
         engine::io::Prefs::SetInt("c_" + std::to_string(Keys::FIRST_INTERSTITIAL_SHOWN_KEY), 1);
         engine::io::Prefs::SetInt("c_" + std::to_string(Keys::REMOVE_ADS_POPUP_FORCED_KEY), 1);
+        // The leaderboard's intro at this level is behind the player: its popup would take the taps.
+        engine::io::Prefs::SetInt("c_" + std::to_string(Keys::LEADERBOARD_TUTORIAL_STEP_KEY),
+                                  static_cast<int>(LeaderboardTutorialStep::Completed));
         engine::net::NetworkStatus::SetSimulated(true);  // the store answers only online
         ASSERT_NO_FATAL_FAILURE(Boot());
         RemoteValues::RemoveAdsActive = true;

@@ -1098,6 +1098,9 @@ TEST_P(ScreenE2ETest, TheSagaTileAndTheChaptersScreenShowTheirPicturesAsRoundedC
     ASSERT_TRUE(stepUntil([&] { return MenuOffersPlay(); }, 4000)) << "the menu never took taps";
     // Past the saga's first level, short of the live events whose reward cards would queue ahead.
     _app->GetDataScope()->SetCurrentLevel(21);
+    // The leaderboard's intro is behind the player: its popup would queue ahead of the chapters.
+    _app->GetDataScope()->UpdatePlayerConfig(PlayerConfigKeyConstants::LEADERBOARD_TUTORIAL_STEP_KEY,
+                                             static_cast<int>(LeaderboardTutorialStep::Completed));
     _app->OpenScene(SceneType::MainMenu, std::make_shared<MainMenuTransferData>(false, "ingame_back_to_menu"));
     ASSERT_TRUE(stepUntil([&] { return _app->IsSceneOpening(); }, 5) || MenuReady());
     auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,11 @@ TEST_F(DebugPanelTest, ClosedItTakesNoTouchAndCornerTapsOrF1OpenItWhileTheBackKe
     Tap(middle);
     EXPECT_EQ(gamePresses, 1) << "the closed panel took the touch";
 
+    // A back button placed near the corner is not the gesture when it is tapped quickly.
+    const float inset = 0.08f * static_cast<float>(std::min(engine::Screen::Width(), engine::Screen::Height()));
+    for (int i = 0; i < 3; ++i) Tap({inset, static_cast<float>(engine::Screen::Height()) - inset});
+    EXPECT_FALSE(DebugPanel::IsOpen()) << "quick taps near the corner opened the panel";
+
     // Two corner taps are not enough, and a tap elsewhere starts the count again.
     Tap(Corner());
     Tap(Corner());
@@ -160,9 +166,9 @@ TEST_F(DebugPanelTest, ClosedItTakesNoTouchAndCornerTapsOrF1OpenItWhileTheBackKe
     Tap(Corner());
     EXPECT_TRUE(DebugPanel::IsOpen());
     // The corner taps reach the game; the one that opens the panel ends on it.
-    EXPECT_EQ(gamePresses, 6);
+    EXPECT_EQ(gamePresses, 9);
     Tap(middle);
-    EXPECT_EQ(gamePresses, 6) << "the open panel let a touch through";
+    EXPECT_EQ(gamePresses, 9) << "the open panel let a touch through";
 
     // The back key closes it and is not seen again by whoever polls after the panel.
     backend.KeyPress(engine::KeyCode::Escape);
