@@ -33,6 +33,7 @@
 #include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopup.h"
 #include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopupController.h"
 #include "MainMenuScope/UI/MainPanel/LevelCompleted/LevelWinFlow.h"
+#include "MainMenuScope/UI/MainPanel/Views/ProfileMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/StartLevelMenuView.h"
 #include "TavrixSDK/Ads/Managers/TavrixAds.h"
 #include "TavrixSDK/Ads/Utility/AdUnitStateDebugger.h"
@@ -410,6 +411,9 @@ TEST_F(DebugOptionsE2ETest, TheLeaderboardOptionsRefreshTheOpenPanelAndThePrevie
     EXPECT_TRUE(profile.IsLeaderboardFrameUnlocked()) << "the preview's frame was not granted";
     EXPECT_EQ(profile.GetSelectedFrameId(), ProfileService::LEADERBOARD_FRAME_ID);
     EXPECT_EQ(profile.GetLeaderboardWinCount(), 1);
+    ProfileMenuView& tile = *View().GetProfileMenuView();
+    EXPECT_EQ(tile.GetWinCount(), 1) << "the menu's profile tile still shows the old win count";
+    EXPECT_EQ(tile.GetFrameId(), ProfileService::LEADERBOARD_FRAME_ID);
     EXPECT_TRUE(Flushed()) << "the preview's grant is not one commit on disk";
     EXPECT_EQ(engine::io::Prefs::GetInt("i_" + std::to_string(static_cast<int>(ItemType::Coin)), 0), coins + paidCoins);
     EXPECT_EQ(leaderboard.GetPlayerScore(), 950) << "the preview changed the season";
