@@ -214,6 +214,7 @@ void RunLevelFrames(benchmark::State& state, int width, int height, double goalM
             target->Draw(engine::ui::RenderSystem::CurrentDrawList());
         }
         std::vector<double> times;
+        double redrawn = 0.0;
         float wobble = 0.0f;
         for (auto _ : state) {
             wobble = wobble > 0.0f ? -1.0f : 1.0f;
@@ -222,10 +223,13 @@ void RunLevelFrames(benchmark::State& state, int width, int height, double goalM
             fixture.loop.Step();
             target->Draw(engine::ui::RenderSystem::CurrentDrawList());
             times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            redrawn += static_cast<double>(target->Stats().redrawnPixels);
         }
         std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
         state.counters["median_ms"] = times.empty() ? 0.0 : times[times.size() / 2];
         state.counters["goal_ms"] = goalMs;
+        state.counters["redrawn_share"] =
+            times.empty() ? 0.0 : redrawn / static_cast<double>(times.size()) / (static_cast<double>(width) * height);
         state.counters["commands"] = static_cast<double>(engine::ui::RenderSystem::CurrentDrawList().commands.size());
         state.SetLabel(level.name);
     }

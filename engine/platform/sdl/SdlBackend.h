@@ -87,6 +87,7 @@ private:
     bool _pointerDown = false;
     bool _focused = true;
     bool _minimized = false;
+    bool _exposed = true;  // the window must be sent to the display again
     bool _screenshotTried = false;
     bool _screenshotWritten = false;
     int64_t _presentedFrames = 0;
