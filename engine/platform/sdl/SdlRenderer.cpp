@@ -267,10 +267,9 @@ struct SdlRenderer::Impl {
         source.width = surface->w;
         source.height = surface->h;
         if (software) {
-            // Kept in one layout (bytes R, G, B, A) for the scaled copies.
-            source.surface = surface->format->format == SDL_PIXELFORMAT_RGBA32
-                                 ? surface
-                                 : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+            // Kept in the copies' layout: they are stretched straight from it.
+            source.surface =
+                surface->format->format == scaledFormat ? surface : SDL_ConvertSurfaceFormat(surface, scaledFormat, 0);
         }
         if (source.surface != surface) SDL_FreeSurface(surface);
         return source;
@@ -363,7 +362,8 @@ struct SdlRenderer::Impl {
         return glyphs.emplace(key, glyph).first->second;
     }
 
-    // The copy as drawn, made once and kept while it is drawn; null when it cannot be made.
+    // The copy as drawn, made once (stretched straight into the texture's pixels) and kept
+    // while it is drawn; null when it cannot be made.
     SDL_Texture* ScaledFor(const Op& op) {
         const Source& s = *op.source;
         const ScaledKey key{s.id,      op.from.x, op.from.y, op.from.w,
@@ -374,28 +374,33 @@ struct SdlRenderer::Impl {
             return it->second.texture;
         }
         if (s.surface == nullptr) return nullptr;
-        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, op.to.w, op.to.h, 32, SDL_PIXELFORMAT_RGBA32);
-        if (out == nullptr) return nullptr;
-        bool made = false;
-        if (op.from.w == op.to.w && op.from.h == op.to.h) {
-            SDL_SetSurfaceBlendMode(s.surface, SDL_BLENDMODE_NONE);
-            made = SDL_BlitSurface(s.surface, &op.from, out, nullptr) == 0;
-        } else {
-            made = SDL_SoftStretchLinear(s.surface, &op.from, out, nullptr) == 0;
-        }
-        SDL_Texture* texture = nullptr;
-        if (made) {
-            if (op.flipX || op.flipY) Flip(out, op.flipX, op.flipY);
-            const bool opaque = Tint(out, op.color);
-            SDL_Surface* converted = SDL_ConvertSurfaceFormat(out, scaledFormat, 0);
-            if (converted != nullptr) {
-                texture = SDL_CreateTextureFromSurface(renderer, converted);
-                SDL_FreeSurface(converted);
-            }
-            if (texture != nullptr) SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        }
-        SDL_FreeSurface(out);
+        SDL_Texture* texture = SDL_CreateTexture(renderer, scaledFormat, SDL_TEXTUREACCESS_STREAMING, op.to.w, op.to.h);
         if (texture == nullptr) return nullptr;
+        void* pixels = nullptr;
+        int pitch = 0;
+        bool made = false;
+        bool opaque = false;
+        if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+            if (SDL_Surface* out = SDL_CreateRGBSurfaceWithFormatFrom(pixels, op.to.w, op.to.h, 32, pitch, scaledFormat)) {
+                if (op.from.w == op.to.w && op.from.h == op.to.h) {
+                    SDL_SetSurfaceBlendMode(s.surface, SDL_BLENDMODE_NONE);
+                    made = SDL_BlitSurface(s.surface, &op.from, out, nullptr) == 0;
+                } else {
+                    made = SDL_SoftStretchLinear(s.surface, &op.from, out, nullptr) == 0;
+                }
+                if (made) {
+                    if (op.flipX || op.flipY) Flip(out, op.flipX, op.flipY);
+                    opaque = Tint(out, op.color);
+                }
+                SDL_FreeSurface(out);
+            }
+            SDL_UnlockTexture(texture);
+        }
+        if (!made) {
+            SDL_DestroyTexture(texture);
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         const size_t bytes = static_cast<size_t>(op.to.w) * static_cast<size_t>(op.to.h) * 4;
         scaled.emplace(key, Scaled{texture, frame, bytes});
         scaledBytes += bytes;
@@ -405,18 +410,18 @@ struct SdlRenderer::Impl {
     // Multiplies every pixel by the colour, as the renderer's colour and alpha modulation does;
     // true when the result is opaque throughout.
     static bool Tint(SDL_Surface* s, SDL_Color color) {
+        const SDL_PixelFormat& f = *s->format;
         const bool white = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
+        auto channel = [](uint32_t p, uint8_t shift, uint32_t factor) { return ((p >> shift) & 0xFFu) * factor / 255u << shift; };
         bool opaque = true;
         for (int y = 0; y < s->h; ++y) {
-            uint8_t* p = static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
-            for (int x = 0; x < s->w; ++x, p += 4) {
+            uint32_t* p = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
+            for (int x = 0; x < s->w; ++x) {
                 if (!white) {
-                    p[0] = static_cast<uint8_t>(p[0] * color.r / 255);
-                    p[1] = static_cast<uint8_t>(p[1] * color.g / 255);
-                    p[2] = static_cast<uint8_t>(p[2] * color.b / 255);
-                    p[3] = static_cast<uint8_t>(p[3] * color.a / 255);
+                    p[x] = channel(p[x], f.Rshift, color.r) | channel(p[x], f.Gshift, color.g) |
+                           channel(p[x], f.Bshift, color.b) | channel(p[x], f.Ashift, color.a);
                 }
-                opaque &= p[3] == 255;
+                opaque &= (p[x] & f.Amask) == f.Amask;
             }
         }
         return opaque;
