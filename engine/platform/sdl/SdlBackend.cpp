@@ -129,10 +129,6 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(SdlConfig config, std::string* er
         EngineWarning("DejaVu Sans not found; text is measured with the stand-in metrics");
     }
 
-    if (b._config.audio) {
-        b._audioOpening = std::async(std::launch::async, [&error = b._audioError] { return SdlAudioOutput::Open(&error); });
-    }
-
     // SDL hands the link to the desktop's opener as one argument of its own, never through a shell.
     UrlOpener::SetHandler([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
 
@@ -314,6 +310,11 @@ void SdlBackend::Present() {
     }
     if (drew || _exposed || !_drawer->KeepsPixels()) SDL_RenderPresent(_renderer);
     _exposed = false;
+    if (_presentedFrames == 1 && _config.audio) {
+        // Only once the first frame shows: loading SDL_mixer's libraries holds the loader's
+        // lock, which the first frame's own loading would wait for.
+        _audioOpening = std::async(std::launch::async, [&error = _audioError] { return SdlAudioOutput::Open(&error); });
+    }
 }
 
 void SdlBackend::TakeScreenshot() {
