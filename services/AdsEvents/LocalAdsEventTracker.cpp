@@ -33,19 +33,19 @@ void LocalAdsEventTracker::TrackEvent(std::string_view name, const std::optional
     }
     {
         std::lock_guard lock(_mutex);
-        _received.push_back(record);
+        _received.Add(record);
     }
     _file.Append(std::move(record));
 }
 
 std::vector<nlohmann::json> LocalAdsEventTracker::Received() const {
     std::lock_guard lock(_mutex);
-    return _received;
+    return _received.All();
 }
 
 void LocalAdsEventTracker::ClearReceived() {
     std::lock_guard lock(_mutex);
-    _received.clear();
+    _received.Clear();
 }
 
 }  // namespace services

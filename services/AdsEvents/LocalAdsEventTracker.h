@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "services/Local/ReceivedRecords.h"
 #include "services/AdsEvents/IAdsEventTracker.h"
 #include "services/Local/JsonLinesFile.h"
 
@@ -23,7 +24,7 @@ public:
 private:
     JsonLinesFile _file;
     mutable std::mutex _mutex;
-    std::vector<nlohmann::json> _received;
+    ReceivedRecords _received;
 };
 
 }  // namespace services

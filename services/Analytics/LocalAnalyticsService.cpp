@@ -33,7 +33,7 @@ LocalAnalyticsService::~LocalAnalyticsService() { WaitForWorkers(); }
 void LocalAnalyticsService::Receive(nlohmann::json record) {
     {
         std::lock_guard lock(_mutex);
-        _received.push_back(record);
+        _received.Add(record);
     }
     _file.Append(std::move(record));
 }
@@ -112,12 +112,12 @@ void LocalAnalyticsService::WaitForWorkers() {
 
 std::vector<nlohmann::json> LocalAnalyticsService::Received() const {
     std::lock_guard lock(_mutex);
-    return _received;
+    return _received.All();
 }
 
 void LocalAnalyticsService::ClearReceived() {
     std::lock_guard lock(_mutex);
-    _received.clear();
+    _received.Clear();
 }
 
 }  // namespace services

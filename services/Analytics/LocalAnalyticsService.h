@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "services/Local/ReceivedRecords.h"
 #include "services/Analytics/IAnalyticsService.h"
 #include "services/Local/JsonLinesFile.h"
 
@@ -37,7 +38,7 @@ private:
 
     JsonLinesFile _file;
     mutable std::mutex _mutex;
-    std::vector<nlohmann::json> _received;
+    ReceivedRecords _received;
     DependencyStatus _status = DependencyStatus::Available;
     CheckDelivery _delivery = CheckDelivery::WorkerThread;
     std::function<void(DependencyStatus)> _held;

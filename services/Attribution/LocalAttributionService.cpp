@@ -24,7 +24,7 @@ LocalAttributionService::LocalAttributionService() : _file("attribution.jsonl") 
 void LocalAttributionService::Receive(nlohmann::json record) {
     {
         std::lock_guard lock(_mutex);
-        _received.push_back(record);
+        _received.Add(record);
     }
     _file.Append(std::move(record));
 }
@@ -116,12 +116,12 @@ void LocalAttributionService::ScriptVerificationMessage(std::string message) {
 
 std::vector<nlohmann::json> LocalAttributionService::Received() const {
     std::lock_guard lock(_mutex);
-    return _received;
+    return _received.All();
 }
 
 void LocalAttributionService::ClearReceived() {
     std::lock_guard lock(_mutex);
-    _received.clear();
+    _received.Clear();
 }
 
 }  // namespace services

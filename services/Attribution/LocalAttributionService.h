@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "services/Local/ReceivedRecords.h"
 #include "services/Attribution/IAttributionService.h"
 #include "services/Local/JsonLinesFile.h"
 
@@ -40,7 +41,7 @@ private:
 
     JsonLinesFile _file;
     mutable std::mutex _mutex;
-    std::vector<nlohmann::json> _received;
+    ReceivedRecords _received;
     std::string _verificationMessage = "verified";
     std::optional<AttributionInfo> _attribution = AttributionInfo{"Organic", "", "", ""};
     std::string _adid = "0123456789abcdef0123456789abcdef";

@@ -25,7 +25,7 @@ void LocalCrashReportService::Receive(nlohmann::json record) {
     if (_failures.load() > 0 && _failures.fetch_sub(1) > 0) throw std::runtime_error("crash-report client failure");
     {
         std::lock_guard lock(_mutex);
-        _received.push_back(record);
+        _received.Add(record);
     }
     _file.Append(std::move(record));
 }
@@ -42,12 +42,12 @@ void LocalCrashReportService::SetUserId(std::string_view userId) {
 
 std::vector<nlohmann::json> LocalCrashReportService::Received() const {
     std::lock_guard lock(_mutex);
-    return _received;
+    return _received.All();
 }
 
 void LocalCrashReportService::ClearReceived() {
     std::lock_guard lock(_mutex);
-    _received.clear();
+    _received.Clear();
 }
 
 void LocalCrashReportService::FailNextCalls(int count) { _failures = count; }

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "services/Local/ReceivedRecords.h"
 #include "services/Crash/ICrashReportService.h"
 #include "services/Local/JsonLinesFile.h"
 
@@ -30,7 +31,7 @@ private:
 
     JsonLinesFile _file;
     mutable std::mutex _mutex;
-    std::vector<nlohmann::json> _received;
+    ReceivedRecords _received;
     std::atomic<int> _failures{0};
 };
 
