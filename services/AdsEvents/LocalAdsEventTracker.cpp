@@ -6,7 +6,7 @@ namespace services {
 
 namespace {
 LocalAdsEventTracker& StandIn() {
-    static LocalAdsEventTracker* tracker = new LocalAdsEventTracker;
+    static LocalAdsEventTracker* tracker = new LocalAdsEventTracker(ReceivedRecords::STAND_IN);
     return *tracker;
 }
 std::atomic<IAdsEventTracker*> g_current{nullptr};
@@ -19,7 +19,7 @@ IAdsEventTracker& IAdsEventTracker::Current() {
 
 void IAdsEventTracker::SetCurrent(IAdsEventTracker* tracker) { g_current = tracker; }
 
-LocalAdsEventTracker::LocalAdsEventTracker() : _file("ads_events.jsonl") {}
+LocalAdsEventTracker::LocalAdsEventTracker(size_t keptRecords) : _file("ads_events.jsonl"), _received(keptRecords) {}
 
 void LocalAdsEventTracker::TrackEvent(std::string_view name, const std::optional<AdsEventParameters>& parameters) {
     nlohmann::json record = {{"call", "track_event"}, {"name", std::string(name)}};

@@ -13,7 +13,8 @@ namespace services {
 // Stand-in event tracker: records to services/ads_events.jsonl and memory.
 class LocalAdsEventTracker final : public IAdsEventTracker {
 public:
-    LocalAdsEventTracker();
+    // Keeps the latest `keptRecords` records in memory for Received().
+    explicit LocalAdsEventTracker(size_t keptRecords = ReceivedRecords::ALL);
 
     void TrackEvent(std::string_view name, const std::optional<AdsEventParameters>& parameters) override;
 

@@ -9,7 +9,7 @@ namespace services {
 
 namespace {
 LocalAnalyticsService& StandIn() {
-    static LocalAnalyticsService* service = new LocalAnalyticsService;
+    static LocalAnalyticsService* service = new LocalAnalyticsService(ReceivedRecords::STAND_IN);
     return *service;
 }
 std::atomic<IAnalyticsService*> g_current{nullptr};
@@ -26,7 +26,7 @@ IAnalyticsService& IAnalyticsService::Current() {
 
 void IAnalyticsService::SetCurrent(IAnalyticsService* service) { g_current = service; }
 
-LocalAnalyticsService::LocalAnalyticsService() : _file("analytics.jsonl") {}
+LocalAnalyticsService::LocalAnalyticsService(size_t keptRecords) : _file("analytics.jsonl"), _received(keptRecords) {}
 
 LocalAnalyticsService::~LocalAnalyticsService() { WaitForWorkers(); }
 

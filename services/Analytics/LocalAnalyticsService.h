@@ -18,7 +18,8 @@ class LocalAnalyticsService final : public IAnalyticsService {
 public:
     enum class CheckDelivery { WorkerThread, Immediately, Held };
 
-    LocalAnalyticsService();
+    // Keeps the latest `keptRecords` records in memory for Received().
+    explicit LocalAnalyticsService(size_t keptRecords = ReceivedRecords::ALL);
     ~LocalAnalyticsService() override;
 
     void LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters) override;

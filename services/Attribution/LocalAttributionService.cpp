@@ -6,7 +6,7 @@ namespace services {
 
 namespace {
 LocalAttributionService& StandIn() {
-    static LocalAttributionService* service = new LocalAttributionService;
+    static LocalAttributionService* service = new LocalAttributionService(ReceivedRecords::STAND_IN);
     return *service;
 }
 std::atomic<IAttributionService*> g_current{nullptr};
@@ -19,7 +19,7 @@ IAttributionService& IAttributionService::Current() {
 
 void IAttributionService::SetCurrent(IAttributionService* service) { g_current = service; }
 
-LocalAttributionService::LocalAttributionService() : _file("attribution.jsonl") {}
+LocalAttributionService::LocalAttributionService(size_t keptRecords) : _file("attribution.jsonl"), _received(keptRecords) {}
 
 void LocalAttributionService::Receive(nlohmann::json record) {
     {

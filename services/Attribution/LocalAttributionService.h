@@ -15,7 +15,8 @@ namespace services {
 // verification answers at once with a scripted message ("verified" by default).
 class LocalAttributionService final : public IAttributionService {
 public:
-    LocalAttributionService();
+    // Keeps the latest `keptRecords` records in memory for Received().
+    explicit LocalAttributionService(size_t keptRecords = ReceivedRecords::ALL);
 
     void InitSdk(const AttributionConfig& config) override;
     void AddGlobalCallbackParameter(std::string_view key, std::string_view value) override;

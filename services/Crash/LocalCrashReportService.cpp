@@ -6,7 +6,7 @@ namespace services {
 
 namespace {
 LocalCrashReportService& StandIn() {
-    static LocalCrashReportService* service = new LocalCrashReportService;
+    static LocalCrashReportService* service = new LocalCrashReportService(ReceivedRecords::STAND_IN);
     return *service;
 }
 std::atomic<ICrashReportService*> g_current{nullptr};
@@ -19,7 +19,7 @@ ICrashReportService& ICrashReportService::Current() {
 
 void ICrashReportService::SetCurrent(ICrashReportService* service) { g_current = service; }
 
-LocalCrashReportService::LocalCrashReportService() : _file("crash.jsonl") {}
+LocalCrashReportService::LocalCrashReportService(size_t keptRecords) : _file("crash.jsonl"), _received(keptRecords) {}
 
 void LocalCrashReportService::Receive(nlohmann::json record) {
     if (_failures.load() > 0 && _failures.fetch_sub(1) > 0) throw std::runtime_error("crash-report client failure");

@@ -15,7 +15,8 @@ namespace services {
 // memory for tests. Tests can make the next calls throw, as a broken client would.
 class LocalCrashReportService final : public ICrashReportService {
 public:
-    LocalCrashReportService();
+    // Keeps the latest `keptRecords` records in memory for Received().
+    explicit LocalCrashReportService(size_t keptRecords = ReceivedRecords::ALL);
 
     void RecordException(const NonFatalException& exception) override;
     void Log(std::string_view message) override;
