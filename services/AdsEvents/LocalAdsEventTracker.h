@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "services/Local/ReceivedRecords.h"
 #include "services/AdsEvents/IAdsEventTracker.h"
 #include "services/Local/JsonLinesFile.h"
+#include "services/Local/ReceivedRecords.h"
 
 namespace services {
 

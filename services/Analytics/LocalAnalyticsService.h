@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "services/Local/ReceivedRecords.h"
 #include "services/Analytics/IAnalyticsService.h"
 #include "services/Local/JsonLinesFile.h"
+#include "services/Local/ReceivedRecords.h"
 
 namespace services {
 

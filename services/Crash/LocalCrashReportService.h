@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "services/Local/ReceivedRecords.h"
 #include "services/Crash/ICrashReportService.h"
 #include "services/Local/JsonLinesFile.h"
+#include "services/Local/ReceivedRecords.h"
 
 namespace services {
 
