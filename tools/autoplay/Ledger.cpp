@@ -81,8 +81,8 @@ StoreSnapshot ReadStore(const std::filesystem::path& path) {
         } else if (key.starts_with(journalKey)) {
             if (auto slot = ParseNumber(std::string_view(key).substr(journalKey.size()))) snapshot.slots[*slot] = value;
         } else if (key.starts_with("i_u_")) {
-            if (auto item = ParseNumber(std::string_view(key).substr(4))) snapshot.unlimitedEnds[static_cast<int>(*item)] =
-                ParseNumber(value).value_or(0);
+            if (auto item = ParseNumber(std::string_view(key).substr(4)))
+                snapshot.unlimitedEnds[static_cast<int>(*item)] = ParseNumber(value).value_or(0);
         } else if (auto item = ParseNumber(std::string_view(key).substr(2))) {
             snapshot.balances[static_cast<int>(*item)] = ParseNumber(value).value_or(0);
         }
@@ -135,8 +135,11 @@ void Ledger::Load() {
 void Ledger::Save() const {
     nlohmann::json shown = nlohmann::json::array();
     for (const ShownReward& s : _shown) {
-        shown.push_back(
-            {{"currency", s.currency}, {"amount", s.amount}, {"where", s.where}, {"session", s.session}, {"booked", s.bookedSeq}});
+        shown.push_back({{"currency", s.currency},
+                         {"amount", s.amount},
+                         {"where", s.where},
+                         {"session", s.session},
+                         {"booked", s.bookedSeq}});
     }
     std::map<std::string, int64_t> sums, ends;
     for (const auto& [item, sum] : _sums) sums[std::to_string(item)] = sum;

@@ -3,13 +3,8 @@
 #include <nlohmann/json.hpp>
 
 std::string InventoryJournalRecord::ToText() const {
-    nlohmann::json record = {{"seq", Seq},
-                             {"item", Item},
-                             {"currency", Currency},
-                             {"initial_amount", InitialAmount},
-                             {"amount", Amount},
-                             {"source", Source},
-                             {"level_id", LevelId}};
+    nlohmann::json record = {{"seq", Seq},       {"item", Item},     {"currency", Currency}, {"initial_amount", InitialAmount},
+                             {"amount", Amount}, {"source", Source}, {"level_id", LevelId}};
     if (UnlimitedEnd) record["end"] = *UnlimitedEnd;
     return record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
@@ -31,8 +26,8 @@ std::optional<InventoryJournalRecord> InventoryJournalRecord::FromText(std::stri
                levelId = integer("level_id");
     const auto currency = textField("currency"), source = textField("source");
     if (!seq || !item || !initial || !amount || !levelId || !currency || !source) return std::nullopt;
-    InventoryJournalRecord parsed{*seq, static_cast<int>(*item), *currency, *initial, *amount, *source, static_cast<int>(*levelId),
-                                  std::nullopt};
+    InventoryJournalRecord parsed{*seq,    static_cast<int>(*item),    *currency,   *initial, *amount,
+                                  *source, static_cast<int>(*levelId), std::nullopt};
     if (record.contains("end")) {
         parsed.UnlimitedEnd = integer("end");
         if (!parsed.UnlimitedEnd) return std::nullopt;

@@ -56,7 +56,8 @@ TEST_F(InventoryJournalTest, EveryChangeIsJournalledWithTheFieldsOfItsCurrencyCh
         EXPECT_EQ(records[i].Seq, static_cast<int64_t>(3 + i));
         const AnalyticsParameters& sent = events[i].parameters;
         EXPECT_EQ(AnalyticsValueToText(*FindAnalyticsParameter(sent, "currency")), records[i].Currency);
-        EXPECT_EQ(AnalyticsValueToText(*FindAnalyticsParameter(sent, "initial_amount")), std::to_string(records[i].InitialAmount));
+        EXPECT_EQ(AnalyticsValueToText(*FindAnalyticsParameter(sent, "initial_amount")),
+                  std::to_string(records[i].InitialAmount));
         EXPECT_EQ(AnalyticsValueToText(*FindAnalyticsParameter(sent, "amount")), std::to_string(records[i].Amount));
         EXPECT_EQ(AnalyticsValueToText(*FindAnalyticsParameter(sent, "source")), records[i].Source);
         EXPECT_EQ(records[i].LevelId, 507);
@@ -130,16 +131,15 @@ TEST_P(InventoryJournalCommitTest, AKillAtAnyCommitLeavesTheBalanceAndItsRecordT
     const int64_t next = scope->GetInventoryJournalNext();
     for (int64_t seq = next; seq < next + 2; ++seq) keys.push_back(DataScope::InventoryJournalKey(seq));
     keys.push_back(DataScope::INVENTORY_JOURNAL_NEXT_KEY);
-    testsupport::ExpectAllOrNothing(Dir() / "points", [&] { GetParam().change(*scope); }, keys);
+    testsupport::ExpectAllOrNothing(
+        Dir() / "points", [&] { GetParam().change(*scope); }, keys);
     for (int item : {COINS, HINTS, FIREWORKS}) EXPECT_EQ(JournalSums(*scope)[item], scope->GetInventoryItemAmount(item)) << item;
     Prefs::Close();
 }
 
 const InventoryChange CHANGES[] = {
     {"Earn", {"i_1"}, [](DataScope& d) { ASSERT_TRUE(d.UpdateInventoryItemAmount(COINS, 25, "rewarded_ad")); }},
-    {"PurchaseOfABooster",
-     {"i_1", "i_4"},
-     [](DataScope& d) { ASSERT_TRUE(d.BuyInventoryItem(HINTS, 80, "booster_purchase")); }},
+    {"PurchaseOfABooster", {"i_1", "i_4"}, [](DataScope& d) { ASSERT_TRUE(d.BuyInventoryItem(HINTS, 80, "booster_purchase")); }},
     // Written with the move it belongs to and committed by the level's progress save.
     {"CoinLetterWithTheLevelsProgress",
      {"i_1", DataScope::LEVEL_SAVE_KEY},

@@ -2,8 +2,8 @@
 // exists to find, and the kills it must not mistake for one.
 #include <functional>
 #include <memory>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -106,9 +106,11 @@ const LedgerFault FAULTS[] = {
          Prefs::Save();
      },
      {"record 3 is missing or damaged", "coin balance is 205, its booked changes come to 200"}},
-    {"UnshownBooking", [](LedgerTest& t) { t.Book(HINTS, 1, "saga_journey"); },
+    {"UnshownBooking",
+     [](LedgerTest& t) { t.Book(HINTS, 1, "saga_journey"); },
      {"booked with no screen showing it: +1 hint from \"saga_journey\""}},
-    {"ShownNeverBooked", [](LedgerTest& t) { t.Ledger().Shown("firework", 2, "day 2 dash"); },
+    {"ShownNeverBooked",
+     [](LedgerTest& t) { t.Ledger().Shown("firework", 2, "day 2 dash"); },
      {"shown but not booked: +2 firework at \"day 2 dash\""}},
     {"ShownTwiceBookedTwiceInOneSession",
      [](LedgerTest& t) {
