@@ -42,7 +42,9 @@
 #include "MainMenuScope/UI/SagaJourneyPanel/SagaJourneyPanel.h"
 #include "MainMenuScope/UI/SagaJourneyPanel/SagaJourneyPanelController.h"
 #include "ResourcesScope/ResourcesScope.h"
+#include "Session.h"
 #include "TavrixSDK/Log/TavrixLog.h"
+#include "Touch.h"
 #include "engine/io/Files.h"
 #include "engine/io/Prefs.h"
 #include "engine/io/Settings.h"
@@ -61,9 +63,6 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
-#include "tests/support/HeadlessDevice.h"
-#include "tests/support/HostReplies.h"
-#include "tests/support/TestHttpServer.h"
 
 namespace autoplay {
 
@@ -73,7 +72,6 @@ namespace {
 constexpr int SCENE_FRAMES = 6000;
 constexpr int SETTLE_FRAMES = 900;
 constexpr int RETURN_FRAMES = 6000;
-constexpr size_t LOG_TAIL_LINES = 25;
 
 // The daily calendar's day 0; list position N plays N days later.
 constexpr engine::DateTime DAILY_EPOCH{2026, 8, 1, 12, 0, 0, 0};
@@ -90,57 +88,8 @@ engine::DateTime AddDays(engine::DateTime day, int days) {
                                                 static_cast<int64_t>(days) * 86400000);
 }
 
-// A console line without its colour tags, on one line.
-std::string PlainLine(std::string_view line) {
-    std::string text(line);
-    for (size_t at = text.find("<color="); at != std::string::npos; at = text.find("<color=")) {
-        const size_t end = text.find('>', at);
-        if (end == std::string::npos) break;
-        text.erase(at, end - at + 1);
-    }
-    for (size_t at = text.find("</color>"); at != std::string::npos; at = text.find("</color>")) text.erase(at, 8);
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-}
-
-bool IsErrorLine(std::string_view line) {
-    // A remote level is first looked for among the packaged files; not finding it there is
-    // logged as an error by design and is how every level past the packaged ones is found.
-    if (line.find("[Error][FileOperations]: File Not Exist: HTTP/1.1 404 Not Found") != std::string_view::npos) return false;
-    // The player has no remote values file, so every launch's fetch fails and the built-in
-    // defaults stay; and a user property set before the analytics service answers is held and
-    // sent once it does. Both are logged as errors by design.
-    if (line.find("[Error][RemoteConfig]: Remote data fetch failed: ") != std::string_view::npos) return false;
-    if (line.find("[Error][Firebase]: Firebase is not initialized. Cannot set user property.") != std::string_view::npos)
-        return false;
-    // A popup passed over without a word to the player is a dead end, whatever its level.
-    if (line.find("has no view and is skipped") != std::string_view::npos) return true;
-    return line.find("[Error][") != std::string_view::npos || line.find("[Exception][") != std::string_view::npos ||
-           line.find("[Assert][") != std::string_view::npos;
-}
-
 engine::Vector2 ToScreen(engine::ui::Camera* camera, engine::Vector3 world) {
     return engine::ui::RectTransformUtility::WorldToScreenPoint(camera, world);
-}
-
-engine::Vector2 ScreenPointOf(engine::GameObject& object) {
-    auto* rect = dynamic_cast<engine::ui::RectTransform*>(&object.GetTransform());
-    if (rect == nullptr) return {-1.0f, -1.0f};
-    engine::ui::Canvas::ForceUpdateCanvases();
-    const auto corners = rect->GetWorldCorners();
-    const engine::Vector3 middle{(corners[0].x + corners[2].x) / 2.0f, (corners[0].y + corners[2].y) / 2.0f,
-                                 (corners[0].z + corners[2].z) / 2.0f};
-    engine::ui::Canvas* canvas = engine::ui::Canvas::FindFor(object);
-    return ToScreen(canvas != nullptr ? canvas->RootCanvas().EventCamera() : nullptr, middle);
-}
-
-std::string PathOf(const engine::GameObject& object) {
-    std::string path = object.Name();
-    for (const engine::Transform* parent = object.GetTransform().Parent(); parent != nullptr; parent = parent->Parent()) {
-        path = parent->GetGameObject().Name() + "/" + path;
-    }
-    return path;
 }
 
 // A touch target the size of the screen is a backdrop (the board's own catcher, a dimming
@@ -229,50 +178,27 @@ bool ParseMode(const std::string& text, PlayMode& mode) {
     return false;
 }
 
-AutoPlayer::AutoPlayer(PlayerOptions options) : _options(std::move(options)) {
-    if (!_options.remoteDir.empty()) {
-        _server = std::make_unique<testsupport::TestHttpServer>();
-        _server->ServeDirectory("/cdn", _options.remoteDir);
-        ::setenv(engine::io::Settings::EnvironmentName("primary_content_host").c_str(), _server->Url("/cdn").c_str(), 1);
-        engine::io::Settings::Reload();
-    }
-    _clock = std::make_unique<engine::ManualClock>();
-    engine::Clock::SetCurrent(_clock.get());
-}
+AutoPlayer::AutoPlayer(PlayerOptions options)
+    : _options(std::move(options)), _session(std::make_unique<Session>(_options.assetsDir, _options.remoteDir)) {}
 
-AutoPlayer::~AutoPlayer() {
-    Shutdown();
-    engine::Clock::SetCurrent(nullptr);
-}
+AutoPlayer::~AutoPlayer() { Shutdown(); }
 
-void AutoPlayer::Step() {
-    // The content host answers before the next frame, as it would within a phone's frame.
-    if (_server != nullptr) testsupport::AwaitHostReplies(*_server);
-    _loop->Step();
-    ++_frames;
-}
+void AutoPlayer::Step() { _session->Step(); }
 
 template <class F>
 bool AutoPlayer::StepUntil(F done, int maxFrames) {
-    for (int i = 0; i < maxFrames; ++i) {
-        if (done()) return true;
-        Step();
-    }
-    return done();
+    return _session->StepUntil(done, maxFrames);
 }
 
-GameplayScope* AutoPlayer::Gameplay() const {
-    return _app != nullptr ? dynamic_cast<GameplayScope*>(_app->ActiveScope()) : nullptr;
-}
+int64_t AutoPlayer::Frames() const { return _session->Frames(); }
 
-MainMenuScope* AutoPlayer::Menu() const { return _app != nullptr ? dynamic_cast<MainMenuScope*>(_app->ActiveScope()) : nullptr; }
+GameplayScope* AutoPlayer::Gameplay() const { return _session->Gameplay(); }
 
-bool AutoPlayer::LevelRunning() const {
-    GameplayScope* scope = Gameplay();
-    return scope != nullptr && !_app->IsSceneOpening() && scope->GetGameManager().IsGameStarted();
-}
+MainMenuScope* AutoPlayer::Menu() const { return _session->Menu(); }
 
-bool AutoPlayer::MenuReady() const { return Menu() != nullptr && !_app->IsSceneOpening() && Menu()->IsShown(); }
+bool AutoPlayer::LevelRunning() const { return _session->LevelRunning(); }
+
+bool AutoPlayer::MenuReady() const { return _session->MenuReady(); }
 
 bool AutoPlayer::Boot(const LevelCase& level, std::vector<std::string>& faults) {
     _dataDir = _options.workDir / fmt::format("run_{0}_{1}", ::getpid(), _runCounter++);
@@ -281,9 +207,9 @@ bool AutoPlayer::Boot(const LevelCase& level, std::vector<std::string>& faults) 
     std::filesystem::create_directories(_dataDir, ec);
 
     switch (level.mode) {
-        case PlayMode::Daily: _clock->SetLocal(AddDays(DAILY_EPOCH, level.index)); break;
-        case PlayMode::Saga: _clock->SetLocal(SAGA_DAY); break;
-        default: _clock->SetLocal(PLAIN_DAY); break;
+        case PlayMode::Daily: _session->Clock().SetLocal(AddDays(DAILY_EPOCH, level.index)); break;
+        case PlayMode::Saga: _session->Clock().SetLocal(SAGA_DAY); break;
+        default: _session->Clock().SetLocal(PLAIN_DAY); break;
     }
     if (level.mode == PlayMode::Saga) {
         // The saga journey runs only on the remote service's word: its answer for this run, fed
@@ -295,71 +221,31 @@ bool AutoPlayer::Boot(const LevelCase& level, std::vector<std::string>& faults) 
                 level.sagaListId));
     }
 
-    if (!testsupport::PrepareHeadlessDevice(_dataDir)) {
-        faults.push_back("the preference store could not be opened");
-        return false;
-    }
-    if (!_options.assetsDir.empty()) engine::io::Files::SetAssetsDir(_options.assetsDir);
-    engine::net::NetworkStatus::SetSimulated(_server != nullptr ? std::optional<bool>(true) : std::optional<bool>(false));
-    LocalizationSystem::SetSelectedLanguage(level.language);
-    const int currentLevel = level.mode == PlayMode::Campaign || level.mode == PlayMode::Bonus ? level.index : UNLOCKED_LEVEL;
-    engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::CURRENT_LEVEL_KEY), currentLevel);
-    // Today's wheel was already offered: the menu leads straight to its Play button.
-    engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::FORTUNE_WHEEL_DATE_KEY),
-                              FortuneWheelPanelController::GetTodayDateKey(nullptr));
-    // A player past their levels has long had the menu's one-time tile tutorials; the player
-    // goes to the level, not through them.
-    engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::DAILY_PUZZLE_TUTORIAL_STEP_KEY),
-                              static_cast<int>(DailyPuzzleTutorialStep::Completed));
-    engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::SAGA_JOURNEY_BUTTON_TUTORIAL_PHASE_KEY),
-                              static_cast<int>(TutorialPhaseEnum::Completed));
-    engine::io::Prefs::Save();
-
-    _errorLines.clear();
-    _logTail.clear();
-    TavrixLog::SetConsoleSinkForTests([this](std::string_view line) {
-        // The saga pool reads its lists one after another until one is missing: the read that
-        // finds the end fails and is logged, by design, right after the last list was read.
-        const bool endOfSagaLists = line.find("Streaming Assets Message: HTTP/1.1 404 Not Found") != std::string_view::npos &&
-                                    !_logTail.empty() && _logTail.back().find("File read is completed:") != std::string::npos &&
-                                    _logTail.back().find("saga_journey_level_list_") != std::string::npos;
-        if (IsErrorLine(line) && !endOfSagaLists) _errorLines.push_back(PlainLine(line));
-        _logTail.push_back(PlainLine(line));
-        constexpr std::string_view QUEUED = "Popup added to queue: ";
-        if (const size_t at = line.find(QUEUED); at != std::string_view::npos) {
-            const std::string_view rest = line.substr(at + QUEUED.size());
-            _shownPopups.emplace_back(rest.substr(0, rest.find(' ')));
-        }
-        if (_logTail.size() > LOG_TAIL_LINES) _logTail.pop_front();
-    });
-    TavrixLog::SetDisplayLoggingActive(true);
-    _backend = std::make_unique<engine::platform::HeadlessBackend>();
-    _loop = std::make_unique<engine::FrameLoop>(*_backend);
-    _app = LoadingManager::BuildLoadingScene().GetApplicationScope();
-    if (_app == nullptr) {
-        faults.push_back("start-up built no application scope");
-        return false;
-    }
-    if (!StepUntil([&] { return LevelRunning() || MenuReady(); }, SCENE_FRAMES)) {
-        faults.push_back("start-up never opened a scene");
-        return false;
-    }
-    return true;
+    const bool booted = _session->Boot(
+        _dataDir,
+        [&] {
+            LocalizationSystem::SetSelectedLanguage(level.language);
+            const int currentLevel =
+                level.mode == PlayMode::Campaign || level.mode == PlayMode::Bonus ? level.index : UNLOCKED_LEVEL;
+            engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::CURRENT_LEVEL_KEY), currentLevel);
+            // Today's wheel was already offered: the menu leads straight to its Play button.
+            engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::FORTUNE_WHEEL_DATE_KEY),
+                                      FortuneWheelPanelController::GetTodayDateKey(nullptr));
+            // A player past their levels has long had the menu's one-time tile tutorials; the player
+            // goes to the level, not through them.
+            engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::DAILY_PUZZLE_TUTORIAL_STEP_KEY),
+                                      static_cast<int>(DailyPuzzleTutorialStep::Completed));
+            engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::SAGA_JOURNEY_BUTTON_TUTORIAL_PHASE_KEY),
+                                      static_cast<int>(TutorialPhaseEnum::Completed));
+        },
+        faults);
+    _app = _session->App();
+    return booted;
 }
 
 void AutoPlayer::Shutdown() {
-    if (_loop != nullptr) {
-        _loop->Shutdown();
-        engine::io::Prefs::Close();
-        _loop.reset();
-        _backend.reset();
-    }
+    _session->Shutdown();
     _app = nullptr;
-    engine::Scene::Clear();
-    TavrixLog::SetConsoleSinkForTests(nullptr);
-    TavrixLog::ResetForTests();
-    engine::Device::Reset();
-    engine::net::NetworkStatus::SetSimulated(std::nullopt);
     if (!_dataDir.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(_dataDir, ec);
@@ -393,21 +279,9 @@ Catalog AutoPlayer::Discover(SystemLanguage language) {
     return catalog;
 }
 
-bool AutoPlayer::Tap(engine::Vector2 point) {
-    _backend->Tap(point);
-    return StepUntil([&] { return _backend->PendingFrames() == 0; }, 10);
-}
+bool AutoPlayer::Tap(engine::Vector2 point) { return _session->TapAt(point); }
 
-bool AutoPlayer::Drag(const std::vector<engine::Vector2>& points) {
-    _backend->PointerDown(points.front());
-    for (size_t i = 1; i < points.size(); ++i) {
-        _backend->NextFrame();
-        _backend->PointerMove(points[i]);
-    }
-    _backend->NextFrame();
-    _backend->PointerUp(points.back());
-    return StepUntil([&] { return _backend->PendingFrames() == 0; }, 200);
-}
+bool AutoPlayer::Drag(const std::vector<engine::Vector2>& points) { return _session->DragThrough(points); }
 
 bool AutoPlayer::SettleMenu() {
     // The menu pushes its offers and event intros on entry; a player closes each (the back key)
@@ -420,9 +294,9 @@ bool AutoPlayer::SettleMenu() {
             const MainPanelController* panel = ui->GetMainPanelController();
             const bool flowRunning =
                 panel != nullptr && (panel->IsWaitingForForceShowFlow() || panel->HasStartedForceShowFlowTask());
-            if (ui->IsAnyVisiblePopupOpen() && _frames - lastBackPress >= BACK_KEY_GAP_FRAMES) {
-                _backend->KeyPress(engine::KeyCode::Escape);
-                lastBackPress = _frames;
+            if (ui->IsAnyVisiblePopupOpen() && Frames() - lastBackPress >= BACK_KEY_GAP_FRAMES) {
+                _session->Backend().KeyPress(engine::KeyCode::Escape);
+                lastBackPress = Frames();
             }
             return !flowRunning && !ui->IsAnyPopupOpen() && !InputLock::MainMenuInputLock().IsLocked();
         },
@@ -559,7 +433,7 @@ void AutoPlayer::PlayLevel(LevelResult& result) {
         result.faults.push_back("the level has no target words");
         return;
     }
-    const int64_t startFrame = _frames;
+    const int64_t startFrame = Frames();
     const int screenWidth = engine::Screen::Width();
     const int screenHeight = engine::Screen::Height();
     while (Gameplay() != nullptr && !Gameplay()->GetGameManager().IsLevelWon()) {
@@ -612,7 +486,7 @@ void AutoPlayer::PlayLevel(LevelResult& result) {
             points.push_back(point);
         }
         const size_t pendingBefore = scope->GetObjectiveService().PendingTargetWords().size();
-        _shownPopups.clear();
+        _session->ClearShownPopups();
         Drag(points);
         ++result.words;
         if (!StepUntil([&] { return Gameplay() == nullptr || Gameplay()->GetCollectManager().HeldCollectLockCount() == 0; },
@@ -628,14 +502,14 @@ void AutoPlayer::PlayLevel(LevelResult& result) {
                                         ", which has no tutorial path on the board");
             }
             std::string opened;
-            for (const std::string& popup : _shownPopups) opened += (opened.empty() ? "" : ", ") + popup;
+            for (const std::string& popup : _session->ShownPopups()) opened += (opened.empty() ? "" : ", ") + popup;
             result.faults.push_back("dragging " + wordText + " did not collect it" +
                                     (opened.empty() ? std::string() : " (it opened " + opened + ")"));
             return;
         }
     }
     result.won = true;
-    result.frames = _frames - startFrame;
+    result.frames = Frames() - startFrame;
     if (!StepUntil([&] { return MenuReady(); }, RETURN_FRAMES)) {
         result.faults.push_back("the won level never returned to the main menu");
     }
@@ -644,7 +518,6 @@ void AutoPlayer::PlayLevel(LevelResult& result) {
 LevelResult AutoPlayer::Play(const LevelCase& level) {
     LevelResult result;
     result.level = level;
-    _frames = 0;
     if (Boot(level, result.faults) && EnterLevel(level, result.faults)) {
         GameplayScope* scope = Gameplay();
         const bool campaign = level.mode == PlayMode::Campaign || level.mode == PlayMode::Bonus;
@@ -656,7 +529,7 @@ LevelResult AutoPlayer::Play(const LevelCase& level) {
     }
     // Each distinct error line once, with how often it came.
     std::vector<std::pair<std::string, int>> distinct;
-    for (const std::string& line : _errorLines) {
+    for (const std::string& line : _session->ErrorLines()) {
         auto it = std::find_if(distinct.begin(), distinct.end(), [&](const auto& entry) { return entry.first == line; });
         if (it == distinct.end()) {
             distinct.emplace_back(line, 1);
@@ -667,7 +540,7 @@ LevelResult AutoPlayer::Play(const LevelCase& level) {
     for (const auto& [line, count] : distinct) {
         result.faults.push_back(count == 1 ? "log: " + line : fmt::format("log ({0} times): {1}", count, line));
     }
-    if (!result.faults.empty()) result.logTail.assign(_logTail.begin(), _logTail.end());
+    if (!result.faults.empty()) result.logTail.assign(_session->LogTail().begin(), _session->LogTail().end());
     Shutdown();
     return result;
 }
