@@ -15,6 +15,7 @@
 #include "ApplicationScope/Managers/TutorialPhaseEnum.h"
 #include "ApplicationScope/SagaJourney/SagaJourneyService.h"
 #include "ApplicationScope/UI/VorelButton.h"
+#include "Board.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Data/GameplayTransferData.h"
 #include "Core/ScopeSystem/SceneType.h"
@@ -70,7 +71,6 @@ namespace {
 
 // Start-up, a scene switch and the loading screen's minimum stay fit well inside these.
 constexpr int SCENE_FRAMES = 6000;
-constexpr int SETTLE_FRAMES = 900;
 constexpr int RETURN_FRAMES = 6000;
 
 // The daily calendar's day 0; list position N plays N days later.
@@ -86,74 +86,6 @@ constexpr int64_t BACK_KEY_GAP_FRAMES = 61;  // the back key takes one press a s
 engine::DateTime AddDays(engine::DateTime day, int days) {
     return engine::DateTimeFromUnixMilliseconds(engine::UnixMillisecondsFromDateTime(day) +
                                                 static_cast<int64_t>(days) * 86400000);
-}
-
-engine::Vector2 ToScreen(engine::ui::Camera* camera, engine::Vector3 world) {
-    return engine::ui::RectTransformUtility::WorldToScreenPoint(camera, world);
-}
-
-// A touch target the size of the screen is a backdrop (the board's own catcher, a dimming
-// layer that is not shown); anything smaller drawn over a tile hides it from the player.
-bool CoversScreen(const engine::GameObject& object) {
-    const auto* rect = dynamic_cast<const engine::ui::RectTransform*>(&object.GetTransform());
-    if (rect == nullptr) return true;
-    const auto corners = rect->GetWorldCorners();
-    engine::ui::Canvas* canvas = engine::ui::Canvas::FindFor(const_cast<engine::GameObject&>(object));
-    engine::ui::Camera* camera = canvas != nullptr ? canvas->RootCanvas().EventCamera() : nullptr;
-    const engine::Vector2 a = ToScreen(camera, corners[0]);
-    const engine::Vector2 c = ToScreen(camera, corners[2]);
-    const float width = std::fabs(c.x - a.x);
-    const float height = std::fabs(c.y - a.y);
-    return width >= 0.9f * static_cast<float>(engine::Screen::Width()) &&
-           height >= 0.9f * static_cast<float>(engine::Screen::Height());
-}
-
-std::string PendingList(GameplayScope& scope) {
-    std::string list;
-    for (const std::u16string& word : scope.GetObjectiveService().PendingTargetWords()) {
-        list += (list.empty() ? "" : ", ") + engine::text::Utf16ToUtf8(word);
-    }
-    return list;
-}
-
-// The word a player would swipe next: the one a tutorial forces, along the tiles it points at;
-// otherwise the first pending word with a path over live tiles under no closed curtain.
-std::pair<std::u16string, WordPath> NextPlayableWord(GameplayScope& scope) {
-    const GridManager& grid = scope.GetGridManager();
-    const WordPathService& paths = scope.GetWordPathService();
-    const WordPathSearchResult* result = paths.CurrentResult();
-    if (result == nullptr) return {};
-    const auto* tutorial = scope.GetDependencyInjector().GetDependency<TutorialManager>();
-    if (tutorial != nullptr && tutorial->IsForcedCollectionActive()) {
-        std::vector<WordLetter*> letters;
-        WordPath cells;
-        // The player follows the hand: the raised tiles when there are any (the backward word's
-        // right-to-left path), else the board's tutorial path.
-        bool found = false;
-        if (!tutorial->RaisedTutorialLetters().empty()) {
-            letters = tutorial->RaisedTutorialLetters();
-            found = true;
-        } else if (tutorial->IsBackwardWordStepActive()) {
-            found = grid.TryGetRightToLeftTutorialWordPathLetters(tutorial->AllowedWord(), letters);
-        } else {
-            found = grid.TryGetTutorialWordPathLetters(tutorial->AllowedWord(), letters);
-        }
-        if (found) {
-            for (const WordLetter* letter : letters) cells.push_back(letter->Cell()->Index());
-            return {tutorial->AllowedWord(), cells};
-        }
-    }
-    for (const std::u16string& word : scope.GetObjectiveService().PendingTargetWords()) {
-        for (const WordPath& path : result->GetPaths(word)) {
-            bool live = !path.empty() && !paths.IsPathBlocked(&path);
-            for (const Vorel2Int& cell : path) {
-                WordLetter* letter = nullptr;
-                live = live && grid.TryGetWordLetterAtCell(cell, letter) && letter->IsLive() && letter->Cell()->IsActive();
-            }
-            if (live) return {word, path};
-        }
-    }
-    return {};
 }
 
 }  // namespace
@@ -281,8 +213,6 @@ Catalog AutoPlayer::Discover(SystemLanguage language) {
 
 bool AutoPlayer::Tap(engine::Vector2 point) { return _session->TapAt(point); }
 
-bool AutoPlayer::Drag(const std::vector<engine::Vector2>& points) { return _session->DragThrough(points); }
-
 bool AutoPlayer::SettleMenu() {
     // The menu pushes its offers and event intros on entry; a player closes each (the back key)
     // before going on.
@@ -397,120 +327,14 @@ bool AutoPlayer::EnterLevel(const LevelCase& level, std::vector<std::string>& fa
     return true;
 }
 
-bool AutoPlayer::WaitForBoard(std::vector<std::string>& faults) {
-    // A tutorial step that waits for its "Got it" is read and dismissed, as a player would; an
-    // intro (the bonus level's) holds the board until it has played.
-    int gotItTaps = 0;
-    for (int frame = 0; frame < SETTLE_FRAMES; ++frame) {
-        if (Gameplay() == nullptr) return true;
-        auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();
-        auto* popup = dynamic_cast<TutorialPopupController*>(ui->GetPopupController(TutorialPopupController::VIEW_NAME));
-        VorelButton* gotIt = popup != nullptr && popup->IsOpen() && popup->GetTutorialPopup() != nullptr
-                                 ? popup->GetTutorialPopup()->GetGotItButton()
-                                 : nullptr;
-        if (gotIt != nullptr && gotIt->GetGameObject().ActiveInHierarchy()) {
-            StepUntil([] { return false; }, 30);  // the popup's entrance
-            if (++gotItTaps > 8) {
-                faults.push_back("the tutorial's Got it did not close it");
-                return false;
-            }
-            Tap(ScreenPointOf(gotIt->GetGameObject()));
-            StepUntil([popup] { return !popup->IsOpen(); }, 120);
-            continue;
-        }
-        if (!InputLock::GameplayInputLock().IsLocked() && (popup == nullptr || !popup->IsOpen() || frame >= 30)) return true;
-        Step();
-    }
-    faults.push_back("the board stayed locked");
-    return false;
-}
-
 void AutoPlayer::PlayLevel(LevelResult& result) {
-    GameplayScope* scope = Gameplay();
-    result.levelId = scope->CurrentLevelData() ? scope->CurrentLevelData()->Id : -1;
-    const size_t targetCount = scope->GetObjectiveService().TargetWords().size();
-    if (targetCount == 0) {
-        result.faults.push_back("the level has no target words");
-        return;
-    }
-    const int64_t startFrame = Frames();
-    const int screenWidth = engine::Screen::Width();
-    const int screenHeight = engine::Screen::Height();
-    while (Gameplay() != nullptr && !Gameplay()->GetGameManager().IsLevelWon()) {
-        scope = Gameplay();
-        if (scope->GetObjectiveService().PendingTargetWords().empty()) {
-            if (!StepUntil([&] { return Gameplay() == nullptr || Gameplay()->GetGameManager().IsLevelWon(); }, SETTLE_FRAMES)) {
-                result.faults.push_back("every target word is found but the level is not won");
-            }
-            break;
-        }
-        if (static_cast<size_t>(result.words) >= targetCount + 2) {
-            result.faults.push_back("more drags than target words; still pending: " + PendingList(*scope));
-            return;
-        }
-        if (!WaitForBoard(result.faults)) return;
-        scope = Gameplay();
-        if (scope == nullptr) break;
-        const auto [word, path] = NextPlayableWord(*scope);
-        const std::string wordText = engine::text::Utf16ToUtf8(word);
-        if (path.empty()) {
-            result.faults.push_back("no live path for any of " + PendingList(*scope));
-            return;
-        }
-        std::vector<engine::Vector2> points;
-        for (const Vorel2Int& cell : path) {
-            WordLetter* letter = nullptr;
-            if (!scope->GetGridManager().TryGetWordLetterAtCell(cell, letter)) {
-                result.faults.push_back(fmt::format("no tile at ({0},{1}) on the path of {2}", cell.X, cell.Y, wordText));
-                return;
-            }
-            const engine::Vector2 point =
-                ToScreen(engine::ui::Camera::Main(), scope->GetGridManager().GetLetterWorldPosition(*letter));
-            if (point.x < 0.0f || point.y < 0.0f || point.x >= static_cast<float>(screenWidth) ||
-                point.y >= static_cast<float>(screenHeight)) {
-                result.faults.push_back(
-                    fmt::format("a tile of {0} is off screen at ({1:.0f},{2:.0f})", wordText, point.x, point.y));
-                return;
-            }
-            const engine::Vector3 world = scope->GetGridManager().GetLetterWorldPosition(*letter);
-            TargetWord* collected = nullptr;
-            if (scope->GetGridManager().ContainsTargetWordGroup(world) ||
-                scope->GetGridManager().TryGetCollectedTargetWordAt(world, collected)) {
-                result.faults.push_back(fmt::format("a tile of {0} lies under the target-word rows", wordText));
-            }
-            for (const engine::ui::RaycastResult& hit : engine::ui::EventSystem::RaycastAll(point)) {
-                if (hit.gameObject == nullptr || CoversScreen(*hit.gameObject)) continue;
-                result.faults.push_back(fmt::format("a tile of {0} lies under {1}", wordText, PathOf(*hit.gameObject)));
-                break;
-            }
-            points.push_back(point);
-        }
-        const size_t pendingBefore = scope->GetObjectiveService().PendingTargetWords().size();
-        _session->ClearShownPopups();
-        Drag(points);
-        ++result.words;
-        if (!StepUntil([&] { return Gameplay() == nullptr || Gameplay()->GetCollectManager().HeldCollectLockCount() == 0; },
-                       SETTLE_FRAMES)) {
-            result.faults.push_back("the move of " + wordText + " never settled");
-            return;
-        }
-        if (Gameplay() != nullptr && !Gameplay()->GetGameManager().IsLevelWon() &&
-            Gameplay()->GetObjectiveService().PendingTargetWords().size() >= pendingBefore) {
-            const auto* tutorial = Gameplay()->GetDependencyInjector().GetDependency<TutorialManager>();
-            if (tutorial != nullptr && tutorial->IsForcedCollectionActive()) {
-                result.faults.push_back("a tutorial forces " + engine::text::Utf16ToUtf8(tutorial->AllowedWord()) +
-                                        ", which has no tutorial path on the board");
-            }
-            std::string opened;
-            for (const std::string& popup : _session->ShownPopups()) opened += (opened.empty() ? "" : ", ") + popup;
-            result.faults.push_back("dragging " + wordText + " did not collect it" +
-                                    (opened.empty() ? std::string() : " (it opened " + opened + ")"));
-            return;
-        }
-    }
-    result.won = true;
-    result.frames = Frames() - startFrame;
-    if (!StepUntil([&] { return MenuReady(); }, RETURN_FRAMES)) {
+    BoardResult board = PlayBoard(*_session, nullptr);
+    result.levelId = board.levelId;
+    result.won = board.won;
+    result.frames = board.frames;
+    result.words = board.words;
+    result.faults.insert(result.faults.end(), board.faults.begin(), board.faults.end());
+    if (result.won && !StepUntil([&] { return MenuReady(); }, RETURN_FRAMES)) {
         result.faults.push_back("the won level never returned to the main menu");
     }
 }

@@ -85,8 +85,6 @@ private:
     bool OpenSagaStepFromTheMenu(std::vector<std::string>& faults);
     bool EnterLevel(const LevelCase& level, std::vector<std::string>& faults);
     void PlayLevel(LevelResult& result);
-    bool WaitForBoard(std::vector<std::string>& faults);
-    bool Drag(const std::vector<engine::Vector2>& points);
     bool Tap(engine::Vector2 point);
 
     PlayerOptions _options;
