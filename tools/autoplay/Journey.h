@@ -18,9 +18,11 @@
 #include "Core/LocalizationSystem/SystemLanguage.h"
 #include "Touch.h"
 
+class MainPanel;
 namespace engine {
+class GameObject;
 class ManualClock;
-}
+}  // namespace engine
 
 namespace autoplay {
 
@@ -58,6 +60,9 @@ struct JourneyContext {  // what a journey routine works with; J2's side screens
 // Back to the main menu's home screen with no popup open: the back key and the close buttons a
 // player would use, within `maxFrames`. False (and a fault) when the screen never gets there.
 bool ReturnHome(JourneyContext& context, int maxFrames = 3000);
+// Taps the first button a player reaches for to go on from what is on screen (claim, collect,
+// continue, got it, close, back, home): its answer, or none when the screen shows none of them.
+std::optional<bool> TapToGoOn(JourneyContext& context);
 // Whether the menu's home screen is shown, settled, with no popup open and its input free.
 bool AtHome(Session& session);
 
@@ -84,6 +89,8 @@ struct JourneyOptions {
     std::filesystem::path dataDir;  // the game's data folder; made empty at the start
     std::filesystem::path report;   // one JSON line per day, then the summary; empty: none
     int days = 3;
+    int minLevels = 8;  // campaign levels a day, chosen by the seed between these
+    int maxLevels = 12;
     uint32_t seed = 1;
     SystemLanguage language = SystemLanguage::English;
     // Kills: how many the supervisor adds; 0 runs in this process without any.
@@ -107,12 +114,24 @@ public:
 
 private:
     struct State;
+    void WriteRemoteValues();
     bool StartGame(std::vector<std::string>& faults);
-    bool PlayDay(int day, DayReport& report);
-    bool PlayBoard(JourneyContext& context, const std::string& mode);  // the words of the running level
-    bool FinishLevel(JourneyContext& context, const std::string& mode);
-    void CollectLogFaults(DayReport& report);
     void MoveClockTo(int day);
+    bool PlayDay(int day, DayReport& report);
+    void CollectFaults(DayReport& report);
+    void DumpScreen(std::string_view why);  // the buttons on screen, with --verbose
+
+    std::optional<std::string> RunningMode() const;  // campaign, bonus, daily or saga
+    bool PlayRunningLevel(JourneyContext& context);  // the board to its win, then the level's end
+    bool FinishLevel(JourneyContext& context);
+    bool Settled() const;     // no scene opening, the menu's input free
+    bool AtLevelEnd() const;  // the level-completed screen with its Play button free
+    bool CloseTopmost(JourneyContext& context, std::string_view where);
+    bool SettleHome(JourneyContext& context);  // the menu's entry popups closed
+    bool TapMenuTile(JourneyContext& context, engine::GameObject* tile, std::string_view name);
+    MainPanel* Home() const;
+    bool DailyTileShown() const;
+    bool SagaTileShown() const;
 
     JourneyOptions _options;
     std::unique_ptr<Session> _session;
