@@ -3,11 +3,15 @@
 //
 //   autoplay [--language NAME|all] [--mode campaign|bonus|daily|saga|all] [--from N] [--to N]
 //            [--sample K --seed S] [--jobs N] [--report FILE] [--assets-dir DIR] [--remote-dir DIR]
+//   autoplay --journey DAYS [--language NAME] [--seed S] [--levels MIN-MAX] [--report FILE]
 //
 // Campaign and bonus indexes are 1-based campaign positions, daily and saga indexes 0-based list
 // and pool positions. Without a range every level of the chosen languages and modes is played;
 // --sample picks K of each language and mode with a fixed seed. --jobs runs that many worker
 // processes. The exit status is 1 when any level has a fault.
+//
+// --journey plays DAYS days of one player from a fresh install, by touch only, and reports one
+// JSON line per day and a summary; the exit status is 1 when any day has a fault.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -28,6 +32,7 @@
 
 #include "AutoPlayer.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
+#include "Journey.h"
 #include "LetterbreakPaths.h"
 
 extern char** environ;
@@ -50,6 +55,9 @@ struct Options {
     std::filesystem::path remoteDir = std::filesystem::path(LETTERBREAK_SOURCE_DIR) / "content" / "remote";
     bool verbose = false;
     std::filesystem::path casesFile;  // worker: the cases to play, one per line
+    std::optional<int> journeyDays;
+    int minLevels = 8, maxLevels = 12;
+    std::string language = "all";
 };
 
 void PrintUsage() {
@@ -64,7 +72,10 @@ void PrintUsage() {
         "  --verbose            the last log lines of every level with a fault\n"
         "  --assets-dir DIR     read-only assets (default: the build's data folder)\n"
         "  --remote-dir DIR     content as the hosts serve it (default: the source tree's content/remote;\n"
-        "                       \"none\" plays packaged levels only)");
+        "                       \"none\" plays packaged levels only)\n"
+        "  --journey DAYS       one player's DAYS days from a fresh install, by touch (one --language,\n"
+        "                       default english; --seed picks the player)\n"
+        "  --levels MIN-MAX     campaign levels a journey day plays (default 8-12)");
 }
 
 std::string LanguageName(SystemLanguage language) {
@@ -74,7 +85,8 @@ std::string LanguageName(SystemLanguage language) {
 }
 
 std::optional<std::string> Parse(int argc, char** argv, Options& options) {
-    std::string language = "all", mode = "all";
+    std::string& language = options.language;
+    std::string mode = "all";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> std::optional<std::string> {
@@ -132,6 +144,16 @@ std::optional<std::string> Parse(int argc, char** argv, Options& options) {
             options.remoteDir = *v == "none" ? std::filesystem::path() : std::filesystem::path(*v);
         } else if (arg == "--verbose") {
             options.verbose = true;
+        } else if (arg == "--journey") {
+            int v = 0;
+            if (!number(v) || v <= 0) return "--journey needs a positive number of days";
+            options.journeyDays = v;
+        } else if (arg == "--levels") {
+            auto v = value();
+            if (!v || std::sscanf(v->c_str(), "%d-%d", &options.minLevels, &options.maxLevels) != 2 || options.minLevels < 0 ||
+                options.maxLevels < options.minLevels) {
+                return "--levels needs MIN-MAX";
+            }
         } else if (arg == "--worker-cases") {
             auto v = value();
             if (!v) return "--worker-cases needs a file";
@@ -140,6 +162,7 @@ std::optional<std::string> Parse(int argc, char** argv, Options& options) {
             return "unknown option " + arg;
         }
     }
+    if (options.journeyDays && language == "all") language = "english";
     for (SystemLanguage candidate : LocalizationSystem::SupportedLanguages()) {
         if (language == "all" || language == LanguageName(candidate)) options.languages.push_back(candidate);
     }
@@ -276,6 +299,26 @@ void PrintResult(const LevelResult& result, bool verbose) {
     std::fflush(stdout);
 }
 
+// One player's days, in this process.
+int RunJourney(const Options& options) {
+    if (options.languages.size() != 1) {
+        std::fprintf(stderr, "autoplay: a journey plays one language\n");
+        return 2;
+    }
+    autoplay::JourneyOptions journey;
+    journey.assetsDir = options.assetsDir;
+    journey.remoteDir = options.remoteDir;
+    journey.dataDir = Sandbox() / "journey";
+    journey.report = options.report;
+    journey.days = *options.journeyDays;
+    journey.seed = options.seed;
+    journey.language = options.languages.front();
+    journey.minLevels = options.minLevels;
+    journey.maxLevels = options.maxLevels;
+    journey.verbose = options.verbose;
+    return autoplay::Journey(journey).Run();
+}
+
 // A worker plays the cases of its file and writes one JSON line per level.
 int RunWorker(const Options& options) {
     std::ifstream in(options.casesFile);
@@ -315,6 +358,11 @@ int main(int argc, char** argv) {
     ::setenv(SANDBOX_VARIABLE, sandbox.c_str(), 1);
     ::setenv("XDG_DATA_HOME", sandbox.c_str(), 1);
     ::setenv("LETTERBREAK_DATA_DIR", (sandbox / "default").c_str(), 1);
+    if (options.journeyDays) {
+        const int status = RunJourney(options);
+        std::filesystem::remove_all(sandbox);
+        return status;
+    }
     std::vector<LevelCase> cases;
     {
         autoplay::AutoPlayer discovery(PlayerOptionsFor(options));

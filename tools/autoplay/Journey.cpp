@@ -1,0 +1,625 @@
+#include "Journey.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+#include <fmt/format.h>
+
+#include "ApplicationScope/ApplicationScope.h"
+#include "ApplicationScope/UI/VorelButton.h"
+#include "ApplicationScope/UI/VorelPressEffectButton.h"
+#include "Board.h"
+#include "Core/LocalizationSystem/LocalizationSystem.h"
+#include "Core/ScopeSystem/Data/GameMode.h"
+#include "Core/ScopeSystem/Utility/InputLock.h"
+#include "Core/UISystem/Managers/UIManager.h"
+#include "GameplayScope/GameplayScope.h"
+#include "MainMenuScope/MainMenuScope.h"
+#include "MainMenuScope/Tutorial/MenuTutorials.h"
+#include "MainMenuScope/UI/LanguagePanel/LanguageButtonView.h"
+#include "MainMenuScope/UI/LanguagePanel/LanguagePanel.h"
+#include "MainMenuScope/UI/LanguagePanel/LanguagePanelController.h"
+#include "MainMenuScope/UI/MainPanel/MainPanel.h"
+#include "MainMenuScope/UI/MainPanel/MainPanelController.h"
+#include "MainMenuScope/UI/MainPanel/Views/DailyPuzzleMenuView.h"
+#include "MainMenuScope/UI/MainPanel/Views/SagaJourneyMenuView.h"
+#include "MainMenuScope/UI/SagaJourneyPanel/Road/SagaJourneyRoadScrollView.h"
+#include "MainMenuScope/UI/SagaJourneyPanel/SagaJourneyPanel.h"
+#include "MainMenuScope/UI/SagaJourneyPanel/SagaJourneyPanelController.h"
+#include "ResourcesScope/ResourcesScope.h"
+#include "Session.h"
+#include "engine/io/Files.h"
+#include "engine/loop/Clock.h"
+#include "engine/platform/Device.h"
+#include "engine/scene/GameObject.h"
+#if __has_include("Ledger.h")
+#include "Ledger.h"
+#define AUTOPLAY_HAS_LEDGER 1
+#endif
+
+namespace autoplay {
+
+namespace {
+
+// The buttons a player reaches for to go on from a screen, the likeliest first.
+constexpr std::string_view GOING_ON_BUTTONS[] = {"ClaimButton", "CollectButton", "ContinueButton", "GotItButton",
+                                                 "CloseButton", "HideButton",    "BackButton",     "BackToMainMenuButton"};
+
+std::vector<VisitEntry>& Visits() {
+    static std::vector<VisitEntry> visits;
+    return visits;
+}
+
+LanguageChange& LanguageChangeSlot() {
+    static LanguageChange change;
+    return change;
+}
+
+std::string JsonEscape(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        if (static_cast<unsigned char>(c) < 0x20) {
+            out += fmt::format("\\u{0:04x}", static_cast<int>(c));
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+template <class Map>
+std::string JsonObject(const Map& map) {
+    std::string out = "{";
+    for (const auto& [key, value] : map) out += fmt::format("{}\"{}\":{}", out.size() > 1 ? "," : "", JsonEscape(key), value);
+    return out + "}";
+}
+
+std::string JsonList(const std::vector<std::string>& list) {
+    std::string out = "[";
+    for (const std::string& item : list) out += fmt::format("{}\"{}\"", out.size() > 1 ? "," : "", JsonEscape(item));
+    return out + "]";
+}
+
+}  // namespace
+
+std::string DayReport::Json() const {
+    return fmt::format(R"({{"day":{},"date":"{}","played":{},"won":{},"rewards":{},"visits":{},"kills":{},"faults":{}}})", day,
+                       JsonEscape(date), JsonObject(played), JsonObject(won), JsonObject(rewards), JsonList(visits), kills,
+                       JsonList(faults));
+}
+
+void JourneyContext::RewardShown(std::string_view currency, int64_t amount, std::string_view where) {
+    report.rewards[std::string(where)] += amount;
+#ifdef AUTOPLAY_HAS_LEDGER
+    if (ledger != nullptr) ledger->Shown(currency, amount, where);
+#else
+    (void)currency;
+#endif
+}
+
+void RegisterVisit(std::string name, Visit visit, int weight) {
+    Visits().push_back({std::move(name), std::move(visit), std::max(1, weight)});
+}
+
+const std::vector<VisitEntry>& RegisteredVisits() { return Visits(); }
+
+void RegisterLanguageChange(LanguageChange change) { LanguageChangeSlot() = std::move(change); }
+
+const LanguageChange& RegisteredLanguageChange() { return LanguageChangeSlot(); }
+
+bool AtHome(Session& session) {
+    if (!session.MenuReady()) return false;
+    UIManager* ui = session.UI();
+    const MainPanelController* panel = ui != nullptr ? ui->GetMainPanelController() : nullptr;
+    if (panel == nullptr || !panel->IsMenuState() || panel->IsHiddenForChildPanel()) return false;
+    if (panel->IsWaitingForForceShowFlow() || panel->HasStartedForceShowFlowTask()) return false;
+    return !ui->IsAnyPopupOpen() && !InputLock::MainMenuInputLock().IsLocked();
+}
+
+std::optional<bool> TapToGoOn(JourneyContext& context) {
+    const std::vector<Target> buttons = context.touch.Buttons();
+    for (std::string_view name : GOING_ON_BUTTONS) {
+        for (const Target& target : buttons) {
+            if (target.object != nullptr && target.object->Name() == name) return context.touch.Tap(target);
+        }
+    }
+    return std::nullopt;
+}
+
+bool ReturnHome(JourneyContext& context, int maxFrames) {
+    Session& session = context.session;
+    const int64_t giveUp = context.touch.Frames() + maxFrames;
+    while (context.touch.Frames() < giveUp) {
+        if (AtHome(session)) return true;
+        ApplicationScope* app = session.App();
+        if (!session.MenuReady() || app == nullptr || app->IsSceneOpening() || InputLock::MainMenuInputLock().IsLocked()) {
+            context.touch.Step();
+            continue;
+        }
+        // The way back a screen shows (a close, a home button); the back key where it shows none.
+        const std::optional<bool> tapped = TapToGoOn(context);
+        if (tapped.has_value()) {
+            if (!*tapped) return false;
+            continue;
+        }
+        if (!context.touch.Back(90)) context.touch.Step();
+    }
+    if (AtHome(session)) return true;
+    context.touch.Fault("the screen never returned to the main menu's home");
+    return false;
+}
+
+// ---- the journey -----------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int SCENE_FRAMES = 6000;   // a scene switch with the loading screen's minimum stay
+constexpr int SETTLE_FRAMES = 3000;  // a level's end: its popups, flights and the menu's return
+// Europe/Berlin around the spring change: the journey's first day is the Saturday before it, so
+// the second day is the first in summer time.
+constexpr engine::DateTime FIRST_DAY{2027, 3, 27, 9, 0, 0, 0};
+constexpr int64_t WINTER_OFFSET = 3600;
+constexpr int64_t SUMMER_OFFSET = 7200;
+constexpr engine::DateTime CHANGE_UTC{2027, 3, 28, 1, 0, 0, 0};
+engine::DateTime AddDays(engine::DateTime day, int days) {
+    return engine::DateTimeFromUnixMilliseconds(engine::UnixMillisecondsFromDateTime(day) +
+                                                static_cast<int64_t>(days) * 86400000);
+}
+
+std::string DateText(const engine::DateTime& date) {
+    return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}", date.year, date.month, date.day, date.hour, date.minute);
+}
+
+std::string ModeName(GameMode mode, bool bonus) {
+    switch (mode) {
+        case GameMode::DailyPuzzle: return "daily";
+        case GameMode::SagaJourney: return "saga";
+        default: return bonus ? "bonus" : "campaign";
+    }
+}
+
+// A country whose language is `language`, for a phone set up there.
+std::string CountryOf(SystemLanguage language) {
+    for (std::string_view country : {"US", "ES", "DE", "FR", "BR", "PT", "TR", "RU"}) {
+        if (LocalizationSystem::GetLanguageFromCountry(country) == language) return std::string(country);
+    }
+    return "US";
+}
+
+int Uniform(std::mt19937& rng, int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); }
+
+}  // namespace
+
+struct Journey::State {
+    std::map<std::string, int> played, won;
+    std::map<std::string, int64_t> rewards;
+    int kills = 0;
+    int faultyDays = 0;
+    int faults = 0;
+};
+
+Journey::Journey(JourneyOptions options)
+    : _options(std::move(options)),
+      _session(std::make_unique<Session>(_options.assetsDir, _options.remoteDir)),
+      _touch(std::make_unique<Touch>(*_session)),
+      _rng(_options.seed),
+      _state(std::make_unique<State>()) {}
+
+Journey::~Journey() { _session->Shutdown(); }
+
+void Journey::DumpScreen(std::string_view why) {
+    if (!_options.verbose) return;
+    UIManager* ui = _session->UI();
+    const MainPanelController* panel = ui != nullptr ? ui->GetMainPanelController() : nullptr;
+    std::printf(
+        "journey: frame %lld, %s (menu %d, level %d, popup %d/%d, menu state %d, child panel %d, flow %d/%d, menu lock %d, "
+        "scene opening %d)\n",
+        static_cast<long long>(_touch->Frames()), std::string(why).c_str(), _session->MenuReady(), _session->LevelRunning(),
+        ui != nullptr && ui->IsAnyPopupOpen(), ui != nullptr && ui->IsAnyVisiblePopupOpen(),
+        panel != nullptr && panel->IsMenuState(), panel != nullptr && panel->IsHiddenForChildPanel(),
+        panel != nullptr && panel->IsWaitingForForceShowFlow(), panel != nullptr && panel->HasStartedForceShowFlowTask(),
+        InputLock::MainMenuInputLock().IsLocked(), _session->App() != nullptr && _session->App()->IsSceneOpening());
+    for (const Target& target : _touch->Buttons()) {
+        std::printf("    button %s \"%s\" at (%.0f,%.0f)\n", target.path.c_str(), target.label.c_str(), target.point.x,
+                    target.point.y);
+    }
+    std::fflush(stdout);
+}
+
+void Journey::WriteRemoteValues() {
+    // The remote service's answer for this install: the saga journey on, its roads running
+    // through the journey's days. Everything else keeps the shipped defaults.
+    const engine::DateTime start = AddDays(FIRST_DAY, -2);
+    std::string postcards;
+    for (int road = 1; road <= _options.days / 7 + 2; ++road) postcards += (postcards.empty() ? "" : ",") + std::to_string(road);
+    engine::io::Files::WriteAllText(
+        _options.dataDir / "remote_config.json",
+        fmt::format(
+            R"({{"saga_journey_data":{{"is_active":true,"first_level":20,"level_list_id":0,"expression_active":false,"combo_active":false,"feature_start_date":"{:04}-{:02}-{:02} 00:00:00","postcard_ids":[{}],"road_step_count":60,"road_rewards":[{{"step_index":1,"item_type":1,"value":50}},{{"step_index":3,"item_type":4,"value":1}}]}}}})",
+            start.year, start.month, start.day, postcards));
+}
+
+bool Journey::StartGame(std::vector<std::string>& faults) {
+    const SystemLanguage language = _options.language;
+    return _session->Boot(
+        _options.dataDir,
+        [language] {
+            // A phone whose country speaks another language than the phone: the game asks which
+            // one to play in on its first launch.
+            engine::DeviceRecord device = engine::Device::Current();
+            device.country = language == SystemLanguage::English ? "DE" : CountryOf(language);
+            engine::Device::Override(device);
+        },
+        faults);
+}
+
+void Journey::MoveClockTo(int day) {
+    engine::DateTime morning = AddDays(FIRST_DAY, day);
+    morning.hour = Uniform(_rng, 7, 11);
+    morning.minute = Uniform(_rng, 0, 59);
+    _session->Clock().SetLocal(morning);
+}
+
+std::optional<std::string> Journey::RunningMode() const {
+    GameplayScope* scope = _session->Gameplay();
+    if (scope == nullptr || !_session->LevelRunning()) return std::nullopt;
+    const bool bonus = _session->App()->GetResourcesScope() != nullptr &&
+                       _session->App()->GetResourcesScope()->IsBonusLevel(scope->CurrentLevelIndex());
+    return ModeName(scope->Mode(), scope->Mode() == GameMode::Campaign && bonus);
+}
+
+bool Journey::PlayRunningLevel(JourneyContext& context) {
+    const std::optional<std::string> mode = RunningMode();
+    if (!mode) {
+        context.touch.Fault("no level is running");
+        return false;
+    }
+    ++context.report.played[*mode];
+    BoardResult board = PlayBoard(*_session, _touch.get());
+    for (std::string& fault : board.faults) context.touch.Fault(fmt::format("{} level {}: {}", *mode, board.levelId, fault));
+    if (!board.won) return false;
+    ++context.report.won[*mode];
+    return FinishLevel(context);
+}
+
+bool Journey::FinishLevel(JourneyContext& context) {
+    // The level's end: the board leaves for the menu, which shows the level's result and queues
+    // its popups; the player closes each with the button it offers until the menu takes taps.
+    const int64_t giveUp = context.touch.Frames() + SETTLE_FRAMES;
+    while (context.touch.Frames() < giveUp) {
+        if (!_session->StepUntil([&] { return _session->MenuReady(); }, SCENE_FRAMES)) {
+            context.touch.Fault("a won level never returned to the main menu");
+            return false;
+        }
+        if (AtHome(*_session) || AtLevelEnd()) return true;
+        UIManager* ui = _session->UI();
+        if (!Settled() || ui == nullptr || !ui->IsAnyVisiblePopupOpen()) {
+            context.touch.Step();
+            continue;
+        }
+        if (!CloseTopmost(context, "the level's end")) return false;
+    }
+    context.touch.Fault("the level's end never let the player go on");
+    DumpScreen("the level's end never let the player go on");
+    return false;
+}
+
+bool Journey::Settled() const {
+    // Nothing moving that holds taps back: no scene opening, the menu's input free.
+    ApplicationScope* app = _session->App();
+    return app != nullptr && !app->IsSceneOpening() && !InputLock::MainMenuInputLock().IsLocked();
+}
+
+bool Journey::AtLevelEnd() const {
+    // The menu's level-completed screen with its Play button taking taps, no popup over it.
+    UIManager* ui = _session->UI();
+    MainMenuScope* menu = _session->Menu();
+    if (ui == nullptr || menu == nullptr || ui->IsAnyPopupOpen() || !Settled()) return false;
+    engine::GameObject* play = menu->GetPlayOnButtonObject();
+    return play != nullptr && _touch->TargetOf(*play).has_value();
+}
+
+bool Journey::CloseTopmost(JourneyContext& context, std::string_view where) {
+    // What the topmost popup offers to go on, as a player picks it: a claim, a collect, a
+    // continue, a close; the back key when it offers none.
+    const std::optional<bool> tapped = TapToGoOn(context);
+    if (tapped.has_value()) return *tapped;
+    if (context.touch.Back(120)) return true;
+    DumpScreen(fmt::format("nothing closes the screen at {}", where));
+    context.touch.Fault(fmt::format("nothing closes the screen at {}", where));
+    return false;
+}
+
+bool Journey::SettleHome(JourneyContext& context) {
+    // The menu's entry popups (offers, intros, the wheel) closed as a player closes them.
+    const int64_t giveUp = context.touch.Frames() + SCENE_FRAMES;
+    while (context.touch.Frames() < giveUp) {
+        if (AtHome(*_session) || AtLevelEnd()) return true;
+        if (_session->LevelRunning()) return true;
+        if (!_session->MenuReady() || !Settled()) {
+            context.touch.Step();
+            continue;
+        }
+        UIManager* ui = _session->UI();
+        if (ui != nullptr && !ui->IsAnyVisiblePopupOpen()) {
+            context.touch.Step();
+            continue;
+        }
+        if (!CloseTopmost(context, "the menu's entry")) return false;
+    }
+    DumpScreen("the menu never settled");
+    context.touch.Fault("the main menu never settled");
+    return false;
+}
+
+bool Journey::FirstLaunch(JourneyContext& context) {
+    UIManager* ui = _session->UI();
+    auto* panel = ui != nullptr ? ui->GetScreen<LanguagePanelController>() : nullptr;
+    const bool asked = _session->StepUntil(
+        [&] {
+            return _session->LevelRunning() ||
+                   (panel != nullptr && panel->IsOpen() && panel->IsShowHideSequenceComplete() && Settled());
+        },
+        SCENE_FRAMES);
+    if (!asked) {
+        context.touch.Fault("the first launch showed neither the language panel nor the first level");
+        return false;
+    }
+    if (!_session->LevelRunning()) {
+        DumpScreen("the language panel");
+        LanguagePanel* view = panel->GetLanguagePanel();
+        std::optional<Target> choice;
+        for (LanguageButtonView* button : {view->GetFirstLanguageButtonView(), view->GetSecondLanguageButtonView()}) {
+            if (button != nullptr && button->Language() == context.language) choice = _touch->TargetOf(button->GetGameObject());
+        }
+        if (!choice) {
+            context.touch.Fault("the language panel offers no button for " +
+                                LocalizationSystem::ToLanguageName(context.language));
+            return false;
+        }
+        if (!context.touch.Tap(*choice)) return false;
+        const std::optional<Target> apply =
+            view->GetApplyButton() != nullptr ? _touch->TargetOf(view->GetApplyButton()->GetGameObject()) : std::nullopt;
+        if (!apply) {
+            context.touch.Fault("the language panel's apply button cannot be touched");
+            return false;
+        }
+        if (!context.touch.Tap(*apply)) return false;
+        if (!_session->StepUntil([&] { return _session->LevelRunning(); }, SCENE_FRAMES)) {
+            context.touch.Fault("the first level never opened after the language was chosen");
+            return false;
+        }
+    }
+    if (LocalizationSystem::GetSelectedLanguage() != context.language) {
+        context.touch.Fault("the first launch plays in " +
+                            LocalizationSystem::ToLanguageName(LocalizationSystem::GetSelectedLanguage()));
+    }
+    return PlayRunningLevel(context);
+}
+
+bool Journey::PlayCampaignLevel(JourneyContext& context) {
+    MainMenuScope* menu = _session->Menu();
+    engine::GameObject* play = menu != nullptr ? menu->GetPlayOnButtonObject() : nullptr;
+    const std::optional<Target> target = play != nullptr ? _touch->TargetOf(*play) : std::nullopt;
+    if (!target) {
+        DumpScreen("no Play button");
+        context.touch.Fault("the menu shows no Play button to touch");
+        return false;
+    }
+    if (!context.touch.Tap(*target)) return false;
+    if (!_session->StepUntil([&] { return _session->LevelRunning(); }, SCENE_FRAMES)) {
+        context.touch.Fault("the Play button opened no level");
+        return false;
+    }
+    return PlayRunningLevel(context);
+}
+
+bool Journey::TapMenuTile(JourneyContext& context, engine::GameObject* tile, std::string_view name) {
+    const std::optional<Target> target = tile != nullptr ? _touch->TargetOf(*tile) : std::nullopt;
+    if (!target) {
+        context.touch.Fault(fmt::format("the menu's {} tile cannot be touched", name));
+        return false;
+    }
+    return context.touch.Tap(*target);
+}
+
+MainPanel* Journey::Home() const {
+    UIManager* ui = _session->UI();
+    MainPanelController* panel = ui != nullptr ? ui->GetMainPanelController() : nullptr;
+    return panel != nullptr ? panel->GetMainPanel() : nullptr;
+}
+
+bool Journey::DailyTileShown() const {
+    MainPanel* home = Home();
+    DailyPuzzleMenuView* tile = home != nullptr ? home->GetDailyPuzzleMenuView() : nullptr;
+    return tile != nullptr && tile->GetButton() != nullptr && !tile->IsCompletedMarkShown() &&
+           _touch->TargetOf(tile->GetButton()->GetGameObject()).has_value();
+}
+
+bool Journey::SagaTileShown() const {
+    MainPanel* home = Home();
+    SagaJourneyMenuView* tile = home != nullptr ? home->GetSagaJourneyMenuView() : nullptr;
+    return tile != nullptr && tile->IsVisible() && _touch->TargetOf(tile->GetGameObject()).has_value();
+}
+
+bool Journey::PlayDailyPuzzle(JourneyContext& context) {
+    MainPanel* home = Home();
+    DailyPuzzleMenuView* tile = home != nullptr ? home->GetDailyPuzzleMenuView() : nullptr;
+    if (!TapMenuTile(context, tile != nullptr && tile->GetButton() != nullptr ? &tile->GetButton()->GetGameObject() : nullptr,
+                     "daily puzzle")) {
+        return false;
+    }
+    if (!_session->StepUntil([&] { return _session->LevelRunning(); }, SCENE_FRAMES)) {
+        DumpScreen("the daily tile opened no level");
+        context.touch.Fault("the daily puzzle's tile opened no level");
+        return false;
+    }
+    return PlayRunningLevel(context);
+}
+
+bool Journey::PlaySagaStep(JourneyContext& context) {
+    MainPanel* home = Home();
+    SagaJourneyMenuView* tile = home != nullptr ? home->GetSagaJourneyMenuView() : nullptr;
+    if (!TapMenuTile(context, tile != nullptr ? &tile->GetGameObject() : nullptr, "saga")) return false;
+    // The road: a first visit's info tutorial, postcards, then its continue button.
+    const int64_t giveUp = context.touch.Frames() + SCENE_FRAMES;
+    while (context.touch.Frames() < giveUp) {
+        if (_session->LevelRunning()) return PlayRunningLevel(context);
+        UIManager* ui = _session->UI();
+        auto* road = ui != nullptr ? ui->GetScreen<SagaJourneyPanelController>() : nullptr;
+        SagaJourneyPanel* view = road != nullptr ? road->GetSagaJourneyPanel() : nullptr;
+        const bool roadShown = view != nullptr && road->IsOpen() && view->GetRoadScrollView()->GetRoadAlpha() == 1.0f &&
+                               !road->IsAnimationInputLocked() && !road->IsTransitionInputLocked() &&
+                               !InputLock::GameplayUIInputLock().IsLocked();
+        if (!roadShown || !Settled()) {
+            context.touch.Step();
+            continue;
+        }
+        if (ui->IsAnyVisiblePopupOpen()) {
+            if (!CloseTopmost(context, "the saga road")) return false;
+            continue;
+        }
+        MenuTutorials& tutorials = ui->GetMainPanelController()->GetMenuTutorials();
+        if (tutorials.IsSpotlightShown(MenuTutorialType::SagaJourneyInfo)) {
+            const std::optional<Target> info = _touch->TargetOf(view->GetInfoButton()->GetGameObject());
+            if (!info) {
+                context.touch.Fault("the road's spotlit info button cannot be touched");
+                return false;
+            }
+            if (!context.touch.Tap(*info)) return false;
+            continue;
+        }
+        const std::optional<Target> play = _touch->TargetOf(view->GetContinueButton()->GetGameObject());
+        if (!play) {
+            DumpScreen("the road");
+            context.touch.Fault("the saga road's continue button cannot be touched");
+            return false;
+        }
+        if (!context.touch.Tap(*play)) return false;
+        if (!_session->StepUntil([&] { return _session->LevelRunning(); }, SCENE_FRAMES)) {
+            DumpScreen("the road's continue opened no level");
+            context.touch.Fault("the saga road's continue opened no level");
+            return false;
+        }
+    }
+    context.touch.Fault("the saga road never let the player on");
+    return false;
+}
+
+void Journey::CollectFaults(DayReport& report) {
+    // Each distinct error line once, with how often it came.
+    std::vector<std::pair<std::string, int>> distinct;
+    for (const std::string& line : _session->ErrorLines()) {
+        auto it = std::find_if(distinct.begin(), distinct.end(), [&](const auto& entry) { return entry.first == line; });
+        if (it == distinct.end()) {
+            distinct.emplace_back(line, 1);
+        } else {
+            ++it->second;
+        }
+    }
+    _session->ClearErrorLines();
+    for (std::string& fault : _touch->Faults()) report.faults.push_back(std::move(fault));
+    _touch->Faults().clear();
+    for (const auto& [line, count] : distinct) {
+        report.faults.push_back(count == 1 ? "log: " + line : fmt::format("log ({0} times): {1}", count, line));
+    }
+}
+
+bool Journey::PlayDay(int day, DayReport& report) {
+    JourneyContext context{*_touch, _rng, day, nullptr, *_session, _session->Clock(), report, _options.language};
+    // The player opens the game in the morning: a fresh start of the app on yesterday's data.
+    std::vector<std::string> faults;
+    if (!StartGame(faults)) {
+        for (std::string& fault : faults) _touch->Fault(std::move(fault));
+        return false;
+    }
+    if (day == 0 && !FirstLaunch(context)) return false;
+    if (!SettleHome(context)) return false;
+
+    // The day's plan: campaign levels, the daily puzzle once its tile shows, saga steps once the
+    // saga tile shows, and side-screen visits, in a seeded order.
+    enum class Item { Campaign, Daily, Saga, Visit };
+    std::vector<std::pair<Item, size_t>> plan;
+    for (int i = Uniform(_rng, _options.minLevels, _options.maxLevels); i > 0; --i) plan.emplace_back(Item::Campaign, 0);
+    plan.emplace_back(Item::Daily, 0);
+    for (int i = Uniform(_rng, 1, 3); i > 0; --i) plan.emplace_back(Item::Saga, 0);
+    const std::vector<VisitEntry>& visits = RegisteredVisits();
+    for (size_t v = 0; v < visits.size(); ++v) {
+        if (Uniform(_rng, 0, 3) < visits[v].weight) plan.emplace_back(Item::Visit, v);
+    }
+    std::shuffle(plan.begin() + 1, plan.end(), _rng);  // the first thing of a day is a level
+
+    for (const auto& [item, index] : plan) {
+        if (!SettleHome(context)) return false;
+        // A short break between two things: the clock moves on a few minutes.
+        _session->Clock().AdvanceSeconds(Uniform(_rng, 30, 600));
+        bool ok = true;
+        switch (item) {
+            case Item::Campaign: ok = PlayCampaignLevel(context); break;
+            case Item::Daily:
+                if (!AtHome(*_session) && !ReturnHome(context)) return false;
+                if (!DailyTileShown()) continue;
+                ok = PlayDailyPuzzle(context);
+                break;
+            case Item::Saga:
+                if (!AtHome(*_session) && !ReturnHome(context)) return false;
+                if (!SagaTileShown()) continue;
+                ok = PlaySagaStep(context);
+                break;
+            case Item::Visit:
+                if (!AtHome(*_session) && !ReturnHome(context)) return false;
+                report.visits.push_back(visits[index].name);
+                ok = visits[index].visit(context);
+                break;
+        }
+        if (!ok) return false;
+    }
+    return SettleHome(context) && (AtHome(*_session) || ReturnHome(context));
+}
+
+int Journey::Run() {
+    std::error_code ec;
+    std::filesystem::remove_all(_options.dataDir, ec);
+    std::filesystem::create_directories(_options.dataDir, ec);
+    WriteRemoteValues();
+    engine::ManualClock& clock = _session->Clock();
+    clock.SetUtcOffsetSeconds(WINTER_OFFSET);
+    clock.SetOffsetChange(engine::UnixSecondsFromDateTime(CHANGE_UTC), SUMMER_OFFSET);
+
+    std::ofstream out;
+    if (!_options.report.empty()) out.open(_options.report);
+    for (int day = 0; day < _options.days; ++day) {
+        DayReport report;
+        report.day = day;
+        MoveClockTo(day);
+        report.date = DateText(clock.LocalNow());
+        const bool played = PlayDay(day, report);
+        CollectFaults(report);
+        if (!played && report.faults.empty()) report.faults.push_back("the day ended early");
+        for (const auto& [mode, count] : report.played) _state->played[mode] += count;
+        for (const auto& [mode, count] : report.won) _state->won[mode] += count;
+        for (const auto& [source, amount] : report.rewards) _state->rewards[source] += amount;
+        _state->kills += report.kills;
+        _state->faults += static_cast<int>(report.faults.size());
+        if (!report.faults.empty()) ++_state->faultyDays;
+        const std::string line = report.Json();
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+        if (out.is_open()) out << line << "\n" << std::flush;
+        if (!played && _options.verbose) {
+            for (const std::string& tail : _session->LogTail()) std::printf("    | %s\n", tail.c_str());
+        }
+        _session->Shutdown();
+    }
+    const std::string summary = fmt::format(
+        R"({{"summary":true,"days":{},"language":"{}","seed":{},"played":{},"won":{},"rewards":{},"kills":{},"faulty_days":{},"faults":{}}})",
+        _options.days, LocalizationSystem::ToLanguageName(_options.language), _options.seed, JsonObject(_state->played),
+        JsonObject(_state->won), JsonObject(_state->rewards), _state->kills, _state->faultyDays, _state->faults);
+    std::printf("%s\n", summary.c_str());
+    if (out.is_open()) out << summary << "\n";
+    return _state->faults == 0 ? 0 : 1;
+}
+
+}  // namespace autoplay
