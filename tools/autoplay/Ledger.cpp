@@ -108,7 +108,8 @@ Ledger::Ledger(std::filesystem::path store, std::filesystem::path state) : _stor
 }
 
 void Ledger::Load() {
-    const auto text = engine::io::Files::ReadAllText(_state);
+    std::error_code absent;
+    const auto text = std::filesystem::exists(_state, absent) ? engine::io::Files::ReadAllText(_state) : std::nullopt;
     const nlohmann::json state = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
     if (!state.is_object()) {
         _sessionStarts = {0};

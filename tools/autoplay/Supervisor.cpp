@@ -32,10 +32,10 @@ std::vector<KillPoint> PlanKills(uint32_t seed, int kills, int days, int64_t day
 
 // ---- progress -------------------------------------------------------------------------------------
 
-std::filesystem::path JourneyProgress::PathFor(const std::filesystem::path& dataDir) {
+std::filesystem::path JourneyProgress::PathFor(const std::filesystem::path& dataDir, std::string_view suffix) {
     std::filesystem::path path = dataDir.lexically_normal();
     if (path.filename().empty()) path = path.parent_path();
-    path += ".journey.json";
+    path += suffix;
     return path;
 }
 
@@ -59,9 +59,8 @@ std::optional<JourneyProgress> JourneyProgress::Load(const std::filesystem::path
 }
 
 bool JourneyProgress::Save(const std::filesystem::path& path) const {
-    const nlohmann::json json = {{"day", day},     {"step", step},       {"clock_utc_ms", clockUtcMs},
-                                 {"rng", rng},     {"kills", kills},     {"journey", journey},
-                                 {"finished", finished}};
+    const nlohmann::json json = {{"day", day},     {"step", step},       {"clock_utc_ms", clockUtcMs}, {"rng", rng},
+                                 {"kills", kills}, {"journey", journey}, {"finished", finished}};
     return engine::io::Files::WriteAllText(path, json.dump());
 }
 
@@ -121,8 +120,8 @@ int Supervisor::Run() {
             continue;
         }
         if (WIFSIGNALED(status)) {
-            _faults.push_back(fmt::format("a journey worker died of signal {0} ({1})", WTERMSIG(status),
-                                          strsignal(WTERMSIG(status))));
+            _faults.push_back(
+                fmt::format("a journey worker died of signal {0} ({1})", WTERMSIG(status), strsignal(WTERMSIG(status))));
             return 1;
         }
         const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 2;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -28,16 +29,16 @@ std::vector<KillPoint> PlanKills(uint32_t seed, int kills, int days, int64_t day
 // The journey's own progress, in a file beside the data folder (never inside it), replaced whole
 // by write and rename: a kill leaves the last one written.
 struct JourneyProgress {
-    int day = 0;              // the day in play
-    int step = 0;             // how many things of the day's plan are done
-    int64_t clockUtcMs = 0;   // the injected clock when it was written
-    std::string rng;          // the seeded player's state at the day's start
-    int kills = 0;            // kills survived; the supervisor adds each
-    nlohmann::json journey;   // the journey's own counters (its totals, the day so far)
-    bool finished = false;    // the last day is played
+    int day = 0;             // the day in play
+    int step = 0;            // how many things of the day's plan are done
+    int64_t clockUtcMs = 0;  // the injected clock when it was written
+    std::string rng;         // the seeded player's state at the day's start
+    int kills = 0;           // kills survived; the supervisor adds each
+    nlohmann::json journey;  // the journey's own counters (its totals, the day so far)
+    bool finished = false;   // the last day is played
 
-    // <data folder>.journey.json
-    static std::filesystem::path PathFor(const std::filesystem::path& dataDir);
+    // <data folder>.journey.json, or another file beside the folder (the ledger's).
+    static std::filesystem::path PathFor(const std::filesystem::path& dataDir, std::string_view suffix = ".journey.json");
     static std::optional<JourneyProgress> Load(const std::filesystem::path& path);  // none: absent or damaged
     bool Save(const std::filesystem::path& path) const;
 };
