@@ -42,9 +42,14 @@ namespace autoplay {
 
 namespace {
 
-// The buttons a player reaches for to go on from a screen, the likeliest first.
-constexpr std::string_view GOING_ON_BUTTONS[] = {"ClaimButton", "CollectButton", "ContinueButton", "GotItButton",
-                                                 "CloseButton", "HideButton",    "BackButton",     "BackToMainMenuButton"};
+// The buttons a player reaches for on a popup to go on, the likeliest first: what it gives, then
+// its way out.
+constexpr std::string_view GOING_ON_BUTTONS[] = {"ClaimButton", "CollectButton", "ContinueButton", "GotItButton", "SaveButton",
+                                                 "CloseButton", "HideButton",    "BackButton",     "NextChapterMenuView"};
+// The buttons that lead home, the likeliest first.
+constexpr std::string_view HOMEWARD_BUTTONS[] = {"CloseButton",   "HideButton",   "BackButton",          "BackToMainMenuButton",
+                                                 "ClaimButton",   "CollectButton", "ContinueButton",     "GotItButton",
+                                                 "SaveButton",    "NextChapterMenuView"};
 
 std::vector<VisitEntry>& Visits() {
     static std::vector<VisitEntry> visits;
@@ -118,9 +123,32 @@ bool AtHome(Session& session) {
     return !ui->IsAnyPopupOpen() && !InputLock::MainMenuInputLock().IsLocked();
 }
 
-std::optional<bool> TapToGoOn(JourneyContext& context) {
+void DescribeScreen(JourneyContext& context, std::string_view why) {
+    if (!context.verbose) return;
+    Session& session = context.session;
+    UIManager* ui = session.UI();
+    const MainPanelController* panel = ui != nullptr ? ui->GetMainPanelController() : nullptr;
+    std::printf(
+        "journey: frame %lld, %s (menu %d, level %d, popup %d/%d, menu state %d, child panel %d, flow %d/%d, menu lock %d, "
+        "scene opening %d)\n",
+        static_cast<long long>(context.touch.Frames()), std::string(why).c_str(), session.MenuReady(), session.LevelRunning(),
+        ui != nullptr && ui->IsAnyPopupOpen(), ui != nullptr && ui->IsAnyVisiblePopupOpen(),
+        panel != nullptr && panel->IsMenuState(), panel != nullptr && panel->IsHiddenForChildPanel(),
+        panel != nullptr && panel->IsWaitingForForceShowFlow(), panel != nullptr && panel->HasStartedForceShowFlowTask(),
+        InputLock::MainMenuInputLock().IsLocked(), session.App() != nullptr && session.App()->IsSceneOpening());
+    for (const Target& target : context.touch.Buttons()) {
+        std::printf("    button %s \"%s\" at (%.0f,%.0f)\n", target.path.c_str(), target.label.c_str(), target.point.x,
+                    target.point.y);
+    }
+    std::fflush(stdout);
+}
+
+namespace {
+
+template <size_t N>
+std::optional<bool> TapFirstOf(JourneyContext& context, const std::string_view (&names)[N]) {
     const std::vector<Target> buttons = context.touch.Buttons();
-    for (std::string_view name : GOING_ON_BUTTONS) {
+    for (std::string_view name : names) {
         for (const Target& target : buttons) {
             if (target.object != nullptr && target.object->Name() == name) return context.touch.Tap(target);
         }
@@ -128,18 +156,54 @@ std::optional<bool> TapToGoOn(JourneyContext& context) {
     return std::nullopt;
 }
 
+}  // namespace
+
+std::optional<bool> TapToGoOn(JourneyContext& context) {
+    if (std::optional<bool> spotlit = TapSpotlight(context)) return spotlit;
+    return TapFirstOf(context, GOING_ON_BUTTONS);
+}
+
+std::optional<bool> TapSpotlight(JourneyContext& context) {
+    // A menu tutorial's spotlight leaves one thing to touch: the player touches it.
+    UIManager* ui = context.session.UI();
+    MainPanelController* panel = ui != nullptr ? ui->GetMainPanelController() : nullptr;
+    if (panel == nullptr) return std::nullopt;
+    const MenuTutorials& tutorials = panel->GetMenuTutorials();
+    bool shown = false;
+    for (MenuTutorialType type : {MenuTutorialType::DailyPuzzleButton, MenuTutorialType::SagaJourneyButton,
+                                  MenuTutorialType::SagaJourneyInfo, MenuTutorialType::LeaderboardIcon,
+                                  MenuTutorialType::LeaderboardInfo}) {
+        shown = shown || tutorials.IsSpotlightShown(type);
+    }
+    if (!shown) return std::nullopt;
+    const std::vector<Target> buttons = context.touch.Buttons();
+    if (buttons.empty()) return std::nullopt;
+    return context.touch.Tap(buttons.front());
+}
+
+std::optional<bool> TapHomeward(JourneyContext& context) {
+    if (std::optional<bool> spotlit = TapSpotlight(context)) return spotlit;
+    return TapFirstOf(context, HOMEWARD_BUTTONS);
+}
+
 bool ReturnHome(JourneyContext& context, int maxFrames) {
     Session& session = context.session;
     const int64_t giveUp = context.touch.Frames() + maxFrames;
     while (context.touch.Frames() < giveUp) {
         if (AtHome(session)) return true;
+        if (session.LevelRunning()) {
+            context.touch.Fault("the way home opened a level");
+            return false;
+        }
         ApplicationScope* app = session.App();
-        if (!session.MenuReady() || app == nullptr || app->IsSceneOpening() || InputLock::MainMenuInputLock().IsLocked()) {
+        if (!session.MenuReady() || app == nullptr || app->IsSceneOpening()) {
             context.touch.Step();
             continue;
         }
         // The way back a screen shows (a close, a home button); the back key where it shows none.
-        const std::optional<bool> tapped = TapToGoOn(context);
+        // Between two screens (nothing to touch, or still moving) the player waits.
+        if (!context.touch.WaitStill() || AtHome(session) || context.touch.Buttons().empty()) continue;
+        const std::optional<bool> tapped = TapHomeward(context);
         if (tapped.has_value()) {
             if (!*tapped) return false;
             continue;
@@ -147,6 +211,7 @@ bool ReturnHome(JourneyContext& context, int maxFrames) {
         if (!context.touch.Back(90)) context.touch.Step();
     }
     if (AtHome(session)) return true;
+    DescribeScreen(context, "the screen never returned to the main menu's home");
     context.touch.Fault("the screen never returned to the main menu's home");
     return false;
 }
@@ -205,28 +270,11 @@ Journey::Journey(JourneyOptions options)
       _session(std::make_unique<Session>(_options.assetsDir, _options.remoteDir)),
       _touch(std::make_unique<Touch>(*_session)),
       _rng(_options.seed),
-      _state(std::make_unique<State>()) {}
+      _state(std::make_unique<State>()) {
+    _touch->SetTrace(_options.verbose);
+}
 
 Journey::~Journey() { _session->Shutdown(); }
-
-void Journey::DumpScreen(std::string_view why) {
-    if (!_options.verbose) return;
-    UIManager* ui = _session->UI();
-    const MainPanelController* panel = ui != nullptr ? ui->GetMainPanelController() : nullptr;
-    std::printf(
-        "journey: frame %lld, %s (menu %d, level %d, popup %d/%d, menu state %d, child panel %d, flow %d/%d, menu lock %d, "
-        "scene opening %d)\n",
-        static_cast<long long>(_touch->Frames()), std::string(why).c_str(), _session->MenuReady(), _session->LevelRunning(),
-        ui != nullptr && ui->IsAnyPopupOpen(), ui != nullptr && ui->IsAnyVisiblePopupOpen(),
-        panel != nullptr && panel->IsMenuState(), panel != nullptr && panel->IsHiddenForChildPanel(),
-        panel != nullptr && panel->IsWaitingForForceShowFlow(), panel != nullptr && panel->HasStartedForceShowFlowTask(),
-        InputLock::MainMenuInputLock().IsLocked(), _session->App() != nullptr && _session->App()->IsSceneOpening());
-    for (const Target& target : _touch->Buttons()) {
-        std::printf("    button %s \"%s\" at (%.0f,%.0f)\n", target.path.c_str(), target.label.c_str(), target.point.x,
-                    target.point.y);
-    }
-    std::fflush(stdout);
-}
 
 void Journey::WriteRemoteValues() {
     // The remote service's answer for this install: the saga journey on, its roads running
@@ -294,15 +342,18 @@ bool Journey::FinishLevel(JourneyContext& context) {
             return false;
         }
         if (AtHome(*_session) || AtLevelEnd()) return true;
+        if (RoadReady()) return ReturnHome(context);  // back on the road: the player goes home
+        // A level the game goes straight on into (the next chapter's first) is the player's next.
+        if (_session->LevelRunning()) return true;
         UIManager* ui = _session->UI();
-        if (!Settled() || ui == nullptr || !ui->IsAnyVisiblePopupOpen()) {
+        if (_session->App()->IsSceneOpening() || ui == nullptr || !ui->IsAnyVisiblePopupOpen()) {
             context.touch.Step();
             continue;
         }
         if (!CloseTopmost(context, "the level's end")) return false;
     }
     context.touch.Fault("the level's end never let the player go on");
-    DumpScreen("the level's end never let the player go on");
+    DescribeScreen(context, "the level's end never let the player go on");
     return false;
 }
 
@@ -322,34 +373,49 @@ bool Journey::AtLevelEnd() const {
 }
 
 bool Journey::CloseTopmost(JourneyContext& context, std::string_view where) {
+    context.touch.WaitStill();
+    if (!Covered()) return true;  // it went by itself
     // What the topmost popup offers to go on, as a player picks it: a claim, a collect, a
     // continue, a close; the back key when it offers none.
     const std::optional<bool> tapped = TapToGoOn(context);
     if (tapped.has_value()) return *tapped;
     if (context.touch.Back(120)) return true;
-    DumpScreen(fmt::format("nothing closes the screen at {}", where));
+    DescribeScreen(context, fmt::format("nothing closes the screen at {}", where));
     context.touch.Fault(fmt::format("nothing closes the screen at {}", where));
     return false;
 }
 
+bool Journey::Covered() const {
+    // A popup, or a panel the menu put over its home (the wheel's daily offer).
+    UIManager* ui = _session->UI();
+    const MainPanelController* panel = ui != nullptr ? ui->GetMainPanelController() : nullptr;
+    return ui != nullptr && (ui->IsAnyVisiblePopupOpen() || (panel != nullptr && panel->IsHiddenForChildPanel()));
+}
+
 bool Journey::SettleHome(JourneyContext& context) {
-    // The menu's entry popups (offers, intros, the wheel) closed as a player closes them.
+    // The menu's entry popups (offers, intros, spotlights) and the panels it opens over its home
+    // (the wheel's daily offer) closed as a player closes them.
     const int64_t giveUp = context.touch.Frames() + SCENE_FRAMES;
     while (context.touch.Frames() < giveUp) {
-        if (AtHome(*_session) || AtLevelEnd()) return true;
-        if (_session->LevelRunning()) return true;
-        if (!_session->MenuReady() || !Settled()) {
+        if (AtHome(*_session) || AtLevelEnd() || _session->LevelRunning()) return true;
+        if (!_session->MenuReady() || _session->App()->IsSceneOpening() || !Covered()) {
             context.touch.Step();
             continue;
         }
+        if (!context.touch.WaitStill() || !Covered() || context.touch.Buttons().empty()) continue;
         UIManager* ui = _session->UI();
-        if (ui != nullptr && !ui->IsAnyVisiblePopupOpen()) {
-            context.touch.Step();
+        const std::optional<bool> tapped = ui->IsAnyVisiblePopupOpen() ? TapToGoOn(context) : TapHomeward(context);
+        if (tapped.has_value()) {
+            if (!*tapped) return false;
             continue;
         }
-        if (!CloseTopmost(context, "the menu's entry")) return false;
+        if (!context.touch.Back(120)) {
+            DescribeScreen(context, "nothing closes the screen at the menu's entry");
+            context.touch.Fault("nothing closes the screen at the menu's entry");
+            return false;
+        }
     }
-    DumpScreen("the menu never settled");
+    DescribeScreen(context, "the menu never settled");
     context.touch.Fault("the main menu never settled");
     return false;
 }
@@ -368,7 +434,7 @@ bool Journey::FirstLaunch(JourneyContext& context) {
         return false;
     }
     if (!_session->LevelRunning()) {
-        DumpScreen("the language panel");
+        DescribeScreen(context, "the language panel");
         LanguagePanel* view = panel->GetLanguagePanel();
         std::optional<Target> choice;
         for (LanguageButtonView* button : {view->GetFirstLanguageButtonView(), view->GetSecondLanguageButtonView()}) {
@@ -400,15 +466,21 @@ bool Journey::FirstLaunch(JourneyContext& context) {
 }
 
 bool Journey::PlayCampaignLevel(JourneyContext& context) {
+    // The game may go straight on into the next level (the first levels do).
+    if (_session->LevelRunning()) return PlayRunningLevel(context);
     MainMenuScope* menu = _session->Menu();
     engine::GameObject* play = menu != nullptr ? menu->GetPlayOnButtonObject() : nullptr;
     const std::optional<Target> target = play != nullptr ? _touch->TargetOf(*play) : std::nullopt;
     if (!target) {
-        DumpScreen("no Play button");
+        DescribeScreen(context, "no Play button");
         context.touch.Fault("the menu shows no Play button to touch");
         return false;
     }
     if (!context.touch.Tap(*target)) return false;
+    if (play->Name() == "NextChapterMenuView") {
+        // The chapter's end: its button leads on to the next chapter's menu first.
+        return SettleHome(context) && PlayCampaignLevel(context);
+    }
     if (!_session->StepUntil([&] { return _session->LevelRunning(); }, SCENE_FRAMES)) {
         context.touch.Fault("the Play button opened no level");
         return false;
@@ -452,11 +524,27 @@ bool Journey::PlayDailyPuzzle(JourneyContext& context) {
         return false;
     }
     if (!_session->StepUntil([&] { return _session->LevelRunning(); }, SCENE_FRAMES)) {
-        DumpScreen("the daily tile opened no level");
+        DescribeScreen(context, "the daily tile opened no level");
         context.touch.Fault("the daily puzzle's tile opened no level");
         return false;
     }
     return PlayRunningLevel(context);
+}
+
+SagaJourneyPanel* Journey::Road() const {
+    UIManager* ui = _session->UI();
+    auto* road = ui != nullptr ? ui->GetScreen<SagaJourneyPanelController>() : nullptr;
+    return road != nullptr && road->IsOpen() ? road->GetSagaJourneyPanel() : nullptr;
+}
+
+bool Journey::RoadReady() const {
+    // The saga road shown whole and taking taps, no popup over it.
+    UIManager* ui = _session->UI();
+    auto* road = ui != nullptr ? ui->GetScreen<SagaJourneyPanelController>() : nullptr;
+    SagaJourneyPanel* view = Road();
+    return view != nullptr && !_session->App()->IsSceneOpening() && view->GetRoadScrollView()->GetRoadAlpha() == 1.0f &&
+           !road->IsAnimationInputLocked() && !road->IsTransitionInputLocked() && !InputLock::GameplayUIInputLock().IsLocked() &&
+           !ui->IsAnyPopupOpen();
 }
 
 bool Journey::PlaySagaStep(JourneyContext& context) {
@@ -468,17 +556,17 @@ bool Journey::PlaySagaStep(JourneyContext& context) {
     while (context.touch.Frames() < giveUp) {
         if (_session->LevelRunning()) return PlayRunningLevel(context);
         UIManager* ui = _session->UI();
-        auto* road = ui != nullptr ? ui->GetScreen<SagaJourneyPanelController>() : nullptr;
-        SagaJourneyPanel* view = road != nullptr ? road->GetSagaJourneyPanel() : nullptr;
-        const bool roadShown = view != nullptr && road->IsOpen() && view->GetRoadScrollView()->GetRoadAlpha() == 1.0f &&
-                               !road->IsAnimationInputLocked() && !road->IsTransitionInputLocked() &&
-                               !InputLock::GameplayUIInputLock().IsLocked();
-        if (!roadShown || !Settled()) {
+        SagaJourneyPanel* view = Road();
+        if (view == nullptr || _session->App()->IsSceneOpening()) {
             context.touch.Step();
             continue;
         }
         if (ui->IsAnyVisiblePopupOpen()) {
             if (!CloseTopmost(context, "the saga road")) return false;
+            continue;
+        }
+        if (!RoadReady()) {
+            context.touch.Step();
             continue;
         }
         MenuTutorials& tutorials = ui->GetMainPanelController()->GetMenuTutorials();
@@ -493,17 +581,18 @@ bool Journey::PlaySagaStep(JourneyContext& context) {
         }
         const std::optional<Target> play = _touch->TargetOf(view->GetContinueButton()->GetGameObject());
         if (!play) {
-            DumpScreen("the road");
+            DescribeScreen(context, "the road");
             context.touch.Fault("the saga road's continue button cannot be touched");
             return false;
         }
         if (!context.touch.Tap(*play)) return false;
         if (!_session->StepUntil([&] { return _session->LevelRunning(); }, SCENE_FRAMES)) {
-            DumpScreen("the road's continue opened no level");
+            DescribeScreen(context, "the road's continue opened no level");
             context.touch.Fault("the saga road's continue opened no level");
             return false;
         }
     }
+    DescribeScreen(context, "the saga road never let the player on");
     context.touch.Fault("the saga road never let the player on");
     return false;
 }
@@ -527,8 +616,24 @@ void Journey::CollectFaults(DayReport& report) {
     }
 }
 
+bool Journey::ToHome(JourneyContext& context) {
+    // The way home may lead through a level (the next chapter's button goes straight into it):
+    // the player plays it, then goes on home.
+    for (int levels = 0; levels < 3; ++levels) {
+        if (AtHome(*_session)) return true;
+        if (_session->LevelRunning()) {
+            if (!PlayRunningLevel(context)) return false;
+            continue;
+        }
+        if (ReturnHome(context)) return true;
+        if (!_session->LevelRunning()) return false;
+        context.touch.Faults().pop_back();  // not home, but into a level: played on the next round
+    }
+    return AtHome(*_session);
+}
+
 bool Journey::PlayDay(int day, DayReport& report) {
-    JourneyContext context{*_touch, _rng, day, nullptr, *_session, _session->Clock(), report, _options.language};
+    JourneyContext context{*_touch, _rng, day, nullptr, *_session, _session->Clock(), report, _options.language, _options.verbose};
     // The player opens the game in the morning: a fresh start of the app on yesterday's data.
     std::vector<std::string> faults;
     if (!StartGame(faults)) {
@@ -559,24 +664,24 @@ bool Journey::PlayDay(int day, DayReport& report) {
         switch (item) {
             case Item::Campaign: ok = PlayCampaignLevel(context); break;
             case Item::Daily:
-                if (!AtHome(*_session) && !ReturnHome(context)) return false;
+                if (!ToHome(context)) return false;
                 if (!DailyTileShown()) continue;
                 ok = PlayDailyPuzzle(context);
                 break;
             case Item::Saga:
-                if (!AtHome(*_session) && !ReturnHome(context)) return false;
+                if (!ToHome(context)) return false;
                 if (!SagaTileShown()) continue;
                 ok = PlaySagaStep(context);
                 break;
             case Item::Visit:
-                if (!AtHome(*_session) && !ReturnHome(context)) return false;
+                if (!ToHome(context)) return false;
                 report.visits.push_back(visits[index].name);
                 ok = visits[index].visit(context);
                 break;
         }
         if (!ok) return false;
     }
-    return SettleHome(context) && (AtHome(*_session) || ReturnHome(context));
+    return SettleHome(context) && ToHome(context);
 }
 
 int Journey::Run() {

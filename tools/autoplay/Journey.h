@@ -19,6 +19,7 @@
 #include "Touch.h"
 
 class MainPanel;
+class SagaJourneyPanel;
 namespace engine {
 class GameObject;
 class ManualClock;
@@ -52,6 +53,8 @@ struct JourneyContext {  // what a journey routine works with; J2's side screens
     engine::ManualClock& clock;
     DayReport& report;
     SystemLanguage language;  // the language the player chose
+    bool verbose = false;     // screens described where a routine gives up
+
 
     // A reward the screen showed: counted in the day's report, and told to the ledger.
     void RewardShown(std::string_view currency, int64_t amount, std::string_view where);
@@ -60,9 +63,15 @@ struct JourneyContext {  // what a journey routine works with; J2's side screens
 // Back to the main menu's home screen with no popup open: the back key and the close buttons a
 // player would use, within `maxFrames`. False (and a fault) when the screen never gets there.
 bool ReturnHome(JourneyContext& context, int maxFrames = 3000);
+// With --verbose: what the screen shows now (its state and every button a player can hit).
+void DescribeScreen(JourneyContext& context, std::string_view why);
 // Taps the first button a player reaches for to go on from what is on screen (claim, collect,
 // continue, got it, close, back, home): its answer, or none when the screen shows none of them.
 std::optional<bool> TapToGoOn(JourneyContext& context);
+// A menu tutorial's spotlit button, tapped when one shows.
+std::optional<bool> TapSpotlight(JourneyContext& context);
+// The same with the buttons that lead home first (close, hide, back, home).
+std::optional<bool> TapHomeward(JourneyContext& context);
 // Whether the menu's home screen is shown, settled, with no popup open and its input free.
 bool AtHome(Session& session);
 
@@ -119,17 +128,20 @@ private:
     void MoveClockTo(int day);
     bool PlayDay(int day, DayReport& report);
     void CollectFaults(DayReport& report);
-    void DumpScreen(std::string_view why);  // the buttons on screen, with --verbose
 
     std::optional<std::string> RunningMode() const;  // campaign, bonus, daily or saga
     bool PlayRunningLevel(JourneyContext& context);  // the board to its win, then the level's end
     bool FinishLevel(JourneyContext& context);
     bool Settled() const;     // no scene opening, the menu's input free
     bool AtLevelEnd() const;  // the level-completed screen with its Play button free
+    bool Covered() const;  // a popup or a panel over the menu's home
     bool CloseTopmost(JourneyContext& context, std::string_view where);
     bool SettleHome(JourneyContext& context);  // the menu's entry popups closed
     bool TapMenuTile(JourneyContext& context, engine::GameObject* tile, std::string_view name);
     MainPanel* Home() const;
+    SagaJourneyPanel* Road() const;  // the saga road when it is open
+    bool RoadReady() const;
+    bool ToHome(JourneyContext& context);  // home, through any level the way leads into
     bool DailyTileShown() const;
     bool SagaTileShown() const;
 

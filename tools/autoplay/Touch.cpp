@@ -1,6 +1,7 @@
 #include "Touch.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <set>
 
@@ -169,6 +170,7 @@ bool Touch::StepUntilChanged(const std::string& before, int maxFrames) {
 
 bool Touch::Tap(const Target& target, int maxFrames) {
     const std::string before = StateKey();
+    if (_trace) std::printf("touch: frame %lld, tap %s \"%s\"\n", static_cast<long long>(Frames()), target.path.c_str(), target.label.c_str());
     _session.TapAt(target.point);
     if (StepUntilChanged(before, maxFrames)) return true;
     Fault("button answers nothing: " + target.path);
@@ -190,6 +192,12 @@ bool Touch::Back(int maxFrames) {
         for (int64_t i = since; i < BACK_KEY_GAP_FRAMES; ++i) Step();
     }
     const std::string before = StateKey();
+    if (_trace) {
+        std::string shown;
+        const std::vector<Target> buttons = Buttons();
+        for (size_t i = 0; i < buttons.size() && i < 3; ++i) shown += " " + buttons[i].path;
+        std::printf("touch: frame %lld, back key over%s\n", static_cast<long long>(Frames()), shown.c_str());
+    }
     _session.Backend().KeyPress(engine::KeyCode::Escape);
     _lastBackFrame = Frames();
     return StepUntilChanged(before, maxFrames);
@@ -198,6 +206,18 @@ bool Touch::Back(int maxFrames) {
 bool Touch::Drag(const std::vector<engine::Vector2>& points) { return _session.DragThrough(points); }
 
 bool Touch::StepUntil(const std::function<bool()>& done, int maxFrames) { return _session.StepUntil(done, maxFrames); }
+
+bool Touch::WaitStill(int quietFrames, int maxFrames) {
+    std::string last = StateKey();
+    int quiet = 0;
+    for (int i = 0; i < maxFrames && quiet < quietFrames; ++i) {
+        Step();
+        std::string now = StateKey();
+        quiet = now == last ? quiet + 1 : 0;
+        last = std::move(now);
+    }
+    return quiet >= quietFrames;
+}
 
 void Touch::Step() { _session.Step(); }
 
