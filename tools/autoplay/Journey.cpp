@@ -15,8 +15,10 @@
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/UISystem/Managers/UIManager.h"
 #include "GameplayScope/GameplayScope.h"
+#include "GameplayScope/UI/InGamePanel/InGamePanelController.h"
 #include "MainMenuScope/MainMenuScope.h"
 #include "MainMenuScope/Tutorial/MenuTutorials.h"
+#include "MainMenuScope/UI/DailyPuzzleCompletedPanel/DailyPuzzleCompletedPanelController.h"
 #include "MainMenuScope/UI/LanguagePanel/LanguageButtonView.h"
 #include "MainMenuScope/UI/LanguagePanel/LanguagePanel.h"
 #include "MainMenuScope/UI/LanguagePanel/LanguagePanelController.h"
@@ -33,6 +35,10 @@
 #include "engine/loop/Clock.h"
 #include "engine/platform/Device.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "tests/support/ScreenCheck.h"
 #if __has_include("Ledger.h")
 #include "Ledger.h"
 #define AUTOPLAY_HAS_LEDGER 1
@@ -44,12 +50,13 @@ namespace {
 
 // The buttons a player reaches for on a popup to go on, the likeliest first: what it gives, then
 // its way out.
-constexpr std::string_view GOING_ON_BUTTONS[] = {"ClaimButton", "CollectButton", "ContinueButton", "GotItButton", "SaveButton",
-                                                 "CloseButton", "HideButton",    "BackButton",     "NextChapterMenuView"};
+constexpr std::string_view GOING_ON_BUTTONS[] = {"ClaimButton", "CollectButton", "ContinueButton",
+                                                 "GotItButton", "SaveButton",    "CloseButton",
+                                                 "HideButton",  "BackButton",    "NextChapterMenuView"};
 // The buttons that lead home, the likeliest first.
-constexpr std::string_view HOMEWARD_BUTTONS[] = {"CloseButton",   "HideButton",   "BackButton",          "BackToMainMenuButton",
-                                                 "ClaimButton",   "CollectButton", "ContinueButton",     "GotItButton",
-                                                 "SaveButton",    "NextChapterMenuView"};
+constexpr std::string_view HOMEWARD_BUTTONS[] = {"CloseButton", "HideButton",         "BackButton",     "BackToMainMenuButton",
+                                                 "ClaimButton", "CollectButton",      "ContinueButton", "GotItButton",
+                                                 "SaveButton",  "NextChapterMenuView"};
 
 std::vector<VisitEntry>& Visits() {
     static std::vector<VisitEntry> visits;
@@ -136,9 +143,25 @@ void DescribeScreen(JourneyContext& context, std::string_view why) {
         panel != nullptr && panel->IsMenuState(), panel != nullptr && panel->IsHiddenForChildPanel(),
         panel != nullptr && panel->IsWaitingForForceShowFlow(), panel != nullptr && panel->HasStartedForceShowFlowTask(),
         InputLock::MainMenuInputLock().IsLocked(), session.App() != nullptr && session.App()->IsSceneOpening());
-    for (const Target& target : context.touch.Buttons()) {
+    const std::vector<Target> buttons = context.touch.Buttons();
+    for (const Target& target : buttons) {
         std::printf("    button %s \"%s\" at (%.0f,%.0f)\n", target.path.c_str(), target.label.c_str(), target.point.x,
                     target.point.y);
+    }
+    if (buttons.empty()) {
+        // Nothing to touch: what is drawn on top, and whatever a press there would hit.
+        const testsupport::ScreenCheck screen = testsupport::ScreenCheck::Capture();
+        const auto& items = screen.Items();
+        for (size_t i = items.size(), shown = 0; i > 0 && shown < 12; --i, ++shown) {
+            const testsupport::DrawnItem& item = items[i - 1];
+            std::printf("    drawn %s %s a=%.2f\n", item.path.c_str(), item.box.ToString().c_str(), item.maxAlpha);
+        }
+        for (engine::ui::Button* button : engine::Scene::FindObjectsOfType<engine::ui::Button>(false)) {
+            const engine::Vector2 point = ScreenPointOf(button->GetGameObject());
+            const auto hits = engine::ui::EventSystem::RaycastAll(point);
+            std::printf("    live button %s interactable %d, a press hits %s\n", PathOf(button->GetGameObject()).c_str(),
+                        button->IsInteractable(), hits.empty() ? "nothing" : PathOf(*hits.front().gameObject).c_str());
+        }
     }
     std::fflush(stdout);
 }
@@ -170,9 +193,9 @@ std::optional<bool> TapSpotlight(JourneyContext& context) {
     if (panel == nullptr) return std::nullopt;
     const MenuTutorials& tutorials = panel->GetMenuTutorials();
     bool shown = false;
-    for (MenuTutorialType type : {MenuTutorialType::DailyPuzzleButton, MenuTutorialType::SagaJourneyButton,
-                                  MenuTutorialType::SagaJourneyInfo, MenuTutorialType::LeaderboardIcon,
-                                  MenuTutorialType::LeaderboardInfo}) {
+    for (MenuTutorialType type :
+         {MenuTutorialType::DailyPuzzleButton, MenuTutorialType::SagaJourneyButton, MenuTutorialType::SagaJourneyInfo,
+          MenuTutorialType::LeaderboardIcon, MenuTutorialType::LeaderboardInfo}) {
         shown = shown || tutorials.IsSpotlightShown(type);
     }
     if (!shown) return std::nullopt;
@@ -186,33 +209,46 @@ std::optional<bool> TapHomeward(JourneyContext& context) {
     return TapFirstOf(context, HOMEWARD_BUTTONS);
 }
 
-bool ReturnHome(JourneyContext& context, int maxFrames) {
+bool LevelOnItsWay(Session& session) {
+    // The in-game panel shows before the level's scene takes over (a next chapter goes straight on).
+    UIManager* ui = session.UI();
+    auto* inGame = ui != nullptr ? ui->GetScreen<InGamePanelController>() : nullptr;
+    return session.Gameplay() != nullptr || (inGame != nullptr && inGame->IsOpen());
+}
+
+HomeWay GoHome(JourneyContext& context, int maxFrames) {
     Session& session = context.session;
     const int64_t giveUp = context.touch.Frames() + maxFrames;
     while (context.touch.Frames() < giveUp) {
-        if (AtHome(session)) return true;
-        if (session.LevelRunning()) {
-            context.touch.Fault("the way home opened a level");
-            return false;
-        }
+        if (AtHome(session)) return HomeWay::Home;
+        if (session.LevelRunning()) return HomeWay::Level;
         ApplicationScope* app = session.App();
-        if (!session.MenuReady() || app == nullptr || app->IsSceneOpening()) {
+        if (!session.MenuReady() || app == nullptr || app->IsSceneOpening() || LevelOnItsWay(session)) {
             context.touch.Step();
             continue;
         }
         // The way back a screen shows (a close, a home button); the back key where it shows none.
         // Between two screens (nothing to touch, or still moving) the player waits.
-        if (!context.touch.WaitStill() || AtHome(session) || context.touch.Buttons().empty()) continue;
+        if (!context.touch.WaitStill() || AtHome(session) || LevelOnItsWay(session) || context.touch.Buttons().empty()) continue;
         const std::optional<bool> tapped = TapHomeward(context);
         if (tapped.has_value()) {
-            if (!*tapped) return false;
+            if (!*tapped) return HomeWay::Failed;
             continue;
         }
         if (!context.touch.Back(90)) context.touch.Step();
     }
-    if (AtHome(session)) return true;
+    if (AtHome(session)) return HomeWay::Home;
     DescribeScreen(context, "the screen never returned to the main menu's home");
     context.touch.Fault("the screen never returned to the main menu's home");
+    return HomeWay::Failed;
+}
+
+bool ReturnHome(JourneyContext& context, int maxFrames) {
+    switch (GoHome(context, maxFrames)) {
+        case HomeWay::Home: return true;
+        case HomeWay::Level: context.touch.Fault("the way home opened a level"); return false;
+        case HomeWay::Failed: return false;
+    }
     return false;
 }
 
@@ -335,26 +371,11 @@ bool Journey::PlayRunningLevel(JourneyContext& context) {
 bool Journey::FinishLevel(JourneyContext& context) {
     // The level's end: the board leaves for the menu, which shows the level's result and queues
     // its popups; the player closes each with the button it offers until the menu takes taps.
-    const int64_t giveUp = context.touch.Frames() + SETTLE_FRAMES;
-    while (context.touch.Frames() < giveUp) {
-        if (!_session->StepUntil([&] { return _session->MenuReady(); }, SCENE_FRAMES)) {
-            context.touch.Fault("a won level never returned to the main menu");
-            return false;
-        }
-        if (AtHome(*_session) || AtLevelEnd()) return true;
-        if (RoadReady()) return ReturnHome(context);  // back on the road: the player goes home
-        // A level the game goes straight on into (the next chapter's first) is the player's next.
-        if (_session->LevelRunning()) return true;
-        UIManager* ui = _session->UI();
-        if (_session->App()->IsSceneOpening() || ui == nullptr || !ui->IsAnyVisiblePopupOpen()) {
-            context.touch.Step();
-            continue;
-        }
-        if (!CloseTopmost(context, "the level's end")) return false;
+    if (!_session->StepUntil([&] { return _session->MenuReady(); }, SCENE_FRAMES)) {
+        context.touch.Fault("a won level never returned to the main menu");
+        return false;
     }
-    context.touch.Fault("the level's end never let the player go on");
-    DescribeScreen(context, "the level's end never let the player go on");
-    return false;
+    return SettleHome(context);
 }
 
 bool Journey::Settled() const {
@@ -386,19 +407,30 @@ bool Journey::CloseTopmost(JourneyContext& context, std::string_view where) {
 }
 
 bool Journey::Covered() const {
-    // A popup, or a panel the menu put over its home (the wheel's daily offer).
+    // A popup, a panel the menu put over its home (the wheel's daily offer), or a screen shown
+    // in its place (the daily puzzle's result).
     UIManager* ui = _session->UI();
     const MainPanelController* panel = ui != nullptr ? ui->GetMainPanelController() : nullptr;
-    return ui != nullptr && (ui->IsAnyVisiblePopupOpen() || (panel != nullptr && panel->IsHiddenForChildPanel()));
+    if (ui == nullptr) return false;
+    if (ui->IsAnyVisiblePopupOpen() || (panel != nullptr && panel->IsHiddenForChildPanel())) return true;
+    auto* result = ui->GetScreen<DailyPuzzleCompletedPanelController>();
+    return result != nullptr && result->IsOpen();
 }
 
 bool Journey::SettleHome(JourneyContext& context) {
-    // The menu's entry popups (offers, intros, spotlights) and the panels it opens over its home
-    // (the wheel's daily offer) closed as a player closes them.
-    const int64_t giveUp = context.touch.Frames() + SCENE_FRAMES;
+    // The menu's popups (a level's rewards, offers, intros, spotlights) and the panels it opens
+    // over its home (the wheel's daily offer) closed as a player closes them; the saga road a
+    // level returned to left by its back button. Done at home, on a level's result screen, or in
+    // a level the game went straight on into.
+    const int64_t giveUp = context.touch.Frames() + 2 * SCENE_FRAMES;
     while (context.touch.Frames() < giveUp) {
         if (AtHome(*_session) || AtLevelEnd() || _session->LevelRunning()) return true;
-        if (!_session->MenuReady() || _session->App()->IsSceneOpening() || !Covered()) {
+        if (!_session->MenuReady() || _session->App()->IsSceneOpening() || LevelOnItsWay(*_session)) {
+            context.touch.Step();  // a scene on its way (a level opening)
+            continue;
+        }
+        if (RoadReady()) return GoHome(context) != HomeWay::Failed;
+        if (!Covered()) {
             context.touch.Step();
             continue;
         }
@@ -410,8 +442,8 @@ bool Journey::SettleHome(JourneyContext& context) {
             continue;
         }
         if (!context.touch.Back(120)) {
-            DescribeScreen(context, "nothing closes the screen at the menu's entry");
-            context.touch.Fault("nothing closes the screen at the menu's entry");
+            DescribeScreen(context, "nothing closes the screen over the menu");
+            context.touch.Fault("nothing closes the screen over the menu");
             return false;
         }
     }
@@ -617,23 +649,23 @@ void Journey::CollectFaults(DayReport& report) {
 }
 
 bool Journey::ToHome(JourneyContext& context) {
-    // The way home may lead through a level (the next chapter's button goes straight into it):
-    // the player plays it, then goes on home.
-    for (int levels = 0; levels < 3; ++levels) {
-        if (AtHome(*_session)) return true;
-        if (_session->LevelRunning()) {
-            if (!PlayRunningLevel(context)) return false;
-            continue;
+    // The way home may lead through a level (the next chapter's button and a tutorial's spotlit
+    // tile go straight into one): the player plays it, then goes on home.
+    for (int levels = 0; levels < 4; ++levels) {
+        if (_session->LevelRunning() && !PlayRunningLevel(context)) return false;
+        switch (GoHome(context, 3000)) {
+            case HomeWay::Home: return true;
+            case HomeWay::Level: continue;
+            case HomeWay::Failed: return false;
         }
-        if (ReturnHome(context)) return true;
-        if (!_session->LevelRunning()) return false;
-        context.touch.Faults().pop_back();  // not home, but into a level: played on the next round
     }
-    return AtHome(*_session);
+    context.touch.Fault("every way home led into another level");
+    return false;
 }
 
 bool Journey::PlayDay(int day, DayReport& report) {
-    JourneyContext context{*_touch, _rng, day, nullptr, *_session, _session->Clock(), report, _options.language, _options.verbose};
+    JourneyContext context{*_touch,         _rng, day, nullptr, *_session, _session->Clock(), report, _options.language,
+                           _options.verbose};
     // The player opens the game in the morning: a fresh start of the app on yesterday's data.
     std::vector<std::string> faults;
     if (!StartGame(faults)) {

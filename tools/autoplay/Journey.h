@@ -55,7 +55,6 @@ struct JourneyContext {  // what a journey routine works with; J2's side screens
     SystemLanguage language;  // the language the player chose
     bool verbose = false;     // screens described where a routine gives up
 
-
     // A reward the screen showed: counted in the day's report, and told to the ledger.
     void RewardShown(std::string_view currency, int64_t amount, std::string_view where);
 };
@@ -63,6 +62,12 @@ struct JourneyContext {  // what a journey routine works with; J2's side screens
 // Back to the main menu's home screen with no popup open: the back key and the close buttons a
 // player would use, within `maxFrames`. False (and a fault) when the screen never gets there.
 bool ReturnHome(JourneyContext& context, int maxFrames = 3000);
+// The same, telling a way home that led into a level (a next chapter, a spotlit tile) from one
+// that failed (with its fault).
+enum class HomeWay { Home, Level, Failed };
+HomeWay GoHome(JourneyContext& context, int maxFrames = 3000);
+// Whether a level's scene or its in-game panel is coming up.
+bool LevelOnItsWay(Session& session);
 // With --verbose: what the screen shows now (its state and every button a player can hit).
 void DescribeScreen(JourneyContext& context, std::string_view why);
 // Taps the first button a player reaches for to go on from what is on screen (claim, collect,
@@ -134,7 +139,7 @@ private:
     bool FinishLevel(JourneyContext& context);
     bool Settled() const;     // no scene opening, the menu's input free
     bool AtLevelEnd() const;  // the level-completed screen with its Play button free
-    bool Covered() const;  // a popup or a panel over the menu's home
+    bool Covered() const;     // a popup or a panel over the menu's home
     bool CloseTopmost(JourneyContext& context, std::string_view where);
     bool SettleHome(JourneyContext& context);  // the menu's entry popups closed
     bool TapMenuTile(JourneyContext& context, engine::GameObject* tile, std::string_view name);

@@ -1,6 +1,7 @@
 #include "Touch.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -47,6 +48,18 @@ bool HitsButton(engine::Vector2 point, const engine::GameObject& button) {
     const auto hits = engine::ui::EventSystem::RaycastAll(point);
     if (hits.empty()) return false;
     return engine::ui::ExecuteEvents::GetEventHandler<engine::ui::IPointerClickHandler>(hits.front().gameObject) == &button;
+}
+
+// Whether an object's rectangle spans most of the screen.
+bool CoversScreen(engine::GameObject& object, float width, float height) {
+    auto* rect = dynamic_cast<engine::ui::RectTransform*>(&object.GetTransform());
+    if (rect == nullptr) return false;
+    const auto corners = rect->GetWorldCorners();
+    engine::ui::Canvas* canvas = engine::ui::Canvas::FindFor(object);
+    engine::ui::Camera* camera = canvas != nullptr ? canvas->RootCanvas().EventCamera() : nullptr;
+    const engine::Vector2 a = engine::ui::RectTransformUtility::WorldToScreenPoint(camera, corners[0]);
+    const engine::Vector2 c = engine::ui::RectTransformUtility::WorldToScreenPoint(camera, corners[2]);
+    return std::fabs(c.x - a.x) >= 0.8f * width && std::fabs(c.y - a.y) >= 0.8f * height;
 }
 
 std::string Normalised(std::string text) {
@@ -96,6 +109,12 @@ std::vector<Target> Touch::Buttons() const {
             if (const auto* text = dynamic_cast<const engine::ui::Text*>(item->source)) {
                 if (!text->GetText().empty()) label += (label.empty() ? "" : " ") + text->GetText();
             }
+        }
+        // A catcher over the whole screen ("tap to continue") is touched anywhere: it draws
+        // nothing itself, what lies under it is the screen a player reads.
+        if ((!drawn.valid || drawn.Area() < 1.0f) && CoversScreen(object, width, height)) {
+            drawn = testsupport::ScreenBox{0.0f, 0.0f, width, height, true};
+            for (const testsupport::DrawnItem& item : screen.Items()) topmost = std::max(topmost, item.index);
         }
         if (!drawn.valid || drawn.Area() < 1.0f) continue;
         // The finger lands on the middle of its hit area; when that is covered or off screen, on
@@ -170,7 +189,9 @@ bool Touch::StepUntilChanged(const std::string& before, int maxFrames) {
 
 bool Touch::Tap(const Target& target, int maxFrames) {
     const std::string before = StateKey();
-    if (_trace) std::printf("touch: frame %lld, tap %s \"%s\"\n", static_cast<long long>(Frames()), target.path.c_str(), target.label.c_str());
+    if (_trace)
+        std::printf("touch: frame %lld, tap %s \"%s\"\n", static_cast<long long>(Frames()), target.path.c_str(),
+                    target.label.c_str());
     _session.TapAt(target.point);
     if (StepUntilChanged(before, maxFrames)) return true;
     Fault("button answers nothing: " + target.path);
