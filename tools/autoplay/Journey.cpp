@@ -17,9 +17,11 @@
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/UISystem/Managers/UIManager.h"
 #include "GameplayScope/GameplayScope.h"
+#include "GameplayScope/UI/InGamePanel/InGamePanelController.h"
 #include "Ledger.h"
 #include "MainMenuScope/MainMenuScope.h"
 #include "MainMenuScope/Tutorial/MenuTutorials.h"
+#include "MainMenuScope/UI/DailyPuzzleCompletedPanel/DailyPuzzleCompletedPanelController.h"
 #include "MainMenuScope/UI/LanguagePanel/LanguageButtonView.h"
 #include "MainMenuScope/UI/LanguagePanel/LanguagePanel.h"
 #include "MainMenuScope/UI/LanguagePanel/LanguagePanelController.h"
@@ -36,14 +38,24 @@
 #include "engine/loop/Clock.h"
 #include "engine/platform/Device.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "tests/support/ScreenCheck.h"
 
 namespace autoplay {
 
 namespace {
 
-// The buttons a player reaches for to go on from a screen, the likeliest first.
-constexpr std::string_view GOING_ON_BUTTONS[] = {"ClaimButton", "CollectButton", "ContinueButton", "GotItButton",
-                                                 "CloseButton", "HideButton",    "BackButton",     "BackToMainMenuButton"};
+// The buttons a player reaches for on a popup to go on, the likeliest first: what it gives, then
+// its way out.
+constexpr std::string_view GOING_ON_BUTTONS[] = {"ClaimButton", "CollectButton", "ContinueButton",
+                                                 "GotItButton", "SaveButton",    "CloseButton",
+                                                 "HideButton",  "BackButton",    "NextChapterMenuView"};
+// The buttons that lead home, the likeliest first.
+constexpr std::string_view HOMEWARD_BUTTONS[] = {"CloseButton", "HideButton",         "BackButton",     "BackToMainMenuButton",
+                                                 "ClaimButton", "CollectButton",      "ContinueButton", "GotItButton",
+                                                 "SaveButton",  "NextChapterMenuView"};
 
 std::vector<VisitEntry>& Visits() {
     static std::vector<VisitEntry> visits;
@@ -137,9 +149,48 @@ bool AtHome(Session& session) {
     return !ui->IsAnyPopupOpen() && !InputLock::MainMenuInputLock().IsLocked();
 }
 
-std::optional<bool> TapToGoOn(JourneyContext& context) {
+void DescribeScreen(JourneyContext& context, std::string_view why) {
+    if (!context.verbose) return;
+    Session& session = context.session;
+    UIManager* ui = session.UI();
+    const MainPanelController* panel = ui != nullptr ? ui->GetMainPanelController() : nullptr;
+    std::printf(
+        "journey: frame %lld, %s (menu %d, level %d, popup %d/%d, menu state %d, child panel %d, flow %d/%d, menu lock %d, "
+        "scene opening %d)\n",
+        static_cast<long long>(context.touch.Frames()), std::string(why).c_str(), session.MenuReady(), session.LevelRunning(),
+        ui != nullptr && ui->IsAnyPopupOpen(), ui != nullptr && ui->IsAnyVisiblePopupOpen(),
+        panel != nullptr && panel->IsMenuState(), panel != nullptr && panel->IsHiddenForChildPanel(),
+        panel != nullptr && panel->IsWaitingForForceShowFlow(), panel != nullptr && panel->HasStartedForceShowFlowTask(),
+        InputLock::MainMenuInputLock().IsLocked(), session.App() != nullptr && session.App()->IsSceneOpening());
     const std::vector<Target> buttons = context.touch.Buttons();
-    for (std::string_view name : GOING_ON_BUTTONS) {
+    for (const Target& target : buttons) {
+        std::printf("    button %s \"%s\" at (%.0f,%.0f)\n", target.path.c_str(), target.label.c_str(), target.point.x,
+                    target.point.y);
+    }
+    if (buttons.empty()) {
+        // Nothing to touch: what is drawn on top, and whatever a press there would hit.
+        const testsupport::ScreenCheck screen = testsupport::ScreenCheck::Capture();
+        const auto& items = screen.Items();
+        for (size_t i = items.size(), shown = 0; i > 0 && shown < 12; --i, ++shown) {
+            const testsupport::DrawnItem& item = items[i - 1];
+            std::printf("    drawn %s %s a=%.2f\n", item.path.c_str(), item.box.ToString().c_str(), item.maxAlpha);
+        }
+        for (engine::ui::Button* button : engine::Scene::FindObjectsOfType<engine::ui::Button>(false)) {
+            const engine::Vector2 point = ScreenPointOf(button->GetGameObject());
+            const auto hits = engine::ui::EventSystem::RaycastAll(point);
+            std::printf("    live button %s interactable %d, a press hits %s\n", PathOf(button->GetGameObject()).c_str(),
+                        button->IsInteractable(), hits.empty() ? "nothing" : PathOf(*hits.front().gameObject).c_str());
+        }
+    }
+    std::fflush(stdout);
+}
+
+namespace {
+
+template <size_t N>
+std::optional<bool> TapFirstOf(JourneyContext& context, const std::string_view (&names)[N]) {
+    const std::vector<Target> buttons = context.touch.Buttons();
+    for (std::string_view name : names) {
         for (const Target& target : buttons) {
             if (target.object != nullptr && target.object->Name() == name) return context.touch.Tap(target);
         }
@@ -147,26 +198,76 @@ std::optional<bool> TapToGoOn(JourneyContext& context) {
     return std::nullopt;
 }
 
-bool ReturnHome(JourneyContext& context, int maxFrames) {
+}  // namespace
+
+std::optional<bool> TapToGoOn(JourneyContext& context) {
+    if (std::optional<bool> spotlit = TapSpotlight(context)) return spotlit;
+    return TapFirstOf(context, GOING_ON_BUTTONS);
+}
+
+std::optional<bool> TapSpotlight(JourneyContext& context) {
+    // A menu tutorial's spotlight leaves one thing to touch: the player touches it.
+    UIManager* ui = context.session.UI();
+    MainPanelController* panel = ui != nullptr ? ui->GetMainPanelController() : nullptr;
+    if (panel == nullptr) return std::nullopt;
+    const MenuTutorials& tutorials = panel->GetMenuTutorials();
+    bool shown = false;
+    for (MenuTutorialType type :
+         {MenuTutorialType::DailyPuzzleButton, MenuTutorialType::SagaJourneyButton, MenuTutorialType::SagaJourneyInfo,
+          MenuTutorialType::LeaderboardIcon, MenuTutorialType::LeaderboardInfo}) {
+        shown = shown || tutorials.IsSpotlightShown(type);
+    }
+    if (!shown) return std::nullopt;
+    const std::vector<Target> buttons = context.touch.Buttons();
+    if (buttons.empty()) return std::nullopt;
+    return context.touch.Tap(buttons.front());
+}
+
+std::optional<bool> TapHomeward(JourneyContext& context) {
+    if (std::optional<bool> spotlit = TapSpotlight(context)) return spotlit;
+    return TapFirstOf(context, HOMEWARD_BUTTONS);
+}
+
+bool LevelOnItsWay(Session& session) {
+    // The in-game panel shows before the level's scene takes over (a next chapter goes straight on).
+    UIManager* ui = session.UI();
+    auto* inGame = ui != nullptr ? ui->GetScreen<InGamePanelController>() : nullptr;
+    return session.Gameplay() != nullptr || (inGame != nullptr && inGame->IsOpen());
+}
+
+HomeWay GoHome(JourneyContext& context, int maxFrames) {
     Session& session = context.session;
     const int64_t giveUp = context.touch.Frames() + maxFrames;
     while (context.touch.Frames() < giveUp) {
-        if (AtHome(session)) return true;
+        if (AtHome(session)) return HomeWay::Home;
+        if (session.LevelRunning()) return HomeWay::Level;
         ApplicationScope* app = session.App();
-        if (!session.MenuReady() || app == nullptr || app->IsSceneOpening() || InputLock::MainMenuInputLock().IsLocked()) {
+        if (!session.MenuReady() || app == nullptr || app->IsSceneOpening() || LevelOnItsWay(session)) {
             context.touch.Step();
             continue;
         }
         // The way back a screen shows (a close, a home button); the back key where it shows none.
-        const std::optional<bool> tapped = TapToGoOn(context);
+        // Between two screens (nothing to touch, or still moving) the player waits.
+        if (!context.touch.WaitStill() || AtHome(session) || LevelOnItsWay(session) || context.touch.Buttons().empty()) continue;
+        const std::optional<bool> tapped = TapHomeward(context);
         if (tapped.has_value()) {
-            if (!*tapped) return false;
+            if (!*tapped) return HomeWay::Failed;
             continue;
         }
         if (!context.touch.Back(90)) context.touch.Step();
     }
-    if (AtHome(session)) return true;
+    if (AtHome(session)) return HomeWay::Home;
+    DescribeScreen(context, "the screen never returned to the main menu's home");
     context.touch.Fault("the screen never returned to the main menu's home");
+    return HomeWay::Failed;
+}
+
+bool ReturnHome(JourneyContext& context, int maxFrames) {
+    switch (GoHome(context, maxFrames)) {
+        case HomeWay::Home: return true;
+        case HomeWay::Level: context.touch.Fault("the way home opened a level"); return false;
+        case HomeWay::Failed: return false;
+    }
     return false;
 }
 
@@ -226,30 +327,12 @@ Journey::Journey(JourneyOptions options)
       _rng(_options.seed),
       _state(std::make_unique<State>()),
       _kill(_options.killAt) {
+    _touch->SetTrace(_options.verbose);
     // A worker's kill point falls on a frame of the day it plays: the same frame on every run.
     _session->SetAfterFrame([this] { _kill.OnFrame(_progress.day, _touch->Frames() - _dayStartFrame); });
 }
 
 Journey::~Journey() { _session->Shutdown(); }
-
-void Journey::DumpScreen(std::string_view why) {
-    if (!_options.verbose) return;
-    UIManager* ui = _session->UI();
-    const MainPanelController* panel = ui != nullptr ? ui->GetMainPanelController() : nullptr;
-    std::printf(
-        "journey: frame %lld, %s (menu %d, level %d, popup %d/%d, menu state %d, child panel %d, flow %d/%d, menu lock %d, "
-        "scene opening %d)\n",
-        static_cast<long long>(_touch->Frames()), std::string(why).c_str(), _session->MenuReady(), _session->LevelRunning(),
-        ui != nullptr && ui->IsAnyPopupOpen(), ui != nullptr && ui->IsAnyVisiblePopupOpen(),
-        panel != nullptr && panel->IsMenuState(), panel != nullptr && panel->IsHiddenForChildPanel(),
-        panel != nullptr && panel->IsWaitingForForceShowFlow(), panel != nullptr && panel->HasStartedForceShowFlowTask(),
-        InputLock::MainMenuInputLock().IsLocked(), _session->App() != nullptr && _session->App()->IsSceneOpening());
-    for (const Target& target : _touch->Buttons()) {
-        std::printf("    button %s \"%s\" at (%.0f,%.0f)\n", target.path.c_str(), target.label.c_str(), target.point.x,
-                    target.point.y);
-    }
-    std::fflush(stdout);
-}
 
 void Journey::WriteRemoteValues() {
     // The remote service's answer for this install: the saga journey on, its roads running
@@ -310,23 +393,11 @@ bool Journey::PlayRunningLevel(JourneyContext& context) {
 bool Journey::FinishLevel(JourneyContext& context) {
     // The level's end: the board leaves for the menu, which shows the level's result and queues
     // its popups; the player closes each with the button it offers until the menu takes taps.
-    const int64_t giveUp = context.touch.Frames() + SETTLE_FRAMES;
-    while (context.touch.Frames() < giveUp) {
-        if (!_session->StepUntil([&] { return _session->MenuReady(); }, SCENE_FRAMES)) {
-            context.touch.Fault("a won level never returned to the main menu");
-            return false;
-        }
-        if (AtHome(*_session) || AtLevelEnd()) return true;
-        UIManager* ui = _session->UI();
-        if (!Settled() || ui == nullptr || !ui->IsAnyVisiblePopupOpen()) {
-            context.touch.Step();
-            continue;
-        }
-        if (!CloseTopmost(context, "the level's end")) return false;
+    if (!_session->StepUntil([&] { return _session->MenuReady(); }, SCENE_FRAMES)) {
+        context.touch.Fault("a won level never returned to the main menu");
+        return false;
     }
-    context.touch.Fault("the level's end never let the player go on");
-    DumpScreen("the level's end never let the player go on");
-    return false;
+    return SettleHome(context);
 }
 
 bool Journey::Settled() const {
@@ -345,34 +416,60 @@ bool Journey::AtLevelEnd() const {
 }
 
 bool Journey::CloseTopmost(JourneyContext& context, std::string_view where) {
+    context.touch.WaitStill();
+    if (!Covered()) return true;  // it went by itself
     // What the topmost popup offers to go on, as a player picks it: a claim, a collect, a
     // continue, a close; the back key when it offers none.
     const std::optional<bool> tapped = TapToGoOn(context);
     if (tapped.has_value()) return *tapped;
     if (context.touch.Back(120)) return true;
-    DumpScreen(fmt::format("nothing closes the screen at {}", where));
+    DescribeScreen(context, fmt::format("nothing closes the screen at {}", where));
     context.touch.Fault(fmt::format("nothing closes the screen at {}", where));
     return false;
 }
 
+bool Journey::Covered() const {
+    // A popup, a panel the menu put over its home (the wheel's daily offer), or a screen shown
+    // in its place (the daily puzzle's result).
+    UIManager* ui = _session->UI();
+    const MainPanelController* panel = ui != nullptr ? ui->GetMainPanelController() : nullptr;
+    if (ui == nullptr) return false;
+    if (ui->IsAnyVisiblePopupOpen() || (panel != nullptr && panel->IsHiddenForChildPanel())) return true;
+    auto* result = ui->GetScreen<DailyPuzzleCompletedPanelController>();
+    return result != nullptr && result->IsOpen();
+}
+
 bool Journey::SettleHome(JourneyContext& context) {
-    // The menu's entry popups (offers, intros, the wheel) closed as a player closes them.
-    const int64_t giveUp = context.touch.Frames() + SCENE_FRAMES;
+    // The menu's popups (a level's rewards, offers, intros, spotlights) and the panels it opens
+    // over its home (the wheel's daily offer) closed as a player closes them; the saga road a
+    // level returned to left by its back button. Done at home, on a level's result screen, or in
+    // a level the game went straight on into.
+    const int64_t giveUp = context.touch.Frames() + 2 * SCENE_FRAMES;
     while (context.touch.Frames() < giveUp) {
-        if (AtHome(*_session) || AtLevelEnd()) return true;
-        if (_session->LevelRunning()) return true;
-        if (!_session->MenuReady() || !Settled()) {
+        if (AtHome(*_session) || AtLevelEnd() || _session->LevelRunning()) return true;
+        if (!_session->MenuReady() || _session->App()->IsSceneOpening() || LevelOnItsWay(*_session)) {
+            context.touch.Step();  // a scene on its way (a level opening)
+            continue;
+        }
+        if (RoadReady()) return GoHome(context) != HomeWay::Failed;
+        if (!Covered()) {
             context.touch.Step();
             continue;
         }
+        if (!context.touch.WaitStill() || !Covered() || context.touch.Buttons().empty()) continue;
         UIManager* ui = _session->UI();
-        if (ui != nullptr && !ui->IsAnyVisiblePopupOpen()) {
-            context.touch.Step();
+        const std::optional<bool> tapped = ui->IsAnyVisiblePopupOpen() ? TapToGoOn(context) : TapHomeward(context);
+        if (tapped.has_value()) {
+            if (!*tapped) return false;
             continue;
         }
-        if (!CloseTopmost(context, "the menu's entry")) return false;
+        if (!context.touch.Back(120)) {
+            DescribeScreen(context, "nothing closes the screen over the menu");
+            context.touch.Fault("nothing closes the screen over the menu");
+            return false;
+        }
     }
-    DumpScreen("the menu never settled");
+    DescribeScreen(context, "the menu never settled");
     context.touch.Fault("the main menu never settled");
     return false;
 }
@@ -392,7 +489,7 @@ bool Journey::FirstLaunch(JourneyContext& context) {
         return false;
     }
     if (!_session->LevelRunning()) {
-        DumpScreen("the language panel");
+        DescribeScreen(context, "the language panel");
         LanguagePanel* view = panel->GetLanguagePanel();
         std::optional<Target> choice;
         for (LanguageButtonView* button : {view->GetFirstLanguageButtonView(), view->GetSecondLanguageButtonView()}) {
@@ -424,15 +521,21 @@ bool Journey::FirstLaunch(JourneyContext& context) {
 }
 
 bool Journey::PlayCampaignLevel(JourneyContext& context) {
+    // The game may go straight on into the next level (the first levels do).
+    if (_session->LevelRunning()) return PlayRunningLevel(context);
     MainMenuScope* menu = _session->Menu();
     engine::GameObject* play = menu != nullptr ? menu->GetPlayOnButtonObject() : nullptr;
     const std::optional<Target> target = play != nullptr ? _touch->TargetOf(*play) : std::nullopt;
     if (!target) {
-        DumpScreen("no Play button");
+        DescribeScreen(context, "no Play button");
         context.touch.Fault("the menu shows no Play button to touch");
         return false;
     }
     if (!context.touch.Tap(*target)) return false;
+    if (play->Name() == "NextChapterMenuView") {
+        // The chapter's end: its button leads on to the next chapter's menu first.
+        return SettleHome(context) && PlayCampaignLevel(context);
+    }
     if (!_session->StepUntil([&] { return _session->LevelRunning(); }, SCENE_FRAMES)) {
         context.touch.Fault("the Play button opened no level");
         return false;
@@ -476,11 +579,27 @@ bool Journey::PlayDailyPuzzle(JourneyContext& context) {
         return false;
     }
     if (!_session->StepUntil([&] { return _session->LevelRunning(); }, SCENE_FRAMES)) {
-        DumpScreen("the daily tile opened no level");
+        DescribeScreen(context, "the daily tile opened no level");
         context.touch.Fault("the daily puzzle's tile opened no level");
         return false;
     }
     return PlayRunningLevel(context);
+}
+
+SagaJourneyPanel* Journey::Road() const {
+    UIManager* ui = _session->UI();
+    auto* road = ui != nullptr ? ui->GetScreen<SagaJourneyPanelController>() : nullptr;
+    return road != nullptr && road->IsOpen() ? road->GetSagaJourneyPanel() : nullptr;
+}
+
+bool Journey::RoadReady() const {
+    // The saga road shown whole and taking taps, no popup over it.
+    UIManager* ui = _session->UI();
+    auto* road = ui != nullptr ? ui->GetScreen<SagaJourneyPanelController>() : nullptr;
+    SagaJourneyPanel* view = Road();
+    return view != nullptr && !_session->App()->IsSceneOpening() && view->GetRoadScrollView()->GetRoadAlpha() == 1.0f &&
+           !road->IsAnimationInputLocked() && !road->IsTransitionInputLocked() && !InputLock::GameplayUIInputLock().IsLocked() &&
+           !ui->IsAnyPopupOpen();
 }
 
 bool Journey::PlaySagaStep(JourneyContext& context) {
@@ -492,17 +611,17 @@ bool Journey::PlaySagaStep(JourneyContext& context) {
     while (context.touch.Frames() < giveUp) {
         if (_session->LevelRunning()) return PlayRunningLevel(context);
         UIManager* ui = _session->UI();
-        auto* road = ui != nullptr ? ui->GetScreen<SagaJourneyPanelController>() : nullptr;
-        SagaJourneyPanel* view = road != nullptr ? road->GetSagaJourneyPanel() : nullptr;
-        const bool roadShown = view != nullptr && road->IsOpen() && view->GetRoadScrollView()->GetRoadAlpha() == 1.0f &&
-                               !road->IsAnimationInputLocked() && !road->IsTransitionInputLocked() &&
-                               !InputLock::GameplayUIInputLock().IsLocked();
-        if (!roadShown || !Settled()) {
+        SagaJourneyPanel* view = Road();
+        if (view == nullptr || _session->App()->IsSceneOpening()) {
             context.touch.Step();
             continue;
         }
         if (ui->IsAnyVisiblePopupOpen()) {
             if (!CloseTopmost(context, "the saga road")) return false;
+            continue;
+        }
+        if (!RoadReady()) {
+            context.touch.Step();
             continue;
         }
         MenuTutorials& tutorials = ui->GetMainPanelController()->GetMenuTutorials();
@@ -517,17 +636,18 @@ bool Journey::PlaySagaStep(JourneyContext& context) {
         }
         const std::optional<Target> play = _touch->TargetOf(view->GetContinueButton()->GetGameObject());
         if (!play) {
-            DumpScreen("the road");
+            DescribeScreen(context, "the road");
             context.touch.Fault("the saga road's continue button cannot be touched");
             return false;
         }
         if (!context.touch.Tap(*play)) return false;
         if (!_session->StepUntil([&] { return _session->LevelRunning(); }, SCENE_FRAMES)) {
-            DumpScreen("the road's continue opened no level");
+            DescribeScreen(context, "the road's continue opened no level");
             context.touch.Fault("the saga road's continue opened no level");
             return false;
         }
     }
+    DescribeScreen(context, "the saga road never let the player on");
     context.touch.Fault("the saga road never let the player on");
     return false;
 }
@@ -551,8 +671,24 @@ void Journey::CollectFaults(DayReport& report) {
     }
 }
 
+bool Journey::ToHome(JourneyContext& context) {
+    // The way home may lead through a level (the next chapter's button and a tutorial's spotlit
+    // tile go straight into one): the player plays it, then goes on home.
+    for (int levels = 0; levels < 4; ++levels) {
+        if (_session->LevelRunning() && !PlayRunningLevel(context)) return false;
+        switch (GoHome(context, 3000)) {
+            case HomeWay::Home: return true;
+            case HomeWay::Level: continue;
+            case HomeWay::Failed: return false;
+        }
+    }
+    context.touch.Fault("every way home led into another level");
+    return false;
+}
+
 bool Journey::PlayDay(int day, DayReport& report) {
-    JourneyContext context{*_touch, _rng, day, _ledger.get(), *_session, _session->Clock(), report, _options.language};
+    JourneyContext context{*_touch,         _rng, day, _ledger.get(), *_session, _session->Clock(), report, _options.language,
+                           _options.verbose};
     // The player opens the game in the morning: a fresh start of the app on yesterday's data.
     std::vector<std::string> faults;
     if (!StartGame(faults)) {
@@ -591,24 +727,24 @@ bool Journey::PlayDay(int day, DayReport& report) {
         switch (item) {
             case Item::Campaign: ok = PlayCampaignLevel(context); break;
             case Item::Daily:
-                if (!AtHome(*_session) && !ReturnHome(context)) return false;
+                if (!ToHome(context)) return false;
                 if (!DailyTileShown()) continue;
                 ok = PlayDailyPuzzle(context);
                 break;
             case Item::Saga:
-                if (!AtHome(*_session) && !ReturnHome(context)) return false;
+                if (!ToHome(context)) return false;
                 if (!SagaTileShown()) continue;
                 ok = PlaySagaStep(context);
                 break;
             case Item::Visit:
-                if (!AtHome(*_session) && !ReturnHome(context)) return false;
+                if (!ToHome(context)) return false;
                 report.visits.push_back(visits[index].name);
                 ok = visits[index].visit(context);
                 break;
         }
         if (!ok) return false;
     }
-    return SettleHome(context) && (AtHome(*_session) || ReturnHome(context));
+    return SettleHome(context) && ToHome(context);
 }
 
 bool Journey::Begin() {

@@ -20,6 +20,7 @@
 #include "Touch.h"
 
 class MainPanel;
+class SagaJourneyPanel;
 namespace engine {
 class GameObject;
 class ManualClock;
@@ -53,6 +54,7 @@ struct JourneyContext {  // what a journey routine works with; J2's side screens
     engine::ManualClock& clock;
     DayReport& report;
     SystemLanguage language;  // the language the player chose
+    bool verbose = false;     // screens described where a routine gives up
 
     // A reward the screen showed: counted in the day's report, and told to the ledger.
     void RewardShown(std::string_view currency, int64_t amount, std::string_view where);
@@ -61,9 +63,21 @@ struct JourneyContext {  // what a journey routine works with; J2's side screens
 // Back to the main menu's home screen with no popup open: the back key and the close buttons a
 // player would use, within `maxFrames`. False (and a fault) when the screen never gets there.
 bool ReturnHome(JourneyContext& context, int maxFrames = 3000);
+// The same, telling a way home that led into a level (a next chapter, a spotlit tile) from one
+// that failed (with its fault).
+enum class HomeWay { Home, Level, Failed };
+HomeWay GoHome(JourneyContext& context, int maxFrames = 3000);
+// Whether a level's scene or its in-game panel is coming up.
+bool LevelOnItsWay(Session& session);
+// With --verbose: what the screen shows now (its state and every button a player can hit).
+void DescribeScreen(JourneyContext& context, std::string_view why);
 // Taps the first button a player reaches for to go on from what is on screen (claim, collect,
 // continue, got it, close, back, home): its answer, or none when the screen shows none of them.
 std::optional<bool> TapToGoOn(JourneyContext& context);
+// A menu tutorial's spotlit button, tapped when one shows.
+std::optional<bool> TapSpotlight(JourneyContext& context);
+// The same with the buttons that lead home first (close, hide, back, home).
+std::optional<bool> TapHomeward(JourneyContext& context);
 // Whether the menu's home screen is shown, settled, with no popup open and its input free.
 bool AtHome(Session& session);
 
@@ -124,17 +138,20 @@ private:
     void MoveClockTo(int day);
     bool PlayDay(int day, DayReport& report);
     void CollectFaults(DayReport& report);
-    void DumpScreen(std::string_view why);  // the buttons on screen, with --verbose
 
     std::optional<std::string> RunningMode() const;  // campaign, bonus, daily or saga
     bool PlayRunningLevel(JourneyContext& context);  // the board to its win, then the level's end
     bool FinishLevel(JourneyContext& context);
     bool Settled() const;     // no scene opening, the menu's input free
     bool AtLevelEnd() const;  // the level-completed screen with its Play button free
+    bool Covered() const;     // a popup or a panel over the menu's home
     bool CloseTopmost(JourneyContext& context, std::string_view where);
     bool SettleHome(JourneyContext& context);  // the menu's entry popups closed
     bool TapMenuTile(JourneyContext& context, engine::GameObject* tile, std::string_view name);
     MainPanel* Home() const;
+    SagaJourneyPanel* Road() const;  // the saga road when it is open
+    bool RoadReady() const;
+    bool ToHome(JourneyContext& context);  // home, through any level the way leads into
     bool DailyTileShown() const;
     bool SagaTileShown() const;
 
