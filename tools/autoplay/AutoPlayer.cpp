@@ -15,6 +15,7 @@
 #include "ApplicationScope/Managers/TutorialPhaseEnum.h"
 #include "ApplicationScope/SagaJourney/SagaJourneyService.h"
 #include "ApplicationScope/UI/VorelButton.h"
+#include "Board.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Data/GameplayTransferData.h"
 #include "Core/ScopeSystem/SceneType.h"
@@ -42,7 +43,9 @@
 #include "MainMenuScope/UI/SagaJourneyPanel/SagaJourneyPanel.h"
 #include "MainMenuScope/UI/SagaJourneyPanel/SagaJourneyPanelController.h"
 #include "ResourcesScope/ResourcesScope.h"
+#include "Session.h"
 #include "TavrixSDK/Log/TavrixLog.h"
+#include "Touch.h"
 #include "engine/io/Files.h"
 #include "engine/io/Prefs.h"
 #include "engine/io/Settings.h"
@@ -61,9 +64,6 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
-#include "tests/support/HeadlessDevice.h"
-#include "tests/support/HostReplies.h"
-#include "tests/support/TestHttpServer.h"
 
 namespace autoplay {
 
@@ -71,9 +71,7 @@ namespace {
 
 // Start-up, a scene switch and the loading screen's minimum stay fit well inside these.
 constexpr int SCENE_FRAMES = 6000;
-constexpr int SETTLE_FRAMES = 900;
 constexpr int RETURN_FRAMES = 6000;
-constexpr size_t LOG_TAIL_LINES = 25;
 
 // The daily calendar's day 0; list position N plays N days later.
 constexpr engine::DateTime DAILY_EPOCH{2026, 8, 1, 12, 0, 0, 0};
@@ -88,123 +86,6 @@ constexpr int64_t BACK_KEY_GAP_FRAMES = 61;  // the back key takes one press a s
 engine::DateTime AddDays(engine::DateTime day, int days) {
     return engine::DateTimeFromUnixMilliseconds(engine::UnixMillisecondsFromDateTime(day) +
                                                 static_cast<int64_t>(days) * 86400000);
-}
-
-// A console line without its colour tags, on one line.
-std::string PlainLine(std::string_view line) {
-    std::string text(line);
-    for (size_t at = text.find("<color="); at != std::string::npos; at = text.find("<color=")) {
-        const size_t end = text.find('>', at);
-        if (end == std::string::npos) break;
-        text.erase(at, end - at + 1);
-    }
-    for (size_t at = text.find("</color>"); at != std::string::npos; at = text.find("</color>")) text.erase(at, 8);
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-}
-
-bool IsErrorLine(std::string_view line) {
-    // A remote level is first looked for among the packaged files; not finding it there is
-    // logged as an error by design and is how every level past the packaged ones is found.
-    if (line.find("[Error][FileOperations]: File Not Exist: HTTP/1.1 404 Not Found") != std::string_view::npos) return false;
-    // The player has no remote values file, so every launch's fetch fails and the built-in
-    // defaults stay; and a user property set before the analytics service answers is held and
-    // sent once it does. Both are logged as errors by design.
-    if (line.find("[Error][RemoteConfig]: Remote data fetch failed: ") != std::string_view::npos) return false;
-    if (line.find("[Error][Firebase]: Firebase is not initialized. Cannot set user property.") != std::string_view::npos)
-        return false;
-    // A popup passed over without a word to the player is a dead end, whatever its level.
-    if (line.find("has no view and is skipped") != std::string_view::npos) return true;
-    return line.find("[Error][") != std::string_view::npos || line.find("[Exception][") != std::string_view::npos ||
-           line.find("[Assert][") != std::string_view::npos;
-}
-
-engine::Vector2 ToScreen(engine::ui::Camera* camera, engine::Vector3 world) {
-    return engine::ui::RectTransformUtility::WorldToScreenPoint(camera, world);
-}
-
-engine::Vector2 ScreenPointOf(engine::GameObject& object) {
-    auto* rect = dynamic_cast<engine::ui::RectTransform*>(&object.GetTransform());
-    if (rect == nullptr) return {-1.0f, -1.0f};
-    engine::ui::Canvas::ForceUpdateCanvases();
-    const auto corners = rect->GetWorldCorners();
-    const engine::Vector3 middle{(corners[0].x + corners[2].x) / 2.0f, (corners[0].y + corners[2].y) / 2.0f,
-                                 (corners[0].z + corners[2].z) / 2.0f};
-    engine::ui::Canvas* canvas = engine::ui::Canvas::FindFor(object);
-    return ToScreen(canvas != nullptr ? canvas->RootCanvas().EventCamera() : nullptr, middle);
-}
-
-std::string PathOf(const engine::GameObject& object) {
-    std::string path = object.Name();
-    for (const engine::Transform* parent = object.GetTransform().Parent(); parent != nullptr; parent = parent->Parent()) {
-        path = parent->GetGameObject().Name() + "/" + path;
-    }
-    return path;
-}
-
-// A touch target the size of the screen is a backdrop (the board's own catcher, a dimming
-// layer that is not shown); anything smaller drawn over a tile hides it from the player.
-bool CoversScreen(const engine::GameObject& object) {
-    const auto* rect = dynamic_cast<const engine::ui::RectTransform*>(&object.GetTransform());
-    if (rect == nullptr) return true;
-    const auto corners = rect->GetWorldCorners();
-    engine::ui::Canvas* canvas = engine::ui::Canvas::FindFor(const_cast<engine::GameObject&>(object));
-    engine::ui::Camera* camera = canvas != nullptr ? canvas->RootCanvas().EventCamera() : nullptr;
-    const engine::Vector2 a = ToScreen(camera, corners[0]);
-    const engine::Vector2 c = ToScreen(camera, corners[2]);
-    const float width = std::fabs(c.x - a.x);
-    const float height = std::fabs(c.y - a.y);
-    return width >= 0.9f * static_cast<float>(engine::Screen::Width()) &&
-           height >= 0.9f * static_cast<float>(engine::Screen::Height());
-}
-
-std::string PendingList(GameplayScope& scope) {
-    std::string list;
-    for (const std::u16string& word : scope.GetObjectiveService().PendingTargetWords()) {
-        list += (list.empty() ? "" : ", ") + engine::text::Utf16ToUtf8(word);
-    }
-    return list;
-}
-
-// The word a player would swipe next: the one a tutorial forces, along the tiles it points at;
-// otherwise the first pending word with a path over live tiles under no closed curtain.
-std::pair<std::u16string, WordPath> NextPlayableWord(GameplayScope& scope) {
-    const GridManager& grid = scope.GetGridManager();
-    const WordPathService& paths = scope.GetWordPathService();
-    const WordPathSearchResult* result = paths.CurrentResult();
-    if (result == nullptr) return {};
-    const auto* tutorial = scope.GetDependencyInjector().GetDependency<TutorialManager>();
-    if (tutorial != nullptr && tutorial->IsForcedCollectionActive()) {
-        std::vector<WordLetter*> letters;
-        WordPath cells;
-        // The player follows the hand: the raised tiles when there are any (the backward word's
-        // right-to-left path), else the board's tutorial path.
-        bool found = false;
-        if (!tutorial->RaisedTutorialLetters().empty()) {
-            letters = tutorial->RaisedTutorialLetters();
-            found = true;
-        } else if (tutorial->IsBackwardWordStepActive()) {
-            found = grid.TryGetRightToLeftTutorialWordPathLetters(tutorial->AllowedWord(), letters);
-        } else {
-            found = grid.TryGetTutorialWordPathLetters(tutorial->AllowedWord(), letters);
-        }
-        if (found) {
-            for (const WordLetter* letter : letters) cells.push_back(letter->Cell()->Index());
-            return {tutorial->AllowedWord(), cells};
-        }
-    }
-    for (const std::u16string& word : scope.GetObjectiveService().PendingTargetWords()) {
-        for (const WordPath& path : result->GetPaths(word)) {
-            bool live = !path.empty() && !paths.IsPathBlocked(&path);
-            for (const Vorel2Int& cell : path) {
-                WordLetter* letter = nullptr;
-                live = live && grid.TryGetWordLetterAtCell(cell, letter) && letter->IsLive() && letter->Cell()->IsActive();
-            }
-            if (live) return {word, path};
-        }
-    }
-    return {};
 }
 
 }  // namespace
@@ -229,50 +110,27 @@ bool ParseMode(const std::string& text, PlayMode& mode) {
     return false;
 }
 
-AutoPlayer::AutoPlayer(PlayerOptions options) : _options(std::move(options)) {
-    if (!_options.remoteDir.empty()) {
-        _server = std::make_unique<testsupport::TestHttpServer>();
-        _server->ServeDirectory("/cdn", _options.remoteDir);
-        ::setenv(engine::io::Settings::EnvironmentName("primary_content_host").c_str(), _server->Url("/cdn").c_str(), 1);
-        engine::io::Settings::Reload();
-    }
-    _clock = std::make_unique<engine::ManualClock>();
-    engine::Clock::SetCurrent(_clock.get());
-}
+AutoPlayer::AutoPlayer(PlayerOptions options)
+    : _options(std::move(options)), _session(std::make_unique<Session>(_options.assetsDir, _options.remoteDir)) {}
 
-AutoPlayer::~AutoPlayer() {
-    Shutdown();
-    engine::Clock::SetCurrent(nullptr);
-}
+AutoPlayer::~AutoPlayer() { Shutdown(); }
 
-void AutoPlayer::Step() {
-    // The content host answers before the next frame, as it would within a phone's frame.
-    if (_server != nullptr) testsupport::AwaitHostReplies(*_server);
-    _loop->Step();
-    ++_frames;
-}
+void AutoPlayer::Step() { _session->Step(); }
 
 template <class F>
 bool AutoPlayer::StepUntil(F done, int maxFrames) {
-    for (int i = 0; i < maxFrames; ++i) {
-        if (done()) return true;
-        Step();
-    }
-    return done();
+    return _session->StepUntil(done, maxFrames);
 }
 
-GameplayScope* AutoPlayer::Gameplay() const {
-    return _app != nullptr ? dynamic_cast<GameplayScope*>(_app->ActiveScope()) : nullptr;
-}
+int64_t AutoPlayer::Frames() const { return _session->Frames(); }
 
-MainMenuScope* AutoPlayer::Menu() const { return _app != nullptr ? dynamic_cast<MainMenuScope*>(_app->ActiveScope()) : nullptr; }
+GameplayScope* AutoPlayer::Gameplay() const { return _session->Gameplay(); }
 
-bool AutoPlayer::LevelRunning() const {
-    GameplayScope* scope = Gameplay();
-    return scope != nullptr && !_app->IsSceneOpening() && scope->GetGameManager().IsGameStarted();
-}
+MainMenuScope* AutoPlayer::Menu() const { return _session->Menu(); }
 
-bool AutoPlayer::MenuReady() const { return Menu() != nullptr && !_app->IsSceneOpening() && Menu()->IsShown(); }
+bool AutoPlayer::LevelRunning() const { return _session->LevelRunning(); }
+
+bool AutoPlayer::MenuReady() const { return _session->MenuReady(); }
 
 bool AutoPlayer::Boot(const LevelCase& level, std::vector<std::string>& faults) {
     _dataDir = _options.workDir / fmt::format("run_{0}_{1}", ::getpid(), _runCounter++);
@@ -281,9 +139,9 @@ bool AutoPlayer::Boot(const LevelCase& level, std::vector<std::string>& faults) 
     std::filesystem::create_directories(_dataDir, ec);
 
     switch (level.mode) {
-        case PlayMode::Daily: _clock->SetLocal(AddDays(DAILY_EPOCH, level.index)); break;
-        case PlayMode::Saga: _clock->SetLocal(SAGA_DAY); break;
-        default: _clock->SetLocal(PLAIN_DAY); break;
+        case PlayMode::Daily: _session->Clock().SetLocal(AddDays(DAILY_EPOCH, level.index)); break;
+        case PlayMode::Saga: _session->Clock().SetLocal(SAGA_DAY); break;
+        default: _session->Clock().SetLocal(PLAIN_DAY); break;
     }
     if (level.mode == PlayMode::Saga) {
         // The saga journey runs only on the remote service's word: its answer for this run, fed
@@ -295,71 +153,31 @@ bool AutoPlayer::Boot(const LevelCase& level, std::vector<std::string>& faults) 
                 level.sagaListId));
     }
 
-    if (!testsupport::PrepareHeadlessDevice(_dataDir)) {
-        faults.push_back("the preference store could not be opened");
-        return false;
-    }
-    if (!_options.assetsDir.empty()) engine::io::Files::SetAssetsDir(_options.assetsDir);
-    engine::net::NetworkStatus::SetSimulated(_server != nullptr ? std::optional<bool>(true) : std::optional<bool>(false));
-    LocalizationSystem::SetSelectedLanguage(level.language);
-    const int currentLevel = level.mode == PlayMode::Campaign || level.mode == PlayMode::Bonus ? level.index : UNLOCKED_LEVEL;
-    engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::CURRENT_LEVEL_KEY), currentLevel);
-    // Today's wheel was already offered: the menu leads straight to its Play button.
-    engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::FORTUNE_WHEEL_DATE_KEY),
-                              FortuneWheelPanelController::GetTodayDateKey(nullptr));
-    // A player past their levels has long had the menu's one-time tile tutorials; the player
-    // goes to the level, not through them.
-    engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::DAILY_PUZZLE_TUTORIAL_STEP_KEY),
-                              static_cast<int>(DailyPuzzleTutorialStep::Completed));
-    engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::SAGA_JOURNEY_BUTTON_TUTORIAL_PHASE_KEY),
-                              static_cast<int>(TutorialPhaseEnum::Completed));
-    engine::io::Prefs::Save();
-
-    _errorLines.clear();
-    _logTail.clear();
-    TavrixLog::SetConsoleSinkForTests([this](std::string_view line) {
-        // The saga pool reads its lists one after another until one is missing: the read that
-        // finds the end fails and is logged, by design, right after the last list was read.
-        const bool endOfSagaLists = line.find("Streaming Assets Message: HTTP/1.1 404 Not Found") != std::string_view::npos &&
-                                    !_logTail.empty() && _logTail.back().find("File read is completed:") != std::string::npos &&
-                                    _logTail.back().find("saga_journey_level_list_") != std::string::npos;
-        if (IsErrorLine(line) && !endOfSagaLists) _errorLines.push_back(PlainLine(line));
-        _logTail.push_back(PlainLine(line));
-        constexpr std::string_view QUEUED = "Popup added to queue: ";
-        if (const size_t at = line.find(QUEUED); at != std::string_view::npos) {
-            const std::string_view rest = line.substr(at + QUEUED.size());
-            _shownPopups.emplace_back(rest.substr(0, rest.find(' ')));
-        }
-        if (_logTail.size() > LOG_TAIL_LINES) _logTail.pop_front();
-    });
-    TavrixLog::SetDisplayLoggingActive(true);
-    _backend = std::make_unique<engine::platform::HeadlessBackend>();
-    _loop = std::make_unique<engine::FrameLoop>(*_backend);
-    _app = LoadingManager::BuildLoadingScene().GetApplicationScope();
-    if (_app == nullptr) {
-        faults.push_back("start-up built no application scope");
-        return false;
-    }
-    if (!StepUntil([&] { return LevelRunning() || MenuReady(); }, SCENE_FRAMES)) {
-        faults.push_back("start-up never opened a scene");
-        return false;
-    }
-    return true;
+    const bool booted = _session->Boot(
+        _dataDir,
+        [&] {
+            LocalizationSystem::SetSelectedLanguage(level.language);
+            const int currentLevel =
+                level.mode == PlayMode::Campaign || level.mode == PlayMode::Bonus ? level.index : UNLOCKED_LEVEL;
+            engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::CURRENT_LEVEL_KEY), currentLevel);
+            // Today's wheel was already offered: the menu leads straight to its Play button.
+            engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::FORTUNE_WHEEL_DATE_KEY),
+                                      FortuneWheelPanelController::GetTodayDateKey(nullptr));
+            // A player past their levels has long had the menu's one-time tile tutorials; the player
+            // goes to the level, not through them.
+            engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::DAILY_PUZZLE_TUTORIAL_STEP_KEY),
+                                      static_cast<int>(DailyPuzzleTutorialStep::Completed));
+            engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::SAGA_JOURNEY_BUTTON_TUTORIAL_PHASE_KEY),
+                                      static_cast<int>(TutorialPhaseEnum::Completed));
+        },
+        faults);
+    _app = _session->App();
+    return booted;
 }
 
 void AutoPlayer::Shutdown() {
-    if (_loop != nullptr) {
-        _loop->Shutdown();
-        engine::io::Prefs::Close();
-        _loop.reset();
-        _backend.reset();
-    }
+    _session->Shutdown();
     _app = nullptr;
-    engine::Scene::Clear();
-    TavrixLog::SetConsoleSinkForTests(nullptr);
-    TavrixLog::ResetForTests();
-    engine::Device::Reset();
-    engine::net::NetworkStatus::SetSimulated(std::nullopt);
     if (!_dataDir.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(_dataDir, ec);
@@ -393,21 +211,7 @@ Catalog AutoPlayer::Discover(SystemLanguage language) {
     return catalog;
 }
 
-bool AutoPlayer::Tap(engine::Vector2 point) {
-    _backend->Tap(point);
-    return StepUntil([&] { return _backend->PendingFrames() == 0; }, 10);
-}
-
-bool AutoPlayer::Drag(const std::vector<engine::Vector2>& points) {
-    _backend->PointerDown(points.front());
-    for (size_t i = 1; i < points.size(); ++i) {
-        _backend->NextFrame();
-        _backend->PointerMove(points[i]);
-    }
-    _backend->NextFrame();
-    _backend->PointerUp(points.back());
-    return StepUntil([&] { return _backend->PendingFrames() == 0; }, 200);
-}
+bool AutoPlayer::Tap(engine::Vector2 point) { return _session->TapAt(point); }
 
 bool AutoPlayer::SettleMenu() {
     // The menu pushes its offers and event intros on entry; a player closes each (the back key)
@@ -420,9 +224,9 @@ bool AutoPlayer::SettleMenu() {
             const MainPanelController* panel = ui->GetMainPanelController();
             const bool flowRunning =
                 panel != nullptr && (panel->IsWaitingForForceShowFlow() || panel->HasStartedForceShowFlowTask());
-            if (ui->IsAnyVisiblePopupOpen() && _frames - lastBackPress >= BACK_KEY_GAP_FRAMES) {
-                _backend->KeyPress(engine::KeyCode::Escape);
-                lastBackPress = _frames;
+            if (ui->IsAnyVisiblePopupOpen() && Frames() - lastBackPress >= BACK_KEY_GAP_FRAMES) {
+                _session->Backend().KeyPress(engine::KeyCode::Escape);
+                lastBackPress = Frames();
             }
             return !flowRunning && !ui->IsAnyPopupOpen() && !InputLock::MainMenuInputLock().IsLocked();
         },
@@ -523,120 +327,14 @@ bool AutoPlayer::EnterLevel(const LevelCase& level, std::vector<std::string>& fa
     return true;
 }
 
-bool AutoPlayer::WaitForBoard(std::vector<std::string>& faults) {
-    // A tutorial step that waits for its "Got it" is read and dismissed, as a player would; an
-    // intro (the bonus level's) holds the board until it has played.
-    int gotItTaps = 0;
-    for (int frame = 0; frame < SETTLE_FRAMES; ++frame) {
-        if (Gameplay() == nullptr) return true;
-        auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();
-        auto* popup = dynamic_cast<TutorialPopupController*>(ui->GetPopupController(TutorialPopupController::VIEW_NAME));
-        VorelButton* gotIt = popup != nullptr && popup->IsOpen() && popup->GetTutorialPopup() != nullptr
-                                 ? popup->GetTutorialPopup()->GetGotItButton()
-                                 : nullptr;
-        if (gotIt != nullptr && gotIt->GetGameObject().ActiveInHierarchy()) {
-            StepUntil([] { return false; }, 30);  // the popup's entrance
-            if (++gotItTaps > 8) {
-                faults.push_back("the tutorial's Got it did not close it");
-                return false;
-            }
-            Tap(ScreenPointOf(gotIt->GetGameObject()));
-            StepUntil([popup] { return !popup->IsOpen(); }, 120);
-            continue;
-        }
-        if (!InputLock::GameplayInputLock().IsLocked() && (popup == nullptr || !popup->IsOpen() || frame >= 30)) return true;
-        Step();
-    }
-    faults.push_back("the board stayed locked");
-    return false;
-}
-
 void AutoPlayer::PlayLevel(LevelResult& result) {
-    GameplayScope* scope = Gameplay();
-    result.levelId = scope->CurrentLevelData() ? scope->CurrentLevelData()->Id : -1;
-    const size_t targetCount = scope->GetObjectiveService().TargetWords().size();
-    if (targetCount == 0) {
-        result.faults.push_back("the level has no target words");
-        return;
-    }
-    const int64_t startFrame = _frames;
-    const int screenWidth = engine::Screen::Width();
-    const int screenHeight = engine::Screen::Height();
-    while (Gameplay() != nullptr && !Gameplay()->GetGameManager().IsLevelWon()) {
-        scope = Gameplay();
-        if (scope->GetObjectiveService().PendingTargetWords().empty()) {
-            if (!StepUntil([&] { return Gameplay() == nullptr || Gameplay()->GetGameManager().IsLevelWon(); }, SETTLE_FRAMES)) {
-                result.faults.push_back("every target word is found but the level is not won");
-            }
-            break;
-        }
-        if (static_cast<size_t>(result.words) >= targetCount + 2) {
-            result.faults.push_back("more drags than target words; still pending: " + PendingList(*scope));
-            return;
-        }
-        if (!WaitForBoard(result.faults)) return;
-        scope = Gameplay();
-        if (scope == nullptr) break;
-        const auto [word, path] = NextPlayableWord(*scope);
-        const std::string wordText = engine::text::Utf16ToUtf8(word);
-        if (path.empty()) {
-            result.faults.push_back("no live path for any of " + PendingList(*scope));
-            return;
-        }
-        std::vector<engine::Vector2> points;
-        for (const Vorel2Int& cell : path) {
-            WordLetter* letter = nullptr;
-            if (!scope->GetGridManager().TryGetWordLetterAtCell(cell, letter)) {
-                result.faults.push_back(fmt::format("no tile at ({0},{1}) on the path of {2}", cell.X, cell.Y, wordText));
-                return;
-            }
-            const engine::Vector2 point =
-                ToScreen(engine::ui::Camera::Main(), scope->GetGridManager().GetLetterWorldPosition(*letter));
-            if (point.x < 0.0f || point.y < 0.0f || point.x >= static_cast<float>(screenWidth) ||
-                point.y >= static_cast<float>(screenHeight)) {
-                result.faults.push_back(
-                    fmt::format("a tile of {0} is off screen at ({1:.0f},{2:.0f})", wordText, point.x, point.y));
-                return;
-            }
-            const engine::Vector3 world = scope->GetGridManager().GetLetterWorldPosition(*letter);
-            TargetWord* collected = nullptr;
-            if (scope->GetGridManager().ContainsTargetWordGroup(world) ||
-                scope->GetGridManager().TryGetCollectedTargetWordAt(world, collected)) {
-                result.faults.push_back(fmt::format("a tile of {0} lies under the target-word rows", wordText));
-            }
-            for (const engine::ui::RaycastResult& hit : engine::ui::EventSystem::RaycastAll(point)) {
-                if (hit.gameObject == nullptr || CoversScreen(*hit.gameObject)) continue;
-                result.faults.push_back(fmt::format("a tile of {0} lies under {1}", wordText, PathOf(*hit.gameObject)));
-                break;
-            }
-            points.push_back(point);
-        }
-        const size_t pendingBefore = scope->GetObjectiveService().PendingTargetWords().size();
-        _shownPopups.clear();
-        Drag(points);
-        ++result.words;
-        if (!StepUntil([&] { return Gameplay() == nullptr || Gameplay()->GetCollectManager().HeldCollectLockCount() == 0; },
-                       SETTLE_FRAMES)) {
-            result.faults.push_back("the move of " + wordText + " never settled");
-            return;
-        }
-        if (Gameplay() != nullptr && !Gameplay()->GetGameManager().IsLevelWon() &&
-            Gameplay()->GetObjectiveService().PendingTargetWords().size() >= pendingBefore) {
-            const auto* tutorial = Gameplay()->GetDependencyInjector().GetDependency<TutorialManager>();
-            if (tutorial != nullptr && tutorial->IsForcedCollectionActive()) {
-                result.faults.push_back("a tutorial forces " + engine::text::Utf16ToUtf8(tutorial->AllowedWord()) +
-                                        ", which has no tutorial path on the board");
-            }
-            std::string opened;
-            for (const std::string& popup : _shownPopups) opened += (opened.empty() ? "" : ", ") + popup;
-            result.faults.push_back("dragging " + wordText + " did not collect it" +
-                                    (opened.empty() ? std::string() : " (it opened " + opened + ")"));
-            return;
-        }
-    }
-    result.won = true;
-    result.frames = _frames - startFrame;
-    if (!StepUntil([&] { return MenuReady(); }, RETURN_FRAMES)) {
+    BoardResult board = PlayBoard(*_session, nullptr);
+    result.levelId = board.levelId;
+    result.won = board.won;
+    result.frames = board.frames;
+    result.words = board.words;
+    result.faults.insert(result.faults.end(), board.faults.begin(), board.faults.end());
+    if (result.won && !StepUntil([&] { return MenuReady(); }, RETURN_FRAMES)) {
         result.faults.push_back("the won level never returned to the main menu");
     }
 }
@@ -644,7 +342,6 @@ void AutoPlayer::PlayLevel(LevelResult& result) {
 LevelResult AutoPlayer::Play(const LevelCase& level) {
     LevelResult result;
     result.level = level;
-    _frames = 0;
     if (Boot(level, result.faults) && EnterLevel(level, result.faults)) {
         GameplayScope* scope = Gameplay();
         const bool campaign = level.mode == PlayMode::Campaign || level.mode == PlayMode::Bonus;
@@ -656,7 +353,7 @@ LevelResult AutoPlayer::Play(const LevelCase& level) {
     }
     // Each distinct error line once, with how often it came.
     std::vector<std::pair<std::string, int>> distinct;
-    for (const std::string& line : _errorLines) {
+    for (const std::string& line : _session->ErrorLines()) {
         auto it = std::find_if(distinct.begin(), distinct.end(), [&](const auto& entry) { return entry.first == line; });
         if (it == distinct.end()) {
             distinct.emplace_back(line, 1);
@@ -667,7 +364,7 @@ LevelResult AutoPlayer::Play(const LevelCase& level) {
     for (const auto& [line, count] : distinct) {
         result.faults.push_back(count == 1 ? "log: " + line : fmt::format("log ({0} times): {1}", count, line));
     }
-    if (!result.faults.empty()) result.logTail.assign(_logTail.begin(), _logTail.end());
+    if (!result.faults.empty()) result.logTail.assign(_session->LogTail().begin(), _session->LogTail().end());
     Shutdown();
     return result;
 }

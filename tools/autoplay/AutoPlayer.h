@@ -4,7 +4,6 @@
 // dragged over the tiles' screen positions through the scripted pointer, the win and the return
 // to the menu. Anything that keeps a player from finishing is reported as a fault.
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,18 +15,12 @@ class ApplicationScope;
 class GameplayScope;
 class MainMenuScope;
 namespace engine {
-class FrameLoop;
-class ManualClock;
 struct Vector2;
-namespace platform {
-class HeadlessBackend;
-}
-}  // namespace engine
-namespace testsupport {
-class TestHttpServer;
 }
 
 namespace autoplay {
+
+class Session;
 
 enum class PlayMode { Campaign, Bonus, Daily, Saga };
 
@@ -81,6 +74,7 @@ private:
     template <class F>
     bool StepUntil(F done, int maxFrames);
     void Step();
+    int64_t Frames() const;
 
     GameplayScope* Gameplay() const;
     MainMenuScope* Menu() const;
@@ -91,21 +85,12 @@ private:
     bool OpenSagaStepFromTheMenu(std::vector<std::string>& faults);
     bool EnterLevel(const LevelCase& level, std::vector<std::string>& faults);
     void PlayLevel(LevelResult& result);
-    bool WaitForBoard(std::vector<std::string>& faults);
-    bool Drag(const std::vector<engine::Vector2>& points);
     bool Tap(engine::Vector2 point);
 
     PlayerOptions _options;
-    std::unique_ptr<testsupport::TestHttpServer> _server;
-    std::unique_ptr<engine::ManualClock> _clock;
-    std::unique_ptr<engine::platform::HeadlessBackend> _backend;
-    std::unique_ptr<engine::FrameLoop> _loop;
-    ApplicationScope* _app = nullptr;
+    std::unique_ptr<Session> _session;
+    ApplicationScope* _app = nullptr;  // the session's, while it runs
     std::filesystem::path _dataDir;
-    std::vector<std::string> _errorLines;
-    std::deque<std::string> _logTail;
-    std::vector<std::string> _shownPopups;  // queued since the last drag began
-    int64_t _frames = 0;
     int _runCounter = 0;
 };
 
