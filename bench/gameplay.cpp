@@ -91,6 +91,12 @@ void BM_FrameStepDuringLevel(benchmark::State& state) {
     fixture.backend.PointerDown({a.x, a.y});
     fixture.loop.Step();
     float wobble = 0.0f;
+    // The pressed tile's own animation plays out first: the frames counted are the held ones.
+    for (int i = 0; i < 60; ++i) {
+        wobble = wobble > 0.0f ? -1.0f : 1.0f;
+        fixture.backend.PointerMove({a.x + wobble, a.y});
+        fixture.loop.Step();
+    }
     for (auto _ : state) {
         // The finger rests on the first tile and trembles: a hit test and a drag step per frame.
         wobble = wobble > 0.0f ? -1.0f : 1.0f;
@@ -174,7 +180,10 @@ void BM_DrawListFloor(benchmark::State& state) {
         fixture.scope->GetGridManager().GetLetterWorldPosition(*fixture.PathOf(fixture.FirstWord()).front()));
     fixture.backend.PointerDown({a.x, a.y});
     fixture.loop.Step();
-    DragFrame(fixture, {a.x + 1.0f, a.y});
+    for (int i = 0; i < 60; ++i) {
+        fixture.backend.PointerMove({a.x + (i % 2 == 0 ? 1.0f : -1.0f), a.y});
+        fixture.loop.Step();
+    }
     const engine::ui::DrawList source = engine::ui::RenderSystem::CurrentDrawList();
     engine::ui::PixelFrame frame;
     frame.axisX = {1.0f, 0.0f};
