@@ -15,6 +15,10 @@
 
 #include "ResourcesScope/Extensions/LevelDataExtensions.h"
 #include "bench/support/GameplayBench.h"
+#include "engine/ui/DrawList.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RenderOrder.h"
+#include "engine/ui/RenderSystem.h"
 
 namespace {
 
@@ -72,20 +76,38 @@ const BenchLevel& LevelFor(int which) {
     return levels.at(static_cast<size_t>(which));
 }
 
+// One drag frame, apart so a profiler can count just these (callgrind --toggle-collect=*DragFrame*).
+[[gnu::noinline]] void DragFrame(benchgameplay::Fixture& fixture, engine::Vector2 at) {
+    fixture.backend.PointerMove(at);
+    fixture.loop.Step();
+}
+
 void BM_FrameStepDuringLevel(benchmark::State& state) {
     benchgameplay::Fixture fixture(LevelFor(static_cast<int>(state.range(0))));
+    // The board has come in and settled, as while a player looks for a word.
+    for (int i = 0; i < 120; ++i) fixture.loop.Step();
     const engine::Vector3 a = engine::ui::Camera::Main()->WorldToScreenPoint(
         fixture.scope->GetGridManager().GetLetterWorldPosition(*fixture.PathOf(fixture.FirstWord()).front()));
     fixture.backend.PointerDown({a.x, a.y});
     fixture.loop.Step();
     float wobble = 0.0f;
-    for (auto _ : state) {
-        // The finger rests on the first tile and trembles: a hit test and a drag step per frame.
+    // The pressed tile's own animation plays out first: the frames counted are the held ones.
+    for (int i = 0; i < 60; ++i) {
         wobble = wobble > 0.0f ? -1.0f : 1.0f;
         fixture.backend.PointerMove({a.x + wobble, a.y});
         fixture.loop.Step();
     }
+    for (auto _ : state) {
+        // The finger rests on the first tile and trembles: a hit test and a drag step per frame.
+        wobble = wobble > 0.0f ? -1.0f : 1.0f;
+        DragFrame(fixture, {a.x + wobble, a.y});
+    }
     state.counters["tiles"] = fixture.level.Width * fixture.level.Height;
+    const auto& list = engine::ui::RenderSystem::CurrentDrawList();
+    state.counters["commands"] = static_cast<double>(list.commands.size());
+    state.counters["vertices"] = static_cast<double>(list.vertices.size());
+    state.counters["glyphs"] = static_cast<double>(list.glyphs.size());
+    state.counters["items"] = static_cast<double>(engine::ui::RenderOrder::Collect().size());
     state.counters["goal_ms"] = kFrameGoalMs;
     state.SetLabel(fixture.bench.name);
 }
@@ -95,6 +117,95 @@ BENCHMARK(BM_FrameStepDuringLevel)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+// The floor of a drag frame: the quads and glyphs that frame drew, written into a vertex buffer
+// (each vertex through its object's pixel frame, six indices a quad, each glyph's pen through
+// its frame, one record a command) and nothing else: no scene, no sorting, no checks. The
+// frame's goal is within 3x of this floor's instructions (callgrind --toggle-collect=*FloorPass*).
+struct FloorCommand {
+    uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0, firstGlyph = 0, glyphCount = 0;
+    engine::ui::DrawKind kind = engine::ui::DrawKind::Mesh;
+    int texture = 0;
+    engine::ui::DrawClip clip;
+};
+struct FloorBuffers {
+    std::vector<engine::ui::DrawVertex> vertices;
+    std::vector<uint32_t> indices;
+    std::vector<engine::ui::DrawGlyph> glyphs;
+    std::vector<FloorCommand> commands;
+};
+
+// Buffers sized once for the frame's totals; the pass writes them through plain pointers.
+[[gnu::noinline]] void FloorPass(const engine::ui::DrawList& source, const engine::ui::PixelFrame& frame, FloorBuffers& out) {
+    engine::ui::DrawVertex* vertex = out.vertices.data();
+    uint32_t* index = out.indices.data();
+    engine::ui::DrawGlyph* glyph = out.glyphs.data();
+    FloorCommand* command = out.commands.data();
+    const engine::ui::DrawVertex* vertices = source.vertices.data();
+    const engine::ui::DrawGlyph* glyphs = source.glyphs.data();
+    for (const engine::ui::DrawCommand& c : source.commands) {
+        FloorCommand& fc = *command++;
+        fc.kind = c.kind;
+        fc.texture = static_cast<int>(c.sprite.size());
+        fc.clip = c.clip;
+        if (c.kind == engine::ui::DrawKind::Mesh) {
+            fc.firstVertex = static_cast<uint32_t>(vertex - out.vertices.data());
+            fc.firstIndex = static_cast<uint32_t>(index - out.indices.data());
+            for (uint32_t v = c.firstVertex; v + 3 < c.firstVertex + c.vertexCount; v += 4) {
+                const auto base = static_cast<uint32_t>(vertex - out.vertices.data());
+                for (uint32_t k = 0; k < 4; ++k) {
+                    const engine::ui::DrawVertex& in = vertices[v + k];
+                    *vertex++ = {frame.Apply(in.position), in.uv, in.color};
+                }
+                for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) *index++ = base + i;
+            }
+            fc.vertexCount = static_cast<uint32_t>(vertex - out.vertices.data()) - fc.firstVertex;
+            fc.indexCount = static_cast<uint32_t>(index - out.indices.data()) - fc.firstIndex;
+        } else {
+            fc.firstGlyph = static_cast<uint32_t>(glyph - out.glyphs.data());
+            for (uint32_t g = c.firstGlyph; g < c.firstGlyph + c.glyphCount; ++g) {
+                *glyph = glyphs[g];
+                glyph->origin = frame.Apply(glyph->origin);
+                ++glyph;
+            }
+            fc.glyphCount = c.glyphCount;
+        }
+    }
+}
+
+void BM_DrawListFloor(benchmark::State& state) {
+    benchgameplay::Fixture fixture(LevelFor(static_cast<int>(state.range(0))));
+    for (int i = 0; i < 120; ++i) fixture.loop.Step();
+    const engine::Vector3 a = engine::ui::Camera::Main()->WorldToScreenPoint(
+        fixture.scope->GetGridManager().GetLetterWorldPosition(*fixture.PathOf(fixture.FirstWord()).front()));
+    fixture.backend.PointerDown({a.x, a.y});
+    fixture.loop.Step();
+    for (int i = 0; i < 60; ++i) {
+        fixture.backend.PointerMove({a.x + (i % 2 == 0 ? 1.0f : -1.0f), a.y});
+        fixture.loop.Step();
+    }
+    const engine::ui::DrawList source = engine::ui::RenderSystem::CurrentDrawList();
+    engine::ui::PixelFrame frame;
+    frame.axisX = {1.0f, 0.0f};
+    frame.axisY = {0.0f, 1.0f};
+    benchmark::DoNotOptimize(frame);
+    FloorBuffers out;
+    out.vertices.resize(source.vertices.size());
+    out.indices.resize(source.vertices.size() / 4 * 6);
+    out.glyphs.resize(source.glyphs.size());
+    out.commands.resize(source.commands.size());
+    for (auto _ : state) {
+        FloorPass(source, frame, out);
+        benchmark::DoNotOptimize(out.vertices.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["commands"] = static_cast<double>(out.commands.size());
+    state.counters["vertices"] = static_cast<double>(out.vertices.size());
+    state.counters["glyphs"] = static_cast<double>(out.glyphs.size());
+    state.SetLabel(fixture.bench.name);
+}
+// The drag frame's goal is 3x this (instructions, as callgrind counts them).
+BENCHMARK(BM_DrawListFloor)->DenseRange(kCampaign, kAccepted)->Unit(benchmark::kMillisecond);
 
 double ThreadCpuMs() {
     timespec ts{};

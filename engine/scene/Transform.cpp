@@ -47,6 +47,7 @@ Transform::World Transform::WorldOf(const Transform* t) {
     if (cached) {
         t->_world = world;
         t->_worldGeneration = s_poseGeneration;
+        t->_worldStamp = ++s_worldStamps;
     }
     return world;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 
 #include "engine/scene/Component.h"
@@ -73,6 +74,13 @@ public:
     };
     // The frame TransformPoint maps through: one lookup for several points.
     World WorldFrame() const { return WorldOf(this); }
+    // Names the world frame's current value: it changes whenever the frame is computed anew,
+    // so whatever was derived from the frame under one stamp still holds while it is the same.
+    // 0 while caches are off (nothing derived may be kept then).
+    uint64_t WorldStamp() const {
+        if (_worldGeneration != s_poseGeneration) (void)WorldOf(this);
+        return _worldGeneration == s_poseGeneration ? _worldStamp : 0;
+    }
 
 private:
     friend class GameObject;
@@ -88,8 +96,10 @@ private:
     // the frames of its own subtree only. A dropped frame always has dropped frames below it
     // (a frame is only computed after its parent's), so dropping stops at one already dropped.
     static inline uint64_t s_poseGeneration = 1;
+    static inline uint64_t s_worldStamps = 0;
     mutable World _world;
     mutable uint64_t _worldGeneration = 0;
+    mutable uint64_t _worldStamp = 0;
 
     Vector3 _localPosition;
     float _localRotationZ = 0.0f;

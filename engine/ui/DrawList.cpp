@@ -17,18 +17,40 @@ uint8_t ToByte(float v) {
 
 DrawColor DrawColor::From(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
 
-void DrawList::Clear() {
+void DrawList::SpareNamesFrom(size_t firstCommand) {
     // Sprite names keep their buffers for the next frame's commands.
-    for (DrawCommand& c : commands) {
-        if (c.sprite.capacity() > 15) _spareNames.push_back(std::move(c.sprite));
+    for (size_t i = firstCommand; i < commands.size(); ++i) {
+        if (commands[i].sprite.capacity() > 15) _spareNames.push_back(std::move(commands[i].sprite));
     }
+}
+
+void DrawList::Clear() {
+    SpareNamesFrom(0);
     commands.clear();
     vertices.clear();
     indices.clear();
     glyphs.clear();
+    _keeping = false;
+    ++_build;
+}
+
+void DrawList::BeginKeeping() {
+    _keeping = true;
+    _cursor = Mark{};
+    ++_build;
+}
+
+void DrawList::SettleKept() {
+    _keeping = false;
+    SpareNamesFrom(_cursor.commands);
+    commands.erase(commands.begin() + static_cast<std::ptrdiff_t>(_cursor.commands), commands.end());
+    vertices.resize(_cursor.vertices);
+    indices.resize(_cursor.indices);
+    glyphs.resize(_cursor.glyphs);
 }
 
 DrawCommand& DrawList::MeshCommand(const std::string& sprite, const DrawClip& clip, int layer, int order, uint32_t sourceId) {
+    Settle();
     const bool merge = !commands.empty() && commands.back().kind == DrawKind::Mesh && commands.back().sprite == sprite &&
                        commands.back().clip == clip && commands.back().sourceId == sourceId;
     if (!merge) {
@@ -62,7 +84,8 @@ void DrawRun::Clear() {
     glyphs.clear();
 }
 
-void DrawList::CopySince(const Mark& mark, DrawRun& run) const {
+void DrawList::CopySince(const Mark& mark, DrawRun& run) {
+    Settle();
     run.Clear();
     const auto firstVertex = static_cast<uint32_t>(mark.vertices);
     const auto firstIndex = static_cast<uint32_t>(mark.indices);
@@ -86,6 +109,7 @@ void DrawList::CopySince(const Mark& mark, DrawRun& run) const {
 }
 
 void DrawList::Append(const DrawRun& run) {
+    Settle();
     const auto firstVertex = static_cast<uint32_t>(vertices.size());
     const auto firstIndex = static_cast<uint32_t>(indices.size());
     const auto firstGlyph = static_cast<uint32_t>(glyphs.size());
@@ -102,8 +126,9 @@ void DrawList::Append(const DrawRun& run) {
         }
     }
     vertices.insert(vertices.end(), run.vertices.begin(), run.vertices.end());
-    indices.reserve(indices.size() + run.indices.size());
-    for (uint32_t i : run.indices) indices.push_back(firstVertex + i);
+    indices.resize(indices.size() + run.indices.size());
+    uint32_t* out = indices.data() + firstIndex;
+    for (uint32_t i : run.indices) *out++ = firstVertex + i;
     glyphs.insert(glyphs.end(), run.glyphs.begin(), run.glyphs.end());
 }
 
@@ -119,6 +144,7 @@ void DrawList::AddQuad(const std::string& sprite, const Vector2 corners[4], cons
 
 void DrawList::AddFan(const std::string& sprite, const DrawVertex* polygon, size_t count, const DrawClip& clip, int layer,
                       int order, uint32_t sourceId) {
+    Settle();
     if (count < 3) return;
     DrawCommand& cmd = MeshCommand(sprite, clip, layer, order, sourceId);
     const auto base = static_cast<uint32_t>(vertices.size());
@@ -134,6 +160,7 @@ void DrawList::AddFan(const std::string& sprite, const DrawVertex* polygon, size
 
 void DrawList::BeginText(float pixelSize, int fontWeight, bool italic, float angle, const DrawClip& clip, int layer, int order,
                          uint32_t sourceId) {
+    Settle();
     if (!commands.empty()) {
         const DrawCommand& last = commands.back();
         if (last.kind == DrawKind::Text && last.pixelSize == pixelSize && last.fontWeight == fontWeight &&
@@ -157,6 +184,7 @@ void DrawList::BeginText(float pixelSize, int fontWeight, bool italic, float ang
 }
 
 void DrawList::AddGlyph(const DrawGlyph& glyph) {
+    Settle();
     glyphs.push_back(glyph);
     if (!commands.empty() && commands.back().kind == DrawKind::Text) commands.back().glyphCount++;
 }

@@ -117,6 +117,13 @@ class DrawList {
 public:
     void Clear();
     bool Empty() const { return commands.empty(); }
+    // Starts a frame over the last one's contents, kept in place: a run that lies where it lay
+    // last frame and is unchanged is passed over (Retain) rather than written again. The first
+    // other write, and Finish, drop what is kept past the point reached.
+    void BeginKeeping();
+    void Finish() { Settle(); }
+    // Counts Clear and BeginKeeping calls: which frame the list is building.
+    uint64_t Build() const { return _build; }
 
     // ---- building (RenderSystem and the graphics) ------------------------------------------------
     // Appends a quad: corners in pixels in the order top-left, top-right, bottom-right,
@@ -135,21 +142,47 @@ public:
     // ---- runs kept between frames --------------------------------------------------------------------
     struct Mark {
         size_t commands = 0, vertices = 0, indices = 0, glyphs = 0;
+        constexpr bool operator==(const Mark&) const = default;
     };
-    Mark End() const { return {commands.size(), vertices.size(), indices.size(), glyphs.size()}; }
+    Mark End() const { return _keeping ? _cursor : Mark{commands.size(), vertices.size(), indices.size(), glyphs.size()}; }
     // Whether what `sourceId` appends next starts commands of its own (it could merge into the
     // last command otherwise, and a run would not replay the same).
-    bool StartsFresh(uint32_t sourceId) const { return commands.empty() || commands.back().sourceId != sourceId; }
+    bool StartsFresh(uint32_t sourceId) const {
+        const size_t end = End().commands;
+        return end == 0 || commands[end - 1].sourceId != sourceId;
+    }
     // Copies what was appended since `mark` into `run`.
-    void CopySince(const Mark& mark, DrawRun& run) const;
+    void CopySince(const Mark& mark, DrawRun& run);
     // Appends a run copied by CopySince, exactly as its commands were first appended.
     void Append(const DrawRun& run);
+    // While keeping: passes over `run` when the last frame left it at `at`, which is where the
+    // list has got to. False (nothing done) otherwise.
+    bool Retain(const Mark& at, const DrawRun& run) {
+        if (!_keeping || !(at == _cursor)) return false;
+        const Mark next{_cursor.commands + run.commands.size(), _cursor.vertices + run.vertices.size(),
+                        _cursor.indices + run.indices.size(), _cursor.glyphs + run.glyphs.size()};
+        if (next.commands > commands.size() || next.vertices > vertices.size() || next.indices > indices.size() ||
+            next.glyphs > glyphs.size()) {
+            return false;
+        }
+        _cursor = next;
+        return true;
+    }
 
 private:
     DrawCommand& MeshCommand(const std::string& sprite, const DrawClip& clip, int layer, int order, uint32_t sourceId);
     // A command with `sprite` as its name, in a buffer left by an earlier frame when one is spare.
     DrawCommand& PushCommand(const std::string& sprite);
+    // Drops what is kept past the cursor; every write starts with it.
+    void Settle() {
+        if (_keeping) SettleKept();
+    }
+    void SettleKept();
+    void SpareNamesFrom(size_t firstCommand);
     std::vector<std::string> _spareNames;
+    bool _keeping = false;
+    Mark _cursor;
+    uint64_t _build = 0;
 
 public:
     int screenWidth = 0;

@@ -21,26 +21,89 @@ bool SameBits(Vector2 a, Vector2 b) { return SameBits(a.x, b.x) && SameBits(a.y,
 
 }  // namespace
 
-bool KeptDrawRun::Key::SameAs(const Key& o) const {
-    // Floats by their bits: the kept commands must be the very ones a fresh pass would append.
-    return version == o.version && sprites == o.sprites && SameBits(frame.origin, o.frame.origin) &&
-           SameBits(frame.axisX, o.frame.axisX) && SameBits(frame.axisY, o.frame.axisY) && SameBits(alpha, o.alpha) &&
-           clip.enabled == o.clip.enabled && SameBits(clip.x, o.clip.x) && SameBits(clip.y, o.clip.y) &&
-           SameBits(clip.width, o.clip.width) && SameBits(clip.height, o.clip.height) && layer == o.layer && order == o.order;
-}
-
-KeptDrawRun::Key KeptDrawRun::KeyFor(uint64_t version, const PixelFrame& frame, const DrawContext& context) {
-    return Key{version, SpriteRegistry::Generation(), frame, context.alpha, context.clip, context.layer, context.order};
-}
-
 bool KeptDrawRun::CachesOn() { return GameObject::CachesEnabled(); }
+
+namespace {
+
+bool SameProjection(const CameraProjection& a, const CameraProjection& b) {
+    return SameBits(a.eye.x, b.eye.x) && SameBits(a.eye.y, b.eye.y) && SameBits(a.eye.z, b.eye.z) &&
+           SameBits(a.pixels.x, b.pixels.x) && SameBits(a.pixels.y, b.pixels.y) && SameBits(a.pixels.width, b.pixels.width) &&
+           SameBits(a.pixels.height, b.pixels.height) && SameBits(a.aspect, b.aspect) && a.orthographic == b.orthographic &&
+           SameBits(a.orthographicSize, b.orthographicSize) && SameBits(a.tanHalfFieldOfView, b.tanHalfFieldOfView);
+}
+
+// The same stamp for the same projection while it stays among the last few seen (a frame
+// draws through one or two cameras); stamps 1 and below are left for the overlay.
+uint64_t StampOf(const CameraProjection& projection) {
+    struct Seen {
+        CameraProjection projection;
+        uint64_t stamp = 0;
+    };
+    static Seen seen[4];
+    static uint64_t next = 2;
+    static size_t oldest = 0;
+    for (const Seen& s : seen) {
+        if (s.stamp != 0 && SameProjection(s.projection, projection)) return s.stamp;
+    }
+    Seen& slot = seen[oldest];
+    oldest = (oldest + 1) % 4;
+    slot.projection = projection;
+    slot.stamp = next++;
+    return slot.stamp;
+}
+
+}  // namespace
 
 const CameraProjection& DrawContext::Projection() const {
     if (_projected != camera || !GameObject::CachesEnabled()) {
         _projection = camera->Projection();
         _projected = camera;
+        _projectionStamp = 0;
     }
     return _projection;
+}
+
+uint64_t DrawContext::MappingStamp() const {
+    if (!GameObject::CachesEnabled()) return 0;
+    if (camera == nullptr) return 1;  // overlay: world units are pixels
+    const CameraProjection& projection = Projection();
+    if (_projectionStamp == 0) _projectionStamp = StampOf(projection);
+    return _projectionStamp;
+}
+
+bool KeptDrawRun::Refresh(const DrawContext& context, uint64_t version, const Transform& transform) {
+    bool same = true;
+    const uint64_t world = transform.WorldStamp();
+    const uint64_t mapping = context.MappingStamp();
+    // Pixels flip at the screen height, so it is part of the mapping too.
+    if (world == 0 || mapping == 0 || world != _frameWorld || mapping != _frameMapping || &transform != _frameTransform ||
+        !SameBits(context.screenHeight, _frameHeight)) {
+        const PixelFrame frame(context, transform);
+        // Floats by their bits: the kept commands must be the very ones a fresh pass would append.
+        if (!SameBits(frame.origin, _frame.origin) || !SameBits(frame.axisX, _frame.axisX) ||
+            !SameBits(frame.axisY, _frame.axisY)) {
+            _frame = frame;
+            same = false;
+        }
+        _frameTransform = &transform;
+        _frameWorld = world;
+        _frameMapping = mapping;
+        _frameHeight = context.screenHeight;
+    }
+    const uint64_t sprites = SpriteRegistry::Generation();
+    const DrawClip& clip = context.clip;
+    if (version != _version || sprites != _sprites || !SameBits(context.alpha, _alpha) || clip.enabled != _clip.enabled ||
+        !SameBits(clip.x, _clip.x) || !SameBits(clip.y, _clip.y) || !SameBits(clip.width, _clip.width) ||
+        !SameBits(clip.height, _clip.height) || context.layer != _layer || context.order != _order) {
+        _version = version;
+        _sprites = sprites;
+        _alpha = context.alpha;
+        _clip = clip;
+        _layer = context.layer;
+        _order = context.order;
+        same = false;
+    }
+    return same;
 }
 
 Vector2 DrawContext::ToPixels(Vector3 world) const {

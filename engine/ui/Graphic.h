@@ -31,6 +31,8 @@ struct DrawContext {
     Vector2 ToPixels(Vector3 world) const;
     // Screen pixels per world unit around a world point (uniform).
     float PixelsPerUnit(Vector3 world) const;
+    // Names the mapping ToPixels applies: equal stamps, equal mappings (0: none to name).
+    uint64_t MappingStamp() const;
 
 private:
     // The camera's mapping, read on first use for each camera the context is pointed at. A
@@ -38,6 +40,7 @@ private:
     const CameraProjection& Projection() const;
     mutable const Camera* _projected = nullptr;
     mutable CameraProjection _projection;
+    mutable uint64_t _projectionStamp = 0;
 };
 
 // A transform's local plane mapped to draw-list pixels, computed once per object (affine:
@@ -60,42 +63,61 @@ struct PixelFrame {
 // the sprite catalogue, its placement on screen and the context's alpha, clip and order.
 class KeptDrawRun {
 public:
-    struct Key {
-        uint64_t version = 0;
-        uint64_t sprites = 0;
-        PixelFrame frame;
-        float alpha = 0.0f;
-        DrawClip clip;
-        int layer = 0;
-        int order = 0;
-        bool SameAs(const Key& other) const;
-    };
-    static Key KeyFor(uint64_t version, const PixelFrame& frame, const DrawContext& context);
-
-    // Appends the kept run when the key still matches, else calls `populate` and keeps what it
-    // appended. A run is only kept when it starts commands of its own (else it merged into
-    // someone else's last command and would not replay the same).
+    // Appends the kept run when nothing it came from changed (or, when the list keeps the last
+    // frame and the run lies where it did, passes over it), else calls populate(frame) with the
+    // transform's pixel frame and keeps what it appended. A run is only kept when it starts
+    // commands of its own (else it merged into someone else's last command and would not replay
+    // the same).
     template <class Populate>
-    void Draw(DrawContext& context, uint32_t sourceId, const Key& key, Populate&& populate) {
-        const bool keep = CachesOn() && context.list->StartsFresh(sourceId);
-        if (keep && _valid && key.SameAs(_key)) {
-            context.list->Append(_run);
+    void Draw(DrawContext& context, uint32_t sourceId, uint64_t version, const Transform& transform, Populate&& populate) {
+        DrawList& list = *context.list;
+        const bool keep = CachesOn() && list.StartsFresh(sourceId);
+        const bool same = Refresh(context, version, transform);
+        if (keep && _valid && same) {
+            const bool inPlace = _list == &list && _build + 1 == list.Build() && list.Retain(_at, _run);
+            if (!inPlace) {
+                _at = list.End();
+                list.Append(_run);
+            }
+            _list = &list;
+            _build = list.Build();
             return;
         }
-        const DrawList::Mark mark = context.list->End();
-        populate();
+        const DrawList::Mark mark = list.End();
+        populate(static_cast<const PixelFrame&>(_frame));
         _valid = keep;
         if (keep) {
-            context.list->CopySince(mark, _run);
-            _key = key;
+            list.CopySince(mark, _run);
+            _at = mark;
+            _list = &list;
+            _build = list.Build();
         }
     }
 
 private:
     static bool CachesOn();
+    // Brings what the run is made from up to date (the pixel frame mapped again only when the
+    // transform's world frame or the context's mapping is new); true when all of it is as it was.
+    bool Refresh(const DrawContext& context, uint64_t version, const Transform& transform);
+
     bool _valid = false;
-    Key _key;
     DrawRun _run;
+    // Where the run went in which build of which list.
+    const DrawList* _list = nullptr;
+    uint64_t _build = 0;
+    DrawList::Mark _at;
+    // What the run was made from.
+    uint64_t _version = 0;
+    uint64_t _sprites = 0;
+    float _alpha = 0.0f;
+    DrawClip _clip;
+    int _layer = 0;
+    int _order = 0;
+    PixelFrame _frame;
+    const Transform* _frameTransform = nullptr;
+    uint64_t _frameWorld = 0;
+    uint64_t _frameMapping = 0;
+    float _frameHeight = 0.0f;
 };
 
 // The base of everything a canvas draws (Image, Text). It lives on an object with a

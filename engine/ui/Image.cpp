@@ -1,6 +1,7 @@
 #include "engine/ui/Image.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -34,7 +35,10 @@ Vector2 RayExit(Vector2 c, float degrees, float minX, float minY, float maxX, fl
 void Image::SetSprite(Sprite sprite) {
     const bool changed = !(sprite == _sprite);
     _sprite = std::move(sprite);
-    if (changed) SetLayoutDirty();
+    if (changed) {
+        ++_drawVersion;
+        SetLayoutDirty();
+    }
 }
 
 void Image::SetType(ImageType type) {
@@ -78,10 +82,50 @@ float Image::PreferredHeight() const {
     return _sprite.Size().y;
 }
 
+namespace {
+bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+}  // namespace
+
+bool Image::DrawState::SameAs(const DrawState& o) const {
+    return SameBits(rect.x, o.rect.x) && SameBits(rect.y, o.rect.y) && SameBits(rect.width, o.rect.width) &&
+           SameBits(rect.height, o.rect.height) && SameBits(pivot.x, o.pivot.x) && SameBits(pivot.y, o.pivot.y) &&
+           SameBits(color.r, o.color.r) && SameBits(color.g, o.color.g) && SameBits(color.b, o.color.b) &&
+           SameBits(color.a, o.color.a) && SameBits(fillAmount, o.fillAmount) && SameBits(ppuMultiplier, o.ppuMultiplier) &&
+           SameBits(cornerRadius, o.cornerRadius) && fillOrigin == o.fillOrigin && type == o.type && fillMethod == o.fillMethod &&
+           preserveAspect == o.preserveAspect && fillCenter == o.fillCenter && fillClockwise == o.fillClockwise;
+}
+
+Image::DrawState Image::CurrentDrawState(const RectTransform& rect) const {
+    DrawState s;
+    s.rect = rect.GetRect();
+    s.pivot = rect.Pivot();
+    s.color = _color;
+    s.fillAmount = _fillAmount;
+    s.ppuMultiplier = _ppuMultiplier;
+    s.cornerRadius = _cornerRadius;
+    s.fillOrigin = _fillOrigin;
+    s.type = _type;
+    s.fillMethod = _fillMethod;
+    s.preserveAspect = _preserveAspect;
+    s.fillCenter = _fillCenter;
+    s.fillClockwise = _fillClockwise;
+    return s;
+}
+
 void Image::Populate(DrawContext& context) {
     Color color = _color;
     color.a *= context.alpha;
     if (color.a <= 0.0f) return;
+    const RectTransform& rect = GetRectTransform();
+    const DrawState state = CurrentDrawState(rect);
+    if (!state.SameAs(_drawn)) {
+        _drawn = state;
+        ++_drawVersion;
+    }
+    _kept.Draw(context, InstanceId(), _drawVersion, rect, [&](const PixelFrame&) { PopulateType(context, color); });
+}
+
+void Image::PopulateType(DrawContext& context, Color color) {
     switch (_type) {
         case ImageType::Simple: PopulateSimple(context, color); break;
         case ImageType::Sliced: PopulateSliced(context, color); break;

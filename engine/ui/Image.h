@@ -60,7 +60,26 @@ private:
     void PopulateFilled(DrawContext& context, Color color);
     void PopulateRadial(DrawContext& context, Color color, float minX, float minY, float maxX, float maxY);
 
+    // Everything the image's quads are made from besides the sprite's name and the placement,
+    // compared by bits: the last frame's commands are appended again while it holds.
+    struct DrawState {
+        Rect rect;
+        Vector2 pivot;
+        Color color;
+        float fillAmount = 0.0f, ppuMultiplier = 0.0f, cornerRadius = 0.0f;
+        int fillOrigin = 0;
+        ImageType type = ImageType::Simple;
+        FillMethod fillMethod = FillMethod::Radial360;
+        bool preserveAspect = false, fillCenter = false, fillClockwise = false;
+        bool SameAs(const DrawState& other) const;
+    };
+    DrawState CurrentDrawState(const RectTransform& rect) const;
+    void PopulateType(DrawContext& context, Color color);
+
     Sprite _sprite;
+    uint64_t _drawVersion = 1;  // counts sprite and state changes
+    DrawState _drawn;
+    KeptDrawRun _kept;
     ImageType _type = ImageType::Simple;
     bool _preserveAspect = false;
     bool _fillCenter = true;

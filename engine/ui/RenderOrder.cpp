@@ -28,6 +28,11 @@ struct WalkEntry {
     RenderOrder::Kind kind = RenderOrder::Kind::Canvas;
     Component* component = nullptr;
     bool insideCanvas = false;
+    // The keys last read and whether it drew as an item of its own then.
+    bool drawn = false;
+    RenderOrder::Item keys;
+    float z = 0.0f;
+    uint64_t zStamp = 0;  // the world frame z was read from
 };
 
 void WalkScene(GameObject& object, bool insideCanvas, std::vector<WalkEntry>& out) {
@@ -36,96 +41,99 @@ void WalkScene(GameObject& object, bool insideCanvas, std::vector<WalkEntry>& ou
         const uint32_t tags = c.KindTags();
         if (tags == 0 || !c.IsEnabled()) return;
         if ((tags & kinds::Canvas) != 0) {
-            out.push_back({RenderOrder::Kind::Canvas, &c, insideCanvas});
+            out.push_back({RenderOrder::Kind::Canvas, &c, insideCanvas, false, {}, 0.0f, 0});
             insideCanvas = true;
         } else if ((tags & kinds::Sprite) != 0) {
-            out.push_back({RenderOrder::Kind::Sprite, &c, insideCanvas});
+            out.push_back({RenderOrder::Kind::Sprite, &c, insideCanvas, false, {}, 0.0f, 0});
         } else if ((tags & kinds::Particles) != 0) {
-            out.push_back({RenderOrder::Kind::Particles, &c, insideCanvas});
+            out.push_back({RenderOrder::Kind::Particles, &c, insideCanvas, false, {}, 0.0f, 0});
         } else if ((tags & kinds::Text) != 0 && !insideCanvas) {
-            out.push_back({RenderOrder::Kind::WorldText, &c, insideCanvas});
+            out.push_back({RenderOrder::Kind::WorldText, &c, insideCanvas, false, {}, 0.0f, 0});
         }
     });
     for (int i = 0; i < object.ChildCount(); ++i) WalkScene(object.GetChild(i), insideCanvas, out);
 }
 
-struct Collector {
-    std::vector<RenderOrder::Item>& items;
-    uint32_t sequence = 0;
-    float cameraZ = 0.0f;
-
-    void Add(RenderOrder::Kind kind, Component& component, int layer, int order, float worldZ, bool overlay = false) {
-        RenderOrder::Item item;
-        item.overlay = overlay;
-        item.kind = kind;
-        item.component = &component;
-        item.layer = layer;
-        item.order = order;
-        item.depth = worldZ - cameraZ;
-        item.sequence = sequence++;
-        items.push_back(item);
+// The world z an item sorts by, read again only when its transform's world frame is new.
+float WorldZ(const Component& c, WalkEntry& e) {
+    const Transform& t = c.GetGameObject().GetTransform();
+    const uint64_t stamp = t.WorldStamp();
+    if (stamp == 0 || stamp != e.zStamp) {
+        e.z = t.Position().z;
+        e.zStamp = stamp;
     }
+    return e.z;
+}
 
-    void Add(const WalkEntry& e) {
-        Component& c = *e.component;
-        switch (e.kind) {
-            case RenderOrder::Kind::Canvas: {
-                auto& canvas = static_cast<Canvas&>(c);
-                if (canvas.IsRootCanvas() || canvas.OverrideSorting()) AddCanvas(canvas);
-                break;
+// The entry's sort keys as they are now; false when it draws as no item of its own (a nested
+// canvas that sorts with its root).
+bool ReadKeys(WalkEntry& e, float cameraZ, RenderOrder::Item& item) {
+    Component& c = *e.component;
+    item.kind = e.kind;
+    item.component = &c;
+    item.overlay = false;
+    switch (e.kind) {
+        case RenderOrder::Kind::Canvas: {
+            auto& canvas = static_cast<Canvas&>(c);
+            if (!canvas.IsRootCanvas() && !canvas.OverrideSorting()) return false;
+            Canvas& root = canvas.RootCanvas();
+            item.layer = canvas.SortingLayerIndex();
+            item.order = canvas.SortingCanvas().SortingOrder();
+            Camera* camera = RenderOrder::CanvasCamera(canvas);
+            item.overlay = camera == nullptr;
+            if (root.GetRenderMode() == RenderMode::ScreenSpaceCamera && camera != nullptr) {
+                item.depth = root.PlaneDistance();
+            } else {
+                item.depth = WorldZ(c, e) - cameraZ;
             }
-            case RenderOrder::Kind::Sprite: {
-                auto& sprite = static_cast<SpriteRenderer&>(c);
-                Add(e.kind, sprite, sprite.SortingLayerIndex(), sprite.SortingOrder(), c.GetTransform().Position().z);
-                break;
-            }
-            case RenderOrder::Kind::Particles: {
-                auto& particles = static_cast<ParticleSystem&>(c);
-                // Inside an overlay canvas the effect draws with the overlays, over everything.
-                Canvas* host = e.insideCanvas ? Canvas::FindFor(c.GetGameObject()) : nullptr;
-                const bool overlay = host != nullptr && RenderOrder::CanvasCamera(*host) == nullptr;
-                Add(e.kind, particles, particles.SortingLayerIndex(), particles.SortingOrder(), c.GetTransform().Position().z,
-                    overlay);
-                break;
-            }
-            case RenderOrder::Kind::WorldText: {
-                auto& text = static_cast<Text&>(c);
-                Add(e.kind, text, text.SortingLayerIndex(), text.SortingOrder(), c.GetTransform().Position().z);
-                break;
-            }
+            return true;
+        }
+        case RenderOrder::Kind::Sprite: {
+            auto& sprite = static_cast<SpriteRenderer&>(c);
+            item.layer = sprite.SortingLayerIndex();
+            item.order = sprite.SortingOrder();
+            item.depth = WorldZ(c, e) - cameraZ;
+            return true;
+        }
+        case RenderOrder::Kind::Particles: {
+            auto& particles = static_cast<ParticleSystem&>(c);
+            // Inside an overlay canvas the effect draws with the overlays, over everything.
+            Canvas* host = e.insideCanvas ? Canvas::FindFor(c.GetGameObject()) : nullptr;
+            item.overlay = host != nullptr && RenderOrder::CanvasCamera(*host) == nullptr;
+            item.layer = particles.SortingLayerIndex();
+            item.order = particles.SortingOrder();
+            item.depth = WorldZ(c, e) - cameraZ;
+            return true;
+        }
+        case RenderOrder::Kind::WorldText: {
+            auto& text = static_cast<Text&>(c);
+            item.layer = text.SortingLayerIndex();
+            item.order = text.SortingOrder();
+            item.depth = WorldZ(c, e) - cameraZ;
+            return true;
         }
     }
+    return false;
+}
 
-    void AddCanvas(Canvas& canvas) {
-        Canvas& root = canvas.RootCanvas();
-        RenderOrder::Item item;
-        item.kind = RenderOrder::Kind::Canvas;
-        item.component = &canvas;
-        item.layer = canvas.SortingLayerIndex();
-        item.order = canvas.SortingCanvas().SortingOrder();
-        Camera* camera = RenderOrder::CanvasCamera(canvas);
-        item.overlay = camera == nullptr;
-        if (root.GetRenderMode() == RenderMode::ScreenSpaceCamera && camera != nullptr) {
-            item.depth = root.PlaneDistance();
-        } else {
-            item.depth = canvas.GetTransform().Position().z - cameraZ;
-        }
-        item.sequence = sequence++;
-        items.push_back(item);
-    }
-};
-
-bool SameItem(const RenderOrder::Item& a, const RenderOrder::Item& b) {
+bool SameKeys(const RenderOrder::Item& a, const RenderOrder::Item& b) {
     // Depths by their bits, so a NaN depth matches itself.
-    return a.kind == b.kind && a.component == b.component && a.overlay == b.overlay && a.layer == b.layer && a.order == b.order &&
-           std::bit_cast<uint32_t>(a.depth) == std::bit_cast<uint32_t>(b.depth) && a.sequence == b.sequence;
+    return a.overlay == b.overlay && a.layer == b.layer && a.order == b.order &&
+           std::bit_cast<uint32_t>(a.depth) == std::bit_cast<uint32_t>(b.depth);
+}
+
+bool DrawsBefore(const RenderOrder::Item& a, const RenderOrder::Item& b) {
+    if (a.overlay != b.overlay) return !a.overlay;
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    if (a.depth != b.depth) return a.depth > b.depth;
+    return a.sequence < b.sequence;
 }
 
 struct CollectCache {
     std::vector<WalkEntry> entries;
     uint64_t generation = 0;
-    std::vector<RenderOrder::Item> inSceneOrder;  // this call's items before sorting
-    std::vector<RenderOrder::Item> lastInSceneOrder;
+    bool valid = false;
     std::vector<RenderOrder::Item> sorted;
 };
 
@@ -149,32 +157,36 @@ Camera* RenderOrder::CanvasCamera(Canvas& canvas) {
 const std::vector<RenderOrder::Item>& RenderOrder::Collect() {
     CollectCache& cache = Cache();
     const bool cached = GameObject::CachesEnabled();
-    if (!cached || cache.generation != GameObject::StructureGeneration()) {
+    bool changed = !cached || !cache.valid;
+    if (changed || cache.generation != GameObject::StructureGeneration()) {
         cache.entries.clear();
         for (GameObject* root : Scene::GetRootObjects()) WalkScene(*root, false, cache.entries);
-        cache.generation = cached ? GameObject::StructureGeneration() : 0;
+        cache.generation = GameObject::StructureGeneration();
+        changed = true;
     }
-    cache.inSceneOrder.clear();
-    Collector collector{cache.inSceneOrder};
     Camera* main = Camera::Main();
-    collector.cameraZ = main != nullptr ? main->GetTransform().Position().z : 0.0f;
-    for (const WalkEntry& e : cache.entries) collector.Add(e);
-    // Unchanged keys since the last call: last call's order still holds.
-    auto& items = cache.inSceneOrder;
-    if (cached &&
-        std::equal(items.begin(), items.end(), cache.lastInSceneOrder.begin(), cache.lastInSceneOrder.end(), SameItem)) {
-        return cache.sorted;
+    const float cameraZ = main != nullptr ? main->GetTransform().Position().z : 0.0f;
+    // Keys read fresh; while every one is as it was, so is the order.
+    RenderOrder::Item item;
+    for (WalkEntry& e : cache.entries) {
+        if (!cached) e.zStamp = 0;
+        const bool drawn = ReadKeys(e, cameraZ, item);
+        if (drawn != e.drawn || (drawn && !SameKeys(item, e.keys))) {
+            e.drawn = drawn;
+            e.keys = item;
+            changed = true;
+        }
     }
-    cache.lastInSceneOrder = items;
-    cache.sorted = items;
-    std::stable_sort(cache.sorted.begin(), cache.sorted.end(), [](const Item& a, const Item& b) {
-        if (a.overlay != b.overlay) return !a.overlay;
-        if (a.layer != b.layer) return a.layer < b.layer;
-        if (a.order != b.order) return a.order < b.order;
-        if (a.depth != b.depth) return a.depth > b.depth;
-        return a.sequence < b.sequence;
-    });
-    if (!cached) cache.lastInSceneOrder.clear();
+    if (!changed) return cache.sorted;
+    cache.sorted.clear();
+    uint32_t sequence = 0;
+    for (const WalkEntry& e : cache.entries) {
+        if (!e.drawn) continue;
+        cache.sorted.push_back(e.keys);
+        cache.sorted.back().sequence = sequence++;
+    }
+    std::stable_sort(cache.sorted.begin(), cache.sorted.end(), DrawsBefore);
+    cache.valid = cached;
     return cache.sorted;
 }
 

@@ -61,7 +61,12 @@ void RenderSystem::SetClearColor(Color color) { Get().clearColor = color; }
 void RenderSystem::BuildFrame() {
     State& s = Get();
     DrawList& list = s.list;
-    list.Clear();
+    // What lies where it lay last frame and has not changed is not written again.
+    if (GameObject::CachesEnabled()) {
+        list.BeginKeeping();
+    } else {
+        list.Clear();
+    }
     list.screenWidth = Screen::Width();
     list.screenHeight = Screen::Height();
     Camera* main = Camera::Main();
@@ -110,6 +115,7 @@ void RenderSystem::BuildFrame() {
             case RenderOrder::Kind::Canvas: break;
         }
     }
+    list.Finish();
     s.built++;
 }
 

@@ -56,9 +56,8 @@ void SpriteRenderer::Populate(DrawContext& context) {
     Color color = _color;
     color.a *= context.alpha;
     if (color.a <= 0.0f) return;
-    const PixelFrame frame(context, GetTransform());
-    _kept.Draw(context, InstanceId(), KeptDrawRun::KeyFor(_drawVersion, frame, context),
-               [&] { PopulateQuads(context, frame, color); });
+    _kept.Draw(context, InstanceId(), _drawVersion, GetTransform(),
+               [&](const PixelFrame& frame) { PopulateQuads(context, frame, color); });
 }
 
 void SpriteRenderer::PopulateQuads(DrawContext& context, const PixelFrame& frame, Color color) {

@@ -569,9 +569,8 @@ void Text::ClearCharacterModifiers() {
 void Text::Populate(DrawContext& context) {
     const TextInfo& info = GetTextInfo();
     if (info.characters.empty()) return;
-    const PixelFrame frame(context, GetRectTransform());
-    _kept.Draw(context, InstanceId(), KeptDrawRun::KeyFor(_drawVersion, frame, context),
-               [&] { PopulateCharacters(context, info, frame); });
+    _kept.Draw(context, InstanceId(), _drawVersion, GetRectTransform(),
+               [&](const PixelFrame& frame) { PopulateCharacters(context, info, frame); });
 }
 
 void Text::PopulateCharacters(DrawContext& context, const TextInfo& info, const PixelFrame& frame) const {

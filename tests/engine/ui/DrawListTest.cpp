@@ -329,7 +329,7 @@ TEST_F(DrawListTest, CachedBuildsFollowEveryChangeBetweenFrames) {
         tiles.push_back(&tile);
     }
     auto& popup = MakeOverlayCanvas("popup", "Popup");
-    MakeImage("back", &popup.GetGameObject(), {50, 50});
+    Image& back = MakeImage("back", &popup.GetGameObject(), {50, 50});
     auto& nestedObject = MakeRect("nested", &popup.GetGameObject()).GetGameObject();
     auto& nested = nestedObject.AddComponent<engine::ui::Canvas>();
     MakeImage("front", &nestedObject, {20, 20});
@@ -443,6 +443,36 @@ TEST_F(DrawListTest, CachedBuildsFollowEveryChangeBetweenFrames) {
              tile.SetSortingLayerName("Board");
          }},
         {"tile destroyed", [&] { engine::GameObject::DestroyImmediate(tiles[1]->GetGameObject()); }},
+        {"image recoloured",
+         [&] {
+             back.SetColor({0.5f, 1, 0.25f, 1});
+         }},
+        {"image sprite set and sliced",
+         [&] {
+             engine::ui::SpriteRegistry::Register("plate", {40, 40}, {}, {10, 10, 10, 10});
+             back.SetSprite("plate"), back.SetType(engine::ui::ImageType::Sliced);
+         }},
+        {"image middle left out", [&] { back.SetFillCenter(false); }},
+        {"image filled radially", [&] { back.SetType(engine::ui::ImageType::Filled), back.SetFillAmount(0.3f); }},
+        {"image fill turned", [&] { back.SetFillClockwise(false), back.SetFillOrigin(2); }},
+        {"image rounded", [&] { back.SetType(engine::ui::ImageType::Simple), back.SetCornerRadius(8); }},
+        {"image keeps its aspect",
+         [&] {
+             back.SetPreserveAspect(true), back.GetRectTransform().SetSizeDelta({80, 30});
+         }},
+        {"image pivot",
+         [&] {
+             back.GetRectTransform().SetPivot({0, 1});
+         }},
+        {"image turned", [&] { back.GetTransform().SetLocalRotationZ(15.0f); }},
+        // A change late in the order, then one early: what lies after the early one moves on.
+        {"last tile moved a little",
+         [&] {
+             tiles[3]->GetTransform().SetLocalPosition({3.25f, 0, 0});
+         }},
+        {"first tile gains a slice",
+         [&] { tiles[0]->SetSprite("plate"), tiles[0]->SetDrawMode(engine::ui::SpriteDrawMode::Sliced); }},
+        {"first tile loses it again", [&] { tiles[0]->SetDrawMode(engine::ui::SpriteDrawMode::Simple); }},
         {"nested canvas sorts on its own", [&] { nested.SetOverrideSorting(true), nested.SetSortingOrder(-1); }},
         {"nested canvas disabled", [&] { nested.SetEnabled(false); }},
     };
