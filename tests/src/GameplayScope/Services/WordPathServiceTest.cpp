@@ -20,10 +20,17 @@
 namespace {
 
 using V = Vorel2Int;
-using Paths = std::vector<std::vector<V>>;
+using Paths = WordPathList;
 
 const Paths& PathsOf(const WordPathService& service, const std::u16string& word) {
     return service.CurrentResult()->GetPaths(word);
+}
+
+// The paths as plain vectors, as the reference keeps them.
+std::vector<std::vector<V>> Plain(const Paths& paths) {
+    std::vector<std::vector<V>> out;
+    for (const WordPath& path : paths) out.emplace_back(path.begin(), path.end());
+    return out;
 }
 
 }  // namespace
@@ -334,7 +341,7 @@ TEST(WordPathService, MatchesThePlainRulesOnRandomBoards) {
         ReferenceWordPathService reference;
         service.FindWordPaths(level);
         reference.FindWordPaths(level);
-        for (const auto& [word, paths] : reference.Paths()) ASSERT_EQ(PathsOf(service, word), paths);
+        for (const auto& [word, paths] : reference.Paths()) ASSERT_EQ(Plain(PathsOf(service, word)), paths);
         service.SetBlockedCells(blocked);
         reference.SetBlockedCells(blocked);
 
@@ -410,7 +417,7 @@ LevelData HostileLevel(int side, const std::u16string& alphabet, size_t wordCoun
 bool EveryRemainingWordHasALivePath(const WordPathService& service, const std::vector<std::u16string>& remaining) {
     for (const auto& left : remaining) {
         const auto& paths = PathsOf(service, left);
-        const bool live = std::any_of(paths.begin(), paths.end(), [&](const std::vector<V>& path) {
+        const bool live = std::any_of(paths.begin(), paths.end(), [&](const WordPath& path) {
             return std::all_of(path.begin(), path.end(), [&](V cell) { return service.GetUsageCount(cell) > 0; });
         });
         if (!live && !paths.empty()) return false;
