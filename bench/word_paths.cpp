@@ -103,6 +103,12 @@ const LevelData& WorstLongWordBoard() {
                    LevelDataExtensions::MAX_TARGET_WORDS, 12, LevelDataExtensions::MAX_TARGET_WORD_LENGTH, 707, u"AB");
     return level;
 }
+// ...with words of 6-8 letters (the gameplay bench's largest board)...
+const LevelData& WorstMixedLengthBoard() {
+    static const LevelData level = BuildBoard(LevelDataExtensions::MAX_BOARD_SIDE, LevelDataExtensions::MAX_BOARD_SIDE,
+                                              LevelDataExtensions::MAX_TARGET_WORDS, 6, 8, 606, u"AB");
+    return level;
+}
 // ...and one letter everywhere with a word of every length up to that, the long ones at the path limit.
 const LevelData& WorstOneLetterBoard() {
     static const LevelData level = [] {
@@ -247,6 +253,7 @@ void FindPaths(benchmark::State& state, const LevelData& level) {
         service.FindWordPaths(level);
         benchmark::ClobberMemory();
     }
+    state.counters["goal_ms"] = 2.0;  // a level start's frame
 }
 
 template <class Service>
@@ -325,6 +332,10 @@ void BM_FindWordPaths_Normal10x10_Reference(benchmark::State& s) { FindPaths<Ref
 void BM_FindWordPaths_Large(benchmark::State& s) { FindPaths<WordPathService>(s, LargeBoard()); }
 void BM_FindWordPaths_Large_Reference(benchmark::State& s) { FindPaths<ReferenceWordPathService>(s, LargeBoard()); }
 void BM_FindWordPaths_RepeatedLetter(benchmark::State& s) { FindPaths<WordPathService>(s, RepeatedLetterBoard()); }
+// A level start on the worst boards the level limits let in; the goal is a 2 ms frame.
+void BM_FindWordPaths_WorstMixedLength(benchmark::State& s) { FindPaths<WordPathService>(s, WorstMixedLengthBoard()); }
+void BM_FindWordPaths_WorstTwoLetter(benchmark::State& s) { FindPaths<WordPathService>(s, WorstTwoLetterBoard()); }
+void BM_FindWordPaths_WorstLongWords(benchmark::State& s) { FindPaths<WordPathService>(s, WorstLongWordBoard()); }
 
 void BM_Collect_Normal10x10(benchmark::State& s) { PlayThrough<WordPathService>(s, NormalBoard()); }
 void BM_Collect_Normal10x10_Reference(benchmark::State& s) { PlayThrough<ReferenceWordPathService>(s, NormalBoard()); }
@@ -380,6 +391,9 @@ BENCHMARK(BM_FindWordPaths_Large_Reference)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindWordPaths_LargestShipped)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindWordPaths_LargestShipped_Reference)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindWordPaths_RepeatedLetter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindWordPaths_WorstMixedLength)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FindWordPaths_WorstTwoLetter)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FindWordPaths_WorstLongWords)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Collect_Normal10x10)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Collect_Normal10x10_Reference)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Collect_Large)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -13,10 +14,18 @@
 
 // The word-path rules written as plainly as they read: maps and sets, a recursive search and a
 // solvability check that walks every path of every remaining word. Tests and the benchmark
-// compare the service against it; it has no search bounds, so keep its boards small.
+// compare the service against it; it has no search bounds but the path limits below, so keep
+// its boards small.
 class ReferenceWordPathService {
 public:
     using Path = std::vector<Vorel2Int>;
+
+    // A word keeps its first paths in discovery order, at most perWord, and the level's words
+    // together (each listed word once) at most perLevel. None by default.
+    void LimitPaths(size_t perWord, size_t perLevel) {
+        _pathsPerWord = perWord;
+        _pathsPerLevel = perLevel;
+    }
 
     void FindWordPaths(const LevelData& level) {
         _boardOrder.clear();
@@ -46,9 +55,13 @@ public:
             }
         }
         if (!level.TargetWords) return;
+        size_t levelPaths = 0;
         for (const auto& entry : *level.TargetWords) {
             std::vector<Path> found;
-            if (!entry.Word.empty()) {
+            if (auto again = _paths.find(entry.Word); again != _paths.end()) {
+                found = again->second;  // listed twice: the same paths, counted again
+            } else if (!entry.Word.empty()) {
+                _pathLimit = std::min(_pathsPerWord, _pathsPerLevel - std::min(_pathsPerLevel, levelPaths));
                 for (const Vorel2Int& start : _boardOrder) {
                     if (_board[start] != entry.Word[0]) continue;
                     Path buffer;
@@ -56,6 +69,7 @@ public:
                     Search(entry.Word, start, 0, buffer, visited, found);
                 }
             }
+            if (!_paths.count(entry.Word)) levelPaths += found.size();
             _paths[entry.Word] = found;
             std::set<Vorel2Int> unionCells;
             for (const Path& p : found) unionCells.insert(p.begin(), p.end());
@@ -107,6 +121,7 @@ public:
 private:
     void Search(const std::u16string& word, Vorel2Int c, size_t i, Path& buffer, std::set<Vorel2Int>& visited,
                 std::vector<Path>& found) {
+        if (found.size() >= _pathLimit) return;
         auto letter = _board.find(c);
         if (letter == _board.end() || letter->second != word[i]) return;
         buffer.push_back(c);
@@ -191,6 +206,9 @@ private:
         _tentative.clear();
     }
 
+    size_t _pathsPerWord = SIZE_MAX;
+    size_t _pathsPerLevel = SIZE_MAX;
+    size_t _pathLimit = SIZE_MAX;
     std::vector<Vorel2Int> _boardOrder;
     std::map<Vorel2Int, char16_t> _board;
     std::map<std::u16string, std::vector<Path>> _paths;

@@ -120,8 +120,7 @@ int GameplayTutorialBoardService::GetMiddleGridRow() const {
     return grid->Height() / 2;
 }
 
-void GameplayTutorialBoardService::AppendPathLetters(const std::vector<Vorel2Int>* path,
-                                                     std::vector<WordLetter*>& letters) const {
+void GameplayTutorialBoardService::AppendPathLetters(const WordPath* path, std::vector<WordLetter*>& letters) const {
     if (path == nullptr || _gridManager == nullptr || _gridManager->Grid() == nullptr) return;
     for (const Vorel2Int& cell : *path) {
         WordLetter* letter = nullptr;
@@ -147,7 +146,7 @@ bool GameplayTutorialBoardService::TryGetWordPathLetters(const std::u16string& w
     return !letters.empty();
 }
 
-bool GameplayTutorialBoardService::IsPathLive(const std::vector<Vorel2Int>* path) const {
+bool GameplayTutorialBoardService::IsPathLive(const WordPath* path) const {
     if (path == nullptr || path->empty() || _gridManager == nullptr) return false;
     for (const Vorel2Int& cell : *path) {
         WordLetter* letter = nullptr;

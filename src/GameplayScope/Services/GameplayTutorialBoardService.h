@@ -4,6 +4,7 @@
 
 #include "Core/ScopeSystem/Utility/Vorel2Int.h"
 #include "Core/ScopeSystem/VorelService.h"
+#include "GameplayScope/Services/WordPathSearchResult.h"
 #include "engine/scene/Vector3.h"
 
 class CurtainObstacle;
@@ -42,8 +43,8 @@ public:
     engine::Vector3 GetCurtainCenter(const CurtainObstacle& curtain) const;
 
 private:
-    bool IsPathLive(const std::vector<Vorel2Int>* path) const;
-    void AppendPathLetters(const std::vector<Vorel2Int>* path, std::vector<WordLetter*>& letters) const;
+    bool IsPathLive(const WordPath* path) const;
+    void AppendPathLetters(const WordPath* path, std::vector<WordLetter*>& letters) const;
 
     WordPathService* _wordPathService = nullptr;    // injected
     ObstacleService* _obstacleService = nullptr;    // injected

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -7,7 +8,9 @@
 #include "Core/ScopeSystem/Utility/Vorel2Int.h"
 
 // A path spells a word: distinct cells in letter order, each a neighbour of the one before.
-using WordPath = std::vector<Vorel2Int>;
+// The search keeps a level's paths in one arena released at once (a hostile board has tens of
+// thousands); a copy of a path is an ordinary heap vector.
+using WordPath = std::pmr::vector<Vorel2Int>;
 using WordPathList = std::vector<WordPath>;
 
 // What a level's path search found: every path of every target word, in discovery order, and

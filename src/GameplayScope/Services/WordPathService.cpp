@@ -82,10 +82,12 @@ void WordPathService::Reset() {
     _boardHeight = 0;
     _levelSearchSteps = 0;
     _currentResult.reset();
+    _pathArena.reset();
 }
 
 const WordPathSearchResult& WordPathService::FindWordPaths(const LevelData& levelData) {
     Reset();
+    _pathArena = std::make_shared<std::pmr::monotonic_buffer_resource>();
     BuildBoard(levelData);
     _currentResult = std::make_unique<WordPathSearchResult>();
 
@@ -174,7 +176,14 @@ void WordPathService::SearchWord(WordRecord& record) {
     const std::u16string& word = record.word;
     const size_t length = word.size();
     const size_t cellCount = _cellPositions.size();
-    auto paths = std::make_shared<WordPathList>();
+    // The list keeps the level's arena alive as long as anyone holds the list.
+    struct ArenaPathList {
+        std::shared_ptr<std::pmr::monotonic_buffer_resource> arena;
+        WordPathList list;
+    };
+    auto owner = std::make_shared<ArenaPathList>(ArenaPathList{_pathArena, {}});
+    WordPathList* paths = &owner->list;
+    const std::pmr::polymorphic_allocator<Vorel2Int> allocator(_pathArena.get());
     record.length = static_cast<uint32_t>(length);
     record.firstPath = static_cast<uint32_t>(_pathCellStart.size());
 
@@ -234,7 +243,7 @@ void WordPathService::SearchWord(WordRecord& record) {
                     if (paths->size() >= pathBudget) {
                         stop = true;
                     } else {
-                        WordPath path;
+                        WordPath& path = paths->emplace_back(allocator);
                         path.reserve(length);
                         for (int32_t c : _pathBuffer) {
                             path.push_back(_cellPositions[c]);
@@ -242,7 +251,6 @@ void WordPathService::SearchWord(WordRecord& record) {
                         }
                         _pathCellStart.push_back(static_cast<uint32_t>(_pathCells.size() - length));
                         _pathRecord.push_back(static_cast<uint32_t>(&record - _records.data()));
-                        paths->push_back(std::move(path));
                     }
                 }
                 bool descended = false;
@@ -285,7 +293,7 @@ void WordPathService::SearchWord(WordRecord& record) {
     }
 
     record.pathCount = static_cast<uint32_t>(paths->size());
-    record.paths = std::move(paths);
+    record.paths = std::shared_ptr<const WordPathList>(owner, paths);
     // Union of its cells, first seen first.
     ++_cellMarkToken;
     for (uint32_t p = 0; p < record.pathCount; ++p) {

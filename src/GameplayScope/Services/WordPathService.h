@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -215,4 +216,6 @@ private:
     int _boardHeight = 0;
     int64_t _levelSearchSteps = 0;
     std::unique_ptr<WordPathSearchResult> _currentResult;
+    // Holds the level's paths (WordPath); the lists handed out share it.
+    std::shared_ptr<std::pmr::monotonic_buffer_resource> _pathArena;
 };

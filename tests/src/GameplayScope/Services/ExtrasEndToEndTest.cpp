@@ -98,7 +98,7 @@ protected:
         const auto* tutorial = _scope->GetDependencyInjector().GetDependency<TutorialManager>();
         if (tutorial->IsForcedCollectionActive() && tutorial->AllowedWord() == word) {
             std::vector<WordLetter*> letters;
-            WordPath cells;
+            std::vector<Vorel2Int> cells;
             if (_scope->GetGridManager().TryGetTutorialWordPathLetters(word, letters)) {
                 for (const WordLetter* letter : letters) cells.push_back(letter->Cell()->Index());
                 return cells;
@@ -112,7 +112,7 @@ protected:
                 WordLetter* letter = nullptr;
                 live = live && _scope->GetGridManager().TryGetWordLetterAtCell(cell, letter) && letter->IsLive();
             }
-            if (live) return path;
+            if (live) return {path.begin(), path.end()};
         }
         return {};
     }

@@ -20,10 +20,17 @@
 namespace {
 
 using V = Vorel2Int;
-using Paths = std::vector<std::vector<V>>;
+using Paths = WordPathList;
 
 const Paths& PathsOf(const WordPathService& service, const std::u16string& word) {
     return service.CurrentResult()->GetPaths(word);
+}
+
+// The paths as plain vectors, as the reference keeps them.
+std::vector<std::vector<V>> Plain(const Paths& paths) {
+    std::vector<std::vector<V>> out;
+    for (const WordPath& path : paths) out.emplace_back(path.begin(), path.end());
+    return out;
 }
 
 }  // namespace
@@ -334,7 +341,7 @@ TEST(WordPathService, MatchesThePlainRulesOnRandomBoards) {
         ReferenceWordPathService reference;
         service.FindWordPaths(level);
         reference.FindWordPaths(level);
-        for (const auto& [word, paths] : reference.Paths()) ASSERT_EQ(PathsOf(service, word), paths);
+        for (const auto& [word, paths] : reference.Paths()) ASSERT_EQ(Plain(PathsOf(service, word)), paths);
         service.SetBlockedCells(blocked);
         reference.SetBlockedCells(blocked);
 
@@ -410,7 +417,7 @@ LevelData HostileLevel(int side, const std::u16string& alphabet, size_t wordCoun
 bool EveryRemainingWordHasALivePath(const WordPathService& service, const std::vector<std::u16string>& remaining) {
     for (const auto& left : remaining) {
         const auto& paths = PathsOf(service, left);
-        const bool live = std::any_of(paths.begin(), paths.end(), [&](const std::vector<V>& path) {
+        const bool live = std::any_of(paths.begin(), paths.end(), [&](const WordPath& path) {
             return std::all_of(path.begin(), path.end(), [&](V cell) { return service.GetUsageCount(cell) > 0; });
         });
         if (!live && !paths.empty()) return false;
@@ -592,4 +599,68 @@ TEST(WordPathService, EveryShippedLevelPlaysThroughInsideTheBreakTrialBudget) {
     // Room to spare, so a new content batch does not sit at the edge.
     EXPECT_LT(most * 4, WordPathService::MAX_BREAK_TRIAL_VISITS_PER_COLLECT) << most << " path visits at most";
     std::printf("shipped levels: %d, most break-trial path visits in one collect: %lld\n", levels, static_cast<long long>(most));
+}
+
+// The search keeps a level's paths in its own arena and prunes dead ends: what it finds must be
+// exactly the plain search's paths in discovery order, cut at the path limits, and the same
+// counts, on every shipped level and on hostile boards that reach the limits.
+TEST(WordPathService, FindsThePlainSearchsPathsOnShippedAndHostileBoards) {
+    LogCapture log;
+    auto expectSame = [](const LevelData& level, const std::string& name, size_t& paths) {
+        WordPathService service;
+        ReferenceWordPathService reference;
+        reference.LimitPaths(WordPathService::MAX_PATHS_PER_WORD, WordPathService::MAX_PATHS_PER_LEVEL);
+        service.FindWordPaths(level);
+        reference.FindWordPaths(level);
+        paths = 0;
+        for (const auto& [word, wordPaths] : reference.Paths()) {
+            ASSERT_EQ(Plain(PathsOf(service, word)), wordPaths) << name;
+            paths += wordPaths.size();
+        }
+        EXPECT_EQ(service.CurrentResult()->PathsByWord().size(), reference.Paths().size()) << name;
+        for (const auto& [cell, count] : reference.Counts()) ASSERT_EQ(service.GetUsageCount(cell), count) << name;
+        EXPECT_EQ(service.CurrentResult()->UsageCounts().size(), reference.Counts().size()) << name;
+    };
+
+    int levels = 0;
+    for (const auto& root : {std::filesystem::path(LETTERBREAK_SOURCE_DIR) / "data",
+                             std::filesystem::path(LETTERBREAK_SOURCE_DIR) / "content" / "remote"}) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+            if (entry.path().extension() != ".level") continue;
+            const auto bytes = engine::io::Files::ReadAllBytes(entry.path());
+            ASSERT_TRUE(bytes.has_value()) << entry.path();
+            const auto level = LevelCompressionUtility::ReadLevelFile(*bytes);
+            ASSERT_NE(level, nullptr) << entry.path();
+            ++levels;
+            size_t paths = 0;
+            expectSame(*level, entry.path().string(), paths);
+        }
+    }
+    EXPECT_GT(levels, 4000);
+
+    const struct Hostile {
+        const char* name;
+        LevelData level;
+        bool reachesWordLimit;
+    } hostile[] = {
+        {"two letters, 64 words of 10-11 letters on 14 x 14", HostileLevel(14, u"AB", 64, 10, 2, 505), true},
+        {"two letters, 64 words of 4-5 letters on the largest board",
+         HostileLevel(LevelDataExtensions::MAX_BOARD_SIDE, u"AB", 64, 4, 2, 606), false},
+        {"one letter, 6 x 6, words of 5-7 letters", HostileLevel(6, u"A", 3, 5, 3, 7), true},
+    };
+    for (const Hostile& h : hostile) {
+        SCOPED_TRACE(h.name);
+        size_t paths = 0;
+        expectSame(h.level, h.name, paths);
+        EXPECT_GT(paths, 1000u);
+        if (h.reachesWordLimit) {
+            bool reached = false;
+            WordPathService service;
+            service.FindWordPaths(h.level);
+            for (const auto& [word, list] : service.CurrentResult()->PathsByWord()) {
+                reached = reached || list->size() == static_cast<size_t>(WordPathService::MAX_PATHS_PER_WORD);
+            }
+            EXPECT_TRUE(reached) << "the board should reach the per-word path limit";
+        }
+    }
 }
