@@ -6,7 +6,6 @@
 #include <type_traits>
 
 #include <fmt/format.h>
-#include <fmt/ranges.h>
 
 #include "Core/RemoteConfigSystem/IRemoteConfigLevelListLoader.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
@@ -179,10 +178,29 @@ std::vector<int> RemoteConfigService::ParseIntList(std::string_view text) {
     return numbers;
 }
 
+std::string RemoteConfigService::ShownList(const std::vector<int>& numbers) {
+    // What ShownValue shows of "[1, 2, 3]", written out only as far as it is shown: a long list
+    // would otherwise be formatted whole for the few numbers the log keeps.
+    size_t total = 2 + (numbers.empty() ? 0 : 2 * (numbers.size() - 1));
+    std::string text = "[";
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        char digits[16];
+        const auto written = std::to_chars(digits, digits + sizeof digits, numbers[i]);
+        const auto length = static_cast<size_t>(written.ptr - digits);
+        total += length;
+        if (text.size() > MAX_LOGGED_VALUE_LENGTH) continue;
+        if (i > 0) text += ", ";
+        text.append(digits, length);
+    }
+    if (total <= MAX_LOGGED_VALUE_LENGTH) return text + "]";
+    return fmt::format("{0}... ({1} bytes)", std::string_view(text).substr(0, MAX_LOGGED_VALUE_LENGTH), total);
+}
+
 std::vector<int> RemoteConfigService::GetIntArray(std::string_view remoteKey, const std::string& defaultValue) const {
-    std::vector<int> numbers = ParseIntList(GetString(remoteKey, defaultValue));
-    const std::string shown = ShownValue(fmt::format("[{0}]", fmt::join(numbers, ", ")));
-    TavrixLog::Log(fmt::format("Key: {0} Value: {1}", remoteKey, shown), TAG);
+    // The value is read where it is held, never copied.
+    const auto value = RemoteText(remoteKey);
+    std::vector<int> numbers = ParseIntList(value ? value->StringValue() : defaultValue);
+    TavrixLog::Log(fmt::format("Key: {0} Value: {1}", remoteKey, ShownList(numbers)), TAG);
     return numbers;
 }
 
@@ -206,7 +224,8 @@ std::optional<std::vector<InterstitialLevelInterval>> RemoteConfigService::Parse
 
 std::vector<InterstitialLevelInterval> RemoteConfigService::GetInterstitialLevelIntervalData(
     std::string_view remoteKey, const std::string& defaultValue) const {
-    if (auto parsed = ParseInterstitialLevelIntervals(GetString(remoteKey, defaultValue))) return *parsed;
+    const auto value = RemoteText(remoteKey);
+    if (auto parsed = ParseInterstitialLevelIntervals(value ? value->StringValue() : defaultValue)) return *parsed;
     TavrixLog::ErrorLog(fmt::format("Remote Config Error: {0} intervals do not parse; using the default", remoteKey), TAG);
     if (auto parsed = ParseInterstitialLevelIntervals(defaultValue)) return *parsed;
     return {};
