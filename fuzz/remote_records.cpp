@@ -52,9 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Readers fall back, never throw. Every key read holds the one text, never a copy of it each.
     if (!text.empty() && text.front() == '[') {
-        remote.SetActivatedValues({EXTRA_WORDS_KEY, AD_UNITS_KEY, INTERVALS_KEY, OBJECTIVES_KEY, STAR_COUNT_KEY, HAPTIC_KEY},
-                                  std::string(text));
-        for (const char* key : {EXTRA_WORDS_KEY, AD_UNITS_KEY, INTERVALS_KEY, OBJECTIVES_KEY, STAR_COUNT_KEY, HAPTIC_KEY})
+        // One list record a run, by the text's length, as the object records below.
+        const char* listKey = size % 2 == 0 ? EXTRA_WORDS_KEY : AD_UNITS_KEY;
+        remote.SetActivatedValues({listKey, INTERVALS_KEY, OBJECTIVES_KEY, STAR_COUNT_KEY, HAPTIC_KEY}, std::string(text));
+        for (const char* key : {listKey, INTERVALS_KEY, OBJECTIVES_KEY, STAR_COUNT_KEY, HAPTIC_KEY})
             (void)RemoteValues::InitializeValue(service, key, false);
     } else {
         remote.SetActivatedValues(
