@@ -72,17 +72,21 @@ double TimeOneProcess(const std::filesystem::path& dataDir) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_FreshProcessToFirstScene(benchmark::State& state) {
-    const auto root = std::filesystem::temp_directory_path() / ("letterbreak_bench_fresh_" + std::to_string(::getpid()));
+// Times `timeOne` on a fresh, empty data folder each iteration and reports the median against
+// the goal; stops at the first run that fails.
+template <class TimeOne>
+void TimeFreshProcesses(benchmark::State& state, const char* rootName, TimeOne timeOne, const char* failure, const char* label,
+                        double goalMs) {
+    const auto root = std::filesystem::temp_directory_path() / (std::string(rootName) + std::to_string(::getpid()));
     std::vector<double> times;
     int run = 0;
     for (auto _ : state) {
         const auto dir = root / std::to_string(run++);
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        const double ms = TimeOneProcess(dir);
+        const double ms = timeOne(dir);
         if (ms < 0.0) {
-            state.SkipWithError("the game binary did not reach its first scene");
+            state.SkipWithError(failure);
             break;
         }
         times.push_back(ms);
@@ -93,9 +97,13 @@ void BM_FreshProcessToFirstScene(benchmark::State& state) {
     std::sort(times.begin(), times.end());
     const double median = times[times.size() / 2];
     state.counters["median_ms"] = median;
-    state.counters["goal_ms"] = kFreshProcessGoalMs;
-    std::fprintf(stderr, "fresh process to first scene: median %.1f ms over %zu runs (goal <= %.0f ms)\n", median, times.size(),
-                 kFreshProcessGoalMs);
+    state.counters["goal_ms"] = goalMs;
+    std::fprintf(stderr, "%s: median %.1f ms over %zu runs (goal <= %.0f ms)\n", label, median, times.size(), goalMs);
+}
+
+void BM_FreshProcessToFirstScene(benchmark::State& state) {
+    TimeFreshProcesses(state, "letterbreak_bench_fresh_", TimeOneProcess, "the game binary did not reach its first scene",
+                       "fresh process to first scene", kFreshProcessGoalMs);
 }
 
 BENCHMARK(BM_FreshProcessToFirstScene)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
@@ -145,29 +153,9 @@ void BM_WindowProcessToFirstFrame(benchmark::State& state) {
         state.SkipWithError("no display (set DISPLAY, e.g. to an Xvfb server)");
         return;
     }
-    const auto root = std::filesystem::temp_directory_path() / ("letterbreak_bench_window_" + std::to_string(::getpid()));
-    std::vector<double> times;
-    int run = 0;
-    for (auto _ : state) {
-        const auto dir = root / std::to_string(run++);
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        const double ms = TimeOneWindowProcess(dir);
-        if (ms < 0.0) {
-            state.SkipWithError("the game binary did not draw its first frame in a window");
-            break;
-        }
-        times.push_back(ms);
-        state.SetIterationTime(ms / 1000.0);
-    }
-    std::filesystem::remove_all(root);
-    if (times.empty()) return;
-    std::sort(times.begin(), times.end());
-    const double median = times[times.size() / 2];
-    state.counters["median_ms"] = median;
-    state.counters["goal_ms"] = kWindowFirstFrameGoalMs;
-    std::fprintf(stderr, "window process to first frame: median %.1f ms over %zu runs (goal <= %.0f ms)\n", median, times.size(),
-                 kWindowFirstFrameGoalMs);
+    TimeFreshProcesses(state, "letterbreak_bench_window_", TimeOneWindowProcess,
+                       "the game binary did not draw its first frame in a window", "window process to first frame",
+                       kWindowFirstFrameGoalMs);
 }
 
 BENCHMARK(BM_WindowProcessToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);

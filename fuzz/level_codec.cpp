@@ -16,6 +16,7 @@
 #include "GameplayScope/Services/WordPathService.h"
 #include "ResourcesScope/Extensions/LevelDataExtensions.h"
 #include "ResourcesScope/Utility/LevelCompressionUtility.h"
+#include "TavrixSDK/Analytics/TavrixAnalytics.h"
 
 namespace {
 
@@ -96,5 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         level = LevelCompressionUtility::ReadLevelFile(bytes);
     }
     if (level) Play(*level);
+    // A won level sends an analytics event, which waits in the cache for a service that never
+    // starts here: kept, it leaves each winning input owing frees, and libFuzzer then reruns the
+    // input under its leak check and scans the heap.
+    TavrixAnalytics::ResetForTests();
     return 0;
 }

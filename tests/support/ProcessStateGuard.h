@@ -20,6 +20,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/UrlOpener.h"
+#include "engine/ui/EventSystem.h"
 #include "services/Ads/LocalAdsMediation.h"
 #include "services/DebugPanel/DebugPanel.h"
 #include "tests/support/SdkTestState.h"
@@ -41,6 +42,9 @@ inline void ResetProcessState() {
     DeviceQuality::LodScore = 0;
     engine::Time::Reset();
     engine::Input::Reset();
+    // A test that ends with the pointer held would leave the next test's first press read as the
+    // same hold, and its button never pressed.
+    engine::ui::EventSystem::Reset();
     engine::Application::Reset();
     engine::Device::Reset();
     engine::net::NetworkStatus::SetSimulated(std::nullopt);

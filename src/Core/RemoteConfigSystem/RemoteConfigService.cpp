@@ -4,9 +4,9 @@
 #include <cctype>
 #include <charconv>
 #include <type_traits>
+#include <utility>
 
 #include <fmt/format.h>
-#include <fmt/ranges.h>
 
 #include "Core/RemoteConfigSystem/IRemoteConfigLevelListLoader.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
@@ -33,18 +33,25 @@ std::optional<int> ParseInt(std::string_view text) {
     return value;
 }
 
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
+// Calls each with every part of text between separators, in order (an empty text is one empty
+// part); stops early when each answers false. No list of the parts is built: a long remote text
+// holds many.
+template <class Each>
+bool ForEachPart(std::string_view text, char separator, Each each) {
     size_t start = 0;
     while (true) {
-        size_t at = text.find(separator, start);
-        if (at == std::string_view::npos) {
-            parts.push_back(text.substr(start));
-            return parts;
-        }
-        parts.push_back(text.substr(start, at - start));
+        const size_t at = text.find(separator, start);
+        if (!each(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start))) return false;
+        if (at == std::string_view::npos) return true;
         start = at + 1;
     }
+}
+
+// The two sides of the one separator in text; none when it holds none or more than one.
+std::optional<std::pair<std::string_view, std::string_view>> SplitInTwo(std::string_view text, char separator) {
+    const size_t at = text.find(separator);
+    if (at == std::string_view::npos || text.find(separator, at + 1) != std::string_view::npos) return std::nullopt;
+    return std::pair{text.substr(0, at), text.substr(at + 1)};
 }
 
 // Copies the default's value into every place a count path names where the remote record has
@@ -175,14 +182,37 @@ double RemoteConfigService::GetDouble(std::string_view remoteKey, double default
 
 std::vector<int> RemoteConfigService::ParseIntList(std::string_view text) {
     std::vector<int> numbers;
-    for (auto part : Split(text, ',')) numbers.push_back(ParseInt(part).value_or(0));
+    numbers.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), ',')) + 1);
+    ForEachPart(text, ',', [&](std::string_view part) {
+        numbers.push_back(ParseInt(part).value_or(0));
+        return true;
+    });
     return numbers;
 }
 
+std::string RemoteConfigService::ShownList(const std::vector<int>& numbers) {
+    // What ShownValue shows of "[1, 2, 3]", written out only as far as it is shown: a long list
+    // would otherwise be formatted whole for the few numbers the log keeps.
+    size_t total = 2 + (numbers.empty() ? 0 : 2 * (numbers.size() - 1));
+    std::string text = "[";
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        char digits[16];
+        const auto written = std::to_chars(digits, digits + sizeof digits, numbers[i]);
+        const auto length = static_cast<size_t>(written.ptr - digits);
+        total += length;
+        if (text.size() > MAX_LOGGED_VALUE_LENGTH) continue;
+        if (i > 0) text += ", ";
+        text.append(digits, length);
+    }
+    if (total <= MAX_LOGGED_VALUE_LENGTH) return text + "]";
+    return fmt::format("{0}... ({1} bytes)", std::string_view(text).substr(0, MAX_LOGGED_VALUE_LENGTH), total);
+}
+
 std::vector<int> RemoteConfigService::GetIntArray(std::string_view remoteKey, const std::string& defaultValue) const {
-    std::vector<int> numbers = ParseIntList(GetString(remoteKey, defaultValue));
-    const std::string shown = ShownValue(fmt::format("[{0}]", fmt::join(numbers, ", ")));
-    TavrixLog::Log(fmt::format("Key: {0} Value: {1}", remoteKey, shown), TAG);
+    // The value is read where it is held, never copied.
+    const auto value = RemoteText(remoteKey);
+    std::vector<int> numbers = ParseIntList(value ? value->StringValue() : defaultValue);
+    TavrixLog::Log(fmt::format("Key: {0} Value: {1}", remoteKey, ShownList(numbers)), TAG);
     return numbers;
 }
 
@@ -190,23 +220,25 @@ std::optional<std::vector<InterstitialLevelInterval>> RemoteConfigService::Parse
     std::string_view text) {
     if (text.empty()) return std::nullopt;
     std::vector<InterstitialLevelInterval> intervals;
-    for (auto part : Split(text, ',')) {
-        auto sides = Split(part, '=');
-        if (sides.size() != 2) return std::nullopt;
-        auto range = Split(sides[0], '-');
-        if (range.size() != 2) return std::nullopt;
-        auto start = ParseInt(range[0]);
-        auto limit = ParseInt(range[1]);
-        auto interval = ParseInt(sides[1]);
-        if (!start || !limit || !interval) return std::nullopt;
+    const bool whole = ForEachPart(text, ',', [&](std::string_view part) {
+        const auto sides = SplitInTwo(part, '=');
+        const auto range = sides ? SplitInTwo(sides->first, '-') : std::nullopt;
+        if (!range) return false;
+        const auto start = ParseInt(range->first);
+        const auto limit = ParseInt(range->second);
+        const auto interval = ParseInt(sides->second);
+        if (!start || !limit || !interval) return false;
         intervals.push_back(InterstitialLevelInterval{*start, *limit, *interval});
-    }
+        return true;
+    });
+    if (!whole) return std::nullopt;
     return intervals;
 }
 
 std::vector<InterstitialLevelInterval> RemoteConfigService::GetInterstitialLevelIntervalData(
     std::string_view remoteKey, const std::string& defaultValue) const {
-    if (auto parsed = ParseInterstitialLevelIntervals(GetString(remoteKey, defaultValue))) return *parsed;
+    const auto value = RemoteText(remoteKey);
+    if (auto parsed = ParseInterstitialLevelIntervals(value ? value->StringValue() : defaultValue)) return *parsed;
     TavrixLog::ErrorLog(fmt::format("Remote Config Error: {0} intervals do not parse; using the default", remoteKey), TAG);
     if (auto parsed = ParseInterstitialLevelIntervals(defaultValue)) return *parsed;
     return {};

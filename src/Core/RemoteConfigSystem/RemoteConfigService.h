@@ -25,6 +25,8 @@ public:
     // A logged value is cut here (its full length noted): a huge value must not fill the log.
     static constexpr size_t MAX_LOGGED_VALUE_LENGTH = 512;
     static std::string ShownValue(std::string_view value);
+    // ShownValue of the list written as "[1, 2, 3]".
+    static std::string ShownList(const std::vector<int>& numbers);
 
     // Fills RemoteValues; when the remote service has started, re-reads the level lists.
     void Initialize() override;

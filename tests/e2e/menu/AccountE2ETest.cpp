@@ -11,11 +11,14 @@
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "MainMenuScope/UI/DeleteAccountPopup/DeleteAccountPopup.h"
 #include "MainMenuScope/UI/DeleteAccountPopup/DeleteAccountPopupController.h"
+#include "MainMenuScope/UI/FortuneWheelPanel/FortuneWheelPanel.h"
+#include "MainMenuScope/UI/FortuneWheelPanel/FortuneWheelPanelController.h"
 #include "MainMenuScope/UI/QuitGamePopup/QuitGamePopup.h"
 #include "MainMenuScope/UI/QuitGamePopup/QuitGamePopupController.h"
 #include "MainMenuScope/UI/SettingsPanel/SettingsPanel.h"
 #include "MainMenuScope/UI/SettingsPanel/SettingsPanelController.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Input.h"
 #include "tests/e2e/menu/MenuTestApp.h"
 #include "tests/support/ChildProcess.h"
 
@@ -26,7 +29,8 @@ namespace Keys = PlayerConfigKeyConstants;
 namespace fs = std::filesystem;
 
 constexpr const char* QUIT_CHILD_DIR_ENV = "LETTERBREAK_QUIT_CHILD_DIR";
-constexpr int UNSAVED_MARK = 4242;  // stored in memory only, just before the quit
+constexpr int UNSAVED_MARK = 4242;            // stored in memory only, just before the quit
+constexpr int BACK_KEY_INTERVAL_FRAMES = 61;  // the key's one press a second, at the fixed 60 Hz step
 
 std::string Key(int key) { return "c_" + std::to_string(key); }
 
@@ -64,11 +68,22 @@ engine::Vector2 CentreOf(engine::GameObject& object) {
         4000);
     if (!menu) ::_exit(4);
     app->GetOwnedDataScope()->UpdatePlayerConfig(Keys::RATE_US_LAST_SHOWN_LEVEL_KEY, UNSAVED_MARK);
-    // The back key's offer (its press is the back-key tests' part): a daily screen the menu may
-    // open on entry would take the press first.
-    ui->QueueQuitGamePopup("AndroidBackButtonManager");
+    // The back key, pressed as a player presses it. The day's wheel, which the menu opens by itself
+    // on a day's first visit, does not answer the key: the player closes it with its close button
+    // first. The key takes one press a second.
     auto* quit = ui->GetScreen<QuitGamePopupController>();
-    if (!stepUntil([&] { return quit->IsOpen(); }, 120)) ::_exit(5);
+    auto* wheel = ui->GetScreen<FortuneWheelPanelController>();
+    for (int step = 0; step < 4 && !quit->IsOpen(); ++step) {
+        if (!stepUntil([] { return !InputLock::MainMenuInputLock().IsLocked(); }, 600)) ::_exit(5);
+        if (wheel->IsOpen()) {
+            backend.Tap(CentreOf(wheel->GetFortuneWheelPanel()->GetCloseButton()->GetGameObject()));
+            stepUntil([&] { return !wheel->IsOpen() && ui->IsMainPanelMenuState(); }, 600);
+            continue;
+        }
+        backend.KeyPress(engine::KeyCode::Escape);
+        stepUntil([&] { return quit->IsOpen(); }, BACK_KEY_INTERVAL_FRAMES);
+    }
+    if (!quit->IsOpen()) ::_exit(5);
     loop.Run(30);
     backend.Tap(CentreOf(dynamic_cast<QuitGamePopup*>(quit->GetPopup())->GetQuitButton()->GetGameObject()));
     const int64_t frames = loop.Run(2000);

@@ -12,6 +12,7 @@
 #include "Core/ScopeSystem/Data/DailyPuzzleCompletedPanelOpenData.h"
 #include "Core/UISystem/Components/PopupOverlay.h"
 #include "Core/UISystem/Managers/UILayerManager.h"
+#include "MainMenuScope/UI/FortuneWheelPanel/FortuneWheelPanel.h"
 #include "MainMenuScope/UI/FortuneWheelPanel/FortuneWheelPanelController.h"
 #include "MainMenuScope/UI/LanguagePanel/LanguagePanelController.h"
 #include "MainMenuScope/UI/MainPanel/LevelCompleted/LevelWinFlow.h"
@@ -22,6 +23,7 @@
 #include "MainMenuScope/UI/MainPanel/Views/StartLevelMenuView.h"
 #include "MainMenuScope/UI/SettingsPanel/SettingsPanel.h"
 #include "MainMenuScope/UI/SettingsPanel/SettingsPanelController.h"
+#include "engine/loop/Clock.h"
 #include "engine/net/NetworkStatus.h"
 #include "engine/platform/Device.h"
 #include "tests/e2e/menu/MenuTestApp.h"
@@ -216,6 +218,26 @@ TEST_F(MainMenuE2ETest, LeavingForSettingsBeforeAFullBarPaidBooksItsRewardOnceAn
     EXPECT_FALSE(UI().CanReturnFromLevelCompletedState());
     Steps(600);
     EXPECT_EQ(Data().GetInventoryItemAmount(1), coins + reward) << "the reward was booked twice";
+}
+
+// A new player at level 7 opening the game just past midnight, with the shipped defaults: the
+// day's wheel comes up by itself, and once closed the menu's own panel is back and takes taps.
+TEST_F(MainMenuE2ETest, AFreshLevelSevenMenuPastMidnightShowsTheDaysWheelThenItsPanel) {
+    engine::ManualClock clock;
+    clock.SetLocal({2026, 12, 28, 0, 0, 40});
+    engine::ScopedClock scopedClock(clock);
+    LocalizationSystem::SetSelectedLanguage(SystemLanguage::English);
+    engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::GAMEPLAY_TUTORIAL_STEP_KEY), 3);
+    engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::CURRENT_LEVEL_KEY), 7);
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    auto* wheel = UI().GetScreen<FortuneWheelPanelController>();
+    ASSERT_TRUE(StepUntil([&] { return wheel->IsOpen() && !InputLock::MainMenuInputLock().IsLocked(); }))
+        << "the day's wheel did not come up";
+    Tap(wheel->GetFortuneWheelPanel()->GetCloseButton()->GetGameObject());
+    ASSERT_TRUE(StepUntil([&] { return !wheel->IsOpen() && MenuInteractive(); }, 600)) << "the menu did not come back";
+    EXPECT_TRUE(Panel().IsOpen()) << "the menu opened without its main panel";
+    EXPECT_TRUE(View().IsMenuState());
+    EXPECT_FALSE(UI().IsAnyPopupOpen());
 }
 
 TEST_F(MainMenuE2ETest, TheWheelOpenedOnTheLevelCompletedScreenKeepsItsOverlayUntilTheScreenIsLeft) {

@@ -235,6 +235,39 @@ protected:
     bool MenuOffersPlay() const {
         return MenuReady() && !InputLock::MainMenuInputLock().IsLocked() && Menu()->GetPlayOnButtonObject() != nullptr;
     }
+    // What the menu opens by itself on a day's first visit with the shipped defaults (the day's
+    // wheel past its first level, the ad-removal offer once an interstitial has been seen), closed
+    // with their close buttons as a player would, until the menu takes taps with nothing over it.
+    void ClosePopupsTheMenuOpensByItself(const std::string& where) {
+        auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();
+        auto* wheel = ui->GetScreen<FortuneWheelPanelController>();
+        auto* offer = ui->GetScreen<RemoveAdsPopupController>();
+        auto* data = _app->GetOwnedDataScope();
+        const auto settled = [&] { return !_app->IsSceneOpening() && !InputLock::MainMenuInputLock().IsLocked(); };
+        const auto wheelDone = [&] {
+            return !RemoteValues::FortuneWheelData.ForceShow ||
+                   data->GetFortuneWheelDateKey() == FortuneWheelPanelController::GetTodayDateKey(nullptr);
+        };
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(StepUntil([&] {
+                return settled() &&
+                       (wheel->IsOpen() || offer->IsOpen() || (MenuOffersPlay() && wheelDone() && !ui->IsAnyPopupOpen()));
+            })) << where
+                << ": the menu never settled";
+            VorelButton* close = nullptr;
+            if (wheel->IsOpen()) {
+                close = wheel->GetFortuneWheelPanel()->GetCloseButton();
+            } else if (offer->IsOpen()) {
+                close = offer->GetRemoveAdsPopup()->GetHideButton();
+            } else {
+                return;
+            }
+            Tap(ScreenPointOf(close->GetGameObject()));
+            ASSERT_TRUE(StepUntil([&] { return !wheel->IsOpen() && !offer->IsOpen(); }, 300))
+                << where << ": a popup the menu opened stayed after its close button";
+        }
+        FAIL() << where << ": the menu kept opening popups";
+    }
     TutorialManager* Tutorials() const {
         GameplayScope* scope = Gameplay();
         return scope != nullptr ? scope->GetDependencyInjector().GetDependency<TutorialManager>() : nullptr;
@@ -1151,14 +1184,12 @@ TEST_P(ScreenE2ETest, TheSagaRoadFitsInEveryLanguageChecked) {
             _backend.reset();
             engine::Scene::Clear();
         }
-        // A road of 8 steps that began yesterday, its first step paying coins; the dash is off and
-        // the wheel and the ad removal wait to be asked for, so their popups keep out of the way;
-        // every tutorial has been seen.
+        // A road of 8 steps that began yesterday, its first step paying coins; the dash is off; every
+        // tutorial has been seen.
         ASSERT_TRUE(engine::io::Files::WriteAllText(
             _dir / "remote_config.json",
             fmt::format(
                 R"({{"daily_dash_data":{{"is_active":false,"first_level":25,"rewards":[]}},)"
-                R"("fortune_wheel_data":{{"is_active":true,"start_level":5,"free_spin_count":1,"rewarded_spin_count":5,"force_show":false,"slices":"C:10,C:5,C:25,C:5,C:50,C:5","weights":"C:100","divider":"C:10","slice_reward_multiplier":2}},"no_ads_force_show":false,)"
                 R"("saga_journey_data":{{"is_active":true,"first_level":20,"level_list_id":0,"expression_active":false,)"
                 R"("combo_active":false,"feature_start_date":"{0}","postcard_ids":[1],"road_step_count":8,)"
                 R"("road_rewards":[{{"step_index":0,"item_type":1,"value":25}},{{"step_index":1,"item_type":4,"value":1}},)"
@@ -1179,6 +1210,7 @@ TEST_P(ScreenE2ETest, TheSagaRoadFitsInEveryLanguageChecked) {
         });
         auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();
         auto* saga = _app->GetDependencyInjector().GetDependency<SagaJourneyService>();
+        ASSERT_NO_FATAL_FAILURE(ClosePopupsTheMenuOpensByItself(name));
         ASSERT_TRUE(StepUntil([&] { return MenuOffersPlay(); })) << name << ": the menu never took taps";
         SagaJourneyMenuView& tile = *ui->GetMainPanelController()->GetMainPanel()->GetSagaJourneyMenuView();
         ASSERT_TRUE(StepUntil([&] { return MenuOffersPlay() && tile.IsVisible() && !ui->IsAnyPopupOpen(); }))
@@ -1404,10 +1436,7 @@ TEST_P(ScreenE2ETest, TheSagaPostcardScreensFitInEveryLanguageChecked) {
         const engine::DateTime yesterday = engine::DateTimeFromUnixSeconds(TimeManager::GetTimeStatic() - 86400);
         ASSERT_TRUE(engine::io::Files::WriteAllText(
             _dir / "remote_config.json",
-            fmt::format(R"({{"daily_dash_data":{{"is_active":false,"first_level":25,"rewards":[]}},"no_ads_force_show":false,)"
-                        R"("fortune_wheel_data":{{"is_active":true,"start_level":5,"free_spin_count":1,"rewarded_spin_count":5,)"
-                        R"("force_show":false,"slices":"C:10,C:5,C:25,C:5,C:50,C:5","weights":"C:100","divider":"C:10",)"
-                        R"("slice_reward_multiplier":2}},)"
+            fmt::format(R"({{"daily_dash_data":{{"is_active":false,"first_level":25,"rewards":[]}},)"
                         R"("saga_journey_data":{{"is_active":true,"first_level":20,"level_list_id":0,"expression_active":false,)"
                         R"("combo_active":false,"feature_start_date":"{0:04}-{1:02}-{2:02} 00:00:00","postcard_ids":[1,2,3,4],)"
                         R"("road_step_count":20,"road_rewards":[]}}}})",
@@ -1423,6 +1452,7 @@ TEST_P(ScreenE2ETest, TheSagaPostcardScreensFitInEveryLanguageChecked) {
             // An earlier road's postcard waits for its collect.
             set(PlayerConfigKeyConstants::SAGA_JOURNEY_PENDING_POSTCARD_ID_KEY, 1);
         });
+        ASSERT_NO_FATAL_FAILURE(ClosePopupsTheMenuOpensByItself(name));
         ASSERT_TRUE(StepUntil([&] { return MenuOffersPlay(); })) << name << ": the menu never took taps";
         auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();
         MainPanel& menu = *ui->GetMainPanelController()->GetMainPanel();

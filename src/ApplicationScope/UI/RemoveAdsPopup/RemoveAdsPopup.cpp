@@ -27,9 +27,7 @@ engine::GameObject& RemoveAdsPopup::BuildTemplate(engine::GameObject* parent) {
     const Look::PopupCard card = Look::BuildPopupCard(VIEW_NAME, parent, {CARD_WIDTH, CARD_HEIGHT});
     engine::GameObject& box = card.Box->GetGameObject();
     auto& popup = card.Root->AddComponent<RemoveAdsPopup>();
-    popup.SetTransformBase(card.Box);
-    popup._headerText.Reset(card.Top.Title);
-    popup._hideButton.Reset(card.Top.CloseButton);
+    popup.TakeCard(card);
     // A red "AD" badge says what goes before the words do.
     engine::ui::RectTransform& badge =
         UIBuilder::CreateRect("NoAdsBadge", box, {0.5f, 1.0f}, {0.0f, -Look::HEADER_HEIGHT - 130.0f}, {180.0f, 180.0f});
@@ -50,10 +48,7 @@ void RemoveAdsPopup::Initialize(BasePopupController& popupController) {
     _popupController = dynamic_cast<RemoveAdsPopupController*>(&popupController);
     RemoveAdsPopupController* controller = _popupController;
     if (controller == nullptr) return;
-    if (VorelButton* hide = _hideButton.Get()) {
-        hide->Initialize(&InputLock::GameplayUIInputLock(), SoundType::UIClickNoSlide);
-        hide->AddListener([controller] { controller->OnCloseClicked(); });
-    }
+    InitializeHideButton(&InputLock::GameplayUIInputLock(), [controller] { controller->OnCloseClicked(); });
     if (VorelPressEffectButton* purchase = _purchaseButton.Get()) {
         purchase->Initialize(&InputLock::MainMenuInputLock(), SoundType::UIClickNoSlide);
         purchase->AddListener([controller] { controller->PurchaseRemoveAds(); });
@@ -61,7 +56,7 @@ void RemoveAdsPopup::Initialize(BasePopupController& popupController) {
 }
 
 void RemoveAdsPopup::Reset() {
-    if (VorelButton* hide = _hideButton.Get()) hide->ResetButton();
+    ResetHideButton();
     if (VorelPressEffectButton* purchase = _purchaseButton.Get()) purchase->ResetButton();
     _popupController = nullptr;
     BasePopup::Reset();
@@ -69,9 +64,8 @@ void RemoveAdsPopup::Reset() {
 
 void RemoveAdsPopup::OnShown(const PopupOpenData* openData) {
     BasePopup::OnShown(openData);
-    if (VorelText* header = _headerText.Get()) header->SetText(LocalizationSystem::Localize("id_remove_ads"));
-    if (VorelText* description = _descriptionText.Get())
-        description->SetText(LocalizationSystem::Localize("id_remove_ads_info_text_shop"));
+    ShowHeaderAndDescription(LocalizationSystem::Localize("id_remove_ads"),
+                             LocalizationSystem::Localize("id_remove_ads_info_text_shop"));
     if (VorelText* mini = _descriptionMiniText.Get())
         mini->SetText(LocalizationSystem::Localize("id_remove_ads_info_mini_text_shop"));
     if (VorelPressEffectButton* purchase = _purchaseButton.Get(); purchase != nullptr && _popupController != nullptr)

@@ -25,9 +25,7 @@ engine::GameObject& QuitGamePopup::BuildTemplate(engine::GameObject* parent) {
     const Look::PopupCard card = Look::BuildPopupCard(VIEW_NAME, parent, {CARD_WIDTH, CARD_HEIGHT});
     engine::GameObject& box = card.Box->GetGameObject();
     auto& popup = card.Root->AddComponent<QuitGamePopup>();
-    popup.SetTransformBase(card.Box);
-    popup._headerText.Reset(card.Top.Title);
-    popup._hideButton.Reset(card.Top.CloseButton);
+    popup.TakeCard(card);
     popup._descriptionText.Reset(
         &Look::AddBodyText(box, "Description", Look::HEADER_HEIGHT + 60.0f, {CARD_WIDTH - 120.0f, 240.0f}));
     popup._cancelButton.Reset(&Look::AddButton(box, "CancelButton", -220.0f, 130.0f, {400.0f, 140.0f}, Look::BUTTON_COLOR));
@@ -41,10 +39,7 @@ void QuitGamePopup::Initialize(BasePopupController& popupController) {
     QuitGamePopupController* controller = _popupController;
     if (controller == nullptr) return;
     VorelLock* lock = &InputLock::MainMenuInputLock();
-    if (VorelButton* hide = _hideButton.Get()) {
-        hide->Initialize(lock, SoundType::UIClickNoSlide);
-        hide->AddListener([controller] { controller->OnCloseClicked(); });
-    }
+    InitializeHideButton(lock, [controller] { controller->OnCloseClicked(); });
     if (VorelPressEffectButton* cancel = _cancelButton.Get()) {
         cancel->Initialize(lock, SoundType::UIClickNoSlide);
         cancel->AddListener([controller] { controller->OnCloseClicked(); });
@@ -66,9 +61,8 @@ void QuitGamePopup::Reset() {
 
 void QuitGamePopup::OnShown(const PopupOpenData* openData) {
     BasePopup::OnShown(openData);
-    if (VorelText* header = _headerText.Get()) header->SetText(LocalizationSystem::Localize("id_quit_game_header"));
-    if (VorelText* description = _descriptionText.Get())
-        description->SetText(LocalizationSystem::Localize("id_quit_game_description"));
+    ShowHeaderAndDescription(LocalizationSystem::Localize("id_quit_game_header"),
+                             LocalizationSystem::Localize("id_quit_game_description"));
     if (VorelPressEffectButton* cancel = _cancelButton.Get()) cancel->SetButtonText(LocalizationSystem::Localize("id_cancel"));
     if (VorelPressEffectButton* quit = _quitButton.Get()) quit->SetButtonText(LocalizationSystem::Localize("id_quit"));
 }

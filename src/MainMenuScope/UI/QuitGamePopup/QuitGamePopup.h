@@ -1,9 +1,6 @@
 #pragma once
-#include "ApplicationScope/UI/VorelButton.h"
+#include "ApplicationScope/UI/CardDialogPopup.h"
 #include "ApplicationScope/UI/VorelPressEffectButton.h"
-#include "ApplicationScope/UI/VorelText.h"
-#include "Core/UISystem/Popup/BasePopup.h"
-#include "engine/scene/WeakRef.h"
 
 class QuitGamePopupController;
 namespace engine {
@@ -11,7 +8,7 @@ class GameObject;
 }
 
 // "Leave the game?" with cancel and quit.
-class QuitGamePopup final : public BasePopup {
+class QuitGamePopup final : public CardDialogPopup {
 public:
     static void RegisterTemplate();
     static engine::GameObject& BuildTemplate(engine::GameObject* parent);
@@ -19,16 +16,11 @@ public:
     void Initialize(BasePopupController& popupController) override;
     void Reset() override;
     void OnShown(const PopupOpenData* openData) override;
-    void StartShowAnimation() override { StartGenericShowAnimation(); }
 
-    VorelButton* GetHideButton() const { return _hideButton.Get(); }
     VorelPressEffectButton* GetCancelButton() const { return _cancelButton.Get(); }
     VorelPressEffectButton* GetQuitButton() const { return _quitButton.Get(); }
 
 private:
-    engine::WeakRef<VorelText> _headerText;
-    engine::WeakRef<VorelText> _descriptionText;
-    engine::WeakRef<VorelButton> _hideButton;
     engine::WeakRef<VorelPressEffectButton> _cancelButton;
     engine::WeakRef<VorelPressEffectButton> _quitButton;
     QuitGamePopupController* _popupController = nullptr;

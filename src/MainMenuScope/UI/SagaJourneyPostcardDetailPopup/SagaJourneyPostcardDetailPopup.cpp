@@ -2,13 +2,8 @@
 
 #include <utility>
 
-#include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelText.h"
-#include "ApplicationScope/UI/WidgetBuilder.h"
-#include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/UISystem/Components/UIBuilder.h"
-#include "Core/UISystem/Data/SoundType.h"
-#include "MainMenuScope/UI/SagaJourneyCollectionFullScreenPopup/SagaPostcardCellView.h"
 #include "MainMenuScope/UI/SagaJourneyPostcardDetailPopup/SagaJourneyPostcardDetailPopupController.h"
 #include "ResourcesScope/UIResourcesManager.h"
 #include "ResourcesScope/Utility/TemplateRegistry.h"
@@ -35,19 +30,9 @@ engine::GameObject& SagaJourneyPostcardDetailPopup::BuildTemplate(engine::GameOb
     auto& popup = root.AddComponent<SagaJourneyPostcardDetailPopup>();
 
     // A tap anywhere closes: the close button is the whole screen, under the card.
-    RectTransform& close = UIBuilder::CreateStretched("CloseButton", root);
-    UIBuilder::AddImage(close.GetGameObject(), UIBuilder::WHITE_SPRITE, engine::ui::Color::Clear(), true);
-    popup._closeButton.Reset(&close.GetGameObject().AddComponent<VorelButton>());
-
-    SagaPostcardCellView& cardView = SagaPostcardCellView::Create("Postcard", root, {0.0f, CARD_Y});
-    RectTransform& card = *cardView.GetRectTransform();
-    card.SetLocalScale({CARD_SCALE, CARD_SCALE, CARD_SCALE});
-    popup._postcardTransform.Reset(&card);
-    popup._postcardView.Reset(&cardView);
-
-    RectTransform& tap = UIBuilder::CreateRect("TapToContinue", root, {0.5f, 0.5f}, {0.0f, TAP_TEXT_Y}, {900.0f, 110.0f});
-    popup._tapToContinueText.Reset(&WidgetBuilder::AddLabel(tap.GetGameObject(), 56.0f));
-    popup._tapToContinueCanvasGroup.Reset(&tap.GetGameObject().AddComponent<engine::ui::CanvasGroup>());
+    popup.BuildCloseButton(root);
+    popup.BuildPostcard(root, CARD_Y, CARD_SCALE);
+    popup.BuildTapToContinue(root, TAP_TEXT_Y, {900.0f, 110.0f}, 56.0f);
     return root;
 }
 
@@ -55,36 +40,11 @@ engine::GameObject& SagaJourneyPostcardDetailPopup::BuildTemplate(engine::GameOb
 
 void SagaJourneyPostcardDetailPopup::Initialize(BasePopupController& popupController) {
     BasePopup::Initialize(popupController);
-    CacheDefaultPose();
+    CachePostcardPose();
     auto* controller = dynamic_cast<SagaJourneyPostcardDetailPopupController*>(&popupController);
-    if (VorelButton* close = _closeButton.Get()) {
-        close->ResetButton();
-        close->Initialize(&InputLock::GameplayUIInputLock(), SoundType::UIClickNoSlide);
-        close->AddClickListener([controller] {
-            if (controller != nullptr) controller->ClosePostcardDetail();
-        });
-    }
-}
-
-void SagaJourneyPostcardDetailPopup::Reset() {
-    if (_openPopupSequence.IsActive()) _openPopupSequence.Kill(false);
-    _openPopupSequence = {};
-    RestorePostcardVisualState();
-    if (VorelButton* close = _closeButton.Get()) {
-        close->ResetButton();
-        close->SetInteractable(true);
-    }
-}
-
-void SagaJourneyPostcardDetailPopup::OnHide() {
-    RestorePostcardVisualState();
-    SetCloseButtonInteractable(true);
-    BasePopup::OnHide();
-}
-
-void SagaJourneyPostcardDetailPopup::CacheDefaultPose() {
-    if (_defaultPose) return;
-    if (RectTransform* card = _postcardTransform.Get()) _defaultPose = SagaPostcardPose::Of(*card);
+    InitializeCloseButton([controller] {
+        if (controller != nullptr) controller->ClosePostcardDetail();
+    });
 }
 
 // ---- commands ----
@@ -93,21 +53,9 @@ void SagaJourneyPostcardDetailPopup::SetTapToContinueText(const std::string& tex
     if (VorelText* tap = _tapToContinueText.Get()) tap->SetText(text);
 }
 
-void SagaJourneyPostcardDetailPopup::SetPostcardSprite(const engine::ui::Sprite& sprite) {
-    if (SagaPostcardCellView* card = _postcardView.Get()) card->SetPostcardSprite(sprite);
-}
-
-void SagaJourneyPostcardDetailPopup::SetPostcardName(const std::string& name) {
-    if (SagaPostcardCellView* card = _postcardView.Get()) card->SetPostcardName(name);
-}
-
-void SagaJourneyPostcardDetailPopup::SetCloseButtonInteractable(bool isInteractable) {
-    if (VorelButton* close = _closeButton.Get()) close->SetInteractable(isInteractable);
-}
-
 void SagaJourneyPostcardDetailPopup::PlayPostcardShowAnimation(engine::Vector3 sourceWorldCenter, float sourceWorldRotation,
                                                                float sourceWorldScale, std::function<void()> onComplete) {
-    CacheDefaultPose();
+    CachePostcardPose();
     if (_postcardShowSequence.IsActive()) _postcardShowSequence.Kill(false);
     RectTransform* card = _postcardTransform.Get();
     if (card == nullptr || !_defaultPose) {
@@ -161,9 +109,7 @@ void SagaJourneyPostcardDetailPopup::RestorePostcardVisualState() {
     if (_postcardReturnSequence.IsActive()) _postcardReturnSequence.Kill(false);
     _postcardShowSequence = {};
     _postcardReturnSequence = {};
-    if (!_defaultPose) return;
-    if (RectTransform* card = _postcardTransform.Get()) _defaultPose->ApplyTo(*card);
-    if (engine::ui::CanvasGroup* tap = _tapToContinueCanvasGroup.Get()) tap->SetAlpha(1.0f);
+    RestorePostcardPose();
 }
 
 float SagaJourneyPostcardDetailPopup::GetTapToContinueAlpha() const {

@@ -56,9 +56,7 @@ engine::GameObject& SagaJourneyPostcardPopup::BuildTemplate(engine::GameObject* 
     auto& popup = root.AddComponent<SagaJourneyPostcardPopup>();
 
     // A tap anywhere collects: the button is the whole screen, under the card and the texts.
-    RectTransform& close = UIBuilder::CreateStretched("CloseButton", root);
-    UIBuilder::AddImage(close.GetGameObject(), UIBuilder::WHITE_SPRITE, Color::Clear(), true);
-    popup._closeButton.Reset(&close.GetGameObject().AddComponent<VorelButton>());
+    popup.BuildCloseButton(root);
 
     RectTransform& congrats = UIBuilder::CreateRect("Congrats", root, {0.5f, 0.5f}, {0.0f, CONGRATS_Y}, {960.0f, 170.0f});
     UIBuilder::AddImage(congrats.GetGameObject(), UIBuilder::PANEL_SPRITE, CONGRATS_PLATE_COLOR);
@@ -83,11 +81,7 @@ engine::GameObject& SagaJourneyPostcardPopup::BuildTemplate(engine::GameObject* 
     sparkles.SetRandomSeed(31);
     popup._postcardEffect.Reset(&sparkles);
 
-    SagaPostcardCellView& cardView = SagaPostcardCellView::Create("Postcard", root, {0.0f, CARD_Y});
-    RectTransform& card = *cardView.GetRectTransform();
-    card.SetLocalScale({CARD_SCALE, CARD_SCALE, CARD_SCALE});
-    popup._postcardTransform.Reset(&card);
-    popup._postcardView.Reset(&cardView);
+    popup.BuildPostcard(root, CARD_Y, CARD_SCALE);
 
     RectTransform& collected = UIBuilder::CreateRect("CollectedText", root, {0.5f, 0.5f}, {0.0f, COLLECTED_Y}, {960.0f, 120.0f});
     VorelText& collectedLabel = WidgetBuilder::AddLabel(collected.GetGameObject(), 64.0f);
@@ -95,9 +89,7 @@ engine::GameObject& SagaJourneyPostcardPopup::BuildTemplate(engine::GameObject* 
     popup._collectedText.Reset(&collectedLabel);
     popup._contentCanvasGroups.emplace_back(&AddGroup(collected.GetGameObject()));
 
-    RectTransform& tap = UIBuilder::CreateRect("TapToContinue", root, {0.5f, 0.5f}, {0.0f, TAP_TEXT_Y}, {900.0f, 100.0f});
-    popup._tapToContinueText.Reset(&WidgetBuilder::AddLabel(tap.GetGameObject(), 52.0f));
-    popup._tapToContinueCanvasGroup.Reset(&AddGroup(tap.GetGameObject()));
+    popup.BuildTapToContinue(root, TAP_TEXT_Y, {900.0f, 100.0f}, 52.0f);
     return root;
 }
 
@@ -108,34 +100,14 @@ void SagaJourneyPostcardPopup::Initialize(BasePopupController& popupController) 
     _popupController = dynamic_cast<SagaJourneyPostcardPopupController*>(&popupController);
     CacheDefaultPose();
     SagaJourneyPostcardPopupController* controller = _popupController;
-    if (VorelButton* close = _closeButton.Get()) {
-        close->ResetButton();
-        close->Initialize(&InputLock::GameplayUIInputLock(), SoundType::UIClickNoSlide);
-        close->AddClickListener([controller] {
-            if (controller != nullptr) controller->CollectPostcard();
-        });
-    }
-}
-
-void SagaJourneyPostcardPopup::Reset() {
-    if (_openPopupSequence.IsActive()) _openPopupSequence.Kill(false);
-    _openPopupSequence = {};
-    RestorePostcardVisualState();
-    if (VorelButton* close = _closeButton.Get()) {
-        close->ResetButton();
-        close->SetInteractable(true);
-    }
-}
-
-void SagaJourneyPostcardPopup::OnHide() {
-    RestorePostcardVisualState();
-    SetCloseButtonInteractable(true);
-    BasePopup::OnHide();
+    InitializeCloseButton([controller] {
+        if (controller != nullptr) controller->CollectPostcard();
+    });
 }
 
 void SagaJourneyPostcardPopup::CacheDefaultPose() {
     if (_defaultPose) return;
-    if (RectTransform* card = _postcardTransform.Get()) _defaultPose = SagaPostcardPose::Of(*card);
+    CachePostcardPose();
     if (engine::ui::ParticleSystem* effect = _postcardEffect.Get()) _effectDefaultScale = effect->GetTransform().LocalScale();
 }
 
@@ -146,18 +118,6 @@ void SagaJourneyPostcardPopup::SetTexts(const std::string& congrats, const std::
     if (VorelText* text = _congratsText.Get()) text->SetText(congrats);
     if (VorelText* text = _collectedText.Get()) text->SetText(collected);
     if (VorelText* text = _tapToContinueText.Get()) text->SetText(tapToContinue);
-}
-
-void SagaJourneyPostcardPopup::SetPostcardSprite(const engine::ui::Sprite& sprite) {
-    if (SagaPostcardCellView* card = _postcardView.Get()) card->SetPostcardSprite(sprite);
-}
-
-void SagaJourneyPostcardPopup::SetPostcardName(const std::string& name) {
-    if (SagaPostcardCellView* card = _postcardView.Get()) card->SetPostcardName(name);
-}
-
-void SagaJourneyPostcardPopup::SetCloseButtonInteractable(bool isInteractable) {
-    if (VorelButton* close = _closeButton.Get()) close->SetInteractable(isInteractable);
 }
 
 void SagaJourneyPostcardPopup::SetContentAlpha(float alpha) {
@@ -288,11 +248,9 @@ void SagaJourneyPostcardPopup::RestorePostcardVisualState() {
     if (_postcardCollectSequence.IsActive()) _postcardCollectSequence.Kill(false);
     _postcardShowSequence = {};
     _postcardCollectSequence = {};
-    if (!_defaultPose) return;
-    if (RectTransform* card = _postcardTransform.Get()) _defaultPose->ApplyTo(*card);
+    if (!RestorePostcardPose()) return;
     SetContentAlpha(1.0f);
     StopEffect();
-    if (engine::ui::CanvasGroup* tap = _tapToContinueCanvasGroup.Get()) tap->SetAlpha(1.0f);
 }
 
 // ---- queries ----

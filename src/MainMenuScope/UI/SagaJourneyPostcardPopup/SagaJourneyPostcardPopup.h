@@ -4,22 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "ApplicationScope/UI/VorelButton.h"
-#include "Core/UISystem/Popup/BasePopup.h"
-#include "MainMenuScope/UI/SagaJourneyCollectionFullScreenPopup/SagaPostcardCellView.h"
-#include "MainMenuScope/UI/SagaJourneyCollectionFullScreenPopup/SagaPostcardPose.h"
+#include "MainMenuScope/UI/SagaJourneyCollectionFullScreenPopup/SagaPostcardPopupBase.h"
 #include "engine/scene/Vector2.h"
 #include "engine/scene/Vector3.h"
 #include "engine/scene/WeakRef.h"
 #include "engine/tween/Easing.h"
 #include "engine/tween/Sequence.h"
 #include "engine/ui/ParticleSystem.h"
-#include "engine/ui/RectTransform.h"
 
 class SagaJourneyPostcardPopupController;
-class SagaPostcardCellView;
 class SoundManager;
-class VorelButton;
 class VorelText;
 namespace engine {
 class GameObject;
@@ -27,12 +21,11 @@ class GameObject;
 namespace engine::ui {
 class CanvasGroup;
 class ParticleSystem;
-class RectTransform;
 }  // namespace engine::ui
 
 // A finished road's postcard: the card flies up from the road to the middle while the texts fade
 // in; on a tap it shrinks upright and flies into the road panel's album button. Main thread only.
-class SagaJourneyPostcardPopup final : public BasePopup {
+class SagaJourneyPostcardPopup final : public SagaPostcardPopupBase {
 public:
     static constexpr const char* VIEW_NAME = "SagaJourneyPostcardPopup";
     static constexpr float POSTCARD_MOVE_DURATION = 0.55f;
@@ -57,25 +50,17 @@ public:
 
     // ---- lifecycle ----
     void Initialize(BasePopupController& popupController) override;
-    void Reset() override;
-    void OnHide() override;
 
     // ---- commands ----
     void SetTexts(const std::string& congrats, const std::string& collected, const std::string& tapToContinue);
-    void SetPostcardSprite(const engine::ui::Sprite& sprite);
-    void SetPostcardName(const std::string& name);
-    void SetCloseButtonInteractable(bool isInteractable);
     void PlayPostcardShowAnimation(engine::Vector3 sourceWorldCenter, float sourceWorldRotation, float sourceWorldScale,
                                    std::function<void()> onComplete);
     void ShowContentInstantly();
     void PlayPostcardCollectAnimation(engine::Vector3 targetWorldCenter, engine::Vector2 targetWorldSize,
                                       std::function<void()> onComplete);
-    void RestorePostcardVisualState();
+    void RestorePostcardVisualState() override;
 
     // ---- queries ----
-    VorelButton* GetCloseButton() const { return _closeButton.Get(); }
-    SagaPostcardCellView* GetPostcardView() const { return _postcardView.Get(); }
-    engine::ui::RectTransform* GetPostcardTransform() const { return _postcardTransform.Get(); }
     engine::ui::ParticleSystem* GetPostcardEffect() const { return _postcardEffect.Get(); }
     const std::string& GetCollectedText() const;
     float GetContentAlpha() const;
@@ -88,19 +73,12 @@ private:
     SoundManager* Sound() const;
 
     // Set by the template.
-    engine::WeakRef<VorelButton> _closeButton;
     engine::WeakRef<VorelText> _congratsText;
     engine::WeakRef<VorelText> _collectedText;
-    engine::WeakRef<VorelText> _tapToContinueText;
-    engine::WeakRef<engine::ui::CanvasGroup> _tapToContinueCanvasGroup;
-    engine::WeakRef<engine::ui::RectTransform> _postcardTransform;
-    engine::WeakRef<SagaPostcardCellView> _postcardView;
     engine::WeakRef<engine::ui::ParticleSystem> _postcardEffect;
     std::vector<engine::WeakRef<engine::ui::CanvasGroup>> _contentCanvasGroups;
 
     SagaJourneyPostcardPopupController* _popupController = nullptr;
-    engine::Sequence _postcardShowSequence;
     engine::Sequence _postcardCollectSequence;
-    std::optional<SagaPostcardPose> _defaultPose;
     engine::Vector3 _effectDefaultScale{1.0f, 1.0f, 1.0f};
 };

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <regex>
 #include <set>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -315,6 +317,23 @@ TEST_F(RemoteValuesTest, AHugeValueIsLoggedByItsStartAndLengthOnly) {
     EXPECT_LT(LongestLine(), 1000u);
     EXPECT_EQ(Logged("(2000002 bytes)"), 1) << "the combo record, noted with its length";
     EXPECT_EQ(RemoteValues::RateUsStarCount, 5) << "the bad number still falls back";
+}
+
+TEST(RemoteConfigServiceTest, AListIsShownAsItsWholeTextWouldBe) {
+    // As ShownValue shows the list written out whole, at the cut's edges too.
+    const auto whole = [](const std::vector<int>& numbers) {
+        std::string text = "[";
+        for (size_t i = 0; i < numbers.size(); ++i) text += (i > 0 ? ", " : "") + std::to_string(numbers[i]);
+        return RemoteConfigService::ShownValue(text + "]");
+    };
+    const auto repeated = [](size_t count, int value) { return std::vector<int>(count, value); };
+    constexpr size_t MAX = RemoteConfigService::MAX_LOGGED_VALUE_LENGTH;
+    // "[7, 7, ..., 7]" is 3n chars: n = MAX / 3 fits when 3n <= MAX.
+    for (const std::vector<int>& numbers :
+         {std::vector<int>{}, std::vector<int>{0}, std::vector<int>{-2147483647 - 1, 2147483647, -5}, repeated(MAX / 3, 7),
+          repeated(MAX / 3 + 1, 7), repeated(MAX / 3 + 2, 7), repeated(MAX / 12, -123456789), repeated(40000, 123)}) {
+        EXPECT_EQ(RemoteConfigService::ShownList(numbers), whole(numbers)) << numbers.size() << " numbers";
+    }
 }
 
 TEST_F(RemoteValuesTest, AFetchReReadsTheLevelListsInOrder) {
