@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "ApplicationScope/ApplicationScope.h"
 #include "ApplicationScope/UI/VorelButton.h"
@@ -16,6 +18,7 @@
 #include "Core/UISystem/Managers/UIManager.h"
 #include "GameplayScope/GameplayScope.h"
 #include "GameplayScope/UI/InGamePanel/InGamePanelController.h"
+#include "Ledger.h"
 #include "MainMenuScope/MainMenuScope.h"
 #include "MainMenuScope/Tutorial/MenuTutorials.h"
 #include "MainMenuScope/UI/DailyPuzzleCompletedPanel/DailyPuzzleCompletedPanelController.h"
@@ -39,10 +42,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "tests/support/ScreenCheck.h"
-#if __has_include("Ledger.h")
-#include "Ledger.h"
-#define AUTOPLAY_HAS_LEDGER 1
-#endif
 
 namespace autoplay {
 
@@ -94,6 +93,30 @@ std::string JsonList(const std::vector<std::string>& list) {
     return out + "]";
 }
 
+// The day so far, as the progress file keeps it across a kill.
+nlohmann::json DayJson(const DayReport& report) {
+    return {{"played", report.played},
+            {"won", report.won},
+            {"rewards", report.rewards},
+            {"visits", report.visits},
+            {"faults", report.faults}};
+}
+
+void ReadDay(const nlohmann::json& json, DayReport& report) {
+    if (!json.is_object()) return;
+    report.played = json.value("played", report.played);
+    report.won = json.value("won", report.won);
+    report.rewards = json.value("rewards", report.rewards);
+    report.visits = json.value("visits", report.visits);
+    report.faults = json.value("faults", report.faults);
+}
+
+std::string RngText(const std::mt19937& rng) {
+    std::ostringstream out;
+    out << rng;
+    return out.str();
+}
+
 }  // namespace
 
 std::string DayReport::Json() const {
@@ -104,11 +127,7 @@ std::string DayReport::Json() const {
 
 void JourneyContext::RewardShown(std::string_view currency, int64_t amount, std::string_view where) {
     report.rewards[std::string(where)] += amount;
-#ifdef AUTOPLAY_HAS_LEDGER
     if (ledger != nullptr) ledger->Shown(currency, amount, where);
-#else
-    (void)currency;
-#endif
 }
 
 void RegisterVisit(std::string name, Visit visit, int weight) {
@@ -306,8 +325,11 @@ Journey::Journey(JourneyOptions options)
       _session(std::make_unique<Session>(_options.assetsDir, _options.remoteDir)),
       _touch(std::make_unique<Touch>(*_session)),
       _rng(_options.seed),
-      _state(std::make_unique<State>()) {
+      _state(std::make_unique<State>()),
+      _kill(_options.killAt) {
     _touch->SetTrace(_options.verbose);
+    // A worker's kill point falls on a frame of the day it plays: the same frame on every run.
+    _session->SetAfterFrame([this] { _kill.OnFrame(_progress.day, _touch->Frames() - _dayStartFrame); });
 }
 
 Journey::~Journey() { _session->Shutdown(); }
@@ -461,6 +483,7 @@ bool Journey::FirstLaunch(JourneyContext& context) {
                    (panel != nullptr && panel->IsOpen() && panel->IsShowHideSequenceComplete() && Settled());
         },
         SCENE_FRAMES);
+    if (!asked && _resumed) return true;  // a first launch a kill cut short had its language chosen
     if (!asked) {
         context.touch.Fault("the first launch showed neither the language panel nor the first level");
         return false;
@@ -664,7 +687,7 @@ bool Journey::ToHome(JourneyContext& context) {
 }
 
 bool Journey::PlayDay(int day, DayReport& report) {
-    JourneyContext context{*_touch,         _rng, day, nullptr, *_session, _session->Clock(), report, _options.language,
+    JourneyContext context{*_touch,  _rng,   day, _ledger.get(), *_session, _session->Clock(), report, _options.language,
                            _options.verbose};
     // The player opens the game in the morning: a fresh start of the app on yesterday's data.
     std::vector<std::string> faults;
@@ -672,7 +695,10 @@ bool Journey::PlayDay(int day, DayReport& report) {
         for (std::string& fault : faults) _touch->Fault(std::move(fault));
         return false;
     }
-    if (day == 0 && !FirstLaunch(context)) return false;
+    if (day == 0 && !_progress.journey.value("first_launch_done", false)) {
+        if (!FirstLaunch(context)) return false;
+        _progress.journey["first_launch_done"] = true;
+    }
     if (!SettleHome(context)) return false;
 
     // The day's plan: campaign levels, the daily puzzle once its tile shows, saga steps once the
@@ -688,8 +714,13 @@ bool Journey::PlayDay(int day, DayReport& report) {
     }
     std::shuffle(plan.begin() + 1, plan.end(), _rng);  // the first thing of a day is a level
 
-    for (const auto& [item, index] : plan) {
+    for (size_t step = static_cast<size_t>(std::max(0, _progress.step)); step < plan.size(); ++step) {
+        const auto& [item, index] = plan[step];
         if (!SettleHome(context)) return false;
+        // At rest between two things: what the last one booked is checked and the day so far
+        // kept, so a worker killed in the next one goes on from here.
+        _progress.step = static_cast<int>(step);
+        SaveProgress(report);
         // A short break between two things: the clock moves on a few minutes.
         _session->Clock().AdvanceSeconds(Uniform(_rng, 30, 600));
         bool ok = true;
@@ -716,29 +747,89 @@ bool Journey::PlayDay(int day, DayReport& report) {
     return SettleHome(context) && ToHome(context);
 }
 
+bool Journey::Begin() {
+    const std::filesystem::path progressPath = JourneyProgress::PathFor(_options.dataDir);
+    const std::filesystem::path ledgerPath = JourneyProgress::PathFor(_options.dataDir, ".ledger.json");
+    std::optional<JourneyProgress> saved = _options.worker ? JourneyProgress::Load(progressPath) : std::nullopt;
+    if (saved) {
+        // A worker killed on this folder: the journey goes on from its last rest.
+        _progress = std::move(*saved);
+        _resumed = true;
+        const nlohmann::json& totals = _progress.journey.value("totals", nlohmann::json::object());
+        _state->played = totals.value("played", _state->played);
+        _state->won = totals.value("won", _state->won);
+        _state->rewards = totals.value("rewards", _state->rewards);
+        _state->faultyDays = totals.value("faulty_days", 0);
+        _state->faults = totals.value("faults", 0);
+    } else {
+        std::error_code ec;
+        std::filesystem::remove_all(_options.dataDir, ec);
+        std::filesystem::remove(ledgerPath, ec);
+        std::filesystem::create_directories(_options.dataDir, ec);
+        WriteRemoteValues();
+        _progress = JourneyProgress{};
+    }
+    // Before the game starts on the folder: the ledger's session begins with what is committed.
+    _ledger = std::make_unique<Ledger>(_options.dataDir / "prefs.db", ledgerPath);
+    return true;
+}
+
+void Journey::SaveProgress(DayReport& report) {
+    CheckLedger();
+    CollectFaults(report);
+    _progress.clockUtcMs = _session->Clock().UtcNowMilliseconds();
+    _progress.journey["day_report"] = DayJson(report);
+    _progress.journey["totals"] = {{"played", _state->played},
+                                   {"won", _state->won},
+                                   {"rewards", _state->rewards},
+                                   {"faulty_days", _state->faultyDays},
+                                   {"faults", _state->faults}};
+    if (!_progress.Save(JourneyProgress::PathFor(_options.dataDir))) _touch->Fault("the journey's progress could not be written");
+}
+
+void Journey::CheckLedger() {
+    if (_ledger == nullptr) return;
+    for (std::string& fault : _ledger->Check()) _touch->Fault(std::move(fault));
+}
+
 int Journey::Run() {
-    std::error_code ec;
-    std::filesystem::remove_all(_options.dataDir, ec);
-    std::filesystem::create_directories(_options.dataDir, ec);
-    WriteRemoteValues();
+    if (!Begin()) return 2;
     engine::ManualClock& clock = _session->Clock();
     clock.SetUtcOffsetSeconds(WINTER_OFFSET);
     clock.SetOffsetChange(engine::UnixSecondsFromDateTime(CHANGE_UTC), SUMMER_OFFSET);
 
     std::ofstream out;
-    if (!_options.report.empty()) out.open(_options.report);
-    for (int day = 0; day < _options.days; ++day) {
+    if (!_options.report.empty()) out.open(_options.report, _resumed ? std::ios::app : std::ios::trunc);
+    for (int day = _progress.day; day < _options.days; ++day) {
         DayReport report;
         report.day = day;
+        const bool goingOn = _resumed && day == _progress.day && !_progress.rng.empty();
+        if (goingOn) {
+            // The day a kill cut short: the same player, the plan of its morning, the things done skipped.
+            std::istringstream(_progress.rng) >> _rng;
+            ReadDay(_progress.journey.value("day_report", nlohmann::json()), report);
+        } else {
+            _progress.day = day;
+            _progress.step = 0;
+            _progress.rng = RngText(_rng);
+            _progress.journey["kills_at_day_start"] = _progress.kills;
+        }
         MoveClockTo(day);
+        // The restart took a minute; the clock never goes back.
+        if (goingOn && _progress.clockUtcMs >= clock.UtcNowMilliseconds())
+            clock.SetUtcMilliseconds(_progress.clockUtcMs + 60'000);
         report.date = DateText(clock.LocalNow());
+        report.kills = _progress.kills - _progress.journey.value("kills_at_day_start", _progress.kills);
+        _dayStartFrame = _touch->Frames();
+        SaveProgress(report);
         const bool played = PlayDay(day, report);
+        _kill.OnFrame(day, _touch->Frames() - _dayStartFrame, true);
+        CheckLedger();
         CollectFaults(report);
         if (!played && report.faults.empty()) report.faults.push_back("the day ended early");
         for (const auto& [mode, count] : report.played) _state->played[mode] += count;
         for (const auto& [mode, count] : report.won) _state->won[mode] += count;
         for (const auto& [source, amount] : report.rewards) _state->rewards[source] += amount;
-        _state->kills += report.kills;
         _state->faults += static_cast<int>(report.faults.size());
         if (!report.faults.empty()) ++_state->faultyDays;
         const std::string line = report.Json();
@@ -749,11 +840,23 @@ int Journey::Run() {
             for (const std::string& tail : _session->LogTail()) std::printf("    | %s\n", tail.c_str());
         }
         _session->Shutdown();
+        _progress.day = day + 1;
+        _progress.step = 0;
+        _progress.rng.clear();
+        DayReport next;
+        SaveProgress(next);
     }
+    std::vector<std::string> closing = _ledger->Finish();
+    _state->faults += static_cast<int>(closing.size());
+    for (const std::string& fault : closing) std::printf("journey: %s\n", fault.c_str());
+    _progress.finished = true;
+    DayReport none;
+    SaveProgress(none);
     const std::string summary = fmt::format(
-        R"({{"summary":true,"days":{},"language":"{}","seed":{},"played":{},"won":{},"rewards":{},"kills":{},"faulty_days":{},"faults":{}}})",
+        R"({{"summary":true,"days":{},"language":"{}","seed":{},"played":{},"won":{},"rewards":{},"booked":{},"kills":{},"faulty_days":{},"faults":{}}})",
         _options.days, LocalizationSystem::ToLanguageName(_options.language), _options.seed, JsonObject(_state->played),
-        JsonObject(_state->won), JsonObject(_state->rewards), _state->kills, _state->faultyDays, _state->faults);
+        JsonObject(_state->won), JsonObject(_state->rewards), JsonObject(_ledger->EarnedBySource()), _progress.kills,
+        _state->faultyDays, _state->faults);
     std::printf("%s\n", summary.c_str());
     if (out.is_open()) out << summary << "\n";
     return _state->faults == 0 ? 0 : 1;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Core/LocalizationSystem/SystemLanguage.h"
+#include "Supervisor.h"
 #include "Touch.h"
 
 class MainPanel;
@@ -109,6 +110,10 @@ struct JourneyOptions {
     SystemLanguage language = SystemLanguage::English;
     // Kills: how many the supervisor adds; 0 runs in this process without any.
     int kills = 0;
+    // A worker under the supervisor goes on from the progress file beside the data folder (when
+    // there is one) and kills itself at its point.
+    bool worker = false;
+    std::optional<KillPoint> killAt;
     bool verbose = false;
 };
 
@@ -150,11 +155,20 @@ private:
     bool DailyTileShown() const;
     bool SagaTileShown() const;
 
+    bool Begin();                          // a fresh install, or the progress a killed worker left
+    void SaveProgress(DayReport& report);  // takes the faults found so far into the report
+    void CheckLedger();                    // at rest: the ledger's faults join the day's
+
     JourneyOptions _options;
     std::unique_ptr<Session> _session;
     std::unique_ptr<Touch> _touch;
     std::mt19937 _rng;
     std::unique_ptr<State> _state;
+    JourneyProgress _progress;
+    std::unique_ptr<Ledger> _ledger;
+    KillSwitch _kill;
+    int64_t _dayStartFrame = 0;  // the frame this worker began the day at
+    bool _resumed = false;       // this worker went on from a killed one's progress
 };
 
 }  // namespace autoplay
