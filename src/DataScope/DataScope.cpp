@@ -159,6 +159,7 @@ void DataScope::InitializeDefaultInventory() {
         std::string key = InventoryKey(item);
         if (_prefsManager->HasKey(key)) continue;
         _prefsManager->UpdatePlayerPref(key, amount);
+        RecordInventoryChange(item, 0, amount, INITIAL_INVENTORY_SOURCE, std::nullopt);
         TavrixLog::Log(fmt::format("Default inventory set for item: {0}, value: {1}", item, amount), TAG);
     }
 }
@@ -254,7 +255,7 @@ bool DataScope::ApplyInventoryItemAmount(int item, int delta, std::string_view s
     }
     newAmount = std::min<int64_t>(newAmount, std::numeric_limits<int32_t>::max());
     _prefsManager->UpdatePlayerPref(InventoryKey(item), static_cast<int>(newAmount));
-    SendCurrencyChangeEvent(item, initialAmount, newAmount, source, false);
+    RecordInventoryChange(item, initialAmount, newAmount, source, std::nullopt);
     TavrixLog::Log(fmt::format("Inventory Updated for item: {0}, new value: {1}", item, newAmount), TAG);
     return true;
 }
@@ -281,23 +282,54 @@ void DataScope::UpdateInventoryItemUnlimitedAmount(int item, int64_t currentTime
     int64_t end = GetInventoryItemUnlimitedAmount(item);
     int64_t newEnd = end > currentTime ? end + duration : currentTime + duration;
     _prefsManager->UpdatePlayerPref(UnlimitedInventoryKey(item), std::to_string(newEnd));
+    RecordInventoryChange(item, end - currentTime, newEnd - currentTime, source, newEnd);
     _prefsManager->Save();
-    SendCurrencyChangeEvent(item, end - currentTime, newEnd - currentTime, source, true);
     TavrixLog::Log(fmt::format("Inventory unlimited duration updated for item: {0}, new value: {1}", item, newEnd), TAG);
 }
 
-void DataScope::SendCurrencyChangeEvent(int currencyKey, int64_t initialAmount, int64_t amount, std::string_view source,
-                                        bool isUnlimited) {
-    std::string currency(GetItemCurrencyName(currencyKey));
-    if (isUnlimited) currency = "unlimited_" + currency;
-    int levelId = _levelIdProvider ? _levelIdProvider(_currentLevel) : _currentLevel;
+std::string DataScope::InventoryJournalKey(int64_t seq) {
+    return INVENTORY_JOURNAL_KEY + std::to_string(seq % INVENTORY_JOURNAL_CAPACITY);
+}
+
+int64_t DataScope::GetInventoryJournalNext() const { return ReadInt64(INVENTORY_JOURNAL_NEXT_KEY); }
+
+std::vector<InventoryJournalRecord> DataScope::GetInventoryJournal(int64_t fromSeq) const {
+    const int64_t next = GetInventoryJournalNext();
+    std::vector<InventoryJournalRecord> records;
+    for (int64_t seq = std::max<int64_t>({fromSeq, next - INVENTORY_JOURNAL_CAPACITY, 0}); seq < next; ++seq) {
+        auto record = InventoryJournalRecord::FromText(_prefsManager->GetString(InventoryJournalKey(seq), ""));
+        if (record && record->Seq == seq) records.push_back(std::move(*record));
+    }
+    return records;
+}
+
+void DataScope::RecordInventoryChange(int item, int64_t initialAmount, int64_t amount, std::string_view source,
+                                      std::optional<int64_t> unlimitedEnd) {
+    std::string currency(GetItemCurrencyName(item));
+    if (unlimitedEnd) currency = "unlimited_" + currency;
+    const int64_t seq = GetInventoryJournalNext();
+    InventoryJournalRecord record{seq,
+                                  item,
+                                  std::move(currency),
+                                  initialAmount,
+                                  amount - initialAmount,
+                                  std::string(source),
+                                  _levelIdProvider ? _levelIdProvider(_currentLevel) : _currentLevel,
+                                  unlimitedEnd};
+    // Plain writes beside the amount's: the same commit takes them, whoever saves next.
+    _prefsManager->UpdatePlayerPref(InventoryJournalKey(seq), record.ToText());
+    _prefsManager->UpdatePlayerPref(INVENTORY_JOURNAL_NEXT_KEY, std::to_string(seq + 1));
+    if (source != INITIAL_INVENTORY_SOURCE) SendCurrencyChangeEvent(record);
+}
+
+void DataScope::SendCurrencyChangeEvent(const InventoryJournalRecord& record) {
     DataScopeAnalytics::SendEvent("currency_change", {
-                                                         {"currency", currency},
-                                                         {"type", std::string(amount < initialAmount ? "spend" : "earn")},
-                                                         {"initial_amount", initialAmount},
-                                                         {"amount", amount - initialAmount},
-                                                         {"source", std::string(source)},
-                                                         {"level_id", levelId},
+                                                         {"currency", record.Currency},
+                                                         {"type", std::string(record.Amount < 0 ? "spend" : "earn")},
+                                                         {"initial_amount", record.InitialAmount},
+                                                         {"amount", record.Amount},
+                                                         {"source", record.Source},
+                                                         {"level_id", record.LevelId},
                                                      });
 }
 

@@ -21,6 +21,7 @@
 #include "DataScope/Data/DailyPuzzleProgressFillStep.h"
 #include "DataScope/Data/DailyPuzzleStatistics.h"
 #include "DataScope/Data/DailyStatistics.h"
+#include "DataScope/Data/InventoryJournalRecord.h"
 #include "DataScope/Data/LastLevelStatistics.h"
 
 class PlayerPrefsManager;
@@ -147,6 +148,21 @@ public:
                                             bool useCache = false);
     static bool IsInventoryKeyDefined(int item);
 
+    // ---- inventory journal ----
+    // Every inventory change, the first-run inventory included, is also kept as a record in the
+    // store, written beside the amount it changes: whatever commit carries the one carries the
+    // other, so what a kill leaves of the records always agrees with the balances. The last
+    // INVENTORY_JOURNAL_CAPACITY records are kept, under INVENTORY_JOURNAL_KEY + (seq % capacity);
+    // INVENTORY_JOURNAL_NEXT_KEY holds the number the next change gets.
+    static constexpr const char* INVENTORY_JOURNAL_KEY = "InventoryJournalKey_";
+    static constexpr const char* INVENTORY_JOURNAL_NEXT_KEY = "InventoryJournalNextKey";
+    static constexpr int INVENTORY_JOURNAL_CAPACITY = 1024;
+    static constexpr const char* INITIAL_INVENTORY_SOURCE = "initial_inventory";  // record only, no event
+    static std::string InventoryJournalKey(int64_t seq);
+    int64_t GetInventoryJournalNext() const;
+    // The kept records numbered fromSeq or later, oldest first; an unreadable one is skipped.
+    std::vector<InventoryJournalRecord> GetInventoryJournal(int64_t fromSeq = 0) const;
+
     // ---- level-end reward bar ----
     int GetLevelEndProgress() const;
     int GetLevelEndProgressTotal() const;
@@ -267,8 +283,10 @@ private:
     bool IsLanguageValid(const char* languageKey) const;
     void ClearKeys(std::initializer_list<const char*> keys);
     int GetProgressTotal(const std::vector<int>& objectives, int collectedCountKey) const;
-    void SendCurrencyChangeEvent(int currencyKey, int64_t initialAmount, int64_t amount, std::string_view source,
-                                 bool isUnlimited);
+    // Journals the change, then sends "currency_change" (unless it is the first-run inventory).
+    void RecordInventoryChange(int item, int64_t initialAmount, int64_t amount, std::string_view source,
+                               std::optional<int64_t> unlimitedEnd);
+    void SendCurrencyChangeEvent(const InventoryJournalRecord& record);
     int64_t ReadInt64(const std::string& key) const;
 
     PlayerPrefsManager* _prefsManager = nullptr;

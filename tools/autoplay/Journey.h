@@ -16,11 +16,15 @@
 #include <vector>
 
 #include "Core/LocalizationSystem/SystemLanguage.h"
+#include "Supervisor.h"
 #include "Touch.h"
 
+class MainPanel;
+class SagaJourneyPanel;
 namespace engine {
+class GameObject;
 class ManualClock;
-}
+}  // namespace engine
 
 namespace autoplay {
 
@@ -50,6 +54,7 @@ struct JourneyContext {  // what a journey routine works with; J2's side screens
     engine::ManualClock& clock;
     DayReport& report;
     SystemLanguage language;  // the language the player chose
+    bool verbose = false;     // screens described where a routine gives up
 
     // A reward the screen showed: counted in the day's report, and told to the ledger.
     void RewardShown(std::string_view currency, int64_t amount, std::string_view where);
@@ -58,6 +63,21 @@ struct JourneyContext {  // what a journey routine works with; J2's side screens
 // Back to the main menu's home screen with no popup open: the back key and the close buttons a
 // player would use, within `maxFrames`. False (and a fault) when the screen never gets there.
 bool ReturnHome(JourneyContext& context, int maxFrames = 3000);
+// The same, telling a way home that led into a level (a next chapter, a spotlit tile) from one
+// that failed (with its fault).
+enum class HomeWay { Home, Level, Failed };
+HomeWay GoHome(JourneyContext& context, int maxFrames = 3000);
+// Whether a level's scene or its in-game panel is coming up.
+bool LevelOnItsWay(Session& session);
+// With --verbose: what the screen shows now (its state and every button a player can hit).
+void DescribeScreen(JourneyContext& context, std::string_view why);
+// Taps the first button a player reaches for to go on from what is on screen (claim, collect,
+// continue, got it, close, back, home): its answer, or none when the screen shows none of them.
+std::optional<bool> TapToGoOn(JourneyContext& context);
+// A menu tutorial's spotlit button, tapped when one shows.
+std::optional<bool> TapSpotlight(JourneyContext& context);
+// The same with the buttons that lead home first (close, hide, back, home).
+std::optional<bool> TapHomeward(JourneyContext& context);
 // Whether the menu's home screen is shown, settled, with no popup open and its input free.
 bool AtHome(Session& session);
 
@@ -84,10 +104,16 @@ struct JourneyOptions {
     std::filesystem::path dataDir;  // the game's data folder; made empty at the start
     std::filesystem::path report;   // one JSON line per day, then the summary; empty: none
     int days = 3;
+    int minLevels = 8;  // campaign levels a day, chosen by the seed between these
+    int maxLevels = 12;
     uint32_t seed = 1;
     SystemLanguage language = SystemLanguage::English;
     // Kills: how many the supervisor adds; 0 runs in this process without any.
     int kills = 0;
+    // A worker under the supervisor goes on from the progress file beside the data folder (when
+    // there is one) and kills itself at its point.
+    bool worker = false;
+    std::optional<KillPoint> killAt;
     bool verbose = false;
 };
 
@@ -107,18 +133,42 @@ public:
 
 private:
     struct State;
+    void WriteRemoteValues();
     bool StartGame(std::vector<std::string>& faults);
-    bool PlayDay(int day, DayReport& report);
-    bool PlayBoard(JourneyContext& context, const std::string& mode);  // the words of the running level
-    bool FinishLevel(JourneyContext& context, const std::string& mode);
-    void CollectLogFaults(DayReport& report);
     void MoveClockTo(int day);
+    bool PlayDay(int day, DayReport& report);
+    void CollectFaults(DayReport& report);
+
+    std::optional<std::string> RunningMode() const;  // campaign, bonus, daily or saga
+    bool PlayRunningLevel(JourneyContext& context);  // the board to its win, then the level's end
+    bool FinishLevel(JourneyContext& context);
+    bool Settled() const;     // no scene opening, the menu's input free
+    bool AtLevelEnd() const;  // the level-completed screen with its Play button free
+    bool Covered() const;     // a popup or a panel over the menu's home
+    bool CloseTopmost(JourneyContext& context, std::string_view where);
+    bool SettleHome(JourneyContext& context);  // the menu's entry popups closed
+    bool TapMenuTile(JourneyContext& context, engine::GameObject* tile, std::string_view name);
+    MainPanel* Home() const;
+    SagaJourneyPanel* Road() const;  // the saga road when it is open
+    bool RoadReady() const;
+    bool ToHome(JourneyContext& context);  // home, through any level the way leads into
+    bool DailyTileShown() const;
+    bool SagaTileShown() const;
+
+    bool Begin();                          // a fresh install, or the progress a killed worker left
+    void SaveProgress(DayReport& report);  // takes the faults found so far into the report
+    void CheckLedger();                    // at rest: the ledger's faults join the day's
 
     JourneyOptions _options;
     std::unique_ptr<Session> _session;
     std::unique_ptr<Touch> _touch;
     std::mt19937 _rng;
     std::unique_ptr<State> _state;
+    JourneyProgress _progress;
+    std::unique_ptr<Ledger> _ledger;
+    KillSwitch _kill;
+    int64_t _dayStartFrame = 0;  // the frame this worker began the day at
+    bool _resumed = false;       // this worker went on from a killed one's progress
 };
 
 }  // namespace autoplay

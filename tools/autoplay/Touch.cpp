@@ -1,6 +1,8 @@
 #include "Touch.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
 
@@ -46,6 +48,18 @@ bool HitsButton(engine::Vector2 point, const engine::GameObject& button) {
     const auto hits = engine::ui::EventSystem::RaycastAll(point);
     if (hits.empty()) return false;
     return engine::ui::ExecuteEvents::GetEventHandler<engine::ui::IPointerClickHandler>(hits.front().gameObject) == &button;
+}
+
+// Whether an object's rectangle spans most of the screen.
+bool CoversScreen(engine::GameObject& object, float width, float height) {
+    auto* rect = dynamic_cast<engine::ui::RectTransform*>(&object.GetTransform());
+    if (rect == nullptr) return false;
+    const auto corners = rect->GetWorldCorners();
+    engine::ui::Canvas* canvas = engine::ui::Canvas::FindFor(object);
+    engine::ui::Camera* camera = canvas != nullptr ? canvas->RootCanvas().EventCamera() : nullptr;
+    const engine::Vector2 a = engine::ui::RectTransformUtility::WorldToScreenPoint(camera, corners[0]);
+    const engine::Vector2 c = engine::ui::RectTransformUtility::WorldToScreenPoint(camera, corners[2]);
+    return std::fabs(c.x - a.x) >= 0.8f * width && std::fabs(c.y - a.y) >= 0.8f * height;
 }
 
 std::string Normalised(std::string text) {
@@ -95,6 +109,12 @@ std::vector<Target> Touch::Buttons() const {
             if (const auto* text = dynamic_cast<const engine::ui::Text*>(item->source)) {
                 if (!text->GetText().empty()) label += (label.empty() ? "" : " ") + text->GetText();
             }
+        }
+        // A catcher over the whole screen ("tap to continue") is touched anywhere: it draws
+        // nothing itself, what lies under it is the screen a player reads.
+        if ((!drawn.valid || drawn.Area() < 1.0f) && CoversScreen(object, width, height)) {
+            drawn = testsupport::ScreenBox{0.0f, 0.0f, width, height, true};
+            for (const testsupport::DrawnItem& item : screen.Items()) topmost = std::max(topmost, item.index);
         }
         if (!drawn.valid || drawn.Area() < 1.0f) continue;
         // The finger lands on the middle of its hit area; when that is covered or off screen, on
@@ -169,6 +189,9 @@ bool Touch::StepUntilChanged(const std::string& before, int maxFrames) {
 
 bool Touch::Tap(const Target& target, int maxFrames) {
     const std::string before = StateKey();
+    if (_trace)
+        std::printf("touch: frame %lld, tap %s \"%s\"\n", static_cast<long long>(Frames()), target.path.c_str(),
+                    target.label.c_str());
     _session.TapAt(target.point);
     if (StepUntilChanged(before, maxFrames)) return true;
     Fault("button answers nothing: " + target.path);
@@ -190,6 +213,12 @@ bool Touch::Back(int maxFrames) {
         for (int64_t i = since; i < BACK_KEY_GAP_FRAMES; ++i) Step();
     }
     const std::string before = StateKey();
+    if (_trace) {
+        std::string shown;
+        const std::vector<Target> buttons = Buttons();
+        for (size_t i = 0; i < buttons.size() && i < 3; ++i) shown += " " + buttons[i].path;
+        std::printf("touch: frame %lld, back key over%s\n", static_cast<long long>(Frames()), shown.c_str());
+    }
     _session.Backend().KeyPress(engine::KeyCode::Escape);
     _lastBackFrame = Frames();
     return StepUntilChanged(before, maxFrames);
@@ -198,6 +227,18 @@ bool Touch::Back(int maxFrames) {
 bool Touch::Drag(const std::vector<engine::Vector2>& points) { return _session.DragThrough(points); }
 
 bool Touch::StepUntil(const std::function<bool()>& done, int maxFrames) { return _session.StepUntil(done, maxFrames); }
+
+bool Touch::WaitStill(int quietFrames, int maxFrames) {
+    std::string last = StateKey();
+    int quiet = 0;
+    for (int i = 0; i < maxFrames && quiet < quietFrames; ++i) {
+        Step();
+        std::string now = StateKey();
+        quiet = now == last ? quiet + 1 : 0;
+        last = std::move(now);
+    }
+    return quiet >= quietFrames;
+}
 
 void Touch::Step() { _session.Step(); }
 

@@ -60,11 +60,15 @@ public:
     bool Back(int maxFrames = 180);
     bool Drag(const std::vector<engine::Vector2>& points);
     bool StepUntil(const std::function<bool()>& done, int maxFrames);
+    // Steps until the screen stayed the same `quietFrames` frames in a row: an entrance or an exit
+    // has played out. False when it still changed after `maxFrames`.
+    bool WaitStill(int quietFrames = 15, int maxFrames = 600);
     void Step();  // one frame
     int64_t Frames() const;
     std::vector<std::string>& Faults() { return _faults; }
     void Fault(std::string fault) { _faults.push_back(std::move(fault)); }
     Session& GetSession() { return _session; }
+    void SetTrace(bool trace) { _trace = trace; }  // every touch printed as it happens
 
 private:
     std::string StateKey() const;  // the scene, whether a popup is open, and the screen signature
@@ -73,6 +77,7 @@ private:
     Session& _session;
     std::vector<std::string> _faults;
     int64_t _lastBackFrame = -1000;
+    bool _trace = false;
 };
 
 }  // namespace autoplay

@@ -3,11 +3,18 @@
 //
 //   autoplay [--language NAME|all] [--mode campaign|bonus|daily|saga|all] [--from N] [--to N]
 //            [--sample K --seed S] [--jobs N] [--report FILE] [--assets-dir DIR] [--remote-dir DIR]
+//   autoplay --journey DAYS [--language NAME] [--seed S] [--levels MIN-MAX] [--kills N] [--report FILE]
 //
 // Campaign and bonus indexes are 1-based campaign positions, daily and saga indexes 0-based list
 // and pool positions. Without a range every level of the chosen languages and modes is played;
 // --sample picks K of each language and mode with a fixed seed. --jobs runs that many worker
 // processes. The exit status is 1 when any level has a fault.
+//
+// --journey plays DAYS days of one player from a fresh install, by touch only, and reports one
+// JSON line per day and a summary; the exit status is 1 when any day has a fault. With --kills
+// the journey runs in worker processes on one data folder, each killed with SIGKILL at a point
+// the seed chooses and started again, and the economy ledger holds the game's records to what
+// the screens showed throughout.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -22,13 +29,16 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "AutoPlayer.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
+#include "Journey.h"
 #include "LetterbreakPaths.h"
+#include "Supervisor.h"
 
 extern char** environ;
 
@@ -50,7 +60,22 @@ struct Options {
     std::filesystem::path remoteDir = std::filesystem::path(LETTERBREAK_SOURCE_DIR) / "content" / "remote";
     bool verbose = false;
     std::filesystem::path casesFile;  // worker: the cases to play, one per line
+    std::optional<int> journeyDays;
+    int minLevels = 8, maxLevels = 12;
+    int kills = 0;
+    bool journeyWorker = false;                 // under the supervisor
+    std::optional<autoplay::KillPoint> killAt;  // the worker's kill point
+    std::string language = "all";
 };
+
+// The cores this process may run on (a CI runner's share, not the whole machine's).
+int AvailableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
+    const long online = sysconf(_SC_NPROCESSORS_ONLN);
+    return online > 0 ? static_cast<int>(online) : 1;
+}
 
 void PrintUsage() {
     std::puts(
@@ -59,12 +84,16 @@ void PrintUsage() {
         "  --mode NAME|all      campaign, bonus, daily, saga (default all)\n"
         "  --from N --to N      only indexes in this range (campaign/bonus 1-based, daily/saga 0-based)\n"
         "  --sample K           K levels of each language and mode, chosen by --seed S (default 1)\n"
-        "  --jobs N             worker processes (default 1)\n"
+        "  --jobs N|auto        worker processes (default 1; auto: one per core this process may use)\n"
         "  --report FILE        one JSON line per level\n"
         "  --verbose            the last log lines of every level with a fault\n"
         "  --assets-dir DIR     read-only assets (default: the build's data folder)\n"
         "  --remote-dir DIR     content as the hosts serve it (default: the source tree's content/remote;\n"
-        "                       \"none\" plays packaged levels only)");
+        "                       \"none\" plays packaged levels only)\n"
+        "  --journey DAYS       one player's DAYS days from a fresh install, by touch (one --language,\n"
+        "                       default english; --seed picks the player)\n"
+        "  --levels MIN-MAX     campaign levels a journey day plays (default 8-12)\n"
+        "  --kills N            a journey's worker is killed N times at seeded frames and started again");
 }
 
 std::string LanguageName(SystemLanguage language) {
@@ -74,7 +103,8 @@ std::string LanguageName(SystemLanguage language) {
 }
 
 std::optional<std::string> Parse(int argc, char** argv, Options& options) {
-    std::string language = "all", mode = "all";
+    std::string& language = options.language;
+    std::string mode = "all";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> std::optional<std::string> {
@@ -117,7 +147,12 @@ std::optional<std::string> Parse(int argc, char** argv, Options& options) {
         } else if (arg == "--seed") {
             if (!number(options.seed)) return "--seed needs a number";
         } else if (arg == "--jobs") {
-            if (!number(options.jobs) || options.jobs <= 0) return "--jobs needs a positive number";
+            if (i + 1 < argc && std::string_view(argv[i + 1]) == "auto") {
+                ++i;
+                options.jobs = AvailableCores();
+            } else if (!number(options.jobs) || options.jobs <= 0) {
+                return "--jobs needs a positive number or auto";
+            }
         } else if (arg == "--report") {
             auto v = value();
             if (!v) return "--report needs a file";
@@ -132,6 +167,29 @@ std::optional<std::string> Parse(int argc, char** argv, Options& options) {
             options.remoteDir = *v == "none" ? std::filesystem::path() : std::filesystem::path(*v);
         } else if (arg == "--verbose") {
             options.verbose = true;
+        } else if (arg == "--journey") {
+            int v = 0;
+            if (!number(v) || v <= 0) return "--journey needs a positive number of days";
+            options.journeyDays = v;
+        } else if (arg == "--levels") {
+            auto v = value();
+            if (!v || std::sscanf(v->c_str(), "%d-%d", &options.minLevels, &options.maxLevels) != 2 || options.minLevels < 0 ||
+                options.maxLevels < options.minLevels) {
+                return "--levels needs MIN-MAX";
+            }
+        } else if (arg == "--kills") {
+            if (!number(options.kills) || options.kills < 0) return "--kills needs a number";
+        } else if (arg == "--journey-worker") {
+            options.journeyWorker = true;
+        } else if (arg == "--kill-day" || arg == "--kill-frame") {
+            if (!options.killAt) options.killAt = autoplay::KillPoint{};
+            int64_t v = 0;
+            if (!number(v) || v < 0) return arg + " needs a number";
+            if (arg == "--kill-day") {
+                options.killAt->day = static_cast<int>(v);
+            } else {
+                options.killAt->frame = v;
+            }
         } else if (arg == "--worker-cases") {
             auto v = value();
             if (!v) return "--worker-cases needs a file";
@@ -140,6 +198,7 @@ std::optional<std::string> Parse(int argc, char** argv, Options& options) {
             return "unknown option " + arg;
         }
     }
+    if (options.journeyDays && language == "all") language = "english";
     for (SystemLanguage candidate : LocalizationSystem::SupportedLanguages()) {
         if (language == "all" || language == LanguageName(candidate)) options.languages.push_back(candidate);
     }
@@ -276,6 +335,45 @@ void PrintResult(const LevelResult& result, bool verbose) {
     std::fflush(stdout);
 }
 
+// One player's days: in this process, or with kills in workers a supervisor starts again after
+// each, on one data folder.
+int RunJourney(const Options& options, int argc, char** argv) {
+    if (options.languages.size() != 1) {
+        std::fprintf(stderr, "autoplay: a journey plays one language\n");
+        return 2;
+    }
+    autoplay::JourneyOptions journey;
+    journey.assetsDir = options.assetsDir;
+    journey.remoteDir = options.remoteDir;
+    journey.dataDir = Sandbox() / "journey";
+    journey.report = options.report;
+    journey.days = *options.journeyDays;
+    journey.seed = options.seed;
+    journey.language = options.languages.front();
+    journey.minLevels = options.minLevels;
+    journey.maxLevels = options.maxLevels;
+    journey.verbose = options.verbose;
+    journey.kills = options.kills;
+    journey.worker = options.journeyWorker;
+    journey.killAt = options.killAt;
+    if (options.kills == 0 || options.journeyWorker) return autoplay::Journey(journey).Run();
+
+    autoplay::SupervisorOptions supervised;
+    supervised.executable = "/proc/self/exe";
+    for (int i = 1; i < argc; ++i) supervised.arguments.emplace_back(argv[i]);
+    supervised.arguments.emplace_back("--journey-worker");
+    supervised.progress = autoplay::JourneyProgress::PathFor(journey.dataDir);
+    supervised.kills = autoplay::PlanKills(options.seed, options.kills, journey.days);
+    // A journey of its own: nothing a run before left on the folder.
+    std::error_code ec;
+    std::filesystem::remove(supervised.progress, ec);
+    autoplay::Supervisor supervisor(std::move(supervised));
+    const int status = supervisor.Run();
+    for (const std::string& fault : supervisor.Faults()) std::printf("journey: FAULT %s\n", fault.c_str());
+    std::printf("journey: %d of %d kills survived\n", supervisor.KillsSurvived(), options.kills);
+    return status;
+}
+
 // A worker plays the cases of its file and writes one JSON line per level.
 int RunWorker(const Options& options) {
     std::ifstream in(options.casesFile);
@@ -304,6 +402,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!options.casesFile.empty()) return RunWorker(options);
+    if (options.journeyDays && options.journeyWorker) return RunJourney(options, argc, argv);  // in its parent's sandbox
 
     const auto started = std::chrono::steady_clock::now();
     // The game's own log and data defaults must never reach the player's real profile.
@@ -315,6 +414,11 @@ int main(int argc, char** argv) {
     ::setenv(SANDBOX_VARIABLE, sandbox.c_str(), 1);
     ::setenv("XDG_DATA_HOME", sandbox.c_str(), 1);
     ::setenv("LETTERBREAK_DATA_DIR", (sandbox / "default").c_str(), 1);
+    if (options.journeyDays) {
+        const int status = RunJourney(options, argc, argv);
+        std::filesystem::remove_all(sandbox);
+        return status;
+    }
     std::vector<LevelCase> cases;
     {
         autoplay::AutoPlayer discovery(PlayerOptionsFor(options));

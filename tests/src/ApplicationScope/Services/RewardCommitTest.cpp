@@ -1,6 +1,7 @@
 // Each way a reward is paid, stopped at every commit it makes and reopened as the next start
 // would: the reward is paid and cleared or unpaid and pending, never both and never neither.
 #include <functional>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -83,6 +84,26 @@ TEST_P(RewardCommitTest, AKillAtAnyCommitLeavesTheRewardPaidAndClearedOrUnpaidAn
     testsupport::ExpectBookedInOneCommit(
         Dir() / "points", [&] { path.claim(*this); }, [&] { return Amount(path.item) == before + due; },
         [&] { return path.isPending(*this); });
+}
+
+// The game's own records of what it paid: at every state a kill can leave, the changes journalled
+// since the claim began are exactly what the balances moved by.
+TEST_P(RewardCommitTest, AKillAtAnyCommitLeavesTheInventoryJournalInStepWithTheBalances) {
+    const PayingPath& path = GetParam();
+    path.setUp(*this);
+    std::map<int, int64_t> before;
+    for (int item = 1; item <= 6; ++item) before[item] = Amount(item);
+    testsupport::CommitPoints points(Dir() / "points");
+    const int64_t next = Data().GetInventoryJournalNext();
+    path.claim(*this);
+    ASSERT_GT(Data().GetInventoryJournalNext(), next) << "the claim journalled nothing";
+    for (size_t i = 0; i < points.Count(); ++i) {
+        SCOPED_TRACE(i == 0 ? std::string("before the claim") : "after commit " + std::to_string(i));
+        ASSERT_NO_FATAL_FAILURE(points.Open(i));
+        std::map<int, int64_t> booked;
+        for (const auto& record : Data().GetInventoryJournal(next)) booked[record.Item] += record.Amount;
+        for (int item = 1; item <= 6; ++item) EXPECT_EQ(Amount(item) - before[item], booked[item]) << "item " << item;
+    }
 }
 
 const PayingPath PATHS[] = {

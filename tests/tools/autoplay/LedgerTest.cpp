@@ -1,0 +1,166 @@
+// The journey's economy ledger on small stores written by the game's own data scope: each fault it
+// exists to find, and the kills it must not mistake for one.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+
+#include "Ledger.h"
+#include "tests/support/PersistenceTestSupport.h"
+
+using engine::io::Prefs;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+namespace {
+
+constexpr int COINS = 1;
+constexpr int HINTS = 4;
+
+class LedgerTest : public PersistenceTest {
+public:
+    void SetUp() override {
+        PersistenceTest::SetUp();
+        ASSERT_TRUE(Prefs::Open(Store()));
+        _data = MakeDataScope();
+        Prefs::Save();
+        Restart();
+    }
+    void TearDown() override {
+        _ledger.reset();
+        _data.reset();
+        Prefs::Close();
+        PersistenceTest::TearDown();
+    }
+
+    std::filesystem::path Store() const { return Dir() / "data" / "prefs.db"; }
+    // A new worker process on the same folder: the ledger comes back from its file.
+    void Restart() {
+        _ledger.reset();
+        _ledger = std::make_unique<autoplay::Ledger>(Store(), Dir() / "data.ledger.json");
+    }
+    void Book(int item, int amount, const char* source) { ASSERT_TRUE(_data->UpdateInventoryItemAmount(item, amount, source)); }
+    autoplay::Ledger& Ledger() { return *_ledger; }
+
+private:
+    std::unique_ptr<DataScope> _data;
+    std::unique_ptr<autoplay::Ledger> _ledger;
+};
+
+TEST_F(LedgerTest, ShownRewardsBookedOnceAndUnshownSourcesAgreeWithTheBalances) {
+    EXPECT_THAT(Ledger().Check(), IsEmpty()) << "the first-run inventory needs no screen";
+    Ledger().Shown("coin", 25, "day 0 wheel free spin");
+    Book(COINS, 25, "fortune_wheel_reward");
+    Book(COINS, 3, "hard_word_currency");
+    Book(HINTS, -1, "InGamePanel");  // a spend the player tapped
+    Book(COINS, 40, "level_end_progress_reward");
+    Ledger().Shown("coin", 40, "day 0 level 5 bar");  // a win pays before its panel shows it
+    EXPECT_THAT(Ledger().Check(), IsEmpty());
+    EXPECT_EQ(Ledger().RecordsRead(), 7);
+    EXPECT_EQ(Ledger().EarnedBySource().at("fortune_wheel_reward coin"), 25);
+    EXPECT_THAT(Ledger().Finish(), IsEmpty());
+}
+
+struct LedgerFault {
+    const char* name;
+    std::function<void(LedgerTest&)> play;
+    std::vector<const char*> faults;  // what each fault says, in order
+};
+
+void PrintTo(const LedgerFault& c, std::ostream* out) { *out << c.name; }
+
+class LedgerFaultTest : public LedgerTest, public ::testing::WithParamInterface<LedgerFault> {};
+
+TEST_P(LedgerFaultTest, IsFoundAndSaidOnce) {
+    GetParam().play(*this);
+    const std::vector<std::string> faults = Ledger().Check();
+    ASSERT_EQ(faults.size(), GetParam().faults.size()) << ::testing::PrintToString(faults);
+    for (size_t i = 0; i < faults.size(); ++i) EXPECT_THAT(faults[i], HasSubstr(GetParam().faults[i]));
+    EXPECT_THAT(Ledger().Check(), IsEmpty()) << "a standing fault is said once";
+}
+
+const LedgerFault FAULTS[] = {
+    {"DoubledBooking",
+     [](LedgerTest& t) {
+         t.Ledger().Shown("coin", 100, "day 1 leaderboard reward");
+         t.Book(COINS, 100, "leaderboard_reward");
+         t.Book(COINS, 100, "leaderboard_reward");
+     },
+     {"booked with no screen showing it: +100 coin from \"leaderboard_reward\" (record 4)"}},
+    {"BalanceMovedWithoutARecord",
+     [](LedgerTest& t) {
+         Prefs::SetInt("i_1", Prefs::GetInt("i_1") + 10);
+         Prefs::Save();
+         t.Book(COINS, 5, "regen");
+     },
+     {"coin record 3 (regen) starts from 210, the records before it come to 200"}},
+    {"RecordDropped",
+     [](LedgerTest& t) {
+         t.Book(COINS, 5, "regen");
+         Prefs::DeleteKey(DataScope::InventoryJournalKey(3));
+         Prefs::Save();
+     },
+     {"record 3 is missing or damaged", "coin balance is 205, its booked changes come to 200"}},
+    {"UnshownBooking",
+     [](LedgerTest& t) { t.Book(HINTS, 1, "saga_journey"); },
+     {"booked with no screen showing it: +1 hint from \"saga_journey\""}},
+    {"ShownNeverBooked",
+     [](LedgerTest& t) { t.Ledger().Shown("firework", 2, "day 2 dash"); },
+     {"shown but not booked: +2 firework at \"day 2 dash\""}},
+    {"ShownTwiceBookedTwiceInOneSession",
+     [](LedgerTest& t) {
+         for (int i = 0; i < 2; ++i) {
+             t.Ledger().Shown("coin", 30, "day 3 weekend stage 2");
+             t.Book(COINS, 30, "weekend_event");
+         }
+     },
+     {"\"day 3 weekend stage 2\" booked twice: +30 coin (records 3 and 4)"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Faults, LedgerFaultTest, ::testing::ValuesIn(FAULTS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LedgerTest, AfterAKillTheLedgerGoesOnAndSeesWhatTheKillDoubledOrDropped) {
+    // Shown, killed before the booking committed, shown again after the start and booked: fine.
+    Ledger().Shown("coin", 20, "day 0 weekend stage 1");
+    Restart();
+    EXPECT_EQ(Ledger().Session(), 1);
+    Ledger().Shown("coin", 20, "day 0 weekend stage 1");
+    Book(COINS, 20, "weekend_event");
+    EXPECT_THAT(Ledger().Check(), IsEmpty());
+
+    // Booked and committed, killed before the routine read the screen: the game shows it no more.
+    Book(COINS, 7, "daily_dash");
+    Restart();
+    EXPECT_THAT(Ledger().Check(), IsEmpty());
+    EXPECT_EQ(Ledger().UnseenBeforeKill(), 1);
+
+    // Booked before the kill, offered and booked again after it: doubled.
+    Ledger().Shown("coin", 100, "day 1 leaderboard reward");
+    Book(COINS, 100, "leaderboard_reward");
+    Restart();
+    Ledger().Shown("coin", 100, "day 1 leaderboard reward");
+    Book(COINS, 100, "leaderboard_reward");
+    EXPECT_THAT(Ledger().Check(),
+                ElementsAre(HasSubstr("\"day 1 leaderboard reward\" booked twice across a kill: +100 coin (records ")));
+
+    // Shown before a kill, then neither booked nor offered again: dropped, as the end tells.
+    Ledger().Shown("hint", 1, "day 2 saga step 3");
+    Restart();
+    EXPECT_THAT(Ledger().Check(), IsEmpty()) << "it may still be offered again";
+    EXPECT_THAT(Ledger().Finish(), ElementsAre(HasSubstr("dropped across a kill: +1 hint shown at \"day 2 saga step 3\"")));
+}
+
+TEST_F(LedgerTest, RecordsOverwrittenBeforeTheLedgerReadThemAreAFault) {
+    for (int i = 0; i < DataScope::INVENTORY_JOURNAL_CAPACITY + 1; ++i) Book(COINS, 1, "regen");
+    EXPECT_THAT(Ledger().Check(), ElementsAre(HasSubstr("records 0 to 3 were overwritten before they were read")));
+    Book(COINS, 1, "regen");
+    EXPECT_THAT(Ledger().Check(), IsEmpty()) << "the sums are taken from the balances and the checks go on";
+}
+
+}  // namespace

@@ -1,0 +1,312 @@
+#include "Ledger.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+#include <sqlite3.h>
+
+#include "ApplicationScope/Data/ItemType.h"
+#include "DataScope/DataScope.h"
+#include "engine/io/Files.h"
+
+namespace autoplay {
+
+const UnshownSource UNSHOWN_SOURCES[] = {
+    {DataScope::INITIAL_INVENTORY_SOURCE, "the first-run inventory"},
+    {"regen", "a life regenerates on the clock"},
+    {"progress", "lives regenerated while the game was closed"},
+    {"hard_word_currency", "a coin letter pays as its word lands on the board"},
+    {"bonus_level", "a bonus level's coin letters pay as their words land"},
+    {"daily_dash_progress", "the dash counts a won level, it pays nothing"},
+    {"daily_dash_expired", "a dash day that ended unclaimed pays at the next start, without a popup"},
+    {"weekend_event_expired", "a weekend that ended unclaimed pays at the next start, without a popup"},
+    {"sr_options", "the debug panel"},
+};
+
+bool IsUnshownSource(std::string_view source) {
+    return std::any_of(std::begin(UNSHOWN_SOURCES), std::end(UNSHOWN_SOURCES),
+                       [&](const UnshownSource& s) { return s.source == source; });
+}
+
+namespace {
+
+// What the store on disk holds of the inventory: as a kill at this moment would leave it.
+struct StoreSnapshot {
+    bool exists = false;
+    std::string error;
+    std::map<int, int64_t> balances;
+    std::map<int, int64_t> unlimitedEnds;
+    int64_t next = 0;
+    std::map<int64_t, std::string> slots;
+};
+
+std::optional<int64_t> ParseNumber(std::string_view text) {
+    int64_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+StoreSnapshot ReadStore(const std::filesystem::path& path) {
+    StoreSnapshot snapshot;
+    std::error_code absent;
+    if (!std::filesystem::exists(path, absent)) return snapshot;  // nothing committed yet
+    snapshot.exists = true;
+    sqlite3* db = nullptr;
+    // Read-write only so that a log the killed process left can be recovered; nothing is written.
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        snapshot.error = fmt::format("cannot open {0}: {1}", path.string(), db ? sqlite3_errmsg(db) : "no memory");
+        sqlite3_close(db);
+        return snapshot;
+    }
+    sqlite3_busy_timeout(db, 2000);
+    sqlite3_stmt* stmt = nullptr;
+    const char* query = "SELECT key, value FROM prefs WHERE key GLOB 'i_*' OR key GLOB 'InventoryJournal*'";
+    if (sqlite3_prepare_v2(db, query, -1, &stmt, nullptr) != SQLITE_OK) {
+        snapshot.error = fmt::format("cannot read {0}: {1}", path.string(), sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return snapshot;
+    }
+    const std::string journalKey = DataScope::INVENTORY_JOURNAL_KEY;
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const std::string key(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        const unsigned char* raw = sqlite3_column_text(stmt, 1);
+        const std::string value(raw ? reinterpret_cast<const char*>(raw) : "");
+        if (key == DataScope::INVENTORY_JOURNAL_NEXT_KEY) {
+            snapshot.next = ParseNumber(value).value_or(0);
+        } else if (key.starts_with(journalKey)) {
+            if (auto slot = ParseNumber(std::string_view(key).substr(journalKey.size()))) snapshot.slots[*slot] = value;
+        } else if (key.starts_with("i_u_")) {
+            if (auto item = ParseNumber(std::string_view(key).substr(4)))
+                snapshot.unlimitedEnds[static_cast<int>(*item)] = ParseNumber(value).value_or(0);
+        } else if (auto item = ParseNumber(std::string_view(key).substr(2))) {
+            snapshot.balances[static_cast<int>(*item)] = ParseNumber(value).value_or(0);
+        }
+    }
+    if (rc != SQLITE_DONE) snapshot.error = fmt::format("cannot read {0}: {1}", path.string(), sqlite3_errmsg(db));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    std::filesystem::path pending = path;
+    pending += ".pending";
+    if (std::filesystem::exists(pending, absent)) snapshot.error = "the store's last save failed: " + pending.string();
+    return snapshot;
+}
+
+std::string CurrencyName(int item) {
+    const std::string_view name = GetItemCurrencyName(item);
+    return name.empty() ? fmt::format("item {0}", item) : std::string(name);
+}
+
+}  // namespace
+
+Ledger::Ledger(std::filesystem::path store, std::filesystem::path state) : _store(std::move(store)), _state(std::move(state)) {
+    Load();
+}
+
+void Ledger::Load() {
+    std::error_code absent;
+    const auto text = std::filesystem::exists(_state, absent) ? engine::io::Files::ReadAllText(_state) : std::nullopt;
+    const nlohmann::json state = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    if (!state.is_object()) {
+        _sessionStarts = {0};
+        Save();
+        return;
+    }
+    _next = state.value("next", int64_t{0});
+    _sessionStarts = state.value("sessions", std::vector<int64_t>{});
+    for (const auto& [item, sum] : state.value("sums", std::map<std::string, int64_t>{})) _sums[std::stoi(item)] = sum;
+    for (const auto& [item, end] : state.value("unlimited_ends", std::map<std::string, int64_t>{}))
+        _unlimitedEnds[std::stoi(item)] = end;
+    for (const auto& entry : state.value("shown", nlohmann::json::array())) {
+        _shown.push_back({entry.value("currency", ""), entry.value("amount", int64_t{0}), entry.value("where", ""),
+                          entry.value("session", 0), entry.value("booked", int64_t{-1})});
+    }
+    _earnedBySource = state.value("earned", std::map<std::string, int64_t>{});
+    _unseenBeforeKill = state.value("unseen_before_kill", int64_t{0});
+    // A start on a folder the ledger has seen: a new session, which begins with what the last
+    // one committed.
+    _sessionStarts.push_back(ReadStore(_store).next);
+    Save();
+}
+
+void Ledger::Save() const {
+    nlohmann::json shown = nlohmann::json::array();
+    for (const ShownReward& s : _shown) {
+        shown.push_back({{"currency", s.currency},
+                         {"amount", s.amount},
+                         {"where", s.where},
+                         {"session", s.session},
+                         {"booked", s.bookedSeq}});
+    }
+    std::map<std::string, int64_t> sums, ends;
+    for (const auto& [item, sum] : _sums) sums[std::to_string(item)] = sum;
+    for (const auto& [item, end] : _unlimitedEnds) ends[std::to_string(item)] = end;
+    const nlohmann::json state = {{"next", _next},
+                                  {"sessions", _sessionStarts},
+                                  {"sums", sums},
+                                  {"unlimited_ends", ends},
+                                  {"shown", shown},
+                                  {"earned", _earnedBySource},
+                                  {"unseen_before_kill", _unseenBeforeKill}};
+    engine::io::Files::WriteAllText(_state, state.dump());
+}
+
+int Ledger::SessionOf(int64_t seq) const {
+    int session = 0;
+    for (size_t i = 0; i < _sessionStarts.size(); ++i) {
+        if (_sessionStarts[i] <= seq) session = static_cast<int>(i);
+    }
+    return session;
+}
+
+void Ledger::Report(std::vector<std::string>& faults, std::string fault) {
+    if (_reported.insert(fault).second) faults.push_back(std::move(fault));
+}
+
+void Ledger::Shown(std::string_view currency, int64_t amount, std::string_view where) {
+    _shown.push_back({std::string(currency), amount, std::string(where), Session(), -1});
+    Save();
+}
+
+std::vector<std::string> Ledger::Check() {
+    std::vector<std::string> faults;
+    const StoreSnapshot store = ReadStore(_store);
+    if (!store.error.empty()) Report(faults, "ledger: " + store.error);
+    if (!store.exists || !store.error.empty()) return faults;
+
+    std::vector<Booking> bookings;
+    if (store.next < _next) {
+        Report(faults, fmt::format("ledger: the store's records went back from {0} to {1}: committed changes were undone", _next,
+                                   store.next));
+    }
+    const int64_t oldest = std::max<int64_t>(0, store.next - DataScope::INVENTORY_JOURNAL_CAPACITY);
+    // Records lost to the journal's bound leave the sums unknown: said once, then taken from the
+    // balances so the checks go on.
+    const bool overwritten = _next < oldest;
+    if (overwritten) {
+        Report(faults, fmt::format("ledger: records {0} to {1} were overwritten before they were read", _next, oldest - 1));
+        _next = oldest;
+    }
+    for (int64_t seq = _next; seq < store.next; ++seq) {
+        const auto slot = store.slots.find(seq % DataScope::INVENTORY_JOURNAL_CAPACITY);
+        const auto record = slot != store.slots.end() ? InventoryJournalRecord::FromText(slot->second) : std::nullopt;
+        if (!record || record->Seq != seq) {
+            Report(faults, fmt::format("ledger: record {0} is missing or damaged", seq));
+            continue;
+        }
+        if (record->IsUnlimited()) {
+            _unlimitedEnds[record->Item] = *record->UnlimitedEnd;
+        } else {
+            // Each record starts from the balance the ones before it left: a gap is a change
+            // the game made without a record.
+            const int64_t before = _sums[record->Item];
+            if (!overwritten && record->InitialAmount != before) {
+                Report(faults, fmt::format("ledger: {0} record {1} ({2}) starts from {3}, the records before it come to {4}",
+                                           record->Currency, seq, record->Source, record->InitialAmount, before));
+            }
+            _sums[record->Item] = record->InitialAmount + record->Amount;
+        }
+        if (record->Amount > 0) {
+            _earnedBySource[record->Source + " " + record->Currency] += record->Amount;
+            if (!IsUnshownSource(record->Source)) bookings.push_back({seq, record->Currency, record->Amount, record->Source});
+        }
+    }
+    _next = std::max(_next, store.next);
+
+    Match(bookings, faults);
+    if (overwritten) {
+        _sums.clear();
+        for (const auto& [item, balance] : store.balances) _sums[item] = balance;
+    }
+
+    std::set<int> items;
+    for (const auto& [item, sum] : _sums) items.insert(item);
+    for (const auto& [item, balance] : store.balances) items.insert(item);
+    for (int item : items) {
+        const auto balance = store.balances.find(item);
+        const int64_t stored = balance != store.balances.end() ? balance->second : 0;
+        if (stored != _sums[item]) {
+            Report(faults, fmt::format("ledger: {0} balance is {1}, its booked changes come to {2}", CurrencyName(item), stored,
+                                       _sums[item]));
+        }
+    }
+    for (const auto& [item, end] : store.unlimitedEnds) {
+        const auto booked = _unlimitedEnds.find(item);
+        if (booked == _unlimitedEnds.end() || booked->second != end) {
+            Report(faults, fmt::format("ledger: unlimited {0} ends at {1}, its records at {2}", CurrencyName(item), end,
+                                       booked == _unlimitedEnds.end() ? std::string("none") : std::to_string(booked->second)));
+        }
+    }
+    Save();
+    return faults;
+}
+
+void Ledger::Match(const std::vector<Booking>& bookings, std::vector<std::string>& faults) {
+    const int session = Session();
+    std::vector<size_t> newlyBooked;
+    for (const Booking& booking : bookings) {
+        const int bookedIn = SessionOf(booking.seq);
+        // The reward shown in the session that booked it; else one shown before a kill that the
+        // next start paid. A reward shown after its booking's session never matches it.
+        std::optional<size_t> match;
+        for (int pass = 0; pass < 2 && !match; ++pass) {
+            for (size_t i = 0; i < _shown.size() && !match; ++i) {
+                const ShownReward& s = _shown[i];
+                if (s.bookedSeq >= 0 || s.currency != booking.currency || s.amount != booking.amount) continue;
+                if (pass == 0 ? s.session == bookedIn : s.session < bookedIn) match = i;
+            }
+        }
+        if (match) {
+            _shown[*match].bookedSeq = booking.seq;
+            newlyBooked.push_back(*match);
+        } else if (bookedIn < session) {
+            ++_unseenBeforeKill;  // committed, then killed before the routine read the screen
+        } else {
+            Report(faults, fmt::format("ledger: booked with no screen showing it: +{0} {1} from \"{2}\" (record {3})",
+                                       booking.amount, booking.currency, booking.source, booking.seq));
+        }
+    }
+    for (size_t i : newlyBooked) {
+        const ShownReward& s = _shown[i];
+        for (size_t j = 0; j < _shown.size(); ++j) {
+            const ShownReward& other = _shown[j];
+            if (j == i || other.bookedSeq < 0 || other.where != s.where) continue;
+            if (std::find(newlyBooked.begin(), newlyBooked.end(), j) != newlyBooked.end() && j > i) continue;  // said once
+            Report(faults, fmt::format("ledger: \"{0}\" booked twice{1}: +{2} {3} (records {4} and {5})", s.where,
+                                       other.session != s.session ? " across a kill" : "", s.amount, s.currency,
+                                       std::min(other.bookedSeq, s.bookedSeq), std::max(other.bookedSeq, s.bookedSeq)));
+        }
+    }
+    std::vector<ShownReward> kept;
+    for (const ShownReward& s : _shown) {
+        if (s.bookedSeq >= 0) {
+            kept.push_back(s);
+        } else if (s.session == session) {
+            Report(faults, fmt::format("ledger: shown but not booked: +{0} {1} at \"{2}\"", s.amount, s.currency, s.where));
+        } else {
+            // Shown before a kill: settled once the game offers it again and books it.
+            const bool offeredAgain = std::any_of(_shown.begin(), _shown.end(), [&](const ShownReward& other) {
+                return other.bookedSeq >= 0 && other.where == s.where && other.session > s.session;
+            });
+            if (!offeredAgain) kept.push_back(s);
+        }
+    }
+    _shown = std::move(kept);
+}
+
+std::vector<std::string> Ledger::Finish() {
+    std::vector<std::string> faults = Check();
+    for (const ShownReward& s : _shown) {
+        if (s.bookedSeq >= 0) continue;
+        Report(faults, fmt::format("ledger: dropped across a kill: +{0} {1} shown at \"{2}\" before a kill, never booked nor "
+                                   "offered again",
+                                   s.amount, s.currency, s.where));
+    }
+    return faults;
+}
+
+}  // namespace autoplay

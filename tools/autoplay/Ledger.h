@@ -1,0 +1,91 @@
+#pragma once
+// The journey's economy ledger. The game keeps every inventory change as a numbered record in its
+// own store, committed with the balance it changes; the ledger reads those records from the data
+// folder's store as a kill would leave it and holds them against the balances and against what
+// the screens showed:
+//   - each currency's balance is the sum of its booked changes (and each unlimited item's end is
+//     the one its last record set);
+//   - every reward a screen showed is booked once; nothing is booked that no screen showed,
+//     except the sources in UNSHOWN_SOURCES;
+//   - a kill neither doubles a reward (booked before the kill and again after it) nor drops one
+//     (shown before the kill, then neither booked nor offered again).
+// Its state lives in a file of its own beside the data folder, replaced whole on every change,
+// so a worker started again on the same folder goes on with it; each start is a new session.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace autoplay {
+
+// Sources the game books with no screen showing the amount, and why.
+struct UnshownSource {
+    std::string_view source;
+    std::string_view why;
+};
+extern const UnshownSource UNSHOWN_SOURCES[];
+bool IsUnshownSource(std::string_view source);
+
+class Ledger {
+public:
+    // store: the game's preference store in the data folder; state: the ledger's own file.
+    Ledger(std::filesystem::path store, std::filesystem::path state);
+
+    // A reward the screen showed, read from the screen by the routine that saw it: currency as the
+    // game names it ("coin", "hint", "firework", "life", "daily_dash_currency",
+    // "end_game_journey_currency", "unlimited_life" in seconds). `where` names the one reward
+    // (the day, the level, the step): a `where` booked twice is a doubled reward.
+    void Shown(std::string_view currency, int64_t amount, std::string_view where);
+    // Reads the game's new inventory-change records and the balances; returns the faults found
+    // since the last call (balance != sum of booked changes, a shown reward not booked once, a
+    // booking no screen showed, a kill that doubled or dropped one). Call it at rest: every
+    // reward the routine saw is collected and no popup is open.
+    std::vector<std::string> Check();
+    // Check, then what only the journey's end can tell: rewards shown before a kill that were
+    // never booked nor offered again.
+    std::vector<std::string> Finish();
+
+    int Session() const { return static_cast<int>(_sessionStarts.size()) - 1; }  // 0 before any restart
+    int64_t RecordsRead() const { return _next; }
+    // Earned amounts by "source currency" ("fortune_wheel_reward coin"), for the reports.
+    const std::map<std::string, int64_t>& EarnedBySource() const { return _earnedBySource; }
+    // Bookings committed just before a kill whose screen the routine had not read yet.
+    int64_t UnseenBeforeKill() const { return _unseenBeforeKill; }
+
+private:
+    struct ShownReward {
+        std::string currency;
+        int64_t amount = 0;
+        std::string where;
+        int session = 0;
+        int64_t bookedSeq = -1;  // the record that booked it
+    };
+    struct Booking {
+        int64_t seq;
+        std::string currency;
+        int64_t amount;
+        std::string source;
+    };
+
+    void Load();
+    void Save() const;
+    int SessionOf(int64_t seq) const;
+    void Match(const std::vector<Booking>& bookings, std::vector<std::string>& faults);
+    void Report(std::vector<std::string>& faults, std::string fault);
+
+    std::filesystem::path _store;
+    std::filesystem::path _state;
+    int64_t _next = 0;                      // the next record to read
+    std::vector<int64_t> _sessionStarts;    // the store's next record number when each session began
+    std::map<int, int64_t> _sums;           // per item: the booked changes
+    std::map<int, int64_t> _unlimitedEnds;  // per item: the end its last record set
+    std::vector<ShownReward> _shown;        // pending, and booked ones (kept for doubles)
+    std::map<std::string, int64_t> _earnedBySource;
+    int64_t _unseenBeforeKill = 0;
+    std::set<std::string> _reported;  // standing faults (a balance off) are said once
+};
+
+}  // namespace autoplay
