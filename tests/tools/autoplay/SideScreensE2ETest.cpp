@@ -15,9 +15,9 @@
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "DataScope/DataScope.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
+#include "LetterbreakPaths.h"
 #include "engine/io/Prefs.h"
 #include "engine/loop/Clock.h"
-#include "LetterbreakPaths.h"
 #include "tests/support/ProcessStateGuard.h"
 #include "tools/autoplay/Board.h"
 #include "tools/autoplay/Journey.h"
@@ -140,9 +140,9 @@ TEST_F(SideScreensE2ETest, EveryVisitRunsByTouchFromHomeToHomeOverTwoDays) {
     }
     EXPECT_GE(visited.size(), 16u);
     // The second day's first rewarded spin never reported its close.
-    EXPECT_TRUE(std::any_of(guarded.begin(), guarded.end(),
-                            [](const std::string& line) { return line.find("Rewarded ad did not close") != std::string::npos; }))
-        << Joined(guarded);
+    EXPECT_TRUE(std::any_of(guarded.begin(), guarded.end(), [](const std::string& line) {
+        return line.find("Rewarded ad did not close") != std::string::npos;
+    })) << Joined(guarded);
 }
 
 }  // namespace
