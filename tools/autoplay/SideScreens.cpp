@@ -18,10 +18,13 @@
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/UISystem/Managers/UIManager.h"
 #include "Core/UISystem/Panel/BasePanelController.h"
+#include "Journey.h"
 #include "MainMenuScope/MainMenuScope.h"
-#include "ResourcesScope/ResourcesScope.h"
 #include "MainMenuScope/UI/MainPanel/MainPanel.h"
 #include "MainMenuScope/UI/MainPanel/MainPanelController.h"
+#include "ResourcesScope/ResourcesScope.h"
+#include "Session.h"
+#include "Touch.h"
 #include "engine/loop/Time.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/GameObject.h"
@@ -33,9 +36,6 @@
 #include "engine/ui/Text.h"
 #include "services/Ads/LocalAdsMediation.h"
 #include "services/Store/LocalStoreService.h"
-#include "Journey.h"
-#include "Session.h"
-#include "Touch.h"
 
 namespace autoplay {
 
@@ -119,7 +119,8 @@ std::string OpenScreens() {
     if (ui == nullptr) return "no interface";
     for (const auto& entry : ui->Screens().Entries()) {
         if (entry->ViewName == MainPanel::VIEW_NAME) continue;
-        const bool open = entry->Panel != nullptr ? entry->Panel->IsOpen() : entry->Queueable != nullptr && entry->Queueable->IsOpen();
+        const bool open =
+            entry->Panel != nullptr ? entry->Panel->IsOpen() : entry->Queueable != nullptr && entry->Queueable->IsOpen();
         if (open) list += (list.empty() ? "" : ", ") + entry->ViewName;
     }
     if (services::LocalAdsMediation* network = Network(); network != nullptr && network->IsShowing()) {
@@ -245,11 +246,11 @@ std::optional<int64_t> NumberIn(std::string_view text) {
         if (plain.compare(at, 2, "\u00A0") == 0) skip = 2;
         if (plain.compare(at, 3, "\u202F") == 0) skip = 3;
         const size_t next = at + skip;
-        const bool groupFollows = skip > 0 && next + 3 <= plain.size() &&
-                                  std::all_of(plain.begin() + static_cast<std::ptrdiff_t>(next),
-                                              plain.begin() + static_cast<std::ptrdiff_t>(next + 3),
-                                              [](char d) { return std::isdigit(static_cast<unsigned char>(d)) != 0; }) &&
-                                  (next + 3 == plain.size() || std::isdigit(static_cast<unsigned char>(plain[next + 3])) == 0);
+        const bool groupFollows =
+            skip > 0 && next + 3 <= plain.size() &&
+            std::all_of(plain.begin() + static_cast<std::ptrdiff_t>(next), plain.begin() + static_cast<std::ptrdiff_t>(next + 3),
+                        [](char d) { return std::isdigit(static_cast<unsigned char>(d)) != 0; }) &&
+            (next + 3 == plain.size() || std::isdigit(static_cast<unsigned char>(plain[next + 3])) == 0);
         if (!groupFollows) break;
         at = next;
     }
@@ -328,7 +329,6 @@ std::vector<engine::Vector2> Swipe(float direction) {
 // The button reads the text of that key in the language shown.
 bool Labelled(const Target& target, const char* key) { return Contains(target.label, LocalizationSystem::Localize(key)); }
 
-
 // ---- answering what the home screen opens by itself -----------------------------------------------
 
 // The button that answers each popup the menu may open on its own, in the order a player reads
@@ -355,13 +355,12 @@ constexpr Answer ANSWERS[] = {
 };
 // The ways out of the side panels, for a panel a flow left open.
 constexpr Answer PANEL_EXITS[] = {
-    {"LeaderboardPanel", "HideButton"},  {"FortuneWheelPanel", "CloseButton"}, {"LanguagePanel", "HideButton"},
-    {"SettingsPanel", "HideButton"},     {"SagaJourneyPanel", "BackButton"},   {"DailyPuzzleCompletedPanel", "BackToMenuButton"},
-    {"ShopPopup", "CloseButton"},        {"ProfilePopup", "HideButton"},
+    {"LeaderboardPanel", "HideButton"}, {"FortuneWheelPanel", "CloseButton"}, {"LanguagePanel", "HideButton"},
+    {"SettingsPanel", "HideButton"},    {"SagaJourneyPanel", "BackButton"},   {"DailyPuzzleCompletedPanel", "BackToMenuButton"},
+    {"ShopPopup", "CloseButton"},       {"ProfilePopup", "HideButton"},
 };
 
 }  // namespace
-
 
 void SetAdsNeverClose(bool neverClose) {
     services::LocalAdsMediation* network = Network();
@@ -622,9 +621,11 @@ bool OpenShop(JourneyContext& ctx, std::string_view where) {
 bool AnswerShopResult(JourneyContext& ctx, std::string_view where, int64_t cardCoins) {
     if (!AwaitScreen(ctx, where, "ShopResultPopup", true)) return false;
     ctx.touch.StepUntil([] { return false; }, 30);
-    const std::string header = LocalizationSystem::Localize(cardCoins > 0 ? "id_purchase_completed_header" : "id_purchase_failed_header");
+    const std::string header =
+        LocalizationSystem::Localize(cardCoins > 0 ? "id_purchase_completed_header" : "id_purchase_failed_header");
     bool said = false;
-    for (const auto& [path, text] : DrawnTexts("ShopResultPopup")) said = said || (Contains(path, "HeaderText") && text == header);
+    for (const auto& [path, text] : DrawnTexts("ShopResultPopup"))
+        said = said || (Contains(path, "HeaderText") && text == header);
     if (!said) return Fault(ctx, fmt::format("{0}: the result does not say \"{1}\"", where, header));
     Shown(ctx, ItemType::Coin, cardCoins, where);
     if (!TapButton(ctx, where, "ContinueButton", "ShopResultPopup")) return false;
@@ -696,7 +697,8 @@ bool VisitShop(JourneyContext& ctx) {
     if (ScreenOpen("ShopResultPopup")) return Fault(ctx, "shop: a pending order showed a result before it was approved");
     if (!LeaveScreen(ctx, "shop pending order", "ShopPopup", "CloseButton")) return false;
     if (!BackHome(ctx, WHERE)) return false;
-    if (!store->ApproveDeferred(pending)) return Fault(ctx, fmt::format("shop: no pending order of \"{0}\" with the store", pending));
+    if (!store->ApproveDeferred(pending))
+        return Fault(ctx, fmt::format("shop: no pending order of \"{0}\" with the store", pending));
     if (!AnswerShopResult(ctx, "shop approved order", pendingCoins)) return false;
     return BackHome(ctx, WHERE);
 }
@@ -760,8 +762,8 @@ bool ChangeLanguage(JourneyContext& ctx, SystemLanguage to) {
     if (!TapButton(ctx, WHERE, "ApplyButton", "LanguagePanel")) return false;
     // The menu opens again in the new language.
     if (!ctx.touch.StepUntil([&] { return LocalizationSystem::GetSelectedLanguage() == to && Settled(); }, HOME_FRAMES * 3))
-        return Fault(ctx, fmt::format("language change: the menu did not come back in {0} (open: {1})",
-                                      SystemLanguageName(to), OpenScreens()));
+        return Fault(ctx, fmt::format("language change: the menu did not come back in {0} (open: {1})", SystemLanguageName(to),
+                                      OpenScreens()));
     return true;
 }
 

@@ -27,8 +27,8 @@ bool VisitDailyDash(JourneyContext& ctx);
 bool VisitWeekend(JourneyContext& ctx);
 bool VisitLeaderboard(JourneyContext& ctx);  // the panel, its intro, the season and its reward
 bool VisitProfile(JourneyContext& ctx);
-bool VisitShop(JourneyContext& ctx);      // a bought pack, a failed and a pending order
-bool VisitSettings(JourneyContext& ctx);  // switches flipped
+bool VisitShop(JourneyContext& ctx);       // a bought pack, a failed and a pending order
+bool VisitSettings(JourneyContext& ctx);   // switches flipped
 bool VisitQuitOffer(JourneyContext& ctx);  // the back key on the home screen, and staying
 bool ChangeLanguage(JourneyContext& ctx, SystemLanguage to);
 
