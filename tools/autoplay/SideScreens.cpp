@@ -19,6 +19,7 @@
 #include "Core/UISystem/Managers/UIManager.h"
 #include "Core/UISystem/Panel/BasePanelController.h"
 #include "Journey.h"
+#include "Ledger.h"
 #include "MainMenuScope/MainMenuScope.h"
 #include "MainMenuScope/UI/MainPanel/MainPanel.h"
 #include "MainMenuScope/UI/MainPanel/MainPanelController.h"
@@ -257,8 +258,15 @@ std::optional<int64_t> NumberIn(std::string_view text) {
     return value;
 }
 
+// The day's report counts it by where it came from; the ledger is told the one reward, named by
+// the day and the frame it was read on, so that another day's or another spin's is not its double.
 void Shown(JourneyContext& ctx, ItemType item, int64_t amount, std::string_view where) {
-    if (amount > 0) ctx.RewardShown(GetItemCurrencyName(static_cast<int>(item)), amount, where);
+    if (amount <= 0) return;
+    ctx.report.rewards[std::string(where)] += amount;
+    if (ctx.ledger != nullptr) {
+        ctx.ledger->Shown(GetItemCurrencyName(static_cast<int>(item)), amount,
+                          fmt::format("{0}, day {1} frame {2}", where, ctx.day, ctx.touch.Frames()));
+    }
 }
 
 // The coins a reward popup shows, read before it is collected.
@@ -396,9 +404,14 @@ bool SitThroughAd(JourneyContext& ctx) {
 // is read off the slices: the paid slice grows, and what it showed before is the prize.
 bool Spin(JourneyContext& ctx, const Target& button, std::string_view where) {
     std::map<std::string, int64_t> before;
-    for (const auto& [path, text] : DrawnTexts("FortuneWheelPanel")) {
-        if (Contains(path, "/AmountText")) before[path] = NumberIn(text).value_or(0);
-    }
+    const auto readSlices = [&] {
+        for (const auto& [path, text] : DrawnTexts("FortuneWheelPanel")) {
+            if (Contains(path, "/AmountText")) before[path] = NumberIn(text).value_or(0);
+        }
+        return !before.empty();
+    };
+    // A wheel that has just come in may not show its slices yet.
+    if (!ctx.touch.StepUntil(readSlices, SCREEN_FRAMES)) return Fault(ctx, fmt::format("{0}: the wheel shows no slices", where));
     if (!ctx.touch.Tap(button, SPIN_FRAMES)) return false;
     if (!Labelled(button, "id_free")) {
         ctx.touch.StepUntil([] { return AdOnScreen(); }, AD_FRAMES);
@@ -416,6 +429,33 @@ bool Spin(JourneyContext& ctx, const Target& button, std::string_view where) {
     return true;
 }
 
+bool NoteRewardOnScreen(JourneyContext& ctx) {
+    // Each is read while its claim can still be touched: once taken, the button locks or goes.
+    if (ScreenOpen("LeaderboardRewardFullScreenPopup") &&
+        ButtonAt(ctx.touch, "CollectButton", "LeaderboardRewardFullScreenPopup").has_value()) {
+        ReadSeasonReward(ctx);
+        return true;
+    }
+    for (const auto& [view, where] : {std::pair<const char*, const char*>{"DailyDashRewardPopup", "daily dash"},
+                                      {"WeekendEventRewardPopup", "weekend event"}}) {
+        const auto claim = ScreenOpen(view) ? ButtonAt(ctx.touch, "CollectButton", view) : std::nullopt;
+        if (claim && Labelled(*claim, CLAIM_KEY)) {
+            ReadEventReward(ctx, where, view);
+            return true;
+        }
+    }
+    // The coin reward popup has no button and goes by itself: it is read once while it shows.
+    static bool rewardPopupRead = false;
+    if (!ScreenOpen("RewardPopup")) {
+        rewardPopupRead = false;
+    } else if (!rewardPopupRead) {
+        rewardPopupRead = true;
+        ReadRewardPopup(ctx, "reward popup");
+        return true;
+    }
+    return false;
+}
+
 bool SettleHome(JourneyContext& ctx) {
     for (int round = 0; round < SETTLE_ROUNDS; ++round) {
         if (ctx.touch.StepUntil([] { return Settled(); }, 120)) return true;
@@ -429,19 +469,17 @@ bool SettleHome(JourneyContext& ctx) {
             if (!ScreenOpen(answer.viewName)) continue;
             const std::optional<Target> target = ButtonAt(ctx.touch, answer.button, answer.viewName);
             if (!target || (answer.labelKey != nullptr && !Labelled(*target, answer.labelKey))) continue;
-            if (std::string_view(answer.viewName) == "LeaderboardRewardFullScreenPopup") ReadSeasonReward(ctx);
-            if (answer.labelKey != nullptr) ReadEventReward(ctx, answer.viewName, answer.viewName);
+            NoteRewardOnScreen(ctx);
             ctx.touch.Tap(*target);
             answered = true;
             break;
         }
         if (answered) continue;
         if (ScreenOpen("RewardPopup")) {
-            ReadRewardPopup(ctx, "reward popup");
-            if (const auto target = ButtonAt(ctx.touch, "Button", "RewardPopup")) {
-                ctx.touch.Tap(*target);
-                continue;
-            }
+            NoteRewardOnScreen(ctx);
+            ctx.touch.StepUntil([] { return !ScreenOpen("RewardPopup"); }, SCREEN_FRAMES);
+            NoteRewardOnScreen(ctx);
+            continue;
         }
         // The forced wheel: its free spin, then away.
         if (ScreenOpen("FortuneWheelPanel")) {
@@ -522,7 +560,7 @@ bool VisitEventPopup(JourneyContext& ctx, std::string_view where, std::string_vi
     if (!AwaitScreen(ctx, where, viewName, true)) return false;
     ctx.touch.StepUntil([] { return false; }, 30);
     if (const auto collect = AwaitButton(ctx, "CollectButton", viewName, 60); collect && Labelled(*collect, CLAIM_KEY)) {
-        ReadEventReward(ctx, where, viewName);
+        NoteRewardOnScreen(ctx);
         if (!ctx.touch.Tap(*collect)) return false;
     } else if (!LeaveScreen(ctx, where, viewName, "HideButton")) {
         return false;

@@ -19,6 +19,10 @@ bool SettleHome(JourneyContext& ctx);
 // interstitial closed by its button once its countdown is over; one that never closes is ended
 // by the game's own guard. True when no ad is left on screen and the game took input again.
 bool SitThroughAd(JourneyContext& ctx);
+// The reward the popup on top shows before its claim (a finished season, a timed event's stage,
+// the coin reward popup), told to the day's report and the ledger. Call it just before tapping
+// the claim; true when it read one.
+bool NoteRewardOnScreen(JourneyContext& ctx);
 // The stand-in network loses the close of the ads it shows from now on (off: it closes them).
 void SetAdsNeverClose(bool neverClose);
 

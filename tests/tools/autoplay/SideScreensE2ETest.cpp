@@ -21,6 +21,7 @@
 #include "tests/support/ProcessStateGuard.h"
 #include "tools/autoplay/Board.h"
 #include "tools/autoplay/Journey.h"
+#include "tools/autoplay/Ledger.h"
 #include "tools/autoplay/Session.h"
 #include "tools/autoplay/SideScreens.h"
 #include "tools/autoplay/Touch.h"
@@ -110,12 +111,14 @@ TEST_F(SideScreensE2ETest, EveryVisitRunsByTouchFromHomeToHomeOverTwoDays) {
         if (line.find("did not close within") != std::string_view::npos) guarded.emplace_back(line);
     });
     std::mt19937 rng(2027);
+    // What the visits read off the screens, held against what the game booked.
+    Ledger ledger(_dir / "prefs.db", _dir.parent_path() / (_dir.filename().string() + ".ledger.json"));
     std::vector<std::string> visited;
     for (int day = 0; day < 2; ++day) {
         SCOPED_TRACE("day " + std::to_string(day));
         DayReport report;
         report.day = day;
-        JourneyContext ctx{*_touch, rng, day, nullptr, *_session, _session->Clock(), report, SystemLanguage::English};
+        JourneyContext ctx{*_touch, rng, day, &ledger, *_session, _session->Clock(), report, SystemLanguage::English};
         for (int win = 0; win < WINS_A_DAY; ++win) ASSERT_NO_FATAL_FAILURE(WinLevel(ctx));
         ASSERT_TRUE(SettleHome(ctx)) << Joined(_touch->Faults());
         for (const VisitEntry& entry : RegisteredVisits()) {
@@ -130,6 +133,12 @@ TEST_F(SideScreensE2ETest, EveryVisitRunsByTouchFromHomeToHomeOverTwoDays) {
         EXPECT_TRUE(RegisteredLanguageChange()(ctx, to)) << Joined(_touch->Faults());
         EXPECT_EQ(LocalizationSystem::GetSelectedLanguage(), to);
         EXPECT_EQ(Joined(_touch->Faults()), "");
+        // Every reward a visit read off the screen was booked, and once. (The level ends' own
+        // rewards are the level player's to read.)
+        for (const std::string& fault : ledger.Check()) {
+            EXPECT_EQ(fault.find("shown but not booked"), std::string::npos) << fault;
+            EXPECT_EQ(fault.find("booked twice"), std::string::npos) << fault;
+        }
         EXPECT_EQ(Joined(_session->ErrorLines()), "");
         // Every visit that pays read what it paid off the screen.
         for (const char* source : {"wheel free spin", "wheel rewarded spin", "shop purchase", "shop approved order"})
