@@ -82,35 +82,28 @@ bool AdOnScreen() {
     return network != nullptr && network->IsShowing();
 }
 
-// The home screen as a player can use it: the menu open and settled, no popup, panel or
-// stand-in ad over it and its buttons free.
-bool Settled() {
-    ApplicationScope* app = App();
-    MainMenuScope* menu = Menu();
-    UIManager* ui = UI();
-    if (app == nullptr || menu == nullptr || ui == nullptr || app->IsSceneOpening() || !menu->IsShown()) return false;
-    const MainPanelController* main = ui->GetMainPanelController();
-    if (main == nullptr || !main->IsOpen() || !main->IsShowHideSequenceComplete() || main->GetMainPanel() == nullptr ||
-        !main->GetMainPanel()->IsMenuState())
-        return false;
-    if (main->IsWaitingForForceShowFlow() || main->HasStartedForceShowFlowTask()) return false;
-    if (ui->IsAnyPopupOpen() || AdOnScreen() || InputLock::MainMenuInputLock().IsLocked()) return false;
-    for (const auto& entry : ui->Screens().Entries()) {
-        if (entry->ViewName == MainPanel::VIEW_NAME) continue;
-        if (entry->Panel != nullptr && entry->Panel->IsOpen()) return false;
-        if (entry->Queueable != nullptr && entry->Queueable->IsOpen()) return false;
-    }
-    return true;
+// A registered screen's view is open (panels and popups alike).
+bool EntryOpen(const ScreenRegistry::Entry& entry) {
+    if (entry.Panel != nullptr) return entry.Panel->IsOpen();
+    return entry.Queueable != nullptr && entry.Queueable->IsOpen();
 }
 
-// The registered screen of that view name is open (panels and popups alike).
+// The registered screen of that view name is open.
 bool ScreenOpen(std::string_view viewName) {
     UIManager* ui = UI();
-    if (ui == nullptr) return false;
-    const ScreenRegistry::Entry* entry = ui->Screens().FindEntry(viewName);
-    if (entry == nullptr) return false;
-    if (entry->Panel != nullptr) return entry->Panel->IsOpen();
-    return entry->Queueable != nullptr && entry->Queueable->IsOpen();
+    const ScreenRegistry::Entry* entry = ui != nullptr ? ui->Screens().FindEntry(viewName) : nullptr;
+    return entry != nullptr && EntryOpen(*entry);
+}
+
+// The home screen as a player can use it: the journey's home, with no panel, popup or stand-in
+// ad left open anywhere over it.
+bool Settled(Session& session) {
+    if (!AtHome(session) || AdOnScreen()) return false;
+    UIManager* ui = session.UI();
+    for (const auto& entry : ui->Screens().Entries()) {
+        if (entry->ViewName != MainPanel::VIEW_NAME && EntryOpen(*entry)) return false;
+    }
+    return true;
 }
 
 // What is over the home screen, for a fault's text.
@@ -119,14 +112,9 @@ std::string OpenScreens() {
     UIManager* ui = UI();
     if (ui == nullptr) return "no interface";
     for (const auto& entry : ui->Screens().Entries()) {
-        if (entry->ViewName == MainPanel::VIEW_NAME) continue;
-        const bool open =
-            entry->Panel != nullptr ? entry->Panel->IsOpen() : entry->Queueable != nullptr && entry->Queueable->IsOpen();
-        if (open) list += (list.empty() ? "" : ", ") + entry->ViewName;
+        if (entry->ViewName != MainPanel::VIEW_NAME && EntryOpen(*entry)) list += (list.empty() ? "" : ", ") + entry->ViewName;
     }
-    if (services::LocalAdsMediation* network = Network(); network != nullptr && network->IsShowing()) {
-        list += (list.empty() ? "" : ", ") + std::string("a stand-in ad");
-    }
+    if (AdOnScreen()) list += (list.empty() ? "" : ", ") + std::string("a stand-in ad");
     if (InputLock::MainMenuInputLock().IsLocked()) list += (list.empty() ? "" : ", ") + std::string("the menu's input lock");
     return list.empty() ? "nothing" : list;
 }
@@ -175,13 +163,13 @@ bool LeaveScreen(JourneyContext& ctx, std::string_view where, std::string_view v
 }
 
 bool BackHome(JourneyContext& ctx, std::string_view where) {
-    if (ctx.touch.StepUntil([] { return Settled(); }, HOME_FRAMES)) return true;
+    if (ctx.touch.StepUntil([&] { return Settled(ctx.session); }, HOME_FRAMES)) return true;
     return Fault(ctx, fmt::format("{0}: the home screen did not come back within {1} frames (open: {2})", where, HOME_FRAMES,
                                   OpenScreens()));
 }
 
 bool StartAtHome(JourneyContext& ctx, std::string_view where) {
-    if (ctx.touch.StepUntil([] { return Settled(); }, HOME_FRAMES)) return true;
+    if (ctx.touch.StepUntil([&] { return Settled(ctx.session); }, HOME_FRAMES)) return true;
     return Fault(ctx, fmt::format("{0}: started away from the home screen (open: {1})", where, OpenScreens()));
 }
 
@@ -458,7 +446,7 @@ bool NoteRewardOnScreen(JourneyContext& ctx) {
 
 bool SettleHome(JourneyContext& ctx) {
     for (int round = 0; round < SETTLE_ROUNDS; ++round) {
-        if (ctx.touch.StepUntil([] { return Settled(); }, 120)) return true;
+        if (ctx.touch.StepUntil([&] { return Settled(ctx.session); }, 120)) return true;
         if (Menu() == nullptr) return Fault(ctx, "settling the home screen: the menu is not shown");
         if (AdOnScreen()) {
             if (!SitThroughAd(ctx)) return false;
@@ -519,7 +507,7 @@ bool SettleHome(JourneyContext& ctx) {
         // Anything else on top: the back key, as a player tries first.
         if (UI() != nullptr && UI()->IsAnyVisiblePopupOpen()) ctx.touch.Back();
     }
-    if (Settled()) return true;
+    if (Settled(ctx.session)) return true;
     return Fault(ctx, fmt::format("the home screen stayed covered (open: {0})", OpenScreens()));
 }
 
@@ -799,7 +787,8 @@ bool ChangeLanguage(JourneyContext& ctx, SystemLanguage to) {
     if (!ctx.touch.Tap(*choice)) return false;
     if (!TapButton(ctx, WHERE, "ApplyButton", "LanguagePanel")) return false;
     // The menu opens again in the new language.
-    if (!ctx.touch.StepUntil([&] { return LocalizationSystem::GetSelectedLanguage() == to && Settled(); }, HOME_FRAMES * 3))
+    if (!ctx.touch.StepUntil([&] { return LocalizationSystem::GetSelectedLanguage() == to && Settled(ctx.session); },
+                             HOME_FRAMES * 3))
         return Fault(ctx, fmt::format("language change: the menu did not come back in {0} (open: {1})", SystemLanguageName(to),
                                       OpenScreens()));
     return true;
