@@ -687,7 +687,7 @@ bool Journey::ToHome(JourneyContext& context) {
 }
 
 bool Journey::PlayDay(int day, DayReport& report) {
-    JourneyContext context{*_touch,  _rng,   day, _ledger.get(), *_session, _session->Clock(), report, _options.language,
+    JourneyContext context{*_touch,         _rng, day, _ledger.get(), *_session, _session->Clock(), report, _options.language,
                            _options.verbose};
     // The player opens the game in the morning: a fresh start of the app on yesterday's data.
     std::vector<std::string> faults;
