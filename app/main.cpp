@@ -164,6 +164,9 @@ int main(int argc, char** argv) {
         PrintUsage();
         return 0;
     }
+#ifdef LETTERBREAK_HAS_SDL
+    if (!options.headless) engine::platform::WindowModule::Preload();
+#endif
 
     ChooseAssetsDir(options);
     // LETTERBREAK_DATA_DIR and the XDG defaults are Files' own fallbacks.

@@ -3,7 +3,8 @@
 // offscreen software target (the window's size, and the phone's full size). Reports the median
 // frame time and its share of the 60 fps budget. Beside it, the game's own heaviest shipped
 // campaign level while the finger drags, drawn the same way; goals 4 ms a frame at the window's
-// size and 16 ms at the phone's.
+// size and 16 ms at the phone's. The software renderer redraws only what changed, so the level
+// is also drawn whole every frame: the cost of a frame in which all of the screen changes.
 #include <benchmark/benchmark.h>
 
 #ifdef LETTERBREAK_HAS_SDL
@@ -194,7 +195,8 @@ void BM_SdlFrameWindow(benchmark::State& state) { RunFrames(state, 426, 922); }
 // The phone's own resolution, drawn one to one.
 void BM_SdlFramePhone(benchmark::State& state) { RunFrames(state, 1170, 2532); }
 
-void RunLevelFrames(benchmark::State& state, int width, int height, double goalMs) {
+// `whole`: every frame drawn whole, as when all of the screen changes (a scroll, a fade).
+void RunLevelFrames(benchmark::State& state, int width, int height, double goalMs, bool whole = false) {
     engine::SetEngineLogSink([](engine::EngineLogLevel, std::string_view) {});
     if (auto metrics = engine::platform::sdl::SdlFontMetrics::Create()) engine::ui::FontMetrics::Install(std::move(metrics));
     std::string error;
@@ -214,18 +216,23 @@ void RunLevelFrames(benchmark::State& state, int width, int height, double goalM
             target->Draw(engine::ui::RenderSystem::CurrentDrawList());
         }
         std::vector<double> times;
+        double redrawn = 0.0;
         float wobble = 0.0f;
         for (auto _ : state) {
             wobble = wobble > 0.0f ? -1.0f : 1.0f;
             fixture.backend.PointerMove({a.x + wobble, a.y});
             const auto start = std::chrono::steady_clock::now();
             fixture.loop.Step();
+            if (whole) target->Invalidate();
             target->Draw(engine::ui::RenderSystem::CurrentDrawList());
             times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            redrawn += static_cast<double>(target->Stats().redrawnPixels);
         }
         std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
         state.counters["median_ms"] = times.empty() ? 0.0 : times[times.size() / 2];
         state.counters["goal_ms"] = goalMs;
+        state.counters["redrawn_share"] =
+            times.empty() ? 0.0 : redrawn / static_cast<double>(times.size()) / (static_cast<double>(width) * height);
         state.counters["commands"] = static_cast<double>(engine::ui::RenderSystem::CurrentDrawList().commands.size());
         state.SetLabel(level.name);
     }
@@ -236,11 +243,15 @@ void RunLevelFrames(benchmark::State& state, int width, int height, double goalM
 
 void BM_SdlFrameLevelWindow(benchmark::State& state) { RunLevelFrames(state, 426, 922, 4.0); }
 void BM_SdlFrameLevelPhone(benchmark::State& state) { RunLevelFrames(state, 1170, 2532, 16.0); }
+void BM_SdlFrameLevelWindowWhole(benchmark::State& state) { RunLevelFrames(state, 426, 922, 4.0, true); }
+void BM_SdlFrameLevelPhoneWhole(benchmark::State& state) { RunLevelFrames(state, 1170, 2532, 16.0, true); }
 
 BENCHMARK(BM_SdlFrameWindow)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SdlFrameLevelWindow)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SdlFrameLevelPhone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SdlFramePhone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SdlFrameLevelWindowWhole)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SdlFrameLevelPhoneWhole)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 #endif

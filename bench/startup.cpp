@@ -44,9 +44,15 @@ namespace {
 constexpr double kFreshProcessGoalMs = 60.0;
 constexpr double kWindowFirstFrameGoalMs = 60.0;
 
+// The build's game binary, or LETTERBREAK_BENCH_APP (another build's, to compare in one run).
+std::string AppPath() {
+    const char* other = std::getenv("LETTERBREAK_BENCH_APP");
+    return other != nullptr && *other != '\0' ? other : LETTERBREAK_APP_PATH;
+}
+
 // Runs the game binary headless until its first scene; wall time in ms, or a negative value.
 double TimeOneProcess(const std::filesystem::path& dataDir) {
-    const std::string binary = LETTERBREAK_APP_PATH;
+    const std::string binary = AppPath();
     const std::string data = dataDir.string();
     std::vector<std::string> args{binary, "--headless", "--quit-at-first-scene", "--data-dir", data};
     std::vector<char*> argv;
@@ -97,7 +103,7 @@ BENCHMARK(BM_FreshProcessToFirstScene)->UseManualTime()->Unit(benchmark::kMillis
 // Runs the game binary in a window for one frame; wall time in ms from the spawn to the line it
 // prints once that frame is drawn (before it shuts down), or a negative value.
 double TimeOneWindowProcess(const std::filesystem::path& dataDir) {
-    const std::string binary = LETTERBREAK_APP_PATH;
+    const std::string binary = AppPath();
     const std::string data = dataDir.string();
     std::vector<std::string> args{binary, "--frames", "1", "--data-dir", data};
     std::vector<char*> argv;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <system_error>
 
 #include <dlfcn.h>
@@ -21,7 +22,17 @@ std::filesystem::path ModulePath() {
     return exe.parent_path() / WindowModule::FILE_NAME;
 }
 
+std::shared_future<void*>& Preloading() {
+    static std::shared_future<void*> preloading;
+    return preloading;
+}
+
 }  // namespace
+
+void WindowModule::Preload() {
+    if (Preloading().valid() || !DisplayAvailable()) return;
+    Preloading() = std::async(std::launch::async, [] { return dlopen(ModulePath().c_str(), RTLD_NOW | RTLD_LOCAL); }).share();
+}
 
 bool WindowModule::DisplayAvailable(std::string* reason) {
     // An explicit driver (offscreen, kmsdrm, ...) is the user's call; SDL_Init will tell.
@@ -40,7 +51,8 @@ std::unique_ptr<Backend> WindowModule::Open(const sdl::SdlConfig& config, std::s
 
     // Never closed: the backend's code and SDL's threads stay until the process ends.
     const auto path = ModulePath();
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = Preloading().valid() ? Preloading().get() : nullptr;
+    if (handle == nullptr) handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);  // again here for the reason
     if (handle == nullptr) {
         const char* why = dlerror();
         return fail("the window module cannot be loaded (" + std::string(why ? why : path.string()) + ")");

@@ -18,7 +18,11 @@ public:
     // Whether a display is there to open a window on; `reason` says why not. Asks no library.
     static bool DisplayAvailable(std::string* reason = nullptr);
 
-    // Loads the module and opens the window. nullptr with a reason to show when there is no
+    // Starts loading the module (and the libraries under it) on a thread of its own, so that
+    // it overlaps the game's own start-up; Open waits for it. Does nothing without a display.
+    static void Preload();
+
+    // Loads the module (or takes the preloaded one) and opens the window. nullptr with a reason to show when there is no
     // display, the module is missing or broken, or the window cannot open. `description` gets
     // the window's size and renderer for the start-up line.
     static std::unique_ptr<Backend> Open(const sdl::SdlConfig& config, std::string* description, std::string* error);

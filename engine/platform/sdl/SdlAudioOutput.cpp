@@ -5,11 +5,14 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 #include <fmt/format.h>
 
 #include "engine/core/EngineLog.h"
@@ -17,6 +20,60 @@
 namespace engine::platform::sdl {
 
 namespace {
+
+// SDL_mixer and the codecs and synthesisers under it (a dozen libraries) are loaded when the
+// sound device is opened, which is on a thread of its own: the window's first frame never
+// waits for them.
+struct MixerLibrary {
+    decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&Mix_ChannelFinished) ChannelFinished = nullptr;
+    decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&Mix_OpenAudio) OpenAudio = nullptr;
+    decltype(&Mix_Pause) Pause = nullptr;
+    decltype(&Mix_PlayChannel) PlayChannel = nullptr;
+    decltype(&Mix_QuerySpec) QuerySpec = nullptr;
+    decltype(&Mix_QuickLoad_RAW) QuickLoad_RAW = nullptr;
+    decltype(&Mix_Resume) Resume = nullptr;
+    decltype(&Mix_Volume) Volume = nullptr;
+    std::string error;  // empty when every entry point was found
+
+    static const MixerLibrary& Get() {
+        static const MixerLibrary library = Load();
+        return library;
+    }
+
+private:
+    static MixerLibrary Load() {
+        MixerLibrary m;
+        void* handle = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);  // never closed, like SDL's own
+        if (handle == nullptr) {
+            const char* why = dlerror();
+            m.error = why != nullptr ? why : "libSDL2_mixer-2.0.so.0 cannot be loaded";
+            return m;
+        }
+        auto find = [&](auto& entry, const char* name) {
+            entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(dlsym(handle, name));
+            if (entry == nullptr && m.error.empty()) m.error = fmt::format("SDL_mixer has no {0}", name);
+        };
+        find(m.AllocateChannels, "Mix_AllocateChannels");
+        find(m.ChannelFinished, "Mix_ChannelFinished");
+        find(m.CloseAudio, "Mix_CloseAudio");
+        find(m.FreeChunk, "Mix_FreeChunk");
+        find(m.HaltChannel, "Mix_HaltChannel");
+        find(m.OpenAudio, "Mix_OpenAudio");
+        find(m.Pause, "Mix_Pause");
+        find(m.PlayChannel, "Mix_PlayChannel");
+        find(m.QuerySpec, "Mix_QuerySpec");
+        find(m.QuickLoad_RAW, "Mix_QuickLoad_RAW");
+        find(m.Resume, "Mix_Resume");
+        find(m.Volume, "Mix_Volume");
+        return m;
+    }
+};
+
+const MixerLibrary& Mix() { return MixerLibrary::Get(); }
 
 // Which voice each channel plays; the mixer thread zeroes an entry when its channel ends.
 std::array<std::atomic<uint64_t>, SdlAudioOutput::MAX_CHANNELS> g_channelVoice{};
@@ -83,8 +140,8 @@ struct SdlAudioOutput::Impl {
     }
 
     void Release(Voice& v) {
-        if (Sounding(v)) Mix_HaltChannel(v.channel);
-        if (v.chunk != nullptr) Mix_FreeChunk(v.chunk);  // the header only; the bytes are the cache's
+        if (Sounding(v)) Mix().HaltChannel(v.channel);
+        if (v.chunk != nullptr) Mix().FreeChunk(v.chunk);  // the header only; the bytes are the cache's
         v.chunk = nullptr;
         v.channel = -1;
     }
@@ -112,23 +169,23 @@ struct SdlAudioOutput::Impl {
         }
         if (startFrame >= frames) return false;  // nothing left to hear
         Mix_Chunk* chunk =
-            Mix_QuickLoad_RAW(const_cast<Uint8*>(data->bytes.data()) + startFrame * static_cast<size_t>(frameBytes),
-                              static_cast<Uint32>((frames - startFrame) * static_cast<size_t>(frameBytes)));
+            Mix().QuickLoad_RAW(const_cast<Uint8*>(data->bytes.data()) + startFrame * static_cast<size_t>(frameBytes),
+                                static_cast<Uint32>((frames - startFrame) * static_cast<size_t>(frameBytes)));
         if (chunk == nullptr) return false;
-        int channel = Mix_PlayChannel(-1, chunk, v.request.loop ? -1 : 0);
+        int channel = Mix().PlayChannel(-1, chunk, v.request.loop ? -1 : 0);
         if (channel < 0 && allocatedChannels < MAX_CHANNELS) {
             allocatedChannels = std::min(MAX_CHANNELS, allocatedChannels * 2);
-            Mix_AllocateChannels(allocatedChannels);
-            channel = Mix_PlayChannel(-1, chunk, v.request.loop ? -1 : 0);
+            Mix().AllocateChannels(allocatedChannels);
+            channel = Mix().PlayChannel(-1, chunk, v.request.loop ? -1 : 0);
         }
         if (channel < 0 || channel >= MAX_CHANNELS) {
-            if (channel >= 0) Mix_HaltChannel(channel);
-            Mix_FreeChunk(chunk);
+            if (channel >= 0) Mix().HaltChannel(channel);
+            Mix().FreeChunk(chunk);
             return false;  // every channel busy: this sound is dropped
         }
         g_channelVoice[static_cast<size_t>(channel)] = v.request.id;
-        Mix_Volume(channel, MixVolume(v.request.volume));
-        if (v.paused) Mix_Pause(channel);
+        Mix().Volume(channel, MixVolume(v.request.volume));
+        if (v.paused) Mix().Pause(channel);
         v.channel = channel;
         v.chunk = chunk;
         return true;
@@ -145,30 +202,31 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(std::string* error) {
         if (error != nullptr) *error = std::move(why);
         return nullptr;
     };
+    if (!Mix().error.empty()) return fail(fmt::format("SDL_mixer: {0}", Mix().error));
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(fmt::format("SDL audio: {0}", SDL_GetError()));
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        std::string why = fmt::format("SDL_mixer: {0}", Mix_GetError());
+    if (Mix().OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        std::string why = fmt::format("SDL_mixer: {0}", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return fail(std::move(why));
     }
     auto impl = std::make_unique<Impl>();
-    Mix_QuerySpec(&impl->frequency, &impl->format, &impl->channels);
+    Mix().QuerySpec(&impl->frequency, &impl->format, &impl->channels);
     for (auto& owner : g_channelVoice) owner = 0;
-    Mix_AllocateChannels(impl->allocatedChannels);
-    Mix_ChannelFinished(ChannelFinished);
+    Mix().AllocateChannels(impl->allocatedChannels);
+    Mix().ChannelFinished(ChannelFinished);
     return std::unique_ptr<SdlAudioOutput>(new SdlAudioOutput(std::move(impl)));
 }
 
 SdlAudioOutput::SdlAudioOutput(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
 
 SdlAudioOutput::~SdlAudioOutput() {
-    Mix_ChannelFinished(nullptr);
-    Mix_HaltChannel(-1);
+    Mix().ChannelFinished(nullptr);
+    Mix().HaltChannel(-1);
     for (auto& [id, voice] : _impl->voices) {
-        if (voice.chunk != nullptr) Mix_FreeChunk(voice.chunk);
+        if (voice.chunk != nullptr) Mix().FreeChunk(voice.chunk);
     }
     _impl->voices.clear();
-    Mix_CloseAudio();
+    Mix().CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -197,9 +255,9 @@ void SdlAudioOutput::PauseVoice(uint64_t voiceId, bool paused) {
     v->paused = paused;
     if (!_impl->Sounding(*v)) return;
     if (paused) {
-        Mix_Pause(v->channel);
+        Mix().Pause(v->channel);
     } else {
-        Mix_Resume(v->channel);
+        Mix().Resume(v->channel);
     }
 }
 
@@ -207,7 +265,7 @@ void SdlAudioOutput::SetVoiceVolume(uint64_t voiceId, float volume) {
     Impl::Voice* v = _impl->Find(voiceId);
     if (v == nullptr) return;
     v->request.volume = volume;
-    if (_impl->Sounding(*v)) Mix_Volume(v->channel, MixVolume(volume));
+    if (_impl->Sounding(*v)) Mix().Volume(v->channel, MixVolume(volume));
 }
 
 void SdlAudioOutput::SeekVoice(uint64_t voiceId, float seconds) {

@@ -113,7 +113,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(SdlConfig config, std::string* er
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) b._refreshRate = mode.refresh_rate;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    b._drawer = std::make_unique<SdlRenderer>(b._renderer);
+    b._drawer = std::make_unique<SdlRenderer>(b._renderer, SDL_GetWindowPixelFormat(b._window));
 
     if (b._config.screenWidth == 1170 && b._config.screenHeight == 2532) {
         Screen::Reset();
@@ -127,10 +127,6 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(SdlConfig config, std::string* er
         b._installedMetrics = true;
     } else {
         EngineWarning("DejaVu Sans not found; text is measured with the stand-in metrics");
-    }
-
-    if (b._config.audio) {
-        b._audioOpening = std::async(std::launch::async, [&error = b._audioError] { return SdlAudioOutput::Open(&error); });
     }
 
     // SDL hands the link to the desktop's opener as one argument of its own, never through a shell.
@@ -237,9 +233,13 @@ void SdlBackend::HandleWindowEvent(int event) {
             break;
         case SDL_WINDOWEVENT_RESTORED:
             _minimized = false;
+            _exposed = true;
             if (_focused) Application::NotifyPause(false);
             break;
         case SDL_WINDOWEVENT_CLOSE: _quitRequested = true; break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN: _exposed = true; break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: _drawer->Invalidate(); break;
         default: break;
     }
 }
@@ -297,7 +297,9 @@ void SdlBackend::PollEvents() {
 }
 
 void SdlBackend::Present() {
-    _drawer->Draw(ui::RenderSystem::CurrentDrawList());
+    // On the software renderer an unchanged frame leaves the window as it is: nothing is
+    // drawn and nothing sent to the display, unless the window was uncovered.
+    const bool drew = _drawer->Draw(ui::RenderSystem::CurrentDrawList());
     ++_presentedFrames;
     if (!_config.screenshotPath.empty() && !_screenshotTried) {
         const bool quitting = _quitRequested || Application::IsQuitRequested();
@@ -306,7 +308,13 @@ void SdlBackend::Present() {
             TakeScreenshot();
         }
     }
-    SDL_RenderPresent(_renderer);
+    if (drew || _exposed || !_drawer->KeepsPixels()) SDL_RenderPresent(_renderer);
+    _exposed = false;
+    if (_presentedFrames == 1 && _config.audio) {
+        // Only once the first frame shows: loading SDL_mixer's libraries holds the loader's
+        // lock, which the first frame's own loading would wait for.
+        _audioOpening = std::async(std::launch::async, [&error = _audioError] { return SdlAudioOutput::Open(&error); });
+    }
 }
 
 void SdlBackend::TakeScreenshot() {

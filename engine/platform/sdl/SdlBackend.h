@@ -74,7 +74,8 @@ private:
     std::unique_ptr<SdlRenderer> _drawer;
     std::unique_ptr<SdlAudioOutput> _audio;
     // Opening the sound device blocks for a good part of a second on some systems: it runs on
-    // its own thread, and the first frame after it is done hands the output to the mixer.
+    // its own thread, started once the first frame is shown, and the first frame after it is
+    // done hands the output to the mixer.
     std::future<std::unique_ptr<SdlAudioOutput>> _audioOpening;
     std::string _audioError;
     void TakeOpenedAudio(bool wait);
@@ -87,6 +88,7 @@ private:
     bool _pointerDown = false;
     bool _focused = true;
     bool _minimized = false;
+    bool _exposed = true;  // the window must be sent to the display again
     bool _screenshotTried = false;
     bool _screenshotWritten = false;
     int64_t _presentedFrames = 0;

@@ -31,16 +31,17 @@ std::unique_ptr<SdlOffscreen> SdlOffscreen::Create(int width, int height, std::s
 }
 
 SdlOffscreen::SdlOffscreen(std::unique_ptr<Impl> impl)
-    : _impl(std::move(impl)), _renderer(std::make_unique<SdlRenderer>(_impl->renderer)) {}
+    : _impl(std::move(impl)), _renderer(std::make_unique<SdlRenderer>(_impl->renderer, _impl->surface->format->format)) {}
 
 SdlOffscreen::~SdlOffscreen() { _renderer.reset(); }
 
 int SdlOffscreen::Width() const { return _impl->surface->w; }
 int SdlOffscreen::Height() const { return _impl->surface->h; }
 
-void SdlOffscreen::Draw(const ui::DrawList& list) {
-    _renderer->Draw(list);
+bool SdlOffscreen::Draw(const ui::DrawList& list) {
+    const bool drew = _renderer->Draw(list);
     SDL_RenderFlush(_impl->renderer);
+    return drew;
 }
 
 RgbaImage SdlOffscreen::ReadPixels() const {

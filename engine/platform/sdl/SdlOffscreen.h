@@ -22,7 +22,10 @@ public:
 
     int Width() const;
     int Height() const;
-    void Draw(const ui::DrawList& list);
+    // Draws what changed since the last Draw; false when nothing did.
+    bool Draw(const ui::DrawList& list);
+    // The next Draw draws the whole list.
+    void Invalidate() { _renderer->Invalidate(); }
     const SdlDrawStats& Stats() const { return _renderer->Stats(); }
     RgbaImage ReadPixels() const;
     bool SavePng(const std::filesystem::path& path) const;

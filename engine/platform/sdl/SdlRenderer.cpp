@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -52,6 +53,51 @@ uint64_t Fingerprint(const ui::SpriteInfo& info) {
 
 SDL_Color ToSdl(ui::DrawColor c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
 
+uint64_t ColorBits(SDL_Color c) {
+    return static_cast<uint64_t>(c.r) << 24 | static_cast<uint64_t>(c.g) << 16 | static_cast<uint64_t>(c.b) << 8 | c.a;
+}
+
+uint64_t RectBits(const SDL_Rect& r) {
+    return Combine(Combine(static_cast<uint32_t>(r.x), static_cast<uint32_t>(r.y)),
+                   static_cast<uint64_t>(static_cast<uint32_t>(r.w)) << 32 | static_cast<uint32_t>(r.h));
+}
+
+bool Empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
+
+SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+    if (Empty(a)) return b;
+    if (Empty(b)) return a;
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+int64_t Area(const SDL_Rect& r) { return Empty(r) ? 0 : static_cast<int64_t>(r.w) * r.h; }
+
+// Whole pixels touched by triangles with these corners, with a pixel of margin for the edges'
+// coverage and the texture filter.
+SDL_Rect Bounds(const SDL_Vertex* vertices, size_t count) {
+    if (count == 0) return SDL_Rect{0, 0, 0, 0};
+    float x0 = vertices[0].position.x, y0 = vertices[0].position.y, x1 = x0, y1 = y0;
+    for (size_t i = 1; i < count; ++i) {
+        x0 = std::min(x0, vertices[i].position.x), y0 = std::min(y0, vertices[i].position.y);
+        x1 = std::max(x1, vertices[i].position.x), y1 = std::max(y1, vertices[i].position.y);
+    }
+    // Off-screen geometry of absurd size stays within int range.
+    constexpr float LIMIT = 1.0e8f;
+    x0 = std::clamp(x0, -LIMIT, LIMIT), y0 = std::clamp(y0, -LIMIT, LIMIT);
+    x1 = std::clamp(x1, -LIMIT, LIMIT), y1 = std::clamp(y1, -LIMIT, LIMIT);
+    const int left = static_cast<int>(std::floor(x0)) - 1, top = static_cast<int>(std::floor(y0)) - 1;
+    const int right = static_cast<int>(std::ceil(x1)) + 1, bottom = static_cast<int>(std::ceil(y1)) + 1;
+    return SDL_Rect{left, top, right - left, bottom - top};
+}
+
 // Glyph pixel sizes are bucketed so animated text reuses textures: exact below 48 px, then
 // steps of about 4% (scaled to the exact size when drawn, which the eye does not catch).
 int GlyphBucket(float pixels) {
@@ -79,8 +125,17 @@ Vector2 SdlViewport::ToScreen(float outputX, float outputY) const {
 }
 
 struct SdlRenderer::Impl {
-    struct SpriteTexture {
+    // A texture with its own id (never reused, so a frame's draws can name the pixels they
+    // show). On the software renderer the pixels it was made from stay too: drawing it at
+    // another size is then done once, into a texture of that size (see Scaled).
+    struct Source {
         SDL_Texture* texture = nullptr;
+        SDL_Surface* surface = nullptr;
+        uint64_t id = 0;
+        int width = 0, height = 0;
+    };
+    struct SpriteTexture {
+        Source source;
         uint64_t fingerprint = 0;
     };
     struct GlyphKey {
@@ -96,54 +151,135 @@ struct SdlRenderer::Impl {
         }
     };
     struct Glyph {
-        SDL_Texture* texture = nullptr;  // null for glyphs without ink
-        float width = 0, height = 0;     // texture pixels
-        float offsetX = 0;               // texture's left edge from the pen
-        float ascent = 0;                // texture's top above the baseline
+        Source source;                // no texture for glyphs without ink
+        float width = 0, height = 0;  // texture pixels
+        float offsetX = 0;            // texture's left edge from the pen
+        float ascent = 0;             // texture's top above the baseline
+    };
+    // A part of a source as drawn: stretched to the drawn size, flipped, tinted, in the
+    // output's pixel layout. Copied one to one it takes the software renderer's fastest blits
+    // (a plain copy where it is opaque, else the alpha blend without a colour multiply).
+    struct ScaledKey {
+        uint64_t source;
+        int x, y, w, h;
+        int width, height;
+        uint32_t color;
+        bool flipX, flipY;
+        bool operator==(const ScaledKey&) const = default;
+    };
+    struct ScaledKeyHash {
+        size_t operator()(const ScaledKey& k) const {
+            uint64_t h = Combine(k.source, RectBits(SDL_Rect{k.x, k.y, k.w, k.h}));
+            h = Combine(h, static_cast<uint64_t>(k.color) << 2 | (k.flipX ? 2u : 0u) | (k.flipY ? 1u : 0u));
+            return Combine(h, static_cast<uint64_t>(static_cast<uint32_t>(k.width)) << 32 | static_cast<uint32_t>(k.height));
+        }
+    };
+    struct Scaled {
+        SDL_Texture* texture = nullptr;
+        int64_t lastUsed = 0;
+        size_t bytes = 0;
+    };
+
+    // One drawing call of a frame. A copy puts a texture's pixels one to one on whole output
+    // pixels (the software renderer's fast blit, exact under any clip); geometry is triangles.
+    enum class OpKind : uint8_t { Copy, Geometry };
+    struct Op {
+        OpKind kind = OpKind::Geometry;
+        const Source* source = nullptr;  // null: untextured
+        SDL_Rect from{0, 0, 0, 0};       // Copy: source pixels
+        SDL_Rect to{0, 0, 0, 0};         // Copy: output pixels
+        bool flipX = false, flipY = false;
+        SDL_Color color{255, 255, 255, 255};
+        uint32_t firstVertex = 0, vertexCount = 0;  // Geometry: into `geometry`
+    };
+    // A command as drawn: what it shows (hash) and where it can touch the output.
+    struct Item {
+        uint64_t hash = 0;
+        SDL_Rect box{0, 0, 0, 0};
+        SDL_Rect clip{0, 0, 0, 0};
+        bool clipped = false;
+        uint32_t firstOp = 0, opCount = 0;
     };
 
     SDL_Renderer* renderer;
+    uint32_t scaledFormat = SDL_PIXELFORMAT_ARGB8888;
     bool software = false;
     SdlFontLibrary fonts;
     std::unordered_map<std::string, SpriteTexture> sprites;
     std::unordered_set<std::string> reportedFailures;
     std::unordered_map<GlyphKey, Glyph, GlyphKeyHash> glyphs;
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
+    std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> scaled;
+    size_t scaledBytes = 0;
+    uint64_t nextSourceId = 0;
+    int64_t frame = 0;
+
+    // Per frame, kept to reuse their memory.
+    std::vector<SDL_Vertex> vertices;  // the list's, in output pixels
+    std::vector<SDL_Vertex> geometry;  // triangles, three vertices each
+    std::vector<Op> ops;
+    std::vector<Item> items;
+    std::vector<Item> lastItems;  // what the output shows now
+    std::vector<std::pair<uint64_t, uint32_t>> unmatched;
+    std::vector<SDL_Rect> dirty;
+
+    // What the output's pixels were drawn from; anything else redraws it whole.
+    bool outputValid = false;
+    int lastOutputW = 0, lastOutputH = 0, lastScreenW = 0, lastScreenH = 0;
+    uint32_t lastClear = 0;
 
     explicit Impl(SDL_Renderer* r) : renderer(r) {}
     ~Impl() { Clear(); }
 
     void Clear() {
-        for (auto& [name, entry] : sprites) {
-            if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
-        }
+        for (auto& [name, entry] : sprites) Destroy(entry.source);
         sprites.clear();
         ClearGlyphs();
+        ClearScaled();
+        outputValid = false;
     }
     void ClearGlyphs() {
-        for (auto& [key, glyph] : glyphs) {
-            if (glyph.texture != nullptr) SDL_DestroyTexture(glyph.texture);
-        }
+        for (auto& [key, glyph] : glyphs) Destroy(glyph.source);
         glyphs.clear();
     }
+    void ClearScaled() {
+        for (auto& [key, entry] : scaled) SDL_DestroyTexture(entry.texture);
+        scaled.clear();
+        scaledBytes = 0;
+    }
+    static void Destroy(Source& source) {
+        if (source.texture != nullptr) SDL_DestroyTexture(source.texture);
+        if (source.surface != nullptr) SDL_FreeSurface(source.surface);
+        source = Source{};
+    }
 
-    SDL_Texture* FromSurface(SDL_Surface* surface) {
-        if (surface == nullptr) return nullptr;
-        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
-        SDL_FreeSurface(surface);
-        if (texture != nullptr) {
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    // Takes the surface.
+    Source FromSurface(SDL_Surface* surface) {
+        Source source;
+        if (surface == nullptr) return source;
+        source.texture = SDL_CreateTextureFromSurface(renderer, surface);
+        if (source.texture == nullptr) {
+            SDL_FreeSurface(surface);
+            return source;
         }
-        return texture;
+        SDL_SetTextureBlendMode(source.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(source.texture, SDL_ScaleModeLinear);
+        source.id = ++nextSourceId;
+        source.width = surface->w;
+        source.height = surface->h;
+        if (software) {
+            // Kept in the copies' layout: they are stretched straight from it.
+            source.surface =
+                surface->format->format == scaledFormat ? surface : SDL_ConvertSurfaceFormat(surface, scaledFormat, 0);
+        }
+        if (source.surface != surface) SDL_FreeSurface(surface);
+        return source;
     }
 
     void ReportOnce(const std::string& name, const std::string& message) {
         if (reportedFailures.insert(name).second) EngineWarning(message);
     }
 
-    SDL_Texture* MakeSpriteTexture(const ui::SpriteInfo& info) {
+    Source MakeSpriteTexture(const ui::SpriteInfo& info) {
         if (!info.imagePath.empty()) {
             SDL_Surface* surface = IMG_Load(info.imagePath.c_str());
             if (surface != nullptr) return FromSurface(surface);
@@ -155,7 +291,7 @@ struct SdlRenderer::Impl {
         SpriteRasterizer::TextureSize(info.size, w, h);
         RgbaImage image = SpriteRasterizer::Rasterize(info.recipe, w, h);
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_RGBA32);
-        if (surface == nullptr) return nullptr;
+        if (surface == nullptr) return Source{};
         for (int y = 0; y < image.height; ++y) {
             std::memcpy(static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch,
                         image.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(image.width) * 4,
@@ -181,31 +317,34 @@ struct SdlRenderer::Impl {
         SDL_FreeSurface(text);
     }
 
-    SDL_Texture* SpriteFor(const std::string& name) {
+    // Null for no sprite, an unknown one (drawn in its vertex colours) or one without a texture.
+    const Source* SpriteFor(const std::string& name) {
         if (name.empty()) return nullptr;
         const ui::SpriteInfo* info = ui::SpriteRegistry::Find(name);
         if (info == nullptr) {
             auto it = sprites.find(name);
             if (it != sprites.end()) {
-                if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
+                Destroy(it->second.source);
                 sprites.erase(it);
             }
-            return nullptr;  // unknown sprites draw in their vertex colours
+            return nullptr;
         }
         const uint64_t fingerprint = Fingerprint(*info);
         auto [it, inserted] = sprites.try_emplace(name);
-        if (!inserted && it->second.fingerprint == fingerprint) return it->second.texture;
-        if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
-        it->second.texture = MakeSpriteTexture(*info);
-        it->second.fingerprint = fingerprint;
-        if (it->second.texture == nullptr) ReportOnce(name, fmt::format("Sprite \"{0}\": no texture: {1}", name, SDL_GetError()));
-        return it->second.texture;
+        if (inserted || it->second.fingerprint != fingerprint) {
+            Destroy(it->second.source);
+            it->second.source = MakeSpriteTexture(*info);
+            it->second.fingerprint = fingerprint;
+            if (it->second.source.texture == nullptr) {
+                ReportOnce(name, fmt::format("Sprite \"{0}\": no texture: {1}", name, SDL_GetError()));
+            }
+        }
+        return it->second.source.texture != nullptr ? &it->second.source : nullptr;
     }
 
     const Glyph& GlyphFor(char32_t codePoint, int pixels, bool bold, bool italic) {
         const GlyphKey key{codePoint, pixels, bold, italic};
         if (auto it = glyphs.find(key); it != glyphs.end()) return it->second;
-        if (glyphs.size() >= MAX_GLYPH_TEXTURES) ClearGlyphs();
         Glyph glyph;
         if (TTF_Font* font = fonts.Get(pixels, bold, italic)) {
             int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
@@ -217,15 +356,268 @@ struct SdlRenderer::Impl {
                 glyph.height = static_cast<float>(surface->h);
                 glyph.offsetX = static_cast<float>(std::min(minx, 0));
                 glyph.ascent = static_cast<float>(TTF_FontAscent(font));
-                glyph.texture = FromSurface(surface);
+                glyph.source = FromSurface(surface);
             }
         }
         return glyphs.emplace(key, glyph).first->second;
     }
+
+    // The copy as drawn, made once (stretched straight into the texture's pixels) and kept
+    // while it is drawn; null when it cannot be made.
+    SDL_Texture* ScaledFor(const Op& op) {
+        const Source& s = *op.source;
+        const ScaledKey key{s.id,      op.from.x, op.from.y, op.from.w,
+                            op.from.h, op.to.w,   op.to.h,   static_cast<uint32_t>(ColorBits(op.color)),
+                            op.flipX,  op.flipY};
+        if (auto it = scaled.find(key); it != scaled.end()) {
+            it->second.lastUsed = frame;
+            return it->second.texture;
+        }
+        if (s.surface == nullptr) return nullptr;
+        SDL_Texture* texture = SDL_CreateTexture(renderer, scaledFormat, SDL_TEXTUREACCESS_STREAMING, op.to.w, op.to.h);
+        if (texture == nullptr) return nullptr;
+        void* pixels = nullptr;
+        int pitch = 0;
+        bool made = false;
+        bool opaque = false;
+        if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+            if (SDL_Surface* out = SDL_CreateRGBSurfaceWithFormatFrom(pixels, op.to.w, op.to.h, 32, pitch, scaledFormat)) {
+                if (op.from.w == op.to.w && op.from.h == op.to.h) {
+                    SDL_SetSurfaceBlendMode(s.surface, SDL_BLENDMODE_NONE);
+                    made = SDL_BlitSurface(s.surface, &op.from, out, nullptr) == 0;
+                } else {
+                    made = SDL_SoftStretchLinear(s.surface, &op.from, out, nullptr) == 0;
+                }
+                if (made) {
+                    if (op.flipX || op.flipY) Flip(out, op.flipX, op.flipY);
+                    opaque = Tint(out, op.color);
+                }
+                SDL_FreeSurface(out);
+            }
+            SDL_UnlockTexture(texture);
+        }
+        if (!made) {
+            SDL_DestroyTexture(texture);
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        const size_t bytes = static_cast<size_t>(op.to.w) * static_cast<size_t>(op.to.h) * 4;
+        scaled.emplace(key, Scaled{texture, frame, bytes});
+        scaledBytes += bytes;
+        return texture;
+    }
+
+    // Multiplies every pixel by the colour, as the renderer's colour and alpha modulation does;
+    // true when the result is opaque throughout.
+    static bool Tint(SDL_Surface* s, SDL_Color color) {
+        const SDL_PixelFormat& f = *s->format;
+        const bool white = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
+        auto channel = [](uint32_t p, uint8_t shift, uint32_t factor) { return ((p >> shift) & 0xFFu) * factor / 255u << shift; };
+        bool opaque = true;
+        for (int y = 0; y < s->h; ++y) {
+            uint32_t* p = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
+            for (int x = 0; x < s->w; ++x) {
+                if (!white) {
+                    p[x] = channel(p[x], f.Rshift, color.r) | channel(p[x], f.Gshift, color.g) |
+                           channel(p[x], f.Bshift, color.b) | channel(p[x], f.Ashift, color.a);
+                }
+                opaque &= (p[x] & f.Amask) == f.Amask;
+            }
+        }
+        return opaque;
+    }
+
+    static void Flip(SDL_Surface* s, bool flipX, bool flipY) {
+        auto* pixels = static_cast<uint8_t*>(s->pixels);
+        auto at = [&](int x, int y) { return reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(y) * s->pitch) + x; };
+        if (flipX) {
+            for (int y = 0; y < s->h; ++y) std::reverse(at(0, y), at(0, y) + s->w);
+        }
+        if (flipY) {
+            for (int y = 0; y < s->h / 2; ++y) std::swap_ranges(at(0, y), at(0, y) + s->w, at(0, s->h - 1 - y));
+        }
+    }
+
+    // Scaled copies not drawn for a while go; all of them not drawn this frame when they pile up.
+    void TrimScaled() {
+        constexpr int64_t IDLE_FRAMES = 120;
+        constexpr size_t MAX_BYTES = size_t{64} << 20;
+        if (frame % IDLE_FRAMES != 0 && scaledBytes <= MAX_BYTES) return;
+        const int64_t oldest = scaledBytes > MAX_BYTES ? frame : frame - IDLE_FRAMES;
+        for (auto it = scaled.begin(); it != scaled.end();) {
+            if (it->second.lastUsed < oldest) {
+                SDL_DestroyTexture(it->second.texture);
+                scaledBytes -= it->second.bytes;
+                it = scaled.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    // A quad whose edges run along the pixel axes, its texture unturned, in one colour: a copy.
+    // Corners come in order around the quad. False when it is none (then it is geometry).
+    bool AddCopy(const SDL_Vertex q[4], const Source* source, int maxPixels) {
+        if (source == nullptr || !software) return false;
+        const SDL_Color c = q[0].color;
+        for (int i = 1; i < 4; ++i) {
+            if (ColorBits(q[i].color) != ColorBits(c)) return false;
+        }
+        const auto& p0 = q[0].position;
+        const auto& p1 = q[1].position;
+        const auto& p2 = q[2].position;
+        const auto& p3 = q[3].position;
+        if (p0.y != p1.y || p2.y != p3.y || p0.x != p3.x || p1.x != p2.x) return false;
+        const auto& t0 = q[0].tex_coord;
+        const auto& t1 = q[1].tex_coord;
+        const auto& t2 = q[2].tex_coord;
+        const auto& t3 = q[3].tex_coord;
+        if (t0.y != t1.y || t2.y != t3.y || t0.x != t3.x || t1.x != t2.x) return false;
+        Op op;
+        op.kind = OpKind::Copy;
+        op.source = source;
+        op.color = c;
+        // Edges truncated to whole pixels, as the software renderer blits rectangles.
+        const float left = std::min(p0.x, p1.x), right = std::max(p0.x, p1.x);
+        const float top = std::min(p0.y, p2.y), bottom = std::max(p0.y, p2.y);
+        op.to = SDL_Rect{static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)), static_cast<int>(right - left),
+                         static_cast<int>(bottom - top)};
+        op.flipX = (p1.x < p0.x) != (t1.x < t0.x);
+        op.flipY = (p2.y < p0.y) != (t2.y < t0.y);
+        const float u0 = std::min(t0.x, t1.x) * static_cast<float>(source->width);
+        const float u1 = std::max(t0.x, t1.x) * static_cast<float>(source->width);
+        const float v0 = std::min(t0.y, t2.y) * static_cast<float>(source->height);
+        const float v1 = std::max(t0.y, t2.y) * static_cast<float>(source->height);
+        const int x0 = static_cast<int>(std::lround(u0)), x1 = static_cast<int>(std::lround(u1));
+        const int y0 = static_cast<int>(std::lround(v0)), y1 = static_cast<int>(std::lround(v1));
+        if (x0 < 0 || y0 < 0 || x1 > source->width || y1 > source->height || x1 <= x0 || y1 <= y0) return false;
+        op.from = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+        if (Empty(op.to)) return true;  // nothing to draw
+        if (source->surface == nullptr || Area(op.to) > maxPixels) return false;
+        ops.push_back(op);
+        return true;
+    }
+
+    void AddGeometry(const SDL_Vertex* triangles, size_t count, const Source* source) {
+        if (!ops.empty() && ops.back().kind == OpKind::Geometry && ops.back().source == source &&
+            ops.back().firstVertex + ops.back().vertexCount == geometry.size() && ops.size() > currentFirstOp) {
+            ops.back().vertexCount += static_cast<uint32_t>(count);
+        } else {
+            Op op;
+            op.source = source;
+            op.firstVertex = static_cast<uint32_t>(geometry.size());
+            op.vertexCount = static_cast<uint32_t>(count);
+            ops.push_back(op);
+        }
+        geometry.insert(geometry.end(), triangles, triangles + count);
+    }
+    size_t currentFirstOp = 0;  // ops of the command being prepared start here
+
+    uint64_t HashOp(const Op& op) const {
+        uint64_t h = Combine(static_cast<uint64_t>(op.kind), op.source != nullptr ? op.source->id : 0);
+        if (op.kind == OpKind::Copy) {
+            h = Combine(h, RectBits(op.from));
+            h = Combine(h, RectBits(op.to));
+            h = Combine(h, ColorBits(op.color) << 2 | (op.flipX ? 2u : 0u) | (op.flipY ? 1u : 0u));
+            return h;
+        }
+        for (uint32_t i = op.firstVertex; i < op.firstVertex + op.vertexCount; ++i) {
+            const SDL_Vertex& v = geometry[i];
+            h = Combine(h, FloatBits(v.position.x) << 32 | FloatBits(v.position.y));
+            h = Combine(h, FloatBits(v.tex_coord.x) << 32 | FloatBits(v.tex_coord.y));
+            h = Combine(h, ColorBits(v.color));
+        }
+        return h;
+    }
+
+    SDL_Rect OpBounds(const Op& op) const {
+        if (op.kind == OpKind::Copy) return op.to;
+        return Bounds(geometry.data() + op.firstVertex, op.vertexCount);
+    }
+
+    void Execute(const Op& op) {
+        if (op.kind == OpKind::Copy) {
+            if (SDL_Texture* texture = ScaledFor(op)) SDL_RenderCopy(renderer, texture, nullptr, &op.to);
+            return;
+        }
+        SDL_Texture* texture = op.source != nullptr ? op.source->texture : nullptr;
+        SDL_RenderGeometry(renderer, texture, geometry.data() + op.firstVertex, static_cast<int>(op.vertexCount), nullptr, 0);
+    }
+
+    // Marks where the last frame and this one differ. Commands are matched in order (equal
+    // hashes, each old one used once, never out of order); what matches draws the same pixels
+    // in the same stacking, so only the unmatched commands' boxes need drawing again.
+    void Diff() {
+        const size_t oldCount = lastItems.size(), newCount = items.size();
+        size_t prefix = 0;
+        while (prefix < oldCount && prefix < newCount && lastItems[prefix].hash == items[prefix].hash) ++prefix;
+        size_t suffix = 0;
+        while (suffix < oldCount - prefix && suffix < newCount - prefix &&
+               lastItems[oldCount - 1 - suffix].hash == items[newCount - 1 - suffix].hash) {
+            ++suffix;
+        }
+        unmatched.clear();
+        for (size_t i = prefix; i < oldCount - suffix; ++i) unmatched.emplace_back(lastItems[i].hash, static_cast<uint32_t>(i));
+        std::sort(unmatched.begin(), unmatched.end());
+        std::vector<bool>& used = usedScratch;
+        used.assign(unmatched.size(), false);
+        int64_t lastMatched = static_cast<int64_t>(prefix) - 1;
+        for (size_t i = prefix; i < newCount - suffix; ++i) {
+            auto it = std::lower_bound(unmatched.begin(), unmatched.end(),
+                                       std::pair<uint64_t, uint32_t>{items[i].hash, static_cast<uint32_t>(lastMatched + 1)});
+            if (it != unmatched.end() && it->first == items[i].hash) {
+                used[static_cast<size_t>(it - unmatched.begin())] = true;
+                lastMatched = it->second;
+            } else {
+                dirty.push_back(items[i].box);
+            }
+        }
+        for (size_t i = 0; i < unmatched.size(); ++i) {
+            if (!used[i]) dirty.push_back(lastItems[unmatched[i].second].box);
+        }
+    }
+    std::vector<bool> usedScratch;
+
+    // Overlapping or nearly touching rectangles become one; many become their union.
+    void MergeDirty() {
+        constexpr int GAP = 8;
+        constexpr size_t MAX_RECTS = 16;
+        bool merged = true;
+        while (merged) {
+            merged = false;
+            for (size_t i = 0; i < dirty.size() && !merged; ++i) {
+                const SDL_Rect grown{dirty[i].x - GAP, dirty[i].y - GAP, dirty[i].w + 2 * GAP, dirty[i].h + 2 * GAP};
+                for (size_t j = i + 1; j < dirty.size(); ++j) {
+                    if (Empty(Intersect(grown, dirty[j]))) continue;
+                    dirty[i] = Union(dirty[i], dirty[j]);
+                    dirty.erase(dirty.begin() + static_cast<ptrdiff_t>(j));
+                    merged = true;
+                    break;
+                }
+            }
+        }
+        if (dirty.size() > MAX_RECTS) {
+            SDL_Rect all{0, 0, 0, 0};
+            for (const SDL_Rect& r : dirty) all = Union(all, r);
+            dirty.assign(1, all);
+        }
+    }
 };
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : _impl(std::make_unique<Impl>(renderer)) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, uint32_t outputFormat) : _impl(std::make_unique<Impl>(renderer)) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    // Copies in the output's own channel order, with alpha.
+    switch (outputFormat) {
+        case SDL_PIXELFORMAT_RGB888:
+        case SDL_PIXELFORMAT_ARGB8888: _impl->scaledFormat = SDL_PIXELFORMAT_ARGB8888; break;
+        case SDL_PIXELFORMAT_BGR888:
+        case SDL_PIXELFORMAT_ABGR8888: _impl->scaledFormat = SDL_PIXELFORMAT_ABGR8888; break;
+        case SDL_PIXELFORMAT_RGBX8888:
+        case SDL_PIXELFORMAT_RGBA8888: _impl->scaledFormat = SDL_PIXELFORMAT_RGBA8888; break;
+        case SDL_PIXELFORMAT_BGRX8888:
+        case SDL_PIXELFORMAT_BGRA8888: _impl->scaledFormat = SDL_PIXELFORMAT_BGRA8888; break;
+        default: break;
+    }
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) == 0) {
         _impl->software = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || std::string_view(info.name) == "software";
@@ -236,24 +628,28 @@ SdlRenderer::~SdlRenderer() = default;
 
 void SdlRenderer::ClearCaches() { _impl->Clear(); }
 
-void SdlRenderer::Draw(const ui::DrawList& list) {
+void SdlRenderer::Invalidate() { _impl->outputValid = false; }
+
+bool SdlRenderer::KeepsPixels() const { return _impl->software; }
+
+bool SdlRenderer::Draw(const ui::DrawList& list) {
     Impl& d = *_impl;
     SDL_Renderer* r = d.renderer;
     _stats = {};
-
-    const uint32_t clear = list.clearColor.ToRgba8();
-    SDL_RenderSetClipRect(r, nullptr);
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, static_cast<Uint8>(clear >> 24), static_cast<Uint8>(clear >> 16), static_cast<Uint8>(clear >> 8),
-                           255);
-    SDL_RenderClear(r);
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    ++d.frame;
+    if (d.glyphs.size() >= MAX_GLYPH_TEXTURES) {
+        d.ClearGlyphs();
+        d.outputValid = false;
+    }
 
     int outputW = 0, outputH = 0;
     SDL_GetRendererOutputSize(r, &outputW, &outputH);
+    const SDL_Rect output{0, 0, outputW, outputH};
     const SdlViewport view = SdlViewport::Fit(list.screenWidth, list.screenHeight, outputW, outputH);
     const float pixelScale = std::max(0.01f, view.scale);
     auto toOutput = [&](Vector2 p) { return SDL_FPoint{view.offsetX + p.x * view.scale, view.offsetY + p.y * view.scale}; };
+    // A scaled copy larger than this (far bigger than the output) is drawn as geometry.
+    const int maxScaledPixels = std::max(1 << 16, 4 * outputW * outputH);
 
     // The whole vertex array once, in SDL's layout and output pixels; commands index into it.
     d.vertices.resize(list.vertices.size());
@@ -268,96 +664,184 @@ void SdlRenderer::Draw(const ui::DrawList& list) {
         }
         d.vertices[i] = SDL_Vertex{p, ToSdl(v.color), SDL_FPoint{v.uv.x, v.uv.y}};
     }
-    d.indices.resize(list.indices.size());
-    for (size_t i = 0; i < list.indices.size(); ++i) d.indices[i] = static_cast<int>(list.indices[i]);
 
-    ui::DrawClip currentClip;
+    // Every command turned into drawing calls, with what it shows and where.
+    d.ops.clear();
+    d.geometry.clear();
+    d.items.clear();
     for (const ui::DrawCommand& command : list.commands) {
-        if (command.clip.enabled && (command.clip.width <= 0.0f || command.clip.height <= 0.0f)) {
-            ++_stats.skippedCommands;  // a mask with no area hides everything under it
-            continue;
-        }
-        if (!(command.clip == currentClip)) {
-            currentClip = command.clip;
-            if (currentClip.enabled) {
-                const SDL_FPoint min = toOutput({currentClip.x, currentClip.y});
-                const SDL_FPoint max = toOutput({currentClip.x + currentClip.width, currentClip.y + currentClip.height});
-                const int x0 = static_cast<int>(std::floor(min.x + 0.01f));
-                const int y0 = static_cast<int>(std::floor(min.y + 0.01f));
-                const int x1 = static_cast<int>(std::ceil(max.x - 0.01f));
-                const int y1 = static_cast<int>(std::ceil(max.y - 0.01f));
-                const SDL_Rect rect{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
-                SDL_RenderSetClipRect(r, &rect);
-            } else {
-                SDL_RenderSetClipRect(r, nullptr);
+        Impl::Item item;
+        if (command.clip.enabled) {
+            if (command.clip.width <= 0.0f || command.clip.height <= 0.0f) {
+                ++_stats.skippedCommands;  // a mask with no area hides everything under it
+                continue;
             }
+            const SDL_FPoint min = toOutput({command.clip.x, command.clip.y});
+            const SDL_FPoint max = toOutput({command.clip.x + command.clip.width, command.clip.y + command.clip.height});
+            const int x0 = static_cast<int>(std::floor(min.x + 0.01f));
+            const int y0 = static_cast<int>(std::floor(min.y + 0.01f));
+            const int x1 = static_cast<int>(std::ceil(max.x - 0.01f));
+            const int y1 = static_cast<int>(std::ceil(max.y - 0.01f));
+            item.clip = SDL_Rect{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+            item.clipped = true;
         }
+        item.firstOp = static_cast<uint32_t>(d.ops.size());
+        d.currentFirstOp = d.ops.size();
 
         if (command.kind == ui::DrawKind::Mesh) {
             const bool indexed = command.indexCount > 0;
             const size_t end =
                 indexed ? size_t{command.firstIndex} + command.indexCount : size_t{command.firstVertex} + command.vertexCount;
-            if ((indexed && end > d.indices.size()) || (!indexed && (end > d.vertices.size() || command.vertexCount < 3))) {
+            if ((indexed && end > list.indices.size()) || (!indexed && (end > d.vertices.size() || command.vertexCount < 3))) {
                 ++_stats.skippedCommands;
                 continue;
             }
-            SDL_Texture* texture = d.SpriteFor(command.sprite);
-            if (indexed) {
-                SDL_RenderGeometry(r, texture, d.vertices.data(), static_cast<int>(d.vertices.size()),
-                                   d.indices.data() + command.firstIndex, static_cast<int>(command.indexCount));
-            } else {
-                SDL_RenderGeometry(r, texture, d.vertices.data() + command.firstVertex, static_cast<int>(command.vertexCount),
-                                   nullptr, 0);
+            const Impl::Source* source = d.SpriteFor(command.sprite);
+            auto vertexAt = [&](size_t i) -> const SDL_Vertex* {
+                const size_t v = indexed ? list.indices[command.firstIndex + i] : command.firstVertex + i;
+                return v < d.vertices.size() ? &d.vertices[v] : nullptr;
+            };
+            const size_t count = indexed ? command.indexCount : command.vertexCount;
+            size_t i = 0;
+            bool bad = false;
+            while (i + 3 <= count && !bad) {
+                // Quads as the list writes them: (a, b, c) then (a, c, d).
+                if (i + 6 <= count) {
+                    const SDL_Vertex* q[6];
+                    for (size_t k = 0; k < 6; ++k) bad |= (q[k] = vertexAt(i + k)) == nullptr;
+                    if (bad) break;
+                    if (q[3] == q[0] && q[4] == q[2]) {
+                        const SDL_Vertex quad[4] = {*q[0], *q[1], *q[2], *q[5]};
+                        if (d.AddCopy(quad, source, maxScaledPixels)) {
+                            i += 6;
+                            continue;
+                        }
+                    }
+                }
+                SDL_Vertex triangle[3];
+                for (size_t k = 0; k < 3; ++k) {
+                    const SDL_Vertex* v = vertexAt(i + k);
+                    bad |= v == nullptr;
+                    if (v != nullptr) triangle[k] = *v;
+                }
+                if (!bad) d.AddGeometry(triangle, 3, source);
+                i += 3;
+            }
+            if (bad) {
+                d.ops.resize(item.firstOp);
+                ++_stats.skippedCommands;
+                continue;
             }
             ++_stats.meshCommands;
-            continue;
+        } else {
+            // Text: every glyph from the cache, tinted, scaled and turned about its pen position.
+            const size_t end = size_t{command.firstGlyph} + command.glyphCount;
+            if (end > list.glyphs.size() || !(command.pixelSize > 0.0f)) {
+                ++_stats.skippedCommands;
+                continue;
+            }
+            const bool bold = SdlFontLibrary::IsBold(command.fontWeight);
+            for (size_t i = command.firstGlyph; i < end; ++i) {
+                const ui::DrawGlyph& g = list.glyphs[i];
+                if ((g.color.a == 0 && g.colorBottom.a == 0) || g.codePoint <= 0x20 || !(g.scale > 0.0f)) continue;
+                const float size = command.pixelSize * g.scale;  // screen pixels
+                const int bucket = GlyphBucket(size * pixelScale);
+                if (bucket <= 0) continue;
+                const Impl::Glyph& glyph = d.GlyphFor(g.codePoint, bucket, bold, command.italic);
+                if (glyph.source.texture == nullptr) continue;
+                // A quad around the pen position, turned clockwise (y is down), top and bottom
+                // coloured separately for vertical gradients.
+                const float k = size / static_cast<float>(bucket);  // texture pixels -> screen pixels
+                const float left = glyph.offsetX * k;
+                const float top = -glyph.ascent * k;
+                const float right = left + glyph.width * k;
+                const float bottom = top + glyph.height * k;
+                const float angle = command.angle + g.angle;
+                float c = 1.0f, s = 0.0f;
+                if (angle != 0.0f) {
+                    const float radians = angle * std::numbers::pi_v<float> / 180.0f;
+                    c = std::cos(radians);
+                    s = std::sin(radians);
+                }
+                auto corner = [&](float x, float y, SDL_Color color, float u, float v) {
+                    return SDL_Vertex{toOutput({g.origin.x + x * c - y * s, g.origin.y + x * s + y * c}), color,
+                                      SDL_FPoint{u, v}};
+                };
+                const SDL_Color topColor = ToSdl(g.color);
+                const SDL_Color bottomColor = ToSdl(g.colorBottom);
+                const SDL_Vertex quad[4] = {corner(left, top, topColor, 0, 0), corner(right, top, topColor, 1, 0),
+                                            corner(right, bottom, bottomColor, 1, 1), corner(left, bottom, bottomColor, 0, 1)};
+                if (!d.AddCopy(quad, &glyph.source, maxScaledPixels)) {
+                    const SDL_Vertex triangles[6] = {quad[0], quad[1], quad[2], quad[0], quad[2], quad[3]};
+                    d.AddGeometry(triangles, 6, &glyph.source);
+                }
+                ++_stats.glyphs;
+            }
+            ++_stats.textCommands;
         }
 
-        // Text: every glyph from the cache, tinted, scaled and turned about its pen position.
-        const size_t end = size_t{command.firstGlyph} + command.glyphCount;
-        if (end > list.glyphs.size() || !(command.pixelSize > 0.0f)) {
-            ++_stats.skippedCommands;
-            continue;
+        item.opCount = static_cast<uint32_t>(d.ops.size()) - item.firstOp;
+        uint64_t hash = item.clipped ? Combine(1, RectBits(item.clip)) : 0;
+        SDL_Rect box{0, 0, 0, 0};
+        for (uint32_t o = item.firstOp; o < item.firstOp + item.opCount; ++o) {
+            hash = Combine(hash, d.HashOp(d.ops[o]));
+            box = Union(box, d.OpBounds(d.ops[o]));
         }
-        const bool bold = SdlFontLibrary::IsBold(command.fontWeight);
-        for (size_t i = command.firstGlyph; i < end; ++i) {
-            const ui::DrawGlyph& g = list.glyphs[i];
-            if ((g.color.a == 0 && g.colorBottom.a == 0) || g.codePoint <= 0x20 || !(g.scale > 0.0f)) continue;
-            const float size = command.pixelSize * g.scale;  // screen pixels
-            const int bucket = GlyphBucket(size * pixelScale);
-            if (bucket <= 0) continue;
-            const Impl::Glyph& glyph = d.GlyphFor(g.codePoint, bucket, bold, command.italic);
-            if (glyph.texture == nullptr) continue;
-            // A quad around the pen position, turned clockwise (y is down), top and bottom
-            // coloured separately for vertical gradients.
-            const float k = size / static_cast<float>(bucket);  // texture pixels -> screen pixels
-            const float left = glyph.offsetX * k;
-            const float top = -glyph.ascent * k;
-            const float right = left + glyph.width * k;
-            const float bottom = top + glyph.height * k;
-            const float angle = command.angle + g.angle;
-            float c = 1.0f, s = 0.0f;
-            if (angle != 0.0f) {
-                const float radians = angle * std::numbers::pi_v<float> / 180.0f;
-                c = std::cos(radians);
-                s = std::sin(radians);
-            }
-            auto corner = [&](float x, float y, SDL_Color color, float u, float v) {
-                return SDL_Vertex{toOutput({g.origin.x + x * c - y * s, g.origin.y + x * s + y * c}), color, SDL_FPoint{u, v}};
-            };
-            const SDL_Color topColor = ToSdl(g.color);
-            const SDL_Color bottomColor = ToSdl(g.colorBottom);
-            const SDL_Vertex quad[4] = {corner(left, top, topColor, 0, 0), corner(right, top, topColor, 1, 0),
-                                        corner(right, bottom, bottomColor, 1, 1), corner(left, bottom, bottomColor, 0, 1)};
-            static constexpr int QUAD_INDICES[6] = {0, 1, 2, 0, 2, 3};
-            SDL_RenderGeometry(r, glyph.texture, quad, 4, QUAD_INDICES, 6);
-            ++_stats.glyphs;
+        item.hash = hash;
+        item.box = Intersect(item.clipped ? Intersect(box, item.clip) : box, output);
+        if (!Empty(item.box)) d.items.push_back(item);  // draws nothing otherwise
+    }
+
+    // What to draw again: everything, unless the output still shows the last frame.
+    const uint32_t clear = list.clearColor.ToRgba8() | 0xFFu;
+    const bool whole = !d.software || !d.outputValid || outputW != d.lastOutputW || outputH != d.lastOutputH ||
+                       list.screenWidth != d.lastScreenW || list.screenHeight != d.lastScreenH || clear != d.lastClear;
+    d.dirty.clear();
+    if (whole) {
+        d.dirty.push_back(output);
+    } else {
+        d.Diff();
+        for (SDL_Rect& rect : d.dirty) rect = Intersect(rect, output);
+        std::erase_if(d.dirty, [](const SDL_Rect& rect) { return Empty(rect); });
+        d.MergeDirty();
+        int64_t area = 0;
+        for (const SDL_Rect& rect : d.dirty) area += Area(rect);
+        if (area * 10 > Area(output) * 6) d.dirty.assign(1, output);  // most of it: one pass is cheaper
+    }
+
+    for (const SDL_Rect& rect : d.dirty) {
+        SDL_RenderSetClipRect(r, &rect);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, static_cast<Uint8>(clear >> 24), static_cast<Uint8>(clear >> 16),
+                               static_cast<Uint8>(clear >> 8), 255);
+        SDL_RenderFillRect(r, &rect);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        for (const Impl::Item& item : d.items) {
+            const SDL_Rect within = Intersect(item.box, rect);
+            if (Empty(within)) continue;
+            const SDL_Rect clip = item.clipped ? Intersect(item.clip, rect) : rect;
+            SDL_RenderSetClipRect(r, &clip);
+            for (uint32_t o = item.firstOp; o < item.firstOp + item.opCount; ++o) d.Execute(d.ops[o]);
+            ++_stats.drawnCommands;
         }
-        ++_stats.textCommands;
+        _stats.redrawnPixels += Area(rect);
     }
     SDL_RenderSetClipRect(r, nullptr);
+    _stats.dirtyRects = static_cast<int>(d.dirty.size());
+    _stats.wholeRedraw = whole;
+
+    std::swap(d.items, d.lastItems);
+    d.outputValid = d.software;
+    d.lastOutputW = outputW;
+    d.lastOutputH = outputH;
+    d.lastScreenW = list.screenWidth;
+    d.lastScreenH = list.screenHeight;
+    d.lastClear = clear;
+    d.TrimScaled();
     _stats.spriteTextures = d.sprites.size();
     _stats.glyphTextures = d.glyphs.size();
+    _stats.scaledTextures = d.scaled.size();
+    return !d.dirty.empty();
 }
 
 }  // namespace engine::platform::sdl

@@ -25,27 +25,46 @@ struct SdlDrawStats {
     int textCommands = 0;
     int glyphs = 0;
     int skippedCommands = 0;  // empty clip or nothing to draw
+    int drawnCommands = 0;    // commands drawn again (once per changed rectangle they touch)
+    int dirtyRects = 0;       // rectangles drawn again; 0 when the output was left as it was
+    int64_t redrawnPixels = 0;
+    bool wholeRedraw = false;
     size_t spriteTextures = 0;
     size_t glyphTextures = 0;
+    size_t scaledTextures = 0;  // sprites and glyphs kept at the size they are drawn at
 };
 
-// Draws a frame's DrawList on an SDL renderer, in order: meshes through SDL_RenderGeometry with
-// the sprite's texture, text glyph by glyph from a glyph cache. Sprite textures (image files or
-// rasterised recipes) are made on first use and remade when their sprite changes. The list's
-// screen is fitted into the renderer's output (SdlViewport), and glyphs are rasterised at the
-// output's pixel size so text stays sharp. The renderer's own logical size and scale stay unset.
+// Draws a frame's DrawList on an SDL renderer, in order: meshes with the sprite's texture, text
+// glyph by glyph from a glyph cache. Sprite textures (image files or rasterised recipes) are
+// made on first use and remade when their sprite changes. The list's screen is fitted into the
+// renderer's output (SdlViewport), and glyphs are rasterised at the output's pixel size so text
+// stays sharp. The renderer's own logical size and scale stay unset.
+//
+// On the software renderer (no GPU) the output keeps its pixels between frames, and the
+// drawing is done on the CPU, so: only what changed since the last Draw is drawn again (each
+// command's drawing is compared with the last frame's; where any differs, that rectangle is
+// cleared and redrawn from the bottom up), and sprites and glyphs drawn at another size than
+// their texture's are stretched once into a texture of the drawn size and then copied pixel
+// for pixel. Other renderers draw the whole list every time.
 class SdlRenderer {
 public:
     // Texts drawn at more distinct sizes than this (animated scales) drop the glyph cache.
     static constexpr size_t MAX_GLYPH_TEXTURES = 4096;
 
-    explicit SdlRenderer(SDL_Renderer* renderer);  // not owned; must outlive this
+    // `renderer` is not owned and must outlive this; `outputFormat` is its output's pixel format
+    // (an SDL_PIXELFORMAT_*), which the software renderer's copies are made in.
+    explicit SdlRenderer(SDL_Renderer* renderer, uint32_t outputFormat = 0);
     ~SdlRenderer();
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-    // Clears to the list's clear colour and draws every command. Does not present.
-    void Draw(const ui::DrawList& list);
+    // Brings the output to the list's picture: the clear colour and every command. Does not
+    // present. False when the output already showed it and nothing was drawn.
+    bool Draw(const ui::DrawList& list);
+    // The next Draw draws everything (the output lost its pixels, or a check wants a full frame).
+    void Invalidate();
+    // Whether the output's pixels are kept and Draw redraws only what changed.
+    bool KeepsPixels() const;
     const SdlDrawStats& Stats() const { return _stats; }
     // Drops every cached texture (after the assets folder or the sprite catalogue changed wholesale).
     void ClearCaches();

@@ -2,7 +2,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -188,6 +191,176 @@ TEST_F(SdlRendererTest, BadRangesAreSkippedNotRead) {
     const RgbaImage image = Draw();
     EXPECT_TRUE(Near(image.At(32, 32), BLACK));
     EXPECT_EQ(target->Stats().skippedCommands, 2);
+}
+
+// The software renderer redraws only what changed: after every change of a sequence the
+// picture must equal a full redraw of the same list, pixel for pixel.
+class SdlIncrementalTest : public ::testing::Test {
+protected:
+    struct Sprite {
+        std::string name;
+        float x, y, w, h;
+        DrawColor color = WHITE;
+        DrawClip clip = {};
+        bool flip = false;
+    };
+    struct Label {
+        std::u32string text;
+        float x, y, size;
+        DrawColor top = WHITE, bottom = WHITE;
+        float angle = 0.0f;
+    };
+    struct Scene {
+        Color clear = Color::FromBytes(20, 30, 40);
+        std::vector<Sprite> sprites;  // back to front, labels above them
+        std::vector<Label> labels;
+    };
+
+    void SetUp() override {
+        SpriteRegistry::Clear();
+        SpriteRecipe plate;
+        plate.shape = SpriteShape::RoundedRect;
+        plate.fill = Color::FromBytes(255, 244, 220);
+        plate.secondary = Color::FromBytes(176, 122, 60);
+        plate.radius = 12;
+        plate.outline = 3;
+        SpriteRegistry::Register("plate", {64, 64}, plate);
+        SpriteRecipe disc;
+        disc.shape = SpriteShape::Circle;
+        SpriteRegistry::Register("disc", {32, 32}, disc);
+        SpriteRecipe sky;
+        sky.shape = SpriteShape::Gradient;
+        sky.fill = Color::FromBytes(27, 42, 74);
+        sky.secondary = Color::FromBytes(91, 60, 136);
+        SpriteRegistry::Register("sky", {16, 64}, sky);
+        metrics = engine::platform::sdl::SdlFontMetrics::Create();
+        incremental = SdlOffscreen::Create(WIDTH, HEIGHT);
+        full = SdlOffscreen::Create(WIDTH, HEIGHT);
+        ASSERT_NE(incremental, nullptr);
+        ASSERT_NE(full, nullptr);
+    }
+    void TearDown() override { SpriteRegistry::Clear(); }
+
+    // The list a frame of the scene makes, on a screen larger than the output (as in the window).
+    static DrawList Build(const Scene& scene) {
+        DrawList list;
+        list.screenWidth = 3 * WIDTH;
+        list.screenHeight = 3 * HEIGHT;
+        list.clearColor = scene.clear;
+        uint32_t source = 0;
+        for (const Sprite& s : scene.sprites) {
+            const Vector2 corners[4] = {{s.x, s.y}, {s.x + s.w, s.y}, {s.x + s.w, s.y + s.h}, {s.x, s.y + s.h}};
+            const Vector2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            const Vector2 flipped[4] = {{1, 0}, {0, 0}, {0, 1}, {1, 1}};
+            list.AddQuad(s.name, corners, s.flip ? flipped : uvs, s.color, s.clip, 0, 0, ++source);
+        }
+        for (const Label& l : scene.labels) {
+            list.BeginText(l.size, 700, false, l.angle, {}, 0, 0, ++source);
+            float x = l.x;
+            for (char32_t c : l.text) {
+                DrawGlyph glyph;
+                glyph.codePoint = c;
+                glyph.origin = {x, l.y};
+                glyph.color = l.top;
+                glyph.colorBottom = l.bottom;
+                list.AddGlyph(glyph);
+                x += l.size * 0.6f;
+            }
+        }
+        return list;
+    }
+
+    static constexpr int WIDTH = 150;
+    static constexpr int HEIGHT = 200;
+    std::unique_ptr<engine::ui::FontMetrics> metrics;
+    std::unique_ptr<SdlOffscreen> incremental;
+    std::unique_ptr<SdlOffscreen> full;
+};
+
+TEST_F(SdlIncrementalTest, RedrawingWhatChangedGivesTheSamePixelsAsAFullRedraw) {
+    Scene scene;
+    scene.sprites = {
+        {"sky", 0, 0, 450, 600},
+        {"plate", 30, 30, 180, 180},
+        {"plate", 240, 30, 180, 180, DrawColor{255, 200, 200, 230}},
+        {"disc", 100, 300, 120, 120, DrawColor{255, 224, 102, 255}},
+        {"", 260, 300, 100, 60, DrawColor{40, 160, 90, 200}},
+        {"plate", 50, 450, 350, 100, WHITE, DrawClip{true, 60, 470, 200, 60}},
+    };
+    scene.labels = {{U"WORD", 60, 140, 48, DrawColor{90, 58, 26, 255}, DrawColor{90, 58, 26, 255}},
+                    {U"12", 300, 120, 30, DrawColor{226, 73, 59, 255}, DrawColor{120, 20, 20, 255}}};
+
+    enum class Redraw { None, Part, Whole };
+    struct Step {
+        const char* what;
+        Redraw redraw;
+        std::function<void(Scene&)> change;
+    };
+    const std::vector<Step> steps = {
+        {"nothing changes", Redraw::None, [](Scene&) {}},
+        {"a plate moves", Redraw::Part, [](Scene& s) { s.sprites[1].x += 7, s.sprites[1].y += 2; }},
+        {"a plate grows", Redraw::Part, [](Scene& s) { s.sprites[2].w += 20, s.sprites[2].h += 13; }},
+        {"a disc fades", Redraw::Part, [](Scene& s) { s.sprites[3].color.a = 90; }},
+        {"a plate flips", Redraw::Part, [](Scene& s) { s.sprites[2].flip = true; }},
+        {"a sprite joins below the others", Redraw::Part,
+         [](Scene& s) {
+             s.sprites.insert(s.sprites.begin() + 1, {"disc", 150, 100, 200, 200});
+         }},
+        {"two overlapping sprites swap", Redraw::Part,
+         [](Scene& s) {
+             std::swap(s.sprites[2], s.sprites[3]);
+             s.sprites[3].x = 120, s.sprites[3].y = 120;
+         }},
+        {"a sprite leaves", Redraw::Part, [](Scene& s) { s.sprites.erase(s.sprites.begin() + 4); }},
+        {"the clip moves", Redraw::Part, [](Scene& s) { s.sprites.back().clip.x += 40; }},
+        {"text changes", Redraw::Part, [](Scene& s) { s.labels[0].text = U"WORLD"; }},
+        {"text turns", Redraw::Part, [](Scene& s) { s.labels[1].angle = 30; }},
+        {"text with a gradient moves", Redraw::Part, [](Scene& s) { s.labels[1].x -= 9; }},
+        // Within the same output pixel: the same picture, so nothing to draw.
+        {"text moves by a tenth of a pixel", Redraw::None, [](Scene& s) { s.labels[0].x += 0.1f; }},
+        {"a sprite's picture is replaced", Redraw::Part,
+         [](Scene&) {
+             SpriteRecipe red;
+             red.fill = Color::Red();
+             SpriteRegistry::Register("disc", {32, 32}, red);
+         }},
+        {"a sprite joins off the screen", Redraw::None,
+         [](Scene& s) {
+             s.sprites.push_back({"plate", -400, -400, 100, 100});
+         }},
+        {"the clear colour changes", Redraw::Whole, [](Scene& s) { s.clear = Color::FromBytes(60, 10, 10); }},
+        {"everything leaves", Redraw::Whole, [](Scene& s) { s.sprites.clear(), s.labels.clear(); }},
+    };
+    incremental->Draw(Build(scene));
+    for (const auto& [what, redraw, change] : steps) {
+        change(scene);
+        const DrawList list = Build(scene);
+        const bool drew = incremental->Draw(list);
+        const int64_t redrawn = incremental->Stats().redrawnPixels;
+        full->Invalidate();
+        full->Draw(list);
+        EXPECT_EQ(full->Stats().redrawnPixels, int64_t{WIDTH} * HEIGHT) << what;
+        const RgbaImage a = incremental->ReadPixels();
+        const RgbaImage b = full->ReadPixels();
+        ASSERT_EQ(a.pixels.size(), b.pixels.size());
+        int differing = 0;
+        for (int y = 0; y < HEIGHT; ++y) {
+            for (int x = 0; x < WIDTH; ++x) {
+                if (a.At(x, y) != b.At(x, y) && differing++ < 3) {
+                    ADD_FAILURE() << what << ": pixel " << x << "," << y << " is " << std::hex << a.At(x, y) << ", full redraw "
+                                  << b.At(x, y);
+                }
+            }
+        }
+        EXPECT_EQ(differing, 0) << what;
+        EXPECT_EQ(drew, redraw != Redraw::None) << what;
+        if (redraw == Redraw::None) {
+            EXPECT_EQ(redrawn, 0) << what;
+        }
+        if (redraw == Redraw::Part) {
+            EXPECT_LT(redrawn, int64_t{WIDTH} * HEIGHT) << what << ": redrawn whole";
+        }
+    }
 }
 
 class SdlTextTest : public SdlRendererTest {
