@@ -118,12 +118,16 @@ void BM_MoveReleaseToTilesUpdated(benchmark::State& state) {
     std::vector<double> after;
     for (auto _ : state) {
         state.PauseTiming();
-        // The last move's letters land first, so no flight piles up across iterations.
+        // The last move's letters land first, so no flight piles up across iterations; the new
+        // board then comes in and settles, as it has before a player can drag a word.
         for (int i = 0; i < 40; ++i) fixture.loop.Step();
         fixture.StartLevel();
+        for (int i = 0; i < 60; ++i) fixture.loop.Step();
         const std::vector<WordLetter*> selection = fixture.PathOf(fixture.FirstWord());
         state.ResumeTiming();
+        // The release and the rest of its frame.
         fixture.scope->GetCollectManager().SelectionComplete(selection);
+        fixture.loop.Step();
         benchmark::DoNotOptimize(selection.front()->UsageCount());
         state.PauseTiming();
         // The frames that play the collect out (breaks, effects, counts) count against the goal too.
@@ -135,12 +139,12 @@ void BM_MoveReleaseToTilesUpdated(benchmark::State& state) {
     state.counters["goal_ms"] = kMoveGoalMs;
     state.SetLabel(fixture.bench.name);
 }
-// Goal: the move's frame <= 2 ms. Fixed iterations: each one also lands the last move's letters,
-// untimed, which costs far more.
+// Goal: the release's frame and each frame after it <= 2 ms. Fixed iterations: each one also
+// starts a level and lands the last move's letters, untimed, which costs far more.
 BENCHMARK(BM_MoveReleaseToTilesUpdated)
     ->DenseRange(kCampaign, kAccepted)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(100)
+    ->Iterations(50)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 

@@ -1,7 +1,9 @@
 // Memory over levels played in a row: the heap in use (malloc's own count) and the resident set
 // after each of 100 levels, every target word collected and the board left to settle, in one
 // gameplay scene as a player moving from level to level keeps it. Reports the growth per level
-// over the last 90 levels (the first ten fill pools and caches). Goal: flat, 0 bytes a level.
+// over the last 90 levels (the largest board, played first, and the first ten fill pools and
+// caches). Goal: flat, 0 bytes a level.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -46,8 +48,13 @@ void BM_LevelsInARow(benchmark::State& state) {
         }
     }
     std::vector<double> heap, rss;
+    // Pools keep what the largest board needed; playing it first fills them to their top, so
+    // what grows after is kept per level, not a pool growing with the boards.
+    const auto largest = std::max_element(levels.begin(), levels.end(), [](const auto& a, const auto& b) {
+        return a.level.Width * a.level.Height < b.level.Width * b.level.Height;
+    });
     for (auto _ : state) {
-        benchgameplay::Fixture fixture(levels.front());
+        benchgameplay::Fixture fixture(*largest);
         heap.clear(), rss.clear();
         for (const auto& next : levels) {
             fixture.Play(next);
@@ -67,7 +74,7 @@ void BM_LevelsInARow(benchmark::State& state) {
     state.counters["rss_per_level_B"] = rssSlope;
     state.counters["heap_end_MB"] = heap.back() / 1e6;
     state.counters["goal_B"] = 0;
-    state.SetLabel(std::to_string(levels.size()) + " campaign levels from " + levels.front().name);
+    state.SetLabel(std::to_string(levels.size()) + " campaign levels from " + levels.front().name + " after " + largest->name);
     std::fprintf(stderr, "heap %+.0f B/level, RSS %+.0f B/level over levels %d..%zu (goal: flat)\n", heapSlope, rssSlope,
                  kWarmUp + 1, levels.size());
 }

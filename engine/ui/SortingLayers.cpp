@@ -7,6 +7,7 @@
 
 #include "engine/core/EngineLog.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/ComponentKinds.h"
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
@@ -72,11 +73,33 @@ void SortingLayers::Reset() {
 
 uint64_t SortingLayers::Generation() { return GenerationCounter(); }
 
-void SortingLayers::SetRendererLayerRecursive(GameObject& root, std::string_view name) {
-    const std::string layer(name);
-    for (SpriteRenderer* r : root.GetComponentsInChildren<SpriteRenderer>(true)) r->SetSortingLayerName(layer);
-    for (ParticleSystem* p : root.GetComponentsInChildren<ParticleSystem>(true)) p->SetSortingLayerName(layer);
-    for (Text* t : root.GetComponentsInChildren<Text>(true)) t->SetSortingLayerName(layer);
+namespace {
+
+template <typename T>
+void SetLayerOf(Component& c, std::string_view layer) {
+    auto& renderer = static_cast<T&>(c);
+    // The same name keeps the looked-up index.
+    if (renderer.SortingLayerName() != layer) renderer.SetSortingLayerName(std::string(layer));
 }
+
+// One walk over the subtree, components told apart by their kind tags: a board sets the layer
+// on hundreds of tiles at a level start.
+void SetLayerBelow(GameObject& object, std::string_view layer) {
+    object.ForEachComponent([layer](Component& c) {
+        const uint32_t tags = c.KindTags();
+        if ((tags & kinds::Sprite) != 0) {
+            SetLayerOf<SpriteRenderer>(c, layer);
+        } else if ((tags & kinds::Particles) != 0) {
+            SetLayerOf<ParticleSystem>(c, layer);
+        } else if ((tags & kinds::Text) != 0) {
+            SetLayerOf<Text>(c, layer);
+        }
+    });
+    for (int i = 0; i < object.ChildCount(); ++i) SetLayerBelow(object.GetChild(i), layer);
+}
+
+}  // namespace
+
+void SortingLayers::SetRendererLayerRecursive(GameObject& root, std::string_view name) { SetLayerBelow(root, name); }
 
 }  // namespace engine::ui

@@ -6,7 +6,7 @@ namespace services {
 
 namespace {
 LocalAdsEventTracker& StandIn() {
-    static LocalAdsEventTracker* tracker = new LocalAdsEventTracker;
+    static LocalAdsEventTracker* tracker = new LocalAdsEventTracker(ReceivedRecords::STAND_IN);
     return *tracker;
 }
 std::atomic<IAdsEventTracker*> g_current{nullptr};
@@ -19,7 +19,7 @@ IAdsEventTracker& IAdsEventTracker::Current() {
 
 void IAdsEventTracker::SetCurrent(IAdsEventTracker* tracker) { g_current = tracker; }
 
-LocalAdsEventTracker::LocalAdsEventTracker() : _file("ads_events.jsonl") {}
+LocalAdsEventTracker::LocalAdsEventTracker(size_t keptRecords) : _file("ads_events.jsonl"), _received(keptRecords) {}
 
 void LocalAdsEventTracker::TrackEvent(std::string_view name, const std::optional<AdsEventParameters>& parameters) {
     nlohmann::json record = {{"call", "track_event"}, {"name", std::string(name)}};
@@ -33,19 +33,19 @@ void LocalAdsEventTracker::TrackEvent(std::string_view name, const std::optional
     }
     {
         std::lock_guard lock(_mutex);
-        _received.push_back(record);
+        _received.Add(record);
     }
     _file.Append(std::move(record));
 }
 
 std::vector<nlohmann::json> LocalAdsEventTracker::Received() const {
     std::lock_guard lock(_mutex);
-    return _received;
+    return _received.All();
 }
 
 void LocalAdsEventTracker::ClearReceived() {
     std::lock_guard lock(_mutex);
-    _received.clear();
+    _received.Clear();
 }
 
 }  // namespace services

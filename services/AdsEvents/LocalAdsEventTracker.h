@@ -6,13 +6,15 @@
 
 #include "services/AdsEvents/IAdsEventTracker.h"
 #include "services/Local/JsonLinesFile.h"
+#include "services/Local/ReceivedRecords.h"
 
 namespace services {
 
 // Stand-in event tracker: records to services/ads_events.jsonl and memory.
 class LocalAdsEventTracker final : public IAdsEventTracker {
 public:
-    LocalAdsEventTracker();
+    // Keeps the latest `keptRecords` records in memory for Received().
+    explicit LocalAdsEventTracker(size_t keptRecords = ReceivedRecords::ALL);
 
     void TrackEvent(std::string_view name, const std::optional<AdsEventParameters>& parameters) override;
 
@@ -23,7 +25,7 @@ public:
 private:
     JsonLinesFile _file;
     mutable std::mutex _mutex;
-    std::vector<nlohmann::json> _received;
+    ReceivedRecords _received;
 };
 
 }  // namespace services

@@ -9,7 +9,7 @@ namespace services {
 
 namespace {
 LocalAnalyticsService& StandIn() {
-    static LocalAnalyticsService* service = new LocalAnalyticsService;
+    static LocalAnalyticsService* service = new LocalAnalyticsService(ReceivedRecords::STAND_IN);
     return *service;
 }
 std::atomic<IAnalyticsService*> g_current{nullptr};
@@ -26,14 +26,14 @@ IAnalyticsService& IAnalyticsService::Current() {
 
 void IAnalyticsService::SetCurrent(IAnalyticsService* service) { g_current = service; }
 
-LocalAnalyticsService::LocalAnalyticsService() : _file("analytics.jsonl") {}
+LocalAnalyticsService::LocalAnalyticsService(size_t keptRecords) : _file("analytics.jsonl"), _received(keptRecords) {}
 
 LocalAnalyticsService::~LocalAnalyticsService() { WaitForWorkers(); }
 
 void LocalAnalyticsService::Receive(nlohmann::json record) {
     {
         std::lock_guard lock(_mutex);
-        _received.push_back(record);
+        _received.Add(record);
     }
     _file.Append(std::move(record));
 }
@@ -112,12 +112,12 @@ void LocalAnalyticsService::WaitForWorkers() {
 
 std::vector<nlohmann::json> LocalAnalyticsService::Received() const {
     std::lock_guard lock(_mutex);
-    return _received;
+    return _received.All();
 }
 
 void LocalAnalyticsService::ClearReceived() {
     std::lock_guard lock(_mutex);
-    _received.clear();
+    _received.Clear();
 }
 
 }  // namespace services

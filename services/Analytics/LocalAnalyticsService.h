@@ -8,6 +8,7 @@
 
 #include "services/Analytics/IAnalyticsService.h"
 #include "services/Local/JsonLinesFile.h"
+#include "services/Local/ReceivedRecords.h"
 
 namespace services {
 
@@ -17,7 +18,8 @@ class LocalAnalyticsService final : public IAnalyticsService {
 public:
     enum class CheckDelivery { WorkerThread, Immediately, Held };
 
-    LocalAnalyticsService();
+    // Keeps the latest `keptRecords` records in memory for Received().
+    explicit LocalAnalyticsService(size_t keptRecords = ReceivedRecords::ALL);
     ~LocalAnalyticsService() override;
 
     void LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters) override;
@@ -37,7 +39,7 @@ private:
 
     JsonLinesFile _file;
     mutable std::mutex _mutex;
-    std::vector<nlohmann::json> _received;
+    ReceivedRecords _received;
     DependencyStatus _status = DependencyStatus::Available;
     CheckDelivery _delivery = CheckDelivery::WorkerThread;
     std::function<void(DependencyStatus)> _held;

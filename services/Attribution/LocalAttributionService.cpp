@@ -6,7 +6,7 @@ namespace services {
 
 namespace {
 LocalAttributionService& StandIn() {
-    static LocalAttributionService* service = new LocalAttributionService;
+    static LocalAttributionService* service = new LocalAttributionService(ReceivedRecords::STAND_IN);
     return *service;
 }
 std::atomic<IAttributionService*> g_current{nullptr};
@@ -19,12 +19,12 @@ IAttributionService& IAttributionService::Current() {
 
 void IAttributionService::SetCurrent(IAttributionService* service) { g_current = service; }
 
-LocalAttributionService::LocalAttributionService() : _file("attribution.jsonl") {}
+LocalAttributionService::LocalAttributionService(size_t keptRecords) : _file("attribution.jsonl"), _received(keptRecords) {}
 
 void LocalAttributionService::Receive(nlohmann::json record) {
     {
         std::lock_guard lock(_mutex);
-        _received.push_back(record);
+        _received.Add(record);
     }
     _file.Append(std::move(record));
 }
@@ -116,12 +116,12 @@ void LocalAttributionService::ScriptVerificationMessage(std::string message) {
 
 std::vector<nlohmann::json> LocalAttributionService::Received() const {
     std::lock_guard lock(_mutex);
-    return _received;
+    return _received.All();
 }
 
 void LocalAttributionService::ClearReceived() {
     std::lock_guard lock(_mutex);
-    _received.clear();
+    _received.Clear();
 }
 
 }  // namespace services

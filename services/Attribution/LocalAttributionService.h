@@ -7,6 +7,7 @@
 
 #include "services/Attribution/IAttributionService.h"
 #include "services/Local/JsonLinesFile.h"
+#include "services/Local/ReceivedRecords.h"
 
 namespace services {
 
@@ -14,7 +15,8 @@ namespace services {
 // verification answers at once with a scripted message ("verified" by default).
 class LocalAttributionService final : public IAttributionService {
 public:
-    LocalAttributionService();
+    // Keeps the latest `keptRecords` records in memory for Received().
+    explicit LocalAttributionService(size_t keptRecords = ReceivedRecords::ALL);
 
     void InitSdk(const AttributionConfig& config) override;
     void AddGlobalCallbackParameter(std::string_view key, std::string_view value) override;
@@ -40,7 +42,7 @@ private:
 
     JsonLinesFile _file;
     mutable std::mutex _mutex;
-    std::vector<nlohmann::json> _received;
+    ReceivedRecords _received;
     std::string _verificationMessage = "verified";
     std::optional<AttributionInfo> _attribution = AttributionInfo{"Organic", "", "", ""};
     std::string _adid = "0123456789abcdef0123456789abcdef";

@@ -6,7 +6,7 @@ namespace services {
 
 namespace {
 LocalCrashReportService& StandIn() {
-    static LocalCrashReportService* service = new LocalCrashReportService;
+    static LocalCrashReportService* service = new LocalCrashReportService(ReceivedRecords::STAND_IN);
     return *service;
 }
 std::atomic<ICrashReportService*> g_current{nullptr};
@@ -19,13 +19,13 @@ ICrashReportService& ICrashReportService::Current() {
 
 void ICrashReportService::SetCurrent(ICrashReportService* service) { g_current = service; }
 
-LocalCrashReportService::LocalCrashReportService() : _file("crash.jsonl") {}
+LocalCrashReportService::LocalCrashReportService(size_t keptRecords) : _file("crash.jsonl"), _received(keptRecords) {}
 
 void LocalCrashReportService::Receive(nlohmann::json record) {
     if (_failures.load() > 0 && _failures.fetch_sub(1) > 0) throw std::runtime_error("crash-report client failure");
     {
         std::lock_guard lock(_mutex);
-        _received.push_back(record);
+        _received.Add(record);
     }
     _file.Append(std::move(record));
 }
@@ -42,12 +42,12 @@ void LocalCrashReportService::SetUserId(std::string_view userId) {
 
 std::vector<nlohmann::json> LocalCrashReportService::Received() const {
     std::lock_guard lock(_mutex);
-    return _received;
+    return _received.All();
 }
 
 void LocalCrashReportService::ClearReceived() {
     std::lock_guard lock(_mutex);
-    _received.clear();
+    _received.Clear();
 }
 
 void LocalCrashReportService::FailNextCalls(int count) { _failures = count; }

@@ -7,6 +7,7 @@
 
 #include "services/Crash/ICrashReportService.h"
 #include "services/Local/JsonLinesFile.h"
+#include "services/Local/ReceivedRecords.h"
 
 namespace services {
 
@@ -14,7 +15,8 @@ namespace services {
 // memory for tests. Tests can make the next calls throw, as a broken client would.
 class LocalCrashReportService final : public ICrashReportService {
 public:
-    LocalCrashReportService();
+    // Keeps the latest `keptRecords` records in memory for Received().
+    explicit LocalCrashReportService(size_t keptRecords = ReceivedRecords::ALL);
 
     void RecordException(const NonFatalException& exception) override;
     void Log(std::string_view message) override;
@@ -30,7 +32,7 @@ private:
 
     JsonLinesFile _file;
     mutable std::mutex _mutex;
-    std::vector<nlohmann::json> _received;
+    ReceivedRecords _received;
     std::atomic<int> _failures{0};
 };
 

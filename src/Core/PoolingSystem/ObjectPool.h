@@ -30,7 +30,10 @@ public:
 
     void Initialize() override {
         for (int i = 0; i < _initialSize; ++i) {
-            if (T* object = CreateInstance()) _idle.emplace_back(object);
+            if (T* object = CreateInstance()) {
+                static_cast<IPoolable&>(*object).SetIdleInPool(true);
+                _idle.emplace_back(object);
+            }
         }
     }
 
@@ -40,15 +43,15 @@ public:
         while (!_idle.empty()) {
             T* object = _idle.front().Get();
             _idle.pop_front();
-            if (object != nullptr) return object;  // an idle object destroyed meanwhile is dropped
+            if (object == nullptr) continue;  // an idle object destroyed meanwhile is dropped
+            static_cast<IPoolable&>(*object).SetIdleInPool(false);
+            return object;
         }
         return CreateInstance();
     }
 
     void ReturnObject(T& object) {
-        const bool alreadyIdle =
-            std::any_of(_idle.begin(), _idle.end(), [&](const engine::WeakRef<T>& idle) { return idle.Get() == &object; });
-        if (alreadyIdle) {
+        if (static_cast<IPoolable&>(object).IsIdleInPool()) {
             TavrixLog::ErrorLog("Dangerous attempt to return a pool object that has already been returned once, investigate.",
                                 "Zenthar Error!");
             return;
@@ -61,6 +64,7 @@ public:
         transform.SetRotationZ(0.0f);
         transform.SetLocalScale(engine::Vector3::One());
         transform.SetPosition(engine::Vector3{});
+        static_cast<IPoolable&>(object).SetIdleInPool(true);
         _idle.emplace_back(&object);
     }
 

@@ -40,6 +40,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/ParticleSystem.h"
+#include "engine/ui/SortingLayers.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 
@@ -81,11 +82,7 @@ std::vector<std::u16string_view> SplitRows(const std::u16string& letters) {
 
 void GridManager::SetSortingLayerRecursive(engine::Transform* root, const std::string& layer) {
     if (root == nullptr) return;
-    engine::GameObject& object = root->GetGameObject();
-    for (auto* renderer : object.GetComponentsInChildren<engine::ui::SpriteRenderer>(true)) renderer->SetSortingLayerName(layer);
-    for (auto* text : object.GetComponentsInChildren<engine::ui::Text>(true)) text->SetSortingLayerName(layer);
-    for (auto* particles : object.GetComponentsInChildren<engine::ui::ParticleSystem>(true))
-        particles->SetSortingLayerName(layer);
+    engine::ui::SortingLayers::SetRendererLayerRecursive(root->GetGameObject(), layer);
 }
 
 WordLetterColors GridManager::DefaultWordLetterColors() { return WordLetterColors::Defaults(); }

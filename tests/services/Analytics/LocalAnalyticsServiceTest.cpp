@@ -57,4 +57,33 @@ TEST(LocalAnalyticsServiceTest, TheDependencyCheckAnswersAsScripted) {
     std::filesystem::remove_all(dir, ec);
 }
 
+// A long session (levels in a row, an automatic player) must not hold every event in memory:
+// a bounded service keeps its latest records and the file keeps them all; a test's own
+// instance keeps everything it received.
+TEST(LocalAnalyticsServiceTest, ABoundedServiceKeepsItsLatestRecordsAndTheFileKeepsAll) {
+    char pattern[] = "/tmp/analytics-standin-XXXXXX";
+    const std::filesystem::path dir = mkdtemp(pattern);
+    engine::io::Files::SetPersistentDir(dir);
+    LocalAnalyticsService bounded(3);
+    LocalAnalyticsService everything;
+    for (int i = 0; i < 5; ++i) {
+        bounded.LogEvent("level_" + std::to_string(i), {});
+        everything.LogEvent("level_" + std::to_string(i), {});
+    }
+    const auto kept = bounded.Received();
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(kept.front()["name"], "level_2");
+    EXPECT_EQ(kept.back()["name"], "level_4");
+    EXPECT_EQ(everything.Received().size(), 5u);
+
+    std::ifstream in(dir / "services" / "analytics.jsonl");
+    int lines = 0;
+    for (std::string line; std::getline(in, line);) ++lines;
+    EXPECT_EQ(lines, 10);
+
+    engine::io::Files::SetPersistentDir({});
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
 }  // namespace

@@ -283,11 +283,10 @@ void WordLetterVisualController::SetUsageCount(int usageCount, bool isInstant) {
     _usageCountSequence.Kill();
     VorelText* label = _parts.UsageCountText;
     if (label == nullptr) return;
-    const std::string text = std::to_string(usageCount);
     engine::Transform& labelTransform = label->GetTransform();
     if (isInstant) {
         labelTransform.SetLocalScale({1.0f, 1.0f, 1.0f});
-        label->SetText(text);
+        label->SetText(std::to_string(usageCount));
         return;
     }
     _usageCountSequence = Tweens::CreateSequence();
@@ -295,7 +294,8 @@ void WordLetterVisualController::SetUsageCount(int usageCount, bool isInstant) {
         .Append(Tweens::Scale(labelTransform, USAGE_COUNT_SCALE_UP_AMOUNT, USAGE_COUNT_SCALE_UP_DURATION)
                     .SetEase(USAGE_COUNT_SCALE_UP_EASE))
         .Append(Tweens::Scale(labelTransform, 1.0f, USAGE_COUNT_SCALE_DOWN_DURATION).SetEase(USAGE_COUNT_SCALE_DOWN_EASE))
-        .InsertCallback(USAGE_COUNT_TEXT_UPDATE_DELAY, [label, text] { label->SetText(text); });
+        // A pointer and a number fit the callback's own storage; a captured string would not.
+        .InsertCallback(USAGE_COUNT_TEXT_UPDATE_DELAY, [label, usageCount] { label->SetText(std::to_string(usageCount)); });
     _usageCountSequence.SetLink(label->GetGameObject());
 }
 

@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ComponentKinds.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/SpriteRenderer.h"
@@ -35,27 +36,42 @@ bool LocalY(const engine::ui::RectTransform& space, engine::Vector2 screen, floa
     return true;
 }
 
+// The lowest and highest world points of the active sprites under root and below.
+void WorldSpan(const engine::GameObject& object, bool& found, engine::Vector3& lowest, engine::Vector3& highest) {
+    if (!object.ActiveInHierarchy()) return;
+    object.ForEachComponent([&](engine::Component& c) {
+        if ((c.KindTags() & engine::ui::kinds::Sprite) == 0) return;
+        const auto& renderer = static_cast<const engine::ui::SpriteRenderer&>(c);
+        if (!renderer.IsActiveAndEnabled()) return;
+        const engine::Rect bounds = renderer.Bounds();
+        if (bounds.width <= 0.0f || bounds.height <= 0.0f) return;
+        if (!found || bounds.y < lowest.y) lowest = {bounds.x, bounds.y, 0.0f};
+        if (!found || bounds.y + bounds.height > highest.y) highest = {bounds.x, bounds.y + bounds.height, 0.0f};
+        found = true;
+    });
+    for (int i = 0; i < object.ChildCount(); ++i) WorldSpan(object.GetChild(i), found, lowest, highest);
+}
+
 // The local heights of every active sprite under root (world renderers seen through camera).
+// World height maps to local height alike for every sprite, in one direction, so the board's
+// lowest and highest points bound it: two conversions, not four for each of its tiles.
 bool RendererSpan(const engine::ui::RectTransform& space, const engine::ui::Camera* camera, const engine::GameObject* root,
                   float& low, float& high) {
     if (root == nullptr || !root->ActiveInHierarchy() || camera == nullptr) return false;
     bool found = false;
-    for (const engine::ui::SpriteRenderer* renderer : root->GetComponentsInChildren<engine::ui::SpriteRenderer>(false)) {
-        if (!renderer->IsActiveAndEnabled()) continue;
-        const engine::Rect bounds = renderer->Bounds();
-        if (bounds.width <= 0.0f || bounds.height <= 0.0f) continue;
-        float bottom = 0.0f;
-        float top = 0.0f;
-        if (!LocalY(space, RectTransformUtility::WorldToScreenPoint(camera, {bounds.x, bounds.y, 0.0f}), bottom) ||
-            !LocalY(space, RectTransformUtility::WorldToScreenPoint(camera, {bounds.x, bounds.y + bounds.height, 0.0f}), top)) {
-            continue;
-        }
-        if (!found) low = std::min(bottom, top), high = std::max(bottom, top);
-        low = std::min({low, bottom, top});
-        high = std::max({high, bottom, top});
-        found = true;
+    engine::Vector3 lowest{};
+    engine::Vector3 highest{};
+    WorldSpan(*root, found, lowest, highest);
+    if (!found) return false;
+    float bottom = 0.0f;
+    float top = 0.0f;
+    if (!LocalY(space, RectTransformUtility::WorldToScreenPoint(camera, lowest), bottom) ||
+        !LocalY(space, RectTransformUtility::WorldToScreenPoint(camera, highest), top)) {
+        return false;
     }
-    return found;
+    low = std::min(bottom, top);
+    high = std::max(bottom, top);
+    return true;
 }
 
 // The local heights of an interface rectangle of another canvas.
