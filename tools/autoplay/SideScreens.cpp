@@ -19,11 +19,11 @@
 #include "Core/UISystem/Managers/UIManager.h"
 #include "Core/UISystem/Panel/BasePanelController.h"
 #include "Journey.h"
-#include "Ledger.h"
 #include "MainMenuScope/MainMenuScope.h"
 #include "MainMenuScope/UI/MainPanel/MainPanel.h"
 #include "MainMenuScope/UI/MainPanel/MainPanelController.h"
 #include "ResourcesScope/ResourcesScope.h"
+#include "RewardReader.h"
 #include "Session.h"
 #include "Touch.h"
 #include "engine/loop/Time.h"
@@ -250,11 +250,8 @@ std::optional<int64_t> NumberIn(std::string_view text) {
 // the day and the frame it was read on, so that another day's or another spin's is not its double.
 void Shown(JourneyContext& ctx, ItemType item, int64_t amount, std::string_view where) {
     if (amount <= 0) return;
-    ctx.report.rewards[std::string(where)] += amount;
-    if (ctx.ledger != nullptr) {
-        ctx.ledger->Shown(GetItemCurrencyName(static_cast<int>(item)), amount,
-                          fmt::format("{0}, day {1} frame {2}", where, ctx.day, ctx.touch.Frames()));
-    }
+    ctx.RewardShown(GetItemCurrencyName(static_cast<int>(item)), amount,
+                    fmt::format("{0}, day {1} frame {2}", where, ctx.day, ctx.touch.Frames()), where);
 }
 
 // The coins a reward popup shows, read before it is collected.
@@ -419,18 +416,27 @@ bool Spin(JourneyContext& ctx, const Target& button, std::string_view where) {
 
 bool NoteRewardOnScreen(JourneyContext& ctx) {
     // Each is read while its claim can still be touched: once taken, the button locks or goes.
-    if (ScreenOpen("LeaderboardRewardFullScreenPopup") &&
-        ButtonAt(ctx.touch, "CollectButton", "LeaderboardRewardFullScreenPopup").has_value()) {
-        ReadSeasonReward(ctx);
+    // In a journey its reader takes the claims, as it does for the level player's.
+    if (const auto claim = ScreenOpen("LeaderboardRewardFullScreenPopup")
+                               ? ButtonAt(ctx.touch, "CollectButton", "LeaderboardRewardFullScreenPopup")
+                               : std::nullopt) {
+        if (ctx.rewards != nullptr) {
+            ctx.rewards->ReadClaim(ctx.touch.Screen(), claim->path, claim->label);
+        } else {
+            ReadSeasonReward(ctx);
+        }
         return true;
     }
     for (const auto& [view, where] : {std::pair<const char*, const char*>{"DailyDashRewardPopup", "daily dash"},
                                       {"WeekendEventRewardPopup", "weekend event"}}) {
         const auto claim = ScreenOpen(view) ? ButtonAt(ctx.touch, "CollectButton", view) : std::nullopt;
-        if (claim && Labelled(*claim, CLAIM_KEY)) {
+        if (!claim || !Labelled(*claim, CLAIM_KEY)) continue;
+        if (ctx.rewards != nullptr) {
+            ctx.rewards->ReadClaim(ctx.touch.Screen(), claim->path, claim->label);
+        } else {
             ReadEventReward(ctx, where, view);
-            return true;
         }
+        return true;
     }
     // The coin reward popup has no button and goes by itself: it is read once while it shows.
     static bool rewardPopupRead = false;

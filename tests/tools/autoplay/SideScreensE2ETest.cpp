@@ -141,7 +141,8 @@ TEST_F(SideScreensE2ETest, EveryVisitRunsByTouchFromHomeToHomeOverTwoDays) {
         }
         EXPECT_EQ(Joined(_session->ErrorLines()), "");
         // Every visit that pays read what it paid off the screen.
-        for (const char* source : {"wheel free spin", "wheel rewarded spin", "shop purchase", "shop approved order"})
+        for (const char* source :
+             {"wheel free spin coin", "wheel rewarded spin coin", "shop purchase coin", "shop approved order coin"})
             EXPECT_GT(report.rewards[source], 0) << source;
         _touch->Faults().clear();
         _session->ClearErrorLines();
