@@ -12,12 +12,14 @@
 
 #include "ApplicationScope/ApplicationScope.h"
 #include "ApplicationScope/Data/ItemType.h"
+#include "ApplicationScope/Managers/AndroidBackButtonManager.h"
 #include "ApplicationScope/UI/ShopPopup/CoinPackView.h"
 #include "Core/AdvertisementSystem/RewardedService.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/UISystem/Managers/UIManager.h"
 #include "Core/UISystem/Panel/BasePanelController.h"
+#include "DataScope/DataScope.h"
 #include "Journey.h"
 #include "MainMenuScope/MainMenuScope.h"
 #include "MainMenuScope/UI/MainPanel/MainPanel.h"
@@ -152,9 +154,17 @@ bool AwaitScreen(JourneyContext& ctx, std::string_view where, std::string_view v
     return Fault(ctx, fmt::format("{0}: {1} did not {2} within {3} frames", where, viewName, open ? "open" : "close", frames));
 }
 
-// Leaves the screen on top as a player does: the back key on even days, its close button on odd ones.
+// Below its first level the game leaves the back key off by design.
+bool BackKeyOn() {
+    const ApplicationScope* app = App();
+    const DataScope* data = app != nullptr ? app->GetOwnedDataScope() : nullptr;
+    return data != nullptr && data->GetCurrentLevel() >= AndroidBackButtonManager::BACK_BUTTON_UNLOCK_LEVEL;
+}
+
+// Leaves the screen on top as a player does: the back key on even days (once the game takes it),
+// its close button on odd ones.
 bool LeaveScreen(JourneyContext& ctx, std::string_view where, std::string_view viewName, std::string_view closePart) {
-    if (ctx.day % 2 == 0) {
+    if (ctx.day % 2 == 0 && BackKeyOn()) {
         if (!ctx.touch.Back()) return Fault(ctx, fmt::format("{0}: the back key answered nothing", where));
     } else if (!TapButton(ctx, where, closePart, viewName)) {
         return false;
@@ -580,7 +590,7 @@ namespace {
 bool LeaveInfo(JourneyContext& ctx) {
     constexpr std::string_view WHERE = "leaderboard info";
     constexpr std::string_view VIEW = "LeaderboardInfoFullScreenPopup";
-    if (ctx.day % 2 == 0) return LeaveScreen(ctx, WHERE, VIEW, "");
+    if (ctx.day % 2 == 0 && BackKeyOn()) return LeaveScreen(ctx, WHERE, VIEW, "");
     const auto closeShown = [] {
         for (const engine::ui::Button* button : engine::Scene::FindObjectsOfType<engine::ui::Button>()) {
             if (Contains(PathOf(button->GetGameObject()), "LeaderboardInfoFullScreenPopup/CloseButton")) return true;
@@ -755,6 +765,7 @@ bool VisitSettings(JourneyContext& ctx) {
 bool VisitQuitOffer(JourneyContext& ctx) {
     constexpr std::string_view WHERE = "quit offer";
     if (!StartAtHome(ctx, WHERE)) return false;
+    if (!BackKeyOn()) return true;
     if (!ctx.touch.Back()) return Fault(ctx, "quit offer: the back key on the home screen answered nothing");
     if (!AwaitScreen(ctx, WHERE, "QuitGamePopup", true)) return false;
     // Staying: the cancel button on odd days, the back key again on even ones.
