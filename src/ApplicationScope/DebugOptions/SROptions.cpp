@@ -556,9 +556,10 @@ void SROptions::FinishLeaderboardAtRank(int rank) {
         Warn("UIManager is null");
         return;
     }
-    // Whether a first place also shows the leaderboard frame comes with the reward popup itself.
+    // Collecting in the preview pays through the tournament's debug grant, frame included.
     if (!ui->ShowLeaderboardRewardPreviewPopup(rank, leaderboard->GetRewardForRank(rank),
-                                               leaderboard->CreateDebugRewardPodium(rank), false)) {
+                                               leaderboard->CreateDebugRewardPodium(rank),
+                                               leaderboard->DebugIncludesLeaderboardFrame(rank))) {
         return;
     }
     Log(fmt::format("Leaderboard reward preview opened for rank {0}.", rank));

@@ -164,19 +164,6 @@ void LeaderboardManager::SetPlayerScore(int score) {
     if (unlocked && _leaderboardBotService != nullptr) _leaderboardBotService->OnPlayerScored(clamped);
 }
 
-std::vector<LeaderboardEntry> LeaderboardManager::CreateDebugRewardPodium(int rank) const {
-    constexpr int PODIUM_SIZE = 3;
-    const int place = std::clamp(rank, 1, PODIUM_SIZE);
-    std::vector<LeaderboardEntry> entries = BuildEntries();
-    auto player = std::find_if(entries.begin(), entries.end(), [](const LeaderboardEntry& e) { return e.IsPlayer; });
-    LeaderboardEntry self = *player;
-    entries.erase(player);
-    entries.insert(entries.begin() + std::min<int>(place - 1, static_cast<int>(entries.size())), std::move(self));
-    if (entries.size() > PODIUM_SIZE) entries.resize(PODIUM_SIZE);
-    for (size_t i = 0; i < entries.size(); ++i) entries[i].Rank = static_cast<int>(i) + 1;
-    return entries;
-}
-
 // ---- season lifecycle ----
 
 int LeaderboardManager::AvatarCount() const { return _profileService != nullptr ? _profileService->GetAvatarCount() : 0; }

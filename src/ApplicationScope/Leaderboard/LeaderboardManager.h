@@ -55,9 +55,6 @@ public:
     int GetPlayerRank();  // 0 while the player has no points
     int GetPlayerScore() const;
     void SetPlayerScore(int score);  // debug
-    // A podium for the reward popup's debug preview: the player at that place (1 to 3), the
-    // strongest bots of the season around them. Nothing of the season changes.
-    std::vector<LeaderboardEntry> CreateDebugRewardPodium(int rank) const;
     void ClearRegisteredLevelWin() { _hasRegisteredLevelWin = false; }
     void EnsureCurrentSeason();
 

@@ -10,6 +10,12 @@
 
 namespace PopupCardLook {
 
+VorelPressEffectButton& AddCloseButton(engine::GameObject& parent, const std::string& name, engine::Vector2 anchor,
+                                       engine::Vector2 position) {
+    return VorelPressEffectButton::Create(name, parent, anchor, position, {CLOSE_BUTTON_SIZE, CLOSE_BUTTON_SIZE}, CLOSE_COLOR,
+                                          "\u2715", 60.0f);
+}
+
 Header AddHeader(engine::GameObject& card, float width, bool withCloseButton) {
     Header built;
     engine::ui::RectTransform& header =
@@ -18,9 +24,7 @@ Header AddHeader(engine::GameObject& card, float width, bool withCloseButton) {
     engine::ui::RectTransform& title =
         UIBuilder::CreateRect("Title", header.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {width - 320.0f, 120.0f});
     built.Title = &WidgetBuilder::AddLabel(title.GetGameObject(), TITLE_FONT_SIZE);
-    if (withCloseButton)
-        built.CloseButton = &VorelPressEffectButton::Create("HideButton", header.GetGameObject(), {1.0f, 0.5f}, {-90.0f, 0.0f},
-                                                            {112.0f, 112.0f}, CLOSE_COLOR, "\u2715", 60.0f);
+    if (withCloseButton) built.CloseButton = &AddCloseButton(header.GetGameObject(), "HideButton", {1.0f, 0.5f}, {-90.0f, 0.0f});
     return built;
 }
 

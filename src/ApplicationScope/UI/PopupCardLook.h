@@ -30,6 +30,11 @@ inline constexpr float BUTTON_FONT_SIZE = 56.0f;
 inline constexpr float BODY_FONT_SIZE = 48.0f;
 inline constexpr float SMALL_FONT_SIZE = 36.0f;
 
+// The house close button: a red rounded square with a cross, at position from anchor.
+inline constexpr float CLOSE_BUTTON_SIZE = 112.0f;
+VorelPressEffectButton& AddCloseButton(engine::GameObject& parent, const std::string& name, engine::Vector2 anchor,
+                                       engine::Vector2 position);
+
 struct Header {
     VorelText* Title = nullptr;
     VorelPressEffectButton* CloseButton = nullptr;  // null without one

@@ -11,7 +11,12 @@
 #include "ApplicationScope/DebugOptions/DebugLevelFlags.h"
 #include "ApplicationScope/DebugOptions/SROptions.h"
 #include "ApplicationScope/Leaderboard/LeaderboardManager.h"
+#include "ApplicationScope/Leaderboard/LeaderboardRewardService.h"
+#include "ApplicationScope/Leaderboard/ProfileService.h"
+#include "ApplicationScope/Managers/ConnectivityManager.h"
+#include "ApplicationScope/Managers/DailyPuzzleTutorialStep.h"
 #include "ApplicationScope/UI/ShopPopup/ShopPopupController.h"
+#include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "Core/AdvertisementSystem/AdvertisementManager.h"
 #include "Core/AdvertisementSystem/BannerService.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
@@ -20,11 +25,20 @@
 #include "GameplayScope/Managers/GridManager.h"
 #include "GameplayScope/UI/Expressions/ExpressionManager.h"
 #include "MainMenuScope/UI/FortuneWheelPanel/FortuneWheelPanelController.h"
+#include "MainMenuScope/UI/LeaderboardPanel/LeaderboardPanel.h"
+#include "MainMenuScope/UI/LeaderboardPanel/LeaderboardPanelController.h"
+#include "MainMenuScope/UI/LeaderboardPanel/LeaderboardScrollView.h"
+#include "MainMenuScope/UI/LeaderboardPanel/LeaderboardTopThreeRankView.h"
+#include "MainMenuScope/UI/LeaderboardPanel/LeaderboardTopThreeView.h"
+#include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopup.h"
+#include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopupController.h"
 #include "MainMenuScope/UI/MainPanel/LevelCompleted/LevelWinFlow.h"
+#include "MainMenuScope/UI/MainPanel/Views/ProfileMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/StartLevelMenuView.h"
 #include "TavrixSDK/Ads/Managers/TavrixAds.h"
 #include "TavrixSDK/Ads/Utility/AdUnitStateDebugger.h"
 #include "TavrixSDK/Ads/Utility/AdUnitStateDebuggerOverlay.h"
+#include "engine/net/NetworkStatus.h"
 #include "engine/platform/Screen.h"
 #include "services/Ads/LocalAdsMediation.h"
 #include "services/DebugPanel/DebugPanel.h"
@@ -302,6 +316,110 @@ TEST_F(DebugOptionsE2ETest, EveryOptionReachesTheStateItOwnsFromTheMenu) {
     TavrixLog::SetDisplayLoggingActive(wasDisplaying);
     TavrixLog::SetFileLoggingActive(wasFile);
     TavrixLog::SetIncludeStackTrace(wasStack);
+}
+
+// The tournament's options on its own screens: "Tile Count" rebuilds the open race panel's rows at
+// once, and a first place's preview shows the still-locked frame and pays it, once and on disk,
+// through the debug grant, without touching the season.
+TEST_F(DebugOptionsE2ETest, TheLeaderboardOptionsRefreshTheOpenPanelAndThePreviewPaysTheFrameOnce) {
+    engine::net::NetworkStatus::SetSimulated(true);
+    struct Offline {
+        ~Offline() { engine::net::NetworkStatus::SetSimulated(std::nullopt); }
+    } restoreNetwork;
+    // The daily puzzle's tile tutorial would hold the menu.
+    engine::io::Prefs::SetInt(DataScope::ConfigKey(Keys::DAILY_PUZZLE_TUTORIAL_STEP_KEY),
+                              static_cast<int>(DailyPuzzleTutorialStep::Completed));
+    ASSERT_NO_FATAL_FAILURE(BootToMenu());
+    auto& injector = _app->GetDependencyInjector();
+    LeaderboardManager& leaderboard = *injector.GetDependency<LeaderboardManager>();
+    ProfileService& profile = *injector.GetDependency<ProfileService>();
+    ConnectivityManager& connectivity = *injector.GetDependency<ConnectivityManager>();
+    connectivity.RequestConnectionCheck();
+    ASSERT_TRUE(StepUntil([&] { return connectivity.IsConnected(); }, 600)) << "the case needs a connection";
+    // The intros the menu pushes on entry, closed as a player would.
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            if (UI().IsAnyPopupOpen()) UI().TryHideActivePopup();
+            return !UI().IsAnyPopupOpen() && !Panel().IsWaitingForForceShowFlow() && MenuInteractive();
+        },
+        600))
+        << "the menu's intros kept it";
+    leaderboard.AddPlayerScore(10);
+    ASSERT_TRUE(leaderboard.HasActiveSeason());
+
+    // The race panel open: the player leads the podium with the season's points.
+    Panel().ShowLeaderboardPanel();
+    auto* controller = UI().GetScreen<LeaderboardPanelController>();
+    ASSERT_NE(controller, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return controller->IsOpen(); }, 300)) << "the panel never opened";
+    LeaderboardPanel& panel = *controller->GetLeaderboardPanel();
+    ASSERT_TRUE(StepUntil([&] { return !panel.GetScrollView()->IsRefreshingEntries() && !panel.IsShowAnimationPending(); }, 300));
+    const auto playerScoreShown = [&]() -> std::string {
+        for (int place = 0; place < 3; ++place) {
+            if (LeaderboardTopThreeRankView* view = panel.GetTopThreeView()->Place(place); view->IsPlayerBase())
+                return view->ScoreText();
+        }
+        for (const LeaderboardEntryViewData& row : panel.GetScrollView()->Entries()) {
+            if (row.IsPlayer) return std::to_string(row.Score);
+        }
+        return "";
+    };
+    ASSERT_EQ(playerScoreShown(), "10");
+    EXPECT_TRUE(Set("LeaderboardTileCount", 777));
+    EXPECT_EQ(playerScoreShown(), "777") << "the open panel kept its old rows";
+    EXPECT_TRUE(Set("LeaderboardTileCount", -1));
+    EXPECT_EQ(playerScoreShown(), "0");
+    EXPECT_TRUE(Set("LeaderboardTileCount", 900));
+    panel.OnHideButtonClicked();
+    ASSERT_TRUE(StepUntil([&] { return !controller->IsOpen() && MenuInteractive(); }, 600)) << "the menu did not come back";
+
+    // Closed, the panel is not asked: the option still writes the points.
+    EXPECT_TRUE(Set("LeaderboardTileCount", 950));
+    EXPECT_EQ(leaderboard.GetPlayerScore(), 950);
+
+    // A first place while the frame is locked: the preview offers the frame and pays it.
+    ASSERT_FALSE(profile.IsLeaderboardFrameUnlocked());
+    const int coins = Item(ItemType::Coin), hints = Item(ItemType::Hint), fireworks = Item(ItemType::Firework);
+    const RewardData first = leaderboard.GetRewardForRank(1);
+    EXPECT_TRUE(Press("FinishLeaderboardAsFirst"));
+    EXPECT_TRUE(Said("Leaderboard reward preview opened for rank 1."));
+    auto* reward = UI().GetScreen<LeaderboardRewardFullScreenPopupController>();
+    ASSERT_NE(reward, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return reward->IsOpen(); }, 600)) << "the preview never opened";
+    LeaderboardRewardFullScreenPopup& popup = *reward->GetRewardPopup();
+    VorelPressEffectButton& collect = *popup.GetCollectButton();
+    const auto tapCollect = [&] {
+        ASSERT_TRUE(StepUntil([&] { return collect.IsInteractable(); }, 600)) << "the button never answered";
+        collect.Click();
+        Steps(2);
+    };
+    ASSERT_NO_FATAL_FAILURE(tapCollect());  // opens the box
+    ASSERT_TRUE(StepUntil([&] { return reward->IsAwaitingClaim(); }, 600));
+    EXPECT_TRUE(popup.IsFrameRewardShown()) << "the preview of a first place hid the locked frame";
+    EXPECT_EQ(Item(ItemType::Coin), coins) << "opening the box paid";
+    ASSERT_NO_FATAL_FAILURE(tapCollect());  // claims
+    collect.Click();                        // a second claim tap while it closes
+    ASSERT_TRUE(StepUntil([&] { return !reward->IsOpen(); }, 600)) << "the claim did not close the preview";
+    using Popup = LeaderboardRewardFullScreenPopupController;
+    const int paidCoins = Popup::GetRewardAmount(first, ItemType::Coin);
+    const int paidHints = Popup::GetRewardAmount(first, ItemType::Hint);
+    const int paidFireworks = Popup::GetRewardAmount(first, ItemType::Firework);
+    ASSERT_GT(paidCoins, 0);
+    EXPECT_EQ(Item(ItemType::Coin), coins + paidCoins);
+    EXPECT_EQ(Item(ItemType::Hint), hints + paidHints);
+    EXPECT_EQ(Item(ItemType::Firework), fireworks + paidFireworks);
+    EXPECT_TRUE(profile.IsLeaderboardFrameUnlocked()) << "the preview's frame was not granted";
+    EXPECT_EQ(profile.GetSelectedFrameId(), ProfileService::LEADERBOARD_FRAME_ID);
+    EXPECT_EQ(profile.GetLeaderboardWinCount(), 1);
+    ProfileMenuView& tile = *View().GetProfileMenuView();
+    EXPECT_EQ(tile.GetWinCount(), 1) << "the menu's profile tile still shows the old win count";
+    EXPECT_EQ(tile.GetFrameId(), ProfileService::LEADERBOARD_FRAME_ID);
+    EXPECT_TRUE(Flushed()) << "the preview's grant is not one commit on disk";
+    EXPECT_EQ(engine::io::Prefs::GetInt("i_" + std::to_string(static_cast<int>(ItemType::Coin)), 0), coins + paidCoins);
+    EXPECT_EQ(leaderboard.GetPlayerScore(), 950) << "the preview changed the season";
+    EXPECT_TRUE(leaderboard.HasActiveSeason());
+    EXPECT_FALSE(leaderboard.HasPendingReward());
+    EXPECT_FALSE(leaderboard.DebugIncludesLeaderboardFrame(1)) << "the frame is offered again";
 }
 
 TEST_F(DebugOptionsE2ETest, TheLevelButtonsActOnTheLevelInPlay) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ApplicationScope/UI/CoinHolderView.h"
+#include "ApplicationScope/UI/PopupCardLook.h"
 #include "ApplicationScope/UI/ShopPopup/BundleOfferView.h"
 #include "ApplicationScope/UI/ShopPopup/CoinPackView.h"
 #include "ApplicationScope/UI/ShopPopup/FreeCoinPackView.h"
@@ -108,8 +109,7 @@ engine::GameObject& ShopPopup::BuildTemplate(engine::GameObject* parent) {
     RectTransform& title =
         UIBuilder::CreateRect("HeaderText", band.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {640.0f, 130.0f});
     popup._headerText = &WidgetBuilder::AddLabel(title.GetGameObject(), 96.0f, Color::White());
-    popup._closeButton = &VorelPressEffectButton::Create("CloseButton", base, {1.0f, 1.0f}, {-90.0f, -BAND_HEIGHT / 2.0f},
-                                                         {110.0f, 110.0f}, UIBuilder::CLOSE_BUTTON_COLOR, "X", 60.0f);
+    popup._closeButton = &PopupCardLook::AddCloseButton(base, "CloseButton", {1.0f, 1.0f}, {-90.0f, -BAND_HEIGHT / 2.0f});
     RectTransform& holderRow = UIBuilder::CreateRect("CoinHolderRow", base, {0.5f, 1.0f}, {0.0f, -270.0f}, {330.0f, 96.0f});
     popup._coinHolderView = &CoinHolderView::Create(holderRow.GetGameObject());
     return *root;

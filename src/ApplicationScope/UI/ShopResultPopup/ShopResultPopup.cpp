@@ -1,5 +1,6 @@
 #include "ApplicationScope/UI/ShopResultPopup/ShopResultPopup.h"
 
+#include "ApplicationScope/UI/PopupCardLook.h"
 #include "ApplicationScope/UI/ShopPopup/ShopSprites.h"
 #include "ApplicationScope/UI/ShopResultPopup/ShopResultPopupController.h"
 #include "ApplicationScope/UI/ShopResultPopup/ShopResultPopupOpenData.h"
@@ -53,8 +54,7 @@ engine::GameObject& ShopResultPopup::BuildTemplate(engine::GameObject* parent) {
     engine::ui::RectTransform& title =
         UIBuilder::CreateRect("HeaderText", band.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {680.0f, 120.0f});
     popup._headerText = &WidgetBuilder::AddLabel(title.GetGameObject(), 72.0f, Color::White());
-    popup._closeButton = &VorelPressEffectButton::Create("CloseButton", base, {1.0f, 1.0f}, {-90.0f, -BAND_HEIGHT / 2.0f},
-                                                         {100.0f, 100.0f}, UIBuilder::CLOSE_BUTTON_COLOR, "X", 56.0f);
+    popup._closeButton = &PopupCardLook::AddCloseButton(base, "CloseButton", {1.0f, 1.0f}, {-90.0f, -BAND_HEIGHT / 2.0f});
 
     engine::ui::RectTransform& disc = UIBuilder::CreateRect("ResultDisc", base, {0.5f, 1.0f}, {0.0f, -450.0f}, {320.0f, 320.0f});
     UIBuilder::AddImage(disc.GetGameObject(), UIBuilder::CIRCLE_SPRITE, Color::FromBytes(238, 230, 214));

@@ -62,6 +62,7 @@ void UIBuilder::EnsureSprites() {
     RegisterOnce(GEM_SPRITE, {128.0f, 128.0f},
                  Recipe(SpriteShape::Gem, Color::FromBytes(90, 200, 250), Color::FromBytes(40, 120, 220)));
     RegisterOnce(WHITE_SPRITE, {8.0f, 8.0f}, Recipe(SpriteShape::Solid, Color::White()));
+    RegisterOnce(STAR_SPRITE, {128.0f, 128.0f}, Glyph("\xE2\x98\x85", Color::FromBytes(255, 190, 40)));  // ★
     EnsureTextIcons();
 }
 

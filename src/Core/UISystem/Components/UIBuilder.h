@@ -24,6 +24,7 @@ public:
     static constexpr const char* CIRCLE_SPRITE = "ui_circle";
     static constexpr const char* COIN_SPRITE = "ui_coin";
     static constexpr const char* GEM_SPRITE = "ui_gem";
+    static constexpr const char* STAR_SPRITE = "ui_star";  // a gold star: a best result
     static constexpr const char* WHITE_SPRITE = "ui_white";
 
     // The icons of rich texts' <sprite=N> tags, by N: 0 and 5 the advertisement mark, 1 and 6 the

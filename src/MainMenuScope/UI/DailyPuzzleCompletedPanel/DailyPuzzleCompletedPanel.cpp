@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "ApplicationScope/Animations/EffectBuilder.h"
+#include "ApplicationScope/Animations/LeaderboardRankUpEffect.h"
 #include "ApplicationScope/Managers/SoundManager.h"
 #include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
@@ -34,6 +36,9 @@ constexpr Color TEXT_COLOR = Color::FromBytes(40, 52, 86);
 constexpr Color LOST_COLOR = Color::FromBytes(120, 120, 132, 170);
 constexpr Color SEPARATOR_COLOR = Color::FromBytes(190, 180, 164);
 constexpr Color SHARE_COLOR = Color::FromBytes(64, 112, 200);
+constexpr Color STREAK_ICON_COLOR = Color::FromBytes(240, 120, 40);
+constexpr float ICON_SIZE = 64.0f;
+constexpr float GLYPH_ICON_SIZE = 96.0f;
 constexpr float WIDTH = 1000.0f;
 constexpr const char* PART_NAMES[6] = {"DescriptionPanel", "StatsPanel", "ResultPanel",
                                        "ProgressPanel",    "SharePanel", "ButtonPanel"};
@@ -94,11 +99,21 @@ engine::GameObject& DailyPuzzleCompletedPanel::BuildTemplate(engine::GameObject*
     panel._statisticsText.Reset(&WidgetBuilder::AddLabel(
         UIBuilder::CreateRect("StatisticsText", stats, {0.5f, 1.0f}, {0.0f, -70.0f}, {WIDTH - 80.0f, 90.0f}).GetGameObject(),
         64.0f, TEXT_COLOR));
-    const char* statNames[4] = {"GamesPlayedView", "DiamondCountView", "CurrentStreakView", "MaxStreakView"};
+    // Each statistic its own icon: the day's sun for the days played, the gem, a rising arrow for
+    // the running streak and a star for the best one. The two glyphs fill less of their square.
+    EffectBuilder::EnsureSprites();
+    using Icon = DailyPuzzleStatisticView::Icon;
+    const std::pair<const char*, Icon> statistics[4] = {
+        {"GamesPlayedView", Icon{UIBuilder::TEXT_ICON_SUN_SPRITE, Color::White(), GLYPH_ICON_SIZE, 0.0f}},
+        {"DiamondCountView", Icon{UIBuilder::GEM_SPRITE, Color::White(), ICON_SIZE, 0.0f}},
+        {"CurrentStreakView", Icon{LeaderboardRankUpEffect::ARROW_SPRITE, STREAK_ICON_COLOR, ICON_SIZE, 90.0f}},
+        {"MaxStreakView", Icon{UIBuilder::STAR_SPRITE, Color::White(), GLYPH_ICON_SIZE, 0.0f}},
+    };
     for (int i = 0; i < 4; ++i) {
         const float x = (i % 2 == 0) ? -232.0f : 232.0f;
         const float y = i < 2 ? -240.0f : -450.0f;
-        panel._statisticViews[static_cast<size_t>(i)].Reset(&DailyPuzzleStatisticView::Create(statNames[i], stats, x, y));
+        const auto& [name, icon] = statistics[i];
+        panel._statisticViews[static_cast<size_t>(i)].Reset(&DailyPuzzleStatisticView::Create(name, stats, x, y, icon));
     }
 
     engine::GameObject& result = panel._panels[2].Get()->GetGameObject();

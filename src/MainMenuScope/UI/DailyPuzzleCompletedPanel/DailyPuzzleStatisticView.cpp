@@ -16,14 +16,15 @@ constexpr float HEIGHT = 190.0f;
 const std::string EMPTY;
 }  // namespace
 
-DailyPuzzleStatisticView& DailyPuzzleStatisticView::Create(const std::string& name, engine::GameObject& parent, float x,
-                                                           float y) {
+DailyPuzzleStatisticView& DailyPuzzleStatisticView::Create(const std::string& name, engine::GameObject& parent, float x, float y,
+                                                           const Icon& icon) {
     engine::ui::RectTransform& root = UIBuilder::CreateRect(name, parent, {0.5f, 1.0f}, {x, y}, {WIDTH, HEIGHT});
     UIBuilder::AddImage(root.GetGameObject(), UIBuilder::BUTTON_SPRITE, PLATE_COLOR);
     auto& view = root.GetGameObject().AddComponent<DailyPuzzleStatisticView>();
-    view._statisticIcon.Reset(&UIBuilder::AddImage(
-        UIBuilder::CreateRect("Icon", root.GetGameObject(), {0.0f, 0.5f}, {60.0f, 20.0f}, {64.0f, 64.0f}).GetGameObject(),
-        UIBuilder::GEM_SPRITE, engine::ui::Color::White()));
+    engine::ui::RectTransform& iconRect =
+        UIBuilder::CreateRect("Icon", root.GetGameObject(), {0.0f, 0.5f}, {60.0f, 20.0f}, {icon.size, icon.size});
+    iconRect.SetLocalRotationZ(icon.rotation);
+    view._statisticIcon.Reset(&UIBuilder::AddImage(iconRect.GetGameObject(), icon.sprite, icon.color));
     engine::ui::RectTransform& value =
         UIBuilder::CreateRect("Value", root.GetGameObject(), {0.5f, 1.0f}, {30.0f, -55.0f}, {WIDTH - 140.0f, 90.0f});
     view._statisticValueText.Reset(&WidgetBuilder::AddLabel(value.GetGameObject(), 72.0f, VALUE_COLOR));
@@ -46,6 +47,11 @@ void DailyPuzzleStatisticView::Reset() {
 const std::string& DailyPuzzleStatisticView::ValueText() const {
     const VorelText* text = _statisticValueText.Get();
     return text != nullptr ? text->GetText() : EMPTY;
+}
+
+const std::string& DailyPuzzleStatisticView::IconSpriteName() const {
+    const engine::ui::Image* icon = _statisticIcon.Get();
+    return icon != nullptr ? icon->GetSprite().Name() : EMPTY;
 }
 
 const std::string& DailyPuzzleStatisticView::NameText() const {

@@ -40,6 +40,8 @@ constexpr Color PEG_COLOR = Color::FromBytes(255, 250, 240);
 constexpr Color LAMP_BASE_COLOR = Color::FromBytes(110, 70, 20);
 constexpr Color LAMP_LIT_COLOR = Color::FromBytes(255, 248, 190);
 constexpr Color POINTER_COLOR = Color::FromBytes(222, 56, 70);
+constexpr Color POINTER_EDGE_COLOR = Color::FromBytes(120, 20, 36);
+constexpr Color POINTER_HUB_COLOR = Color::FromBytes(255, 214, 92);
 constexpr Color CENTER_COLOR = Color::FromBytes(255, 196, 60);
 constexpr Color CENTER_DONE_COLOR = Color::FromBytes(86, 186, 92);
 constexpr Color STEP_ACTIVE_COLOR = Color::FromBytes(255, 200, 60);
@@ -202,11 +204,16 @@ engine::GameObject& FortuneWheelPanel::BuildTemplate(engine::GameObject* parent)
         UIBuilder::CreateRect("Pointer", area, {0.5f, 0.5f}, {0.0f, WHEEL_Y + WHEEL_SIZE / 2.0f + 30.0f}, {110.0f, 170.0f});
     pointer.SetPivot({0.5f, 1.0f});
     pointer.SetAnchoredPosition({0.0f, WHEEL_Y + WHEEL_SIZE / 2.0f + 60.0f});
+    // A pin: a dark-edged red blade pointing down into the wheel under a round head with a hub.
+    engine::ui::RectTransform& edge =
+        UIBuilder::CreateRect("TipEdge", pointer.GetGameObject(), {0.5f, 0.5f}, {0.0f, -26.0f}, {150.0f, 150.0f});
+    UIBuilder::AddImage(edge.GetGameObject(), UIBuilder::POINTER_DOWN_SPRITE, POINTER_EDGE_COLOR);
     engine::ui::RectTransform& tip =
-        UIBuilder::CreateRect("Tip", pointer.GetGameObject(), {0.5f, 0.5f}, {0.0f, -20.0f}, {80.0f, 80.0f});
-    UIBuilder::AddImage(tip.GetGameObject(), UIBuilder::BUTTON_SPRITE, POINTER_COLOR);
-    tip.SetLocalRotationZ(45.0f);
-    Disc("Cap", pointer.GetGameObject(), {0.0f, 30.0f}, 90.0f, POINTER_COLOR);
+        UIBuilder::CreateRect("Tip", pointer.GetGameObject(), {0.5f, 0.5f}, {0.0f, -20.0f}, {124.0f, 124.0f});
+    UIBuilder::AddImage(tip.GetGameObject(), UIBuilder::POINTER_DOWN_SPRITE, POINTER_COLOR);
+    Disc("CapEdge", pointer.GetGameObject(), {0.0f, 45.0f}, 100.0f, POINTER_EDGE_COLOR);
+    Disc("Cap", pointer.GetGameObject(), {0.0f, 45.0f}, 84.0f, POINTER_COLOR);
+    Disc("Hub", pointer.GetGameObject(), {0.0f, 45.0f}, 34.0f, POINTER_HUB_COLOR);
     panel._pointer.Reset(&pointer.GetGameObject());
 
     // A mark per daily spin, and the pointer over the next one.

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ApplicationScope/DebugOptions/DebugLevelFlags.h"
 #include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "ApplicationScope/UI/VorelTimerText.h"
 #include "Core/UISystem/Panel/BasePanel.h"
@@ -31,8 +32,9 @@ class RectTransform;
 
 // The full-screen race of the running season: the podium of the first three, the list from
 // rank 4 with the player's pinned card, the countdown, and the ways out (hide, continue into the
-// next level) and to the explanation (info). Offline it shows why there is no ranking.
-class LeaderboardPanel final : public BasePanel {
+// next level) and to the explanation (info). Offline it shows why there is no ranking. While it
+// is open the debug options find it and have it rebuild its rows after a score change.
+class LeaderboardPanel final : public BasePanel, public IDebugLeaderboardList {
 public:
     static constexpr const char* VIEW_NAME = "LeaderboardPanel";
     static constexpr const char* TIMER_ICON_SPRITE_TAG = "<sprite=6>";
@@ -69,6 +71,7 @@ public:
     void ShowConnectedState();
     void ShowNoConnectionState();
     void RefreshEntries();
+    void DebugRefreshEntries() override { RefreshEntries(); }
     engine::ui::RectTransform* GetInfoButtonRectTransform() const;
     void SetInfoButtonTutorialClickMode(bool enabled);
     // The list finished its first layout: a pending show animation plays now.

@@ -15,6 +15,7 @@
 #include "DataScope/DataScope.h"
 #include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopup.h"
 #include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopupOpenData.h"
+#include "MainMenuScope/UI/MainPanel/MainPanelController.h"
 #include "ResourcesScope/ResourcesScope.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 
@@ -168,6 +169,10 @@ void LeaderboardRewardFullScreenPopupController::CollectRewardsAndHide() {
         } else {
             _leaderboardManager->ClaimReward();
         }
+    }
+    // A first place changes the frame and the win count the menu's profile tile shows.
+    if (_uiManager != nullptr) {
+        if (MainPanelController* menu = _uiManager->GetMainPanelController()) menu->RefreshProfileMenuView();
     }
     if (_uiManager != nullptr) {
         if (coins > 0) {

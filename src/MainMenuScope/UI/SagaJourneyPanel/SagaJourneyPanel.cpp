@@ -16,11 +16,16 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteRegistry.h"
 
 namespace {
 using engine::ui::Color;
-constexpr Color BACKGROUND_COLOR = Color::FromBytes(34, 52, 96);
-constexpr Color PATTERN_COLOR = Color(1.0f, 1.0f, 1.0f, 0.55f);
+// A deep night-road sky, lighter and warmer towards the bottom where the road starts.
+constexpr const char* BACKGROUND_SPRITE = "SagaJourneyRoadBackground";
+constexpr Color BACKGROUND_BOTTOM_COLOR = Color::FromBytes(82, 48, 118);
+constexpr Color BACKGROUND_TOP_COLOR = Color::FromBytes(22, 30, 78);
+// The city's pattern is pale; tinted down and see-through it colours the sky without greying it.
+constexpr Color PATTERN_COLOR = Color(0.62f, 0.52f, 0.86f, 0.3f);
 constexpr Color ROUND_BUTTON_COLOR = Color::FromBytes(64, 112, 200);
 constexpr Color PLATE_COLOR = Color::FromBytes(250, 244, 232);
 constexpr Color PLATE_TEXT_COLOR = Color::FromBytes(40, 52, 86);
@@ -35,6 +40,15 @@ constexpr float ROAD_BOTTOM = 350.0f;  // above its bottom, clear of the notice
 constexpr float BOTTOM_BAR_Y = 160.0f;
 constexpr float NOTICE_Y = 290.0f;
 const std::string EMPTY;
+
+void RegisterBackgroundSprite() {
+    if (engine::ui::SpriteRegistry::Has(BACKGROUND_SPRITE)) return;
+    engine::ui::SpriteRecipe sky;
+    sky.shape = engine::ui::SpriteShape::Gradient;
+    sky.fill = BACKGROUND_BOTTOM_COLOR;
+    sky.secondary = BACKGROUND_TOP_COLOR;
+    engine::ui::SpriteRegistry::Register(BACKGROUND_SPRITE, {117.0f, 253.2f}, sky);
+}
 
 engine::ui::RectTransform* RectOf(engine::GameObject* object) {
     return object != nullptr ? engine::ui::RectTransform::Of(*object) : nullptr;
@@ -60,14 +74,14 @@ void SagaJourneyPanel::RegisterTemplate() {
 
 engine::GameObject& SagaJourneyPanel::BuildTemplate(engine::GameObject* parent) {
     UIBuilder::EnsureSprites();
+    RegisterBackgroundSprite();
     engine::GameObject& root = engine::GameObject::CreateWith<engine::ui::RectTransform>(VIEW_NAME, parent);
     dynamic_cast<engine::ui::RectTransform&>(root.GetTransform()).Stretch();
     auto& panel = root.AddComponent<SagaJourneyPanel>();
 
-    // The city's pattern over a deep base; the base alone until the city is loaded. The base
-    // takes the taps the road and the buttons leave, so nothing of the menu below reacts.
-    UIBuilder::AddImage(UIBuilder::CreateStretched("Background", root).GetGameObject(), UIBuilder::WHITE_SPRITE, BACKGROUND_COLOR,
-                        true);
+    // The city's pattern over a deep sky; the sky alone until the city is loaded. The sky takes
+    // the taps the road and the buttons leave, so nothing of the menu below reacts.
+    UIBuilder::AddImage(UIBuilder::CreateStretched("Background", root).GetGameObject(), BACKGROUND_SPRITE, Color::White(), true);
     engine::ui::RectTransform& pattern = UIBuilder::CreateStretched("Pattern", root);
     engine::ui::Image& patternImage = UIBuilder::AddImage(pattern.GetGameObject(), UIBuilder::WHITE_SPRITE, PATTERN_COLOR);
     patternImage.SetType(engine::ui::ImageType::Tiled);

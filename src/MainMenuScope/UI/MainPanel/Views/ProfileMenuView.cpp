@@ -70,6 +70,7 @@ void ProfileMenuView::Hide() { GetGameObject().SetActive(false); }
 void ProfileMenuView::SetAvatar(int avatarId, int frameId, int leaderboardWinCount) {
     _avatarId = avatarId;
     _frameId = frameId;
+    _winCount = leaderboardWinCount;
     if (engine::ui::Image* image = _avatarImage.Get()) image->SetColor(Pick(AVATAR_COLORS, avatarId));
     if (engine::ui::Image* image = _frameImage.Get()) image->SetColor(Pick(FRAME_COLORS, frameId));
     if (VorelText* text = _avatarText.Get()) text->SetText(std::to_string(avatarId + 1));

@@ -30,6 +30,7 @@ public:
     bool IsVisible() const;
     int GetAvatarId() const { return _avatarId; }
     int GetFrameId() const { return _frameId; }
+    int GetWinCount() const { return _winCount; }
     VorelButton* GetButton() const;
 
 private:
@@ -41,4 +42,5 @@ private:
     engine::WeakRef<VorelText> _winCountText;
     int _avatarId = 0;
     int _frameId = 0;
+    int _winCount = 0;
 };

@@ -2,6 +2,7 @@
 // timeline, flies a full bar's coins in without ever showing more than the inventory, and
 // builds the share text.
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "MainMenuScope/UI/DailyPuzzleCompletedPanel/DailyPuzzleCompletedPanelController.h"
 #include "MainMenuScope/UI/MainPanel/MainPanelController.h"
 #include "engine/loop/Clock.h"
+#include "engine/ui/SpriteRegistry.h"
 #include "services/AndroidBridge/LocalAndroidActivityBridge.h"
 #include "tests/support/LevelCompletedTestSupport.h"
 #include "tests/support/LogCapture.h"
@@ -73,10 +75,15 @@ TEST_F(DailyPuzzleCompletedPanelTest, AFinishedPuzzleShowsItsDateGemsMarksAndSta
     EXPECT_EQ(View().DescriptionText(), "<sprite=4> 3/4 - August 5, 2026 <sprite=3>");
     const char* names[4] = {"Played", "Diamonds", "Current streak", "Best streak"};
     const char* values[4] = {"7", "20", "1", "4"};
+    std::set<std::string> icons;
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(View().GetStatisticView(i)->NameText(), names[i]);
         EXPECT_EQ(View().GetStatisticView(i)->ValueText(), values[i]);
+        const std::string& icon = View().GetStatisticView(i)->IconSpriteName();
+        EXPECT_TRUE(engine::ui::SpriteRegistry::Has(icon)) << names[i] << " has no picture: \"" << icon << "\"";
+        icons.insert(icon);
     }
+    EXPECT_EQ(icons.size(), 4u) << "two statistics share an icon";
     EXPECT_FLOAT_EQ(View().ResultRowWidth(), 4 * 85.0f + 80.0f);
     EXPECT_EQ(View().ShownGemCount(), 4);
     EXPECT_EQ(View().ShownSeparatorCount(), 3);
