@@ -739,11 +739,13 @@ bool Journey::PlayDay(int day, DayReport& report) {
         if (!FirstLaunch(context)) return false;
         _progress.journey["first_launch_done"] = true;
     }
+    // The language the player plays in is the one the game keeps (a change on an earlier day).
+    if (LocalizationSystem::HasUserSelectedLanguage()) context.language = LocalizationSystem::GetSelectedLanguage();
     if (!SettleHome(context)) return false;
 
     // The day's plan: campaign levels, the daily puzzle once its tile shows, saga steps once the
     // saga tile shows, and side-screen visits, in a seeded order.
-    enum class Item { Campaign, Daily, Saga, Visit };
+    enum class Item { Campaign, Daily, Saga, Visit, Language };
     std::vector<std::pair<Item, size_t>> plan;
     for (int i = Uniform(_rng, _options.minLevels, _options.maxLevels); i > 0; --i) plan.emplace_back(Item::Campaign, 0);
     plan.emplace_back(Item::Daily, 0);
@@ -752,6 +754,8 @@ bool Journey::PlayDay(int day, DayReport& report) {
     for (size_t v = 0; v < visits.size(); ++v) {
         if (Uniform(_rng, 0, 3) < visits[v].weight) plan.emplace_back(Item::Visit, v);
     }
+    // Half way through a longer journey the player switches the game to the next language once.
+    if (_options.days >= 4 && day == _options.days / 2 && RegisteredLanguageChange()) plan.emplace_back(Item::Language, 0);
     std::shuffle(plan.begin() + 1, plan.end(), _rng);  // the first thing of a day is a level
 
     for (size_t step = static_cast<size_t>(std::max(0, _progress.step)); step < plan.size(); ++step) {
@@ -781,6 +785,16 @@ bool Journey::PlayDay(int day, DayReport& report) {
                 report.visits.push_back(visits[index].name);
                 ok = visits[index].visit(context);
                 break;
+            case Item::Language: {
+                if (!ToHome(context)) return false;
+                const auto& languages = LocalizationSystem::SupportedLanguages();
+                const auto at = std::find(languages.begin(), languages.end(), context.language);
+                const SystemLanguage to = at == languages.end() || at + 1 == languages.end() ? languages.front() : *(at + 1);
+                report.visits.push_back("language " + LocalizationSystem::ToLanguageName(to));
+                ok = RegisteredLanguageChange()(context, to);
+                if (ok) context.language = to;
+                break;
+            }
         }
         if (!ok) return false;
     }
