@@ -82,6 +82,9 @@ struct DrawnItem {
     std::vector<engine::ui::Color> colors;
 };
 
+// The one effect allowed to light the whole screen.
+inline const std::vector<std::string> FULL_SCREEN_EFFECTS = {"ComboScreenEffect"};
+
 // What must stay in sight: a name for the report and its box on the screen.
 struct ProtectedArea {
     std::string name;
@@ -391,6 +394,23 @@ public:
             faults.push_back(fmt::format("text \"{}\" of {} runs off the screen {}", source ? source->GetText() : "", item.path,
                                          item.box.ToString()));
         }
+        return faults;
+    }
+
+    // The rules every frame keeps, whatever the screen: no oversized effect outside the named
+    // full-screen ones, text that fits and breaks between words, no silent button, readable
+    // contrast, rounded boxes on the interface and in the word rows.
+    std::vector<std::string> EveryFrameFaults(const std::vector<std::string>& fullScreenEffects) const {
+        std::vector<std::string> faults = OversizedEffects(fullScreenEffects);
+        auto add = [&faults](std::vector<std::string> more) { faults.insert(faults.end(), more.begin(), more.end()); };
+        add(TextFaults());
+        add(SilentButtons());
+        add(LowContrast());
+        // Thinner than this is a line or a bar, not a box. The banner is the ad network's own art.
+        add(SquareCorners(0.03f * _width, [](const DrawnItem& item) {
+            if (item.path.find("StandInBanner") != std::string::npos) return false;
+            return OnInterface(item) || item.path.find("/TargetWordLetter") != std::string::npos;
+        }));
         return faults;
     }
 

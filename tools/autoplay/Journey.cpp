@@ -33,6 +33,7 @@
 #include "MainMenuScope/UI/SagaJourneyPanel/SagaJourneyPanel.h"
 #include "MainMenuScope/UI/SagaJourneyPanel/SagaJourneyPanelController.h"
 #include "ResourcesScope/ResourcesScope.h"
+#include "RewardReader.h"
 #include "Session.h"
 #include "engine/io/Files.h"
 #include "engine/loop/Clock.h"
@@ -41,6 +42,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
 #include "tests/support/ScreenCheck.h"
 
 namespace autoplay {
@@ -126,7 +128,11 @@ std::string DayReport::Json() const {
 }
 
 void JourneyContext::RewardShown(std::string_view currency, int64_t amount, std::string_view where) {
-    report.rewards[std::string(where)] += amount;
+    RewardShown(currency, amount, where, where);
+}
+
+void JourneyContext::RewardShown(std::string_view currency, int64_t amount, std::string_view where, std::string_view source) {
+    report.rewards[fmt::format("{} {}", source, currency)] += amount;
     if (ledger != nullptr) ledger->Shown(currency, amount, where);
 }
 
@@ -192,7 +198,11 @@ std::optional<bool> TapFirstOf(JourneyContext& context, const std::string_view (
     const std::vector<Target> buttons = context.touch.Buttons();
     for (std::string_view name : names) {
         for (const Target& target : buttons) {
-            if (target.object != nullptr && target.object->Name() == name) return context.touch.Tap(target);
+            if (target.object == nullptr || target.object->Name() != name) continue;
+            if ((name == "ClaimButton" || name == "CollectButton") && context.rewards != nullptr) {
+                context.rewards->ReadClaim(context.touch.Screen(), target.path, target.label);
+            }
+            return context.touch.Tap(target);
         }
     }
     return std::nullopt;
@@ -275,8 +285,9 @@ bool ReturnHome(JourneyContext& context, int maxFrames) {
 
 namespace {
 
-constexpr int SCENE_FRAMES = 6000;   // a scene switch with the loading screen's minimum stay
-constexpr int SETTLE_FRAMES = 3000;  // a level's end: its popups, flights and the menu's return
+constexpr int SCENE_FRAMES = 6000;     // a scene switch with the loading screen's minimum stay
+constexpr int WATCH_EVERY_FRAMES = 4;  // a reward on screen stays longer than this
+constexpr int SETTLE_FRAMES = 3000;    // a level's end: its popups, flights and the menu's return
 // Europe/Berlin around the spring change: the journey's first day is the Saturday before it, so
 // the second day is the first in summer time.
 constexpr engine::DateTime FIRST_DAY{2027, 3, 27, 9, 0, 0, 0};
@@ -326,10 +337,27 @@ Journey::Journey(JourneyOptions options)
       _touch(std::make_unique<Touch>(*_session)),
       _rng(_options.seed),
       _state(std::make_unique<State>()),
-      _kill(_options.killAt) {
+      _kill(_options.killAt),
+      _rewards([this](const std::string& currency, int64_t amount, const std::string& where) {
+          if (_context == nullptr) return;
+          if (_options.verbose)
+              std::printf("journey: %s shows %lld %s\n", where.c_str(), static_cast<long long>(amount), currency.c_str());
+          _context->RewardShown(currency, amount,
+                                fmt::format("{} day {} run {} #{}", where, _context->day, _progress.kills, ++_rewardsSeen),
+                                where);
+      }) {
     _touch->SetTrace(_options.verbose);
-    // A worker's kill point falls on a frame of the day it plays: the same frame on every run.
-    _session->SetAfterFrame([this] { _kill.OnFrame(_progress.day, _touch->Frames() - _dayStartFrame); });
+    _touch->SetScreenChecks(true);
+    _touch->SetScreenListener([this](const testsupport::ScreenCheck& screen) { _rewards.Read(screen); });
+    _session->SetAfterFrame([this] {
+        // A popup is read every frame it shows: a reward it pays is seen even when it goes by itself.
+        UIManager* ui = _session->UI();
+        // So is the level's end and the saga road (its steps' badges pay as they are won).
+        const bool watched = _watchEveryFrame || (ui != nullptr && ui->IsAnyVisiblePopupOpen()) || Road() != nullptr;
+        if (watched && _touch->Frames() % WATCH_EVERY_FRAMES == 0) _touch->Screen();
+        // A worker's kill point falls on a frame of the day it plays: the same frame on every run.
+        _kill.OnFrame(_progress.day, _touch->Frames() - _dayStartFrame);
+    });
 }
 
 Journey::~Journey() { _session->Shutdown(); }
@@ -393,6 +421,12 @@ bool Journey::PlayRunningLevel(JourneyContext& context) {
 bool Journey::FinishLevel(JourneyContext& context) {
     // The level's end: the board leaves for the menu, which shows the level's result and queues
     // its popups; the player closes each with the button it offers until the menu takes taps.
+    // The level's end shows its progress bar filling, and paying when full, as it goes.
+    _watchEveryFrame = true;
+    struct Unwatch {
+        bool& flag;
+        ~Unwatch() { flag = false; }
+    } unwatch{_watchEveryFrame};
     if (!_session->StepUntil([&] { return _session->MenuReady(); }, SCENE_FRAMES)) {
         context.touch.Fault("a won level never returned to the main menu");
         return false;
@@ -687,8 +721,14 @@ bool Journey::ToHome(JourneyContext& context) {
 }
 
 bool Journey::PlayDay(int day, DayReport& report) {
-    JourneyContext context{*_touch,         _rng, day, _ledger.get(), *_session, _session->Clock(), report, _options.language,
-                           _options.verbose};
+    JourneyContext context{
+        *_touch, _rng, day, _ledger.get(), *_session, _session->Clock(), report, _options.language, _options.verbose, &_rewards};
+    _context = &context;
+    struct Forget {
+        Journey& journey;
+        ~Forget() { journey._context = nullptr; }
+    } forget{*this};
+    _rewards.Forget();
     // The player opens the game in the morning: a fresh start of the app on yesterday's data.
     std::vector<std::string> faults;
     if (!StartGame(faults)) {
@@ -699,11 +739,13 @@ bool Journey::PlayDay(int day, DayReport& report) {
         if (!FirstLaunch(context)) return false;
         _progress.journey["first_launch_done"] = true;
     }
+    // The language the player plays in is the one the game keeps (a change on an earlier day).
+    if (LocalizationSystem::HasUserSelectedLanguage()) context.language = LocalizationSystem::GetSelectedLanguage();
     if (!SettleHome(context)) return false;
 
     // The day's plan: campaign levels, the daily puzzle once its tile shows, saga steps once the
     // saga tile shows, and side-screen visits, in a seeded order.
-    enum class Item { Campaign, Daily, Saga, Visit };
+    enum class Item { Campaign, Daily, Saga, Visit, Language };
     std::vector<std::pair<Item, size_t>> plan;
     for (int i = Uniform(_rng, _options.minLevels, _options.maxLevels); i > 0; --i) plan.emplace_back(Item::Campaign, 0);
     plan.emplace_back(Item::Daily, 0);
@@ -712,6 +754,8 @@ bool Journey::PlayDay(int day, DayReport& report) {
     for (size_t v = 0; v < visits.size(); ++v) {
         if (Uniform(_rng, 0, 3) < visits[v].weight) plan.emplace_back(Item::Visit, v);
     }
+    // Half way through a longer journey the player switches the game to the next language once.
+    if (_options.days >= 4 && day == _options.days / 2 && RegisteredLanguageChange()) plan.emplace_back(Item::Language, 0);
     std::shuffle(plan.begin() + 1, plan.end(), _rng);  // the first thing of a day is a level
 
     for (size_t step = static_cast<size_t>(std::max(0, _progress.step)); step < plan.size(); ++step) {
@@ -741,6 +785,16 @@ bool Journey::PlayDay(int day, DayReport& report) {
                 report.visits.push_back(visits[index].name);
                 ok = visits[index].visit(context);
                 break;
+            case Item::Language: {
+                if (!ToHome(context)) return false;
+                const auto& languages = LocalizationSystem::SupportedLanguages();
+                const auto at = std::find(languages.begin(), languages.end(), context.language);
+                const SystemLanguage to = at == languages.end() || at + 1 == languages.end() ? languages.front() : *(at + 1);
+                report.visits.push_back("language " + LocalizationSystem::ToLanguageName(to));
+                ok = RegisteredLanguageChange()(context, to);
+                if (ok) context.language = to;
+                break;
+            }
         }
         if (!ok) return false;
     }

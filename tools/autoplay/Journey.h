@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Core/LocalizationSystem/SystemLanguage.h"
+#include "RewardReader.h"
 #include "Supervisor.h"
 #include "Touch.h"
 
@@ -53,11 +54,14 @@ struct JourneyContext {  // what a journey routine works with; J2's side screens
     Session& session;
     engine::ManualClock& clock;
     DayReport& report;
-    SystemLanguage language;  // the language the player chose
-    bool verbose = false;     // screens described where a routine gives up
+    SystemLanguage language;          // the language the player chose
+    bool verbose = false;             // screens described where a routine gives up
+    RewardReader* rewards = nullptr;  // reads what a claim button's screen offers, as it is tapped
 
     // A reward the screen showed: counted in the day's report, and told to the ledger.
     void RewardShown(std::string_view currency, int64_t amount, std::string_view where);
+    // The same, counted in the report under `source` (the screen) rather than `where` (the one reward).
+    void RewardShown(std::string_view currency, int64_t amount, std::string_view where, std::string_view source);
 };
 
 // Back to the main menu's home screen with no popup open: the back key and the close buttons a
@@ -167,8 +171,12 @@ private:
     JourneyProgress _progress;
     std::unique_ptr<Ledger> _ledger;
     KillSwitch _kill;
-    int64_t _dayStartFrame = 0;  // the frame this worker began the day at
-    bool _resumed = false;       // this worker went on from a killed one's progress
+    int64_t _dayStartFrame = 0;          // the frame this worker began the day at
+    bool _resumed = false;               // this worker went on from a killed one's progress
+    RewardReader _rewards;               // what the screens show as paid, told to the day's context
+    JourneyContext* _context = nullptr;  // the day being played
+    int64_t _rewardsSeen = 0;
+    bool _watchEveryFrame = false;  // the screen read every frame (a level's end)
 };
 
 }  // namespace autoplay

@@ -80,6 +80,7 @@ bool Session::IsErrorLine(std::string_view line) {
 bool Session::Boot(const std::filesystem::path& dataDir, const std::function<void()>& prepare, std::vector<std::string>& faults) {
     Shutdown();
     _frames = 0;
+    ++_boots;
     if (!testsupport::PrepareHeadlessDevice(dataDir)) {
         faults.push_back("the preference store could not be opened");
         return false;

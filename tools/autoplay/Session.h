@@ -44,6 +44,7 @@ public:
     bool Boot(const std::filesystem::path& dataDir, const std::function<void()>& prepare, std::vector<std::string>& faults);
     void Shutdown();  // the game stopped and its store closed; the data folder stays
     bool Running() const { return _app != nullptr; }
+    int Boots() const { return _boots; }  // starts so far: tells one run of the game from the next
 
     // ---- frames -------------------------------------------------------------------------------------
     void Step();
@@ -97,6 +98,7 @@ private:
     std::function<void()> _afterFrame;
     std::function<void(std::string_view)> _logListener;
     int64_t _frames = 0;
+    int _boots = 0;
 };
 
 }  // namespace autoplay

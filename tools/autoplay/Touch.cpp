@@ -87,10 +87,23 @@ std::string PathOf(const engine::GameObject& object) { return testsupport::Scree
 
 Touch::Touch(Session& session) : _session(session) {}
 
+Touch::~Touch() = default;
+
+const testsupport::ScreenCheck& Touch::Screen() const {
+    // One reading of the draw list a frame: the buttons, the signature and the rules share it.
+    if (_screen == nullptr || _screenFrame != Frames() || _screenBoot != _session.Boots()) {
+        _screen = std::make_unique<testsupport::ScreenCheck>(testsupport::ScreenCheck::Capture());
+        _screenFrame = Frames();
+        _screenBoot = _session.Boots();
+        if (_screenListener) _screenListener(*_screen);
+    }
+    return *_screen;
+}
+
 std::vector<Target> Touch::Buttons() const {
     std::vector<Target> found;
     if (!_session.Running()) return found;
-    const testsupport::ScreenCheck screen = testsupport::ScreenCheck::Capture();
+    const testsupport::ScreenCheck& screen = Screen();
     const float width = screen.Width();
     const float height = screen.Height();
     std::vector<std::pair<size_t, Target>> ranked;
@@ -161,7 +174,7 @@ std::optional<Target> Touch::TargetOf(const engine::GameObject& object) const {
 
 std::string Touch::ScreenSignature() const {
     if (!_session.Running()) return {};
-    const testsupport::ScreenCheck screen = testsupport::ScreenCheck::Capture();
+    const testsupport::ScreenCheck& screen = Screen();
     std::multiset<std::string> shown;
     for (const testsupport::DrawnItem& item : screen.Items()) {
         if (item.maxAlpha <= VISIBLE_ALPHA || !item.quads.empty()) continue;
@@ -187,7 +200,20 @@ bool Touch::StepUntilChanged(const std::string& before, int maxFrames) {
     return StepUntil([&] { return StateKey() != before; }, maxFrames);
 }
 
+void Touch::CheckScreen() {
+    if (!_screenChecks || !_session.Running()) return;
+    const testsupport::ScreenCheck& screen = Screen();
+    std::vector<std::string> faults = screen.EveryFrameFaults(testsupport::FULL_SCREEN_EFFECTS);
+    for (std::string& fault : screen.OffScreenText()) faults.push_back(std::move(fault));
+    for (std::string& fault : faults) {
+        // The same fault at another place or size is the same fault.
+        if (!_screenFaultsSeen.insert(fault.substr(0, fault.find('['))).second) continue;
+        Fault("screen: " + fault);
+    }
+}
+
 bool Touch::Tap(const Target& target, int maxFrames) {
+    CheckScreen();
     const std::string before = StateKey();
     if (_trace)
         std::printf("touch: frame %lld, tap %s \"%s\"\n", static_cast<long long>(Frames()), target.path.c_str(),

@@ -5,7 +5,9 @@
 // pointer or keys. A tap that changes nothing on the screen is a fault.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +16,9 @@
 
 namespace engine {
 class GameObject;
+}
+namespace testsupport {
+class ScreenCheck;
 }
 
 namespace autoplay {
@@ -35,6 +40,7 @@ std::string PathOf(const engine::GameObject& object);
 class Touch {
 public:
     explicit Touch(Session& session);
+    ~Touch();
 
     // ---- what can be touched ---------------------------------------------------------------------
     // Every button a player can hit now: drawn, on screen, interactable, topmost at its point;
@@ -47,6 +53,12 @@ public:
     // What the screen shows, read for changes: every drawn shape and text by object, sprite and
     // text (digits left out, so a ticking timer is no change), without positions or particles.
     std::string ScreenSignature() const;
+    // The last frame's draw list, read once a frame; valid until the next frame.
+    const testsupport::ScreenCheck& Screen() const;
+    // Told every reading of the screen (whoever reads what the screens show: the rewards).
+    void SetScreenListener(std::function<void(const testsupport::ScreenCheck&)> listener) {
+        _screenListener = std::move(listener);
+    }
 
     // ---- touching --------------------------------------------------------------------------------
     // Taps, then steps frames until the screen changes (a popup opens or closes, a scene
@@ -69,6 +81,10 @@ public:
     void Fault(std::string fault) { _faults.push_back(std::move(fault)); }
     Session& GetSession() { return _session; }
     void SetTrace(bool trace) { _trace = trace; }  // every touch printed as it happens
+    // The screen a player reads before each touch is held to the rules every screen keeps (text
+    // that fits, on screen, no silent button, ...); each distinct violation is a fault once.
+    void SetScreenChecks(bool check) { _screenChecks = check; }
+    void CheckScreen();
 
 private:
     std::string StateKey() const;  // the scene, whether a popup is open, and the screen signature
@@ -78,6 +94,12 @@ private:
     std::vector<std::string> _faults;
     int64_t _lastBackFrame = -1000;
     bool _trace = false;
+    bool _screenChecks = false;
+    std::set<std::string> _screenFaultsSeen;
+    std::function<void(const testsupport::ScreenCheck&)> _screenListener;
+    mutable std::unique_ptr<testsupport::ScreenCheck> _screen;
+    mutable int64_t _screenFrame = -1;
+    mutable int _screenBoot = -1;
 };
 
 }  // namespace autoplay

@@ -64,6 +64,9 @@ void AndroidBackButtonManager::HandleBackButton() {
         _uiManager->TryHideActivePopup();
         return;
     }
+    // A side panel on top (the wheel, the leaderboard, the language list, the saga road, the daily
+    // result) goes as its own close button takes it; the settings under a language list stay.
+    if (_uiManager->PressTopPanelBackKeyButton()) return;
     if (_uiManager->IsSettingsPanelOpen()) {
         _uiManager->HideSettingsPanel();
         return;

@@ -4,10 +4,16 @@
 #include <functional>
 #include <string>
 
+#include "ApplicationScope/Leaderboard/LeaderboardManager.h"
+#include "ApplicationScope/Managers/DailyPuzzleTutorialStep.h"
 #include "ApplicationScope/Managers/TutorialPhaseEnum.h"
 #include "ApplicationScope/Services/ToastTextService.h"
 #include "ApplicationScope/UI/VorelButton.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
+#include "MainMenuScope/UI/FortuneWheelPanel/FortuneWheelPanelController.h"
+#include "MainMenuScope/UI/LanguagePanel/LanguagePanelController.h"
+#include "MainMenuScope/UI/LeaderboardPanel/LeaderboardPanelController.h"
+#include "MainMenuScope/UI/MainPanel/Views/FortuneWheelMenuView.h"
 #include "MainMenuScope/UI/RewardPopup/RewardPopupController.h"
 #include "MainMenuScope/UI/SettingsPanel/SettingsPanelController.h"
 #include "engine/platform/Input.h"
@@ -108,6 +114,69 @@ TEST_F(BackKeyE2ETest, BelowLevelFiveTheKeyDoesNothing) {
     Steps(SECOND);
     PressBack();
     EXPECT_EQ(QuitOffers(), 1);
+}
+
+// A side panel over the menu goes on the key as its own close button takes it; the key offers no
+// quit from under it, and the settings under the language list stay.
+TEST_F(BackKeyE2ETest, ASidePanelOnTopGoesAsItsCloseButtonTakesItWithoutAQuitOffer) {
+    ASSERT_NO_FATAL_FAILURE(BootToMenu(40));
+    // The leaderboard's intro and the tiles' tutorials are behind the player: they would hold the key.
+    namespace Keys = PlayerConfigKeyConstants;
+    Data().UpdatePlayerConfig(Keys::LEADERBOARD_TUTORIAL_STEP_KEY, static_cast<int>(LeaderboardTutorialStep::Completed));
+    Data().UpdatePlayerConfig(Keys::DAILY_PUZZLE_TUTORIAL_STEP_KEY, static_cast<int>(DailyPuzzleTutorialStep::Completed));
+    Data().UpdatePlayerConfig(Keys::SAGA_JOURNEY_BUTTON_TUTORIAL_PHASE_KEY, static_cast<int>(TutorialPhaseEnum::Completed));
+    ASSERT_NO_FATAL_FAILURE(OpenMenu("ingame_back_to_menu"));  // its tiles for level 40
+    // The offers and event intros the menu opens on entry, each closed by the key.
+    for (int i = 0; i < 10 && !(MenuInteractive() && !UI().IsAnyPopupOpen()); ++i) {
+        Steps(SECOND);
+        if (UI().IsAnyVisiblePopupOpen()) PressBack();
+    }
+    ASSERT_TRUE(StepUntil([&] { return MenuInteractive() && !UI().IsAnyPopupOpen(); }, 300)) << "the entry popups stayed";
+    auto& settings = *UI().GetScreen<SettingsPanelController>();
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        BasePanelController* panel;
+        bool settingsOpenAfter;
+    };
+    const Case cases[] = {
+        {"the wheel",
+         [&] {
+             engine::GameObject& tile = View().GetFortuneWheelMenuView()->GetGameObject();
+             ASSERT_TRUE(StepUntil([&] { return tile.ActiveInHierarchy(); }, 300)) << "no wheel tile";
+             Steps(SECOND);
+             ASSERT_NO_FATAL_FAILURE(Tap(tile));
+         },
+         UI().GetScreen<FortuneWheelPanelController>(), false},
+        {"the leaderboard", [&] { UI().ShowLeaderboardPanel(); }, UI().GetScreen<LeaderboardPanelController>(), false},
+        {"the language list over the settings",
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(Tap(View().GetSettingsButton()->GetGameObject()));
+             ASSERT_TRUE(StepUntil([&] { return settings.IsShown(); }, 60));
+             Steps(SECOND);
+             settings.ShowLanguagePanel();
+         },
+         UI().GetScreen<LanguagePanelController>(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.panel, nullptr);
+        ASSERT_TRUE(StepUntil([&] { return MenuInteractive(); }, 300));
+        ASSERT_NO_FATAL_FAILURE(c.open());
+        ASSERT_TRUE(StepUntil([&] { return c.panel->IsOpen() && c.panel->IsShowHideSequenceComplete(); }, 300));
+        Steps(SECOND);
+        const int offers = QuitOffers();
+        PressBack();
+        EXPECT_TRUE(StepUntil([&] { return !c.panel->IsOpen(); }, 300)) << "the key left the panel open";
+        EXPECT_EQ(QuitOffers(), offers) << "the key offered to quit from under the panel";
+        EXPECT_EQ(settings.IsShown(), c.settingsOpenAfter);
+        if (settings.IsShown()) {
+            Steps(SECOND);
+            PressBack();
+            ASSERT_TRUE(StepUntil([&] { return !settings.IsShown(); }, 120)) << "the next press did not close the settings";
+        }
+    }
+    ASSERT_TRUE(StepUntil([&] { return MenuInteractive(); }, 300)) << "the menu did not come back";
 }
 
 // One press from each screen and state of the menu: what it closes, and what it leaves alone.

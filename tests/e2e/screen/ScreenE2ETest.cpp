@@ -142,6 +142,7 @@
 namespace {
 
 using testsupport::DrawnItem;
+using testsupport::FULL_SCREEN_EFFECTS;
 using testsupport::ProtectedArea;
 using testsupport::ScreenCheck;
 
@@ -153,9 +154,6 @@ struct WindowCase {
 
 // The window's default size (a 9:19.5 phone scaled to the desktop), and the short and tall phones.
 constexpr WindowCase WINDOWS[] = {{"default", 426, 922}, {"nine_by_sixteen", 432, 768}, {"nine_by_twentyone", 396, 924}};
-
-// The one effect allowed to light the whole screen.
-const std::vector<std::string> FULL_SCREEN_EFFECTS = {"ComboScreenEffect"};
 
 class ScreenE2ETest : public ::testing::TestWithParam<WindowCase> {
 protected:
@@ -347,20 +345,7 @@ protected:
 
     // The rules every frame keeps.
     void CheckCommon(const std::string& where, const ScreenCheck& screen) {
-        Report(where, screen.OversizedEffects(FULL_SCREEN_EFFECTS), screen);
-        Report(where, screen.TextFaults(), screen);
-        Report(where, ScreenCheck::SilentButtons(), screen);
-        Report(where, screen.LowContrast(), screen);
-        // Thinner than this is a line or a bar, not a box.
-        // The interface's boxes and the word rows' slots; the banner is the ad network's own art.
-        Report(where,
-               screen.SquareCorners(0.03f * screen.Width(),
-                                    [](const DrawnItem& item) {
-                                        if (item.path.find("StandInBanner") != std::string::npos) return false;
-                                        return ScreenCheck::OnInterface(item) ||
-                                               item.path.find("/TargetWordLetter") != std::string::npos;
-                                    }),
-               screen);
+        Report(where, screen.EveryFrameFaults(FULL_SCREEN_EFFECTS), screen);
     }
 
     // The banner's strip belongs to the bottom bar: nothing a player must read lies under it.

@@ -18,6 +18,8 @@
 #include "Core/UISystem/Popup/PopupOpenData.h"
 #include "ResourcesScope/ResourcesScope.h"
 #include "TavrixSDK/Log/TavrixLog.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -226,6 +228,26 @@ bool UIManager::IsAnyPopupOpen() const { return _popupQueueService != nullptr &&
 bool UIManager::IsAnyVisiblePopupOpen() const {
     return _popupQueueService != nullptr && _popupQueueService->IsAnyVisiblePopupOpen();
 }
+bool UIManager::PressTopPanelBackKeyButton() {
+    // A full-screen popup over the panels takes the key first (its own closers go before this).
+    for (const auto& entry : _screens.Entries()) {
+        if (entry->Kind == ScreenKind::FullScreenPopup && entry->Queueable != nullptr && entry->Queueable->IsOpen()) return false;
+    }
+    engine::GameObject* layer = GetLayerParent(UISortingLayer::Panel);
+    if (layer == nullptr) return false;
+    // A panel is moved to the end of its layer when it shows: the last open one is on top.
+    for (int i = layer->ChildCount() - 1; i >= 0; --i) {
+        const engine::GameObject& child = layer->GetChild(i);
+        const BasePanel* panel = child.ActiveSelf() ? child.GetComponent<BasePanel>() : nullptr;
+        if (panel == nullptr) continue;
+        engine::ui::Button* button = panel->GetBackKeyButton();
+        if (button == nullptr || !button->IsActiveAndEnabled() || !button->IsInteractable()) return false;
+        button->Press();
+        return true;
+    }
+    return false;
+}
+
 void UIManager::TryHideActivePopup() {
     if (_popupQueueService != nullptr) _popupQueueService->TryHideActivePopup();
 }

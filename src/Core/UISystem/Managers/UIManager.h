@@ -156,6 +156,10 @@ public:
     void ResumePopupQueueActions();
     bool IsAnyPopupOpen() const;
     bool IsAnyVisiblePopupOpen() const;
+    // The back key over a side panel: presses the button the topmost panel names for it, as a
+    // finger would. False when that panel names none or cannot take a press now, or when a
+    // full-screen popup is over the panels.
+    bool PressTopPanelBackKeyButton();
     void TryHideActivePopup();
     template <class TController>
     bool IsActivePopup() const {

@@ -6,8 +6,9 @@
 class BasePanelController;
 struct PanelOpenData;
 namespace engine::ui {
+class Button;
 class RectTransform;
-}
+}  // namespace engine::ui
 
 // The view half of a panel: a full page on the Panel layer. Built once from its template and
 // kept; the controller moves it between its layer and the resources scope's shelf.
@@ -28,6 +29,9 @@ public:
     engine::ui::RectTransform* GetRectTransform() const { return _rectTransform; }
     // The running show or hide animation; invalid when none.
     const engine::Sequence& ShowHideSequence() const { return _showHideSequence; }
+    // The button the platform's back key stands for while this panel is on top (its own way
+    // out); null when the key passes the panel by.
+    virtual engine::ui::Button* GetBackKeyButton() const { return nullptr; }
 
 protected:
     engine::ui::RectTransform* _rectTransform = nullptr;

@@ -454,3 +454,5 @@ float DailyPuzzleCompletedPanel::PartAlpha(Part part) const {
     const engine::ui::CanvasGroup* group = _fadeGroups[static_cast<size_t>(part)].Get();
     return group != nullptr ? group->Alpha() : 0.0f;
 }
+
+engine::ui::Button* DailyPuzzleCompletedPanel::GetBackKeyButton() const { return _backToMenuButton.Get(); }

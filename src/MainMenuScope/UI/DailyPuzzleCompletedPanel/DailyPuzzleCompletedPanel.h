@@ -57,6 +57,7 @@ public:
     void OnShown(const PanelOpenData& panelOpenData) override;
     void OnHide() override;
     engine::Routine StartHideAnimation() override { co_return; }
+    engine::ui::Button* GetBackKeyButton() const override;
 
     // Called by the controller when a full bar's coins have landed on the counter.
     void OnRewardCoinsLanded(int rewardAmount);

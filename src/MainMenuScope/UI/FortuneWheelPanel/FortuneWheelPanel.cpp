@@ -808,3 +808,5 @@ bool FortuneWheelPanel::IsStepActive(int index) const {
     const engine::ui::Image* image = _steps.at(static_cast<size_t>(index)).Get();
     return image != nullptr && image->GetColor() == STEP_ACTIVE_COLOR;
 }
+
+engine::ui::Button* FortuneWheelPanel::GetBackKeyButton() const { return _closeButton.Get(); }

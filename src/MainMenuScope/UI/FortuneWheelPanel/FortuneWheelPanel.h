@@ -113,6 +113,7 @@ public:
     void OnHide() override;
     void StartShowAnimation() override;
     engine::Routine StartHideAnimation() override;
+    engine::ui::Button* GetBackKeyButton() const override;
 
     // ---- called by the controller ----
     void RefreshSpinButton();

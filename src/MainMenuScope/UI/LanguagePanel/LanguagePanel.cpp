@@ -176,3 +176,5 @@ void LanguagePanel::OnApplyButtonClicked() {
 
 VorelButton* LanguagePanel::GetHideButton() const { return _hideButton.Get(); }
 VorelButton* LanguagePanel::GetApplyButton() const { return _applyButton.Get(); }
+
+engine::ui::Button* LanguagePanel::GetBackKeyButton() const { return _hideButton.Get(); }

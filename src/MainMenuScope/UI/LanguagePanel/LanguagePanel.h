@@ -30,6 +30,7 @@ public:
     void Reset() override;
     void OnShown(const PanelOpenData& panelOpenData) override;
     engine::Routine StartHideAnimation() override { co_return; }
+    engine::ui::Button* GetBackKeyButton() const override;
 
     // A language button was tapped.
     void ChangeSelectedLanguage(SystemLanguage language);

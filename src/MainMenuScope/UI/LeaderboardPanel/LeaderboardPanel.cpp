@@ -367,3 +367,5 @@ const std::string& LeaderboardPanel::HeaderText() const {
     const VorelText* header = _headerText.Get();
     return header != nullptr ? header->GetText() : EMPTY;
 }
+
+engine::ui::Button* LeaderboardPanel::GetBackKeyButton() const { return _hideButton.Get(); }

@@ -64,6 +64,7 @@ public:
     void OnHide() override;
     void StartShowAnimation() override;
     engine::Routine StartHideAnimation() override { co_return; }  // no hide animation
+    engine::ui::Button* GetBackKeyButton() const override;
 
     void ShowEntries(const std::vector<LeaderboardEntryViewData>& topThreeEntries,
                      std::vector<LeaderboardEntryViewData> listEntries);

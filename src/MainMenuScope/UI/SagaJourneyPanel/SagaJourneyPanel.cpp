@@ -361,3 +361,5 @@ engine::ui::Sprite SagaJourneyPanel::GetPatternSprite() const {
 bool SagaJourneyPanel::IsPatternShown() const {
     return !_patternImages.empty() && _patternImages.front().IsAlive() && _patternImages.front().Get()->IsEnabled();
 }
+
+engine::ui::Button* SagaJourneyPanel::GetBackKeyButton() const { return _backButton.Get(); }

@@ -44,6 +44,7 @@ public:
     void OnShown(const PanelOpenData& panelOpenData) override;
     void OnHide() override;
     engine::Routine StartHideAnimation() override { co_return; }
+    engine::ui::Button* GetBackKeyButton() const override;
 
     // ---- one widget each ----
     void SetTitleText(const std::string& text);
