@@ -384,12 +384,14 @@ public:
         return faults;
     }
 
-    // No text reaches past the screen's left or right edge (by more than `slack` pixels).
-    std::vector<std::string> OffScreenText(float slack = 4.0f) const {
+    // No text reaches past the screen's left or right edge (by more than `slack` pixels). With
+    // `cutOnly`, only text the edge cuts counts: one wholly outside is parked there, unseen.
+    std::vector<std::string> OffScreenText(float slack = 4.0f, bool cutOnly = false) const {
         std::vector<std::string> faults;
         for (const DrawnItem& item : _items) {
             if (item.kind != engine::ui::DrawKind::Text || item.maxAlpha <= 0.05f) continue;
             if (item.box.left >= -slack && item.box.right <= _width + slack) continue;
+            if (cutOnly && (item.box.right <= 0.0f || item.box.left >= _width)) continue;
             const auto* source = dynamic_cast<const engine::ui::Text*>(item.source);
             faults.push_back(fmt::format("text \"{}\" of {} runs off the screen {}", source ? source->GetText() : "", item.path,
                                          item.box.ToString()));

@@ -204,7 +204,8 @@ void Touch::CheckScreen() {
     if (!_screenChecks || !_session.Running()) return;
     const testsupport::ScreenCheck& screen = Screen();
     std::vector<std::string> faults = screen.EveryFrameFaults(testsupport::FULL_SCREEN_EFFECTS);
-    for (std::string& fault : screen.OffScreenText()) faults.push_back(std::move(fault));
+    // A panel parked off screen (sliding in or out) draws text wholly outside: only a cut one counts.
+    for (std::string& fault : screen.OffScreenText(4.0f, true)) faults.push_back(std::move(fault));
     for (std::string& fault : faults) {
         // The same fault at another place or size is the same fault.
         if (!_screenFaultsSeen.insert(fault.substr(0, fault.find('['))).second) continue;
