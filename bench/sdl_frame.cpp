@@ -5,6 +5,8 @@
 // campaign level while the finger drags, drawn the same way; goals 4 ms a frame at the window's
 // size and 16 ms at the phone's. The software renderer redraws only what changed, so the level
 // is also drawn whole every frame: the cost of a frame in which all of the screen changes.
+// Each level bench checks its last frame against every command drawn whole (differing_pixels,
+// goal 0) and reports the share of the screen's pixels left undrawn under opaque copies.
 #include <benchmark/benchmark.h>
 
 #ifdef LETTERBREAK_HAS_SDL
@@ -217,6 +219,7 @@ void RunLevelFrames(benchmark::State& state, int width, int height, double goalM
         }
         std::vector<double> times;
         double redrawn = 0.0;
+        double covered = 0.0;
         float wobble = 0.0f;
         for (auto _ : state) {
             wobble = wobble > 0.0f ? -1.0f : 1.0f;
@@ -227,12 +230,30 @@ void RunLevelFrames(benchmark::State& state, int width, int height, double goalM
             target->Draw(engine::ui::RenderSystem::CurrentDrawList());
             times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             redrawn += static_cast<double>(target->Stats().redrawnPixels);
+            covered += static_cast<double>(target->Stats().coveredPixels);
+        }
+        // The last frame against every command drawn whole: leaving covered drawing out must
+        // not change a colour.
+        int64_t differing = -1;
+        if (auto reference = engine::platform::sdl::SdlOffscreen::Create(width, height)) {
+            reference->SetSkipsCovered(false);
+            reference->Draw(engine::ui::RenderSystem::CurrentDrawList());
+            const engine::platform::sdl::RgbaImage a = target->ReadPixels();
+            const engine::platform::sdl::RgbaImage b = reference->ReadPixels();
+            differing = 0;
+            for (size_t i = 0; i + 3 < a.pixels.size() && i + 3 < b.pixels.size(); i += 4) {
+                differing +=
+                    a.pixels[i] != b.pixels[i] || a.pixels[i + 1] != b.pixels[i + 1] || a.pixels[i + 2] != b.pixels[i + 2];
+            }
         }
         std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
         state.counters["median_ms"] = times.empty() ? 0.0 : times[times.size() / 2];
         state.counters["goal_ms"] = goalMs;
         state.counters["redrawn_share"] =
             times.empty() ? 0.0 : redrawn / static_cast<double>(times.size()) / (static_cast<double>(width) * height);
+        state.counters["covered_share"] =
+            times.empty() ? 0.0 : covered / static_cast<double>(times.size()) / (static_cast<double>(width) * height);
+        state.counters["differing_pixels"] = static_cast<double>(differing);
         state.counters["commands"] = static_cast<double>(engine::ui::RenderSystem::CurrentDrawList().commands.size());
         state.SetLabel(level.name);
     }

@@ -28,6 +28,7 @@ struct SdlDrawStats {
     int drawnCommands = 0;    // commands drawn again (once per changed rectangle they touch)
     int dirtyRects = 0;       // rectangles drawn again; 0 when the output was left as it was
     int64_t redrawnPixels = 0;
+    int64_t coveredPixels = 0;  // of the commands' drawing, left out under opaque copies above
     bool wholeRedraw = false;
     size_t spriteTextures = 0;
     size_t glyphTextures = 0;
@@ -45,7 +46,9 @@ struct SdlDrawStats {
 // command's drawing is compared with the last frame's; where any differs, that rectangle is
 // cleared and redrawn from the bottom up), and sprites and glyphs drawn at another size than
 // their texture's are stretched once into a texture of the drawn size and then copied pixel
-// for pixel. Other renderers draw the whole list every time.
+// for pixel. Within what is drawn again, nothing is drawn where an opaque copy drawn later
+// covers it, and the opaque middles of copies are copied without blending. Other renderers
+// draw the whole list every time.
 class SdlRenderer {
 public:
     // Texts drawn at more distinct sizes than this (animated scales) drop the glyph cache.
@@ -65,6 +68,9 @@ public:
     void Invalidate();
     // Whether the output's pixels are kept and Draw redraws only what changed.
     bool KeepsPixels() const;
+    // Off: every command is drawn whole and blended, covered or not (the reference picture that
+    // checks compare with; the same colours, slower). On by default.
+    void SetSkipsCovered(bool skips);
     const SdlDrawStats& Stats() const { return _stats; }
     // Drops every cached texture (after the assets folder or the sprite catalogue changed wholesale).
     void ClearCaches();
