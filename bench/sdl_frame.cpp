@@ -262,6 +262,53 @@ void RunLevelFrames(benchmark::State& state, int width, int height, double goalM
     engine::SetEngineLogSink({});
 }
 
+// The frames right after a level starts, while the board fades in: every frame its panel and
+// tiles are drawn in another colour, so most of the screen changes (the level is started again
+// every `FADE_FRAMES` frames, untimed). Median of the frames that drew most of the screen
+// again, and the slowest frame (the first, which also makes the level's textures).
+void RunLevelStartFrames(benchmark::State& state, int width, int height, double goalMs) {
+    constexpr int FADE_FRAMES = 40;
+    engine::SetEngineLogSink([](engine::EngineLogLevel, std::string_view) {});
+    if (auto metrics = engine::platform::sdl::SdlFontMetrics::Create()) engine::ui::FontMetrics::Install(std::move(metrics));
+    std::string error;
+    auto target = engine::platform::sdl::SdlOffscreen::Create(width, height, &error);
+    if (!target) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    {
+        const benchgameplay::BenchLevel level = benchgameplay::FromShipped(benchlevels::Heaviest(benchlevels::Kind::Campaign));
+        benchgameplay::Fixture fixture(level);
+        std::vector<double> times;
+        std::vector<double> changed;
+        int frame = 0;
+        for (auto _ : state) {
+            if (frame++ % FADE_FRAMES == 0) {
+                state.PauseTiming();
+                fixture.Play(level);
+                state.ResumeTiming();
+            }
+            const auto start = std::chrono::steady_clock::now();
+            fixture.loop.Step();
+            target->Draw(engine::ui::RenderSystem::CurrentDrawList());
+            times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            if (target->Stats().redrawnPixels * 2 > int64_t{width} * height) changed.push_back(times.back());
+        }
+        std::sort(changed.begin(), changed.end());
+        state.counters["median_ms"] = changed.empty() ? 0.0 : changed[changed.size() / 2];
+        state.counters["changed_frames"] = static_cast<double>(changed.size());
+        state.counters["max_ms"] = times.empty() ? 0.0 : *std::max_element(times.begin(), times.end());
+        state.counters["goal_ms"] = goalMs;
+        state.SetLabel(level.name);
+    }
+    target.reset();
+    engine::ui::FontMetrics::Install(nullptr);
+    engine::SetEngineLogSink({});
+}
+
+void BM_SdlFrameLevelWindowStart(benchmark::State& state) { RunLevelStartFrames(state, 426, 922, 4.0); }
+void BM_SdlFrameLevelPhoneStart(benchmark::State& state) { RunLevelStartFrames(state, 1170, 2532, 16.0); }
+
 void BM_SdlFrameLevelWindow(benchmark::State& state) { RunLevelFrames(state, 426, 922, 4.0); }
 void BM_SdlFrameLevelPhone(benchmark::State& state) { RunLevelFrames(state, 1170, 2532, 16.0); }
 void BM_SdlFrameLevelWindowWhole(benchmark::State& state) { RunLevelFrames(state, 426, 922, 4.0, true); }
@@ -273,6 +320,8 @@ BENCHMARK(BM_SdlFrameLevelPhone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SdlFramePhone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SdlFrameLevelWindowWhole)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SdlFrameLevelPhoneWhole)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SdlFrameLevelWindowStart)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SdlFrameLevelPhoneStart)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 #endif

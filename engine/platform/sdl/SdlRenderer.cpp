@@ -216,6 +216,13 @@ struct SdlRenderer::Impl {
     std::unordered_map<GlyphKey, Glyph, GlyphKeyHash> glyphs;
     std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> scaled;
     size_t scaledBytes = 0;
+    struct Stretched {
+        SDL_Surface* surface = nullptr;
+        int64_t lastUsed = 0;
+        size_t bytes = 0;
+    };
+    std::unordered_map<ScaledKey, Stretched, ScaledKeyHash> stretched;
+    size_t stretchedBytes = 0;
     uint64_t nextSourceId = 0;
     int64_t frame = 0;
 
@@ -251,6 +258,9 @@ struct SdlRenderer::Impl {
         for (auto& [key, entry] : scaled) SDL_DestroyTexture(entry.texture);
         scaled.clear();
         scaledBytes = 0;
+        for (auto& [key, entry] : stretched) SDL_FreeSurface(entry.surface);
+        stretched.clear();
+        stretchedBytes = 0;
     }
     static void Destroy(Source& source) {
         if (source.texture != nullptr) SDL_DestroyTexture(source.texture);
@@ -396,14 +406,24 @@ struct SdlRenderer::Impl {
         std::array<SDL_Rect, 3> cores{};
         if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
             if (SDL_Surface* out = SDL_CreateRGBSurfaceWithFormatFrom(pixels, op.to.w, op.to.h, 32, pitch, scaledFormat)) {
+                const bool white = ColorBits(op.color) == 0xFFFFFFFFu;
                 if (op.from.w == op.to.w && op.from.h == op.to.h) {
                     SDL_SetSurfaceBlendMode(s.surface, SDL_BLENDMODE_NONE);
                     made = SDL_BlitSurface(s.surface, &op.from, out, nullptr) == 0;
+                    if (made && (op.flipX || op.flipY)) Flip(out, op.flipX, op.flipY);
+                } else if (const SDL_Surface* stretched = white ? nullptr : StretchedFor(op)) {
+                    // Tinted: from the stretch kept for this size, so a fade stretches once.
+                    for (int y = 0; y < out->h; ++y) {
+                        std::memcpy(static_cast<uint8_t*>(out->pixels) + static_cast<ptrdiff_t>(y) * out->pitch,
+                                    static_cast<const uint8_t*>(stretched->pixels) + static_cast<ptrdiff_t>(y) * stretched->pitch,
+                                    static_cast<size_t>(out->w) * 4);
+                    }
+                    made = true;
                 } else {
                     made = SDL_SoftStretchLinear(s.surface, &op.from, out, nullptr) == 0;
+                    if (made && (op.flipX || op.flipY)) Flip(out, op.flipX, op.flipY);
                 }
                 if (made) {
-                    if (op.flipX || op.flipY) Flip(out, op.flipX, op.flipY);
                     opaque = Tint(out, op.color);
                     cores = OpaqueCores(out);
                 }
@@ -419,6 +439,27 @@ struct SdlRenderer::Impl {
         const size_t bytes = static_cast<size_t>(op.to.w) * static_cast<size_t>(op.to.h) * 4;
         scaledBytes += bytes;
         return &scaled.emplace(key, Scaled{texture, frame, bytes, cores}).first->second;
+    }
+
+    // The source's part stretched (and flipped) to the drawn size, untinted; kept while copies
+    // in other colours are made from it. Null when it cannot be made.
+    const SDL_Surface* StretchedFor(const Op& op) {
+        const ScaledKey key{op.source->id, op.from.x, op.from.y, op.from.w, op.from.h, op.to.w, op.to.h, 0, op.flipX, op.flipY};
+        if (auto it = stretched.find(key); it != stretched.end()) {
+            it->second.lastUsed = frame;
+            return it->second.surface;
+        }
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, op.to.w, op.to.h, 32, scaledFormat);
+        if (surface == nullptr) return nullptr;
+        if (SDL_SoftStretchLinear(op.source->surface, &op.from, surface, nullptr) != 0) {
+            SDL_FreeSurface(surface);
+            return nullptr;
+        }
+        if (op.flipX || op.flipY) Flip(surface, op.flipX, op.flipY);
+        const size_t bytes = static_cast<size_t>(op.to.w) * static_cast<size_t>(op.to.h) * 4;
+        stretchedBytes += bytes;
+        stretched.emplace(key, Stretched{surface, frame, bytes});
+        return surface;
     }
 
     // Large rectangles opaque throughout, grown from the centre: one as wide as the opaque run
@@ -490,23 +531,32 @@ struct SdlRenderer::Impl {
     }
 
     // Multiplies every pixel by the colour, as the renderer's colour and alpha modulation does;
-    // true when the result is opaque throughout.
+    // true when the result is opaque throughout. The copies' formats keep each channel in a
+    // byte of the pixel (v * f / 255 is computed exactly as (v * f * 0x8081) >> 23).
     static bool Tint(SDL_Surface* s, SDL_Color color) {
         const SDL_PixelFormat& f = *s->format;
         const bool white = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
-        auto channel = [](uint32_t p, uint8_t shift, uint32_t factor) { return ((p >> shift) & 0xFFu) * factor / 255u << shift; };
-        bool opaque = true;
-        for (int y = 0; y < s->h; ++y) {
-            uint32_t* p = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
-            for (int x = 0; x < s->w; ++x) {
-                if (!white) {
-                    p[x] = channel(p[x], f.Rshift, color.r) | channel(p[x], f.Gshift, color.g) |
-                           channel(p[x], f.Bshift, color.b) | channel(p[x], f.Ashift, color.a);
+        std::array<uint32_t, 4> factor{255, 255, 255, 255};  // by the channel's byte in the pixel value
+        factor[f.Rshift / 8 & 3] = color.r;
+        factor[f.Gshift / 8 & 3] = color.g;
+        factor[f.Bshift / 8 & 3] = color.b;
+        factor[f.Ashift / 8 & 3] = color.a;
+        const uint32_t f0 = factor[0], f1 = factor[1], f2 = factor[2], f3 = factor[3];
+        const int width = s->w, height = s->h, pitch = s->pitch;
+        auto* pixels = static_cast<uint8_t*>(s->pixels);
+        uint32_t all = 0xFFFFFFFFu;
+        for (int y = 0; y < height; ++y) {
+            auto* p = reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(y) * pitch);
+            if (!white) {
+                for (int x = 0; x < width; ++x) {
+                    const uint32_t v = p[x];
+                    p[x] = ((v & 0xFFu) * f0 * 0x8081u) >> 23 | (((v >> 8 & 0xFFu) * f1 * 0x8081u) >> 23) << 8 |
+                           (((v >> 16 & 0xFFu) * f2 * 0x8081u) >> 23) << 16 | (((v >> 24) * f3 * 0x8081u) >> 23) << 24;
                 }
-                opaque &= (p[x] & f.Amask) == f.Amask;
             }
+            for (int x = 0; x < width; ++x) all &= p[x];
         }
-        return opaque;
+        return (all & f.Amask) == f.Amask;
     }
 
     static void Flip(SDL_Surface* s, bool flipX, bool flipY) {
@@ -524,6 +574,19 @@ struct SdlRenderer::Impl {
     void TrimScaled() {
         constexpr int64_t IDLE_FRAMES = 120;
         constexpr size_t MAX_BYTES = size_t{64} << 20;
+        constexpr size_t MAX_STRETCHED_BYTES = size_t{32} << 20;
+        if (frame % IDLE_FRAMES == 0 || stretchedBytes > MAX_STRETCHED_BYTES) {
+            const int64_t oldest = stretchedBytes > MAX_STRETCHED_BYTES ? frame : frame - IDLE_FRAMES;
+            for (auto it = stretched.begin(); it != stretched.end();) {
+                if (it->second.lastUsed < oldest) {
+                    SDL_FreeSurface(it->second.surface);
+                    stretchedBytes -= it->second.bytes;
+                    it = stretched.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
         if (frame % IDLE_FRAMES != 0 && scaledBytes <= MAX_BYTES) return;
         const int64_t oldest = scaledBytes > MAX_BYTES ? frame : frame - IDLE_FRAMES;
         for (auto it = scaled.begin(); it != scaled.end();) {
