@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -232,8 +233,8 @@ void RunLevelFrames(benchmark::State& state, int width, int height, double goalM
             redrawn += static_cast<double>(target->Stats().redrawnPixels);
             covered += static_cast<double>(target->Stats().coveredPixels);
         }
-        // The last frame against every command drawn whole: leaving covered drawing out must
-        // not change a colour.
+        // The last frame against the SDL renderer drawing every command whole: leaving covered
+        // drawing out and blending straight into the pixels must not change one.
         int64_t differing = -1;
         if (auto reference = engine::platform::sdl::SdlOffscreen::Create(width, height)) {
             reference->SetSkipsCovered(false);
@@ -242,8 +243,7 @@ void RunLevelFrames(benchmark::State& state, int width, int height, double goalM
             const engine::platform::sdl::RgbaImage b = reference->ReadPixels();
             differing = 0;
             for (size_t i = 0; i + 3 < a.pixels.size() && i + 3 < b.pixels.size(); i += 4) {
-                differing +=
-                    a.pixels[i] != b.pixels[i] || a.pixels[i + 1] != b.pixels[i + 1] || a.pixels[i + 2] != b.pixels[i + 2];
+                differing += std::memcmp(a.pixels.data() + i, b.pixels.data() + i, 4) != 0;
             }
         }
         std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());

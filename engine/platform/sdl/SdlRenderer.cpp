@@ -18,6 +18,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/EngineLog.h"
+#include "engine/platform/sdl/PixelBlend.h"
 #include "engine/platform/sdl/SdlFontLibrary.h"
 #include "engine/platform/sdl/SpriteRasterizer.h"
 #include "engine/ui/SpriteRegistry.h"
@@ -181,7 +182,15 @@ struct SdlRenderer::Impl {
         size_t bytes = 0;
         // Opaque throughout, in the texture's pixels: nothing drawn before shows through them.
         std::array<SDL_Rect, 3> cores{};
+        SDL_Surface* pixels = nullptr;  // instead of the texture, when drawn straight onto the output
+        bool opaque = false;            // throughout
     };
+    static void Free(Scaled& entry) {
+        if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
+        if (entry.pixels != nullptr) SDL_FreeSurface(entry.pixels);
+        entry.texture = nullptr;
+        entry.pixels = nullptr;
+    }
 
     // One drawing call of a frame. A copy puts a texture's pixels one to one on whole output
     // pixels (the software renderer's fast blit, exact under any clip); geometry is triangles.
@@ -241,7 +250,31 @@ struct SdlRenderer::Impl {
     uint32_t lastClear = 0;
 
     explicit Impl(SDL_Renderer* r) : renderer(r) {}
-    ~Impl() { Clear(); }
+    ~Impl() {
+        Clear();
+        if (scaledInfo != nullptr) SDL_FreeFormat(scaledInfo);
+    }
+    SDL_PixelFormat* scaledInfo = nullptr;
+    bool skipsCovered = true;
+
+    // Whether copies go straight into the output's pixels this frame; copies made the other way
+    // are dropped when that changes.
+    void ChooseTarget(int outputW, int outputH) {
+        SDL_Surface* t = nullptr;
+        if (software && scaledInfo != nullptr && skipsCovered) {
+            t = fixedTarget;
+            if (t == nullptr) {
+                if (SDL_Window* window = SDL_RenderGetWindow(renderer)) t = SDL_GetWindowSurface(window);
+            }
+            if (t != nullptr && (t->w != outputW || t->h != outputH || !PixelBlend::Supports(*scaledInfo, *t->format)))
+                t = nullptr;
+        }
+        if ((t != nullptr) != direct) {
+            ClearScaled();
+            direct = t != nullptr;
+        }
+        target = t;
+    }
 
     void Clear() {
         for (auto& [name, entry] : sprites) Destroy(entry.source);
@@ -255,7 +288,7 @@ struct SdlRenderer::Impl {
         glyphs.clear();
     }
     void ClearScaled() {
-        for (auto& [key, entry] : scaled) SDL_DestroyTexture(entry.texture);
+        for (auto& [key, entry] : scaled) Free(entry);
         scaled.clear();
         scaledBytes = 0;
         for (auto& [key, entry] : stretched) SDL_FreeSurface(entry.surface);
@@ -397,14 +430,27 @@ struct SdlRenderer::Impl {
             return &it->second;
         }
         if (s.surface == nullptr) return nullptr;
-        SDL_Texture* texture = SDL_CreateTexture(renderer, scaledFormat, SDL_TEXTUREACCESS_STREAMING, op.to.w, op.to.h);
-        if (texture == nullptr) return nullptr;
+        // Drawn straight onto the output, the copy's pixels are a surface of ours; else a texture.
+        SDL_Texture* texture = nullptr;
+        SDL_Surface* own = nullptr;
         void* pixels = nullptr;
         int pitch = 0;
+        bool locked = false;
+        if (direct) {
+            own = SDL_CreateRGBSurfaceWithFormat(0, op.to.w, op.to.h, 32, scaledFormat);
+            if (own == nullptr) return nullptr;
+            pixels = own->pixels;
+            pitch = own->pitch;
+            locked = true;
+        } else {
+            texture = SDL_CreateTexture(renderer, scaledFormat, SDL_TEXTUREACCESS_STREAMING, op.to.w, op.to.h);
+            if (texture == nullptr) return nullptr;
+            locked = SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0;
+        }
         bool made = false;
         bool opaque = false;
         std::array<SDL_Rect, 3> cores{};
-        if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+        if (locked) {
             if (SDL_Surface* out = SDL_CreateRGBSurfaceWithFormatFrom(pixels, op.to.w, op.to.h, 32, pitch, scaledFormat)) {
                 const bool white = ColorBits(op.color) == 0xFFFFFFFFu;
                 if (op.from.w == op.to.w && op.from.h == op.to.h) {
@@ -429,16 +475,16 @@ struct SdlRenderer::Impl {
                 }
                 SDL_FreeSurface(out);
             }
-            SDL_UnlockTexture(texture);
+            if (texture != nullptr) SDL_UnlockTexture(texture);
         }
+        Scaled entry{texture, frame, static_cast<size_t>(op.to.w) * static_cast<size_t>(op.to.h) * 4, cores, own, opaque};
         if (!made) {
-            SDL_DestroyTexture(texture);
+            Free(entry);
             return nullptr;
         }
-        SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        const size_t bytes = static_cast<size_t>(op.to.w) * static_cast<size_t>(op.to.h) * 4;
-        scaledBytes += bytes;
-        return &scaled.emplace(key, Scaled{texture, frame, bytes, cores}).first->second;
+        if (texture != nullptr) SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        scaledBytes += entry.bytes;
+        return &scaled.emplace(key, entry).first->second;
     }
 
     // The source's part stretched (and flipped) to the drawn size, untinted; kept while copies
@@ -591,7 +637,7 @@ struct SdlRenderer::Impl {
         const int64_t oldest = scaledBytes > MAX_BYTES ? frame : frame - IDLE_FRAMES;
         for (auto it = scaled.begin(); it != scaled.end();) {
             if (it->second.lastUsed < oldest) {
-                SDL_DestroyTexture(it->second.texture);
+                Free(it->second);
                 scaledBytes -= it->second.bytes;
                 it = scaled.erase(it);
             } else {
@@ -680,12 +726,25 @@ struct SdlRenderer::Impl {
         return Bounds(geometry.data() + op.firstVertex, op.vertexCount);
     }
 
+    // Parts of an op's drawing, in output pixels (see Plan).
+    struct Piece {
+        SDL_Rect rect;
+        bool opaque;
+    };
+    struct Visible {
+        uint32_t first = 0, count = 0;  // into `pieces`; geometry: count 0 when hidden, else 1
+    };
+
     // Draws the op where the last Plan found it shows.
     void Execute(Op& op, size_t index) {
         const Visible& shown = visible[index];
         if (op.kind == OpKind::Copy) {
             const Scaled* s = ScaledFor(op);
             if (s == nullptr) return;
+            if (s->pixels != nullptr) {
+                CopyStraight(op, *s, shown);
+                return;
+            }
             SDL_BlendMode mode = SDL_BLENDMODE_NONE;
             SDL_GetTextureBlendMode(s->texture, &mode);
             for (int pass = 0; pass < 2; ++pass) {
@@ -710,25 +769,46 @@ struct SdlRenderer::Impl {
         if (shown.count == 0) return;
         SDL_Texture* texture = op.source != nullptr ? op.source->texture : nullptr;
         SDL_RenderGeometry(renderer, texture, geometry.data() + op.firstVertex, static_cast<int>(op.vertexCount), nullptr, 0);
+        queued = true;
     }
+
+    // A copy's pieces written into the output's pixels: opaque ones row by row, the rest with
+    // the renderer's own blend (PixelBlend), after what the renderer has queued so far.
+    void CopyStraight(const Op& op, const Scaled& s, const Visible& shown) {
+        if (queued) {
+            SDL_RenderFlush(renderer);
+            queued = false;
+        }
+        for (uint32_t i = shown.first; i < shown.first + shown.count; ++i) {
+            const SDL_Rect& to = pieces[i].rect;
+            const int sx = to.x - op.to.x, sy = to.y - op.to.y;
+            if (pieces[i].opaque || s.opaque) {
+                for (int y = 0; y < to.h; ++y) {
+                    std::memcpy(
+                        static_cast<uint8_t*>(target->pixels) + static_cast<ptrdiff_t>(to.y + y) * target->pitch + to.x * 4,
+                        static_cast<const uint8_t*>(s.pixels->pixels) + static_cast<ptrdiff_t>(sy + y) * s.pixels->pitch + sx * 4,
+                        static_cast<size_t>(to.w) * 4);
+                }
+            } else {
+                PixelBlend::Blend(s.pixels, sx, sy, target, to.x, to.y, to.w, to.h);
+            }
+        }
+    }
+    // Drawing straight onto the output's pixels (software renderer, a layout PixelBlend takes).
+    bool direct = false;
+    SDL_Surface* fixedTarget = nullptr;  // the output's surface when known from the start
+    SDL_Surface* target = nullptr;       // this Draw's
+    bool queued = false;                 // the renderer holds drawing not yet done
 
     // Where each op shows within `rect`: its part under its clip, less what opaque copies drawn
     // after it cover (they replace those pixels whatever lies below), largest covers first. A
     // copy's own opaque middle is marked to be copied without blending.
-    struct Piece {
-        SDL_Rect rect;
-        bool opaque;
-    };
-    struct Visible {
-        uint32_t first = 0, count = 0;  // into `pieces`; geometry: count 0 when hidden, else 1
-    };
     struct Occluder {
         SDL_Rect rect;
         int64_t area;
     };
     static constexpr int BAND = 64;  // occluders are looked up by rows of this many pixels
 
-    bool skipsCovered = true;
     int64_t coveredPixels = 0;  // this Draw's
 
     void Plan(const SDL_Rect& rect) {
@@ -925,7 +1005,9 @@ struct SdlRenderer::Impl {
     }
 };
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, uint32_t outputFormat) : _impl(std::make_unique<Impl>(renderer)) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, uint32_t outputFormat, SDL_Surface* output)
+    : _impl(std::make_unique<Impl>(renderer)) {
+    _impl->fixedTarget = output;
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     // Copies in the output's own channel order, with alpha.
     switch (outputFormat) {
@@ -943,6 +1025,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, uint32_t outputFormat) : _impl(
     if (SDL_GetRendererInfo(renderer, &info) == 0) {
         _impl->software = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || std::string_view(info.name) == "software";
     }
+    _impl->scaledInfo = SDL_AllocFormat(_impl->scaledFormat);
 }
 
 SdlRenderer::~SdlRenderer() = default;
@@ -968,6 +1051,7 @@ bool SdlRenderer::Draw(const ui::DrawList& list) {
     int outputW = 0, outputH = 0;
     SDL_GetRendererOutputSize(r, &outputW, &outputH);
     const SDL_Rect output{0, 0, outputW, outputH};
+    d.ChooseTarget(outputW, outputH);
     const SdlViewport view = SdlViewport::Fit(list.screenWidth, list.screenHeight, outputW, outputH);
     const float pixelScale = std::max(0.01f, view.scale);
     auto toOutput = [&](Vector2 p) { return SDL_FPoint{view.offsetX + p.x * view.scale, view.offsetY + p.y * view.scale}; };
@@ -1138,6 +1222,7 @@ bool SdlRenderer::Draw(const ui::DrawList& list) {
         SDL_SetRenderDrawColor(r, static_cast<Uint8>(clear >> 24), static_cast<Uint8>(clear >> 16),
                                static_cast<Uint8>(clear >> 8), 255);
         SDL_RenderFillRect(r, &rect);
+        d.queued = true;
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
         d.Plan(rect);
         for (const Impl::Item& item : d.items) {

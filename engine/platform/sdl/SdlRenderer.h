@@ -6,6 +6,7 @@
 #include "engine/ui/DrawList.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace engine::platform::sdl {
 
@@ -55,8 +56,10 @@ public:
     static constexpr size_t MAX_GLYPH_TEXTURES = 4096;
 
     // `renderer` is not owned and must outlive this; `outputFormat` is its output's pixel format
-    // (an SDL_PIXELFORMAT_*), which the software renderer's copies are made in.
-    explicit SdlRenderer(SDL_Renderer* renderer, uint32_t outputFormat = 0);
+    // (an SDL_PIXELFORMAT_*), which the software renderer's copies are made in. A software
+    // renderer's copies are written straight into its output's pixels: `output` when given (a
+    // renderer made for a surface), else its window's surface.
+    explicit SdlRenderer(SDL_Renderer* renderer, uint32_t outputFormat = 0, SDL_Surface* output = nullptr);
     ~SdlRenderer();
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -68,8 +71,8 @@ public:
     void Invalidate();
     // Whether the output's pixels are kept and Draw redraws only what changed.
     bool KeepsPixels() const;
-    // Off: every command is drawn whole and blended, covered or not (the reference picture that
-    // checks compare with; the same colours, slower). On by default.
+    // Off: every command is drawn whole by the SDL renderer itself, covered or not (the reference
+    // picture that checks compare with; the same colours, slower). On by default.
     void SetSkipsCovered(bool skips);
     const SdlDrawStats& Stats() const { return _stats; }
     // Drops every cached texture (after the assets folder or the sprite catalogue changed wholesale).

@@ -363,8 +363,9 @@ TEST_F(SdlIncrementalTest, RedrawingWhatChangedGivesTheSamePixelsAsAFullRedraw) 
     }
 }
 
-// Under opaque copies nothing is drawn and their opaque middles are copied unblended: the
-// colours must equal drawing every command whole, for a full redraw and for a partial one.
+// Under opaque copies nothing is drawn, their opaque middles are copied unblended and the rest
+// is blended straight into the output: the pixels must equal the SDL renderer drawing every
+// command whole, for a full redraw and for a partial one.
 TEST_F(SdlIncrementalTest, LeavingOutWhatOpaqueCopiesCoverKeepsEveryColour) {
     SpriteRecipe round;
     round.shape = SpriteShape::RoundedRect;
@@ -396,8 +397,7 @@ TEST_F(SdlIncrementalTest, LeavingOutWhatOpaqueCopiesCoverKeepsEveryColour) {
         int differing = 0;
         for (int y = 0; y < HEIGHT; ++y) {
             for (int x = 0; x < WIDTH; ++x) {
-                // The window has no alpha channel; the colours are what shows.
-                if ((a.At(x, y) | 0xFFu) != (b.At(x, y) | 0xFFu) && differing++ < 3) {
+                if (a.At(x, y) != b.At(x, y) && differing++ < 3) {
                     ADD_FAILURE() << what << ": pixel " << x << "," << y << " is " << std::hex << a.At(x, y) << ", drawn whole "
                                   << b.At(x, y);
                 }
