@@ -214,7 +214,8 @@ void RunLevelFrames(benchmark::State& state, int width, int height, double goalM
         const engine::Vector3 a = engine::ui::Camera::Main()->WorldToScreenPoint(
             fixture.scope->GetGridManager().GetLetterWorldPosition(*fixture.PathOf(fixture.FirstWord()).front()));
         fixture.backend.PointerDown({a.x, a.y});
-        for (int i = 0; i < 5; ++i) {
+        // Past the board's fade-in (its own bench below), so every timed frame shows the level at rest.
+        for (int i = 0; i < 60; ++i) {
             fixture.loop.Step();
             target->Draw(engine::ui::RenderSystem::CurrentDrawList());
         }
