@@ -17,6 +17,10 @@
 #include <SDL_ttf.h>
 #include <fmt/format.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/core/EngineLog.h"
 #include "engine/platform/sdl/PixelBlend.h"
 #include "engine/platform/sdl/SdlFontLibrary.h"
@@ -578,7 +582,7 @@ struct SdlRenderer::Impl {
 
     // Multiplies every pixel by the colour, as the renderer's colour and alpha modulation does;
     // true when the result is opaque throughout. The copies' formats keep each channel in a
-    // byte of the pixel (v * f / 255 is computed exactly as (v * f * 0x8081) >> 23).
+    // byte of the pixel; v * f / 255 is computed exactly, without dividing.
     static bool Tint(SDL_Surface* s, SDL_Color color) {
         const SDL_PixelFormat& f = *s->format;
         const bool white = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
@@ -594,7 +598,25 @@ struct SdlRenderer::Impl {
         for (int y = 0; y < height; ++y) {
             auto* p = reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(y) * pitch);
             if (!white) {
-                for (int x = 0; x < width; ++x) {
+                int x = 0;
+#if defined(__SSE2__)
+                // Four pixels at a time: t / 255 = (t + 1 + (t >> 8)) >> 8 exactly for t = v * f.
+                const __m128i zero = _mm_setzero_si128();
+                const __m128i one = _mm_set1_epi16(1);
+                const __m128i fv = _mm_set_epi16(static_cast<int16_t>(f3), static_cast<int16_t>(f2), static_cast<int16_t>(f1),
+                                                 static_cast<int16_t>(f0), static_cast<int16_t>(f3), static_cast<int16_t>(f2),
+                                                 static_cast<int16_t>(f1), static_cast<int16_t>(f0));
+                auto scale = [&](__m128i t) {
+                    t = _mm_mullo_epi16(t, fv);
+                    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, one), _mm_srli_epi16(t, 8)), 8);
+                };
+                for (; x + 4 <= width; x += 4) {
+                    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x));
+                    const __m128i out = _mm_packus_epi16(scale(_mm_unpacklo_epi8(v, zero)), scale(_mm_unpackhi_epi8(v, zero)));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + x), out);
+                }
+#endif
+                for (; x < width; ++x) {
                     const uint32_t v = p[x];
                     p[x] = ((v & 0xFFu) * f0 * 0x8081u) >> 23 | (((v >> 8 & 0xFFu) * f1 * 0x8081u) >> 23) << 8 |
                            (((v >> 16 & 0xFFu) * f2 * 0x8081u) >> 23) << 16 | (((v >> 24) * f3 * 0x8081u) >> 23) << 24;
