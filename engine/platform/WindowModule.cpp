@@ -44,11 +44,9 @@ void SetForOpening(const char* name, const std::string& value) {
 }
 
 // Two slow steps of opening an X11 window that the game can spare. Called on the main thread
-// before any other thread starts, as setenv must be.
+// while no other thread runs, as setenv must be; what is set already (by the user, or by the
+// preload) stays as it is.
 void PrepareOpening() {
-    static bool prepared = false;
-    if (prepared) return;
-    prepared = true;
     // Without a session bus, libdbus forks and runs dbus-launch to start one for the display
     // (the fork alone costs milliseconds in a process this size), only for SDL to ask it about
     // the screen saver, which such a bus does not offer. A session without a bus stays so.
