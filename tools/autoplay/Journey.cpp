@@ -356,7 +356,7 @@ Journey::Journey(JourneyOptions options)
         const bool watched = _watchEveryFrame || (ui != nullptr && ui->IsAnyVisiblePopupOpen()) || Road() != nullptr;
         if (watched && _touch->Frames() % WATCH_EVERY_FRAMES == 0) _touch->Screen();
         // A worker's kill point falls on a frame of the day it plays: the same frame on every run.
-        _kill.OnFrame(_progress.day, _touch->Frames() - _dayStartFrame);
+        _kill.OnFrame(_progress.day);
     });
 }
 
@@ -874,10 +874,9 @@ int Journey::Run() {
             clock.SetUtcMilliseconds(_progress.clockUtcMs + 60'000);
         report.date = DateText(clock.LocalNow());
         report.kills = _progress.kills - _progress.journey.value("kills_at_day_start", _progress.kills);
-        _dayStartFrame = _touch->Frames();
         SaveProgress(report);
         const bool played = PlayDay(day, report);
-        _kill.OnFrame(day, _touch->Frames() - _dayStartFrame, true);
+        _kill.OnFrame(day, true);
         CheckLedger();
         CollectFaults(report);
         if (!played && report.faults.empty()) report.faults.push_back("the day ended early");
