@@ -30,7 +30,7 @@ struct Piece {
 struct ReadCase {
     const char* name;
     std::vector<Piece> screen;
-    const char* claim;  // the claim button's path under ApplicationScope/UILayers/; nullptr: it pays on sight
+    const char* claim;               // the claim button's path under ApplicationScope/UILayers/; nullptr: it pays on sight
     std::vector<std::string> shown;  // "currency amount where"
 };
 
