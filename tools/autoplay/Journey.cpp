@@ -245,6 +245,16 @@ bool LevelOnItsWay(Session& session) {
     return session.Gameplay() != nullptr || (inGame != nullptr && inGame->IsOpen());
 }
 
+namespace {
+// The menu sliding in or out: the game takes no back key meanwhile, and one pressed as the slide
+// ends would ask to quit.
+bool MenuSliding(Session& session) {
+    UIManager* ui = session.UI();
+    const MainPanelController* panel = ui != nullptr ? ui->GetMainPanelController() : nullptr;
+    return panel != nullptr && panel->IsOpen() && !panel->IsShowHideSequenceComplete();
+}
+}  // namespace
+
 HomeWay GoHome(JourneyContext& context, int maxFrames) {
     Session& session = context.session;
     const int64_t giveUp = context.touch.Frames() + maxFrames;
@@ -252,7 +262,7 @@ HomeWay GoHome(JourneyContext& context, int maxFrames) {
         if (AtHome(session)) return HomeWay::Home;
         if (session.LevelRunning()) return HomeWay::Level;
         ApplicationScope* app = session.App();
-        if (!session.MenuReady() || app == nullptr || app->IsSceneOpening() || LevelOnItsWay(session)) {
+        if (!session.MenuReady() || app == nullptr || app->IsSceneOpening() || LevelOnItsWay(session) || MenuSliding(session)) {
             context.touch.Step();
             continue;
         }

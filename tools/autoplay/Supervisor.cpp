@@ -111,6 +111,10 @@ bool JourneyProgress::Save(const std::filesystem::path& path) const {
 void KillSwitch::OnFrame(int day, bool dayEnd) {
     if (!_point || day != _point->day) return;
     if (!dayEnd && (++_frames < _point->frame || (!_point->window.empty() && !KillWindowOpen(_point->window)))) return;
+    // Where it fell, for the report: inside its window, or at a day's end that came first.
+    std::printf("journey: the worker kills itself %s\n",
+                dayEnd ? "at the day's end"
+                       : fmt::format("at frame {0}{1}", _frames, _point->window.empty() ? "" : " in " + _point->window).c_str());
     // What the tool printed so far stays readable; the game's own files get no warning.
     std::fflush(stdout);
     std::fflush(stderr);
