@@ -35,6 +35,7 @@
 #include "ResourcesScope/ResourcesScope.h"
 #include "RewardReader.h"
 #include "Session.h"
+#include "SideScreens.h"
 #include "engine/io/Files.h"
 #include "engine/loop/Clock.h"
 #include "engine/platform/Device.h"
@@ -437,9 +438,29 @@ bool Journey::FinishLevel(JourneyContext& context) {
         bool& flag;
         ~Unwatch() { flag = false; }
     } unwatch{_watchEveryFrame};
-    if (!_session->StepUntil([&] { return _session->MenuReady(); }, SCENE_FRAMES)) {
-        context.touch.Fault("a won level never returned to the main menu");
-        return false;
+    // The way back may show an interstitial, sat through as a player does. On the second day
+    // the first one never reports its close: the game's own guard has to end it.
+    const bool neverCloses = context.day == 1 && !_progress.journey.value("interstitial_never_closed", false);
+    if (neverCloses) SetAdsNeverClose(true);
+    struct Closes {
+        bool on;
+        ~Closes() {
+            if (on) SetAdsNeverClose(false);
+        }
+    } closes{neverCloses};
+    int64_t giveUp = context.touch.Frames() + SCENE_FRAMES;
+    while (!_session->MenuReady()) {
+        if (AdOnScreen()) {
+            if (neverCloses) _progress.journey["interstitial_never_closed"] = true;
+            if (!SitThroughAd(context)) return false;
+            giveUp = context.touch.Frames() + SCENE_FRAMES;
+            continue;
+        }
+        if (context.touch.Frames() >= giveUp) {
+            context.touch.Fault("a won level never returned to the main menu");
+            return false;
+        }
+        context.touch.Step();
     }
     return SettleHome(context);
 }

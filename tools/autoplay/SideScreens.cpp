@@ -80,11 +80,6 @@ bool Fault(JourneyContext& ctx, std::string text) {
 
 bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
-bool AdOnScreen() {
-    const services::LocalAdsMediation* network = Network();
-    return network != nullptr && network->IsShowing();
-}
-
 // A registered screen's view is open (panels and popups alike).
 bool EntryOpen(const ScreenRegistry::Entry& entry) {
     if (entry.Panel != nullptr) return entry.Panel->IsOpen();
@@ -365,6 +360,11 @@ constexpr Answer PANEL_EXITS[] = {
 };
 
 }  // namespace
+
+bool AdOnScreen() {
+    const services::LocalAdsMediation* network = Network();
+    return network != nullptr && network->IsShowing();
+}
 
 void SetAdsNeverClose(bool neverClose) {
     services::LocalAdsMediation* network = Network();
