@@ -273,7 +273,6 @@ namespace {
 
 constexpr int SCENE_FRAMES = 6000;     // a scene switch with the loading screen's minimum stay
 constexpr int WATCH_EVERY_FRAMES = 4;  // a reward on screen stays longer than this
-constexpr int SETTLE_FRAMES = 3000;    // a level's end: its popups, flights and the menu's return
 // Europe/Berlin around the spring change: the journey's first day is the Saturday before it, so
 // the second day is the first in summer time.
 constexpr engine::DateTime FIRST_DAY{2027, 3, 27, 9, 0, 0, 0};
@@ -437,7 +436,7 @@ bool Journey::FinishLevel(JourneyContext& context) {
         }
         context.touch.Step();
     }
-    return SettleHome(context);
+    return SettleHome(context, SettleTo::LevelEndOrHome);
 }
 
 bool Journey::Settled() const {
@@ -446,18 +445,21 @@ bool Journey::Settled() const {
     return app != nullptr && !app->IsSceneOpening() && !InputLock::MainMenuInputLock().IsLocked();
 }
 
-bool Journey::AtLevelEnd() const {
+bool AtLevelEnd(Session& session, const Touch& touch) {
     // The menu's level-completed screen with its Play button taking taps, no popup over it.
-    UIManager* ui = _session->UI();
-    MainMenuScope* menu = _session->Menu();
-    if (ui == nullptr || menu == nullptr || ui->IsAnyPopupOpen() || !Settled()) return false;
+    UIManager* ui = session.UI();
+    MainMenuScope* menu = session.Menu();
+    ApplicationScope* app = session.App();
+    if (ui == nullptr || menu == nullptr || ui->IsAnyPopupOpen() || app->IsSceneOpening() ||
+        InputLock::MainMenuInputLock().IsLocked())
+        return false;
     engine::GameObject* play = menu->GetPlayOnButtonObject();
-    return play != nullptr && _touch->TargetOf(*play).has_value();
+    return play != nullptr && touch.TargetOf(*play).has_value();
 }
 
 bool Journey::CloseTopmost(JourneyContext& context, std::string_view where) {
     context.touch.WaitStill();
-    if (!Covered()) return true;  // it went by itself
+    if (!Covered(*_session)) return true;  // it went by itself
     // What the topmost popup offers to go on, as a player picks it: a claim, a collect, a
     // continue, a close; the back key when it offers none.
     const std::optional<bool> tapped = TapToGoOn(context);
@@ -468,50 +470,15 @@ bool Journey::CloseTopmost(JourneyContext& context, std::string_view where) {
     return false;
 }
 
-bool Journey::Covered() const {
+bool Covered(Session& session) {
     // A popup, a panel the menu put over its home (the wheel's daily offer), or a screen shown
     // in its place (the daily puzzle's result).
-    UIManager* ui = _session->UI();
+    UIManager* ui = session.UI();
     const MainPanelController* panel = ui != nullptr ? ui->GetMainPanelController() : nullptr;
     if (ui == nullptr) return false;
     if (ui->IsAnyVisiblePopupOpen() || (panel != nullptr && panel->IsHiddenForChildPanel())) return true;
     auto* result = ui->GetScreen<DailyPuzzleCompletedPanelController>();
     return result != nullptr && result->IsOpen();
-}
-
-bool Journey::SettleHome(JourneyContext& context) {
-    // The menu's popups (a level's rewards, offers, intros, spotlights) and the panels it opens
-    // over its home (the wheel's daily offer) closed as a player closes them; the saga road a
-    // level returned to left by its back button. Done at home, on a level's result screen, or in
-    // a level the game went straight on into.
-    const int64_t giveUp = context.touch.Frames() + 2 * SCENE_FRAMES;
-    while (context.touch.Frames() < giveUp) {
-        if (AtHome(*_session) || AtLevelEnd() || _session->LevelRunning()) return true;
-        if (!_session->MenuReady() || _session->App()->IsSceneOpening() || LevelOnItsWay(*_session)) {
-            context.touch.Step();  // a scene on its way (a level opening)
-            continue;
-        }
-        if (RoadReady()) return GoHome(context) != HomeWay::Failed;
-        if (!Covered()) {
-            context.touch.Step();
-            continue;
-        }
-        if (!context.touch.WaitStill() || !Covered() || context.touch.Buttons().empty()) continue;
-        UIManager* ui = _session->UI();
-        const std::optional<bool> tapped = ui->IsAnyVisiblePopupOpen() ? TapToGoOn(context) : TapHomeward(context);
-        if (tapped.has_value()) {
-            if (!*tapped) return false;
-            continue;
-        }
-        if (!context.touch.Back(120)) {
-            DescribeScreen(context, "nothing closes the screen over the menu");
-            context.touch.Fault("nothing closes the screen over the menu");
-            return false;
-        }
-    }
-    DescribeScreen(context, "the menu never settled");
-    context.touch.Fault("the main menu never settled");
-    return false;
 }
 
 bool Journey::FirstLaunch(JourneyContext& context) {
@@ -574,7 +541,7 @@ bool Journey::PlayCampaignLevel(JourneyContext& context) {
     if (!context.touch.Tap(*target)) return false;
     if (play->Name() == "NextChapterMenuView") {
         // The chapter's end: its button leads on to the next chapter's menu first.
-        return SettleHome(context) && PlayCampaignLevel(context);
+        return SettleHome(context, SettleTo::LevelEndOrHome) && PlayCampaignLevel(context);
     }
     if (!_session->StepUntil([&] { return _session->LevelRunning(); }, SCENE_FRAMES)) {
         context.touch.Fault("the Play button opened no level");
@@ -734,7 +701,7 @@ bool Journey::PlayDay(int day, DayReport& report) {
     }
     // The language the player plays in is the one the game keeps (a change on an earlier day).
     if (LocalizationSystem::HasUserSelectedLanguage()) context.language = LocalizationSystem::GetSelectedLanguage();
-    if (!SettleHome(context)) return false;
+    if (!SettleHome(context, SettleTo::LevelEndOrHome)) return false;
 
     // The day's plan: campaign levels, the daily puzzle once its tile shows, saga steps once the
     // saga tile shows, and side-screen visits, in a seeded order.
@@ -753,7 +720,7 @@ bool Journey::PlayDay(int day, DayReport& report) {
 
     for (size_t step = static_cast<size_t>(std::max(0, _progress.step)); step < plan.size(); ++step) {
         const auto& [item, index] = plan[step];
-        if (!SettleHome(context)) return false;
+        if (!SettleHome(context, SettleTo::LevelEndOrHome)) return false;
         // At rest between two things: what the last one booked is checked and the day so far
         // kept, so a worker killed in the next one goes on from here.
         _progress.step = static_cast<int>(step);
@@ -791,7 +758,7 @@ bool Journey::PlayDay(int day, DayReport& report) {
         }
         if (!ok) return false;
     }
-    return SettleHome(context) && ToHome(context);
+    return SettleHome(context, SettleTo::LevelEndOrHome) && ToHome(context);
 }
 
 bool Journey::Begin() {

@@ -84,6 +84,10 @@ std::optional<bool> TapSpotlight(JourneyContext& context);
 std::optional<bool> TapHomeward(JourneyContext& context);
 // Whether the menu's home screen is shown, settled, with no popup open and its input free.
 bool AtHome(Session& session);
+// The level-completed screen with its Play button free, no popup over it.
+bool AtLevelEnd(Session& session, const Touch& touch);
+// A popup, a panel the menu put over its home, or a screen shown in its place.
+bool Covered(Session& session);
 
 // ---- side-screen visits ---------------------------------------------------------------------------
 // A visit starts and ends on the home screen with no popup open and returns false on a fault
@@ -146,11 +150,8 @@ private:
     std::optional<std::string> RunningMode() const;  // campaign, bonus, daily or saga
     bool PlayRunningLevel(JourneyContext& context);  // the board to its win, then the level's end
     bool FinishLevel(JourneyContext& context);
-    bool Settled() const;     // no scene opening, the menu's input free
-    bool AtLevelEnd() const;  // the level-completed screen with its Play button free
-    bool Covered() const;     // a popup or a panel over the menu's home
+    bool Settled() const;  // no scene opening, the menu's input free
     bool CloseTopmost(JourneyContext& context, std::string_view where);
-    bool SettleHome(JourneyContext& context);  // the menu's entry popups closed
     bool TapMenuTile(JourneyContext& context, engine::GameObject* tile, std::string_view name);
     MainPanel* Home() const;
     SagaJourneyPanel* Road() const;  // the saga road when it is open

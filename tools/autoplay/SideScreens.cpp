@@ -51,7 +51,7 @@ constexpr int SPIN_FRAMES = 1800;
 constexpr int AD_FRAMES = 1200;
 // An ad that never reports its close is ended by the game's own guard.
 constexpr int AD_GUARD_FRAMES = static_cast<int>(RewardedService::AD_CLOSE_GUARD_SECONDS * 60.0) + AD_FRAMES;
-constexpr int SETTLE_ROUNDS = 24;
+constexpr int SETTLE_FRAMES = 12000;  // a level's end with its popups, flights and offers
 
 ApplicationScope* App() { return ApplicationScope::Instance(); }
 
@@ -423,9 +423,18 @@ bool NoteRewardOnScreen(JourneyContext& ctx) {
     return true;
 }
 
-bool SettleHome(JourneyContext& ctx) {
-    for (int round = 0; round < SETTLE_ROUNDS; ++round) {
-        if (ctx.touch.StepUntil([&] { return Settled(ctx.session); }, 120)) return true;
+bool SettleHome(JourneyContext& ctx, SettleTo to) {
+    Session& session = ctx.session;
+    const bool levelEndWillDo = to == SettleTo::LevelEndOrHome;
+    const auto done = [&] {
+        return Settled(session) || (levelEndWillDo && (session.LevelRunning() || AtLevelEnd(session, ctx.touch)));
+    };
+    const int64_t giveUp = ctx.touch.Frames() + SETTLE_FRAMES;
+    while (ctx.touch.Frames() < giveUp) {
+        if (ctx.touch.StepUntil(done, 120)) return true;
+        // A scene on its way (the menu coming back, a level the way led into) is waited for.
+        ApplicationScope* app = session.App();
+        if (app != nullptr && (app->IsSceneOpening() || LevelOnItsWay(session))) continue;
         if (Menu() == nullptr) return Fault(ctx, "settling the home screen: the menu is not shown");
         if (AdOnScreen()) {
             if (!SitThroughAd(ctx)) return false;
@@ -468,15 +477,29 @@ bool SettleHome(JourneyContext& ctx) {
             }
         }
         if (closed) continue;
-        // The level-completed screen, once its flow is over: home by its button.
-        if (const auto home = ButtonAt(ctx.touch, "BackToMainMenuButton", "MainPanel")) {
-            ctx.touch.Tap(*home);
+        // The level-completed screen, once its flow is over: home by its button (or left as it is
+        // when the caller goes on from there).
+        if (!levelEndWillDo) {
+            if (const auto home = ButtonAt(ctx.touch, "BackToMainMenuButton", "MainPanel")) {
+                ctx.touch.Tap(*home);
+                continue;
+            }
+        }
+        // Anything else over the menu, once it stands still: what a player reaches for to go on
+        // (a spotlight's button, a claim, a close), else the back key.
+        if (!ctx.touch.WaitStill() || done() || !Covered(session) || ctx.touch.Buttons().empty()) continue;
+        const std::optional<bool> tapped = UI()->IsAnyVisiblePopupOpen() ? TapToGoOn(ctx) : TapHomeward(ctx);
+        if (tapped.has_value()) {
+            if (!*tapped) return false;
             continue;
         }
-        // Anything else on top: the back key, as a player tries first.
-        if (UI() != nullptr && UI()->IsAnyVisiblePopupOpen()) ctx.touch.Back();
+        if (!ctx.touch.Back(120)) {
+            DescribeScreen(ctx, "nothing closes the screen over the menu");
+            return Fault(ctx, fmt::format("nothing closes the screen over the menu (open: {0})", OpenScreens()));
+        }
     }
-    if (Settled(ctx.session)) return true;
+    if (done()) return true;
+    DescribeScreen(ctx, "the menu never settled");
     return Fault(ctx, fmt::format("the home screen stayed covered (open: {0})", OpenScreens()));
 }
 

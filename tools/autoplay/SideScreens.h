@@ -12,9 +12,12 @@ namespace autoplay {
 
 struct JourneyContext;
 
-// Answers what the home screen opened by itself (the leaderboard intro, a season's reward, the
-// forced wheel, event intros and rewards, offers) as a player would, until it is home again.
-bool SettleHome(JourneyContext& ctx);
+// Answers what the menu opened by itself (a level's rewards, the leaderboard intro, a season's
+// reward, the forced wheel, event intros and rewards, offers, spotlights) and leaves the panels
+// left open as a player would, until it is home again; with LevelEndOrHome also done on a level's
+// result screen or in a level the game went straight on into.
+enum class SettleTo { Home, LevelEndOrHome };
+bool SettleHome(JourneyContext& ctx, SettleTo to = SettleTo::Home);
 // A stand-in ad on screen is sat through as a player meets it: a rewarded one to its end, an
 // interstitial closed by its button once its countdown is over; one that never closes is ended
 // by the game's own guard. True when no ad is left on screen and the game took input again.
