@@ -23,7 +23,8 @@ namespace {
 
 // What the scene walk finds, in scene order: the renderers that may draw, with the canvas
 // context the walk saw. It only changes with the hierarchy, activity or enabled flags, so it
-// is kept until the scene's structure generation moves on; sort keys are read every frame.
+// is kept until the scene's structure generation moves on. Sort keys are read again only when
+// something they come from moved: a sort key itself, a depth, the layer list or the main camera.
 struct WalkEntry {
     RenderOrder::Kind kind = RenderOrder::Kind::Canvas;
     Component* component = nullptr;
@@ -134,6 +135,12 @@ struct CollectCache {
     std::vector<WalkEntry> entries;
     uint64_t generation = 0;
     bool valid = false;
+    // What the keys were last read under.
+    uint64_t keys = 0;
+    uint64_t depths = 0;
+    uint64_t layers = 0;
+    const Camera* main = nullptr;
+    uint32_t cameraZ = 0;
     std::vector<RenderOrder::Item> sorted;
 };
 
@@ -166,6 +173,18 @@ const std::vector<RenderOrder::Item>& RenderOrder::Collect() {
     }
     Camera* main = Camera::Main();
     const float cameraZ = main != nullptr ? main->GetTransform().Position().z : 0.0f;
+    const uint64_t keys = SortKeys::Generation();
+    const uint64_t depths = Transform::DepthGeneration();
+    const uint64_t layers = SortingLayers::Generation();
+    if (!changed && keys == cache.keys && depths == cache.depths && layers == cache.layers && main == cache.main &&
+        std::bit_cast<uint32_t>(cameraZ) == cache.cameraZ) {
+        return cache.sorted;
+    }
+    cache.keys = keys;
+    cache.depths = depths;
+    cache.layers = layers;
+    cache.main = main;
+    cache.cameraZ = std::bit_cast<uint32_t>(cameraZ);
     // Keys read fresh; while every one is as it was, so is the order.
     RenderOrder::Item item;
     for (WalkEntry& e : cache.entries) {

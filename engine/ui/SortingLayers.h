@@ -35,6 +35,18 @@ public:
     static void SetRendererLayerRecursive(GameObject& root, std::string_view name);
 };
 
+// Counts changes of what the draw order sorts by, beyond the hierarchy and the poses: a layer
+// name, an order in layer, a canvas's sorting or camera set-up. The order is sorted again only
+// after one of them (or the hierarchy, a depth or the main camera) moved.
+class SortKeys {
+public:
+    static void NoteChanged() { ++s_generation; }
+    static uint64_t Generation() { return s_generation; }
+
+private:
+    static inline uint64_t s_generation = 1;
+};
+
 // A renderer's layer name with its index, looked up once and again only after the name or the
 // layer list changes: the draw order reads it for every renderer every frame.
 class SortingLayerRef {
@@ -43,6 +55,7 @@ public:
     void SetName(std::string name) {
         _name = std::move(name);
         _generation = 0;
+        SortKeys::NoteChanged();
     }
     int Index() const {
         if (_generation != SortingLayers::Generation()) {
