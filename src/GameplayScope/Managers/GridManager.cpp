@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -728,6 +729,49 @@ engine::Vector3 GridManager::GetCellWorldPosition(Vorel2Int cell) const {
     const engine::Vector3 origin = transform.Position();
     const engine::Vector3 scale = transform.LossyScale();
     return {origin.x + local.x * scale.x, origin.y + local.y * scale.y, origin.z};
+}
+
+namespace {
+
+// The indexes i in 0..count-1 whose centre o + i * unit may lie within reach of point. The
+// centres are rounded floats, so one cell of slack lies either side; far from the origin (past
+// a million cells) or with a degenerate unit, every index.
+bool IndexRangeNear(double point, double o, double unit, double reach, int count, int& lo, int& hi) {
+    lo = 0;
+    hi = count - 1;
+    const double offset = point - o;
+    if (!std::isfinite(offset) || !std::isfinite(unit) || !std::isfinite(reach) || std::abs(unit) <= 0.0 ||
+        std::abs(point) + std::abs(o) + reach > std::abs(unit) * static_cast<double>(1 << 20)) {
+        return true;
+    }
+    double a = (offset - reach) / unit, b = (offset + reach) / unit;
+    if (a > b) std::swap(a, b);
+    a = std::floor(a) - 1.0;
+    b = std::ceil(b) + 1.0;
+    if (b < 0.0 || a > static_cast<double>(count - 1)) return false;
+    lo = static_cast<int>(std::max(a, 0.0));
+    hi = static_cast<int>(std::min(b, static_cast<double>(count - 1)));
+    return true;
+}
+
+}  // namespace
+
+bool GridManager::GetCellRangeNear(engine::Vector3 worldPoint, float radius, Vorel2Int& first, Vorel2Int& last) const {
+    const int columns = _grid != nullptr ? _grid->CellColumns() : 0;
+    const int rows = _grid != nullptr ? _grid->CellRows() : 0;
+    first = {0, 0};
+    last = {columns - 1, rows - 1};
+    if (columns <= 0 || rows <= 0) return false;
+    const engine::GameObject* gridObject = _gridObject.Get();
+    if (gridObject == nullptr) return true;  // every centre is the origin
+    // The placement GetCellWorldPosition applies: origin + index * step * scale, axis by axis.
+    const engine::Transform& transform = gridObject->GetTransform();
+    const engine::Vector3 origin = transform.Position();
+    const engine::Vector3 scale = transform.LossyScale();
+    const engine::Vector2 step = _grid->CellStep();
+    const double reach = std::abs(static_cast<double>(radius));
+    return IndexRangeNear(worldPoint.x, origin.x, static_cast<double>(step.x) * scale.x, reach, columns, first.X, last.X) &&
+           IndexRangeNear(worldPoint.y, origin.y, static_cast<double>(step.y) * scale.y, reach, rows, first.Y, last.Y);
 }
 
 engine::Vector3 GridManager::GetGridWorldPosition() const {
