@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <memory>
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -34,22 +35,27 @@ struct WalkEntry {
     RenderOrder::Item keys;
     float z = 0.0f;
     uint64_t zStamp = 0;  // the world frame z was read from
+    Canvas* host = nullptr;
 };
 
 void WalkScene(GameObject& object, bool insideCanvas, std::vector<WalkEntry>& out) {
     if (!object.ActiveInHierarchy()) return;
+    // The host canvas, as the renderer looks it up, only changes with the hierarchy too.
+    auto world = [&](RenderOrder::Kind kind, Component& c) {
+        out.push_back({kind, &c, insideCanvas, false, {}, 0.0f, 0, Canvas::FindFor(c.GetGameObject())});
+    };
     object.ForEachComponent([&](Component& c) {
         const uint32_t tags = c.KindTags();
         if (tags == 0 || !c.IsEnabled()) return;
         if ((tags & kinds::Canvas) != 0) {
-            out.push_back({RenderOrder::Kind::Canvas, &c, insideCanvas, false, {}, 0.0f, 0});
+            out.push_back({RenderOrder::Kind::Canvas, &c, insideCanvas, false, {}, 0.0f, 0, nullptr});
             insideCanvas = true;
         } else if ((tags & kinds::Sprite) != 0) {
-            out.push_back({RenderOrder::Kind::Sprite, &c, insideCanvas, false, {}, 0.0f, 0});
+            world(RenderOrder::Kind::Sprite, c);
         } else if ((tags & kinds::Particles) != 0) {
-            out.push_back({RenderOrder::Kind::Particles, &c, insideCanvas, false, {}, 0.0f, 0});
+            world(RenderOrder::Kind::Particles, c);
         } else if ((tags & kinds::Text) != 0 && !insideCanvas) {
-            out.push_back({RenderOrder::Kind::WorldText, &c, insideCanvas, false, {}, 0.0f, 0});
+            world(RenderOrder::Kind::WorldText, c);
         }
     });
     for (int i = 0; i < object.ChildCount(); ++i) WalkScene(object.GetChild(i), insideCanvas, out);
@@ -203,6 +209,7 @@ const std::vector<RenderOrder::Item>& RenderOrder::Collect() {
         if (!e.drawn) continue;
         cache.sorted.push_back(e.keys);
         cache.sorted.back().sequence = sequence++;
+        cache.sorted.back().host = e.host;
     }
     std::stable_sort(cache.sorted.begin(), cache.sorted.end(), DrawsBefore);
     cache.valid = cached;
@@ -211,12 +218,19 @@ const std::vector<RenderOrder::Item>& RenderOrder::Collect() {
 
 namespace {
 
+// The walker's lists, kept between walks so a frame's walks allocate nothing; one set per
+// walk in progress (a visit could start another).
+struct WalkLists {
+    std::vector<const RectTransform*> masks;
+    std::vector<Graphic*> graphics;
+};
+
 struct CanvasWalker {
     const DrawContext& base;
     const std::function<void(RenderOrder::GraphicVisit&)>& visit;
     Canvas& canvas;
-    std::vector<const RectTransform*> masks;
-    std::vector<Graphic*> graphics;
+    std::vector<const RectTransform*>& masks;
+    std::vector<Graphic*>& graphics;
 
     DrawClip Intersect(const DrawClip& clip, const RectTransform& rect) const {
         const auto corners = rect.GetWorldCorners();
@@ -294,7 +308,18 @@ struct CanvasWalker {
 }  // namespace
 
 void RenderOrder::WalkCanvas(Canvas& canvas, const DrawContext& base, const std::function<void(GraphicVisit&)>& visit) {
-    CanvasWalker walker{base, visit, canvas, {}, {}};
+    static std::vector<std::unique_ptr<WalkLists>> lists;
+    static size_t walking = 0;
+    if (walking == lists.size()) lists.push_back(std::make_unique<WalkLists>());
+    WalkLists& mine = *lists[walking];
+    mine.masks.clear();
+    mine.graphics.clear();
+    ++walking;
+    struct Leave {
+        size_t& walking;
+        ~Leave() { --walking; }
+    } leave{walking};
+    CanvasWalker walker{base, visit, canvas, mine.masks, mine.graphics};
     // Groups above a nested canvas still count.
     float alpha = 1.0f;
     bool blocks = true, interactable = true;

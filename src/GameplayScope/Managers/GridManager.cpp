@@ -721,14 +721,18 @@ engine::Vector3 GridManager::GetLetterWorldPosition(const WordLetter& letter) co
     return GetCellWorldPosition(letter.Cell()->Index());
 }
 
-engine::Vector3 GridManager::GetCellWorldPosition(Vorel2Int cell) const {
+engine::Vector3 GridManager::GetCellWorldPosition(Vorel2Int cell) const { return GetCellPlacement().At(cell); }
+
+GridManager::CellPlacement GridManager::GetCellPlacement() const {
+    CellPlacement placement;
     const engine::GameObject* gridObject = _gridObject.Get();
-    if (gridObject == nullptr || _grid == nullptr) return {};
-    const engine::Vector2 local = _grid->GetCellLocalPosition(cell);
+    if (gridObject == nullptr || _grid == nullptr) return placement;
     const engine::Transform& transform = gridObject->GetTransform();
-    const engine::Vector3 origin = transform.Position();
-    const engine::Vector3 scale = transform.LossyScale();
-    return {origin.x + local.x * scale.x, origin.y + local.y * scale.y, origin.z};
+    placement.placed = true;
+    placement.origin = transform.Position();
+    placement.scale = transform.LossyScale();
+    placement.step = _grid->CellStep();
+    return placement;
 }
 
 namespace {
@@ -762,16 +766,12 @@ bool GridManager::GetCellRangeNear(engine::Vector3 worldPoint, float radius, Vor
     first = {0, 0};
     last = {columns - 1, rows - 1};
     if (columns <= 0 || rows <= 0) return false;
-    const engine::GameObject* gridObject = _gridObject.Get();
-    if (gridObject == nullptr) return true;  // every centre is the origin
-    // The placement GetCellWorldPosition applies: origin + index * step * scale, axis by axis.
-    const engine::Transform& transform = gridObject->GetTransform();
-    const engine::Vector3 origin = transform.Position();
-    const engine::Vector3 scale = transform.LossyScale();
-    const engine::Vector2 step = _grid->CellStep();
+    const CellPlacement p = GetCellPlacement();
+    if (!p.placed) return true;  // every centre is the origin
+    // Centres stand at origin + index * step * scale, axis by axis.
     const double reach = std::abs(static_cast<double>(radius));
-    return IndexRangeNear(worldPoint.x, origin.x, static_cast<double>(step.x) * scale.x, reach, columns, first.X, last.X) &&
-           IndexRangeNear(worldPoint.y, origin.y, static_cast<double>(step.y) * scale.y, reach, rows, first.Y, last.Y);
+    return IndexRangeNear(worldPoint.x, p.origin.x, static_cast<double>(p.step.x) * p.scale.x, reach, columns, first.X, last.X) &&
+           IndexRangeNear(worldPoint.y, p.origin.y, static_cast<double>(p.step.y) * p.scale.y, reach, rows, first.Y, last.Y);
 }
 
 engine::Vector3 GridManager::GetGridWorldPosition() const {
