@@ -255,12 +255,15 @@ struct CanvasWalker {
         // One pass for the first canvas and mask and every group, as the typed lookups would.
         Canvas* nested = nullptr;
         Mask* mask = nullptr;
-        bool sawCanvas = false, sawMask = false, hasGraphic = false;
+        bool sawCanvas = false, sawMask = false;
+        // Snapshot of the graphics taken in the same pass, as a visit may touch the object;
+        // children are walked after it is used up.
+        graphics.clear();
         object.ForEachComponent([&](Component& c) {
             const uint32_t tags = c.KindTags();
             if ((tags & kinds::Canvas) != 0 && !sawCanvas) sawCanvas = true, nested = static_cast<Canvas*>(&c);
             if ((tags & kinds::Mask) != 0 && !sawMask) sawMask = true, mask = static_cast<Mask*>(&c);
-            if ((tags & kinds::Graphic) != 0) hasGraphic = true;
+            if ((tags & kinds::Graphic) != 0) graphics.push_back(static_cast<Graphic*>(&c));
             if ((tags & kinds::CanvasGroup) != 0 && c.IsEnabled()) {
                 auto& group = static_cast<CanvasGroup&>(c);
                 if (group.IgnoreParentGroups()) {
@@ -276,13 +279,6 @@ struct CanvasWalker {
         }
         if (mask != nullptr && !mask->IsEnabled()) mask = nullptr;
         const bool drawOwn = mask == nullptr || mask->ShowMaskGraphic();
-        // Snapshot, as a visit may touch the object; children are walked after it is used up.
-        graphics.clear();
-        if (hasGraphic) {
-            object.ForEachComponent([&](Component& c) {
-                if ((c.KindTags() & kinds::Graphic) != 0) graphics.push_back(static_cast<Graphic*>(&c));
-            });
-        }
         for (Graphic* graphic : graphics) {
             if (!graphic->IsEnabled()) continue;
             RenderOrder::GraphicVisit v;
@@ -324,9 +320,10 @@ void RenderOrder::WalkCanvas(Canvas& canvas, const DrawContext& base, const std:
     float alpha = 1.0f;
     bool blocks = true, interactable = true;
     if (GameObject* parent = canvas.GetGameObject().Parent()) {
-        alpha = CanvasGroup::EffectiveAlpha(*parent);
-        blocks = CanvasGroup::IsBlockingRaycasts(*parent);
-        interactable = CanvasGroup::IsInteractable(*parent);
+        const CanvasGroup::Effect effect = CanvasGroup::EffectOn(*parent);
+        alpha = effect.alpha;
+        blocks = effect.blocksRaycasts;
+        interactable = effect.interactable;
     }
     walker.Walk(canvas.GetGameObject(), alpha, blocks, interactable, DrawClip{}, true);
 }
