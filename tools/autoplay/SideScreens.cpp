@@ -24,7 +24,7 @@
 #include "MainMenuScope/MainMenuScope.h"
 #include "MainMenuScope/UI/MainPanel/MainPanel.h"
 #include "MainMenuScope/UI/MainPanel/MainPanelController.h"
-#include "ResourcesScope/ResourcesScope.h"
+#include "MainMenuScope/UI/MainPanel/Views/FortuneWheelMenuView.h"
 #include "RewardReader.h"
 #include "Session.h"
 #include "Touch.h"
@@ -34,7 +34,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/DrawList.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/RenderSystem.h"
 #include "engine/ui/Text.h"
 #include "services/Ads/LocalAdsMediation.h"
@@ -78,11 +77,6 @@ bool Fault(JourneyContext& ctx, std::string text) {
 }
 
 bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
-
-bool AdOnScreen() {
-    const services::LocalAdsMediation* network = Network();
-    return network != nullptr && network->IsShowing();
-}
 
 // A registered screen's view is open (panels and popups alike).
 bool EntryOpen(const ScreenRegistry::Entry& entry) {
@@ -149,8 +143,21 @@ bool TapButton(JourneyContext& ctx, std::string_view where, std::string_view par
     return ctx.touch.Tap(*target);
 }
 
+// Answers the first popup the menu opened by itself that is on top now (not `except`): true when
+// one was answered.
+bool AnswerPopupOnTop(JourneyContext& ctx, std::string_view except);
+
 bool AwaitScreen(JourneyContext& ctx, std::string_view where, std::string_view viewName, bool open, int frames = SCREEN_FRAMES) {
-    if (ctx.touch.StepUntil([&] { return ScreenOpen(viewName) == open; }, frames)) return true;
+    // A screen asked for may queue behind one the menu opens by itself meanwhile (a finished
+    // season's reward): the player answers that one first.
+    if (ctx.touch.StepUntil(
+            [&] {
+                if (ScreenOpen(viewName) == open) return true;
+                if (open) AnswerPopupOnTop(ctx, viewName);
+                return ScreenOpen(viewName) == open;
+            },
+            frames))
+        return true;
     return Fault(ctx, fmt::format("{0}: {1} did not {2} within {3} frames", where, viewName, open ? "open" : "close", frames));
 }
 
@@ -264,59 +271,6 @@ void Shown(JourneyContext& ctx, ItemType item, int64_t amount, std::string_view 
                     fmt::format("{0}, day {1} frame {2}", where, ctx.day, ctx.touch.Frames()), where);
 }
 
-// The coins a reward popup shows, read before it is collected.
-void ReadRewardPopup(JourneyContext& ctx, std::string_view where) {
-    for (const auto& [path, text] : DrawnTexts("/RewardPopup/")) {
-        if (!Contains(path, "RewardText")) continue;
-        if (const auto amount = NumberIn(text)) Shown(ctx, ItemType::Coin, *amount, where);
-    }
-}
-
-// The sprite a drawn image of that path shows; empty when none is drawn.
-std::string DrawnSprite(std::string_view within, std::string_view part) {
-    std::set<uint32_t> images;
-    for (const engine::ui::Image* image : engine::Scene::FindObjectsOfType<engine::ui::Image>()) {
-        const std::string path = PathOf(image->GetGameObject());
-        if (Contains(path, within) && Contains(path, part)) images.insert(image->InstanceId());
-    }
-    for (const engine::ui::DrawCommand& command : engine::ui::RenderSystem::CurrentDrawList().commands) {
-        if (command.kind == engine::ui::DrawKind::Mesh && images.count(command.sourceId) > 0) return command.sprite;
-    }
-    return {};
-}
-
-// A timed event's stage reward, as its popup shows it before the claim: the amount on the
-// reward's plate, the item by the picture over it (the game's own item pictures; coins else).
-void ReadEventReward(JourneyContext& ctx, std::string_view where, std::string_view viewName) {
-    std::optional<int64_t> amount;
-    for (const auto& [path, text] : DrawnTexts(viewName)) {
-        if (Contains(path, "RewardVisuals/RewardTextRim/RewardText")) amount = NumberIn(text);
-    }
-    if (!amount) return;
-    ItemType item = ItemType::Coin;
-    const std::string sprite = DrawnSprite(viewName, "RewardVisuals/RewardImage");
-    const ApplicationScope* app = App();
-    if (const ResourcesScope* resources = app != nullptr ? app->GetOwnedResourcesScope() : nullptr) {
-        for (const ItemType candidate : {ItemType::Hint, ItemType::Firework}) {
-            if (!sprite.empty() && sprite == resources->GetItemSprite(candidate)) item = candidate;
-        }
-    }
-    Shown(ctx, item, *amount, where);
-}
-
-// A season's reward: coins, hints and fireworks, each over its own amount.
-void ReadSeasonReward(JourneyContext& ctx) {
-    static const std::pair<const char*, ItemType> REWARDS[] = {
-        {"CoinReward", ItemType::Coin}, {"HintReward", ItemType::Hint}, {"FireworkReward", ItemType::Firework}};
-    for (const auto& [path, text] : DrawnTexts("LeaderboardRewardFullScreenPopup")) {
-        for (const auto& [name, item] : REWARDS) {
-            if (Contains(path, name) && Contains(path, "Amount")) {
-                if (const auto amount = NumberIn(text)) Shown(ctx, item, *amount, "leaderboard season reward");
-            }
-        }
-    }
-}
-
 // ---- the stand-in ad network ---------------------------------------------------------------------
 
 // A finger's swipe through the middle of the screen, a third of its height up (1) or down (-1).
@@ -363,7 +317,24 @@ constexpr Answer PANEL_EXITS[] = {
     {"ShopPopup", "CloseButton"},       {"ProfilePopup", "HideButton"},
 };
 
+bool AnswerPopupOnTop(JourneyContext& ctx, std::string_view except) {
+    for (const Answer& answer : ANSWERS) {
+        if (answer.viewName == except || !ScreenOpen(answer.viewName)) continue;
+        const std::optional<Target> target = ButtonAt(ctx.touch, answer.button, answer.viewName);
+        if (!target || (answer.labelKey != nullptr && !Labelled(*target, answer.labelKey))) continue;
+        NoteRewardOnScreen(ctx);
+        ctx.touch.Tap(*target);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+bool AdOnScreen() {
+    const services::LocalAdsMediation* network = Network();
+    return network != nullptr && network->IsShowing();
+}
 
 void SetAdsNeverClose(bool neverClose) {
     services::LocalAdsMediation* network = Network();
@@ -425,39 +396,31 @@ bool Spin(JourneyContext& ctx, const Target& button, std::string_view where) {
 }
 
 bool NoteRewardOnScreen(JourneyContext& ctx) {
+    // One reader for every reward screen: the journey's, or outside a journey one that tells the
+    // day's context, each reward named by the day and the frame it was read on.
+    RewardReader own([&ctx](const std::string& currency, int64_t amount, const std::string& where) {
+        ctx.RewardShown(currency, amount, fmt::format("{0}, day {1} frame {2}", where, ctx.day, ctx.touch.Frames()), where);
+    });
+    RewardReader& reader = ctx.rewards != nullptr ? *ctx.rewards : own;
     // Each is read while its claim can still be touched: once taken, the button locks or goes.
-    // In a journey its reader takes the claims, as it does for the level player's.
-    if (const auto claim = ScreenOpen("LeaderboardRewardFullScreenPopup")
-                               ? ButtonAt(ctx.touch, "CollectButton", "LeaderboardRewardFullScreenPopup")
-                               : std::nullopt) {
-        if (ctx.rewards != nullptr) {
-            ctx.rewards->ReadClaim(ctx.touch.Screen(), claim->path, claim->label);
-        } else {
-            ReadSeasonReward(ctx);
-        }
-        return true;
-    }
-    for (const auto& [view, where] : {std::pair<const char*, const char*>{"DailyDashRewardPopup", "daily dash"},
-                                      {"WeekendEventRewardPopup", "weekend event"}}) {
+    // A season's reward is always collected; an event's button claims only under "Claim".
+    for (const std::string_view view : {"LeaderboardRewardFullScreenPopup", "DailyDashRewardPopup", "WeekendEventRewardPopup"}) {
         const auto claim = ScreenOpen(view) ? ButtonAt(ctx.touch, "CollectButton", view) : std::nullopt;
-        if (!claim || !Labelled(*claim, CLAIM_KEY)) continue;
-        if (ctx.rewards != nullptr) {
-            ctx.rewards->ReadClaim(ctx.touch.Screen(), claim->path, claim->label);
-        } else {
-            ReadEventReward(ctx, where, view);
-        }
+        if (!claim || (view != "LeaderboardRewardFullScreenPopup" && !Labelled(*claim, CLAIM_KEY))) continue;
+        reader.ReadClaim(ctx.touch.Screen(), claim->path, claim->label);
         return true;
     }
-    // The coin reward popup has no button and goes by itself: it is read once while it shows.
-    static bool rewardPopupRead = false;
-    if (!ScreenOpen("RewardPopup")) {
-        rewardPopupRead = false;
-    } else if (!rewardPopupRead) {
-        rewardPopupRead = true;
-        ReadRewardPopup(ctx, "reward popup");
-        return true;
+    // What pays as it shows (the coin reward popup has no button and goes by itself) the journey's
+    // reader sees on every frame; outside a journey it is read here, once while it shows.
+    static bool readWhileShown = false;
+    if (ctx.rewards != nullptr || !ScreenOpen("RewardPopup")) {
+        readWhileShown = false;
+        return false;
     }
-    return false;
+    if (readWhileShown) return false;
+    readWhileShown = true;
+    own.Read(ctx.touch.Screen());
+    return true;
 }
 
 bool SettleHome(JourneyContext& ctx) {
@@ -468,17 +431,7 @@ bool SettleHome(JourneyContext& ctx) {
             if (!SitThroughAd(ctx)) return false;
             continue;
         }
-        bool answered = false;
-        for (const Answer& answer : ANSWERS) {
-            if (!ScreenOpen(answer.viewName)) continue;
-            const std::optional<Target> target = ButtonAt(ctx.touch, answer.button, answer.viewName);
-            if (!target || (answer.labelKey != nullptr && !Labelled(*target, answer.labelKey))) continue;
-            NoteRewardOnScreen(ctx);
-            ctx.touch.Tap(*target);
-            answered = true;
-            break;
-        }
-        if (answered) continue;
+        if (AnswerPopupOnTop(ctx, {})) continue;
         if (ScreenOpen("RewardPopup")) {
             NoteRewardOnScreen(ctx);
             ctx.touch.StepUntil([] { return !ScreenOpen("RewardPopup"); }, SCREEN_FRAMES);
@@ -533,8 +486,12 @@ bool VisitWheel(JourneyContext& ctx) {
     constexpr std::string_view WHERE = "wheel";
     if (!StartAtHome(ctx, WHERE)) return false;
     const std::optional<Target> tile = ButtonAt(ctx.touch, "FortuneWheelMenuView");
-    if (!tile) return true;  // not unlocked yet
+    if (!tile) return true;  // not shown
+    // Below its first level the tile only says from which level on it spins.
+    const auto* view = tile->object != nullptr ? tile->object->GetComponentInParent<FortuneWheelMenuView>() : nullptr;
+    const bool locked = view != nullptr && view->GetLook() == FortuneWheelMenuView::Look::Locked;
     if (!ctx.touch.Tap(*tile)) return false;
+    if (locked) return BackHome(ctx, WHERE);
     if (!AwaitScreen(ctx, WHERE, "FortuneWheelPanel", true)) return false;
     // Two spins, the free one and then a rewarded one, each read off the slices it changed.
     bool neverClosed = false;
@@ -614,6 +571,13 @@ bool VisitLeaderboard(JourneyContext& ctx) {
     const std::optional<Target> tile = ButtonAt(ctx.touch, "LeaderboardMenuView");
     if (!tile) return true;  // not unlocked yet
     if (!ctx.touch.Tap(*tile)) return false;
+    // Until the player has scored in the race the tile offers to join it (the ranking opens once
+    // a win counted): the offer taken, the player goes on home.
+    ctx.touch.StepUntil([] { return ScreenOpen("LeaderboardPanel") || ScreenOpen("LeaderboardJoinPopup"); }, SCREEN_FRAMES);
+    if (ScreenOpen("LeaderboardJoinPopup")) {
+        if (!TapButton(ctx, WHERE, "JoinButton", "LeaderboardJoinPopup")) return false;
+        return AwaitScreen(ctx, WHERE, "LeaderboardJoinPopup", false) && BackHome(ctx, WHERE);
+    }
     if (!AwaitScreen(ctx, WHERE, "LeaderboardPanel", true)) return false;
     // Its explanation, as the info tutorial asks the first time and a player may ask again.
     if (!TapButton(ctx, WHERE, "InfoButton", "LeaderboardPanel")) return false;
