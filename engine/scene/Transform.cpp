@@ -1,6 +1,8 @@
 #include "engine/scene/Transform.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "engine/scene/GameObject.h"
@@ -67,6 +69,7 @@ void Transform::DropWorldPoses(bool all) const {
 }
 
 void Transform::SetLocalPosition(Vector3 p) {
+    if (std::bit_cast<uint32_t>(p.z) != std::bit_cast<uint32_t>(_localPosition.z)) ++s_depthGeneration;
     _localPosition = p;
     PoseChanged();
 }
@@ -146,6 +149,7 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 
 void Transform::CopyPoseFrom(const Transform& other) {
     _localPosition = other._localPosition;
+    ++s_depthGeneration;
     _localRotationZ = other._localRotationZ;
     _localScale = other._localScale;
     PoseChanged();

@@ -46,7 +46,13 @@ public:
     bool IsChildOf(const Transform& ancestor) const;  // true also for itself
 
     // Drops every cached world frame.
-    static void NotePosesChanged() { ++s_poseGeneration; }
+    static void NotePosesChanged() {
+        ++s_poseGeneration;
+        ++s_depthGeneration;
+    }
+    // Moves on whenever some transform's own z changes (a world z changes with it or with the
+    // hierarchy), so what sorts by depth can tell it still holds.
+    static uint64_t DepthGeneration() { return s_depthGeneration; }
     // Drops the cached world frames of this transform and everything below it (a new parent, or
     // a transform swapped in under existing children).
     void DropWorldPoses() const;
@@ -97,6 +103,7 @@ private:
     // (a frame is only computed after its parent's), so dropping stops at one already dropped.
     static inline uint64_t s_poseGeneration = 1;
     static inline uint64_t s_worldStamps = 0;
+    static inline uint64_t s_depthGeneration = 1;
     mutable World _world;
     mutable uint64_t _worldGeneration = 0;
     mutable uint64_t _worldStamp = 0;

@@ -53,6 +53,7 @@ Canvas* Canvas::FindFor(const GameObject& object) { return static_cast<Canvas*>(
 
 void Canvas::SetRenderMode(RenderMode mode) {
     _renderMode = mode;
+    SortKeys::NoteChanged();
     UpdateRootRect();
 }
 
@@ -60,11 +61,13 @@ Camera* Canvas::WorldCamera() const { return _camera.Get(); }
 
 void Canvas::SetWorldCamera(Camera* camera) {
     _camera.Reset(camera);
+    SortKeys::NoteChanged();
     UpdateRootRect();
 }
 
 void Canvas::SetPlaneDistance(float distance) {
     _planeDistance = distance;
+    SortKeys::NoteChanged();
     UpdateRootRect();
 }
 

@@ -43,9 +43,15 @@ public:
     void SetSortingLayerName(std::string name);
     int SortingLayerIndex() const;  // SortingLayers::IndexOf of the effective layer
     int SortingOrder() const { return _sortingOrder; }
-    void SetSortingOrder(int order) { _sortingOrder = order; }
+    void SetSortingOrder(int order) {
+        _sortingOrder = order;
+        SortKeys::NoteChanged();
+    }
     bool OverrideSorting() const { return _overrideSorting; }  // nested canvases only
-    void SetOverrideSorting(bool value) { _overrideSorting = value; }
+    void SetOverrideSorting(bool value) {
+        _overrideSorting = value;
+        SortKeys::NoteChanged();
+    }
 
     // Canvas units per screen pixel inverse: 1 canvas unit = ScaleFactor() pixels (screen modes).
     float ScaleFactor() const { return _scaleFactor; }

@@ -45,6 +45,19 @@ bool CanvasGroup::IsInteractable(const GameObject& object) {
     return result;
 }
 
+CanvasGroup::Effect CanvasGroup::EffectOn(const GameObject& object) {
+    // The same groups each of the three reads: every enabled one up to the first that ignores
+    // its parents (a false flag stops those two early, but stays false).
+    Effect effect;
+    ForGroups(object, [&](const CanvasGroup& g) {
+        effect.alpha *= g.Alpha();
+        effect.interactable = effect.interactable && g.Interactable();
+        effect.blocksRaycasts = effect.blocksRaycasts && g.BlocksRaycasts();
+        return true;
+    });
+    return effect;
+}
+
 bool CanvasGroup::IsBlockingRaycasts(const GameObject& object) {
     bool result = true;
     ForGroups(object, [&](const CanvasGroup& g) {

@@ -26,6 +26,13 @@ public:
     static float EffectiveAlpha(const GameObject& object);
     static bool IsInteractable(const GameObject& object);
     static bool IsBlockingRaycasts(const GameObject& object);
+    // The three above from one walk up the groups.
+    struct Effect {
+        float alpha = 1.0f;
+        bool interactable = true;
+        bool blocksRaycasts = true;
+    };
+    static Effect EffectOn(const GameObject& object);
 
 private:
     float _alpha = 1.0f;

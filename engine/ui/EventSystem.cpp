@@ -144,7 +144,16 @@ std::vector<RaycastResult> Raycast(Vector2 screenPosition, bool topmostOnly) {
         Camera* camera = RenderOrder::CanvasCamera(canvas);
         base.camera = camera;
         hits.clear();
-        RenderOrder::WalkCanvas(canvas, base, [&](RenderOrder::GraphicVisit& visit) {
+        // One reference captured, so the callback fits the function's own buffer.
+        struct Probe {
+            Vector2 screenPosition;
+            Camera* camera;
+            const RenderOrder::Item& item;
+            std::vector<RaycastResult>& hits;
+        } probe{screenPosition, camera, *it, hits};
+        RenderOrder::WalkCanvas(canvas, base, [&probe](RenderOrder::GraphicVisit& visit) {
+            const Vector2 screenPosition = probe.screenPosition;
+            Camera* camera = probe.camera;
             Graphic& g = *visit.graphic;
             if (!g.RaycastTarget() || !visit.blocksRaycasts) return;
             for (const RectTransform* mask : *visit.masks) {
@@ -160,9 +169,9 @@ std::vector<RaycastResult> Raycast(Vector2 screenPosition, bool topmostOnly) {
             r.graphic = &g;
             r.eventCamera = camera;
             r.screenPosition = screenPosition;
-            r.sortingLayer = it->layer;
-            r.sortingOrder = it->order;
-            hits.push_back(r);
+            r.sortingLayer = probe.item.layer;
+            r.sortingOrder = probe.item.order;
+            probe.hits.push_back(r);
         });
         if (topmostOnly && !hits.empty()) {
             results.push_back(hits.back());  // drawn last in its canvas: on top

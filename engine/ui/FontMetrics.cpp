@@ -6,7 +6,6 @@ namespace {
 
 struct Installed {
     std::unique_ptr<FontMetrics> metrics = std::make_unique<HeadlessFontMetrics>();
-    unsigned generation = 1;
 };
 
 Installed& Get() {
@@ -26,10 +25,8 @@ const FontMetrics& FontMetrics::Current() { return *Get().metrics; }
 void FontMetrics::Install(std::unique_ptr<FontMetrics> metrics) {
     auto& installed = Get();
     installed.metrics = metrics ? std::move(metrics) : std::make_unique<HeadlessFontMetrics>();
-    installed.generation++;
+    ++s_generation;
 }
-
-unsigned FontMetrics::Generation() { return Get().generation; }
 
 float HeadlessFontMetrics::Advance(char32_t c, float size, int weight) const {
     float em = 0.6f;

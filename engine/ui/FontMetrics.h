@@ -32,7 +32,10 @@ public:
     // layout. Main thread, before or between frames.
     static void Install(std::unique_ptr<FontMetrics> metrics);
     // Changes with every Install, so cached layouts can tell they are stale.
-    static unsigned Generation();
+    static unsigned Generation() { return s_generation; }
+
+private:
+    static inline unsigned s_generation = 1;
 };
 
 // Fixed proportions: ascent 0.8, descent 0.2, line height 1.2 of the size; advances by a small

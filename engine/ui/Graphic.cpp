@@ -21,8 +21,6 @@ bool SameBits(Vector2 a, Vector2 b) { return SameBits(a.x, b.x) && SameBits(a.y,
 
 }  // namespace
 
-bool KeptDrawRun::CachesOn() { return GameObject::CachesEnabled(); }
-
 namespace {
 
 bool SameProjection(const CameraProjection& a, const CameraProjection& b) {

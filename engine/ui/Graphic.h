@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/Vector2.h"
 #include "engine/scene/Vector3.h"
@@ -95,7 +96,7 @@ public:
     }
 
 private:
-    static bool CachesOn();
+    static bool CachesOn() { return GameObject::CachesEnabled(); }
     // Brings what the run is made from up to date (the pixel frame mapped again only when the
     // transform's world frame or the context's mapping is new); true when all of it is as it was.
     bool Refresh(const DrawContext& context, uint64_t version, const Transform& transform);

@@ -72,7 +72,10 @@ public:
     void SetSortingLayerName(std::string name) { _sortingLayer.SetName(std::move(name)); }
     int SortingLayerIndex() const { return _sortingLayer.Index(); }
     int SortingOrder() const { return _sortingOrder; }
-    void SetSortingOrder(int order) { _sortingOrder = order; }
+    void SetSortingOrder(int order) {
+        _sortingOrder = order;
+        SortKeys::NoteChanged();
+    }
     void SetRandomSeed(uint32_t seed) { _rng = seed != 0 ? seed : 1; }
 
     // ---- control ---------------------------------------------------------------------------------

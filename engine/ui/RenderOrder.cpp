@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <memory>
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -23,7 +24,8 @@ namespace {
 
 // What the scene walk finds, in scene order: the renderers that may draw, with the canvas
 // context the walk saw. It only changes with the hierarchy, activity or enabled flags, so it
-// is kept until the scene's structure generation moves on; sort keys are read every frame.
+// is kept until the scene's structure generation moves on. Sort keys are read again only when
+// something they come from moved: a sort key itself, a depth, the layer list or the main camera.
 struct WalkEntry {
     RenderOrder::Kind kind = RenderOrder::Kind::Canvas;
     Component* component = nullptr;
@@ -33,22 +35,27 @@ struct WalkEntry {
     RenderOrder::Item keys;
     float z = 0.0f;
     uint64_t zStamp = 0;  // the world frame z was read from
+    Canvas* host = nullptr;
 };
 
 void WalkScene(GameObject& object, bool insideCanvas, std::vector<WalkEntry>& out) {
     if (!object.ActiveInHierarchy()) return;
+    // The host canvas, as the renderer looks it up, only changes with the hierarchy too.
+    auto world = [&](RenderOrder::Kind kind, Component& c) {
+        out.push_back({kind, &c, insideCanvas, false, {}, 0.0f, 0, Canvas::FindFor(c.GetGameObject())});
+    };
     object.ForEachComponent([&](Component& c) {
         const uint32_t tags = c.KindTags();
         if (tags == 0 || !c.IsEnabled()) return;
         if ((tags & kinds::Canvas) != 0) {
-            out.push_back({RenderOrder::Kind::Canvas, &c, insideCanvas, false, {}, 0.0f, 0});
+            out.push_back({RenderOrder::Kind::Canvas, &c, insideCanvas, false, {}, 0.0f, 0, nullptr});
             insideCanvas = true;
         } else if ((tags & kinds::Sprite) != 0) {
-            out.push_back({RenderOrder::Kind::Sprite, &c, insideCanvas, false, {}, 0.0f, 0});
+            world(RenderOrder::Kind::Sprite, c);
         } else if ((tags & kinds::Particles) != 0) {
-            out.push_back({RenderOrder::Kind::Particles, &c, insideCanvas, false, {}, 0.0f, 0});
+            world(RenderOrder::Kind::Particles, c);
         } else if ((tags & kinds::Text) != 0 && !insideCanvas) {
-            out.push_back({RenderOrder::Kind::WorldText, &c, insideCanvas, false, {}, 0.0f, 0});
+            world(RenderOrder::Kind::WorldText, c);
         }
     });
     for (int i = 0; i < object.ChildCount(); ++i) WalkScene(object.GetChild(i), insideCanvas, out);
@@ -134,6 +141,12 @@ struct CollectCache {
     std::vector<WalkEntry> entries;
     uint64_t generation = 0;
     bool valid = false;
+    // What the keys were last read under.
+    uint64_t keys = 0;
+    uint64_t depths = 0;
+    uint64_t layers = 0;
+    const Camera* main = nullptr;
+    uint32_t cameraZ = 0;
     std::vector<RenderOrder::Item> sorted;
 };
 
@@ -166,6 +179,18 @@ const std::vector<RenderOrder::Item>& RenderOrder::Collect() {
     }
     Camera* main = Camera::Main();
     const float cameraZ = main != nullptr ? main->GetTransform().Position().z : 0.0f;
+    const uint64_t keys = SortKeys::Generation();
+    const uint64_t depths = Transform::DepthGeneration();
+    const uint64_t layers = SortingLayers::Generation();
+    if (!changed && keys == cache.keys && depths == cache.depths && layers == cache.layers && main == cache.main &&
+        std::bit_cast<uint32_t>(cameraZ) == cache.cameraZ) {
+        return cache.sorted;
+    }
+    cache.keys = keys;
+    cache.depths = depths;
+    cache.layers = layers;
+    cache.main = main;
+    cache.cameraZ = std::bit_cast<uint32_t>(cameraZ);
     // Keys read fresh; while every one is as it was, so is the order.
     RenderOrder::Item item;
     for (WalkEntry& e : cache.entries) {
@@ -184,6 +209,7 @@ const std::vector<RenderOrder::Item>& RenderOrder::Collect() {
         if (!e.drawn) continue;
         cache.sorted.push_back(e.keys);
         cache.sorted.back().sequence = sequence++;
+        cache.sorted.back().host = e.host;
     }
     std::stable_sort(cache.sorted.begin(), cache.sorted.end(), DrawsBefore);
     cache.valid = cached;
@@ -192,12 +218,19 @@ const std::vector<RenderOrder::Item>& RenderOrder::Collect() {
 
 namespace {
 
+// The walker's lists, kept between walks so a frame's walks allocate nothing; one set per
+// walk in progress (a visit could start another).
+struct WalkLists {
+    std::vector<const RectTransform*> masks;
+    std::vector<Graphic*> graphics;
+};
+
 struct CanvasWalker {
     const DrawContext& base;
     const std::function<void(RenderOrder::GraphicVisit&)>& visit;
     Canvas& canvas;
-    std::vector<const RectTransform*> masks;
-    std::vector<Graphic*> graphics;
+    std::vector<const RectTransform*>& masks;
+    std::vector<Graphic*>& graphics;
 
     DrawClip Intersect(const DrawClip& clip, const RectTransform& rect) const {
         const auto corners = rect.GetWorldCorners();
@@ -222,12 +255,15 @@ struct CanvasWalker {
         // One pass for the first canvas and mask and every group, as the typed lookups would.
         Canvas* nested = nullptr;
         Mask* mask = nullptr;
-        bool sawCanvas = false, sawMask = false, hasGraphic = false;
+        bool sawCanvas = false, sawMask = false;
+        // Snapshot of the graphics taken in the same pass, as a visit may touch the object;
+        // children are walked after it is used up.
+        graphics.clear();
         object.ForEachComponent([&](Component& c) {
             const uint32_t tags = c.KindTags();
             if ((tags & kinds::Canvas) != 0 && !sawCanvas) sawCanvas = true, nested = static_cast<Canvas*>(&c);
             if ((tags & kinds::Mask) != 0 && !sawMask) sawMask = true, mask = static_cast<Mask*>(&c);
-            if ((tags & kinds::Graphic) != 0) hasGraphic = true;
+            if ((tags & kinds::Graphic) != 0) graphics.push_back(static_cast<Graphic*>(&c));
             if ((tags & kinds::CanvasGroup) != 0 && c.IsEnabled()) {
                 auto& group = static_cast<CanvasGroup&>(c);
                 if (group.IgnoreParentGroups()) {
@@ -243,13 +279,6 @@ struct CanvasWalker {
         }
         if (mask != nullptr && !mask->IsEnabled()) mask = nullptr;
         const bool drawOwn = mask == nullptr || mask->ShowMaskGraphic();
-        // Snapshot, as a visit may touch the object; children are walked after it is used up.
-        graphics.clear();
-        if (hasGraphic) {
-            object.ForEachComponent([&](Component& c) {
-                if ((c.KindTags() & kinds::Graphic) != 0) graphics.push_back(static_cast<Graphic*>(&c));
-            });
-        }
         for (Graphic* graphic : graphics) {
             if (!graphic->IsEnabled()) continue;
             RenderOrder::GraphicVisit v;
@@ -275,14 +304,26 @@ struct CanvasWalker {
 }  // namespace
 
 void RenderOrder::WalkCanvas(Canvas& canvas, const DrawContext& base, const std::function<void(GraphicVisit&)>& visit) {
-    CanvasWalker walker{base, visit, canvas, {}, {}};
+    static std::vector<std::unique_ptr<WalkLists>> lists;
+    static size_t walking = 0;
+    if (walking == lists.size()) lists.push_back(std::make_unique<WalkLists>());
+    WalkLists& mine = *lists[walking];
+    mine.masks.clear();
+    mine.graphics.clear();
+    ++walking;
+    struct Leave {
+        size_t& walking;
+        ~Leave() { --walking; }
+    } leave{walking};
+    CanvasWalker walker{base, visit, canvas, mine.masks, mine.graphics};
     // Groups above a nested canvas still count.
     float alpha = 1.0f;
     bool blocks = true, interactable = true;
     if (GameObject* parent = canvas.GetGameObject().Parent()) {
-        alpha = CanvasGroup::EffectiveAlpha(*parent);
-        blocks = CanvasGroup::IsBlockingRaycasts(*parent);
-        interactable = CanvasGroup::IsInteractable(*parent);
+        const CanvasGroup::Effect effect = CanvasGroup::EffectOn(*parent);
+        alpha = effect.alpha;
+        blocks = effect.blocksRaycasts;
+        interactable = effect.interactable;
     }
     walker.Walk(canvas.GetGameObject(), alpha, blocks, interactable, DrawClip{}, true);
 }

@@ -31,6 +31,9 @@ public:
         int order = 0;
         float depth = 0.0f;
         uint32_t sequence = 0;
+        // The canvas a world renderer sits under (its pixel space when that is an overlay); null
+        // for canvases and for renderers outside any. Not a sort key.
+        Canvas* host = nullptr;
     };
 
     // Everything drawable this frame, back to front. The list is the collection's own and holds

@@ -100,14 +100,11 @@ void RenderSystem::BuildFrame() {
             continue;
         }
         // World renderers draw through the main camera; one placed inside an overlay canvas
-        // (an effect on a popup) lives in that canvas's pixel space instead.
-        Canvas* host = Canvas::FindFor(item.component->GetGameObject());
-        if (host != nullptr) {
-            context.SetCamera(RenderOrder::CanvasCamera(*host));
-        } else {
-            if (main == nullptr) continue;
-            context.SetCamera(main);
-        }
+        // (an effect on a popup) lives in that canvas's pixel space instead. Pointing the
+        // context at the camera it already has would change nothing.
+        const Camera* view = item.host != nullptr ? RenderOrder::CanvasCamera(*item.host) : main;
+        if (item.host == nullptr && main == nullptr) continue;
+        if (view != context.camera) context.SetCamera(view);
         switch (item.kind) {
             case RenderOrder::Kind::Sprite: static_cast<SpriteRenderer*>(item.component)->Populate(context); break;
             case RenderOrder::Kind::Particles: static_cast<ParticleSystem*>(item.component)->Populate(context); break;

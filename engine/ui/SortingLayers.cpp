@@ -26,11 +26,6 @@ std::vector<std::string>& Layers() {
     return layers;
 }
 
-uint64_t& GenerationCounter() {
-    static uint64_t generation = 1;
-    return generation;
-}
-
 std::unordered_set<std::string>& Warned() {
     static std::unordered_set<std::string> warned;
     return warned;
@@ -61,17 +56,15 @@ int SortingLayers::Add(std::string name) {
     auto it = std::find(layers.begin(), layers.end(), name);
     if (it != layers.end()) return static_cast<int>(it - layers.begin());
     layers.push_back(std::move(name));
-    ++GenerationCounter();
+    ++s_generation;
     return static_cast<int>(layers.size() - 1);
 }
 
 void SortingLayers::Reset() {
     Layers() = BuiltIn();
     Warned().clear();
-    ++GenerationCounter();
+    ++s_generation;
 }
-
-uint64_t SortingLayers::Generation() { return GenerationCounter(); }
 
 namespace {
 

@@ -28,11 +28,27 @@ public:
     static int Add(std::string name);
     static void Reset();  // back to the built-in list (tests)
     // Moves on whenever the list changes, so an index looked up before can be checked.
-    static uint64_t Generation();
+    static uint64_t Generation() { return s_generation; }
 
     // Moves every renderer under `root` (itself included, inactive ones too) to the layer:
     // sprite renderers, particle systems and world texts. Canvases keep theirs.
     static void SetRendererLayerRecursive(GameObject& root, std::string_view name);
+
+private:
+    // Read for every renderer's layer every time the order is sorted.
+    static inline uint64_t s_generation = 1;
+};
+
+// Counts changes of what the draw order sorts by, beyond the hierarchy and the poses: a layer
+// name, an order in layer, a canvas's sorting or camera set-up. The order is sorted again only
+// after one of them (or the hierarchy, a depth or the main camera) moved.
+class SortKeys {
+public:
+    static void NoteChanged() { ++s_generation; }
+    static uint64_t Generation() { return s_generation; }
+
+private:
+    static inline uint64_t s_generation = 1;
 };
 
 // A renderer's layer name with its index, looked up once and again only after the name or the
@@ -43,6 +59,7 @@ public:
     void SetName(std::string name) {
         _name = std::move(name);
         _generation = 0;
+        SortKeys::NoteChanged();
     }
     int Index() const {
         if (_generation != SortingLayers::Generation()) {

@@ -26,7 +26,6 @@ struct Entry {
 struct Registry {
     std::unordered_map<std::string, Entry, StringHash, std::equal_to<>> entries;
     std::vector<std::string> textSprites;
-    uint64_t generation = 1;
 };
 
 Registry& Get() {
@@ -59,15 +58,13 @@ void Resolve(Entry& entry) {
 const SpriteInfo* Sprite::Info() const {
     if (_name.empty()) return nullptr;
     if (!GameObject::CachesEnabled()) return SpriteRegistry::Find(_name);
-    const uint64_t generation = Get().generation;
+    const uint64_t generation = SpriteRegistry::Generation();
     if (_infoGeneration != generation) {
         _info = SpriteRegistry::Find(_name);
         _infoGeneration = generation;
     }
     return _info;
 }
-
-uint64_t SpriteRegistry::Generation() { return Get().generation; }
 
 Vector2 Sprite::Size() const {
     const SpriteInfo* info = Info();
@@ -98,7 +95,7 @@ void SpriteRegistry::Register(SpriteInfo info) {
     // An image file given with it wins over any under the assets folder, as with RegisterImageFile.
     if (!entry.info.imagePath.empty()) entry.resolved = entry.exists = true;
     entries[std::move(name)] = std::move(entry);
-    ++Get().generation;
+    ++s_generation;
 }
 
 void SpriteRegistry::Register(std::string name, Vector2 size, SpriteRecipe recipe, SpriteBorder border, Vector2 pivot) {
@@ -122,7 +119,7 @@ bool SpriteRegistry::RegisterImageFile(std::string name, const std::filesystem::
     entry.resolved = true;  // the file given wins over any under the assets folder
     entry.exists = true;
     Get().entries[std::move(name)] = std::move(entry);
-    ++Get().generation;
+    ++s_generation;
     return true;
 }
 
@@ -139,7 +136,7 @@ bool SpriteRegistry::RegisterRoundedImage(std::string_view name, float radius) {
 void SpriteRegistry::Unregister(std::string_view name) {
     auto& entries = Get().entries;
     if (auto it = entries.find(name); it != entries.end()) entries.erase(it);
-    ++Get().generation;
+    ++s_generation;
 }
 
 bool SpriteRegistry::Has(std::string_view name) { return Find(name) != nullptr; }
@@ -169,12 +166,12 @@ std::vector<std::string> SpriteRegistry::Names() {
 void SpriteRegistry::Clear() {
     Get().entries.clear();
     Get().textSprites.clear();
-    ++Get().generation;
+    ++s_generation;
 }
 
 void SpriteRegistry::SetTextSpriteAsset(std::vector<std::string> spriteNames) {
     Get().textSprites = std::move(spriteNames);
-    ++Get().generation;  // texts drawn with the old asset draw again
+    ++s_generation;  // texts drawn with the old asset draw again
 }
 
 const std::vector<std::string>& SpriteRegistry::TextSpriteAsset() { return Get().textSprites; }

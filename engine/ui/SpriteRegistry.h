@@ -112,7 +112,7 @@ public:
     static void Clear();
     // Changes whenever a name may find a different entry (register, unregister, clear) and when
     // the text sprite asset changes.
-    static uint64_t Generation();
+    static uint64_t Generation() { return s_generation; }
 
     // Inline sprites of rich text: <sprite=N> picks entry N, <sprite name="x"> the sprite "x".
     static void SetTextSpriteAsset(std::vector<std::string> spriteNames);
@@ -120,6 +120,10 @@ public:
 
     // Width and height of a PNG file from its header; nullopt when it is not a readable PNG.
     static std::optional<Vector2> ReadPngSize(const std::filesystem::path& path);
+
+private:
+    // Read by every kept draw run every frame, so it is a plain member.
+    static inline uint64_t s_generation = 1;
 };
 
 }  // namespace engine::ui

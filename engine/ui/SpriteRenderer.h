@@ -65,7 +65,10 @@ public:
     void SetSortingLayerName(std::string name) { _sortingLayer.SetName(std::move(name)); }
     int SortingLayerIndex() const { return _sortingLayer.Index(); }
     int SortingOrder() const { return _sortingOrder; }
-    void SetSortingOrder(int order) { _sortingOrder = order; }
+    void SetSortingOrder(int order) {
+        _sortingOrder = order;
+        SortKeys::NoteChanged();
+    }
 
     // The world-space box around the drawn sprite (zero-size at the position without a sprite).
     Rect Bounds() const;

@@ -119,7 +119,10 @@ public:
     void SetSortingLayerName(std::string name) { _sortingLayer.SetName(std::move(name)); }
     int SortingLayerIndex() const { return _sortingLayer.Index(); }
     int SortingOrder() const { return _sortingOrder; }
-    void SetSortingOrder(int order) { _sortingOrder = order; }
+    void SetSortingOrder(int order) {
+        _sortingOrder = order;
+        SortKeys::NoteChanged();
+    }
 
     // ---- measurement ------------------------------------------------------------------------------
     // Lays the text out now (if anything changed) and returns the result.

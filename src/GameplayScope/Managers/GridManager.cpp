@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -720,14 +721,57 @@ engine::Vector3 GridManager::GetLetterWorldPosition(const WordLetter& letter) co
     return GetCellWorldPosition(letter.Cell()->Index());
 }
 
-engine::Vector3 GridManager::GetCellWorldPosition(Vorel2Int cell) const {
+engine::Vector3 GridManager::GetCellWorldPosition(Vorel2Int cell) const { return GetCellPlacement().At(cell); }
+
+GridManager::CellPlacement GridManager::GetCellPlacement() const {
+    CellPlacement placement;
     const engine::GameObject* gridObject = _gridObject.Get();
-    if (gridObject == nullptr || _grid == nullptr) return {};
-    const engine::Vector2 local = _grid->GetCellLocalPosition(cell);
+    if (gridObject == nullptr || _grid == nullptr) return placement;
     const engine::Transform& transform = gridObject->GetTransform();
-    const engine::Vector3 origin = transform.Position();
-    const engine::Vector3 scale = transform.LossyScale();
-    return {origin.x + local.x * scale.x, origin.y + local.y * scale.y, origin.z};
+    placement.placed = true;
+    placement.origin = transform.Position();
+    placement.scale = transform.LossyScale();
+    placement.step = _grid->CellStep();
+    return placement;
+}
+
+namespace {
+
+// The indexes i in 0..count-1 whose centre o + i * unit may lie within reach of point. The
+// centres are rounded floats, so one cell of slack lies either side; far from the origin (past
+// a million cells) or with a degenerate unit, every index.
+bool IndexRangeNear(double point, double o, double unit, double reach, int count, int& lo, int& hi) {
+    lo = 0;
+    hi = count - 1;
+    const double offset = point - o;
+    if (!std::isfinite(offset) || !std::isfinite(unit) || !std::isfinite(reach) || std::abs(unit) <= 0.0 ||
+        std::abs(point) + std::abs(o) + reach > std::abs(unit) * static_cast<double>(1 << 20)) {
+        return true;
+    }
+    double a = (offset - reach) / unit, b = (offset + reach) / unit;
+    if (a > b) std::swap(a, b);
+    a = std::floor(a) - 1.0;
+    b = std::ceil(b) + 1.0;
+    if (b < 0.0 || a > static_cast<double>(count - 1)) return false;
+    lo = static_cast<int>(std::max(a, 0.0));
+    hi = static_cast<int>(std::min(b, static_cast<double>(count - 1)));
+    return true;
+}
+
+}  // namespace
+
+bool GridManager::GetCellRangeNear(engine::Vector3 worldPoint, float radius, Vorel2Int& first, Vorel2Int& last) const {
+    const int columns = _grid != nullptr ? _grid->CellColumns() : 0;
+    const int rows = _grid != nullptr ? _grid->CellRows() : 0;
+    first = {0, 0};
+    last = {columns - 1, rows - 1};
+    if (columns <= 0 || rows <= 0) return false;
+    const CellPlacement p = GetCellPlacement();
+    if (!p.placed) return true;  // every centre is the origin
+    // Centres stand at origin + index * step * scale, axis by axis.
+    const double reach = std::abs(static_cast<double>(radius));
+    return IndexRangeNear(worldPoint.x, p.origin.x, static_cast<double>(p.step.x) * p.scale.x, reach, columns, first.X, last.X) &&
+           IndexRangeNear(worldPoint.y, p.origin.y, static_cast<double>(p.step.y) * p.scale.y, reach, rows, first.Y, last.Y);
 }
 
 engine::Vector3 GridManager::GetGridWorldPosition() const {

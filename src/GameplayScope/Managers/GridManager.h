@@ -150,6 +150,23 @@ public:
     engine::Vector3 GetLetterWorldPosition(const WordLetter& letter) const;
     // The same for any cell index, covered or empty.
     engine::Vector3 GetCellWorldPosition(Vorel2Int cell) const;
+    // Where the cells stand now, read once for many cells: At(cell) is GetCellWorldPosition(cell).
+    struct CellPlacement {
+        bool placed = false;  // false: no grid, every cell at the origin
+        engine::Vector3 origin;
+        engine::Vector3 scale;
+        engine::Vector2 step;
+        engine::Vector3 At(Vorel2Int cell) const {
+            if (!placed) return {};
+            const engine::Vector2 local{static_cast<float>(cell.X) * step.x, static_cast<float>(cell.Y) * step.y};
+            return {origin.x + local.x * scale.x, origin.y + local.y * scale.y, origin.z};
+        }
+    };
+    CellPlacement GetCellPlacement() const;
+    // The cells of the grid's array whose centres may lie within `radius` of a world point, as an
+    // inclusive range of columns (X) and rows (Y), so a pick need not look at every cell. False
+    // when no centre can; the whole array when the placement leaves no smaller range certain.
+    bool GetCellRangeNear(engine::Vector3 worldPoint, float radius, Vorel2Int& first, Vorel2Int& last) const;
     // Where the grid object stands (the curtains' drawings hang under it); the origin without one.
     engine::Vector3 GetGridWorldPosition() const;
     // The drawing of the tile on that cell; null without one.

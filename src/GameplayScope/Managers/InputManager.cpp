@@ -115,11 +115,18 @@ WordLetter* InputManager::GetLetterAtWorldPoint(engine::Vector3 worldPoint) cons
     const float maxDistance = radius * radius;
     float best = std::numeric_limits<float>::max();
     WordLetter* bestLetter = nullptr;
-    for (int y = 0; y < grid->CellRows(); ++y) {
-        for (int x = 0; x < grid->CellColumns(); ++x) {
+    // Only the cells near the point can be in range; they are walked in the same order as the
+    // whole board, so a tie goes to the same tile.
+    Vorel2Int first, last;
+    if (!_gridManager->GetCellRangeNear(worldPoint, radius, first, last)) return nullptr;
+    const GridManager::CellPlacement placement = _gridManager->GetCellPlacement();
+    for (int y = first.Y; y <= last.Y; ++y) {
+        for (int x = first.X; x <= last.X; ++x) {
             WordLetter* letter = CandidateLetterAt(*grid, x, y);
             if (letter == nullptr) continue;
-            const engine::Vector3 position = _gridManager->GetLetterWorldPosition(*letter);
+            // As GetLetterWorldPosition, with the grid's placement read once.
+            const engine::Vector3 position =
+                letter->Cell() != nullptr ? placement.At(letter->Cell()->Index()) : engine::Vector3{};
             const float dx = worldPoint.x - position.x;
             const float dy = worldPoint.y - position.y;
             const float d2 = dx * dx + dy * dy;

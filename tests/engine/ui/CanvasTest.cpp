@@ -90,9 +90,21 @@ TEST_F(CanvasTest, CanvasGroupsCombineUpToOneThatIgnoresItsParents) {
     EXPECT_FLOAT_EQ(engine::ui::CanvasGroup::EffectiveAlpha(c), 0.25f);
     EXPECT_FALSE(engine::ui::CanvasGroup::IsInteractable(c));
     EXPECT_TRUE(engine::ui::CanvasGroup::IsBlockingRaycasts(c));
+    // The one-walk read agrees with the three.
+    auto agrees = [&](const char* when) {
+        const auto effect = engine::ui::CanvasGroup::EffectOn(c);
+        EXPECT_FLOAT_EQ(effect.alpha, engine::ui::CanvasGroup::EffectiveAlpha(c)) << when;
+        EXPECT_EQ(effect.interactable, engine::ui::CanvasGroup::IsInteractable(c)) << when;
+        EXPECT_EQ(effect.blocksRaycasts, engine::ui::CanvasGroup::IsBlockingRaycasts(c)) << when;
+    };
+    agrees("both groups count");
     gb.SetIgnoreParentGroups(true);
     EXPECT_FLOAT_EQ(engine::ui::CanvasGroup::EffectiveAlpha(c), 0.5f);
     EXPECT_TRUE(engine::ui::CanvasGroup::IsInteractable(c));
+    agrees("the lower group ignores the upper");
+    gb.SetBlocksRaycasts(false);
+    ga.SetAlpha(0.0f);
+    agrees("the lower group lets the pointer through");
 }
 
 }  // namespace

@@ -345,6 +345,21 @@ TEST_F(DrawListTest, CachedBuildsFollowEveryChangeBetweenFrames) {
     letter.SetFontSize(1.0f);
     letter.SetText("Q");
     letter.SetSortingLayerName("Board");
+    // The order is only sorted again when something it sorts by moved: a sprite beside the
+    // board on its layer, a camera canvas on that layer and a second camera show a stale one.
+    auto& beside = engine::GameObject::Create("beside").AddComponent<engine::ui::SpriteRenderer>();
+    beside.SetSprite("clock");
+    beside.SetSortingLayerName("Board");
+    auto& hudObject = engine::GameObject::CreateWith<RectTransform>("hud", nullptr);
+    auto& hud = hudObject.AddComponent<engine::ui::Canvas>();
+    hud.SetRenderMode(engine::ui::RenderMode::ScreenSpaceCamera);
+    hud.SetWorldCamera(&camera);
+    hud.SetPlaneDistance(5);
+    hud.SetSortingLayerName("Board");
+    MakeImage("hud plate", &hudObject, {30, 30});
+    auto& farCameraObject = engine::GameObject::Create("far camera");
+    farCameraObject.GetTransform().SetPosition({0, 0, -40});
+    farCameraObject.AddComponent<engine::ui::Camera>().SetOrthographicSize(10);
 
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
         {"nothing changed", [] {}},
@@ -475,6 +490,17 @@ TEST_F(DrawListTest, CachedBuildsFollowEveryChangeBetweenFrames) {
         {"first tile loses it again", [&] { tiles[0]->SetDrawMode(engine::ui::SpriteDrawMode::Simple); }},
         {"nested canvas sorts on its own", [&] { nested.SetOverrideSorting(true), nested.SetSortingOrder(-1); }},
         {"nested canvas disabled", [&] { nested.SetEnabled(false); }},
+        {"board brought nearer than the sprite beside it",
+         [&] {
+             board.GetTransform().SetLocalPosition({1, 2, -5});
+         }},
+        {"camera canvas pushed back", [&] { hud.SetPlaneDistance(30); }},
+        {"main camera is another one", [&] { camera.GetGameObject().SetTag("Untagged"), farCameraObject.SetTag("MainCamera"); }},
+        {"camera canvas on another layer", [&] { hud.SetSortingLayerName("Default"), beside.SetSortingLayerName("Default"); }},
+        {"camera canvas ordered above", [&] { hud.SetSortingOrder(2); }},
+        {"camera canvas drawn as an overlay", [&] { hud.SetRenderMode(engine::ui::RenderMode::ScreenSpaceOverlay); }},
+        {"nested canvas enabled and the popup sorted below it",
+         [&] { nested.SetEnabled(true), popup.SetSortingLayerName("Default"), popup.SetSortingOrder(-2); }},
     };
     Build();
     for (const auto& [name, change] : changes) {

@@ -2,6 +2,7 @@
 // above the board, the haptic of each touch event, a release lost to a lock, and how praise,
 // combo and streak follow the session kind.
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -149,6 +150,73 @@ TEST_F(InputAndCollectTest, ATileUnderAClosedCurtainNeitherStartsNorExtendsASele
 
     Steps(180);  // the curtain opens after one word
     EXPECT_EQ(input.GetLetterAtWorldPoint(World(2, 0)), Tile(2, 0)) << "the opened curtain still hides its tile";
+}
+
+// The pick looks only at the cells near the point. From anywhere on or off the board, placed
+// and scaled anywhere, it takes what a look at every tile takes: the nearest tile that can be
+// picked, within a cell, the first in rows then columns on a tie (points fall on midpoints too).
+TEST_F(InputAndCollectTest, ThePickTakesTheNearestTileWithinACellFromAnyPoint) {
+    // 12 x 9 with holes; each row's runs are the target words, so every tile is live.
+    constexpr int W = 12, H = 9;
+    std::u16string letters;
+    std::vector<std::u16string> words;
+    for (int y = 0; y < H; ++y) {
+        std::u16string row, run;
+        for (int x = 0; x < W; ++x) {
+            const bool hole = (x * 7 + y * 3) % 11 == 0;
+            const char16_t c = hole ? u'-' : static_cast<char16_t>(u'A' + (x + y * 5) % 26);
+            row.push_back(c);
+            if (!hole) run.push_back(c);
+            if ((hole || x == W - 1) && run.size() > 1) words.push_back(run);
+            if (hole || x == W - 1) run.clear();
+        }
+        letters += (y > 0 ? u"," : u"") + row;
+    }
+    Start(MakeLevel(W, H, letters, words));
+    Steps(2);
+    const InputManager& input = _scope->GetInputManager();
+    const GridManager& grid = _scope->GetGridManager();
+    // A tile that can be picked picks itself from its own centre.
+    std::vector<WordLetter*> pickable;
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) {
+            if (Tile(x, y) != nullptr && input.GetLetterAtWorldPoint(World(x, y)) == Tile(x, y)) pickable.push_back(Tile(x, y));
+        }
+    }
+    ASSERT_GT(pickable.size(), 90u);
+    auto everyTile = [&](engine::Vector3 p) {
+        const float radius = grid.Grid()->CellScale() * InputManager::PICK_RADIUS_MULTIPLIER;
+        float best = std::numeric_limits<float>::max();
+        WordLetter* found = nullptr;
+        for (WordLetter* letter : pickable) {
+            const engine::Vector3 c = grid.GetLetterWorldPosition(*letter);
+            const float dx = p.x - c.x, dy = p.y - c.y, d2 = dx * dx + dy * dy;
+            if (d2 <= radius * radius && d2 < best) best = d2, found = letter;
+        }
+        return found;
+    };
+    auto sweep = [&](const char* placement) {
+        const engine::Vector3 origin = grid.GetCellWorldPosition({0, 0});
+        const engine::Vector3 corner = grid.GetCellWorldPosition({W - 1, H - 1});
+        const float stepX = (corner.x - origin.x) / (W - 1), stepY = (corner.y - origin.y) / (H - 1);
+        int hits = 0;
+        for (float i = -8; i <= (W - 1) * 4 + 8; ++i) {
+            for (float j = -8; j <= (H - 1) * 4 + 8; ++j) {
+                const engine::Vector3 p{origin.x + stepX * i / 4.0f, origin.y + stepY * j / 4.0f, 0.0f};
+                WordLetter* expected = everyTile(p);
+                hits += expected != nullptr;
+                ASSERT_EQ(input.GetLetterAtWorldPoint(p), expected) << placement << " at step " << i << ", " << j;
+            }
+        }
+        EXPECT_GT(hits, 1000) << placement;
+    };
+    sweep("as laid out");
+    engine::GameObject* gridObject = engine::GameObject::Find(GridManager::GRID_OBJECT_NAME);
+    ASSERT_NE(gridObject, nullptr);
+    const engine::Vector3 at = gridObject->GetTransform().LocalPosition();
+    gridObject->GetTransform().SetLocalPosition({at.x + 3.3f, at.y - 1.7f, at.z});
+    gridObject->GetTransform().SetLocalScale({0.3f, 2.5f, 1.0f});
+    sweep("moved and scaled");
 }
 
 TEST_F(InputAndCollectTest, AFastSwipeOverAClosedCurtainStopsBeforeItAndNeverJumpsIt) {
