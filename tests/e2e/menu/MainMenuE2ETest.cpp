@@ -352,5 +352,30 @@ TEST_F(MainMenuE2ETest, AButtonWhoseScreenIsNotBuiltSaysSoAndKeepsTheScreenItIsO
     EXPECT_EQ(Toasts().LastText(), LocalizationSystem::Localize("id_coming_soon"));
 }
 
+TEST_F(MainMenuE2ETest, AStartTappedWhileTheMenuSlidesInLeavesTheTopBarAtRestWhenTheMenuComesBack) {
+    LocalizationSystem::SetSelectedLanguage(SystemLanguage::English);
+    MarkFirstLevelPlayed();
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    ASSERT_TRUE(StepUntil([&] { return MenuInteractive(); }));
+    engine::GameObject& settings = View().GetSettingsButton()->GetGameObject();
+    engine::ui::RectTransform& bar = *engine::ui::RectTransform::Of(*settings.Parent());
+    const float restY = bar.AnchoredPosition().y;
+    const engine::Vector2 settingsAt = ScreenPointOf(settings);
+
+    // The player does not wait for the bar to slide down before starting a level.
+    ASSERT_NO_FATAL_FAILURE(OpenMenu("ingame_back_to_menu"));
+    Steps(4);
+    ASSERT_FALSE(Panel().IsShowHideSequenceComplete()) << "the show animation is already over";
+    ASSERT_NO_FATAL_FAILURE(Tap(View().GetStartLevelMenuView()->GetGameObject()));
+    ASSERT_TRUE(StepUntil([&] { return LevelRunning(); })) << "the start button did not open the level";
+
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_NO_FATAL_FAILURE(OpenMenu("ingame_back_to_menu"));
+        ASSERT_TRUE(StepUntil([&] { return MenuInteractive(); }));
+        EXPECT_FLOAT_EQ(bar.AnchoredPosition().y, restY) << "round " << round;
+        EXPECT_NEAR(ScreenPointOf(settings).y, settingsAt.y, 1.0f) << "the settings and coins left the screen";
+    }
+}
+
 }  // namespace
 }  // namespace menutest

@@ -317,6 +317,7 @@ void MainPanel::Initialize(BasePanelController& panelController) {
             if (SoundManager* manager = Sound()) manager->PlaySound(sound);
         });
     }
+    if (auto* top = _topPanel.Get()) _topPanelRestY = top->AnchoredPosition().y;
     if (auto* left = _eventsLeftPanel.Get()) _eventsLeftPanelInitialX = left->AnchoredPosition().x;
     if (auto* right = _eventsRightPanel.Get()) _eventsRightPanelInitialX = right->AnchoredPosition().x;
     if (auto* daily = RectOf(_dailyPuzzleMenuView.Get())) {
@@ -467,13 +468,15 @@ void MainPanel::StartShowAnimation() {
     }
     engine::ui::RectTransform* top = _topPanel.Get();
     if (top == nullptr || group == nullptr) return;
-    const engine::Vector2 rest = top->AnchoredPosition();
-    top->SetAnchoredPosition({rest.x, rest.y + _topPanelMoveAmount});
+    // From the bar's resting place, not from wherever a cut-short show or hide left it: else a tap
+    // that leaves mid-animation keeps the bar off screen for good.
+    top->SetAnchoredPosition({top->AnchoredPosition().x, _topPanelRestY + _topPanelMoveAmount});
     group->SetAlpha(0.0f);
     SetCharacterSpriteRenderersAlpha(0.0f);
     _showHideSequence = engine::Tweens::CreateSequence();
     _showHideSequence.SetLink(GetGameObject());
-    _showHideSequence.Append(engine::Tweens::AnchorPosY(*top, rest.y, _showAnimationDuration).SetEase(_showAnimationCurve));
+    _showHideSequence.Append(
+        engine::Tweens::AnchorPosY(*top, _topPanelRestY, _showAnimationDuration).SetEase(_showAnimationCurve));
     _showHideSequence.Join(engine::Tweens::Fade(*group, 1.0f, _showAnimationDuration).SetEase(_showAnimationCurve));
     JoinCharacterSpriteRenderersFade(_showHideSequence, 1.0f, _showAnimationDuration, _showAnimationCurve);
     if (_animateMenuButtonsOnShow) InsertMenuButtonsShowAnimation(_showHideSequence);
@@ -515,9 +518,8 @@ engine::Routine MainPanel::StartHideAnimation() {
     _showHideSequence = engine::Tweens::CreateSequence();
     _showHideSequence.SetLink(GetGameObject());
     if (top != nullptr) {
-        _showHideSequence.Join(
-            engine::Tweens::AnchorPosY(*top, top->AnchoredPosition().y + _topPanelMoveAmount, _hideAnimationDuration)
-                .SetEase(_hideAnimationCurve));
+        _showHideSequence.Join(engine::Tweens::AnchorPosY(*top, _topPanelRestY + _topPanelMoveAmount, _hideAnimationDuration)
+                                   .SetEase(_hideAnimationCurve));
     }
     if (group != nullptr)
         _showHideSequence.Join(engine::Tweens::Fade(*group, 0.0f, _hideAnimationDuration).SetEase(_hideAnimationCurve));
@@ -551,10 +553,7 @@ void MainPanel::InsertMenuButtonsHideAnimation(engine::Sequence& sequence) {
 }
 
 void MainPanel::RestoreAfterHide() {
-    if (engine::ui::RectTransform* top = _topPanel.Get()) {
-        const engine::Vector2 at = top->AnchoredPosition();
-        top->SetAnchoredPosition({at.x, at.y - _topPanelMoveAmount});
-    }
+    if (engine::ui::RectTransform* top = _topPanel.Get()) top->SetAnchoredPosition({top->AnchoredPosition().x, _topPanelRestY});
     if (engine::ui::CanvasGroup* group = _canvasGroup.Get()) group->SetAlpha(1.0f);
     SetCharacterSpriteRenderersAlpha(1.0f);
     RestoreEventsPanelsPosition();

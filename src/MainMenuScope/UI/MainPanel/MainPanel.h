@@ -270,6 +270,7 @@ private:
     engine::AnimationCurve _showAnimationCurve;
     engine::AnimationCurve _hideAnimationCurve;
     float _topPanelMoveAmount = 300.0f;
+    float _topPanelRestY = 0.0f;  // where the top bar rests, read once it is laid out
     float _menuButtonsShowStartTime = 1.1f;
     float _menuButtonsShowInterval = 0.1f;
     float _menuButtonsShowDuration = 0.4f;
