@@ -335,11 +335,14 @@ void DataScope::SendCurrencyChangeEvent(const InventoryJournalRecord& record) {
 
 // ---- level-end reward bar -------------------------------------------------------------------------
 
-int DataScope::GetProgressTotal(const std::vector<int>& objectives, int collectedCountKey) const {
+int DataScope::ProgressTotalFor(const std::vector<int>& objectives, int collectedCount) {
     if (objectives.empty()) return 1;
-    int collected = std::max(0, GetPlayerConfig(collectedCountKey));
-    size_t index = std::min(static_cast<size_t>(collected), objectives.size() - 1);
+    size_t index = std::min(static_cast<size_t>(std::max(0, collectedCount)), objectives.size() - 1);
     return objectives[index];
+}
+
+int DataScope::GetProgressTotal(const std::vector<int>& objectives, int collectedCountKey) const {
+    return ProgressTotalFor(objectives, GetPlayerConfig(collectedCountKey));
 }
 
 int DataScope::GetLevelEndProgress() const { return GetPlayerConfig(Keys::LEVEL_END_PROGRESS_KEY); }

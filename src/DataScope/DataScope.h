@@ -166,6 +166,8 @@ public:
     // ---- level-end reward bar ----
     int GetLevelEndProgress() const;
     int GetLevelEndProgressTotal() const;
+    // The target of a reward bar with these objectives after `collectedCount` collections.
+    static int ProgressTotalFor(const std::vector<int>& objectives, int collectedCount);
     int GetLevelEndProgressReward() const;
     void IncrementLevelEndProgress();  // saves
     bool CanCollectLevelEndProgressReward() const;

@@ -245,6 +245,16 @@ bool LevelOnItsWay(Session& session) {
     return session.Gameplay() != nullptr || (inGame != nullptr && inGame->IsOpen());
 }
 
+namespace {
+// The menu sliding in or out: the game takes no back key meanwhile, and one pressed as the slide
+// ends would ask to quit.
+bool MenuSliding(Session& session) {
+    UIManager* ui = session.UI();
+    const MainPanelController* panel = ui != nullptr ? ui->GetMainPanelController() : nullptr;
+    return panel != nullptr && panel->IsOpen() && !panel->IsShowHideSequenceComplete();
+}
+}  // namespace
+
 HomeWay GoHome(JourneyContext& context, int maxFrames) {
     Session& session = context.session;
     const int64_t giveUp = context.touch.Frames() + maxFrames;
@@ -252,7 +262,7 @@ HomeWay GoHome(JourneyContext& context, int maxFrames) {
         if (AtHome(session)) return HomeWay::Home;
         if (session.LevelRunning()) return HomeWay::Level;
         ApplicationScope* app = session.App();
-        if (!session.MenuReady() || app == nullptr || app->IsSceneOpening() || LevelOnItsWay(session)) {
+        if (!session.MenuReady() || app == nullptr || app->IsSceneOpening() || LevelOnItsWay(session) || MenuSliding(session)) {
             context.touch.Step();
             continue;
         }
@@ -356,7 +366,7 @@ Journey::Journey(JourneyOptions options)
         const bool watched = _watchEveryFrame || (ui != nullptr && ui->IsAnyVisiblePopupOpen()) || Road() != nullptr;
         if (watched && _touch->Frames() % WATCH_EVERY_FRAMES == 0) _touch->Screen();
         // A worker's kill point falls on a frame of the day it plays: the same frame on every run.
-        _kill.OnFrame(_progress.day, _touch->Frames() - _dayStartFrame);
+        _kill.OnFrame(_progress.day);
     });
 }
 
@@ -874,10 +884,9 @@ int Journey::Run() {
             clock.SetUtcMilliseconds(_progress.clockUtcMs + 60'000);
         report.date = DateText(clock.LocalNow());
         report.kills = _progress.kills - _progress.journey.value("kills_at_day_start", _progress.kills);
-        _dayStartFrame = _touch->Frames();
         SaveProgress(report);
         const bool played = PlayDay(day, report);
-        _kill.OnFrame(day, _touch->Frames() - _dayStartFrame, true);
+        _kill.OnFrame(day, true);
         CheckLedger();
         CollectFaults(report);
         if (!played && report.faults.empty()) report.faults.push_back("the day ended early");

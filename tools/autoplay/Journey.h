@@ -171,7 +171,6 @@ private:
     JourneyProgress _progress;
     std::unique_ptr<Ledger> _ledger;
     KillSwitch _kill;
-    int64_t _dayStartFrame = 0;          // the frame this worker began the day at
     bool _resumed = false;               // this worker went on from a killed one's progress
     RewardReader _rewards;               // what the screens show as paid, told to the day's context
     JourneyContext* _context = nullptr;  // the day being played

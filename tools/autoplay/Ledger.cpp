@@ -9,7 +9,9 @@
 #include <sqlite3.h>
 
 #include "ApplicationScope/Data/ItemType.h"
+#include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "DataScope/DataScope.h"
+#include "DataScope/PlayerConfigKeyConstants.h"
 #include "engine/io/Files.h"
 
 namespace autoplay {
@@ -31,6 +33,15 @@ bool IsUnshownSource(std::string_view source) {
                        [&](const UnshownSource& s) { return s.source == source; });
 }
 
+const SettledSource SETTLED_AT_START[] = {
+    {"level_end_progress_reward",
+     "a won level filled the bar, then a kill came before the level's end paid it; the menu pays it as it opens",
+     [](const OwedAtStart& owed, int64_t amount) {
+         const int target = DataScope::ProgressTotalFor(RemoteValues::LevelEndProgressBarObjectives, owed.levelEndCollected);
+         return target > 0 && owed.levelEndProgress >= target && amount == RemoteValues::LevelEndProgressBarReward;
+     }},
+};
+
 namespace {
 
 // What the store on disk holds of the inventory: as a kill at this moment would leave it.
@@ -41,6 +52,7 @@ struct StoreSnapshot {
     std::map<int, int64_t> unlimitedEnds;
     int64_t next = 0;
     std::map<int64_t, std::string> slots;
+    OwedAtStart owed;
 };
 
 std::optional<int64_t> ParseNumber(std::string_view text) {
@@ -64,8 +76,13 @@ StoreSnapshot ReadStore(const std::filesystem::path& path) {
     }
     sqlite3_busy_timeout(db, 2000);
     sqlite3_stmt* stmt = nullptr;
-    const char* query = "SELECT key, value FROM prefs WHERE key GLOB 'i_*' OR key GLOB 'InventoryJournal*'";
-    if (sqlite3_prepare_v2(db, query, -1, &stmt, nullptr) != SQLITE_OK) {
+    const std::string progressKey = DataScope::ConfigKey(PlayerConfigKeyConstants::LEVEL_END_PROGRESS_KEY);
+    const std::string collectedKey =
+        DataScope::ConfigKey(PlayerConfigKeyConstants::LEVEL_END_PROGRESS_REWARD_COLLECTED_COUNT_KEY);
+    const std::string query =
+        fmt::format("SELECT key, value FROM prefs WHERE key GLOB 'i_*' OR key GLOB 'InventoryJournal*' OR key IN ('{0}', '{1}')",
+                    progressKey, collectedKey);
+    if (sqlite3_prepare_v2(db, query.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
         snapshot.error = fmt::format("cannot read {0}: {1}", path.string(), sqlite3_errmsg(db));
         sqlite3_close(db);
         return snapshot;
@@ -76,7 +93,10 @@ StoreSnapshot ReadStore(const std::filesystem::path& path) {
         const std::string key(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
         const unsigned char* raw = sqlite3_column_text(stmt, 1);
         const std::string value(raw ? reinterpret_cast<const char*>(raw) : "");
-        if (key == DataScope::INVENTORY_JOURNAL_NEXT_KEY) {
+        if (key == progressKey || key == collectedKey) {
+            (key == progressKey ? snapshot.owed.levelEndProgress : snapshot.owed.levelEndCollected) =
+                static_cast<int>(ParseNumber(value).value_or(0));
+        } else if (key == DataScope::INVENTORY_JOURNAL_NEXT_KEY) {
             snapshot.next = ParseNumber(value).value_or(0);
         } else if (key.starts_with(journalKey)) {
             if (auto slot = ParseNumber(std::string_view(key).substr(journalKey.size()))) snapshot.slots[*slot] = value;
@@ -127,9 +147,12 @@ void Ledger::Load() {
     }
     _earnedBySource = state.value("earned", std::map<std::string, int64_t>{});
     _unseenBeforeKill = state.value("unseen_before_kill", int64_t{0});
+    _settledAtStart = state.value("settled_at_start", int64_t{0});
     // A start on a folder the ledger has seen: a new session, which begins with what the last
-    // one committed.
-    _sessionStarts.push_back(ReadStore(_store).next);
+    // one committed, and owes what it left unpaid.
+    const StoreSnapshot start = ReadStore(_store);
+    _sessionStarts.push_back(start.next);
+    _owedAtStart = start.owed;
     Save();
 }
 
@@ -151,7 +174,8 @@ void Ledger::Save() const {
                                   {"unlimited_ends", ends},
                                   {"shown", shown},
                                   {"earned", _earnedBySource},
-                                  {"unseen_before_kill", _unseenBeforeKill}};
+                                  {"unseen_before_kill", _unseenBeforeKill},
+                                  {"settled_at_start", _settledAtStart}};
     engine::io::Files::WriteAllText(_state, state.dump());
 }
 
@@ -245,6 +269,17 @@ std::vector<std::string> Ledger::Check() {
     return faults;
 }
 
+bool Ledger::SettlesWhatAKillLeftOwed(const Booking& booking) {
+    // Only a start after a kill owes anything, and each owed reward is paid once.
+    if (Session() == 0 || _settled.count(booking.source) != 0) return false;
+    for (const SettledSource& settled : SETTLED_AT_START) {
+        if (settled.source != booking.source || !settled.owed(_owedAtStart, booking.amount)) continue;
+        _settled.insert(booking.source);
+        return true;
+    }
+    return false;
+}
+
 void Ledger::Match(const std::vector<Booking>& bookings, std::vector<std::string>& faults) {
     const int session = Session();
     std::vector<size_t> newlyBooked;
@@ -265,6 +300,8 @@ void Ledger::Match(const std::vector<Booking>& bookings, std::vector<std::string
             newlyBooked.push_back(*match);
         } else if (bookedIn < session) {
             ++_unseenBeforeKill;  // committed, then killed before the routine read the screen
+        } else if (SettlesWhatAKillLeftOwed(booking)) {
+            ++_settledAtStart;
         } else {
             Report(faults, fmt::format("ledger: booked with no screen showing it: +{0} {1} from \"{2}\" (record {3})",
                                        booking.amount, booking.currency, booking.source, booking.seq));

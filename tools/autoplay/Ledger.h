@@ -8,7 +8,9 @@
 //   - every reward a screen showed is booked once; nothing is booked that no screen showed,
 //     except the sources in UNSHOWN_SOURCES;
 //   - a kill neither doubles a reward (booked before the kill and again after it) nor drops one
-//     (shown before the kill, then neither booked nor offered again).
+//     (shown before the kill, then neither booked nor offered again);
+//   - a reward a kill kept from its screen, which the game pays as it next opens (SETTLED_AT_START),
+//     is excused once, and only when the store as the kill left it owed that reward.
 // Its state lives in a file of its own beside the data folder, replaced whole on every change,
 // so a worker started again on the same folder goes on with it; each start is a new session.
 #include <cstdint>
@@ -28,6 +30,20 @@ struct UnshownSource {
 };
 extern const UnshownSource UNSHOWN_SOURCES[];
 bool IsUnshownSource(std::string_view source);
+
+// What the store as a kill left it says the game still owes.
+struct OwedAtStart {
+    int levelEndProgress = 0;  // the level's-end bar: its progress and how often it was collected
+    int levelEndCollected = 0;
+};
+// Rewards earned and committed before a kill but shown only by the screen the kill cut short,
+// which the game pays without a screen when it next opens.
+struct SettledSource {
+    std::string_view source;
+    std::string_view why;
+    bool (*owed)(const OwedAtStart&, int64_t amount);  // the store at the start owed this amount
+};
+extern const SettledSource SETTLED_AT_START[];
 
 class Ledger {
 public:
@@ -54,6 +70,8 @@ public:
     const std::map<std::string, int64_t>& EarnedBySource() const { return _earnedBySource; }
     // Bookings committed just before a kill whose screen the routine had not read yet.
     int64_t UnseenBeforeKill() const { return _unseenBeforeKill; }
+    // Rewards a kill kept from their screen that the game paid as it opened again.
+    int64_t SettledAtStart() const { return _settledAtStart; }
 
 private:
     struct ShownReward {
@@ -74,6 +92,7 @@ private:
     void Save() const;
     int SessionOf(int64_t seq) const;
     void Match(const std::vector<Booking>& bookings, std::vector<std::string>& faults);
+    bool SettlesWhatAKillLeftOwed(const Booking& booking);
     void Report(std::vector<std::string>& faults, std::string fault);
 
     std::filesystem::path _store;
@@ -85,6 +104,9 @@ private:
     std::vector<ShownReward> _shown;        // pending, and booked ones (kept for doubles)
     std::map<std::string, int64_t> _earnedBySource;
     int64_t _unseenBeforeKill = 0;
+    int64_t _settledAtStart = 0;
+    OwedAtStart _owedAtStart;         // what this session began owing; only a start after a kill owes
+    std::set<std::string> _settled;   // the sources of SETTLED_AT_START this session has paid
     std::set<std::string> _reported;  // standing faults (a balance off) are said once
 };
 

@@ -24,6 +24,7 @@
 #include "MainMenuScope/MainMenuScope.h"
 #include "MainMenuScope/UI/MainPanel/MainPanel.h"
 #include "MainMenuScope/UI/MainPanel/MainPanelController.h"
+#include "MainMenuScope/UI/MainPanel/Views/FortuneWheelMenuView.h"
 #include "ResourcesScope/ResourcesScope.h"
 #include "RewardReader.h"
 #include "Session.h"
@@ -533,8 +534,12 @@ bool VisitWheel(JourneyContext& ctx) {
     constexpr std::string_view WHERE = "wheel";
     if (!StartAtHome(ctx, WHERE)) return false;
     const std::optional<Target> tile = ButtonAt(ctx.touch, "FortuneWheelMenuView");
-    if (!tile) return true;  // not unlocked yet
+    if (!tile) return true;  // not shown
+    // Below its first level the tile only says from which level on it spins.
+    const auto* view = tile->object != nullptr ? tile->object->GetComponentInParent<FortuneWheelMenuView>() : nullptr;
+    const bool locked = view != nullptr && view->GetLook() == FortuneWheelMenuView::Look::Locked;
     if (!ctx.touch.Tap(*tile)) return false;
+    if (locked) return BackHome(ctx, WHERE);
     if (!AwaitScreen(ctx, WHERE, "FortuneWheelPanel", true)) return false;
     // Two spins, the free one and then a rewarded one, each read off the slices it changed.
     bool neverClosed = false;
@@ -614,6 +619,13 @@ bool VisitLeaderboard(JourneyContext& ctx) {
     const std::optional<Target> tile = ButtonAt(ctx.touch, "LeaderboardMenuView");
     if (!tile) return true;  // not unlocked yet
     if (!ctx.touch.Tap(*tile)) return false;
+    // Until the player has scored in the race the tile offers to join it (the ranking opens once
+    // a win counted): the offer taken, the player goes on home.
+    ctx.touch.StepUntil([] { return ScreenOpen("LeaderboardPanel") || ScreenOpen("LeaderboardJoinPopup"); }, SCREEN_FRAMES);
+    if (ScreenOpen("LeaderboardJoinPopup")) {
+        if (!TapButton(ctx, WHERE, "JoinButton", "LeaderboardJoinPopup")) return false;
+        return AwaitScreen(ctx, WHERE, "LeaderboardJoinPopup", false) && BackHome(ctx, WHERE);
+    }
     if (!AwaitScreen(ctx, WHERE, "LeaderboardPanel", true)) return false;
     // Its explanation, as the info tutorial asks the first time and a player may ask again.
     if (!TapButton(ctx, WHERE, "InfoButton", "LeaderboardPanel")) return false;

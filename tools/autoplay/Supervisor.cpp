@@ -66,8 +66,9 @@ bool JourneyProgress::Save(const std::filesystem::path& path) const {
 
 // ---- the worker's side ----------------------------------------------------------------------------
 
-void KillSwitch::OnFrame(int day, int64_t frame, bool dayEnd) const {
-    if (!_point || day != _point->day || (frame < _point->frame && !dayEnd)) return;
+void KillSwitch::OnFrame(int day, bool dayEnd) {
+    if (!_point || day != _point->day) return;
+    if (!dayEnd && ++_frames < _point->frame) return;
     // What the tool printed so far stays readable; the game's own files get no warning.
     std::fflush(stdout);
     std::fflush(stderr);

@@ -43,13 +43,15 @@ struct JourneyProgress {
     bool Save(const std::filesystem::path& path) const;
 };
 
-// In a worker: raises SIGKILL on itself when the journey reaches its kill point.
+// In a worker: raises SIGKILL on itself when the journey reaches its kill point. It counts the
+// frames of its day itself: the game's own frame count starts again at every boot, and a worker
+// boots the game afresh each morning.
 class KillSwitch {
 public:
     explicit KillSwitch(std::optional<KillPoint> point = std::nullopt) : _point(point) {}
-    // `frame`: frames stepped in `day` since this worker began it; `dayEnd`: the day's plan is
-    // played and its progress not yet written.
-    void OnFrame(int day, int64_t frame, bool dayEnd = false) const;
+    // Called once for every frame stepped in `day`, and once more with `dayEnd` when the day's
+    // plan is played and its progress not yet written.
+    void OnFrame(int day, bool dayEnd = false);
     bool Armed() const { return _point.has_value(); }
 
     // The point a worker was started with, from its arguments "--kill-day D --kill-frame F".
@@ -57,6 +59,7 @@ public:
 
 private:
     std::optional<KillPoint> _point;
+    int64_t _frames = 0;  // frames this worker stepped in the point's day
 };
 
 struct SupervisorOptions {

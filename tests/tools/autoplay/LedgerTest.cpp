@@ -9,6 +9,7 @@
 
 #include <gmock/gmock.h>
 
+#include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "Ledger.h"
 #include "tests/support/PersistenceTestSupport.h"
 
@@ -45,6 +46,7 @@ public:
         _ledger = std::make_unique<autoplay::Ledger>(Store(), Dir() / "data.ledger.json");
     }
     void Book(int item, int amount, const char* source) { ASSERT_TRUE(_data->UpdateInventoryItemAmount(item, amount, source)); }
+    DataScope& Data() { return *_data; }
     autoplay::Ledger& Ledger() { return *_ledger; }
 
 private:
@@ -155,6 +157,85 @@ TEST_F(LedgerTest, AfterAKillTheLedgerGoesOnAndSeesWhatTheKillDoubledOrDropped) 
     EXPECT_THAT(Ledger().Check(), IsEmpty()) << "it may still be offered again";
     EXPECT_THAT(Ledger().Finish(), ElementsAre(HasSubstr("dropped across a kill: +1 hint shown at \"day 2 saga step 3\"")));
 }
+
+// The level's-end bar: two wins fill it, and the level's end pays its 30 coins as it shows them.
+// A kill between the win and that showing leaves the bar full; the menu pays it as it next opens,
+// with no screen.
+class LevelEndBarTest : public LedgerTest {
+public:
+    void SetUp() override {
+        LedgerTest::SetUp();
+        RemoteValues::LevelEndProgressBarObjectives = {2, 3};
+        RemoteValues::LevelEndProgressBarReward = 30;
+    }
+    void TearDown() override {
+        RemoteValues::ResetForTests();
+        LedgerTest::TearDown();
+    }
+    void Win() { Data().IncrementLevelEndProgress(); }
+    void PaidAsTheMenuOpens() { ASSERT_TRUE(Data().TryCollectLevelEndProgressReward()); }
+};
+
+struct BarCase {
+    const char* name;
+    std::function<void(LevelEndBarTest&)> play;
+    const char* fault;  // nullptr: none
+};
+
+void PrintTo(const BarCase& c, std::ostream* out) { *out << c.name; }
+
+class LevelEndBarCaseTest : public LevelEndBarTest, public ::testing::WithParamInterface<BarCase> {};
+
+TEST_P(LevelEndBarCaseTest, OnlyAPaymentOfWhatAKillLeftOwedIsExcused) {
+    GetParam().play(*this);
+    const std::vector<std::string> faults = Ledger().Check();
+    if (GetParam().fault == nullptr) {
+        EXPECT_THAT(faults, IsEmpty());
+        EXPECT_EQ(Ledger().SettledAtStart(), 1);
+    } else {
+        EXPECT_THAT(faults, ElementsAre(HasSubstr(GetParam().fault)));
+    }
+}
+
+constexpr const char* UNSHOWN_BAR = "booked with no screen showing it: +30 coin from \"level_end_progress_reward\"";
+const BarCase BAR_CASES[] = {
+    {"KilledWithTheBarFull",
+     [](LevelEndBarTest& t) {
+         t.Win();
+         t.Win();
+         t.Restart();
+         t.PaidAsTheMenuOpens();
+     },
+     nullptr},
+    {"NoKill",
+     [](LevelEndBarTest& t) {
+         t.Win();
+         t.Win();
+         t.PaidAsTheMenuOpens();
+     },
+     UNSHOWN_BAR},
+    {"KilledBeforeTheBarWasFull",
+     [](LevelEndBarTest& t) {
+         t.Win();
+         t.Restart();
+         t.Win();
+         t.PaidAsTheMenuOpens();
+     },
+     UNSHOWN_BAR},
+    {"PaidOnceThenAgainUnshown",
+     [](LevelEndBarTest& t) {
+         t.Win();
+         t.Win();
+         t.Restart();
+         t.PaidAsTheMenuOpens();
+         for (int win = 0; win < 3; ++win) t.Win();
+         t.PaidAsTheMenuOpens();
+     },
+     UNSHOWN_BAR},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kills, LevelEndBarCaseTest, ::testing::ValuesIn(BAR_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LedgerTest, RecordsOverwrittenBeforeTheLedgerReadThemAreAFault) {
     for (int i = 0; i < DataScope::INVENTORY_JOURNAL_CAPACITY + 1; ++i) Book(COINS, 1, "regen");

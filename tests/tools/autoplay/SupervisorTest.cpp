@@ -72,14 +72,19 @@ TEST(JourneyProgressTest, LivesBesideTheDataFolderAndIsReplacedWhole) {
     EXPECT_FALSE(autoplay::JourneyProgress::Load(path)) << "damaged";
 }
 
-TEST(KillSwitchTest, RaisesSigkillOnItselfAtItsPointOrAtTheEndOfAShorterDay) {
-    const autoplay::KillSwitch kill(autoplay::KillPoint{2, 300});
-    kill.OnFrame(1, 5000);
-    kill.OnFrame(2, 299);
-    kill.OnFrame(3, 0, true);
-    EXPECT_EXIT(kill.OnFrame(2, 300), ::testing::KilledBySignal(SIGKILL), "");
-    EXPECT_EXIT(kill.OnFrame(2, 120, true), ::testing::KilledBySignal(SIGKILL), "");
-    autoplay::KillSwitch().OnFrame(0, 1'000'000, true);  // unarmed
+TEST(KillSwitchTest, RaisesSigkillOnItselfAtItsFrameOfItsDayOrAtTheEndOfAShorterDay) {
+    // The frames of the days before its day do not count towards its point: a worker that
+    // plays a long day first still dies 300 frames into the next one.
+    autoplay::KillSwitch kill(autoplay::KillPoint{2, 300});
+    for (int frame = 0; frame < 5000; ++frame) kill.OnFrame(1);
+    kill.OnFrame(1, true);
+    for (int frame = 1; frame < 300; ++frame) kill.OnFrame(2);
+    kill.OnFrame(3, true);
+    EXPECT_EXIT(kill.OnFrame(2), ::testing::KilledBySignal(SIGKILL), "");
+    EXPECT_EXIT(kill.OnFrame(2, true), ::testing::KilledBySignal(SIGKILL), "");
+    autoplay::KillSwitch unarmed;
+    for (int frame = 0; frame < 1000; ++frame) unarmed.OnFrame(0);
+    unarmed.OnFrame(0, true);
 }
 
 class SupervisorTest : public ::testing::Test {
