@@ -116,6 +116,27 @@ StoreSnapshot ReadStore(const std::filesystem::path& path) {
     return snapshot;
 }
 
+// What a `where` names without the parts that tell one showing from another (" run 2", " #7",
+// " frame 1234"): the screen and the day.
+std::string RewardOf(std::string_view where) {
+    std::string reward;
+    size_t at = 0;
+    while (at < where.size()) {
+        bool skipped = false;
+        for (std::string_view mark : {" run ", " #", " frame "}) {
+            if (where.substr(at, mark.size()) != mark) continue;
+            size_t end = at + mark.size();
+            while (end < where.size() && where[end] >= '0' && where[end] <= '9') ++end;
+            if (end == at + mark.size()) continue;  // no number follows: plain text
+            at = end;
+            skipped = true;
+            break;
+        }
+        if (!skipped) reward += where[at++];
+    }
+    return reward;
+}
+
 std::string CurrencyName(int item) {
     const std::string_view name = GetItemCurrencyName(item);
     return name.empty() ? fmt::format("item {0}", item) : std::string(name);
@@ -325,9 +346,11 @@ void Ledger::Match(const std::vector<Booking>& bookings, std::vector<std::string
         } else if (s.session == session) {
             Report(faults, fmt::format("ledger: shown but not booked: +{0} {1} at \"{2}\"", s.amount, s.currency, s.where));
         } else {
-            // Shown before a kill: settled once the game offers it again and books it.
+            // Shown before a kill: settled once the game offers it again and books it. The new
+            // showing is told apart by its run, its count or its frame; the reward is the same.
             const bool offeredAgain = std::any_of(_shown.begin(), _shown.end(), [&](const ShownReward& other) {
-                return other.bookedSeq >= 0 && other.where == s.where && other.session > s.session;
+                return other.bookedSeq >= 0 && other.session > s.session && other.currency == s.currency &&
+                       other.amount == s.amount && RewardOf(other.where) == RewardOf(s.where);
             });
             if (!offeredAgain) kept.push_back(s);
         }

@@ -53,7 +53,9 @@ public:
     // A reward the screen showed, read from the screen by the routine that saw it: currency as the
     // game names it ("coin", "hint", "firework", "life", "daily_dash_currency",
     // "end_game_journey_currency", "unlimited_life" in seconds). `where` names the one reward
-    // (the day, the level, the step): a `where` booked twice is a doubled reward.
+    // (the day, the level, the step): a `where` booked twice is a doubled reward. Its parts
+    // " run N", " #N" and " frame N" tell showings apart: a reward shown before a kill is offered
+    // again when, after it, one of the same screen and day, currency and amount is booked.
     void Shown(std::string_view currency, int64_t amount, std::string_view where);
     // Reads the game's new inventory-change records and the balances; returns the faults found
     // since the last call (balance != sum of booked changes, a shown reward not booked once, a

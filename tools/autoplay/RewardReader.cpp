@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -17,7 +18,7 @@ namespace {
 
 constexpr std::string_view POPUP_LAYER = "/UILayers/Popup/Parent/";
 // Popups that pay as they show, with no button to claim.
-constexpr std::string_view PAYS_ON_SIGHT[] = {"InterstitialRewardPopup"};
+constexpr std::string_view PAYS_ON_SIGHT[] = {"InterstitialRewardPopup", "RewardPopup"};
 
 bool PaysOnSight(const std::string& root) {
     const std::string name = root.substr(root.rfind('/') + 1);
@@ -27,11 +28,31 @@ bool PaysOnSight(const std::string& root) {
     return false;
 }
 
-// The currency a sprite pictures ("ui_coin", "icon_hint", "saga_road_reward_coin", ...).
-std::optional<std::string> CurrencyOf(const std::string& sprite) {
-    if (sprite.find("daily_dash_currency") != std::string::npos) return "daily_dash_currency";
-    for (const char* currency : {"coin", "hint", "firework"}) {
-        if (sprite.find(currency) != std::string::npos) return std::string(currency);
+// The currency a sprite pictures, by the words in its name ("ui_coin", "icon_hint",
+// "saga_road_reward_rocket", ...), as the game names the currency in its records. The first
+// matching row wins: the longer names come before the words they contain.
+struct PicturedCurrency {
+    std::vector<std::string_view> words;  // all of them in the sprite's name
+    std::string_view currency;
+};
+const PicturedCurrency PICTURED_CURRENCIES[] = {
+    {{"daily_dash_currency"}, "daily_dash_currency"},
+    {{"journey_currency"}, "end_game_journey_currency"},
+    {{"unlimited", "life"}, "unlimited_life"},
+    {{"unlimited", "heart"}, "unlimited_life"},
+    {{"coin"}, "coin"},
+    {{"hint"}, "hint"},
+    {{"firework"}, "firework"},
+    {{"rocket"}, "firework"},  // the saga road pictures a firework as a rocket
+    {{"life"}, "life"},
+    {{"heart"}, "life"},
+};
+
+std::optional<std::string> CurrencyOf(std::string_view sprite) {
+    for (const PicturedCurrency& row : PICTURED_CURRENCIES) {
+        if (std::all_of(row.words.begin(), row.words.end(),
+                        [&](std::string_view word) { return sprite.find(word) != std::string_view::npos; }))
+            return std::string(row.currency);
     }
     return std::nullopt;
 }
@@ -47,14 +68,32 @@ std::string Plain(std::string_view text) {
     return out;
 }
 
-// "30", "+30", "x2": an amount; anything else is not one.
+// "30", "+30", "x2", "1,000", "1.000", "1 000": an amount; anything else ("5/5", "Level 4") is
+// not one. A group mark counts only before three digits.
 std::optional<int64_t> AmountOf(std::string_view text) {
     std::string plain = Plain(text);
-    if (!plain.empty() && (plain[0] == '+' || plain[0] == 'x')) plain.erase(0, 1);
-    if (plain.empty() || plain.size() > 9 ||
-        !std::all_of(plain.begin(), plain.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    return std::stoll(plain);
+    for (std::string_view mark : {"\u00A0", "\u202F"}) {
+        for (size_t at = plain.find(mark); at != std::string::npos; at = plain.find(mark)) plain.replace(at, mark.size(), " ");
+    }
+    size_t start = 0;
+    if (plain.compare(0, 2, "\u00D7") == 0) start = 2;  // "×2"
+    if (start == 0 && !plain.empty() && (plain[0] == '+' || plain[0] == 'x')) start = 1;
+    std::string digits;
+    size_t run = 0;  // digits since the last group mark
+    bool grouped = false;
+    for (size_t i = start; i < plain.size(); ++i) {
+        const char c = plain[i];
+        if (c >= '0' && c <= '9') {
+            digits += c;
+            ++run;
+            continue;
+        }
+        if ((c != ',' && c != '.' && c != ' ') || digits.empty() || (grouped && run != 3)) return std::nullopt;
+        grouped = true;
+        run = 0;
+    }
+    if (digits.empty() || digits.size() > 9 || (grouped && run != 3)) return std::nullopt;
+    return std::stoll(digits);
 }
 
 // "ApplicationScope/UILayers/Popup/Parent/X": the screen an item belongs to.
@@ -116,6 +155,8 @@ std::vector<RewardReader::Pair> RewardReader::Pairs(const testsupport::ScreenChe
         if (const auto value = AmountOf(text->GetText())) amounts.push_back({&item, *value});
     }
     std::vector<Pair> pairs;
+    // A popup's pictures of a currency with no amount beside them (its artwork): what it pays.
+    std::map<std::string, std::set<std::string>> pictured;
     for (const testsupport::DrawnItem& icon : screen.Items()) {
         const std::optional<std::string> currency = CurrencyOf(icon.sprite);
         if (!currency || icon.maxAlpha <= 0.5f || icon.path.find("CoinHolder") != std::string::npos) continue;
@@ -132,7 +173,20 @@ std::vector<RewardReader::Pair> RewardReader::Pairs(const testsupport::ScreenChe
             const float d = std::hypot((box.left + box.right) / 2.0f - cx, (box.top + box.bottom) / 2.0f - cy);
             if (d < best) best = d, nearest = &amount;
         }
-        if (nearest != nullptr && nearest->value > 0) pairs.push_back({&icon, *currency, nearest->value, RootOf(icon.path)});
+        if (nearest == nullptr) {
+            pictured[RootOf(icon.path)].insert(*currency);
+        } else if (nearest->value > 0) {
+            pairs.push_back({&icon, *currency, nearest->value, RootOf(icon.path)});
+        }
+    }
+    // A progress bar's reward icon is the bar's own look (a coin) whatever the reward; on a popup
+    // that pictures one currency as its reward, the bar's amount is of that currency.
+    for (Pair& pair : pairs) {
+        const auto artwork = pictured.find(pair.root);
+        if (artwork == pictured.end() || artwork->second.size() != 1 || pair.root.find(POPUP_LAYER) == std::string::npos ||
+            AncestorNamed(pair.icon->object, "ProgressBar") == nullptr)
+            continue;
+        pair.currency = *artwork->second.begin();
     }
     return pairs;
 }

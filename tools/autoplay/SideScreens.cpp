@@ -25,7 +25,6 @@
 #include "MainMenuScope/UI/MainPanel/MainPanel.h"
 #include "MainMenuScope/UI/MainPanel/MainPanelController.h"
 #include "MainMenuScope/UI/MainPanel/Views/FortuneWheelMenuView.h"
-#include "ResourcesScope/ResourcesScope.h"
 #include "RewardReader.h"
 #include "Session.h"
 #include "Touch.h"
@@ -35,7 +34,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/DrawList.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/RenderSystem.h"
 #include "engine/ui/Text.h"
 #include "services/Ads/LocalAdsMediation.h"
@@ -265,59 +263,6 @@ void Shown(JourneyContext& ctx, ItemType item, int64_t amount, std::string_view 
                     fmt::format("{0}, day {1} frame {2}", where, ctx.day, ctx.touch.Frames()), where);
 }
 
-// The coins a reward popup shows, read before it is collected.
-void ReadRewardPopup(JourneyContext& ctx, std::string_view where) {
-    for (const auto& [path, text] : DrawnTexts("/RewardPopup/")) {
-        if (!Contains(path, "RewardText")) continue;
-        if (const auto amount = NumberIn(text)) Shown(ctx, ItemType::Coin, *amount, where);
-    }
-}
-
-// The sprite a drawn image of that path shows; empty when none is drawn.
-std::string DrawnSprite(std::string_view within, std::string_view part) {
-    std::set<uint32_t> images;
-    for (const engine::ui::Image* image : engine::Scene::FindObjectsOfType<engine::ui::Image>()) {
-        const std::string path = PathOf(image->GetGameObject());
-        if (Contains(path, within) && Contains(path, part)) images.insert(image->InstanceId());
-    }
-    for (const engine::ui::DrawCommand& command : engine::ui::RenderSystem::CurrentDrawList().commands) {
-        if (command.kind == engine::ui::DrawKind::Mesh && images.count(command.sourceId) > 0) return command.sprite;
-    }
-    return {};
-}
-
-// A timed event's stage reward, as its popup shows it before the claim: the amount on the
-// reward's plate, the item by the picture over it (the game's own item pictures; coins else).
-void ReadEventReward(JourneyContext& ctx, std::string_view where, std::string_view viewName) {
-    std::optional<int64_t> amount;
-    for (const auto& [path, text] : DrawnTexts(viewName)) {
-        if (Contains(path, "RewardVisuals/RewardTextRim/RewardText")) amount = NumberIn(text);
-    }
-    if (!amount) return;
-    ItemType item = ItemType::Coin;
-    const std::string sprite = DrawnSprite(viewName, "RewardVisuals/RewardImage");
-    const ApplicationScope* app = App();
-    if (const ResourcesScope* resources = app != nullptr ? app->GetOwnedResourcesScope() : nullptr) {
-        for (const ItemType candidate : {ItemType::Hint, ItemType::Firework}) {
-            if (!sprite.empty() && sprite == resources->GetItemSprite(candidate)) item = candidate;
-        }
-    }
-    Shown(ctx, item, *amount, where);
-}
-
-// A season's reward: coins, hints and fireworks, each over its own amount.
-void ReadSeasonReward(JourneyContext& ctx) {
-    static const std::pair<const char*, ItemType> REWARDS[] = {
-        {"CoinReward", ItemType::Coin}, {"HintReward", ItemType::Hint}, {"FireworkReward", ItemType::Firework}};
-    for (const auto& [path, text] : DrawnTexts("LeaderboardRewardFullScreenPopup")) {
-        for (const auto& [name, item] : REWARDS) {
-            if (Contains(path, name) && Contains(path, "Amount")) {
-                if (const auto amount = NumberIn(text)) Shown(ctx, item, *amount, "leaderboard season reward");
-            }
-        }
-    }
-}
-
 // ---- the stand-in ad network ---------------------------------------------------------------------
 
 // A finger's swipe through the middle of the screen, a third of its height up (1) or down (-1).
@@ -426,39 +371,31 @@ bool Spin(JourneyContext& ctx, const Target& button, std::string_view where) {
 }
 
 bool NoteRewardOnScreen(JourneyContext& ctx) {
+    // One reader for every reward screen: the journey's, or outside a journey one that tells the
+    // day's context, each reward named by the day and the frame it was read on.
+    RewardReader own([&ctx](const std::string& currency, int64_t amount, const std::string& where) {
+        ctx.RewardShown(currency, amount, fmt::format("{0}, day {1} frame {2}", where, ctx.day, ctx.touch.Frames()), where);
+    });
+    RewardReader& reader = ctx.rewards != nullptr ? *ctx.rewards : own;
     // Each is read while its claim can still be touched: once taken, the button locks or goes.
-    // In a journey its reader takes the claims, as it does for the level player's.
-    if (const auto claim = ScreenOpen("LeaderboardRewardFullScreenPopup")
-                               ? ButtonAt(ctx.touch, "CollectButton", "LeaderboardRewardFullScreenPopup")
-                               : std::nullopt) {
-        if (ctx.rewards != nullptr) {
-            ctx.rewards->ReadClaim(ctx.touch.Screen(), claim->path, claim->label);
-        } else {
-            ReadSeasonReward(ctx);
-        }
-        return true;
-    }
-    for (const auto& [view, where] : {std::pair<const char*, const char*>{"DailyDashRewardPopup", "daily dash"},
-                                      {"WeekendEventRewardPopup", "weekend event"}}) {
+    // A season's reward is always collected; an event's button claims only under "Claim".
+    for (const std::string_view view : {"LeaderboardRewardFullScreenPopup", "DailyDashRewardPopup", "WeekendEventRewardPopup"}) {
         const auto claim = ScreenOpen(view) ? ButtonAt(ctx.touch, "CollectButton", view) : std::nullopt;
-        if (!claim || !Labelled(*claim, CLAIM_KEY)) continue;
-        if (ctx.rewards != nullptr) {
-            ctx.rewards->ReadClaim(ctx.touch.Screen(), claim->path, claim->label);
-        } else {
-            ReadEventReward(ctx, where, view);
-        }
+        if (!claim || (view != "LeaderboardRewardFullScreenPopup" && !Labelled(*claim, CLAIM_KEY))) continue;
+        reader.ReadClaim(ctx.touch.Screen(), claim->path, claim->label);
         return true;
     }
-    // The coin reward popup has no button and goes by itself: it is read once while it shows.
-    static bool rewardPopupRead = false;
-    if (!ScreenOpen("RewardPopup")) {
-        rewardPopupRead = false;
-    } else if (!rewardPopupRead) {
-        rewardPopupRead = true;
-        ReadRewardPopup(ctx, "reward popup");
-        return true;
+    // What pays as it shows (the coin reward popup has no button and goes by itself) the journey's
+    // reader sees on every frame; outside a journey it is read here, once while it shows.
+    static bool readWhileShown = false;
+    if (ctx.rewards != nullptr || !ScreenOpen("RewardPopup")) {
+        readWhileShown = false;
+        return false;
     }
-    return false;
+    if (readWhileShown) return false;
+    readWhileShown = true;
+    own.Read(ctx.touch.Screen());
+    return true;
 }
 
 bool SettleHome(JourneyContext& ctx) {

@@ -10,7 +10,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "ApplicationScope/ApplicationScope.h"
+#include "Core/UISystem/Managers/UIManager.h"
+#include "Core/UISystem/Panel/BasePanelController.h"
+#include "MainMenuScope/UI/MainPanel/MainPanel.h"
+#include "MainMenuScope/UI/MainPanel/MainPanelController.h"
 #include "engine/io/Files.h"
+#include "services/Ads/LocalAdsMediation.h"
+#include "services/Store/LocalStoreService.h"
 
 extern char** environ;
 
@@ -22,12 +29,47 @@ std::vector<KillPoint> PlanKills(uint32_t seed, int kills, int days, int64_t day
     std::mt19937 rng(seed ^ 0x4b494c4cu);  // its own stream: the player's choices stay as they are
     std::uniform_real_distribution<double> within(0.0, 1.0);
     std::uniform_int_distribution<int64_t> frame(60, std::max<int64_t>(60, dayFrames));
+    // A seeded start, then plain frames and each window in turn.
+    const size_t kinds = std::size(KILL_WINDOWS) + 1;
+    const size_t first = std::uniform_int_distribution<size_t>(0, kinds - 1)(rng);
     for (int k = 0; k < kills; ++k) {
         // One in each of `kills` equal stretches of the journey, somewhere inside it.
         const double at = (k + within(rng)) * days / kills;
-        points.push_back({std::min(days - 1, static_cast<int>(at)), frame(rng)});
+        const size_t kind = (first + static_cast<size_t>(k)) % kinds;
+        points.push_back({std::min(days - 1, static_cast<int>(at)), frame(rng),
+                          kind == 0 ? std::string() : std::string(KILL_WINDOWS[kind - 1])});
     }
     return points;
+}
+
+namespace {
+bool ScreenShown(std::string_view viewName) {
+    ApplicationScope* app = ApplicationScope::Instance();
+    UIManager* ui = app != nullptr ? app->GetDependencyInjector().GetDependency<UIManager>() : nullptr;
+    const ScreenRegistry::Entry* entry = ui != nullptr ? ui->Screens().FindEntry(viewName) : nullptr;
+    if (entry == nullptr) return false;
+    return entry->Panel != nullptr ? entry->Panel->IsOpen() : entry->Queueable != nullptr && entry->Queueable->IsOpen();
+}
+}  // namespace
+
+bool KillWindowOpen(std::string_view window) {
+    ApplicationScope* app = ApplicationScope::Instance();
+    if (app == nullptr) return false;
+    if (window == "level_end") {
+        UIManager* ui = app->GetDependencyInjector().GetDependency<UIManager>();
+        const MainPanelController* controller = ui != nullptr ? ui->GetMainPanelController() : nullptr;
+        const MainPanel* panel = controller != nullptr ? controller->GetMainPanel() : nullptr;
+        return panel != nullptr && panel->IsLevelCompletedState() && !panel->IsLevelWinAnimationComplete();
+    }
+    if (window == "ad") {
+        const auto* network = dynamic_cast<const services::LocalAdsMediation*>(&services::IAdsMediation::Current());
+        return network != nullptr && network->IsShowing();
+    }
+    if (window == "order") {
+        const auto* store = dynamic_cast<const services::LocalStoreService*>(&services::IStoreService::Current());
+        return (store != nullptr && !store->PendingOrders().empty()) || ScreenShown("ShopResultPopup");
+    }
+    return false;
 }
 
 // ---- progress -------------------------------------------------------------------------------------
@@ -68,7 +110,11 @@ bool JourneyProgress::Save(const std::filesystem::path& path) const {
 
 void KillSwitch::OnFrame(int day, bool dayEnd) {
     if (!_point || day != _point->day) return;
-    if (!dayEnd && ++_frames < _point->frame) return;
+    if (!dayEnd && (++_frames < _point->frame || (!_point->window.empty() && !KillWindowOpen(_point->window)))) return;
+    // Where it fell, for the report: inside its window, or at a day's end that came first.
+    std::printf("journey: the worker kills itself %s\n",
+                dayEnd ? "at the day's end"
+                       : fmt::format("at frame {0}{1}", _frames, _point->window.empty() ? "" : " in " + _point->window).c_str());
     // What the tool printed so far stays readable; the game's own files get no warning.
     std::fflush(stdout);
     std::fflush(stderr);
@@ -76,7 +122,9 @@ void KillSwitch::OnFrame(int day, bool dayEnd) {
 }
 
 std::vector<std::string> KillSwitch::Arguments(const KillPoint& point) {
-    return {"--kill-day", std::to_string(point.day), "--kill-frame", std::to_string(point.frame)};
+    std::vector<std::string> args = {"--kill-day", std::to_string(point.day), "--kill-frame", std::to_string(point.frame)};
+    if (!point.window.empty()) args.insert(args.end(), {"--kill-window", point.window});
+    return args;
 }
 
 // ---- the supervisor -------------------------------------------------------------------------------
@@ -115,8 +163,9 @@ int Supervisor::Run() {
                 _faults.push_back("could not write the journey's progress after a kill");
                 return 1;
             }
-            std::printf("journey: killed at day %d frame %lld; started again on the same data folder\n",
-                        _options.kills[next - 1].day, static_cast<long long>(_options.kills[next - 1].frame));
+            const KillPoint& point = _options.kills[next - 1];
+            std::printf("journey: killed at day %d frame %lld%s; started again on the same data folder\n", point.day,
+                        static_cast<long long>(point.frame), point.window.empty() ? "" : (" in " + point.window).c_str());
             std::fflush(stdout);
             continue;
         }

@@ -14,16 +14,29 @@
 
 namespace autoplay {
 
+// The stretches where a kill does the most harm: a booking is committed and its screen has not
+// shown it yet, or money is on its way.
+inline constexpr std::string_view KILL_WINDOWS[] = {
+    "level_end",  // a won level's end: its bar, its rewards and its popups on their way
+    "ad",         // a stand-in ad on screen, its reward not yet paid
+    "order",      // a store order paid and not yet confirmed, or its result on screen
+};
+// Whether the running game is inside that window now.
+bool KillWindowOpen(std::string_view window);
+
 // Where a planned kill falls: `frame` frames into journey day `day`, counted from the worker's
-// start of that day. A day that ends sooner takes it at its end, before its progress is written.
+// start of that day; with a `window`, at the first frame from then on that is inside it. A day
+// that ends sooner takes it at its end, before its progress is written.
 struct KillPoint {
     int day = 0;
     int64_t frame = 0;
+    std::string window;  // empty: the frame itself
     bool operator==(const KillPoint&) const = default;
 };
 
 // `kills` points spread over `days` days by the seed, in the order they fall: the same seed, the
-// same points. Each falls within the first `dayFrames` frames of its day.
+// same points. Each falls within the first `dayFrames` frames of its day or in the first window
+// of its kind that opens after that; the windows take turns with plain frames.
 std::vector<KillPoint> PlanKills(uint32_t seed, int kills, int days, int64_t dayFrames = 4000);
 
 // The journey's own progress, in a file beside the data folder (never inside it), replaced whole
@@ -54,7 +67,8 @@ public:
     void OnFrame(int day, bool dayEnd = false);
     bool Armed() const { return _point.has_value(); }
 
-    // The point a worker was started with, from its arguments "--kill-day D --kill-frame F".
+    // The point a worker was started with, from its arguments "--kill-day D --kill-frame F
+    // [--kill-window W]".
     static std::vector<std::string> Arguments(const KillPoint& point);
 
 private:

@@ -190,6 +190,13 @@ std::optional<std::string> Parse(int argc, char** argv, Options& options) {
             } else {
                 options.killAt->frame = v;
             }
+        } else if (arg == "--kill-window") {
+            auto v = value();
+            if (!v || std::find(std::begin(autoplay::KILL_WINDOWS), std::end(autoplay::KILL_WINDOWS), *v) ==
+                          std::end(autoplay::KILL_WINDOWS))
+                return "--kill-window needs one of level_end, ad, order";
+            if (!options.killAt) options.killAt = autoplay::KillPoint{};
+            options.killAt->window = *v;
         } else if (arg == "--worker-cases") {
             auto v = value();
             if (!v) return "--worker-cases needs a file";

@@ -151,11 +151,27 @@ TEST_F(LedgerTest, AfterAKillTheLedgerGoesOnAndSeesWhatTheKillDoubledOrDropped) 
     EXPECT_THAT(Ledger().Check(),
                 ElementsAre(HasSubstr("\"day 1 leaderboard reward\" booked twice across a kill: +100 coin (records ")));
 
+    // Shown before a kill and not yet booked; after it the game offers it again, a new showing
+    // of the same day's reward, and books it once.
+    Ledger().Shown("coin", 10, "InterstitialRewardPopup day 1 run 3 #2");
+    Restart();
+    Ledger().Shown("coin", 10, "InterstitialRewardPopup day 1 run 4 #1");
+    Book(COINS, 10, "InterstitialRewardPopup");
+    EXPECT_THAT(Ledger().Check(), IsEmpty());
+    // Another day's showing of the same screen is another reward: it settles nothing.
+    Ledger().Shown("coin", 10, "InterstitialRewardPopup day 1 run 4 #2");
+    Restart();
+    Ledger().Shown("coin", 10, "InterstitialRewardPopup day 2 run 5 #1");
+    Book(COINS, 10, "InterstitialRewardPopup");
+    EXPECT_THAT(Ledger().Check(), IsEmpty());
+
     // Shown before a kill, then neither booked nor offered again: dropped, as the end tells.
     Ledger().Shown("hint", 1, "day 2 saga step 3");
     Restart();
     EXPECT_THAT(Ledger().Check(), IsEmpty()) << "it may still be offered again";
-    EXPECT_THAT(Ledger().Finish(), ElementsAre(HasSubstr("dropped across a kill: +1 hint shown at \"day 2 saga step 3\"")));
+    EXPECT_THAT(Ledger().Finish(),
+                ElementsAre(HasSubstr("dropped across a kill: +10 coin shown at \"InterstitialRewardPopup day 1 run 4 #2\""),
+                            HasSubstr("dropped across a kill: +1 hint shown at \"day 2 saga step 3\"")));
 }
 
 // The level's-end bar: two wins fill it, and the level's end pays its 30 coins as it shows them.

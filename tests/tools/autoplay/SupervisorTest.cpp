@@ -2,11 +2,13 @@
 // kills itself at its point and the supervisor that starts it again.
 #include <csignal>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -35,6 +37,10 @@ TEST(KillPlanTest, TheSeedFixesThePointsAndSpreadsThemOverTheJourney) {
         EXPECT_GE(plan[k].frame, 60);
         EXPECT_LE(plan[k].frame, 5000);
     }
+    // Plain frames and every window take turns.
+    std::set<std::string> windows;
+    for (const autoplay::KillPoint& point : plan) windows.insert(point.window);
+    EXPECT_EQ(windows, (std::set<std::string>{"", "level_end", "ad", "order"}));
     const auto two = autoplay::PlanKills(7, 2, 3);
     ASSERT_EQ(two.size(), 2u);
     EXPECT_LE(two[0].day, 1);
@@ -75,13 +81,18 @@ TEST(JourneyProgressTest, LivesBesideTheDataFolderAndIsReplacedWhole) {
 TEST(KillSwitchTest, RaisesSigkillOnItselfAtItsFrameOfItsDayOrAtTheEndOfAShorterDay) {
     // The frames of the days before its day do not count towards its point: a worker that
     // plays a long day first still dies 300 frames into the next one.
-    autoplay::KillSwitch kill(autoplay::KillPoint{2, 300});
+    autoplay::KillSwitch kill(autoplay::KillPoint{2, 300, ""});
     for (int frame = 0; frame < 5000; ++frame) kill.OnFrame(1);
     kill.OnFrame(1, true);
     for (int frame = 1; frame < 300; ++frame) kill.OnFrame(2);
     kill.OnFrame(3, true);
     EXPECT_EXIT(kill.OnFrame(2), ::testing::KilledBySignal(SIGKILL), "");
     EXPECT_EXIT(kill.OnFrame(2, true), ::testing::KilledBySignal(SIGKILL), "");
+    // One aimed at a window waits past its frame for the window, which no game here opens,
+    // and takes the day's end.
+    autoplay::KillSwitch aimed(autoplay::KillPoint{0, 10, "ad"});
+    for (int frame = 0; frame < 1000; ++frame) aimed.OnFrame(0);
+    EXPECT_EXIT(aimed.OnFrame(0, true), ::testing::KilledBySignal(SIGKILL), "");
     autoplay::KillSwitch unarmed;
     for (int frame = 0; frame < 1000; ++frame) unarmed.OnFrame(0);
     unarmed.OnFrame(0, true);
@@ -109,10 +120,10 @@ TEST_F(SupervisorTest, StartsTheWorkerAgainAfterEachKillWithTheNextPoint) {
     autoplay::Supervisor supervisor(options);
     EXPECT_EQ(supervisor.Run(), 0) << ::testing::PrintToString(supervisor.Faults());
     EXPECT_EQ(supervisor.KillsSurvived(), 2);
-    EXPECT_THAT(Lines(_dir.Path() / "starts"),
-                ElementsAre(fmt::format("--journey-worker --kill-day {0} --kill-frame {1}", plan[0].day, plan[0].frame),
-                            fmt::format("--journey-worker --kill-day {0} --kill-frame {1}", plan[1].day, plan[1].frame),
-                            "--journey-worker"));
+    const auto started = [](const autoplay::KillPoint& point) {
+        return fmt::format("--journey-worker {0}", fmt::join(autoplay::KillSwitch::Arguments(point), " "));
+    };
+    EXPECT_THAT(Lines(_dir.Path() / "starts"), ElementsAre(started(plan[0]), started(plan[1]), "--journey-worker"));
     const auto progress = autoplay::JourneyProgress::Load(_progress);
     ASSERT_TRUE(progress);
     EXPECT_EQ(progress->kills, 2) << "the supervisor adds each kill to the progress the worker reads";

@@ -15,6 +15,9 @@
 void Quellan::SetPrototypeCell(engine::ui::RectTransform* prototypeCell, RecyclingSystem::CellFactory makeCell) {
     PrototypeCell.Reset(prototypeCell);
     _makeCell = std::move(makeCell);
+    // A template, never a row: left on, it would draw unfilled over the list until the pool is
+    // built a frame later.
+    if (prototypeCell != nullptr) prototypeCell->GetGameObject().SetActive(false);
 }
 
 void Quellan::Start() {

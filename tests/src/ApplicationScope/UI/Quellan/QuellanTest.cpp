@@ -51,7 +51,7 @@ protected:
         UiFixture::TearDown();
     }
 
-    Quellan& MakeList(Direction direction, int count, bool grid = false, int segments = 2) {
+    Quellan& MakeList(Direction direction, int count, bool grid = false, int segments = 2, int settleFrames = 2) {
         const bool vertical = direction == Direction::Vertical;
         const Vector2 viewSize = vertical ? Vector2{600, 1000} : Vector2{1000, 600};
         RectTransform& view = MakeRect("List", &canvas->GetGameObject(), viewSize);
@@ -75,8 +75,8 @@ protected:
         list.SetSegments(segments);
         source.count = count;
         list.Initialize(&source);
-        Frames(2);
         viewport = &view;
+        Frames(settleFrames);
         return list;
     }
 
@@ -150,6 +150,21 @@ TEST_F(QuellanTest, TenThousandItemsScrollEndToEndWithABoundedPool) {
     engine::Rect last;
     ASSERT_TRUE(CellBox(list, 9999, last));
     EXPECT_NEAR(last.y, viewport->WorldRect().y, 0.5f);
+}
+
+TEST_F(QuellanTest, ThePrototypeRowIsNeverShownNotEvenBeforeThePoolIsBuilt) {
+    // The pool is built a frame after the list is given its data; a screen opened with it draws
+    // that frame too.
+    Quellan& list = MakeList(Direction::Vertical, 30, false, 2, 0);
+    const engine::GameObject* prototype = nullptr;
+    for (int i = 0; i < viewport->ChildCount(); ++i) {
+        if (viewport->GetChild(i).GetGameObject().Name() == "Prototype") prototype = &viewport->GetChild(i).GetGameObject();
+    }
+    ASSERT_NE(prototype, nullptr);
+    EXPECT_FALSE(prototype->ActiveSelf()) << "the template shows before the rows are made";
+    Frames(2);
+    EXPECT_FALSE(prototype->ActiveSelf());
+    EXPECT_EQ(VisibleIndices(list), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9})) << "the rows are made from it all the same";
 }
 
 TEST_F(QuellanTest, TheItemUnderADraggingFingerStaysUnderItAcrossRecycles) {
