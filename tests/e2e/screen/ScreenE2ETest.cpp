@@ -942,11 +942,26 @@ TEST_P(ScreenE2ETest, TheLeaderboardScreensKeepTheirWordsWholeAndTheirButtonsCle
         ui->GetMainPanelController()->ShowLeaderboardPanel();
         ASSERT_TRUE(StepUntil([&] { return board->IsOpen(); }, 300)) << where << ": the race panel never opened";
         LeaderboardPanel& panel = *board->GetLeaderboardPanel();
-        ASSERT_TRUE(StepUntil([&] { return !panel.IsShowAnimationPending() && !panel.IsShowAnimationRunning(); }, 300));
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                CheckCommon(where + ", race panel opening", ScreenCheck::Capture());
+                return !panel.IsShowAnimationPending() && !panel.IsShowAnimationRunning();
+            },
+            300));
         EXPECT_TRUE(panel.GetScrollView()->IsStickyPlayerCardPinned()) << where << ": the player's card is not pinned";
         ASSERT_NO_FATAL_FAILURE(CheckDialog(where + ", race panel", {"ContinueButton", "HideButton", "InfoButton"},
                                             {"Title", "Timer", "TopThree", "StickyPlayerCard"}));
         ExpectCaption(where, panel.GetContinueButton());
+        // The ranking scrolled by a finger, both ways: the cells it recycles drawn again.
+        for (const float direction : {1.0f, -1.0f}) {
+            const float x = static_cast<float>(GetParam().width) / 2.0f;
+            const float middle = static_cast<float>(GetParam().height) / 2.0f;
+            const float reach = static_cast<float>(GetParam().height) / 6.0f * direction;
+            _backend->Drag({x, middle - reach}, {x, middle + reach}, 8);
+            StepUntil([&] { return _backend->PendingFrames() == 0; }, 60);
+            Steps(20);
+            CheckCommon(where + ", race panel scrolled", ScreenCheck::Capture());
+        }
         panel.GetInfoButton()->Click();
         ASSERT_TRUE(StepUntil([&] { return info->IsOpen(); }, 300)) << where << ": the explanation never opened";
         LeaderboardInfoFullScreenPopup& explanation = *info->GetInfoPopup();
