@@ -351,19 +351,7 @@ LevelResult AutoPlayer::Play(const LevelCase& level) {
             PlayLevel(result);
         }
     }
-    // Each distinct error line once, with how often it came.
-    std::vector<std::pair<std::string, int>> distinct;
-    for (const std::string& line : _session->ErrorLines()) {
-        auto it = std::find_if(distinct.begin(), distinct.end(), [&](const auto& entry) { return entry.first == line; });
-        if (it == distinct.end()) {
-            distinct.emplace_back(line, 1);
-        } else {
-            ++it->second;
-        }
-    }
-    for (const auto& [line, count] : distinct) {
-        result.faults.push_back(count == 1 ? "log: " + line : fmt::format("log ({0} times): {1}", count, line));
-    }
+    for (std::string& fault : _session->TakeLogFaults()) result.faults.push_back(std::move(fault));
     if (!result.faults.empty()) result.logTail.assign(_session->LogTail().begin(), _session->LogTail().end());
     Shutdown();
     return result;

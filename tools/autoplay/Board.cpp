@@ -209,9 +209,13 @@ BoardResult PlayBoard(Session& session, Touch* touch) {
         session.ClearShownPopups();
         session.DragThrough(points);
         ++result.words;
+        // Settled once the move has played out; the winning move hands over to the level's end at
+        // once (what shows on the way back, an interstitial, is its caller's to answer).
         if (!session.StepUntil(
                 [&] {
-                    return session.Gameplay() == nullptr || session.Gameplay()->GetCollectManager().HeldCollectLockCount() == 0;
+                    GameplayScope* now = session.Gameplay();
+                    return now == nullptr || now->GetGameManager().IsLevelWon() ||
+                           now->GetCollectManager().HeldCollectLockCount() == 0;
                 },
                 SETTLE_FRAMES)) {
             result.faults.push_back("the move of " + wordText + " never settled");

@@ -32,9 +32,11 @@
 #include "MainMenuScope/UI/SagaJourneyPanel/Road/SagaJourneyRoadScrollView.h"
 #include "MainMenuScope/UI/SagaJourneyPanel/SagaJourneyPanel.h"
 #include "MainMenuScope/UI/SagaJourneyPanel/SagaJourneyPanelController.h"
+#include "Report.h"
 #include "ResourcesScope/ResourcesScope.h"
 #include "RewardReader.h"
 #include "Session.h"
+#include "SideScreens.h"
 #include "engine/io/Files.h"
 #include "engine/loop/Clock.h"
 #include "engine/platform/Device.h"
@@ -67,32 +69,6 @@ std::vector<VisitEntry>& Visits() {
 LanguageChange& LanguageChangeSlot() {
     static LanguageChange change;
     return change;
-}
-
-std::string JsonEscape(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '"' || c == '\\') out += '\\';
-        if (static_cast<unsigned char>(c) < 0x20) {
-            out += fmt::format("\\u{0:04x}", static_cast<int>(c));
-            continue;
-        }
-        out += c;
-    }
-    return out;
-}
-
-template <class Map>
-std::string JsonObject(const Map& map) {
-    std::string out = "{";
-    for (const auto& [key, value] : map) out += fmt::format("{}\"{}\":{}", out.size() > 1 ? "," : "", JsonEscape(key), value);
-    return out + "}";
-}
-
-std::string JsonList(const std::vector<std::string>& list) {
-    std::string out = "[";
-    for (const std::string& item : list) out += fmt::format("{}\"{}\"", out.size() > 1 ? "," : "", JsonEscape(item));
-    return out + "]";
 }
 
 // The day so far, as the progress file keeps it across a kill.
@@ -450,9 +426,29 @@ bool Journey::FinishLevel(JourneyContext& context) {
         bool& flag;
         ~Unwatch() { flag = false; }
     } unwatch{_watchEveryFrame};
-    if (!_session->StepUntil([&] { return _session->MenuReady(); }, SCENE_FRAMES)) {
-        context.touch.Fault("a won level never returned to the main menu");
-        return false;
+    // The way back may show an interstitial, sat through as a player does. On the second day
+    // the first one never reports its close: the game's own guard has to end it.
+    const bool neverCloses = context.day == 1 && !_progress.journey.value("interstitial_never_closed", false);
+    if (neverCloses) SetAdsNeverClose(true);
+    struct Closes {
+        bool on;
+        ~Closes() {
+            if (on) SetAdsNeverClose(false);
+        }
+    } closes{neverCloses};
+    int64_t giveUp = context.touch.Frames() + SCENE_FRAMES;
+    while (!_session->MenuReady()) {
+        if (AdOnScreen()) {
+            if (neverCloses) _progress.journey["interstitial_never_closed"] = true;
+            if (!SitThroughAd(context)) return false;
+            giveUp = context.touch.Frames() + SCENE_FRAMES;
+            continue;
+        }
+        if (context.touch.Frames() >= giveUp) {
+            context.touch.Fault("a won level never returned to the main menu");
+            return false;
+        }
+        context.touch.Step();
     }
     return SettleHome(context);
 }
@@ -710,22 +706,9 @@ bool Journey::PlaySagaStep(JourneyContext& context) {
 }
 
 void Journey::CollectFaults(DayReport& report) {
-    // Each distinct error line once, with how often it came.
-    std::vector<std::pair<std::string, int>> distinct;
-    for (const std::string& line : _session->ErrorLines()) {
-        auto it = std::find_if(distinct.begin(), distinct.end(), [&](const auto& entry) { return entry.first == line; });
-        if (it == distinct.end()) {
-            distinct.emplace_back(line, 1);
-        } else {
-            ++it->second;
-        }
-    }
-    _session->ClearErrorLines();
     for (std::string& fault : _touch->Faults()) report.faults.push_back(std::move(fault));
     _touch->Faults().clear();
-    for (const auto& [line, count] : distinct) {
-        report.faults.push_back(count == 1 ? "log: " + line : fmt::format("log ({0} times): {1}", count, line));
-    }
+    for (std::string& fault : _session->TakeLogFaults()) report.faults.push_back(std::move(fault));
 }
 
 bool Journey::ToHome(JourneyContext& context) {

@@ -1,8 +1,11 @@
 #pragma once
 // Reads off the screen the rewards it shows as paid: a currency icon with its amount beside it on
 // a popup, on the level's-end progress bar the moment it is full, or on a saga step's badge as
-// its icon rises off it. Each reward counts once for
-// as long as it stays on the screen; shown again after it left, it counts again.
+// its icon rises off it. The currency is the one the icon pictures (coins, hints, fireworks, the
+// dash's currency, journey items, lives), except on a popup whose artwork pictures its reward:
+// its progress bar's icon is the bar's own coin, its amount is of the artwork's currency. Each
+// reward counts once for as long as it stays on the screen; shown again after it left, it counts
+// again.
 #include <cstdint>
 #include <functional>
 #include <map>

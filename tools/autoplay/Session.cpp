@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <fmt/format.h>
+
 #include "ApplicationScope/ApplicationScope.h"
 #include "Core/UISystem/Managers/UIManager.h"
 #include "GameplayScope/GameplayScope.h"
@@ -75,6 +77,24 @@ bool Session::IsErrorLine(std::string_view line) {
     if (line.find("has no view and is skipped") != std::string_view::npos) return true;
     return line.find("[Error][") != std::string_view::npos || line.find("[Exception][") != std::string_view::npos ||
            line.find("[Assert][") != std::string_view::npos;
+}
+
+std::vector<std::string> Session::TakeLogFaults() {
+    std::vector<std::pair<std::string, int>> distinct;
+    for (std::string& line : _errorLines) {
+        auto it = std::find_if(distinct.begin(), distinct.end(), [&](const auto& entry) { return entry.first == line; });
+        if (it == distinct.end()) {
+            distinct.emplace_back(std::move(line), 1);
+        } else {
+            ++it->second;
+        }
+    }
+    _errorLines.clear();
+    std::vector<std::string> faults;
+    for (const auto& [line, count] : distinct) {
+        faults.push_back(count == 1 ? "log: " + line : fmt::format("log ({0} times): {1}", count, line));
+    }
+    return faults;
 }
 
 bool Session::Boot(const std::filesystem::path& dataDir, const std::function<void()>& prepare, std::vector<std::string>& faults) {

@@ -72,6 +72,8 @@ public:
     // ---- the log ------------------------------------------------------------------------------------
     const std::vector<std::string>& ErrorLines() const { return _errorLines; }
     void ClearErrorLines() { _errorLines.clear(); }
+    // The error lines so far as faults, each distinct line once with how often it came; cleared.
+    std::vector<std::string> TakeLogFaults();
     const std::deque<std::string>& LogTail() const { return _logTail; }
     // Popups queued since the last call to ClearShownPopups.
     const std::vector<std::string>& ShownPopups() const { return _shownPopups; }

@@ -78,11 +78,6 @@ bool Fault(JourneyContext& ctx, std::string text) {
 
 bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
-bool AdOnScreen() {
-    const services::LocalAdsMediation* network = Network();
-    return network != nullptr && network->IsShowing();
-}
-
 // A registered screen's view is open (panels and popups alike).
 bool EntryOpen(const ScreenRegistry::Entry& entry) {
     if (entry.Panel != nullptr) return entry.Panel->IsOpen();
@@ -148,8 +143,21 @@ bool TapButton(JourneyContext& ctx, std::string_view where, std::string_view par
     return ctx.touch.Tap(*target);
 }
 
+// Answers the first popup the menu opened by itself that is on top now (not `except`): true when
+// one was answered.
+bool AnswerPopupOnTop(JourneyContext& ctx, std::string_view except);
+
 bool AwaitScreen(JourneyContext& ctx, std::string_view where, std::string_view viewName, bool open, int frames = SCREEN_FRAMES) {
-    if (ctx.touch.StepUntil([&] { return ScreenOpen(viewName) == open; }, frames)) return true;
+    // A screen asked for may queue behind one the menu opens by itself meanwhile (a finished
+    // season's reward): the player answers that one first.
+    if (ctx.touch.StepUntil(
+            [&] {
+                if (ScreenOpen(viewName) == open) return true;
+                if (open) AnswerPopupOnTop(ctx, viewName);
+                return ScreenOpen(viewName) == open;
+            },
+            frames))
+        return true;
     return Fault(ctx, fmt::format("{0}: {1} did not {2} within {3} frames", where, viewName, open ? "open" : "close", frames));
 }
 
@@ -309,7 +317,24 @@ constexpr Answer PANEL_EXITS[] = {
     {"ShopPopup", "CloseButton"},       {"ProfilePopup", "HideButton"},
 };
 
+bool AnswerPopupOnTop(JourneyContext& ctx, std::string_view except) {
+    for (const Answer& answer : ANSWERS) {
+        if (answer.viewName == except || !ScreenOpen(answer.viewName)) continue;
+        const std::optional<Target> target = ButtonAt(ctx.touch, answer.button, answer.viewName);
+        if (!target || (answer.labelKey != nullptr && !Labelled(*target, answer.labelKey))) continue;
+        NoteRewardOnScreen(ctx);
+        ctx.touch.Tap(*target);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+bool AdOnScreen() {
+    const services::LocalAdsMediation* network = Network();
+    return network != nullptr && network->IsShowing();
+}
 
 void SetAdsNeverClose(bool neverClose) {
     services::LocalAdsMediation* network = Network();
@@ -406,17 +431,7 @@ bool SettleHome(JourneyContext& ctx) {
             if (!SitThroughAd(ctx)) return false;
             continue;
         }
-        bool answered = false;
-        for (const Answer& answer : ANSWERS) {
-            if (!ScreenOpen(answer.viewName)) continue;
-            const std::optional<Target> target = ButtonAt(ctx.touch, answer.button, answer.viewName);
-            if (!target || (answer.labelKey != nullptr && !Labelled(*target, answer.labelKey))) continue;
-            NoteRewardOnScreen(ctx);
-            ctx.touch.Tap(*target);
-            answered = true;
-            break;
-        }
-        if (answered) continue;
+        if (AnswerPopupOnTop(ctx, {})) continue;
         if (ScreenOpen("RewardPopup")) {
             NoteRewardOnScreen(ctx);
             ctx.touch.StepUntil([] { return !ScreenOpen("RewardPopup"); }, SCREEN_FRAMES);

@@ -23,6 +23,8 @@ bool SitThroughAd(JourneyContext& ctx);
 // the coin reward popup), told to the day's report and the ledger. Call it just before tapping
 // the claim; true when it read one.
 bool NoteRewardOnScreen(JourneyContext& ctx);
+// A stand-in ad is on screen.
+bool AdOnScreen();
 // The stand-in network loses the close of the ads it shows from now on (off: it closes them).
 void SetAdsNeverClose(bool neverClose);
 

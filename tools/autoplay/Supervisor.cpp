@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 #include "ApplicationScope/ApplicationScope.h"
+#include "ApplicationScope/UI/ShopResultPopup/ShopResultPopupController.h"
 #include "Core/UISystem/Managers/UIManager.h"
-#include "Core/UISystem/Panel/BasePanelController.h"
 #include "MainMenuScope/UI/MainPanel/MainPanel.h"
 #include "MainMenuScope/UI/MainPanel/MainPanelController.h"
 #include "engine/io/Files.h"
@@ -42,22 +42,12 @@ std::vector<KillPoint> PlanKills(uint32_t seed, int kills, int days, int64_t day
     return points;
 }
 
-namespace {
-bool ScreenShown(std::string_view viewName) {
-    ApplicationScope* app = ApplicationScope::Instance();
-    UIManager* ui = app != nullptr ? app->GetDependencyInjector().GetDependency<UIManager>() : nullptr;
-    const ScreenRegistry::Entry* entry = ui != nullptr ? ui->Screens().FindEntry(viewName) : nullptr;
-    if (entry == nullptr) return false;
-    return entry->Panel != nullptr ? entry->Panel->IsOpen() : entry->Queueable != nullptr && entry->Queueable->IsOpen();
-}
-}  // namespace
-
 bool KillWindowOpen(std::string_view window) {
     ApplicationScope* app = ApplicationScope::Instance();
-    if (app == nullptr) return false;
+    UIManager* ui = app != nullptr ? app->GetDependencyInjector().GetDependency<UIManager>() : nullptr;
+    if (ui == nullptr) return false;
     if (window == "level_end") {
-        UIManager* ui = app->GetDependencyInjector().GetDependency<UIManager>();
-        const MainPanelController* controller = ui != nullptr ? ui->GetMainPanelController() : nullptr;
+        const MainPanelController* controller = ui->GetMainPanelController();
         const MainPanel* panel = controller != nullptr ? controller->GetMainPanel() : nullptr;
         return panel != nullptr && panel->IsLevelCompletedState() && !panel->IsLevelWinAnimationComplete();
     }
@@ -67,7 +57,8 @@ bool KillWindowOpen(std::string_view window) {
     }
     if (window == "order") {
         const auto* store = dynamic_cast<const services::LocalStoreService*>(&services::IStoreService::Current());
-        return (store != nullptr && !store->PendingOrders().empty()) || ScreenShown("ShopResultPopup");
+        const auto* result = ui->GetScreen<ShopResultPopupController>();
+        return (store != nullptr && !store->PendingOrders().empty()) || (result != nullptr && result->IsOpen());
     }
     return false;
 }

@@ -38,6 +38,7 @@
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Journey.h"
 #include "LetterbreakPaths.h"
+#include "Report.h"
 #include "Supervisor.h"
 
 extern char** environ;
@@ -233,26 +234,11 @@ std::optional<LevelCase> ParseCaseLine(const std::string& line) {
     return level;
 }
 
-std::string Escape(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '"' || c == '\\') out += '\\';
-        if (static_cast<unsigned char>(c) < 0x20) {
-            out += fmt::format("\\u{0:04x}", static_cast<int>(c));
-            continue;
-        }
-        out += c;
-    }
-    return out;
-}
-
 std::string ResultJson(const LevelResult& result) {
-    std::string faults;
-    for (const std::string& fault : result.faults) faults += (faults.empty() ? "\"" : ",\"") + Escape(fault) + "\"";
     return fmt::format(
-        R"({{"language":"{0}","mode":"{1}","index":{2},"saga_list":{3},"level_id":{4},"won":{5},"frames":{6},"words":{7},"faults":[{8}]}})",
+        R"({{"language":"{0}","mode":"{1}","index":{2},"saga_list":{3},"level_id":{4},"won":{5},"frames":{6},"words":{7},"faults":{8}}})",
         LanguageName(result.level.language), autoplay::ToName(result.level.mode), result.level.index, result.level.sagaListId,
-        result.levelId, result.won ? "true" : "false", result.frames, result.words, faults);
+        result.levelId, result.won ? "true" : "false", result.frames, result.words, autoplay::JsonList(result.faults));
 }
 
 // Every level of the chosen languages and modes, as the game reads its lists.
