@@ -5,12 +5,15 @@
 // campaign level while the finger drags, drawn the same way; goals 4 ms a frame at the window's
 // size and 16 ms at the phone's. The software renderer redraws only what changed, so the level
 // is also drawn whole every frame: the cost of a frame in which all of the screen changes.
+// Each level bench checks its last frame against every command drawn whole (differing_pixels,
+// goal 0) and reports the share of the screen's pixels left undrawn under opaque copies.
 #include <benchmark/benchmark.h>
 
 #ifdef LETTERBREAK_HAS_SDL
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -211,12 +214,14 @@ void RunLevelFrames(benchmark::State& state, int width, int height, double goalM
         const engine::Vector3 a = engine::ui::Camera::Main()->WorldToScreenPoint(
             fixture.scope->GetGridManager().GetLetterWorldPosition(*fixture.PathOf(fixture.FirstWord()).front()));
         fixture.backend.PointerDown({a.x, a.y});
-        for (int i = 0; i < 5; ++i) {
+        // Past the board's fade-in (its own bench below), so every timed frame shows the level at rest.
+        for (int i = 0; i < 60; ++i) {
             fixture.loop.Step();
             target->Draw(engine::ui::RenderSystem::CurrentDrawList());
         }
         std::vector<double> times;
         double redrawn = 0.0;
+        double covered = 0.0;
         float wobble = 0.0f;
         for (auto _ : state) {
             wobble = wobble > 0.0f ? -1.0f : 1.0f;
@@ -227,12 +232,29 @@ void RunLevelFrames(benchmark::State& state, int width, int height, double goalM
             target->Draw(engine::ui::RenderSystem::CurrentDrawList());
             times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             redrawn += static_cast<double>(target->Stats().redrawnPixels);
+            covered += static_cast<double>(target->Stats().coveredPixels);
+        }
+        // The last frame against the SDL renderer drawing every command whole: leaving covered
+        // drawing out and blending straight into the pixels must not change one.
+        int64_t differing = -1;
+        if (auto reference = engine::platform::sdl::SdlOffscreen::Create(width, height)) {
+            reference->SetSkipsCovered(false);
+            reference->Draw(engine::ui::RenderSystem::CurrentDrawList());
+            const engine::platform::sdl::RgbaImage a = target->ReadPixels();
+            const engine::platform::sdl::RgbaImage b = reference->ReadPixels();
+            differing = 0;
+            for (size_t i = 0; i + 3 < a.pixels.size() && i + 3 < b.pixels.size(); i += 4) {
+                differing += std::memcmp(a.pixels.data() + i, b.pixels.data() + i, 4) != 0;
+            }
         }
         std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
         state.counters["median_ms"] = times.empty() ? 0.0 : times[times.size() / 2];
         state.counters["goal_ms"] = goalMs;
         state.counters["redrawn_share"] =
             times.empty() ? 0.0 : redrawn / static_cast<double>(times.size()) / (static_cast<double>(width) * height);
+        state.counters["covered_share"] =
+            times.empty() ? 0.0 : covered / static_cast<double>(times.size()) / (static_cast<double>(width) * height);
+        state.counters["differing_pixels"] = static_cast<double>(differing);
         state.counters["commands"] = static_cast<double>(engine::ui::RenderSystem::CurrentDrawList().commands.size());
         state.SetLabel(level.name);
     }
@@ -240,6 +262,53 @@ void RunLevelFrames(benchmark::State& state, int width, int height, double goalM
     engine::ui::FontMetrics::Install(nullptr);
     engine::SetEngineLogSink({});
 }
+
+// The frames right after a level starts, while the board fades in: every frame its panel and
+// tiles are drawn in another colour, so most of the screen changes (the level is started again
+// every `FADE_FRAMES` frames, untimed). Median of the frames that drew most of the screen
+// again, and the slowest frame (the first, which also makes the level's textures).
+void RunLevelStartFrames(benchmark::State& state, int width, int height, double goalMs) {
+    constexpr int FADE_FRAMES = 40;
+    engine::SetEngineLogSink([](engine::EngineLogLevel, std::string_view) {});
+    if (auto metrics = engine::platform::sdl::SdlFontMetrics::Create()) engine::ui::FontMetrics::Install(std::move(metrics));
+    std::string error;
+    auto target = engine::platform::sdl::SdlOffscreen::Create(width, height, &error);
+    if (!target) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    {
+        const benchgameplay::BenchLevel level = benchgameplay::FromShipped(benchlevels::Heaviest(benchlevels::Kind::Campaign));
+        benchgameplay::Fixture fixture(level);
+        std::vector<double> times;
+        std::vector<double> changed;
+        int frame = 0;
+        for (auto _ : state) {
+            if (frame++ % FADE_FRAMES == 0) {
+                state.PauseTiming();
+                fixture.Play(level);
+                state.ResumeTiming();
+            }
+            const auto start = std::chrono::steady_clock::now();
+            fixture.loop.Step();
+            target->Draw(engine::ui::RenderSystem::CurrentDrawList());
+            times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            if (target->Stats().redrawnPixels * 2 > int64_t{width} * height) changed.push_back(times.back());
+        }
+        std::sort(changed.begin(), changed.end());
+        state.counters["median_ms"] = changed.empty() ? 0.0 : changed[changed.size() / 2];
+        state.counters["changed_frames"] = static_cast<double>(changed.size());
+        state.counters["max_ms"] = times.empty() ? 0.0 : *std::max_element(times.begin(), times.end());
+        state.counters["goal_ms"] = goalMs;
+        state.SetLabel(level.name);
+    }
+    target.reset();
+    engine::ui::FontMetrics::Install(nullptr);
+    engine::SetEngineLogSink({});
+}
+
+void BM_SdlFrameLevelWindowStart(benchmark::State& state) { RunLevelStartFrames(state, 426, 922, 4.0); }
+void BM_SdlFrameLevelPhoneStart(benchmark::State& state) { RunLevelStartFrames(state, 1170, 2532, 16.0); }
 
 void BM_SdlFrameLevelWindow(benchmark::State& state) { RunLevelFrames(state, 426, 922, 4.0); }
 void BM_SdlFrameLevelPhone(benchmark::State& state) { RunLevelFrames(state, 1170, 2532, 16.0); }
@@ -252,6 +321,8 @@ BENCHMARK(BM_SdlFrameLevelPhone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SdlFramePhone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SdlFrameLevelWindowWhole)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SdlFrameLevelPhoneWhole)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SdlFrameLevelWindowStart)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SdlFrameLevelPhoneStart)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 #endif

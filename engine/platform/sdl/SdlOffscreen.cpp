@@ -31,7 +31,8 @@ std::unique_ptr<SdlOffscreen> SdlOffscreen::Create(int width, int height, std::s
 }
 
 SdlOffscreen::SdlOffscreen(std::unique_ptr<Impl> impl)
-    : _impl(std::move(impl)), _renderer(std::make_unique<SdlRenderer>(_impl->renderer, _impl->surface->format->format)) {}
+    : _impl(std::move(impl)),
+      _renderer(std::make_unique<SdlRenderer>(_impl->renderer, _impl->surface->format->format, _impl->surface)) {}
 
 SdlOffscreen::~SdlOffscreen() { _renderer.reset(); }
 

@@ -26,6 +26,7 @@ public:
     bool Draw(const ui::DrawList& list);
     // The next Draw draws the whole list.
     void Invalidate() { _renderer->Invalidate(); }
+    void SetSkipsCovered(bool skips) { _renderer->SetSkipsCovered(skips); }
     const SdlDrawStats& Stats() const { return _renderer->Stats(); }
     RgbaImage ReadPixels() const;
     bool SavePng(const std::filesystem::path& path) const;

@@ -1,6 +1,7 @@
 #include "engine/platform/sdl/SdlRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -16,7 +17,12 @@
 #include <SDL_ttf.h>
 #include <fmt/format.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/core/EngineLog.h"
+#include "engine/platform/sdl/PixelBlend.h"
 #include "engine/platform/sdl/SdlFontLibrary.h"
 #include "engine/platform/sdl/SpriteRasterizer.h"
 #include "engine/ui/SpriteRegistry.h"
@@ -178,7 +184,17 @@ struct SdlRenderer::Impl {
         SDL_Texture* texture = nullptr;
         int64_t lastUsed = 0;
         size_t bytes = 0;
+        // Opaque throughout, in the texture's pixels: nothing drawn before shows through them.
+        std::array<SDL_Rect, 3> cores{};
+        SDL_Surface* pixels = nullptr;  // instead of the texture, when drawn straight onto the output
+        bool opaque = false;            // throughout
     };
+    static void Free(Scaled& entry) {
+        if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
+        if (entry.pixels != nullptr) SDL_FreeSurface(entry.pixels);
+        entry.texture = nullptr;
+        entry.pixels = nullptr;
+    }
 
     // One drawing call of a frame. A copy puts a texture's pixels one to one on whole output
     // pixels (the software renderer's fast blit, exact under any clip); geometry is triangles.
@@ -191,6 +207,9 @@ struct SdlRenderer::Impl {
         bool flipX = false, flipY = false;
         SDL_Color color{255, 255, 255, 255};
         uint32_t firstVertex = 0, vertexCount = 0;  // Geometry: into `geometry`
+        // Copy: its scaled texture, looked up when first drawn in a frame (null: none).
+        const Scaled* scaled = nullptr;
+        bool looked = false;
     };
     // A command as drawn: what it shows (hash) and where it can touch the output.
     struct Item {
@@ -210,6 +229,13 @@ struct SdlRenderer::Impl {
     std::unordered_map<GlyphKey, Glyph, GlyphKeyHash> glyphs;
     std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> scaled;
     size_t scaledBytes = 0;
+    struct Stretched {
+        SDL_Surface* surface = nullptr;
+        int64_t lastUsed = 0;
+        size_t bytes = 0;
+    };
+    std::unordered_map<ScaledKey, Stretched, ScaledKeyHash> stretched;
+    size_t stretchedBytes = 0;
     uint64_t nextSourceId = 0;
     int64_t frame = 0;
 
@@ -228,7 +254,31 @@ struct SdlRenderer::Impl {
     uint32_t lastClear = 0;
 
     explicit Impl(SDL_Renderer* r) : renderer(r) {}
-    ~Impl() { Clear(); }
+    ~Impl() {
+        Clear();
+        if (scaledInfo != nullptr) SDL_FreeFormat(scaledInfo);
+    }
+    SDL_PixelFormat* scaledInfo = nullptr;
+    bool skipsCovered = true;
+
+    // Whether copies go straight into the output's pixels this frame; copies made the other way
+    // are dropped when that changes.
+    void ChooseTarget(int outputW, int outputH) {
+        SDL_Surface* t = nullptr;
+        if (software && scaledInfo != nullptr && skipsCovered) {
+            t = fixedTarget;
+            if (t == nullptr) {
+                if (SDL_Window* window = SDL_RenderGetWindow(renderer)) t = SDL_GetWindowSurface(window);
+            }
+            if (t != nullptr && (t->w != outputW || t->h != outputH || !PixelBlend::Supports(*scaledInfo, *t->format)))
+                t = nullptr;
+        }
+        if ((t != nullptr) != direct) {
+            ClearScaled();
+            direct = t != nullptr;
+        }
+        target = t;
+    }
 
     void Clear() {
         for (auto& [name, entry] : sprites) Destroy(entry.source);
@@ -242,9 +292,12 @@ struct SdlRenderer::Impl {
         glyphs.clear();
     }
     void ClearScaled() {
-        for (auto& [key, entry] : scaled) SDL_DestroyTexture(entry.texture);
+        for (auto& [key, entry] : scaled) Free(entry);
         scaled.clear();
         scaledBytes = 0;
+        for (auto& [key, entry] : stretched) SDL_FreeSurface(entry.surface);
+        stretched.clear();
+        stretchedBytes = 0;
     }
     static void Destroy(Source& source) {
         if (source.texture != nullptr) SDL_DestroyTexture(source.texture);
@@ -364,67 +417,214 @@ struct SdlRenderer::Impl {
 
     // The copy as drawn, made once (stretched straight into the texture's pixels) and kept
     // while it is drawn; null when it cannot be made.
-    SDL_Texture* ScaledFor(const Op& op) {
+    const Scaled* ScaledFor(Op& op) {
+        if (!op.looked) {
+            op.looked = true;
+            op.scaled = MakeScaled(op);
+        }
+        return op.scaled;
+    }
+    const Scaled* MakeScaled(const Op& op) {
         const Source& s = *op.source;
         const ScaledKey key{s.id,      op.from.x, op.from.y, op.from.w,
                             op.from.h, op.to.w,   op.to.h,   static_cast<uint32_t>(ColorBits(op.color)),
                             op.flipX,  op.flipY};
         if (auto it = scaled.find(key); it != scaled.end()) {
             it->second.lastUsed = frame;
-            return it->second.texture;
+            return &it->second;
         }
         if (s.surface == nullptr) return nullptr;
-        SDL_Texture* texture = SDL_CreateTexture(renderer, scaledFormat, SDL_TEXTUREACCESS_STREAMING, op.to.w, op.to.h);
-        if (texture == nullptr) return nullptr;
+        // Drawn straight onto the output, the copy's pixels are a surface of ours; else a texture.
+        SDL_Texture* texture = nullptr;
+        SDL_Surface* own = nullptr;
         void* pixels = nullptr;
         int pitch = 0;
+        bool locked = false;
+        if (direct) {
+            own = SDL_CreateRGBSurfaceWithFormat(0, op.to.w, op.to.h, 32, scaledFormat);
+            if (own == nullptr) return nullptr;
+            pixels = own->pixels;
+            pitch = own->pitch;
+            locked = true;
+        } else {
+            texture = SDL_CreateTexture(renderer, scaledFormat, SDL_TEXTUREACCESS_STREAMING, op.to.w, op.to.h);
+            if (texture == nullptr) return nullptr;
+            locked = SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0;
+        }
         bool made = false;
         bool opaque = false;
-        if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+        std::array<SDL_Rect, 3> cores{};
+        if (locked) {
             if (SDL_Surface* out = SDL_CreateRGBSurfaceWithFormatFrom(pixels, op.to.w, op.to.h, 32, pitch, scaledFormat)) {
+                const bool white = ColorBits(op.color) == 0xFFFFFFFFu;
                 if (op.from.w == op.to.w && op.from.h == op.to.h) {
                     SDL_SetSurfaceBlendMode(s.surface, SDL_BLENDMODE_NONE);
                     made = SDL_BlitSurface(s.surface, &op.from, out, nullptr) == 0;
+                    if (made && (op.flipX || op.flipY)) Flip(out, op.flipX, op.flipY);
+                } else if (const SDL_Surface* stretched = white ? nullptr : StretchedFor(op)) {
+                    // Tinted: from the stretch kept for this size, so a fade stretches once.
+                    for (int y = 0; y < out->h; ++y) {
+                        std::memcpy(static_cast<uint8_t*>(out->pixels) + static_cast<ptrdiff_t>(y) * out->pitch,
+                                    static_cast<const uint8_t*>(stretched->pixels) + static_cast<ptrdiff_t>(y) * stretched->pitch,
+                                    static_cast<size_t>(out->w) * 4);
+                    }
+                    made = true;
                 } else {
                     made = SDL_SoftStretchLinear(s.surface, &op.from, out, nullptr) == 0;
+                    if (made && (op.flipX || op.flipY)) Flip(out, op.flipX, op.flipY);
                 }
                 if (made) {
-                    if (op.flipX || op.flipY) Flip(out, op.flipX, op.flipY);
                     opaque = Tint(out, op.color);
+                    cores = OpaqueCores(out);
                 }
                 SDL_FreeSurface(out);
             }
-            SDL_UnlockTexture(texture);
+            if (texture != nullptr) SDL_UnlockTexture(texture);
         }
+        Scaled entry{texture, frame, static_cast<size_t>(op.to.w) * static_cast<size_t>(op.to.h) * 4, cores, own, opaque};
         if (!made) {
-            SDL_DestroyTexture(texture);
+            Free(entry);
             return nullptr;
         }
-        SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        if (texture != nullptr) SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        scaledBytes += entry.bytes;
+        return &scaled.emplace(key, entry).first->second;
+    }
+
+    // The source's part stretched (and flipped) to the drawn size, untinted; kept while copies
+    // in other colours are made from it. Null when it cannot be made.
+    const SDL_Surface* StretchedFor(const Op& op) {
+        const ScaledKey key{op.source->id, op.from.x, op.from.y, op.from.w, op.from.h, op.to.w, op.to.h, 0, op.flipX, op.flipY};
+        if (auto it = stretched.find(key); it != stretched.end()) {
+            it->second.lastUsed = frame;
+            return it->second.surface;
+        }
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, op.to.w, op.to.h, 32, scaledFormat);
+        if (surface == nullptr) return nullptr;
+        if (SDL_SoftStretchLinear(op.source->surface, &op.from, surface, nullptr) != 0) {
+            SDL_FreeSurface(surface);
+            return nullptr;
+        }
+        if (op.flipX || op.flipY) Flip(surface, op.flipX, op.flipY);
         const size_t bytes = static_cast<size_t>(op.to.w) * static_cast<size_t>(op.to.h) * 4;
-        scaled.emplace(key, Scaled{texture, frame, bytes});
-        scaledBytes += bytes;
-        return texture;
+        stretchedBytes += bytes;
+        stretched.emplace(key, Stretched{surface, frame, bytes});
+        return surface;
+    }
+
+    // Large rectangles opaque throughout, grown from the centre: one as wide as the opaque run
+    // across the middle row, one as tall as the run down the middle column, and one between
+    // them reaching into the corners. Plates and panels with rounded corners are covered but
+    // for the rims of their corners; rings have none.
+    static std::array<SDL_Rect, 3> OpaqueCores(const SDL_Surface* s) {
+        std::array<SDL_Rect, 3> cores{};
+        const uint32_t amask = s->format->Amask;
+        if (s->w <= 0 || s->h <= 0 || amask == 0) return cores;
+        auto opaque = [&](int x, int y) {
+            const auto* row =
+                reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
+            return (row[x] & amask) == amask;
+        };
+        const int cx = s->w / 2, cy = s->h / 2;
+        if (!opaque(cx, cy)) return cores;
+        // Across: the middle row's run, then every row that is opaque all along it.
+        int x0 = cx, x1 = cx + 1;
+        while (x0 > 0 && opaque(x0 - 1, cy)) --x0;
+        while (x1 < s->w && opaque(x1, cy)) ++x1;
+        auto rowOpaque = [&](int y) {
+            for (int x = x0; x < x1; ++x) {
+                if (!opaque(x, y)) return false;
+            }
+            return true;
+        };
+        int top = cy, bottom = cy + 1;
+        while (top > 0 && rowOpaque(top - 1)) --top;
+        while (bottom < s->h && rowOpaque(bottom)) ++bottom;
+        cores[0] = SDL_Rect{x0, top, x1 - x0, bottom - top};
+        // Down: the middle column's run, then every column opaque all down it.
+        int y0 = cy, y1 = cy + 1;
+        while (y0 > 0 && opaque(cx, y0 - 1)) --y0;
+        while (y1 < s->h && opaque(cx, y1)) ++y1;
+        auto columnOpaque = [&](int x) {
+            for (int y = y0; y < y1; ++y) {
+                if (!opaque(x, y)) return false;
+            }
+            return true;
+        };
+        int left = cx, right = cx + 1;
+        while (left > 0 && columnOpaque(left - 1)) --left;
+        while (right < s->w && columnOpaque(right)) ++right;
+        cores[1] = SDL_Rect{left, y0, right - left, y1 - y0};
+        // Into the corners: the two cut by a part of their depth (a round corner of radius r
+        // leaves a square 0.29 r in), if it is opaque throughout.
+        const SDL_Rect& wide = cores[0];
+        const SDL_Rect& tall = cores[1];
+        for (const float share : {0.3f, 0.55f}) {
+            const int inLeft = tall.x - static_cast<int>(static_cast<float>(tall.x - wide.x) * (1.0f - share));
+            const int inRight =
+                tall.x + tall.w + static_cast<int>(static_cast<float>(wide.x + wide.w - tall.x - tall.w) * (1.0f - share));
+            const int inTop = wide.y - static_cast<int>(static_cast<float>(wide.y - tall.y) * (1.0f - share));
+            const int inBottom =
+                wide.y + wide.h + static_cast<int>(static_cast<float>(tall.y + tall.h - wide.y - wide.h) * (1.0f - share));
+            const SDL_Rect corner{inLeft, inTop, inRight - inLeft, inBottom - inTop};
+            if (Area(corner) <= std::max(Area(wide), Area(tall))) break;
+            bool all = true;
+            for (int y = corner.y; y < corner.y + corner.h && all; ++y) {
+                for (int x = corner.x; x < corner.x + corner.w && all; ++x) all = opaque(x, y);
+            }
+            if (all) {
+                cores[2] = corner;
+                break;
+            }
+        }
+        return cores;
     }
 
     // Multiplies every pixel by the colour, as the renderer's colour and alpha modulation does;
-    // true when the result is opaque throughout.
+    // true when the result is opaque throughout. The copies' formats keep each channel in a
+    // byte of the pixel; v * f / 255 is computed exactly, without dividing.
     static bool Tint(SDL_Surface* s, SDL_Color color) {
         const SDL_PixelFormat& f = *s->format;
         const bool white = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
-        auto channel = [](uint32_t p, uint8_t shift, uint32_t factor) { return ((p >> shift) & 0xFFu) * factor / 255u << shift; };
-        bool opaque = true;
-        for (int y = 0; y < s->h; ++y) {
-            uint32_t* p = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
-            for (int x = 0; x < s->w; ++x) {
-                if (!white) {
-                    p[x] = channel(p[x], f.Rshift, color.r) | channel(p[x], f.Gshift, color.g) |
-                           channel(p[x], f.Bshift, color.b) | channel(p[x], f.Ashift, color.a);
+        std::array<uint32_t, 4> factor{255, 255, 255, 255};  // by the channel's byte in the pixel value
+        factor[f.Rshift / 8 & 3] = color.r;
+        factor[f.Gshift / 8 & 3] = color.g;
+        factor[f.Bshift / 8 & 3] = color.b;
+        factor[f.Ashift / 8 & 3] = color.a;
+        const uint32_t f0 = factor[0], f1 = factor[1], f2 = factor[2], f3 = factor[3];
+        const int width = s->w, height = s->h, pitch = s->pitch;
+        auto* pixels = static_cast<uint8_t*>(s->pixels);
+        uint32_t all = 0xFFFFFFFFu;
+        for (int y = 0; y < height; ++y) {
+            auto* p = reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(y) * pitch);
+            if (!white) {
+                int x = 0;
+#if defined(__SSE2__)
+                // Four pixels at a time: t / 255 = (t + 1 + (t >> 8)) >> 8 exactly for t = v * f.
+                const __m128i zero = _mm_setzero_si128();
+                const __m128i one = _mm_set1_epi16(1);
+                const __m128i fv = _mm_set_epi16(static_cast<int16_t>(f3), static_cast<int16_t>(f2), static_cast<int16_t>(f1),
+                                                 static_cast<int16_t>(f0), static_cast<int16_t>(f3), static_cast<int16_t>(f2),
+                                                 static_cast<int16_t>(f1), static_cast<int16_t>(f0));
+                auto scale = [&](__m128i t) {
+                    t = _mm_mullo_epi16(t, fv);
+                    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, one), _mm_srli_epi16(t, 8)), 8);
+                };
+                for (; x + 4 <= width; x += 4) {
+                    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x));
+                    const __m128i out = _mm_packus_epi16(scale(_mm_unpacklo_epi8(v, zero)), scale(_mm_unpackhi_epi8(v, zero)));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + x), out);
                 }
-                opaque &= (p[x] & f.Amask) == f.Amask;
+#endif
+                for (; x < width; ++x) {
+                    const uint32_t v = p[x];
+                    p[x] = ((v & 0xFFu) * f0 * 0x8081u) >> 23 | (((v >> 8 & 0xFFu) * f1 * 0x8081u) >> 23) << 8 |
+                           (((v >> 16 & 0xFFu) * f2 * 0x8081u) >> 23) << 16 | (((v >> 24) * f3 * 0x8081u) >> 23) << 24;
+                }
             }
+            for (int x = 0; x < width; ++x) all &= p[x];
         }
-        return opaque;
+        return (all & f.Amask) == f.Amask;
     }
 
     static void Flip(SDL_Surface* s, bool flipX, bool flipY) {
@@ -442,11 +642,24 @@ struct SdlRenderer::Impl {
     void TrimScaled() {
         constexpr int64_t IDLE_FRAMES = 120;
         constexpr size_t MAX_BYTES = size_t{64} << 20;
+        constexpr size_t MAX_STRETCHED_BYTES = size_t{32} << 20;
+        if (frame % IDLE_FRAMES == 0 || stretchedBytes > MAX_STRETCHED_BYTES) {
+            const int64_t oldest = stretchedBytes > MAX_STRETCHED_BYTES ? frame : frame - IDLE_FRAMES;
+            for (auto it = stretched.begin(); it != stretched.end();) {
+                if (it->second.lastUsed < oldest) {
+                    SDL_FreeSurface(it->second.surface);
+                    stretchedBytes -= it->second.bytes;
+                    it = stretched.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
         if (frame % IDLE_FRAMES != 0 && scaledBytes <= MAX_BYTES) return;
         const int64_t oldest = scaledBytes > MAX_BYTES ? frame : frame - IDLE_FRAMES;
         for (auto it = scaled.begin(); it != scaled.end();) {
             if (it->second.lastUsed < oldest) {
-                SDL_DestroyTexture(it->second.texture);
+                Free(it->second);
                 scaledBytes -= it->second.bytes;
                 it = scaled.erase(it);
             } else {
@@ -535,14 +748,224 @@ struct SdlRenderer::Impl {
         return Bounds(geometry.data() + op.firstVertex, op.vertexCount);
     }
 
-    void Execute(const Op& op) {
+    // Parts of an op's drawing, in output pixels (see Plan).
+    struct Piece {
+        SDL_Rect rect;
+        bool opaque;
+    };
+    struct Visible {
+        uint32_t first = 0, count = 0;  // into `pieces`; geometry: count 0 when hidden, else 1
+    };
+
+    // Draws the op where the last Plan found it shows.
+    void Execute(Op& op, size_t index) {
+        const Visible& shown = visible[index];
         if (op.kind == OpKind::Copy) {
-            if (SDL_Texture* texture = ScaledFor(op)) SDL_RenderCopy(renderer, texture, nullptr, &op.to);
+            const Scaled* s = ScaledFor(op);
+            if (s == nullptr) return;
+            if (s->pixels != nullptr) {
+                CopyStraight(op, *s, shown);
+                return;
+            }
+            SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+            SDL_GetTextureBlendMode(s->texture, &mode);
+            for (int pass = 0; pass < 2; ++pass) {
+                // Opaque parts last, copied without blending (the same colours, at memory speed).
+                const bool opaque = pass == 1;
+                bool switched = false;
+                for (uint32_t i = shown.first; i < shown.first + shown.count; ++i) {
+                    if (pieces[i].opaque != opaque) continue;
+                    if (opaque && mode != SDL_BLENDMODE_NONE && !switched) {
+                        SDL_SetTextureBlendMode(s->texture, SDL_BLENDMODE_NONE);
+                        switched = true;
+                    }
+                    // One to one, so a part of the copy gives the same pixels as the whole under a clip.
+                    const SDL_Rect& to = pieces[i].rect;
+                    const SDL_Rect from{to.x - op.to.x, to.y - op.to.y, to.w, to.h};
+                    SDL_RenderCopy(renderer, s->texture, &from, &to);
+                }
+                if (switched) SDL_SetTextureBlendMode(s->texture, mode);
+            }
             return;
         }
+        if (shown.count == 0) return;
         SDL_Texture* texture = op.source != nullptr ? op.source->texture : nullptr;
         SDL_RenderGeometry(renderer, texture, geometry.data() + op.firstVertex, static_cast<int>(op.vertexCount), nullptr, 0);
+        queued = true;
     }
+
+    // A copy's pieces written into the output's pixels: opaque ones row by row, the rest with
+    // the renderer's own blend (PixelBlend), after what the renderer has queued so far.
+    void CopyStraight(const Op& op, const Scaled& s, const Visible& shown) {
+        if (queued) {
+            SDL_RenderFlush(renderer);
+            queued = false;
+        }
+        for (uint32_t i = shown.first; i < shown.first + shown.count; ++i) {
+            const SDL_Rect& to = pieces[i].rect;
+            const int sx = to.x - op.to.x, sy = to.y - op.to.y;
+            if (pieces[i].opaque || s.opaque) {
+                for (int y = 0; y < to.h; ++y) {
+                    std::memcpy(
+                        static_cast<uint8_t*>(target->pixels) + static_cast<ptrdiff_t>(to.y + y) * target->pitch + to.x * 4,
+                        static_cast<const uint8_t*>(s.pixels->pixels) + static_cast<ptrdiff_t>(sy + y) * s.pixels->pitch + sx * 4,
+                        static_cast<size_t>(to.w) * 4);
+                }
+            } else {
+                PixelBlend::Blend(s.pixels, sx, sy, target, to.x, to.y, to.w, to.h);
+            }
+        }
+    }
+    // Drawing straight onto the output's pixels (software renderer, a layout PixelBlend takes).
+    bool direct = false;
+    SDL_Surface* fixedTarget = nullptr;  // the output's surface when known from the start
+    SDL_Surface* target = nullptr;       // this Draw's
+    bool queued = false;                 // the renderer holds drawing not yet done
+
+    // Where each op shows within `rect`: its part under its clip, less what opaque copies drawn
+    // after it cover (they replace those pixels whatever lies below), largest covers first. A
+    // copy's own opaque middle is marked to be copied without blending.
+    struct Occluder {
+        SDL_Rect rect;
+        int64_t area;
+    };
+    static constexpr int BAND = 64;  // occluders are looked up by rows of this many pixels
+
+    int64_t coveredPixels = 0;  // this Draw's
+
+    void Plan(const SDL_Rect& rect) {
+        constexpr int64_t MIN_OCCLUDER = 256;       // pixels; smaller covers are not worth the cuts
+        constexpr int64_t MIN_OPAQUE_PIECE = 1024;  // pixels; below this blending costs less than switching
+        constexpr size_t MAX_PIECES = 48;           // an op is not cut finer than this
+        visible.assign(ops.size(), Visible{});
+        pieces.clear();
+        occluders.clear();
+        bandTop = rect.y;
+        const size_t bandCount = static_cast<size_t>(std::max(1, (rect.h + BAND - 1) / BAND));
+        if (bands.size() < bandCount) bands.resize(bandCount);
+        for (size_t b = 0; b < bandCount; ++b) bands[b].clear();
+        seen.clear();
+        for (size_t n = items.size(); n-- > 0;) {
+            const Item& item = items[n];
+            if (Empty(Intersect(item.box, rect))) continue;
+            const SDL_Rect clip = item.clipped ? Intersect(item.clip, rect) : rect;
+            for (uint32_t o = item.firstOp + item.opCount; o-- > item.firstOp;) {
+                Op& op = ops[o];
+                const SDL_Rect area = Intersect(OpBounds(op), clip);
+                if (Empty(area)) continue;
+                Visible& shown = visible[o];
+                if (!skipsCovered) {
+                    shown = Visible{static_cast<uint32_t>(pieces.size()), 1};
+                    pieces.push_back(Piece{area, false});
+                    continue;
+                }
+                Cut(area, MAX_PIECES);
+                if (op.kind == OpKind::Copy) {
+                    int64_t left = 0;
+                    for (const SDL_Rect& r : cut) left += Area(r);
+                    coveredPixels += Area(area) - left;
+                }
+                if (op.kind == OpKind::Geometry) {
+                    shown.count = cut.empty() ? 0 : 1;
+                    continue;
+                }
+                const Scaled* s = ScaledFor(op);
+                shown.first = static_cast<uint32_t>(pieces.size());
+                if (s == nullptr) continue;
+                // Parts of its own opaque cores large enough to be worth a copy of their own.
+                for (const SDL_Rect& core : s->cores) {
+                    const SDL_Rect middle = Intersect(SDL_Rect{op.to.x + core.x, op.to.y + core.y, core.w, core.h}, area);
+                    if (Area(middle) < MIN_OPAQUE_PIECE) continue;
+                    const size_t count = cut.size();
+                    for (size_t i = 0; i < count; ++i) {
+                        const SDL_Rect r = cut[i];
+                        const SDL_Rect in = Intersect(r, middle);
+                        if (Area(in) < MIN_OPAQUE_PIECE) continue;
+                        pieces.push_back(Piece{in, true});
+                        cut[i] = SDL_Rect{0, 0, 0, 0};
+                        ForEachBandAround(r, in, [&](const SDL_Rect& band) { cut.push_back(band); });
+                    }
+                }
+                for (const SDL_Rect& r : cut) {
+                    if (!Empty(r)) pieces.push_back(Piece{r, false});
+                }
+                shown.count = static_cast<uint32_t>(pieces.size()) - shown.first;
+                for (const SDL_Rect& core : s->cores) {
+                    if (Area(core) < MIN_OCCLUDER) continue;
+                    const SDL_Rect hole = Intersect(SDL_Rect{op.to.x + core.x, op.to.y + core.y, core.w, core.h}, clip);
+                    if (!Empty(hole)) AddOccluder(hole);
+                }
+            }
+        }
+    }
+    // `cut` becomes the area less the occluders over it, largest first, until it has `maxPieces`.
+    void Cut(const SDL_Rect& area, size_t maxPieces) {
+        cut.assign(1, area);
+        candidates.clear();
+        ++stamp;
+        const size_t b0 = static_cast<size_t>((area.y - bandTop) / BAND);
+        const size_t b1 = static_cast<size_t>((area.y + area.h - 1 - bandTop) / BAND);
+        for (size_t b = b0; b <= b1; ++b) {
+            for (uint32_t index : bands[b]) {
+                if (seen[index] == stamp) continue;
+                seen[index] = stamp;
+                if (!Empty(Intersect(occluders[index].rect, area))) candidates.push_back(index);
+            }
+        }
+        std::sort(candidates.begin(), candidates.end(),
+                  [&](uint32_t a, uint32_t b) { return occluders[a].area > occluders[b].area; });
+        for (uint32_t index : candidates) {
+            Subtract(occluders[index].rect);
+            if (cut.empty() || cut.size() >= maxPieces) break;
+        }
+    }
+    // `r` less `in` (a part of it): the up to four bands around it, full width above and below.
+    template <typename F>
+    static void ForEachBandAround(const SDL_Rect& r, const SDL_Rect& in, F&& band) {
+        if (in.y > r.y) band(SDL_Rect{r.x, r.y, r.w, in.y - r.y});
+        if (in.y + in.h < r.y + r.h) band(SDL_Rect{r.x, in.y + in.h, r.w, r.y + r.h - in.y - in.h});
+        if (in.x > r.x) band(SDL_Rect{r.x, in.y, in.x - r.x, in.h});
+        if (in.x + in.w < r.x + r.w) band(SDL_Rect{in.x + in.w, in.y, r.x + r.w - in.x - in.w, in.h});
+    }
+    // `cut` less the hole, where it hides enough to pay for the extra pieces.
+    void Subtract(const SDL_Rect& hole) {
+        constexpr int64_t MIN_HIDDEN = 512;  // pixels
+        const size_t count = cut.size();
+        for (size_t i = 0; i < count; ++i) {
+            const SDL_Rect r = cut[i];
+            const SDL_Rect in = Intersect(r, hole);
+            if (Area(in) < MIN_HIDDEN && in.w != r.w && in.h != r.h) continue;
+            if (Empty(in)) continue;
+            cut[i] = SDL_Rect{0, 0, 0, 0};
+            ForEachBandAround(r, in, [&](const SDL_Rect& band) { cut.push_back(band); });
+        }
+        std::erase_if(cut, [](const SDL_Rect& r) { return Empty(r); });
+    }
+    // Within the planned rectangle. One inside another already there adds nothing.
+    void AddOccluder(const SDL_Rect& hole) {
+        const size_t b0 = static_cast<size_t>((hole.y - bandTop) / BAND);
+        const size_t b1 = static_cast<size_t>((hole.y + hole.h - 1 - bandTop) / BAND);
+        for (uint32_t index : bands[b0]) {
+            const SDL_Rect& other = occluders[index].rect;
+            if (hole.x >= other.x && hole.y >= other.y && hole.x + hole.w <= other.x + other.w &&
+                hole.y + hole.h <= other.y + other.h) {
+                return;
+            }
+        }
+        const auto index = static_cast<uint32_t>(occluders.size());
+        occluders.push_back(Occluder{hole, Area(hole)});
+        seen.push_back(0);
+        for (size_t b = b0; b <= b1; ++b) bands[b].push_back(index);
+    }
+    std::vector<Visible> visible;
+    std::vector<Piece> pieces;
+    std::vector<Occluder> occluders;
+    std::vector<std::vector<uint32_t>> bands;
+    std::vector<uint32_t> candidates;
+    std::vector<uint64_t> seen;  // per occluder: the last Cut that looked at it
+    uint64_t stamp = 0;
+    int bandTop = 0;
+    std::vector<SDL_Rect> cut;
 
     // Marks where the last frame and this one differ. Commands are matched in order (equal
     // hashes, each old one used once, never out of order); what matches draws the same pixels
@@ -604,7 +1027,9 @@ struct SdlRenderer::Impl {
     }
 };
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, uint32_t outputFormat) : _impl(std::make_unique<Impl>(renderer)) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, uint32_t outputFormat, SDL_Surface* output)
+    : _impl(std::make_unique<Impl>(renderer)) {
+    _impl->fixedTarget = output;
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     // Copies in the output's own channel order, with alpha.
     switch (outputFormat) {
@@ -622,6 +1047,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, uint32_t outputFormat) : _impl(
     if (SDL_GetRendererInfo(renderer, &info) == 0) {
         _impl->software = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || std::string_view(info.name) == "software";
     }
+    _impl->scaledInfo = SDL_AllocFormat(_impl->scaledFormat);
 }
 
 SdlRenderer::~SdlRenderer() = default;
@@ -631,6 +1057,8 @@ void SdlRenderer::ClearCaches() { _impl->Clear(); }
 void SdlRenderer::Invalidate() { _impl->outputValid = false; }
 
 bool SdlRenderer::KeepsPixels() const { return _impl->software; }
+
+void SdlRenderer::SetSkipsCovered(bool skips) { _impl->skipsCovered = skips; }
 
 bool SdlRenderer::Draw(const ui::DrawList& list) {
     Impl& d = *_impl;
@@ -645,6 +1073,7 @@ bool SdlRenderer::Draw(const ui::DrawList& list) {
     int outputW = 0, outputH = 0;
     SDL_GetRendererOutputSize(r, &outputW, &outputH);
     const SDL_Rect output{0, 0, outputW, outputH};
+    d.ChooseTarget(outputW, outputH);
     const SdlViewport view = SdlViewport::Fit(list.screenWidth, list.screenHeight, outputW, outputH);
     const float pixelScale = std::max(0.01f, view.scale);
     auto toOutput = [&](Vector2 p) { return SDL_FPoint{view.offsetX + p.x * view.scale, view.offsetY + p.y * view.scale}; };
@@ -815,19 +1244,23 @@ bool SdlRenderer::Draw(const ui::DrawList& list) {
         SDL_SetRenderDrawColor(r, static_cast<Uint8>(clear >> 24), static_cast<Uint8>(clear >> 16),
                                static_cast<Uint8>(clear >> 8), 255);
         SDL_RenderFillRect(r, &rect);
+        d.queued = true;
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        d.Plan(rect);
         for (const Impl::Item& item : d.items) {
             const SDL_Rect within = Intersect(item.box, rect);
             if (Empty(within)) continue;
             const SDL_Rect clip = item.clipped ? Intersect(item.clip, rect) : rect;
             SDL_RenderSetClipRect(r, &clip);
-            for (uint32_t o = item.firstOp; o < item.firstOp + item.opCount; ++o) d.Execute(d.ops[o]);
+            for (uint32_t o = item.firstOp; o < item.firstOp + item.opCount; ++o) d.Execute(d.ops[o], o);
             ++_stats.drawnCommands;
         }
         _stats.redrawnPixels += Area(rect);
     }
     SDL_RenderSetClipRect(r, nullptr);
     _stats.dirtyRects = static_cast<int>(d.dirty.size());
+    _stats.coveredPixels = d.coveredPixels;
+    d.coveredPixels = 0;
     _stats.wholeRedraw = whole;
 
     std::swap(d.items, d.lastItems);

@@ -6,6 +6,7 @@
 #include "engine/ui/DrawList.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace engine::platform::sdl {
 
@@ -28,6 +29,7 @@ struct SdlDrawStats {
     int drawnCommands = 0;    // commands drawn again (once per changed rectangle they touch)
     int dirtyRects = 0;       // rectangles drawn again; 0 when the output was left as it was
     int64_t redrawnPixels = 0;
+    int64_t coveredPixels = 0;  // of the commands' drawing, left out under opaque copies above
     bool wholeRedraw = false;
     size_t spriteTextures = 0;
     size_t glyphTextures = 0;
@@ -45,15 +47,19 @@ struct SdlDrawStats {
 // command's drawing is compared with the last frame's; where any differs, that rectangle is
 // cleared and redrawn from the bottom up), and sprites and glyphs drawn at another size than
 // their texture's are stretched once into a texture of the drawn size and then copied pixel
-// for pixel. Other renderers draw the whole list every time.
+// for pixel. Within what is drawn again, nothing is drawn where an opaque copy drawn later
+// covers it, and the opaque middles of copies are copied without blending. Other renderers
+// draw the whole list every time.
 class SdlRenderer {
 public:
     // Texts drawn at more distinct sizes than this (animated scales) drop the glyph cache.
     static constexpr size_t MAX_GLYPH_TEXTURES = 4096;
 
     // `renderer` is not owned and must outlive this; `outputFormat` is its output's pixel format
-    // (an SDL_PIXELFORMAT_*), which the software renderer's copies are made in.
-    explicit SdlRenderer(SDL_Renderer* renderer, uint32_t outputFormat = 0);
+    // (an SDL_PIXELFORMAT_*), which the software renderer's copies are made in. A software
+    // renderer's copies are written straight into its output's pixels: `output` when given (a
+    // renderer made for a surface), else its window's surface.
+    explicit SdlRenderer(SDL_Renderer* renderer, uint32_t outputFormat = 0, SDL_Surface* output = nullptr);
     ~SdlRenderer();
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -65,6 +71,9 @@ public:
     void Invalidate();
     // Whether the output's pixels are kept and Draw redraws only what changed.
     bool KeepsPixels() const;
+    // Off: every command is drawn whole by the SDL renderer itself, covered or not (the reference
+    // picture that checks compare with; the same colours, slower). On by default.
+    void SetSkipsCovered(bool skips);
     const SdlDrawStats& Stats() const { return _stats; }
     // Drops every cached texture (after the assets folder or the sprite catalogue changed wholesale).
     void ClearCaches();

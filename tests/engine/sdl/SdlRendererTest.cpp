@@ -363,6 +363,58 @@ TEST_F(SdlIncrementalTest, RedrawingWhatChangedGivesTheSamePixelsAsAFullRedraw) 
     }
 }
 
+// Under opaque copies nothing is drawn, their opaque middles are copied unblended and the rest
+// is blended straight into the output: the pixels must equal the SDL renderer drawing every
+// command whole, for a full redraw and for a partial one.
+TEST_F(SdlIncrementalTest, LeavingOutWhatOpaqueCopiesCoverKeepsEveryColour) {
+    SpriteRecipe round;
+    round.shape = SpriteShape::RoundedRect;
+    round.fill = Color::FromBytes(120, 200, 90);
+    round.radius = 40;
+    SpriteRegistry::Register("round", {128, 128}, round);
+    Scene scene;
+    scene.sprites = {
+        {"sky", 0, 0, 450, 600},
+        {"disc", 20, 20, 300, 300, DrawColor{0, 0, 0, 90}},  // a shadow, mostly under the panel
+        {"round", 30, 30, 390, 420},                         // the panel: opaque but for its corners
+        {"plate", 60, 60, 150, 150},
+        {"plate", 90, 90, 150, 150, DrawColor{255, 255, 255, 200}},               // translucent: hides nothing
+        {"plate", 200, 100, 180, 180, WHITE, DrawClip{true, 200, 100, 90, 180}},  // hides only within its clip
+        {"round", 240, 120, 150, 150, DrawColor{255, 120, 120, 255}, {}, true},
+        {"disc", 150, 320, 200, 200},
+        {"", 180, 360, 80, 80, DrawColor{30, 60, 200, 255}},  // untextured geometry under the disc's middle
+        {"disc", 160, 330, 180, 180, DrawColor{250, 250, 250, 255}},
+    };
+    scene.labels = {{U"HI", 80, 160, 60, DrawColor{90, 58, 26, 255}, DrawColor{90, 58, 26, 255}}};
+    full->SetSkipsCovered(false);
+    auto expectSameColours = [&](const char* what) {
+        const DrawList list = Build(scene);
+        incremental->Draw(list);
+        full->Invalidate();
+        full->Draw(list);
+        const RgbaImage a = incremental->ReadPixels();
+        const RgbaImage b = full->ReadPixels();
+        int differing = 0;
+        for (int y = 0; y < HEIGHT; ++y) {
+            for (int x = 0; x < WIDTH; ++x) {
+                if (a.At(x, y) != b.At(x, y) && differing++ < 3) {
+                    ADD_FAILURE() << what << ": pixel " << x << "," << y << " is " << std::hex << a.At(x, y) << ", drawn whole "
+                                  << b.At(x, y);
+                }
+            }
+        }
+        EXPECT_EQ(differing, 0) << what;
+    };
+    expectSameColours("whole");
+    EXPECT_GT(incremental->Stats().coveredPixels, int64_t{WIDTH} * HEIGHT / 4) << "nothing was left out";
+    EXPECT_EQ(full->Stats().coveredPixels, 0);
+    scene.sprites[3].x += 40;  // a plate slides over the panel's middle
+    expectSameColours("a plate moves");
+    EXPECT_FALSE(incremental->Stats().wholeRedraw);
+    scene.sprites[2].color.a = 250;  // the panel starts to fade: it no longer hides the shadow
+    expectSameColours("the panel fades");
+}
+
 class SdlTextTest : public SdlRendererTest {
 protected:
     void Glyph(char32_t cp, Vector2 origin, float size, float angle = 0.0f, float scale = 1.0f, DrawColor color = WHITE) {
