@@ -351,8 +351,14 @@ void Journey::WriteRemoteValues() {
     // The remote service's answer for this install: the saga journey on, its roads running
     // through the journey's days. Everything else keeps the shipped defaults.
     const engine::DateTime start = AddDays(FIRST_DAY, -2);
+    // Only cities the content host serves: a road whose city is missing logs its failed
+    // downloads as errors on every menu visit.
     std::string postcards;
-    for (int road = 1; road <= _options.days / 7 + 2; ++road) postcards += (postcards.empty() ? "" : ",") + std::to_string(road);
+    for (int road = 1; road <= _options.days / 7 + 2; ++road) {
+        const std::string city = fmt::format("development/android/sagacities/sagacity_{0}.abundle", road);
+        if (!_options.remoteDir.empty() && !std::filesystem::exists(_options.remoteDir / city)) break;
+        postcards += (postcards.empty() ? "" : ",") + std::to_string(road);
+    }
     engine::io::Files::WriteAllText(
         _options.dataDir / "remote_config.json",
         fmt::format(
@@ -368,7 +374,14 @@ bool Journey::StartGame(std::vector<std::string>& faults) {
             // A phone whose country speaks another language than the phone: the game asks which
             // one to play in on its first launch.
             engine::DeviceRecord device = engine::Device::Current();
-            device.country = language == SystemLanguage::English ? "DE" : CountryOf(language);
+            if (language == SystemLanguage::Russian) {
+                // No country's language is Russian to the game: a phone set to Russian asks.
+                device.language = "Russian";
+                device.languageCode = "ru";
+                device.country = "US";
+            } else {
+                device.country = language == SystemLanguage::English ? "DE" : CountryOf(language);
+            }
             engine::Device::Override(device);
         },
         faults);

@@ -3,6 +3,7 @@
 // with its cards and sounds, the new chapter's picture behind the menu, and the next level.
 // The chapter pictures come from the shipped remote content, served on 127.0.0.1.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -86,6 +87,7 @@ protected:
             _backend.reset();
         }
         engine::Scene::Clear();
+        TavrixLog::SetConsoleSinkForTests(nullptr);
         TavrixLog::ResetForTests();
         engine::Device::Reset();
         engine::net::NetworkStatus::SetSimulated(std::nullopt);
@@ -119,6 +121,15 @@ protected:
         _loop = std::make_unique<engine::FrameLoop>(*_backend);
         _app = LoadingManager::BuildLoadingScene().GetApplicationScope();
         ASSERT_NE(_app, nullptr);
+    }
+
+    // From now on, how many log lines hold `part`.
+    const std::atomic<int>& CountLines(std::string part) {
+        TavrixLog::SetDisplayLoggingActive(true);
+        TavrixLog::SetConsoleSinkForTests([this, part = std::move(part)](std::string_view line) {
+            if (line.find(part) != std::string_view::npos) ++_counted;
+        });
+        return _counted;
     }
 
     // Each frame begins once the content host has answered what the game asked it.
@@ -217,6 +228,7 @@ protected:
     std::unique_ptr<engine::platform::HeadlessBackend> _backend;
     std::unique_ptr<engine::FrameLoop> _loop;
     ApplicationScope* _app = nullptr;
+    std::atomic<int> _counted{0};
 };
 
 TEST_F(ChapterChangeE2ETest, TheLastWinOfAChapterOpensTheChaptersScreenThenTheNewPictureAndTheNextLevel) {
@@ -235,6 +247,7 @@ TEST_F(ChapterChangeE2ETest, TheLastWinOfAChapterOpensTheChaptersScreenThenTheNe
     const int coins = data.GetInventoryItemAmount(1);
 
     engine::AudioMixer::ClearHistory();
+    const std::atomic<int>& reports = CountLines("Inconsistent lock decrease");
     TapPlay();
     EXPECT_TRUE(UI().IsNextChapterTransitioning()) << "from the tap on, while the menu hides";
     BackgroundTransitionFullScreenPopupController& transition = Transition();
@@ -260,6 +273,10 @@ TEST_F(ChapterChangeE2ETest, TheLastWinOfAChapterOpensTheChaptersScreenThenTheNe
     EXPECT_EQ(BackgroundSprite(), Picture(2));
     EXPECT_EQ(data.GetInventoryItemAmount(1), coins + data.GetLevelEndProgressReward());
     EXPECT_FALSE(InputLock::MainMenuInputLock().IsLocked());
+    // The screen's lock goes back before the scene switch resets it: a release after the reset
+    // matches no hold and reaches the crash relay as an inconsistent decrease.
+    TavrixLog::Flush();
+    EXPECT_EQ(reports.load(), 0) << "the chapter change released the menu's lock after its reset";
 
     // Card in, page turn and card out at their times from the start of the cards.
     std::vector<double> cardSounds;

@@ -422,8 +422,10 @@ void MainPanelController::ShowNextChapterTransition() {
     BackgroundTransitionFullScreenPopupOpenData data;
     data.Source = SOURCE;
     data.OnTransitionComplete = [this] {
-        if (_uiManager != nullptr) _uiManager->PlayNextLevel(false);
+        // Given back before the level opens: the scene switch resets the lock at once, and a
+        // release after it would match no hold (and be reported as an inconsistent decrease).
         InputLock::MainMenuInputLock().Decrease(NEXT_CHAPTER_INPUT_LOCK_KEY);
+        if (_uiManager != nullptr) _uiManager->PlayNextLevel(false);
         _isNextChapterTransitioning = false;
     };
     const ScreenRegistry::Entry* entry =
