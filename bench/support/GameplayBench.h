@@ -92,6 +92,16 @@ struct Fixture {
         scope->GetCollectManager().Reset();
         scope->GetGameManager().StartGame(30, current->level, nullptr, &scope->GetInGameBoosterManager(), current->mode);
     }
+    // A level start as the scene plays it, each frame's cost by `clock` (ms); the last frame is
+    // the one that builds the board.
+    [[gnu::noinline]] std::vector<double> StartLevelFrames(double (*clock)()) {
+        std::vector<double> frames;
+        const double start = clock();
+        StartLevel();
+        loop.Step();
+        frames.push_back(clock() - start);
+        return frames;
+    }
     std::vector<WordLetter*> PathOf(const std::u16string& word) {
         std::vector<WordLetter*> letters;
         const auto& paths = scope->GetWordPathService().CurrentResult()->GetPaths(word);
