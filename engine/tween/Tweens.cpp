@@ -128,8 +128,8 @@ Tween Tweens::LocalRotate(Transform& t, float endDegreesZ, float duration) {
 int Tweens::KillTweensOf(const Object& target, bool complete) {
     // Copy first: killing with complete runs callbacks that may start new tweens.
     std::vector<Tween> found;
-    for (TweenCore* core : TweenManager::TopLevel()) {
-        if (core->active && !core->IsNested() && core->targetKey == &target) {
+    for (TweenCore* core : TweenManager::Of(&target)) {
+        if (core->active && !core->IsNested()) {
             found.push_back(Tween(core->slot, core->generation));
         }
     }
@@ -145,8 +145,8 @@ int Tweens::KillTweensOf(const Object& target, bool complete) {
 
 int Tweens::CompleteTweensOf(const Object& target) {
     std::vector<Tween> found;
-    for (TweenCore* core : TweenManager::TopLevel()) {
-        if (core->active && !core->IsNested() && core->targetKey == &target) {
+    for (TweenCore* core : TweenManager::Of(&target)) {
+        if (core->active && !core->IsNested()) {
             found.push_back(Tween(core->slot, core->generation));
         }
     }
@@ -155,8 +155,8 @@ int Tweens::CompleteTweensOf(const Object& target) {
 }
 
 bool Tweens::IsTweening(const Object& target) {
-    for (TweenCore* core : TweenManager::TopLevel()) {
-        if (core->active && !core->IsNested() && core->playing && !core->complete && core->targetKey == &target) {
+    for (TweenCore* core : TweenManager::Of(&target)) {
+        if (core->active && !core->IsNested() && core->playing && !core->complete) {
             return true;
         }
     }

@@ -197,6 +197,30 @@ TEST_F(TweenTest, KillTweensOfKillsOnlyThatTarget) {
     EXPECT_EQ(Tweens::ActiveCount(), 1);
 }
 
+// A target's tweens are found in the order they were made, also one given the target after it
+// was made (and no longer under its old target); one inside a sequence or already over is not.
+TEST_F(TweenTest, KillTweensOfCompletesATargetsTweensInCreationOrder) {
+    auto& a = engine::GameObject::Create("a").GetTransform();
+    auto& b = engine::GameObject::Create("b").GetTransform();
+    Box box;
+    Tweens::LocalMoveX(a, 1.0f, 1.0f).OnComplete(Note("first"));
+    Tween retargeted = Tweens::LocalMoveY(b, 1.0f, 1.0f).OnComplete(Note("second"));
+    Tweens::Scale(a, 2.0f, 1.0f).OnComplete(Note("third"));
+    Tweens::Scale(a, 2.0f, 0.1f).OnComplete(Note("over"));
+    engine::Sequence sequence = Tweens::CreateSequence();
+    sequence.Append(Tweens::LocalMoveZ(a, 1.0f, 1.0f).OnComplete(Note("nested")));
+    box.To(1.0f, 1.0f).OnComplete(Note("fourth")).SetTarget(a.GetGameObject());
+    retargeted.SetTarget(a);
+    Step(0.2f);
+    EXPECT_EQ(log, (std::vector<std::string>{"over"}));
+    EXPECT_FALSE(Tweens::IsTweening(b));
+    EXPECT_EQ(Tweens::KillTweensOf(b, true), 0);
+    EXPECT_EQ(Tweens::KillTweensOf(a.GetGameObject(), true), 1);
+    EXPECT_EQ(Tweens::KillTweensOf(a, true), 3);
+    EXPECT_EQ(log, (std::vector<std::string>{"over", "fourth", "first", "second", "third"}));
+    EXPECT_TRUE(sequence.IsActive());
+}
+
 TEST_F(TweenTest, TweensDieSilentlyWithTheirTarget) {
     auto& object = engine::GameObject::Create("coin");
     Tween t = Tweens::Move(object.GetTransform(), {5, 5, 0}, 1.0f).OnComplete(Note("complete")).OnKill(Note("kill"));
