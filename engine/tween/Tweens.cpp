@@ -57,6 +57,15 @@ Tween Tweens::DelayedCall(float delay, std::function<void()> callback, bool igno
 
 Sequence Tweens::CreateSequence() { return TweenManager::AddSequence(); }
 
+Tween Tweens::Together(std::vector<TweenChannel> channels, float duration, const std::vector<Object*>& links) {
+    auto core = std::make_unique<PropertyGroupTween>(std::move(channels));
+    core->duration = std::max(0.0f, duration);
+    for (Object* link : links) {
+        if (link != nullptr) core->links.emplace_back(link);
+    }
+    return TweenManager::Add(std::move(core));
+}
+
 // ---- transforms ---------------------------------------------------------------------------------
 
 Tween Tweens::Move(Transform& t, Vector3 end, float duration) {
