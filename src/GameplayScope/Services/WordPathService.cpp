@@ -56,6 +56,9 @@ struct WordPathService::PendingSearch {
     // Held until the worker is done, so a run on a fixed-step clock sees the outcome by the
     // next frame however loaded the machine is.
     engine::MainThreadDispatcher::Promise promise;
+    // The search a level took over before, holding that level's old state: the worker frees it,
+    // as freeing a huge board's paths costs the main thread a frame's share.
+    std::unique_ptr<PendingSearch> retired;
     std::thread worker;
 };
 
@@ -71,8 +74,10 @@ void WordPathService::BeginSearch(const LevelData& levelData) {
     pending->search->_deferLogs = true;
     pending->search->_cancel = &pending->cancelled;
     pending->promise = engine::MainThreadDispatcher::PromiseAnswer();
+    pending->retired = std::move(_retired);
     PendingSearch* job = pending.get();
     pending->worker = std::thread([job] {
+        job->retired.reset();
         job->search->FindWordPaths(job->level);
         job->done.store(true, std::memory_order_release);
         job->promise.Release();
@@ -107,6 +112,7 @@ void WordPathService::LogWarning(std::string message) {
 
 void WordPathService::Reset() {
     CancelSearch();
+    _retired.reset();
     ClearState();
 }
 
@@ -162,7 +168,8 @@ const WordPathSearchResult& WordPathService::FindWordPaths(const LevelData& leve
     if (_pending != nullptr && SameSearch(_pending->level, levelData)) {
         _pending->worker.join();
         WordPathService& search = *_pending->search;
-        static_cast<WordPathState&>(*this) = std::move(static_cast<WordPathState&>(search));
+        // The old level's state goes with the finished job, to be freed off the main thread.
+        std::swap(static_cast<WordPathState&>(*this), static_cast<WordPathState&>(search));
         for (auto& [error, message] : search._deferredLogs) {
             if (error) {
                 TavrixLog::ErrorLog(message, LOG_TAG);
@@ -170,7 +177,7 @@ const WordPathSearchResult& WordPathService::FindWordPaths(const LevelData& leve
                 TavrixLog::WarningLog(message, LOG_TAG);
             }
         }
-        _pending.reset();
+        _retired = std::move(_pending);
         return *_currentResult;
     }
     Reset();

@@ -249,4 +249,5 @@ private:
     std::vector<std::pair<bool, std::string>> _deferredLogs;  // (error, message)
     const std::atomic<bool>* _cancel = nullptr;
     std::unique_ptr<PendingSearch> _pending;
+    std::unique_ptr<PendingSearch> _retired;  // the last one taken over, freed by the next worker
 };
