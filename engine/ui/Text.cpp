@@ -30,9 +30,10 @@ Color Resolve(const TextElement& e, Color base) {
 
 bool IsBreakAfter(char32_t c) { return c == U' ' || c == U'\t' || c == U'-' || c == 0x200B || c == 0x3000; }
 
+// Never destroyed: a text that outlives the statics at exit still leaves it safely.
 std::vector<Text*>& Texts() {
-    static std::vector<Text*> texts;
-    return texts;
+    static auto* texts = new std::vector<Text*>();
+    return *texts;
 }
 
 }  // namespace
