@@ -645,9 +645,7 @@ void GridManager::UpdateUsageCounts(const std::vector<Vorel2Int>& indices) {
         WordCell* cell = letter->Cell();
         const int32_t count = _wordPathService->GetUsageCount(index);
         const bool wasShown = cell->IsActive();
-        // A tile that breaks is hidden below, in this frame: its label takes the count at once,
-        // without the pop nobody would see (a big board breaks scores of tiles in one collect).
-        letter->SetUsageCount(count, count <= 0);
+        letter->SetUsageCount(count, false);
         if (count <= 0 && wasShown && fx != nullptr) {
             fx->PlayWordCellDisappearEffect(GetLetterWorldPosition(*letter), _boardSortingLayerName, nullptr);
         }
