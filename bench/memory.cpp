@@ -1,8 +1,10 @@
 // Memory over levels played in a row: the heap in use (malloc's own count) and the resident set
 // after each of 100 levels, every target word collected and the board left to settle, in one
-// gameplay scene as a player moving from level to level keeps it. Reports the growth per level
-// over the last 90 levels (the largest board, played first, and the first ten fill pools and
-// caches). Goal: flat, 0 bytes a level.
+// gameplay scene as a player moving from level to level keeps it. The 100 levels are played
+// twice. Effect pools grow to the most effects that were in flight at once, which the first
+// pass reaches level by level (some 40 levels in); a second pass of the same levels needs
+// nothing new, so what it adds is kept per level: that is the figure (goal: flat, 0 bytes a
+// level). The first pass's growth over its last 90 levels is printed beside it.
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -48,35 +50,44 @@ void BM_LevelsInARow(benchmark::State& state) {
         }
     }
     std::vector<double> heap, rss;
-    // Pools keep what the largest board needed; playing it first fills them to their top, so
-    // what grows after is kept per level, not a pool growing with the boards.
+    // Pools keep what the largest board needed; playing it first fills the board's own pools
+    // to their top (the effect pools follow the words' timing instead: the second pass).
     const auto largest = std::max_element(levels.begin(), levels.end(), [](const auto& a, const auto& b) {
         return a.level.Width * a.level.Height < b.level.Width * b.level.Height;
     });
     for (auto _ : state) {
         benchgameplay::Fixture fixture(*largest);
         heap.clear(), rss.clear();
-        for (const auto& next : levels) {
-            fixture.Play(next);
-            for (const auto& word : *next.level.TargetWords) {
-                const auto path = fixture.PathOf(word.Word);
-                if (path.empty() || path.front() == nullptr) continue;
-                fixture.scope->GetCollectManager().SelectionComplete(path);
-                for (int i = 0; i < 10; ++i) fixture.loop.Step();
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const auto& next : levels) {
+                fixture.Play(next);
+                for (const auto& word : *next.level.TargetWords) {
+                    const auto path = fixture.PathOf(word.Word);
+                    if (path.empty() || path.front() == nullptr) continue;
+                    fixture.scope->GetCollectManager().SelectionComplete(path);
+                    for (int i = 0; i < 10; ++i) fixture.loop.Step();
+                }
+                for (int i = 0; i < 60; ++i) fixture.loop.Step();
+                heap.push_back(HeapBytes());
+                rss.push_back(RssBytes());
             }
-            for (int i = 0; i < 60; ++i) fixture.loop.Step();
-            heap.push_back(HeapBytes());
-            rss.push_back(RssBytes());
         }
     }
-    const double heapSlope = SlopePerLevel(heap, kWarmUp), rssSlope = SlopePerLevel(rss, kWarmUp);
+    const std::vector<double> firstHeap(heap.begin(), heap.begin() + static_cast<long>(levels.size()));
+    const std::vector<double> firstRss(rss.begin(), rss.begin() + static_cast<long>(levels.size()));
+    const double firstHeapSlope = SlopePerLevel(firstHeap, kWarmUp), firstRssSlope = SlopePerLevel(firstRss, kWarmUp);
+    const double heapSlope = SlopePerLevel(heap, levels.size()), rssSlope = SlopePerLevel(rss, levels.size());
     state.counters["heap_per_level_B"] = heapSlope;
     state.counters["rss_per_level_B"] = rssSlope;
+    state.counters["first_pass_heap_per_level_B"] = firstHeapSlope;
+    state.counters["first_pass_rss_per_level_B"] = firstRssSlope;
     state.counters["heap_end_MB"] = heap.back() / 1e6;
     state.counters["goal_B"] = 0;
     state.SetLabel(std::to_string(levels.size()) + " campaign levels from " + levels.front().name + " after " + largest->name);
-    std::fprintf(stderr, "heap %+.0f B/level, RSS %+.0f B/level over levels %d..%zu (goal: flat)\n", heapSlope, rssSlope,
-                 kWarmUp + 1, levels.size());
+    std::fprintf(stderr, "heap %+.0f B/level, RSS %+.0f B/level over the second pass of levels 1..%zu (goal: flat)\n", heapSlope,
+                 rssSlope, levels.size());
+    std::fprintf(stderr, "first pass, pools filling: heap %+.0f B/level, RSS %+.0f B/level over levels %d..%zu\n", firstHeapSlope,
+                 firstRssSlope, kWarmUp + 1, levels.size());
 }
 
 BENCHMARK(BM_LevelsInARow)->Iterations(1)->Unit(benchmark::kMillisecond);

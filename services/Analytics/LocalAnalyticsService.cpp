@@ -1,6 +1,8 @@
 #include "services/Analytics/LocalAnalyticsService.h"
 
+#include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <thread>
 
 #include "engine/core/MainThreadDispatcher.h"
@@ -70,14 +72,27 @@ void LocalAnalyticsService::CheckAndFixDependencies(std::function<void(Dependenc
             return;
         }
         case CheckDelivery::WorkerThread: {
-            std::lock_guard lock(_mutex);
-            // The reply comes at once, as the real client's does; the promise lets a fixed-step
-            // run wait for it rather than outrun it.
-            auto promise = engine::MainThreadDispatcher::PromiseAnswer();
-            _workers.emplace_back([status, callback = std::move(onComplete), promise = std::move(promise)]() mutable {
-                callback(status);
-                promise.Release();
-            });
+            std::vector<Worker> finished;
+            {
+                std::lock_guard lock(_mutex);
+                // Checks that have answered are joined here: the process-wide service lives as
+                // long as a run of many starts, which would otherwise keep every thread's stack.
+                auto answered = std::partition(_workers.begin(), _workers.end(), [](const Worker& w) { return !w.done->load(); });
+                std::move(answered, _workers.end(), std::back_inserter(finished));
+                _workers.erase(answered, _workers.end());
+                // The reply comes at once, as the real client's does; the promise lets a
+                // fixed-step run wait for it rather than outrun it.
+                auto promise = engine::MainThreadDispatcher::PromiseAnswer();
+                auto done = std::make_shared<std::atomic<bool>>(false);
+                _workers.push_back(
+                    {std::thread([status, callback = std::move(onComplete), promise = std::move(promise), done]() mutable {
+                         callback(status);
+                         promise.Release();
+                         done->store(true);
+                     }),
+                     done});
+            }
+            for (auto& w : finished) w.thread.join();
             return;
         }
     }
@@ -102,12 +117,12 @@ void LocalAnalyticsService::CompleteHeldCheck() {
 }
 
 void LocalAnalyticsService::WaitForWorkers() {
-    std::vector<std::thread> workers;
+    std::vector<Worker> workers;
     {
         std::lock_guard lock(_mutex);
         workers.swap(_workers);
     }
-    for (auto& worker : workers) worker.join();
+    for (auto& worker : workers) worker.thread.join();
 }
 
 std::vector<nlohmann::json> LocalAnalyticsService::Received() const {

@@ -1,5 +1,7 @@
 #pragma once
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -43,7 +45,11 @@ private:
     DependencyStatus _status = DependencyStatus::Available;
     CheckDelivery _delivery = CheckDelivery::WorkerThread;
     std::function<void(DependencyStatus)> _held;
-    std::vector<std::thread> _workers;
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::vector<Worker> _workers;
 };
 
 }  // namespace services

@@ -400,19 +400,39 @@ public:
     }
 
     // The rules every frame keeps, whatever the screen: no oversized effect outside the named
-    // full-screen ones, text that fits and breaks between words, no silent button, readable
-    // contrast, rounded boxes on the interface and in the word rows.
+    // full-screen ones, text that fits and breaks between words, no silent button, no plain "X"
+    // close, readable contrast, rounded boxes on the interface and in the word rows.
     std::vector<std::string> EveryFrameFaults(const std::vector<std::string>& fullScreenEffects) const {
         std::vector<std::string> faults = OversizedEffects(fullScreenEffects);
         auto add = [&faults](std::vector<std::string> more) { faults.insert(faults.end(), more.begin(), more.end()); };
         add(TextFaults());
         add(SilentButtons());
+        add(PlainCloseButtons());
         add(LowContrast());
         // Thinner than this is a line or a bar, not a box. The banner is the ad network's own art.
         add(SquareCorners(0.03f * _width, [](const DrawnItem& item) {
             if (item.path.find("StandInBanner") != std::string::npos) return false;
             return OnInterface(item) || item.path.find("/TargetWordLetter") != std::string::npos;
         }));
+        return faults;
+    }
+
+    // A close button is the house one (PopupCardLook's red square with its cross), never a
+    // button captioned with the letter X. includeInactive: also buttons not on the screen, for
+    // sweeping templates built but not shown.
+    static std::vector<std::string> PlainCloseButtons(bool includeInactive = false) {
+        std::vector<std::string> faults;
+        for (VorelButton* button : engine::Scene::FindObjectsOfType<VorelButton>(includeInactive)) {
+            for (const engine::ui::Text* text : button->GetGameObject().GetComponentsInChildren<engine::ui::Text>(true)) {
+                const std::string& caption = text->GetText();
+                const size_t first = caption.find_first_not_of(' ');
+                const size_t last = caption.find_last_not_of(' ');
+                if (first == std::string::npos || first != last || (caption[first] != 'X' && caption[first] != 'x')) continue;
+                faults.push_back(fmt::format("button {} closes with a plain \"X\", not the house close button",
+                                             PathOf(button->GetGameObject())));
+                break;
+            }
+        }
         return faults;
     }
 

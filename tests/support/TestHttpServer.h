@@ -22,6 +22,7 @@
 // Request bodies must come with Content-Length (chunked request bodies are not read).
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
@@ -204,12 +205,12 @@ public:
         _wake.notify_all();
         if (_acceptThread.joinable()) _acceptThread.join();
         ::close(_listenFd);
-        std::vector<std::thread> threads;
+        std::vector<Connection> connections;
         {
             std::lock_guard lock(_mutex);
-            threads.swap(_connectionThreads);
+            connections.swap(_connections);
         }
-        for (auto& t : threads) t.join();
+        for (auto& c : connections) c.thread.join();
     }
 
     // A loopback port that nothing listens on (bound, then closed), for "connection refused".
@@ -243,11 +244,25 @@ private:
             if (::poll(&p, 1, 20) <= 0) continue;
             int fd = ::accept(_listenFd, nullptr, nullptr);
             if (fd < 0) continue;
-            std::lock_guard lock(_mutex);
-            _connectionThreads.emplace_back([this, fd] {
-                Serve(fd);
-                ::close(fd);
-            });
+            // A served connection's thread is joined at the next accept: a server that lives
+            // as long as a long run (the automatic player's) would otherwise keep the stack of
+            // every connection it ever served.
+            std::vector<Connection> finished;
+            {
+                std::lock_guard lock(_mutex);
+                auto served =
+                    std::partition(_connections.begin(), _connections.end(), [](const Connection& c) { return !c.done->load(); });
+                std::move(served, _connections.end(), std::back_inserter(finished));
+                _connections.erase(served, _connections.end());
+                auto done = std::make_shared<std::atomic<bool>>(false);
+                _connections.push_back({std::thread([this, fd, done] {
+                                            Serve(fd);
+                                            ::close(fd);
+                                            done->store(true);
+                                        }),
+                                        done});
+            }
+            for (auto& c : finished) c.thread.join();
         }
     }
 
@@ -427,7 +442,11 @@ private:
     std::condition_variable _wake;
     bool _stopping = false;
     size_t _delaying = 0;
-    std::vector<std::thread> _connectionThreads;
+    struct Connection {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::vector<Connection> _connections;
     std::vector<std::pair<std::string, TestHttpHandler>> _routes;
     TestHttpHandler _fallback;
     std::vector<std::pair<std::string, std::filesystem::path>> _directories;

@@ -20,6 +20,8 @@ PlayerAvatarView& PlayerAvatarView::Build(const std::string& name, engine::GameO
     view._avatarImage = &UIBuilder::AddImage(avatar.GetGameObject(), UIBuilder::CIRCLE_SPRITE, engine::ui::Color::White());
     engine::ui::RectTransform& frame = UIBuilder::CreateStretched("Frame", root.GetGameObject());
     view._frameImage = &UIBuilder::AddImage(frame.GetGameObject(), {}, engine::ui::Color::White());
+    // Without a picture an image draws a plain white box: the frame shows once one is set.
+    view._frameImage.Get()->SetEnabled(false);
     const float badgeSize = size * 0.34f;
     engine::ui::RectTransform& badge =
         UIBuilder::CreateRect("WinBadge", root.GetGameObject(), {0.5f, 0.0f}, {0.0f, badgeSize * 0.3f}, {badgeSize, badgeSize});
@@ -32,7 +34,10 @@ PlayerAvatarView& PlayerAvatarView::Build(const std::string& name, engine::GameO
 
 void PlayerAvatarView::Initialize() {
     if (const engine::ui::Image* avatar = _avatarImage.Get()) _initialAvatarSprite = avatar->GetSprite();
-    if (const engine::ui::Image* frame = _frameImage.Get()) _initialFrameSprite = frame->GetSprite();
+    if (engine::ui::Image* frame = _frameImage.Get()) {
+        _initialFrameSprite = frame->GetSprite();
+        frame->SetEnabled(_initialFrameSprite.IsValid());
+    }
 }
 
 void PlayerAvatarView::Reset() {

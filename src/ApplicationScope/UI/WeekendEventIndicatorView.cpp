@@ -18,7 +18,6 @@ namespace {
 using engine::ui::Color;
 constexpr Color BACK_COLOR = Color::FromBytes(16, 28, 58, 200);
 constexpr Color FILL_COLOR = Color::FromBytes(255, 176, 46);
-constexpr Color BADGE_COLOR = Color::FromBytes(230, 60, 60);
 // The sparks a landing item or word throws off the meter.
 }  // namespace
 
@@ -46,7 +45,7 @@ WeekendEventIndicatorView& WeekendEventIndicatorView::Create(engine::GameObject&
 
     engine::ui::RectTransform& badge =
         UIBuilder::CreateRect("Notification", root, {1.0f, 1.0f}, {-16.0f, -16.0f}, {44.0f, 44.0f});
-    UIBuilder::AddImage(badge.GetGameObject(), UIBuilder::CIRCLE_SPRITE, BADGE_COLOR);
+    UIBuilder::AddImage(badge.GetGameObject(), UIBuilder::CIRCLE_SPRITE, UIBuilder::BADGE_COLOR);
     WidgetBuilder::AddLabel(badge.GetGameObject(), 34.0f, Color::White(), "!");
     view._notificationTransform = &badge.GetGameObject();
     badge.GetGameObject().SetActive(false);

@@ -19,7 +19,12 @@
 #include "ApplicationScope/Leaderboard/LeaderboardRewardService.h"
 #include "ApplicationScope/Managers/ConnectivityManager.h"
 #include "ApplicationScope/Managers/TutorialManager.h"
+#include "ApplicationScope/Managers/TutorialPhaseEnum.h"
 #include "ApplicationScope/SagaJourney/SagaJourneyService.h"
+#include "ApplicationScope/Services/DailyDashService.h"
+#include "ApplicationScope/Services/WeekendEventService.h"
+#include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopup.h"
+#include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopupController.h"
 #include "ApplicationScope/UI/RemoveAdsPopup/RemoveAdsPopup.h"
 #include "ApplicationScope/UI/RemoveAdsPopup/RemoveAdsPopupController.h"
 #include "ApplicationScope/UI/RemoveAdsPopup/RemoveAdsPopupOpenData.h"
@@ -29,11 +34,16 @@
 #include "ApplicationScope/UI/ShopResultPopup/ShopResultPopupController.h"
 #include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelText.h"
+#include "ApplicationScope/UI/WeekendEventIndicatorView.h"
+#include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopup.h"
+#include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopupController.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
+#include "Core/ScopeSystem/Data/GameMode.h"
 #include "Core/ScopeSystem/Data/MainMenuTransferData.h"
 #include "Core/ScopeSystem/Utility/InputLock.h"
 #include "Core/TimeSystem/TimeManager.h"
+#include "Core/UISystem/Interfaces/IQueueableController.h"
 #include "Core/UISystem/Managers/UIManager.h"
 #include "DataScope/DataScope.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
@@ -87,6 +97,7 @@
 #include "MainMenuScope/UI/LeaderboardRewardFullScreenPopup/LeaderboardRewardFullScreenPopupOpenData.h"
 #include "MainMenuScope/UI/MainPanel/MainPanel.h"
 #include "MainMenuScope/UI/MainPanel/MainPanelController.h"
+#include "MainMenuScope/UI/MainPanel/Views/DailyDashMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/LeaderboardMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/SagaJourneyMenuView.h"
 #include "MainMenuScope/UI/ProfilePopup/ProfilePopup.h"
@@ -931,11 +942,26 @@ TEST_P(ScreenE2ETest, TheLeaderboardScreensKeepTheirWordsWholeAndTheirButtonsCle
         ui->GetMainPanelController()->ShowLeaderboardPanel();
         ASSERT_TRUE(StepUntil([&] { return board->IsOpen(); }, 300)) << where << ": the race panel never opened";
         LeaderboardPanel& panel = *board->GetLeaderboardPanel();
-        ASSERT_TRUE(StepUntil([&] { return !panel.IsShowAnimationPending() && !panel.IsShowAnimationRunning(); }, 300));
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                CheckCommon(where + ", race panel opening", ScreenCheck::Capture());
+                return !panel.IsShowAnimationPending() && !panel.IsShowAnimationRunning();
+            },
+            300));
         EXPECT_TRUE(panel.GetScrollView()->IsStickyPlayerCardPinned()) << where << ": the player's card is not pinned";
         ASSERT_NO_FATAL_FAILURE(CheckDialog(where + ", race panel", {"ContinueButton", "HideButton", "InfoButton"},
                                             {"Title", "Timer", "TopThree", "StickyPlayerCard"}));
         ExpectCaption(where, panel.GetContinueButton());
+        // The ranking scrolled by a finger, both ways: the cells it recycles drawn again.
+        for (const float direction : {1.0f, -1.0f}) {
+            const float x = static_cast<float>(GetParam().width) / 2.0f;
+            const float middle = static_cast<float>(GetParam().height) / 2.0f;
+            const float reach = static_cast<float>(GetParam().height) / 6.0f * direction;
+            _backend->Drag({x, middle - reach}, {x, middle + reach}, 8);
+            StepUntil([&] { return _backend->PendingFrames() == 0; }, 60);
+            Steps(20);
+            CheckCommon(where + ", race panel scrolled", ScreenCheck::Capture());
+        }
         panel.GetInfoButton()->Click();
         ASSERT_TRUE(StepUntil([&] { return info->IsOpen(); }, 300)) << where << ": the explanation never opened";
         LeaderboardInfoFullScreenPopup& explanation = *info->GetInfoPopup();
@@ -1550,6 +1576,140 @@ TEST_P(ScreenE2ETest, TheDebugPanelFitsOverTheMenuAndALevel) {
         ASSERT_NO_FATAL_FAILURE(checkPanel("debug panel over a level"));
         services::DebugPanel::Close();
     }
+}
+
+// The timed events' reward popups and their menu tiles in the four longest-reading languages,
+// in each state a player meets them: the weekend's and the dash's intros on the day's first
+// visit, the weekend indicator with its "!" once a stage is full, the weekend popup offering the
+// claim, and the dash popup with nothing to claim, whose "Continue" closes it on the menu.
+TEST_P(ScreenE2ETest, TheEventRewardPopupsAndTheirTilesKeepTheirContrastInEveryLanguageChecked) {
+    engine::ManualClock clock;
+    clock.SetLocal({2027, 2, 13, 10, 0, 0, 0});  // a Saturday, inside the weekend's window
+    engine::ScopedClock scopedClock(clock);
+    for (const SystemLanguage language :
+         {SystemLanguage::English, SystemLanguage::German, SystemLanguage::Turkish, SystemLanguage::Russian}) {
+        const std::string name = LocalizationSystem::ToLanguageName(language);
+        StopGame();
+        // Each language is a fresh install, whose day starts with both intros.
+        std::filesystem::remove_all(_dir);
+        std::filesystem::create_directories(_dir);
+        Boot([language] {
+            namespace Keys = PlayerConfigKeyConstants;
+            LocalizationSystem::SetSelectedLanguage(language);
+            for (const int key :
+                 {Keys::GAMEPLAY_TUTORIAL_STEP_KEY, Keys::LEADERBOARD_TUTORIAL_STEP_KEY, Keys::DAILY_PUZZLE_TUTORIAL_STEP_KEY})
+                engine::io::Prefs::SetInt("c_" + std::to_string(key), 3);
+            engine::io::Prefs::SetInt("c_" + std::to_string(Keys::SAGA_JOURNEY_BUTTON_TUTORIAL_PHASE_KEY),
+                                      static_cast<int>(TutorialPhaseEnum::Completed));
+            engine::io::Prefs::SetInt("c_" + std::to_string(Keys::CURRENT_LEVEL_KEY), 40);
+            engine::net::NetworkStatus::SetSimulated(false);  // no race to join in between
+        });
+        auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();
+        auto* weekend = ui->GetScreen<WeekendEventRewardPopupController>();
+        auto* dash = ui->GetScreen<DailyDashRewardPopupController>();
+        auto* wheel = ui->GetScreen<FortuneWheelPanelController>();
+        auto* offer = ui->GetScreen<RemoveAdsPopupController>();
+        ASSERT_TRUE(weekend != nullptr && dash != nullptr && wheel != nullptr && offer != nullptr);
+        auto tap = [&](VorelButton* button, const std::string& what) {
+            ASSERT_NE(button, nullptr) << name << ": " << what;
+            ASSERT_TRUE(button->GetGameObject().ActiveInHierarchy()) << name << ": " << what << " is not on screen";
+            Tap(ScreenPointOf(button->GetGameObject()));
+        };
+
+        // The day's first visit: both intros come by themselves (with the wheel and the offer).
+        std::set<std::string> intros;
+        for (int i = 0; i < 6; ++i) {
+            ASSERT_TRUE(StepUntil([&] {
+                return !_app->IsSceneOpening() && !InputLock::MainMenuInputLock().IsLocked() &&
+                       (weekend->IsOpen() || dash->IsOpen() || wheel->IsOpen() || offer->IsOpen() ||
+                        (MenuOffersPlay() && !ui->IsAnyPopupOpen()));
+            })) << name
+                << ": the menu never settled";
+            Steps(40);
+            VorelButton* close = nullptr;
+            const IQueueableController* open = nullptr;
+            if (weekend->IsOpen()) {
+                CheckPanel(name + " weekend intro", "Base");
+                intros.insert("weekend");
+                close = weekend->GetWeekendEventRewardPopup()->GetHideButton();
+                open = weekend;
+            } else if (dash->IsOpen()) {
+                CheckPanel(name + " dash intro", "Base");
+                intros.insert("dash");
+                close = dash->GetDailyDashRewardPopup()->GetHideButton();
+                open = dash;
+            } else if (wheel->IsOpen()) {
+                close = wheel->GetFortuneWheelPanel()->GetCloseButton();
+            } else if (offer->IsOpen()) {
+                close = offer->GetRemoveAdsPopup()->GetHideButton();
+                open = offer;
+            } else {
+                break;
+            }
+            ASSERT_NO_FATAL_FAILURE(tap(close, "a close button"));
+            ASSERT_TRUE(StepUntil([&] { return open != nullptr ? !open->IsOpen() : !wheel->IsOpen(); }, 300))
+                << name << ": a popup stayed after its close button";
+        }
+        EXPECT_EQ(intros, (std::set<std::string>{"dash", "weekend"})) << name << ": an intro did not show";
+        ASSERT_TRUE(StepUntil([&] { return MenuOffersPlay() && !ui->IsAnyPopupOpen(); }, 600)) << name;
+
+        // A full stage: the indicator shows its "!", and its popup offers the claim.
+        auto* weekendService = _app->GetDependencyInjector().GetDependency<WeekendEventService>();
+        auto* dashService = _app->GetDependencyInjector().GetDependency<DailyDashService>();
+        weekendService->SetupForLevel(GameMode::Campaign);
+        for (int i = weekendService->DisplayedCollectedCount(); i < weekendService->CurrentStageTarget(); ++i)
+            weekendService->CollectItem();
+        weekendService->EndLevelSession();
+        ASSERT_TRUE(weekendService->HasPendingReward()) << name;
+        MainPanel& menu = *ui->GetMainPanelController()->GetMainPanel();
+        // Shown as the level-completed screen shows it.
+        menu.SetWeekendEventIndicatorVisible(true);
+        ui->RefreshWeekendEventIndicatorView(true);
+        // One win of the dash's two: nothing to claim yet.
+        dashService->SetupForLevel(GameMode::Campaign);
+        dashService->RegisterLevelWin();
+        dashService->EndLevelSession();
+        ASSERT_FALSE(dashService->HasPendingReward()) << name;
+        ui->RefreshDailyDashMenuView();
+        Steps(60);
+        const ScreenCheck home = ScreenCheck::Capture();
+        ExpectOnScreen(name + " menu", "Notification", home);
+        CheckCommon(name + " menu with a full weekend stage", home);
+
+        ASSERT_NO_FATAL_FAILURE(tap(menu.GetWeekendEventIndicatorView()->GetButton(), "the weekend indicator"));
+        ASSERT_TRUE(StepUntil([&] { return weekend->IsOpen(); }, 120)) << name << ": the weekend popup did not open";
+        Steps(90);  // the claim button pops in
+        EXPECT_EQ(weekend->GetWeekendEventRewardPopup()->GetCollectButtonText(), LocalizationSystem::Localize("id_claim"))
+            << name;
+        CheckPanel(name + " weekend claim", "Base");
+        ASSERT_NO_FATAL_FAILURE(tap(weekend->GetWeekendEventRewardPopup()->GetHideButton(), "the weekend's close button"));
+        ASSERT_TRUE(StepUntil([&] { return !weekend->IsOpen() && MenuOffersPlay(); }, 300)) << name;
+
+        ASSERT_NO_FATAL_FAILURE(tap(menu.GetDailyDashMenuView()->GetButton(), "the dash tile"));
+        ASSERT_TRUE(StepUntil([&] { return dash->IsOpen(); }, 120)) << name << ": the dash popup did not open";
+        Steps(40);
+        DailyDashRewardPopup& dashView = *dash->GetDailyDashRewardPopup();
+        EXPECT_EQ(dash->GetFlow(), DailyDashRewardPopupFlow::MainMenu) << name;
+        EXPECT_EQ(dashView.GetCollectButtonText(), LocalizationSystem::Localize("id_continue")) << name;
+        CheckPanel(name + " dash progress", "Base");
+        ASSERT_NO_FATAL_FAILURE(tap(dashView.GetCollectButton(), "the dash's continue button"));
+        ASSERT_TRUE(StepUntil([&] { return !dash->IsOpen(); }, 120)) << name << ": continue did not close the popup";
+        Steps(120);
+        EXPECT_TRUE(Menu() != nullptr && !_app->IsSceneOpening() && MenuOffersPlay())
+            << name << ": continue with nothing to claim left the menu";
+    }
+}
+
+// Every screen's view, shown or not, closes with the house close button: a letter X in its place
+// is an older look. Swept while a level runs, when the in-game popups are built as well.
+TEST_P(ScreenE2ETest, NoScreenClosesWithAPlainX) {
+    Boot();
+    ASSERT_TRUE(StepUntil([&] { return LevelRunning(); })) << "the first launch did not open level 1";
+    auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();
+    for (const char* view : {"InGameSettingsPopup", "DailyDashRewardPopup", "WeekendEventRewardPopup", "ProfilePopup"})
+        EXPECT_TRUE(ui->HasPopupView(view)) << view << " is not built, so the sweep does not reach it";
+    EXPECT_TRUE(ui->HasPanelView("LeaderboardPanel"));
+    EXPECT_EQ(testsupport::JoinFaults(ScreenCheck::PlainCloseButtons(true)), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenE2ETest, ::testing::ValuesIn(WINDOWS),

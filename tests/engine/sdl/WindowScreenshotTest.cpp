@@ -100,5 +100,38 @@ TEST(WindowScreenshotTest, AHeadlessStartLoadsNeitherTheWindowModuleNorLibcurl) 
     std::filesystem::remove_all(dir);
 }
 
+// Without a session bus libdbus would fork and run dbus-launch to start one while the window
+// opens (milliseconds of the first frame, for a bus that serves the game nothing): a stand-in
+// dbus-launch first on the PATH shows whether it ran.
+TEST(WindowScreenshotTest, AWindowOpensWithoutStartingASessionBus) {
+    if (!HaveXvfbRun()) {
+        if (InCi()) FAIL() << "xvfb-run is missing: install the xvfb package to run the window test";
+        GTEST_SKIP() << "xvfb-run is not installed (package xvfb)";
+    }
+    const std::filesystem::path binary = std::filesystem::path(LETTERBREAK_BUILD_DIR) / "app" / "letterbreak";
+    ASSERT_TRUE(std::filesystem::exists(binary)) << binary << " is not built";
+    const auto dir = std::filesystem::temp_directory_path() / ("lb-nobus-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir / "bin");
+    std::filesystem::create_directories(dir / "runtime");
+    const auto marker = dir / "dbus-launch-ran";
+    {
+        std::ofstream script(dir / "bin" / "dbus-launch");
+        script << "#!/bin/sh\ntouch '" << marker.string() << "'\nexit 1\n";
+    }
+    std::filesystem::permissions(dir / "bin" / "dbus-launch", std::filesystem::perms::owner_all);
+    const auto log = dir / "out.txt";
+    const std::string command = "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR='" +
+                                (dir / "runtime").string() + "' PATH='" + (dir / "bin").string() +
+                                "':\"$PATH\" SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x1024x24' '" + binary.string() +
+                                "' --frames 1 --data-dir '" + (dir / "data").string() + "' >'" + log.string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    std::stringstream out;
+    out << std::ifstream(log).rdbuf();
+    ASSERT_EQ(status, 0) << out.str();
+    EXPECT_NE(out.str().find("frames in a window"), std::string::npos) << out.str();
+    EXPECT_FALSE(std::filesystem::exists(marker)) << "dbus-launch ran while the window opened";
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 #endif

@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -81,6 +82,36 @@ TEST(LocalAnalyticsServiceTest, ABoundedServiceKeepsItsLatestRecordsAndTheFileKe
     for (std::string line; std::getline(in, line);) ++lines;
     EXPECT_EQ(lines, 10);
 
+    engine::io::Files::SetPersistentDir({});
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+// The process-wide service sees one check per start; a run of many starts in one process (the
+// automatic player's worker) must not keep a finished thread, and its stack, for each of them.
+TEST(LocalAnalyticsServiceTest, AnsweredChecksLeaveNoThreadStacksBehind) {
+    char pattern[] = "/tmp/analytics-standin-XXXXXX";
+    const std::filesystem::path dir = mkdtemp(pattern);
+    engine::io::Files::SetPersistentDir(dir);
+    auto mappings = [] {
+        std::ifstream maps("/proc/self/maps");
+        int count = 0;
+        for (std::string line; std::getline(maps, line);) ++count;
+        return count;
+    };
+    {
+        LocalAnalyticsService service;
+        const int before = mappings();
+        constexpr int CHECKS = 40;
+        for (int i = 0; i < CHECKS; ++i) {
+            std::promise<void> answered;
+            service.CheckAndFixDependencies([&answered](DependencyStatus) { answered.set_value(); });
+            answered.get_future().wait();
+        }
+        // An unjoined thread keeps its stack and guard page mapped: two mappings each.
+        EXPECT_LT(mappings() - before, CHECKS / 2);
+        service.WaitForWorkers();
+    }
     engine::io::Files::SetPersistentDir({});
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);

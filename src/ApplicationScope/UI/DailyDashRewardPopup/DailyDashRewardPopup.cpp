@@ -1,6 +1,7 @@
 #include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopup.h"
 
 #include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopupController.h"
+#include "ApplicationScope/UI/PopupCardLook.h"
 #include "ApplicationScope/UI/ProgressBar.h"
 #include "ApplicationScope/UI/RewardClaimCurves.h"
 #include "ApplicationScope/UI/VorelPressEffectButton.h"
@@ -39,8 +40,7 @@ engine::GameObject& DailyDashRewardPopup::BuildTemplate(engine::GameObject* pare
     engine::ui::RectTransform& band = UIBuilder::CreateRect("HeaderBase", base, {0.5f, 1.0f}, {0.0f, -90.0f}, {980.0f, 180.0f});
     UIBuilder::AddImage(band.GetGameObject(), UIBuilder::PANEL_SPRITE, HEADER_BAND_COLOR);
     popup._headerText = &WidgetBuilder::AddLabel(band.GetGameObject(), 80.0f, Color::White());
-    popup._hideButton = &VorelPressEffectButton::Create("HideButton", base, {1.0f, 1.0f}, {-80.0f, -90.0f}, {100.0f, 100.0f},
-                                                        UIBuilder::CLOSE_BUTTON_COLOR, "X", 56.0f);
+    popup._hideButton = &PopupCardLook::AddCloseButton(base, "HideButton", {1.0f, 1.0f}, {-80.0f, -90.0f});
     engine::ui::RectTransform& time = UIBuilder::CreateRect("TimeText", base, {0.5f, 1.0f}, {0.0f, -240.0f}, {600.0f, 70.0f});
     VorelText& timeLabel = WidgetBuilder::AddLabel(time.GetGameObject(), 44.0f, UIBuilder::POPUP_TEXT_COLOR);
     auto& timer = time.GetGameObject().AddComponent<VorelTimerText>();

@@ -1,5 +1,6 @@
 #include "ApplicationScope/UI/WeekendEventRewardPopup/WeekendEventRewardPopup.h"
 
+#include "ApplicationScope/UI/PopupCardLook.h"
 #include "ApplicationScope/UI/ProgressBar.h"
 #include "ApplicationScope/UI/RewardClaimCurves.h"
 #include "ApplicationScope/UI/VorelPressEffectButton.h"
@@ -21,8 +22,9 @@
 namespace {
 using engine::ui::Color;
 constexpr const char* VIEW_NAME = "WeekendEventRewardPopup";
-constexpr Color HEADER_BASE_COLOR = Color::FromBytes(232, 120, 60);
-constexpr Color HEADER_SHADOW_COLOR = Color::FromBytes(200, 92, 40);
+// Deep enough that the white title keeps its contrast.
+constexpr Color HEADER_BASE_COLOR = Color::FromBytes(176, 72, 24);
+constexpr Color HEADER_SHADOW_COLOR = Color::FromBytes(144, 56, 16);
 constexpr Color HEADER_LINE_COLOR = Color::FromBytes(255, 200, 120);
 constexpr Color ARTWORK_DISC_COLOR = Color::FromBytes(255, 236, 200);
 
@@ -65,8 +67,7 @@ engine::GameObject& WeekendEventRewardPopup::BuildTemplate(engine::GameObject* p
     engine::ui::RectTransform& right =
         UIBuilder::CreateRect("HeaderIconRight", band.GetGameObject(), {1.0f, 0.5f}, {-200.0f, 0.0f}, {96.0f, 96.0f});
     popup._headerIconRightImage = &UIBuilder::AddImage(right.GetGameObject(), UIBuilder::CIRCLE_SPRITE, Color::White());
-    popup._hideButton = &VorelPressEffectButton::Create("HideButton", base, {1.0f, 1.0f}, {-80.0f, -90.0f}, {100.0f, 100.0f},
-                                                        UIBuilder::CLOSE_BUTTON_COLOR, "X", 56.0f);
+    popup._hideButton = &PopupCardLook::AddCloseButton(base, "HideButton", {1.0f, 1.0f}, {-80.0f, -90.0f});
 
     engine::ui::RectTransform& time = UIBuilder::CreateRect("TimeText", base, {0.5f, 1.0f}, {0.0f, -260.0f}, {600.0f, 70.0f});
     VorelText& timeLabel = WidgetBuilder::AddLabel(time.GetGameObject(), 44.0f, UIBuilder::POPUP_TEXT_COLOR);

@@ -117,7 +117,7 @@ private:
     engine::AnimationCurve _progressBarResetCurve;
 
     WeekendEventRewardPopupController* _popupController = nullptr;
-    engine::ui::Color _descriptionCountColor = engine::ui::Color::FromBytes(230, 90, 40);
+    engine::ui::Color _descriptionCountColor = engine::ui::Color::FromBytes(176, 60, 16);  // readable on the cream card
     engine::Sequence _progressBarRewardSequence;
     bool _isRewardClaimInProgress = false;
     bool _isRewardSequenceCompleted = false;

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "ApplicationScope/Extensions/WordDisplayExtensions.h"
+#include "ApplicationScope/UI/PopupCardLook.h"
 #include "ApplicationScope/UI/ProgressBar.h"
 #include "ApplicationScope/UI/RewardClaimCurves.h"
 #include "ApplicationScope/UI/VorelPressEffectButton.h"
@@ -63,8 +64,7 @@ engine::GameObject& ExtraWordsPopup::BuildTemplate(engine::GameObject* parent) {
 
     engine::ui::RectTransform& header = UIBuilder::CreateRect("Header", base, {0.5f, 1.0f}, {0.0f, -100.0f}, {760.0f, 110.0f});
     popup._headerText = &WidgetBuilder::AddLabel(header.GetGameObject(), 80.0f, UIBuilder::POPUP_TEXT_COLOR);
-    popup._hideButton = &VorelPressEffectButton::Create("HideButton", base, {1.0f, 1.0f}, {-80.0f, -80.0f}, {100.0f, 100.0f},
-                                                        UIBuilder::CLOSE_BUTTON_COLOR, "X", 56.0f);
+    popup._hideButton = &PopupCardLook::AddCloseButton(base, "HideButton", {1.0f, 1.0f}, {-80.0f, -80.0f});
     engine::ui::RectTransform& description =
         UIBuilder::CreateRect("Description", base, {0.5f, 1.0f}, {0.0f, -230.0f}, {900.0f, 120.0f});
     popup._descriptionText = &WidgetBuilder::AddLabel(description.GetGameObject(), 48.0f, UIBuilder::POPUP_TEXT_COLOR);

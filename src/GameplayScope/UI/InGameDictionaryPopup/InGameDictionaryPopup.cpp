@@ -4,7 +4,9 @@
 
 #include "ApplicationScope/Dictionary/InGameDictionaryWordPage.h"
 #include "ApplicationScope/Extensions/WordDisplayExtensions.h"
+#include "ApplicationScope/UI/PopupCardLook.h"
 #include "ApplicationScope/UI/VorelButton.h"
+#include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "ApplicationScope/UI/VorelText.h"
 #include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
@@ -66,8 +68,8 @@ engine::GameObject& InGameDictionaryPopup::BuildTemplate(engine::GameObject* par
 
     engine::ui::RectTransform& header = UIBuilder::CreateRect("Header", base, {0.5f, 1.0f}, {0.0f, -90.0f}, {700.0f, 110.0f});
     popup._headerText = &WidgetBuilder::AddLabel(header.GetGameObject(), 76.0f, UIBuilder::POPUP_TEXT_COLOR, "Dictionary");
-    popup._hideButton = &WidgetBuilder::CreateButton("HideButton", base, {1.0f, 1.0f}, {-70.0f, -70.0f}, {100.0f, 100.0f},
-                                                     UIBuilder::CLOSE_BUTTON_COLOR, "X", 56.0f);
+    popup._hideButton =
+        static_cast<VorelButton*>(&PopupCardLook::AddCloseButton(base, "HideButton", {1.0f, 1.0f}, {-70.0f, -70.0f}));
 
     // The pages fill this panel; its width is the distance a page slides. It clips the page
     // waiting beside it and a definition scrolled past its edges.

@@ -1,6 +1,8 @@
 #include "GameplayScope/UI/InGameSettingsPopup/InGameSettingsPopup.h"
 
+#include "ApplicationScope/UI/PopupCardLook.h"
 #include "ApplicationScope/UI/VorelButton.h"
+#include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "ApplicationScope/UI/VorelText.h"
 #include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
@@ -38,8 +40,8 @@ engine::GameObject& InGameSettingsPopup::BuildTemplate(engine::GameObject* paren
 
     engine::ui::RectTransform& header = UIBuilder::CreateRect("Header", base, {0.5f, 1.0f}, {0.0f, -90.0f}, {700.0f, 110.0f});
     popup._headerText = &WidgetBuilder::AddLabel(header.GetGameObject(), 80.0f, UIBuilder::POPUP_TEXT_COLOR);
-    popup._hideButton = &WidgetBuilder::CreateButton("HideButton", base, {1.0f, 1.0f}, {-70.0f, -70.0f}, {100.0f, 100.0f},
-                                                     UIBuilder::CLOSE_BUTTON_COLOR, "X", 56.0f);
+    popup._hideButton =
+        static_cast<VorelButton*>(&PopupCardLook::AddCloseButton(base, "HideButton", {1.0f, 1.0f}, {-70.0f, -70.0f}));
     for (int i = 0; i < 3; ++i) {
         const float y = 290.0f - 170.0f * static_cast<float>(i);
         engine::ui::RectTransform& label =

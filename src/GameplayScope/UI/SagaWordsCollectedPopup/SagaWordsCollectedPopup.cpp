@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "ApplicationScope/UI/PopupCardLook.h"
 #include "ApplicationScope/UI/VorelButton.h"
+#include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "ApplicationScope/UI/VorelText.h"
 #include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
@@ -50,8 +52,8 @@ engine::GameObject& SagaWordsCollectedPopup::BuildTemplate(engine::GameObject* p
 
     RectTransform& header = UIBuilder::CreateRect("Header", box, {0.5f, 1.0f}, {0.0f, -95.0f}, {720.0f, 110.0f});
     popup._headerText = &WidgetBuilder::AddLabel(header.GetGameObject(), 72.0f, UIBuilder::POPUP_TEXT_COLOR);
-    popup._hideButton = &WidgetBuilder::CreateButton("HideButton", box, {1.0f, 1.0f}, {-70.0f, -70.0f}, {100.0f, 100.0f},
-                                                     UIBuilder::CLOSE_BUTTON_COLOR, "X", 56.0f);
+    popup._hideButton =
+        static_cast<VorelButton*>(&PopupCardLook::AddCloseButton(box, "HideButton", {1.0f, 1.0f}, {-70.0f, -70.0f}));
 
     // The body keeps fixed margins to the box, and the viewport to the body, so a change of the
     // box's height reaches both one to one.

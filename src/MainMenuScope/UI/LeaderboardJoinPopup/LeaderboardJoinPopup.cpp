@@ -1,5 +1,6 @@
 #include "MainMenuScope/UI/LeaderboardJoinPopup/LeaderboardJoinPopup.h"
 
+#include "ApplicationScope/UI/PopupCardLook.h"
 #include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "ApplicationScope/UI/VorelText.h"
@@ -36,8 +37,8 @@ engine::GameObject& LeaderboardJoinPopup::BuildTemplate(engine::GameObject* pare
     engine::ui::RectTransform& description =
         UIBuilder::CreateRect("Description", base, {0.5f, 0.5f}, {0.0f, 40.0f}, {760.0f, 300.0f});
     popup._descriptionText = &WidgetBuilder::AddLabel(description.GetGameObject(), 52.0f, UIBuilder::POPUP_TEXT_COLOR);
-    popup._hideButton = &WidgetBuilder::CreateButton("HideButton", base, {1.0f, 1.0f}, {-70.0f, -70.0f}, {100.0f, 100.0f},
-                                                     UIBuilder::CLOSE_BUTTON_COLOR, "X", 60.0f);
+    popup._hideButton =
+        static_cast<VorelButton*>(&PopupCardLook::AddCloseButton(base, "HideButton", {1.0f, 1.0f}, {-70.0f, -70.0f}));
     popup._joinButton =
         &WidgetBuilder::CreatePressEffectButton("JoinButton", base, {0.5f, 0.0f}, {0.0f, 120.0f}, {480.0f, 140.0f},
                                                 UIBuilder::PRIMARY_BUTTON_COLOR, " ");  // captioned on showing

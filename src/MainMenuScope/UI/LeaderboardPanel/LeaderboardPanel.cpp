@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ApplicationScope/UI/PopupCardLook.h"
 #include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "ApplicationScope/UI/VorelText.h"
 #include "ApplicationScope/UI/VorelTimerText.h"
@@ -68,9 +69,7 @@ engine::GameObject& LeaderboardPanel::BuildTemplate(engine::GameObject* parent) 
     auto& timerText = timer.GetGameObject().AddComponent<VorelTimerText>();
     timerText.SetLabel(&timerLabel);
     panel._timerText = &timerText;
-    panel._hideButton =
-        &WidgetBuilder::CreatePressEffectButton("HideButton", header.GetGameObject(), {1.0f, 0.5f}, {-90.0f, 0.0f},
-                                                {130.0f, 130.0f}, UIBuilder::CLOSE_BUTTON_COLOR, "X", 60.0f);
+    panel._hideButton = &PopupCardLook::AddCloseButton(header.GetGameObject(), "HideButton", {1.0f, 0.5f}, {-90.0f, 0.0f});
     panel._infoButton = &WidgetBuilder::CreatePressEffectButton("InfoButton", header.GetGameObject(), {0.0f, 0.5f}, {90.0f, 0.0f},
                                                                 {130.0f, 130.0f}, INFO_COLOR, "i", 64.0f);
     // The tutorial's ring around the info button.

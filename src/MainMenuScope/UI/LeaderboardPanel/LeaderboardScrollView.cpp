@@ -28,6 +28,8 @@ LeaderboardScrollView& LeaderboardScrollView::Create(engine::GameObject& parent,
         return LeaderboardPlayerCardView::Create("LeaderboardCell", cellParent, {CELL_WIDTH, CELL_HEIGHT});
     };
     engine::ui::RectTransform& prototype = makeCell(view.GetGameObject());
+    // An unbound row: never seen, the list shows it only while it measures it.
+    prototype.GetGameObject().SetActive(false);
     auto& list = view.GetGameObject().AddComponent<Quellan>();
     list.SetContent(&content);
     list.SetViewport(&view);

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "ApplicationScope/Leaderboard/LeaderboardNameUtility.h"
+#include "ApplicationScope/UI/PopupCardLook.h"
+#include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "ApplicationScope/UI/VorelText.h"
 #include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
@@ -97,8 +99,8 @@ engine::GameObject& ProfilePopup::BuildTemplate(engine::GameObject* parent) {
     popup.SetTransformBase(&box);
     engine::ui::RectTransform& header = UIBuilder::CreateRect("Header", base, {0.5f, 1.0f}, {0.0f, -80.0f}, {640.0f, 110.0f});
     popup._headerText = &WidgetBuilder::AddLabel(header.GetGameObject(), 76.0f, UIBuilder::POPUP_TEXT_COLOR);
-    popup._hideButton = &WidgetBuilder::CreateButton("HideButton", base, {1.0f, 1.0f}, {-70.0f, -70.0f}, {100.0f, 100.0f},
-                                                     UIBuilder::CLOSE_BUTTON_COLOR, "X", 60.0f);
+    popup._hideButton =
+        static_cast<VorelButton*>(&PopupCardLook::AddCloseButton(base, "HideButton", {1.0f, 1.0f}, {-70.0f, -70.0f}));
     popup._preview = &PlayerAvatarView::Build("Preview", base, {0.5f, 1.0f}, {0.0f, -300.0f}, 260.0f);
 
     // The name: one line, ten characters at most.

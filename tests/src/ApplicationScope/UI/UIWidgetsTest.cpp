@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ApplicationScope/UI/CoinHolderView.h"
+#include "ApplicationScope/UI/PlayerAvatarView.h"
 #include "ApplicationScope/UI/ProgressBar.h"
 #include "ApplicationScope/UI/Ribbon/RibbonView.h"
 #include "ApplicationScope/UI/VorelButton.h"
@@ -55,6 +56,23 @@ protected:
     engine::GameObject* _panel = nullptr;
     engine::GameObject* _layer = nullptr;
 };
+
+// A picture without a sprite is drawn as a plain white square: an avatar whose frame is not set
+// yet (a list's prototype row, a row not bound) shows no frame at all.
+TEST_F(UIWidgetsTest, AnAvatarDrawsItsFrameOnlyWhileItHasOne) {
+    PlayerAvatarView& view = PlayerAvatarView::Build("Avatar", *_panel, {0.5f, 0.5f}, {0.0f, 0.0f}, 126.0f);
+    engine::GameObject* frameObject = view.GetGameObject().FindChild("Frame");
+    ASSERT_NE(frameObject, nullptr);
+    const engine::ui::Image* frame = frameObject->GetComponent<engine::ui::Image>();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(frame->IsEnabled()) << "built";
+    view.Initialize();
+    EXPECT_FALSE(frame->IsEnabled()) << "initialised";
+    view.SetVisuals(engine::ui::Sprite(UIBuilder::CIRCLE_SPRITE), engine::ui::Sprite(UIBuilder::CIRCLE_SPRITE), 0, 0);
+    EXPECT_TRUE(frame->IsEnabled()) << "given a frame";
+    view.Reset();
+    EXPECT_FALSE(frame->IsEnabled()) << "reset";
+}
 
 TEST_F(UIWidgetsTest, TheFreePackBadgeShowsFromLevelFifteenWhileThePlusButtonShows) {
     struct Case {
