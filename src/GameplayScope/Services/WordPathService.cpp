@@ -52,6 +52,9 @@ struct WordPathService::PendingSearch {
     LevelData level;
     std::unique_ptr<WordPathService> search;
     std::atomic<bool> done{false};
+    // Raised on the main thread by the worker's queued note, at the start of a frame: a check
+    // made in the middle of a frame never depends on how fast the worker ran.
+    std::shared_ptr<bool> known = std::make_shared<bool>(false);
     std::atomic<bool> cancelled{false};
     // Held until the worker is done, so a run on a fixed-step clock sees the outcome by the
     // next frame however loaded the machine is.
@@ -80,12 +83,13 @@ void WordPathService::BeginSearch(const LevelData& levelData) {
         job->retired.reset();
         job->search->FindWordPaths(job->level);
         job->done.store(true, std::memory_order_release);
+        engine::MainThreadDispatcher::Enqueue([known = job->known] { *known = true; });
         job->promise.Release();
     });
     _pending = std::move(pending);
 }
 
-bool WordPathService::IsSearchPending() const { return _pending != nullptr && !_pending->done.load(std::memory_order_acquire); }
+bool WordPathService::IsSearchPending() const { return _pending != nullptr && !*_pending->known; }
 
 void WordPathService::CancelSearch() {
     if (_pending == nullptr) return;

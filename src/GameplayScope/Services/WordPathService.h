@@ -147,7 +147,8 @@ public:
     // paths, counts and log lines as its own search; any other call drops it. A search begun
     // before is dropped.
     void BeginSearch(const LevelData& levelData);
-    // True from BeginSearch until its worker is done.
+    // True from BeginSearch until the frame after its worker is done (the worker's note comes
+    // in at the start of a frame; a fixed-step run waits for it, so that is the next frame).
     bool IsSearchPending() const;
 
     // Starts a level: clears everything (the blocked cells too), builds the board letters and
