@@ -224,9 +224,24 @@ double CostliestFrameMs(engine::FrameLoop& loop, int frames) {
     return most;
 }
 
+// The release of a word and the rest of its frame, apart so a profiler can count just these
+// (callgrind --toggle-collect=*ReleaseFrame*).
+[[gnu::noinline]] void ReleaseFrame(benchgameplay::Fixture& fixture, const std::vector<WordLetter*>& selection) {
+    fixture.scope->GetCollectManager().SelectionComplete(selection);
+    fixture.loop.Step();
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double Max(const std::vector<double>& values) { return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end()); }
+
 void BM_MoveReleaseToTilesUpdated(benchmark::State& state) {
     benchgameplay::Fixture fixture(LevelFor(static_cast<int>(state.range(0))));
-    std::vector<double> after;
+    std::vector<double> release, after, worst;
     for (auto _ : state) {
         state.PauseTiming();
         // The last move's letters land first, so no flight piles up across iterations; the new
@@ -236,22 +251,26 @@ void BM_MoveReleaseToTilesUpdated(benchmark::State& state) {
         for (int i = 0; i < 60; ++i) fixture.loop.Step();
         const std::vector<WordLetter*> selection = fixture.PathOf(fixture.FirstWord());
         state.ResumeTiming();
-        // The release and the rest of its frame.
-        fixture.scope->GetCollectManager().SelectionComplete(selection);
-        fixture.loop.Step();
+        const double start = ThreadCpuMs();
+        ReleaseFrame(fixture, selection);
+        release.push_back(ThreadCpuMs() - start);
         benchmark::DoNotOptimize(selection.front()->UsageCount());
         state.PauseTiming();
         // The frames that play the collect out (breaks, effects, counts) count against the goal too.
-        after.push_back(CostliestFrameMs(fixture.loop, 10));
+        after.push_back(CostliestFrameMs(fixture.loop, 30));
+        worst.push_back(std::max(release.back(), after.back()));
         state.ResumeTiming();
     }
-    std::sort(after.begin(), after.end());
-    state.counters["after_frame_median_ms"] = after.empty() ? 0.0 : after[after.size() / 2];
+    state.counters["release_frame_median_ms"] = Median(release);
+    state.counters["after_frame_median_ms"] = Median(after);
+    state.counters["worst_frame_median_ms"] = Median(worst);
+    state.counters["worst_frame_max_ms"] = Max(worst);
     state.counters["goal_ms"] = kMoveGoalMs;
     state.SetLabel(fixture.bench.name);
 }
-// Goal: the release's frame and each frame after it <= 2 ms. Fixed iterations: each one also
-// starts a level and lands the last move's letters, untimed, which costs far more.
+// Goal: the release's frame and each frame after it <= 2 ms: worst_frame_* against goal_ms.
+// Fixed iterations: each one also starts a level and lands the last move's letters, untimed,
+// which costs far more.
 BENCHMARK(BM_MoveReleaseToTilesUpdated)
     ->DenseRange(kCampaign, kAccepted)
     ->Unit(benchmark::kMillisecond)
@@ -259,31 +278,31 @@ BENCHMARK(BM_MoveReleaseToTilesUpdated)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
-// The frame in which a level starts (the old board returned, the new one built), and the
-// costliest of the frames that follow while the board comes in; CPU time.
+// A level start as the scene plays it, from the old board returned to the new one come in: the
+// frames while the word paths are searched (on their worker, whose own time is not a frame's),
+// the frame that builds the board, and the frames that fade it in; main-thread CPU time of each.
 void BM_LevelStartFrame(benchmark::State& state) {
     benchgameplay::Fixture fixture(LevelFor(static_cast<int>(state.range(0))));
-    std::vector<double> starts, after;
+    std::vector<double> build, after, worst;
     for (auto _ : state) {
         state.PauseTiming();
         for (int i = 0; i < 40; ++i) fixture.loop.Step();
         state.ResumeTiming();
-        const double start = ThreadCpuMs();
-        fixture.StartLevel();
-        fixture.loop.Step();
-        starts.push_back(ThreadCpuMs() - start);
+        const std::vector<double> frames = fixture.StartLevelFrames(ThreadCpuMs);
         state.PauseTiming();
+        build.push_back(frames.back());
         after.push_back(CostliestFrameMs(fixture.loop, 60));
+        worst.push_back(std::max(Max(frames), after.back()));
         state.ResumeTiming();
     }
-    std::sort(starts.begin(), starts.end());
-    std::sort(after.begin(), after.end());
-    state.counters["start_frame_median_ms"] = starts.empty() ? 0.0 : starts[starts.size() / 2];
-    state.counters["after_frame_median_ms"] = after.empty() ? 0.0 : after[after.size() / 2];
+    state.counters["build_frame_median_ms"] = Median(build);
+    state.counters["after_frame_median_ms"] = Median(after);
+    state.counters["worst_frame_median_ms"] = Median(worst);
+    state.counters["worst_frame_max_ms"] = Max(worst);
     state.counters["goal_ms"] = kMoveGoalMs;
     state.SetLabel(fixture.bench.name);
 }
-// Goal: every such frame <= 2 ms.
+// Goal: every such frame <= 2 ms: worst_frame_* against goal_ms.
 BENCHMARK(BM_LevelStartFrame)->DenseRange(kCampaign, kAccepted)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace

@@ -86,11 +86,34 @@ struct Fixture {
         StartLevel();
     }
     void StartLevel() {
+        ReturnLevel();
+        StartGame();
+    }
+    void ReturnLevel() {
         scope->GetGridManager().ReturnBoardObjects();
         InputLock::GameplayInputLock().Reset();
         InputLock::GameplayUIInputLock().Reset();
         scope->GetCollectManager().Reset();
+    }
+    void StartGame() {
         scope->GetGameManager().StartGame(30, current->level, nullptr, &scope->GetInGameBoosterManager(), current->mode);
+    }
+    // A level start as the scene plays it, each frame's cost by `clock` (ms): the word paths
+    // searched on their worker while frames run, then the board built (the last frame).
+    [[gnu::noinline]] std::vector<double> StartLevelFrames(double (*clock)()) {
+        std::vector<double> frames;
+        double start = clock();
+        ReturnLevel();
+        scope->GetWordPathService().BeginSearch(current->level);
+        while (scope->GetWordPathService().IsSearchPending()) {
+            loop.Step();
+            frames.push_back(clock() - start);
+            start = clock();
+        }
+        StartGame();
+        loop.Step();
+        frames.push_back(clock() - start);
+        return frames;
     }
     std::vector<WordLetter*> PathOf(const std::u16string& word) {
         std::vector<WordLetter*> letters;

@@ -304,7 +304,13 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
 
     GameObject* oldParent = _parent;
     auto& oldList = _parent != nullptr ? _parent->_children : Scene::Roots();
-    oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
+    // A child is listed once. The one taken from a pool is most often the last child (the last
+    // given back), the one handed over in order the first: no walk over hundreds of siblings.
+    if (!oldList.empty() && oldList.back() == this) {
+        oldList.pop_back();
+    } else if (auto at = std::find(oldList.begin(), oldList.end(), this); at != oldList.end()) {
+        oldList.erase(at);
+    }
     if (_parent == nullptr) {
         _persistent = _persistent && parent == nullptr;
     }

@@ -1,9 +1,11 @@
 #pragma once
 #include <functional>
+#include <vector>
 
 #include "engine/scene/Vector2.h"
 #include "engine/scene/Vector3.h"
 #include "engine/tween/TweenCore.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Color.h"
 
 namespace engine {
@@ -54,6 +56,43 @@ private:
     T _endValue;
     T _start{};
     T _change{};
+};
+
+// Several float values on one clock and ease: each moves as a PropertyTween<float> of its own
+// would (its start read at the start, the same arithmetic), for the price of one tween.
+class PropertyGroupTween final : public TweenCore {
+public:
+    explicit PropertyGroupTween(std::vector<TweenChannel> channels) : _channels(std::move(channels)) {
+        _start.resize(_channels.size());
+        _change.resize(_channels.size());
+    }
+
+protected:
+    void Startup() override {
+        for (size_t i = 0; i < _channels.size(); ++i) {
+            _start[i] = _channels[i].getter ? _channels[i].getter() : 0.0f;
+            const float end = relative ? _start[i] + _channels[i].endValue : _channels[i].endValue;
+            _change[i] = end - _start[i];
+        }
+    }
+
+    void MoveTo(int loop, double position) override {
+        if (!TargetsAlive()) return;
+        float t = duration > 0.0f ? static_cast<float>(position / duration) : 1.0f;
+        if (loopType == LoopType::Yoyo && (loop % 2) == 1) t = 1.0f - t;
+        const float eased = EaseValue(t);
+        for (size_t i = 0; i < _channels.size(); ++i) {
+            if (!_channels[i].setter) continue;
+            float base = _start[i];
+            if (loopType == LoopType::Incremental && loop > 0) base = _start[i] + _change[i] * static_cast<float>(loop);
+            _channels[i].setter(base + _change[i] * eased);
+        }
+    }
+
+private:
+    std::vector<TweenChannel> _channels;
+    std::vector<float> _start;
+    std::vector<float> _change;
 };
 
 // A tween that only takes time: delayed calls.

@@ -65,7 +65,7 @@ Tween& Tween::SetIgnoreTimeScale(bool ignore) {
 Tween& Tween::SetTarget(Object& target) {
     if (TweenCore* c = Core()) {
         c->target.Reset(&target);
-        c->targetKey = &target;
+        TweenManager::Retarget(*c, &target);
     }
     return *this;
 }

@@ -46,6 +46,7 @@ public:
     // ---- state --------------------------------------------------------------------------------
     uint32_t slot = 0;
     uint32_t generation = 0;
+    uint64_t serial = 0;          // creation order: the manager keeps each target's tweens in it
     TweenCore* parent = nullptr;  // the sequence it belongs to
     bool active = true;           // false once killed
     bool playing = true;

@@ -1,6 +1,7 @@
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/loop/FrameLoop.h"
 #include "engine/loop/Time.h"
@@ -19,6 +20,10 @@ struct State {
     std::vector<SlotEntry> slots = std::vector<SlotEntry>(1);  // slot 0 is never used
     std::vector<uint32_t> freeSlots;
     std::vector<TweenCore*> topLevel;
+    // targetKey -> its tweens by serial, so finding one target's tweens never walks them all
+    // (a board that fades hundreds of tiles asks once per tile).
+    std::unordered_map<const Object*, std::vector<TweenCore*>> byTarget;
+    uint64_t nextSerial = 1;
     int busy = 0;
     Event<>::Connection frameHook;
 };
@@ -53,7 +58,9 @@ Tween TweenManager::Add(std::unique_ptr<TweenCore> core) {
     SlotEntry& entry = s.slots[slot];
     core->slot = slot;
     core->generation = entry.generation;
+    core->serial = s.nextSerial++;
     s.topLevel.push_back(core.get());
+    Index(*core);
     entry.core = std::move(core);
     return Tween(slot, entry.generation);
 }
@@ -69,6 +76,37 @@ TweenCore* TweenManager::Find(uint32_t slot, uint32_t generation) {
     SlotEntry& entry = s.slots[slot];
     if (entry.generation != generation) return nullptr;
     return entry.core.get();
+}
+
+void TweenManager::Index(TweenCore& core) {
+    if (core.targetKey == nullptr) return;
+    std::vector<TweenCore*>& list = S().byTarget[core.targetKey];
+    auto at = std::upper_bound(list.begin(), list.end(), core.serial,
+                               [](uint64_t serial, const TweenCore* other) { return serial < other->serial; });
+    list.insert(at, &core);
+}
+
+void TweenManager::Unindex(TweenCore& core) {
+    if (core.targetKey == nullptr) return;
+    State& s = S();
+    auto it = s.byTarget.find(core.targetKey);
+    if (it == s.byTarget.end()) return;
+    std::erase(it->second, &core);
+    if (it->second.empty()) s.byTarget.erase(it);
+}
+
+void TweenManager::Retarget(TweenCore& core, const Object* target) {
+    if (core.targetKey == target) return;
+    Unindex(core);
+    core.targetKey = target;
+    Index(core);
+}
+
+const std::vector<TweenCore*>& TweenManager::Of(const Object* target) {
+    static const std::vector<TweenCore*> none;
+    State& s = S();
+    auto it = s.byTarget.find(target);
+    return it == s.byTarget.end() ? none : it->second;
 }
 
 void TweenManager::Adopt(TweenCore& child, TweenCore& sequence) { child.parent = &sequence; }
@@ -116,6 +154,7 @@ void TweenManager::Free(TweenCore& core) {
             if (e.tween != nullptr) Free(*e.tween);
         }
     }
+    Unindex(core);
     State& s = S();
     uint32_t slot = core.slot;
     SlotEntry& entry = s.slots[slot];
@@ -139,6 +178,7 @@ void TweenManager::Clear() {
         }
     }
     s.topLevel.clear();
+    s.byTarget.clear();
 }
 
 int TweenManager::ActiveCount() {

@@ -27,6 +27,11 @@ public:
     static void Clear();
     static int ActiveCount();
     static const std::vector<TweenCore*>& TopLevel();
+    // The tweens whose targetKey is `target`, in creation order: nested, killed and finished ones
+    // too until they are freed (callers filter as they would the top-level list). Empty for none.
+    static const std::vector<TweenCore*>& Of(const Object* target);
+    // Gives a tween another targetKey (null: none), keeping Of() up to date.
+    static void Retarget(TweenCore& core, const Object* target);
 
     // Callbacks run inside a "busy" scope; freeing waits until the outermost one ends.
     struct BusyScope {
@@ -38,6 +43,8 @@ private:
     static void EnsureRegistered();
     static void Compact();
     static void Free(TweenCore& core);
+    static void Index(TweenCore& core);
+    static void Unindex(TweenCore& core);
 };
 
 }  // namespace engine

@@ -57,6 +57,15 @@ Tween Tweens::DelayedCall(float delay, std::function<void()> callback, bool igno
 
 Sequence Tweens::CreateSequence() { return TweenManager::AddSequence(); }
 
+Tween Tweens::Together(std::vector<TweenChannel> channels, float duration, const std::vector<Object*>& links) {
+    auto core = std::make_unique<PropertyGroupTween>(std::move(channels));
+    core->duration = std::max(0.0f, duration);
+    for (Object* link : links) {
+        if (link != nullptr) core->links.emplace_back(link);
+    }
+    return TweenManager::Add(std::move(core));
+}
+
 // ---- transforms ---------------------------------------------------------------------------------
 
 Tween Tweens::Move(Transform& t, Vector3 end, float duration) {
@@ -128,8 +137,8 @@ Tween Tweens::LocalRotate(Transform& t, float endDegreesZ, float duration) {
 int Tweens::KillTweensOf(const Object& target, bool complete) {
     // Copy first: killing with complete runs callbacks that may start new tweens.
     std::vector<Tween> found;
-    for (TweenCore* core : TweenManager::TopLevel()) {
-        if (core->active && !core->IsNested() && core->targetKey == &target) {
+    for (TweenCore* core : TweenManager::Of(&target)) {
+        if (core->active && !core->IsNested()) {
             found.push_back(Tween(core->slot, core->generation));
         }
     }
@@ -145,8 +154,8 @@ int Tweens::KillTweensOf(const Object& target, bool complete) {
 
 int Tweens::CompleteTweensOf(const Object& target) {
     std::vector<Tween> found;
-    for (TweenCore* core : TweenManager::TopLevel()) {
-        if (core->active && !core->IsNested() && core->targetKey == &target) {
+    for (TweenCore* core : TweenManager::Of(&target)) {
+        if (core->active && !core->IsNested()) {
             found.push_back(Tween(core->slot, core->generation));
         }
     }
@@ -155,8 +164,8 @@ int Tweens::CompleteTweensOf(const Object& target) {
 }
 
 bool Tweens::IsTweening(const Object& target) {
-    for (TweenCore* core : TweenManager::TopLevel()) {
-        if (core->active && !core->IsNested() && core->playing && !core->complete && core->targetKey == &target) {
+    for (TweenCore* core : TweenManager::Of(&target)) {
+        if (core->active && !core->IsNested() && core->playing && !core->complete) {
             return true;
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <vector>
 
 #include "engine/scene/Vector2.h"
 #include "engine/scene/Vector3.h"
@@ -12,6 +13,13 @@ namespace engine {
 class AudioSource;
 class Object;
 class Transform;
+
+// One value of a grouped tween (Tweens::Together).
+struct TweenChannel {
+    std::function<float()> getter;
+    std::function<void(float)> setter;
+    float endValue = 0.0f;
+};
 
 namespace ui {
 class CanvasGroup;
@@ -39,6 +47,14 @@ public:
     // Runs `callback` after `delay` seconds (game time unless ignoreTimeScale).
     static Tween DelayedCall(float delay, std::function<void()> callback, bool ignoreTimeScale = false);
     static Sequence CreateSequence();
+    // Moves several values together, one clock and one ease, each from its value at the start to
+    // its own end: the values one tween per value would give, for one tween. It has no target
+    // (KillTweensOf finds it under none of the values' objects); each object in `links` ends it
+    // when destroyed, as a value's own target would.
+    static Tween Together(std::vector<TweenChannel> channels, float duration, const std::vector<Object*>& links);
+    // The value Fade animates, as a channel of Together.
+    static TweenChannel FadeChannel(ui::Graphic& graphic, float endAlpha);
+    static TweenChannel FadeChannel(ui::SpriteRenderer& renderer, float endAlpha);
 
     // ---- transforms (world position and rotation go through the parent chain) ------------------------
     static Tween Move(Transform& transform, Vector3 end, float duration);

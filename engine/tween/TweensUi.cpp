@@ -48,6 +48,14 @@ Tween Tweens::Fade(ui::Graphic& g, float endAlpha, float duration) {
     return Make<float>([&g] { return g.Alpha(); }, [&g](float a) { g.SetAlpha(a); }, endAlpha, duration, g);
 }
 
+TweenChannel Tweens::FadeChannel(ui::Graphic& g, float endAlpha) {
+    return {[&g] { return g.Alpha(); }, [&g](float a) { g.SetAlpha(a); }, endAlpha};
+}
+
+TweenChannel Tweens::FadeChannel(ui::SpriteRenderer& s, float endAlpha) {
+    return {[&s] { return s.GetColor().a; }, [&s](float a) { s.SetAlpha(a); }, endAlpha};
+}
+
 Tween Tweens::ColorTo(ui::SpriteRenderer& s, ui::Color end, float duration) {
     return Make<ui::Color>([&s] { return s.GetColor(); }, [&s](ui::Color c) { s.SetColor(c); }, end, duration, s);
 }

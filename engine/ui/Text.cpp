@@ -30,9 +30,10 @@ Color Resolve(const TextElement& e, Color base) {
 
 bool IsBreakAfter(char32_t c) { return c == U' ' || c == U'\t' || c == U'-' || c == 0x200B || c == 0x3000; }
 
+// Never destroyed: a text that outlives the statics at exit still leaves it safely.
 std::vector<Text*>& Texts() {
-    static std::vector<Text*> texts;
-    return texts;
+    static auto* texts = new std::vector<Text*>();
+    return *texts;
 }
 
 }  // namespace
@@ -160,11 +161,25 @@ const std::vector<std::string>& Text::SpriteNames() const {
     return _spriteAsset.empty() ? SpriteRegistry::TextSpriteAsset() : _spriteAsset;
 }
 
+Text::~Text() { Unregister(); }
+
 void Text::OnEnable() {
-    if (std::find(Texts().begin(), Texts().end(), this) == Texts().end()) Texts().push_back(this);
+    if (_registryIndex != static_cast<size_t>(-1)) return;
+    _registryIndex = Texts().size();
+    Texts().push_back(this);
 }
 
-void Text::OnDisable() { std::erase(Texts(), this); }
+void Text::OnDisable() { Unregister(); }
+
+void Text::Unregister() {
+    if (_registryIndex == static_cast<size_t>(-1)) return;
+    std::vector<Text*>& texts = Texts();
+    Text* last = texts.back();
+    texts[_registryIndex] = last;
+    last->_registryIndex = _registryIndex;
+    texts.pop_back();
+    _registryIndex = static_cast<size_t>(-1);
+}
 
 const std::vector<Text*>& Text::AllTexts() { return Texts(); }
 

@@ -77,6 +77,7 @@ struct TextInfo {
 class Text : public Graphic {
 public:
     Text() { AddKindTag(kinds::Text); }
+    ~Text() override;
     // ---- content and style ----------------------------------------------------------------------
     const std::string& GetText() const { return _text; }
     void SetText(std::string text);
@@ -183,10 +184,11 @@ public:
     void Populate(DrawContext& context) override;
     void OnEnable() override;
     void OnDisable() override;
-    // Every enabled text on an active object (world texts are drawn from here).
+    // Every enabled text on an active object (world texts are drawn from here), in no set order.
     static const std::vector<Text*>& AllTexts();
 
 private:
+    void Unregister();
     struct Modifier {
         float scale = 1.0f;
         Vector2 offset;
@@ -248,6 +250,8 @@ private:
 
     mutable bool _dirty = true;
     mutable bool _parsedDirty = true;
+    // Its place in AllTexts, so a board of hundreds of texts enables and disables each in O(1).
+    size_t _registryIndex = static_cast<size_t>(-1);
     mutable std::vector<TextElement> _elements;
     mutable TextInfo _info;
     mutable LayoutKey _layoutKey;

@@ -223,6 +223,9 @@ engine::Routine GameplayScope::Initialize(std::shared_ptr<ScopeTransferData> dat
     TavrixLog::Log(fmt::format("Starting gameplay with level index: {0}, level id: {1}, mode: {2}", _currentLevelIndex,
                                _currentLevelData->Id, static_cast<int>(_mode)),
                    LOG_TAG);
+    // A huge board's word paths take many frames to find: they are searched meanwhile, on a
+    // worker, and the level starts once they are known.
+    _wordPathService->BeginSearch(*_currentLevelData);
     co_await _wordDefinitionService->LoadDefinitionsForLevel(*_currentLevelData);
 }
 
@@ -256,6 +259,8 @@ engine::Routine GameplayScope::OpenMainMenuWhenFree() {
 engine::Routine GameplayScope::ShowRoutine() {
     if (_mode != GameMode::DailyPuzzle) co_await _backgroundManager->PrepareGameplayBackground();
     SendLevelStartedReport();
+    engine::WaitWhile searching([paths = _wordPathService] { return paths->IsSearchPending(); });
+    co_await searching;
     _gameManager->StartGame(_currentLevelIndex, *_currentLevelData, _saveData ? &*_saveData : nullptr, _inGameBoosterManager,
                             _mode, _dailySaveData.get());
     _musicManager->PlayMusic(MusicType::Gameplay);

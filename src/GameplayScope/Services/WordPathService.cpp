@@ -1,6 +1,7 @@
 #include "GameplayScope/Services/WordPathService.h"
 
 #include <algorithm>
+#include <thread>
 #include <utility>
 
 #include <fmt/format.h>
@@ -8,6 +9,7 @@
 #include "ResourcesScope/Data/LevelData.h"
 #include "ResourcesScope/Extensions/LevelDataExtensions.h"
 #include "TavrixSDK/Log/TavrixLog.h"
+#include "engine/core/MainThreadDispatcher.h"
 #include "engine/core/Random.h"
 
 namespace {
@@ -15,6 +17,15 @@ namespace {
 // The reach table is exact pruning: it never removes a path, only dead ends. Above this many
 // entries (very long words on huge boards) the search runs without it.
 constexpr size_t MAX_REACH_TABLE = 4u * 1024 * 1024;
+
+// The fields a search reads: two levels equal in these give the same outcome.
+bool SameSearch(const LevelData& a, const LevelData& b) {
+    if (a.Id != b.Id || a.Width != b.Width || a.Height != b.Height || a.Letters != b.Letters) return false;
+    if (a.TargetWords.has_value() != b.TargetWords.has_value()) return false;
+    if (!a.TargetWords) return true;
+    return std::equal(a.TargetWords->begin(), a.TargetWords->end(), b.TargetWords->begin(), b.TargetWords->end(),
+                      [](const WordEntry& x, const WordEntry& y) { return x.Word == y.Word; });
+}
 
 std::string ToUtf8(const std::u16string& text) {
     std::string out;
@@ -37,7 +48,79 @@ std::string ToUtf8(const std::u16string& text) {
 
 // ---- lifecycle ----
 
+struct WordPathService::PendingSearch {
+    LevelData level;
+    std::unique_ptr<WordPathService> search;
+    std::atomic<bool> done{false};
+    // Raised on the main thread by the worker's queued note, at the start of a frame: a check
+    // made in the middle of a frame never depends on how fast the worker ran.
+    std::shared_ptr<bool> known = std::make_shared<bool>(false);
+    std::atomic<bool> cancelled{false};
+    // Held until the worker is done, so a run on a fixed-step clock sees the outcome by the
+    // next frame however loaded the machine is.
+    engine::MainThreadDispatcher::Promise promise;
+    // The search a level took over before, holding that level's old state: the worker frees it,
+    // as freeing a huge board's paths costs the main thread a frame's share.
+    std::unique_ptr<PendingSearch> retired;
+    std::thread worker;
+};
+
+WordPathService::WordPathService(int64_t breakTrialBudget) : _breakTrialBudget(breakTrialBudget) {}
+
+WordPathService::~WordPathService() { CancelSearch(); }
+
+void WordPathService::BeginSearch(const LevelData& levelData) {
+    CancelSearch();
+    auto pending = std::make_unique<PendingSearch>();
+    pending->level = levelData;
+    pending->search = std::make_unique<WordPathService>(_breakTrialBudget);
+    pending->search->_deferLogs = true;
+    pending->search->_cancel = &pending->cancelled;
+    pending->promise = engine::MainThreadDispatcher::PromiseAnswer();
+    pending->retired = std::move(_retired);
+    PendingSearch* job = pending.get();
+    pending->worker = std::thread([job] {
+        job->retired.reset();
+        job->search->FindWordPaths(job->level);
+        job->done.store(true, std::memory_order_release);
+        engine::MainThreadDispatcher::Enqueue([known = job->known] { *known = true; });
+        job->promise.Release();
+    });
+    _pending = std::move(pending);
+}
+
+bool WordPathService::IsSearchPending() const { return _pending != nullptr && !*_pending->known; }
+
+void WordPathService::CancelSearch() {
+    if (_pending == nullptr) return;
+    _pending->cancelled.store(true, std::memory_order_relaxed);
+    _pending->worker.join();
+    _pending.reset();
+}
+
+void WordPathService::LogError(std::string message) {
+    if (_deferLogs) {
+        _deferredLogs.emplace_back(true, std::move(message));
+    } else {
+        TavrixLog::ErrorLog(message, LOG_TAG);
+    }
+}
+
+void WordPathService::LogWarning(std::string message) {
+    if (_deferLogs) {
+        _deferredLogs.emplace_back(false, std::move(message));
+    } else {
+        TavrixLog::WarningLog(message, LOG_TAG);
+    }
+}
+
 void WordPathService::Reset() {
+    CancelSearch();
+    _retired.reset();
+    ClearState();
+}
+
+void WordPathService::ClearState() {
     _cellPositions.clear();
     _cellLetters.clear();
     _cellNeighbors.clear();
@@ -86,6 +169,21 @@ void WordPathService::Reset() {
 }
 
 const WordPathSearchResult& WordPathService::FindWordPaths(const LevelData& levelData) {
+    if (_pending != nullptr && SameSearch(_pending->level, levelData)) {
+        _pending->worker.join();
+        WordPathService& search = *_pending->search;
+        // The old level's state goes with the finished job, to be freed off the main thread.
+        std::swap(static_cast<WordPathState&>(*this), static_cast<WordPathState&>(search));
+        for (auto& [error, message] : search._deferredLogs) {
+            if (error) {
+                TavrixLog::ErrorLog(message, LOG_TAG);
+            } else {
+                TavrixLog::WarningLog(message, LOG_TAG);
+            }
+        }
+        _retired = std::move(_pending);
+        return *_currentResult;
+    }
     Reset();
     _pathArena = std::make_shared<std::pmr::monotonic_buffer_resource>();
     BuildBoard(levelData);
@@ -130,7 +228,7 @@ void WordPathService::BuildBoard(const LevelData& levelData) {
     _boardHeight = levelData.Height;
     const std::u16string& text = levelData.Letters;
     if (text.empty()) {
-        TavrixLog::ErrorLog(fmt::format("Level {0} has no letter grid data.", levelData.Id), LOG_TAG);
+        LogError(fmt::format("Level {0} has no letter grid data.", levelData.Id));
         return;
     }
     size_t start = 0;
@@ -261,7 +359,8 @@ void WordPathService::SearchWord(WordRecord& record) {
                             !reachable(index + 1, next)) {
                             continue;
                         }
-                        if (++steps > stepBudget) {
+                        // A dropped search on its worker stops soon (its outcome is thrown away).
+                        if (++steps > stepBudget || ((steps & 0x3FFF) == 0 && Cancelled())) {
                             stop = true;
                             break;
                         }
@@ -287,8 +386,7 @@ void WordPathService::SearchWord(WordRecord& record) {
         _levelSearchSteps += std::min(steps, stepBudget);
         if (stop) {
             record.truncated = true;
-            TavrixLog::WarningLog(
-                fmt::format("Word {0} has too many paths; the search kept the first {1}.", ToUtf8(word), paths->size()), LOG_TAG);
+            LogWarning(fmt::format("Word {0} has too many paths; the search kept the first {1}.", ToUtf8(word), paths->size()));
         }
     }
 

@@ -1,11 +1,13 @@
 #pragma once
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <memory_resource>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "Core/ScopeSystem/Utility/Vorel2Int.h"
@@ -15,6 +17,87 @@
 
 struct LevelData;
 
+// Everything one level's search and its collects hold, apart from the service, so a search run
+// on a worker hands its whole outcome over in one move.
+struct WordPathState {
+    struct WordRecord {
+        std::u16string word;
+        std::shared_ptr<const WordPathList> paths;
+        uint32_t length = 0;     // letters per path
+        uint32_t firstPath = 0;  // global number of its first path
+        uint32_t pathCount = 0;
+        std::vector<int32_t> unionCells;  // dense cells of all its paths, each once
+        std::vector<uint32_t> livePaths;  // its paths not yet found dead, in discovery order
+        bool truncated = false;
+    };
+
+    // Board letters in insertion order (row 0 first, left to right) as dense cell numbers.
+    std::vector<Vorel2Int> _cellPositions;
+    std::vector<char16_t> _cellLetters;
+    std::vector<std::array<int32_t, 4>> _cellNeighbors;  // in _neighborOffsets order, -1 none
+    std::unordered_map<Vorel2Int, int32_t> _cellLookup;
+
+    // Usage counts: dense for board cells; restored entries off the board live beside them.
+    std::vector<int32_t> _counts;
+    std::vector<uint8_t> _hasCount;
+    WordPathSearchResult::CountMap _offBoardCounts;
+
+    std::vector<WordRecord> _records;
+    std::unordered_map<std::u16string, uint32_t> _pathsByWord;  // word -> record
+
+    // All paths, flat: cells of path p from _pathCells[_pathCellStart[p]].
+    std::vector<int32_t> _pathCells;
+    std::vector<uint32_t> _pathCellStart;
+    std::vector<uint32_t> _pathRecord;
+    // Cell -> the paths through it (CSR).
+    std::vector<uint32_t> _cellPathStart;
+    std::vector<uint32_t> _cellPaths;
+
+    std::unordered_set<Vorel2Int> _blockedCells;
+    std::vector<uint8_t> _cellBlocked;
+
+    // Search buffers.
+    std::vector<int32_t> _pathBuffer;
+    std::vector<uint8_t> _visitedCells;
+    std::vector<uint8_t> _reach;  // [letter index][cell]: the rest of the word can follow from here
+
+    // Collect buffers, reused so a collect allocates only its result.
+    uint32_t _epoch = 0;
+    std::vector<uint32_t> _recordEpoch;  // == _epoch: a remaining word with paths
+    std::vector<uint32_t> _remainingRecords;
+    // Live paths per word, kept from collect to collect for the words still remaining
+    // (tracked), and per [word][cell] the live paths through the cell, all and blocked ones.
+    std::vector<int32_t> _recordActive;
+    std::vector<int32_t> _recordActiveBlocked;
+    std::vector<uint8_t> _recordTracked;
+    std::vector<int32_t> _liveThrough;
+    std::vector<int32_t> _blockedLiveThrough;
+    std::vector<uint8_t> _recordInQ;       // must keep an unblocked path
+    std::vector<int32_t> _newlyDeadCells;  // lowered to 0 by the collected word
+    int64_t _collectWork = 0;
+    int _failingWords = 0;
+    int64_t _breakTrialVisits = 0;
+    bool _breakBudgetHit = false;
+    std::vector<uint8_t> _pathDead;           // 1: a cell of it is broken or tentatively broken (tracked words)
+    std::vector<uint32_t> _pathBlockedCells;  // its cells under closed curtains
+    std::vector<uint8_t> _cellsToBreak;
+    std::vector<int32_t> _cellsToBreakList;
+    std::vector<uint32_t> _cellMark;  // dedupe token for alternatives and reachability
+    uint32_t _cellMarkToken = 0;
+    std::vector<int32_t> _alternativeCellsBuffer;
+    std::vector<uint32_t> _affectedMark;
+    uint32_t _affectedToken = 0;
+    std::vector<int32_t> _affectedCells;
+    std::vector<Vorel2Int> _affectedOffBoard;
+
+    int _boardWidth = 0;
+    int _boardHeight = 0;
+    int64_t _levelSearchSteps = 0;
+    std::unique_ptr<WordPathSearchResult> _currentResult;
+    // Holds the level's paths (WordPath); the lists handed out share it.
+    std::shared_ptr<std::pmr::monotonic_buffer_resource> _pathArena;
+};
+
 // The board's rule engine. At level start it finds every way each target word can be spelled
 // and gives every letter cell its usage count: the number of target words with a path through
 // it. Each collected target word lowers the counts along its paths, then breaks redundant
@@ -22,12 +105,14 @@ struct LevelData;
 // remaining word stays spellable, and breaks cells no remaining word can reach.
 //
 // Cells are Vorel2Int (X column, Y row of the letter rows). Main thread only; no scene access.
+// BeginSearch runs a level's search on a worker of its own (a huge board's search takes many
+// frames); FindWordPaths then takes over that outcome instead of searching again.
 //
 // Work is done on dense cell numbers with a cell -> paths index and, for the remaining words,
 // live paths and live-path counts per cell kept up to date as cells die, so trying an
 // alternative costs one look per remaining word instead of a walk over their paths. The
 // outcome (counts, draws) is the plain rules'.
-class WordPathService final : public VorelService {
+class WordPathService final : public VorelService, private WordPathState {
 public:
     using CountMap = WordPathSearchResult::CountMap;
 
@@ -53,10 +138,19 @@ public:
     static constexpr const char* LOG_TAG = "WordPathService";
 
     // The breaking budget is the constant above; tests give a small one to reach it on small boards.
-    explicit WordPathService(int64_t breakTrialBudget = MAX_BREAK_TRIAL_VISITS_PER_COLLECT)
-        : _breakTrialBudget(breakTrialBudget) {}
+    explicit WordPathService(int64_t breakTrialBudget = MAX_BREAK_TRIAL_VISITS_PER_COLLECT);
+    ~WordPathService() override;
 
     // ---- lifecycle ----
+    // Starts searching the level on a worker thread and returns at once. FindWordPaths with an
+    // equal level takes that outcome (waiting for it when it is not done yet), with the same
+    // paths, counts and log lines as its own search; any other call drops it. A search begun
+    // before is dropped.
+    void BeginSearch(const LevelData& levelData);
+    // True from BeginSearch until the frame after its worker is done (the worker's note comes
+    // in at the start of a frame; a fixed-step run waits for it, so that is the next frame).
+    bool IsSearchPending() const;
+
     // Starts a level: clears everything (the blocked cells too), builds the board letters and
     // searches every target word in level order. The result lives until the next search or Reset.
     const WordPathSearchResult& FindWordPaths(const LevelData& levelData);
@@ -116,17 +210,9 @@ public:
     static bool IsRightToLeftHorizontal(const WordPath& path);
 
 private:
-    struct WordRecord {
-        std::u16string word;
-        std::shared_ptr<const WordPathList> paths;
-        uint32_t length = 0;     // letters per path
-        uint32_t firstPath = 0;  // global number of its first path
-        uint32_t pathCount = 0;
-        std::vector<int32_t> unionCells;  // dense cells of all its paths, each once
-        std::vector<uint32_t> livePaths;  // its paths not yet found dead, in discovery order
-        bool truncated = false;
-    };
+    struct PendingSearch;
 
+    void ClearState();
     void BuildBoard(const LevelData& levelData);
     void SearchWord(WordRecord& record);
     void BuildCellPathIndex();
@@ -152,70 +238,17 @@ private:
     static constexpr std::array<Vorel2Int, 4> _neighborOffsets{Vorel2Int(1, 0), Vorel2Int(-1, 0), Vorel2Int(0, 1),
                                                                Vorel2Int(0, -1)};
 
-    // Board letters in insertion order (row 0 first, left to right) as dense cell numbers.
-    std::vector<Vorel2Int> _cellPositions;
-    std::vector<char16_t> _cellLetters;
-    std::vector<std::array<int32_t, 4>> _cellNeighbors;  // in _neighborOffsets order, -1 none
-    std::unordered_map<Vorel2Int, int32_t> _cellLookup;
+    void LogError(std::string message);
+    void LogWarning(std::string message);
+    bool Cancelled() const { return _cancel != nullptr && _cancel->load(std::memory_order_relaxed); }
+    void CancelSearch();
 
-    // Usage counts: dense for board cells; restored entries off the board live beside them.
-    std::vector<int32_t> _counts;
-    std::vector<uint8_t> _hasCount;
-    CountMap _offBoardCounts;
-
-    std::vector<WordRecord> _records;
-    std::unordered_map<std::u16string, uint32_t> _pathsByWord;  // word -> record
-
-    // All paths, flat: cells of path p from _pathCells[_pathCellStart[p]].
-    std::vector<int32_t> _pathCells;
-    std::vector<uint32_t> _pathCellStart;
-    std::vector<uint32_t> _pathRecord;
-    // Cell -> the paths through it (CSR).
-    std::vector<uint32_t> _cellPathStart;
-    std::vector<uint32_t> _cellPaths;
-
-    std::unordered_set<Vorel2Int> _blockedCells;
-    std::vector<uint8_t> _cellBlocked;
-
-    // Search buffers.
-    std::vector<int32_t> _pathBuffer;
-    std::vector<uint8_t> _visitedCells;
-    std::vector<uint8_t> _reach;  // [letter index][cell]: the rest of the word can follow from here
-
-    // Collect buffers, reused so a collect allocates only its result.
-    uint32_t _epoch = 0;
-    std::vector<uint32_t> _recordEpoch;  // == _epoch: a remaining word with paths
-    std::vector<uint32_t> _remainingRecords;
-    // Live paths per word, kept from collect to collect for the words still remaining
-    // (tracked), and per [word][cell] the live paths through the cell, all and blocked ones.
-    std::vector<int32_t> _recordActive;
-    std::vector<int32_t> _recordActiveBlocked;
-    std::vector<uint8_t> _recordTracked;
-    std::vector<int32_t> _liveThrough;
-    std::vector<int32_t> _blockedLiveThrough;
-    std::vector<uint8_t> _recordInQ;       // must keep an unblocked path
-    std::vector<int32_t> _newlyDeadCells;  // lowered to 0 by the collected word
-    int64_t _collectWork = 0;
     int64_t _breakTrialBudget;
-    int _failingWords = 0;
-    int64_t _breakTrialVisits = 0;
-    bool _breakBudgetHit = false;
-    std::vector<uint8_t> _pathDead;           // 1: a cell of it is broken or tentatively broken (tracked words)
-    std::vector<uint32_t> _pathBlockedCells;  // its cells under closed curtains
-    std::vector<uint8_t> _cellsToBreak;
-    std::vector<int32_t> _cellsToBreakList;
-    std::vector<uint32_t> _cellMark;  // dedupe token for alternatives and reachability
-    uint32_t _cellMarkToken = 0;
-    std::vector<int32_t> _alternativeCellsBuffer;
-    std::vector<uint32_t> _affectedMark;
-    uint32_t _affectedToken = 0;
-    std::vector<int32_t> _affectedCells;
-    std::vector<Vorel2Int> _affectedOffBoard;
-
-    int _boardWidth = 0;
-    int _boardHeight = 0;
-    int64_t _levelSearchSteps = 0;
-    std::unique_ptr<WordPathSearchResult> _currentResult;
-    // Holds the level's paths (WordPath); the lists handed out share it.
-    std::shared_ptr<std::pmr::monotonic_buffer_resource> _pathArena;
+    // Set on a search that runs on a worker: its log lines wait for the main thread, and the
+    // flag, when raised, cuts it short (its result is thrown away).
+    bool _deferLogs = false;
+    std::vector<std::pair<bool, std::string>> _deferredLogs;  // (error, message)
+    const std::atomic<bool>* _cancel = nullptr;
+    std::unique_ptr<PendingSearch> _pending;
+    std::unique_ptr<PendingSearch> _retired;  // the last one taken over, freed by the next worker
 };

@@ -197,6 +197,68 @@ TEST_F(TweenTest, KillTweensOfKillsOnlyThatTarget) {
     EXPECT_EQ(Tweens::ActiveCount(), 1);
 }
 
+// A target's tweens are found in the order they were made, also one given the target after it
+// was made (and no longer under its old target); one inside a sequence or already over is not.
+TEST_F(TweenTest, KillTweensOfCompletesATargetsTweensInCreationOrder) {
+    auto& a = engine::GameObject::Create("a").GetTransform();
+    auto& b = engine::GameObject::Create("b").GetTransform();
+    Box box;
+    Tweens::LocalMoveX(a, 1.0f, 1.0f).OnComplete(Note("first"));
+    Tween retargeted = Tweens::LocalMoveY(b, 1.0f, 1.0f).OnComplete(Note("second"));
+    Tweens::Scale(a, 2.0f, 1.0f).OnComplete(Note("third"));
+    Tweens::Scale(a, 2.0f, 0.1f).OnComplete(Note("over"));
+    engine::Sequence sequence = Tweens::CreateSequence();
+    sequence.Append(Tweens::LocalMoveZ(a, 1.0f, 1.0f).OnComplete(Note("nested")));
+    box.To(1.0f, 1.0f).OnComplete(Note("fourth")).SetTarget(a.GetGameObject());
+    retargeted.SetTarget(a);
+    Step(0.2f);
+    EXPECT_EQ(log, (std::vector<std::string>{"over"}));
+    EXPECT_FALSE(Tweens::IsTweening(b));
+    EXPECT_EQ(Tweens::KillTweensOf(b, true), 0);
+    EXPECT_EQ(Tweens::KillTweensOf(a.GetGameObject(), true), 1);
+    EXPECT_EQ(Tweens::KillTweensOf(a, true), 3);
+    EXPECT_EQ(log, (std::vector<std::string>{"over", "fourth", "first", "second", "third"}));
+    EXPECT_TRUE(sequence.IsActive());
+}
+
+// Values moved together on one tween take, step by step, the very values one tween each in a
+// sequence gives them (starts read when it starts, its ease, its end), and a destroyed link
+// ends it silently, as a destroyed target ends the sequence.
+TEST_F(TweenTest, ValuesMovedTogetherMatchOneTweenEachInASequence) {
+    auto& linkA = engine::GameObject::Create("a");
+    auto& linkB = engine::GameObject::Create("b");
+    float apart[3] = {0.0f, 0.25f, 1.0f}, together[3] = {0.0f, 0.25f, 1.0f};
+    const float ends[3] = {1.0f, 0.7f, 0.0f};
+    engine::Sequence sequence = Tweens::CreateSequence();
+    std::vector<engine::TweenChannel> channels;
+    for (int i = 0; i < 3; ++i) {
+        sequence.Insert(0.0f, Tweens::To([&apart, i] { return apart[i]; }, [&apart, i](float v) { apart[i] = v; }, ends[i], 0.3f)
+                                  .SetEase(Ease::OutSine)
+                                  .SetTarget(linkA));
+        channels.push_back({[&together, i] { return together[i]; }, [&together, i](float v) { together[i] = v; }, ends[i]});
+    }
+    Tween grouped = Tweens::Together(std::move(channels), 0.3f, {&linkA, &linkB}).SetEase(Ease::OutSine);
+    apart[1] = together[1] = 0.5f;  // changed before the first step: read as the start
+    for (float dt : {0.0f, 0.016f, 0.017f, 0.05f, 0.1f, 0.09f, 0.1f}) {
+        Step(dt);
+        for (int i = 0; i < 3; ++i) ASSERT_EQ(together[i], apart[i]) << "value " << i << " after " << dt;
+    }
+    EXPECT_EQ(together[0], 1.0f);
+    EXPECT_FALSE(grouped.IsActive());
+
+    float value = 0.0f;
+    Tween dying = Tweens::Together({{[&value] { return value; }, [&value](float v) { value = v; }, 1.0f}}, 1.0f, {&linkB})
+                      .OnKill(Note("kill"));
+    Step(0.5f);
+    const float reached = value;
+    EXPECT_GT(reached, 0.0f);
+    engine::GameObject::DestroyImmediate(linkB);
+    Step(0.1f);
+    EXPECT_EQ(value, reached);
+    EXPECT_FALSE(dying.IsActive());
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(TweenTest, TweensDieSilentlyWithTheirTarget) {
     auto& object = engine::GameObject::Create("coin");
     Tween t = Tweens::Move(object.GetTransform(), {5, 5, 0}, 1.0f).OnComplete(Note("complete")).OnKill(Note("kill"));

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
@@ -197,3 +200,29 @@ TEST_F(TextTest, AKernedPairMovesItsSecondLetterAndNotTheOneAfter) {
 }
 
 }  // namespace
+
+// The registry of enabled texts holds each exactly once through any mix of disabling, enabling
+// again, deactivating the object, disabling twice and destroying, in whatever order.
+TEST_F(TextTest, AllTextsHoldsEachEnabledTextOnceWhateverOrderTheyComeAndGo) {
+    const size_t before = Text::AllTexts().size();
+    std::vector<Text*> texts;
+    for (int i = 0; i < 6; ++i) texts.push_back(&MakeText("t", {50, 20}));
+    auto expect = [&](std::vector<Text*> enabled) {
+        std::vector<Text*> all(Text::AllTexts().begin() + static_cast<std::ptrdiff_t>(before), Text::AllTexts().end());
+        std::sort(all.begin(), all.end());
+        std::sort(enabled.begin(), enabled.end());
+        EXPECT_EQ(all, enabled);
+    };
+    expect(texts);
+    texts[0]->SetEnabled(false);
+    texts[0]->SetEnabled(false);
+    texts[3]->GetGameObject().SetActive(false);
+    expect({texts[1], texts[2], texts[4], texts[5]});
+    texts[0]->SetEnabled(true);
+    texts[0]->SetEnabled(true);
+    engine::GameObject::DestroyImmediate(texts[5]->GetGameObject());
+    engine::GameObject::DestroyImmediate(texts[1]->GetGameObject());
+    expect({texts[0], texts[2], texts[4]});
+    texts[3]->GetGameObject().SetActive(true);
+    expect({texts[0], texts[2], texts[3], texts[4]});
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "ApplicationScope/UI/VorelText.h"
 #include "GameplayScope/Board/Data/WordLetterColors.h"
@@ -180,7 +181,7 @@ void WordLetterVisualController::Reset() {
     _pressSequence.Kill();
     _linkSequence.Kill();
     _usageCountSequence.Kill();
-    _fadeSequence.Kill();
+    _fadeTween.Kill();
     _tutorialCirclePulseSequence.Kill();
     _selectedVisibleUntilTime = 0.0;
     if (_isPressed) {
@@ -378,27 +379,34 @@ void WordLetterVisualController::CompleteHideLink() {
 // ---- fades --------------------------------------------------------------------------------------------
 
 void WordLetterVisualController::PlayFadeAnimation(bool isFadeOut) {
-    _fadeSequence.Kill();
+    _fadeTween.Kill();
     if (!isFadeOut) SetFadeAlpha(0.0f);
     const float target = isFadeOut ? 0.0f : 1.0f;
     const float duration = isFadeOut ? FADE_OUT_DURATION : FADE_IN_DURATION;
     const engine::Ease ease = isFadeOut ? FADE_OUT_EASE : FADE_IN_EASE;
 
-    _fadeSequence = Tweens::CreateSequence();
+    // Every part on one tween: a board fades in hundreds of tiles in one frame.
+    std::vector<engine::TweenChannel> channels;
+    std::vector<engine::Object*> parts;
     auto fadeSprite = [&](SpriteRenderer* renderer, float alpha) {
-        if (renderer != nullptr) _fadeSequence.Insert(0.0f, Tweens::Fade(*renderer, alpha, duration).SetEase(ease));
+        if (renderer == nullptr) return;
+        channels.push_back(Tweens::FadeChannel(*renderer, alpha));
+        parts.push_back(renderer);
     };
     fadeSprite(_parts.LetterSetSpriteRenderer, target);
     fadeSprite(_parts.BaseSpriteRenderer, target);
     fadeSprite(_parts.BevelSpriteRenderer, target);
     fadeSprite(_parts.DropShadowSpriteRenderer, isFadeOut ? 0.0f : DROP_SHADOW_ALPHA);
     for (engine::ui::Text* label : {MainText(_parts.LetterText), MainText(_parts.UsageCountText)}) {
-        if (label != nullptr) _fadeSequence.Insert(0.0f, Tweens::Fade(*label, target, duration).SetEase(ease));
+        if (label == nullptr) continue;
+        channels.push_back(Tweens::FadeChannel(*label, target));
+        parts.push_back(label);
     }
     fadeSprite(_parts.LinkBaseSpriteRenderer, target);
     fadeSprite(_parts.LinkSetSpriteRenderer, target);
     SpriteRenderer* circle = _parts.TutorialCircleSpriteRenderer;
     if (circle != nullptr && circle->GetGameObject().ActiveSelf()) fadeSprite(circle, target);
+    _fadeTween = Tweens::Together(std::move(channels), duration, parts).SetEase(ease);
 }
 
 void WordLetterVisualController::SetFadeAlpha(float alpha) {

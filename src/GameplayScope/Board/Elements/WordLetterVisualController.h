@@ -132,7 +132,7 @@ private:
     engine::Sequence _pressSequence;
     engine::Sequence _linkSequence;
     engine::Sequence _usageCountSequence;
-    engine::Sequence _fadeSequence;
+    engine::Tween _fadeTween;
     engine::Tween _tutorialCirclePulseSequence;  // endless, so a plain looping tween
     engine::Vector3 _tutorialCircleDefaultScale{1.0f, 1.0f, 1.0f};
     bool _hasCachedTutorialCircleScale = false;

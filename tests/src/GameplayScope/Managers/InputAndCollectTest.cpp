@@ -31,6 +31,7 @@
 #include "GameplayScope/Managers/InputManager.h"
 #include "GameplayScope/Services/ITargetWordService.h"
 #include "GameplayScope/Services/ObjectiveService.h"
+#include "GameplayScope/Services/WordPathService.h"
 #include "GameplayScope/UI/Expressions/ExpressionManager.h"
 #include "GameplayScope/UI/InGameDictionaryPopup/InGameDictionaryPopup.h"
 #include "GameplayScope/UI/InGameDictionaryPopup/InGameDictionaryPopupController.h"
@@ -263,6 +264,40 @@ TEST_F(InputAndCollectTest, EachTouchEventPlaysItsHapticPreset) {
     EXPECT_EQ(played(), "") << "a one-tile release vibrated";
     Drag({{1, 0}, {2, 0}});
     EXPECT_EQ(played(), select + select + release);
+}
+
+// The next level's word paths are searched on a worker before its board is built: a swipe in
+// the frames of the search reaches no tile (the last board is gone) and breaks nothing; the new
+// board takes a swipe begun in its very first frame, as a board built in place does.
+TEST_F(InputAndCollectTest, ASwipeDuringTheWordPathSearchReachesNoTileAndTheNewBoardTakesOneAtOnce) {
+    const LevelData level = MakeLevel(3, 1, u"ABC", {u"AB", u"BC"});
+    Start(level);
+    Steps(60);
+    const engine::Vector2 a = Screen(0, 0), b = Screen(1, 0), c = Screen(2, 0);
+
+    _scope->GetGridManager().ReturnBoardObjects();
+    WordPathService& paths = _scope->GetWordPathService();
+    paths.BeginSearch(level);
+    _app->Backend().PointerDown(a);
+    Steps(1);
+    _app->Backend().PointerMove(b);
+    Steps(1);
+    EXPECT_FALSE(paths.IsSearchPending()) << "a fixed-step frame waits for the worker";
+    EXPECT_TRUE(Selection().empty());
+    _app->Backend().PointerUp(b);
+    Steps(1);
+
+    Start(level);
+    _app->Backend().PointerDown(b);
+    Steps(1);
+    _app->Backend().PointerMove(c);
+    Steps(1);
+    _app->Backend().PointerUp(c);
+    Steps(2);
+    EXPECT_TRUE(_scope->GetObjectiveService().IsCollected(u"BC"));
+    EXPECT_FALSE(_scope->GetObjectiveService().IsCollected(u"AB"));
+    EXPECT_EQ(paths.GetUsageCount({0, 0}), 1);
+    EXPECT_EQ(paths.GetUsageCount({2, 0}), 0);
 }
 
 TEST_F(InputAndCollectTest, AReleaseLostToALockEndsThatSelectionOnTheNextTouch) {

@@ -664,3 +664,94 @@ TEST(WordPathService, FindsThePlainSearchsPathsOnShippedAndHostileBoards) {
         }
     }
 }
+
+// A search run on its worker hands over the very outcome of one run in place: the paths and
+// counts, the truncation marks and log lines (written once, on the main thread), the collect
+// state behind them (the same breaks from the same draws), and an empty board's error.
+TEST(WordPathService, ASearchBegunOnAWorkerEndsAsTheSameLevelAsOneRunInPlace) {
+    LevelData noLetters = MakeLevel({}, {u"AB"}, {}, 7);
+    noLetters.Letters.clear();
+    const struct Case {
+        const char* name;
+        LevelData level;
+    } cases[] = {
+        {"a small board", MakeLevel({u"CAT", u"ARE", u"TEN"}, {u"CAT", u"ATE", u"TEN", u"ARE"})},
+        {"two letters, 64 words of 10-11 letters on 14 x 14", HostileLevel(14, u"AB", 64, 10, 2, 505)},
+        {"two letters, 64 words of 6-8 letters on the largest board",
+         HostileLevel(LevelDataExtensions::MAX_BOARD_SIDE, u"AB", 64, 6, 3, 606)},
+        {"no letter rows", noLetters},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> inPlaceLog, workerLog;
+        WordPathService inPlace, onWorker;
+        {
+            LogCapture log;
+            inPlace.FindWordPaths(c.level);
+            inPlaceLog = log.Lines();
+        }
+        {
+            LogCapture log;
+            onWorker.BeginSearch(c.level);
+            EXPECT_TRUE(log.Lines().empty()) << "nothing is logged from the worker";
+            onWorker.FindWordPaths(c.level);
+            EXPECT_FALSE(onWorker.IsSearchPending());
+            workerLog = log.Lines();
+        }
+        EXPECT_EQ(workerLog, inPlaceLog);
+        ASSERT_EQ(onWorker.CurrentResult()->PathsByWord().size(), inPlace.CurrentResult()->PathsByWord().size());
+        for (const auto& [word, paths] : inPlace.CurrentResult()->PathsByWord()) {
+            ASSERT_EQ(PathsOf(onWorker, word), *paths);
+            EXPECT_EQ(onWorker.WasSearchTruncated(word), inPlace.WasSearchTruncated(word));
+        }
+        EXPECT_EQ(onWorker.CurrentResult()->UsageCounts(), inPlace.CurrentResult()->UsageCounts());
+
+        std::vector<std::u16string> remaining;
+        if (c.level.TargetWords) {
+            for (const auto& entry : *c.level.TargetWords) remaining.push_back(entry.Word);
+        }
+        while (!remaining.empty()) {
+            const std::u16string word = remaining.front();
+            remaining.erase(remaining.begin());
+            engine::Random::InitState(31);
+            std::vector<V> a = inPlace.ConsumeTargetWordUsage(word, remaining);
+            engine::Random::InitState(31);
+            std::vector<V> b = onWorker.ConsumeTargetWordUsage(word, remaining);
+            std::sort(a.begin(), a.end());
+            std::sort(b.begin(), b.end());
+            ASSERT_EQ(b, a);
+            ASSERT_EQ(onWorker.CurrentResult()->UsageCounts(), inPlace.CurrentResult()->UsageCounts());
+        }
+    }
+}
+
+// A begun search that the level does not take is dropped, never handed to another level: a
+// different level searches in place, a reset or a new search drops it, and a service destroyed
+// while its worker runs stops it.
+TEST(WordPathService, ABegunSearchIsDroppedByAnotherLevelAResetOrTheServiceEnding) {
+    const LevelData huge = HostileLevel(LevelDataExtensions::MAX_BOARD_SIDE, u"AB", 64, 6, 3, 606);
+    const LevelData small = MakeLevel({u"CAT"}, {u"CAT", u"AT"});
+    {
+        WordPathService service;
+        service.BeginSearch(huge);
+        service.FindWordPaths(small);
+        EXPECT_FALSE(service.IsSearchPending());
+        EXPECT_EQ(service.CurrentResult()->PathsByWord().size(), 2u);
+        EXPECT_EQ(service.GetUsageCount({1, 0}), 2);
+    }
+    {
+        WordPathService service;
+        service.BeginSearch(huge);
+        service.Reset();
+        EXPECT_FALSE(service.IsSearchPending());
+        EXPECT_EQ(service.CurrentResult(), nullptr);
+        service.BeginSearch(huge);
+        service.BeginSearch(small);  // the first one is dropped
+        service.FindWordPaths(small);
+        EXPECT_EQ(service.GetUsageCount({2, 0}), 2);
+    }
+    {
+        WordPathService service;
+        service.BeginSearch(huge);
+    }  // ends while its worker may still run
+}
