@@ -847,6 +847,7 @@ int Journey::Run() {
             clock.SetUtcMilliseconds(_progress.clockUtcMs + 60'000);
         report.date = DateText(clock.LocalNow());
         report.kills = _progress.kills - _progress.journey.value("kills_at_day_start", _progress.kills);
+        _ledger->SetDay(day);
         SaveProgress(report);
         const bool played = PlayDay(day, report);
         _kill.OnFrame(day, true);

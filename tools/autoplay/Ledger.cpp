@@ -164,11 +164,16 @@ void Ledger::Load() {
         _unlimitedEnds[std::stoi(item)] = end;
     for (const auto& entry : state.value("shown", nlohmann::json::array())) {
         _shown.push_back({entry.value("currency", ""), entry.value("amount", int64_t{0}), entry.value("where", ""),
-                          entry.value("session", 0), entry.value("booked", int64_t{-1})});
+                          entry.value("session", 0), entry.value("booked", int64_t{-1}), entry.value("day", 0)});
+    }
+    for (const auto& entry : state.value("unseen", nlohmann::json::array())) {
+        _unseen.push_back({entry.value("seq", int64_t{-1}), entry.value("currency", ""), entry.value("amount", int64_t{0}),
+                           entry.value("session", 0), entry.value("day", 0)});
     }
     _earnedBySource = state.value("earned", std::map<std::string, int64_t>{});
     _unseenBeforeKill = state.value("unseen_before_kill", int64_t{0});
     _settledAtStart = state.value("settled_at_start", int64_t{0});
+    _day = _dayBeforeStart = state.value("day", 0);
     // A start on a folder the ledger has seen: a new session, which begins with what the last
     // one committed, and owes what it left unpaid.
     const StoreSnapshot start = ReadStore(_store);
@@ -184,7 +189,13 @@ void Ledger::Save() const {
                          {"amount", s.amount},
                          {"where", s.where},
                          {"session", s.session},
-                         {"booked", s.bookedSeq}});
+                         {"booked", s.bookedSeq},
+                         {"day", s.day}});
+    }
+    nlohmann::json unseen = nlohmann::json::array();
+    for (const Unseen& u : _unseen) {
+        unseen.push_back(
+            {{"seq", u.seq}, {"currency", u.currency}, {"amount", u.amount}, {"session", u.session}, {"day", u.day}});
     }
     std::map<std::string, int64_t> sums, ends;
     for (const auto& [item, sum] : _sums) sums[std::to_string(item)] = sum;
@@ -194,9 +205,11 @@ void Ledger::Save() const {
                                   {"sums", sums},
                                   {"unlimited_ends", ends},
                                   {"shown", shown},
+                                  {"unseen", unseen},
                                   {"earned", _earnedBySource},
                                   {"unseen_before_kill", _unseenBeforeKill},
-                                  {"settled_at_start", _settledAtStart}};
+                                  {"settled_at_start", _settledAtStart},
+                                  {"day", _day}};
     engine::io::Files::WriteAllText(_state, state.dump());
 }
 
@@ -212,8 +225,13 @@ void Ledger::Report(std::vector<std::string>& faults, std::string fault) {
     if (_reported.insert(fault).second) faults.push_back(std::move(fault));
 }
 
+void Ledger::SetDay(int day) {
+    _day = day;
+    Save();
+}
+
 void Ledger::Shown(std::string_view currency, int64_t amount, std::string_view where) {
-    _shown.push_back({std::string(currency), amount, std::string(where), Session(), -1});
+    _shown.push_back({std::string(currency), amount, std::string(where), Session(), -1, _day});
     Save();
 }
 
@@ -320,13 +338,30 @@ void Ledger::Match(const std::vector<Booking>& bookings, std::vector<std::string
             _shown[*match].bookedSeq = booking.seq;
             newlyBooked.push_back(*match);
         } else if (bookedIn < session) {
-            ++_unseenBeforeKill;  // committed, then killed before the routine read the screen
+            // Committed, then killed before the routine read the screen; the screen may show it
+            // after the start (a saga step's badge rises as the road opens again).
+            ++_unseenBeforeKill;
+            _unseen.push_back({booking.seq, booking.currency, booking.amount, bookedIn, _dayBeforeStart});
         } else if (SettlesWhatAKillLeftOwed(booking)) {
             ++_settledAtStart;
         } else {
             Report(faults, fmt::format("ledger: booked with no screen showing it: +{0} {1} from \"{2}\" (record {3})",
                                        booking.amount, booking.currency, booking.source, booking.seq));
         }
+    }
+    // A showing after a start pairs with a booking the kill kept from its screen: the same day,
+    // currency and amount, made in an earlier session, each booking once.
+    std::erase_if(_unseen, [&](const Unseen& u) { return u.day != _day; });
+    for (size_t i = 0; i < _shown.size(); ++i) {
+        ShownReward& s = _shown[i];
+        if (s.bookedSeq >= 0 || s.session != session || s.day != _day) continue;
+        const auto unseen = std::find_if(_unseen.begin(), _unseen.end(), [&](const Unseen& u) {
+            return u.session < s.session && u.currency == s.currency && u.amount == s.amount;
+        });
+        if (unseen == _unseen.end()) continue;
+        s.bookedSeq = unseen->seq;
+        newlyBooked.push_back(i);
+        _unseen.erase(unseen);
     }
     for (size_t i : newlyBooked) {
         const ShownReward& s = _shown[i];

@@ -66,6 +66,10 @@ public:
     // never booked nor offered again.
     std::vector<std::string> Finish();
 
+    // The journey's day now playing: a booking a kill kept from its screen pairs only with a
+    // showing of the same day.
+    void SetDay(int day);
+
     int Session() const { return static_cast<int>(_sessionStarts.size()) - 1; }  // 0 before any restart
     int64_t RecordsRead() const { return _next; }
     // Earned amounts by "source currency" ("fortune_wheel_reward coin"), for the reports.
@@ -82,6 +86,7 @@ private:
         std::string where;
         int session = 0;
         int64_t bookedSeq = -1;  // the record that booked it
+        int day = 0;
     };
     struct Booking {
         int64_t seq;
@@ -104,6 +109,17 @@ private:
     std::map<int, int64_t> _sums;           // per item: the booked changes
     std::map<int, int64_t> _unlimitedEnds;  // per item: the end its last record set
     std::vector<ShownReward> _shown;        // pending, and booked ones (kept for doubles)
+    // Booked before a kill, read after it, no showing yet: the screen may still show it.
+    struct Unseen {
+        int64_t seq;
+        std::string currency;
+        int64_t amount;
+        int session;
+        int day;
+    };
+    std::vector<Unseen> _unseen;
+    int _day = 0;
+    int _dayBeforeStart = 0;  // the day the last session was playing when it ended
     std::map<std::string, int64_t> _earnedBySource;
     int64_t _unseenBeforeKill = 0;
     int64_t _settledAtStart = 0;

@@ -174,6 +174,37 @@ TEST_F(LedgerTest, AfterAKillTheLedgerGoesOnAndSeesWhatTheKillDoubledOrDropped) 
                             HasSubstr("dropped across a kill: +1 hint shown at \"day 2 saga step 3\"")));
 }
 
+TEST_F(LedgerTest, ABookingAKillKeptFromItsScreenPairsWithItsShowingAfterTheStartOnce) {
+    // A saga step pays at the win; the kill comes before the road shows it, the road shows it
+    // as it opens again.
+    Ledger().SetDay(6);
+    Book(COINS, 50, "saga_journey");
+    Restart();
+    Ledger().SetDay(6);
+    EXPECT_THAT(Ledger().Check(), IsEmpty());
+    Ledger().Shown("coin", 50, "SagaJourneyPanel day 6 run 7 #1");
+    EXPECT_THAT(Ledger().Check(), IsEmpty());
+
+    // Shown after the start before the ledger read the booking: the same.
+    Book(HINTS, 1, "saga_journey");
+    Restart();
+    Ledger().SetDay(6);
+    Ledger().Shown("hint", 1, "SagaJourneyPanel day 6 run 8 #1");
+    EXPECT_THAT(Ledger().Check(), IsEmpty());
+
+    // That booking pairs once.
+    Ledger().Shown("hint", 1, "SagaJourneyPanel day 6 run 8 #2");
+    EXPECT_THAT(Ledger().Check(), ElementsAre(HasSubstr("shown but not booked: +1 hint at \"SagaJourneyPanel day 6 run 8 #2\"")));
+
+    // Booked on one day, shown after the start on the next: another reward.
+    Book(COINS, 50, "saga_journey");
+    Restart();
+    Ledger().SetDay(7);
+    Ledger().Shown("coin", 50, "SagaJourneyPanel day 7 run 9 #1");
+    EXPECT_THAT(Ledger().Check(),
+                ElementsAre(HasSubstr("shown but not booked: +50 coin at \"SagaJourneyPanel day 7 run 9 #1\"")));
+}
+
 // The level's-end bar: two wins fill it, and the level's end pays its 30 coins as it shows them.
 // A kill between the win and that showing leaves the bar full; the menu pays it as it next opens,
 // with no screen.
