@@ -337,8 +337,10 @@ Journey::Journey(JourneyOptions options)
     _session->SetAfterFrame([this] {
         // A popup is read every frame it shows: a reward it pays is seen even when it goes by itself.
         UIManager* ui = _session->UI();
-        // So is the level's end and the saga road (its steps' badges pay as they are won).
-        const bool watched = _watchEveryFrame || (ui != nullptr && ui->IsAnyVisiblePopupOpen()) || Road() != nullptr;
+        // So is the level's end, the saga road (its steps' badges pay as they are won) and the
+        // daily puzzle's result, whose gem bar pays when full, often after its level's end is over.
+        const bool watched =
+            _watchEveryFrame || (ui != nullptr && ui->IsAnyVisiblePopupOpen()) || Road() != nullptr || DailyResultOpen(*_session);
         if (watched && _touch->Frames() % WATCH_EVERY_FRAMES == 0) _touch->Screen();
         // A worker's kill point falls on a frame of the day it plays: the same frame on every run.
         _kill.OnFrame(_progress.day);
@@ -483,6 +485,12 @@ bool Journey::CloseTopmost(JourneyContext& context, std::string_view where) {
     return false;
 }
 
+bool DailyResultOpen(Session& session) {
+    UIManager* ui = session.UI();
+    auto* result = ui != nullptr ? ui->GetScreen<DailyPuzzleCompletedPanelController>() : nullptr;
+    return result != nullptr && result->IsOpen();
+}
+
 bool Covered(Session& session) {
     // A popup, a panel the menu put over its home (the wheel's daily offer), or a screen shown
     // in its place (the daily puzzle's result).
@@ -490,8 +498,7 @@ bool Covered(Session& session) {
     const MainPanelController* panel = ui != nullptr ? ui->GetMainPanelController() : nullptr;
     if (ui == nullptr) return false;
     if (ui->IsAnyVisiblePopupOpen() || (panel != nullptr && panel->IsHiddenForChildPanel())) return true;
-    auto* result = ui->GetScreen<DailyPuzzleCompletedPanelController>();
-    return result != nullptr && result->IsOpen();
+    return DailyResultOpen(session);
 }
 
 bool Journey::FirstLaunch(JourneyContext& context) {

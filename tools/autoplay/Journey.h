@@ -86,6 +86,8 @@ std::optional<bool> TapHomeward(JourneyContext& context);
 bool AtHome(Session& session);
 // The level-completed screen with its Play button free, no popup over it.
 bool AtLevelEnd(Session& session, const Touch& touch);
+// The daily puzzle's result screen is open.
+bool DailyResultOpen(Session& session);
 // A popup, a panel the menu put over its home, or a screen shown in its place.
 bool Covered(Session& session);
 
