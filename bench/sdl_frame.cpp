@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -198,16 +199,27 @@ void BM_SdlFrameWindow(benchmark::State& state) { RunFrames(state, 426, 922); }
 // The phone's own resolution, drawn one to one.
 void BM_SdlFramePhone(benchmark::State& state) { RunFrames(state, 1170, 2532); }
 
-// `whole`: every frame drawn whole, as when all of the screen changes (a scroll, a fade).
-void RunLevelFrames(benchmark::State& state, int width, int height, double goalMs, bool whole = false) {
+// A level bench's quiet log, real font metrics and offscreen target; null, with the bench
+// skipped, when SDL cannot make the target.
+std::unique_ptr<engine::platform::sdl::SdlOffscreen> OpenLevelTarget(benchmark::State& state, int width, int height) {
     engine::SetEngineLogSink([](engine::EngineLogLevel, std::string_view) {});
     if (auto metrics = engine::platform::sdl::SdlFontMetrics::Create()) engine::ui::FontMetrics::Install(std::move(metrics));
     std::string error;
     auto target = engine::platform::sdl::SdlOffscreen::Create(width, height, &error);
-    if (!target) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (!target) state.SkipWithError(error.c_str());
+    return target;
+}
+
+void CloseLevelTarget(std::unique_ptr<engine::platform::sdl::SdlOffscreen>& target) {
+    target.reset();
+    engine::ui::FontMetrics::Install(nullptr);
+    engine::SetEngineLogSink({});
+}
+
+// `whole`: every frame drawn whole, as when all of the screen changes (a scroll, a fade).
+void RunLevelFrames(benchmark::State& state, int width, int height, double goalMs, bool whole = false) {
+    auto target = OpenLevelTarget(state, width, height);
+    if (!target) return;
     {
         const benchgameplay::BenchLevel level = benchgameplay::FromShipped(benchlevels::Heaviest(benchlevels::Kind::Campaign));
         benchgameplay::Fixture fixture(level);
@@ -258,9 +270,7 @@ void RunLevelFrames(benchmark::State& state, int width, int height, double goalM
         state.counters["commands"] = static_cast<double>(engine::ui::RenderSystem::CurrentDrawList().commands.size());
         state.SetLabel(level.name);
     }
-    target.reset();
-    engine::ui::FontMetrics::Install(nullptr);
-    engine::SetEngineLogSink({});
+    CloseLevelTarget(target);
 }
 
 // The frames right after a level starts, while the board fades in: every frame its panel and
@@ -269,14 +279,8 @@ void RunLevelFrames(benchmark::State& state, int width, int height, double goalM
 // again, and the slowest frame (the first, which also makes the level's textures).
 void RunLevelStartFrames(benchmark::State& state, int width, int height, double goalMs) {
     constexpr int FADE_FRAMES = 40;
-    engine::SetEngineLogSink([](engine::EngineLogLevel, std::string_view) {});
-    if (auto metrics = engine::platform::sdl::SdlFontMetrics::Create()) engine::ui::FontMetrics::Install(std::move(metrics));
-    std::string error;
-    auto target = engine::platform::sdl::SdlOffscreen::Create(width, height, &error);
-    if (!target) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    auto target = OpenLevelTarget(state, width, height);
+    if (!target) return;
     {
         const benchgameplay::BenchLevel level = benchgameplay::FromShipped(benchlevels::Heaviest(benchlevels::Kind::Campaign));
         benchgameplay::Fixture fixture(level);
@@ -302,9 +306,7 @@ void RunLevelStartFrames(benchmark::State& state, int width, int height, double 
         state.counters["goal_ms"] = goalMs;
         state.SetLabel(level.name);
     }
-    target.reset();
-    engine::ui::FontMetrics::Install(nullptr);
-    engine::SetEngineLogSink({});
+    CloseLevelTarget(target);
 }
 
 void BM_SdlFrameLevelWindowStart(benchmark::State& state) { RunLevelStartFrames(state, 426, 922, 4.0); }

@@ -34,6 +34,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/DrawList.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RenderSystem.h"
 #include "engine/ui/Text.h"
 #include "services/Ads/LocalAdsMediation.h"
@@ -613,6 +614,27 @@ bool VisitLeaderboard(JourneyContext& ctx) {
     return BackHome(ctx, WHERE);
 }
 
+namespace {
+// The profile pictures whose tick the last frame drew, by the path of their cell: the chosen one.
+std::set<std::string> TickedCells() {
+    std::set<uint32_t> drawn;
+    for (const engine::ui::DrawCommand& command : engine::ui::RenderSystem::CurrentDrawList().commands) {
+        if (command.kind == engine::ui::DrawKind::Mesh) drawn.insert(command.sourceId);
+    }
+    std::set<std::string> cells;
+    for (engine::ui::Image* image : engine::Scene::FindObjectsOfType<engine::ui::Image>()) {
+        if (drawn.count(image->InstanceId()) == 0) continue;
+        const std::string path = PathOf(image->GetGameObject());
+        constexpr std::string_view TICK = "/Tick";
+        if (Contains(path, "ProfilePopup") && path.size() > TICK.size() && path.ends_with(TICK))
+            cells.insert(path.substr(0, path.size() - TICK.size()));
+    }
+    return cells;
+}
+
+std::string CellOf(const Target& selectButton) { return selectButton.path.substr(0, selectButton.path.rfind('/')); }
+}  // namespace
+
 bool VisitProfile(JourneyContext& ctx) {
     constexpr std::string_view WHERE = "profile";
     if (!StartAtHome(ctx, WHERE)) return false;
@@ -621,14 +643,23 @@ bool VisitProfile(JourneyContext& ctx) {
     if (!ctx.touch.Tap(*tile)) return false;
     if (!AwaitScreen(ctx, WHERE, "ProfilePopup", true)) return false;
     ctx.touch.StepUntil([] { return false; }, 30);
-    // Another picture, saved; or on other days only looked at.
+    // Another picture, saved; or on other days only looked at. The ticked picture is the one
+    // chosen already: tapping it keeps it chosen and changes nothing on screen, so a player
+    // picks one of the others.
+    const std::set<std::string> ticked = TickedCells();
+    if (ticked.size() != 1)
+        return Fault(ctx, fmt::format("{0}: {1} pictures show the tick of the chosen one", WHERE, ticked.size()));
     std::vector<Target> pictures;
     for (const Target& target : ctx.touch.Buttons()) {
-        if (Contains(target.path, "ProfilePopup") && Contains(target.path, "SelectButton")) pictures.push_back(target);
+        if (Contains(target.path, "ProfilePopup") && Contains(target.path, "SelectButton") && ticked.count(CellOf(target)) == 0)
+            pictures.push_back(target);
     }
     if (ctx.day % 2 == 1 && !pictures.empty()) {
         const Target& picture = pictures[std::uniform_int_distribution<size_t>(0, pictures.size() - 1)(ctx.rng)];
-        ctx.touch.Tap(picture, 30);
+        if (!ctx.touch.Tap(picture, 30)) return false;
+        const std::set<std::string> now = TickedCells();
+        if (now.size() != 1 || now.count(CellOf(picture)) == 0)
+            return Fault(ctx, fmt::format("{0}: the tick did not move to the tapped {1}", WHERE, picture.path));
         if (!TapButton(ctx, WHERE, "SaveButton", "ProfilePopup")) return false;
         if (!AwaitScreen(ctx, WHERE, "ProfilePopup", false)) return false;
     } else if (!LeaveScreen(ctx, WHERE, "ProfilePopup", "HideButton")) {

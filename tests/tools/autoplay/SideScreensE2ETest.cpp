@@ -155,5 +155,29 @@ TEST_F(SideScreensE2ETest, EveryVisitRunsByTouchFromHomeToHomeOverTwoDays) {
     })) << Joined(guarded);
 }
 
+// The profile visit changes the picture on the days it saves: the ticked picture is the chosen
+// one, and tapping it again changes nothing, so the visit must pick another and see the tick move.
+TEST_F(SideScreensE2ETest, ProfileVisitsSaveAnotherPictureEveryTime) {
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    std::mt19937 rng(2);  // a seed whose picks would land on the chosen picture
+    DayReport report;
+    report.day = 1;  // a day the visit saves
+    JourneyContext ctx{*_touch, rng, 1, nullptr, *_session, _session->Clock(), report, SystemLanguage::English};
+    ASSERT_TRUE(SettleHome(ctx)) << Joined(_touch->Faults());
+    ASSERT_TRUE(VisitLeaderboard(ctx)) << Joined(_touch->Faults());  // its intro unlocks the profile tile
+    ASSERT_TRUE(SettleHome(ctx)) << Joined(_touch->Faults());
+    ASSERT_TRUE(_touch->Find("ProfileMenuView").has_value()) << "no profile tile after the leaderboard's intro";
+    const auto selected = [] { return engine::io::Prefs::GetInt(DataScope::ConfigKey(Keys::SELECTED_AVATAR_ID_KEY), 0); };
+    for (int visit = 0; visit < 24; ++visit) {
+        SCOPED_TRACE("visit " + std::to_string(visit));
+        const int before = selected();
+        ASSERT_TRUE(VisitProfile(ctx)) << Joined(_touch->Faults());
+        EXPECT_EQ(Joined(_touch->Faults()), "");
+        EXPECT_TRUE(AtHome(*_session)) << "the visit did not end on the home screen";
+        EXPECT_NE(selected(), before) << "the saved picture is the one chosen before";
+    }
+    EXPECT_EQ(Joined(_session->ErrorLines()), "");
+}
+
 }  // namespace
 }  // namespace autoplay
