@@ -82,14 +82,20 @@ const BenchLevel& LevelFor(int which) {
     fixture.loop.Step();
 }
 
-void BM_FrameStepDuringLevel(benchmark::State& state) {
-    benchgameplay::Fixture fixture(LevelFor(static_cast<int>(state.range(0))));
-    // The board has come in and settled, as while a player looks for a word.
+// The board has come in and settled, as while a player looks for a word, and the finger is down
+// on the first word's first tile; returns where it pressed.
+engine::Vector3 PressFirstTileOfSettledBoard(benchgameplay::Fixture& fixture) {
     for (int i = 0; i < 120; ++i) fixture.loop.Step();
     const engine::Vector3 a = engine::ui::Camera::Main()->WorldToScreenPoint(
         fixture.scope->GetGridManager().GetLetterWorldPosition(*fixture.PathOf(fixture.FirstWord()).front()));
     fixture.backend.PointerDown({a.x, a.y});
     fixture.loop.Step();
+    return a;
+}
+
+void BM_FrameStepDuringLevel(benchmark::State& state) {
+    benchgameplay::Fixture fixture(LevelFor(static_cast<int>(state.range(0))));
+    const engine::Vector3 a = PressFirstTileOfSettledBoard(fixture);
     float wobble = 0.0f;
     // The pressed tile's own animation plays out first: the frames counted are the held ones.
     for (int i = 0; i < 60; ++i) {
@@ -175,11 +181,7 @@ struct FloorBuffers {
 
 void BM_DrawListFloor(benchmark::State& state) {
     benchgameplay::Fixture fixture(LevelFor(static_cast<int>(state.range(0))));
-    for (int i = 0; i < 120; ++i) fixture.loop.Step();
-    const engine::Vector3 a = engine::ui::Camera::Main()->WorldToScreenPoint(
-        fixture.scope->GetGridManager().GetLetterWorldPosition(*fixture.PathOf(fixture.FirstWord()).front()));
-    fixture.backend.PointerDown({a.x, a.y});
-    fixture.loop.Step();
+    const engine::Vector3 a = PressFirstTileOfSettledBoard(fixture);
     for (int i = 0; i < 60; ++i) {
         fixture.backend.PointerMove({a.x + (i % 2 == 0 ? 1.0f : -1.0f), a.y});
         fixture.loop.Step();

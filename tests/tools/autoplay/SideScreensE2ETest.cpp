@@ -19,6 +19,7 @@
 #include "engine/io/Prefs.h"
 #include "engine/loop/Clock.h"
 #include "tests/support/ProcessStateGuard.h"
+#include "tests/tools/autoplay/AutoplayTestSupport.h"
 #include "tools/autoplay/Board.h"
 #include "tools/autoplay/Journey.h"
 #include "tools/autoplay/Ledger.h"
@@ -36,11 +37,7 @@ constexpr engine::DateTime SATURDAY{2026, 12, 26, 12, 0, 0, 0};
 constexpr int START_LEVEL = 40;  // past the wheel, the leaderboard, the dash and the weekend event
 constexpr int WINS_A_DAY = 3;    // enough for the dash's first reward and the weekend's first stage
 
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\n";
-    return text;
-}
+using autoplaytest::Joined;
 
 class SideScreensE2ETest : public ::testing::Test {
 protected:
@@ -65,17 +62,7 @@ protected:
         std::vector<std::string> faults;
         _session->Clock().SetLocal(SATURDAY);
         const bool booted = _session->Boot(
-            _dir,
-            [] {
-                LocalizationSystem::SetSelectedLanguage(SystemLanguage::English);
-                engine::io::Prefs::SetInt(DataScope::ConfigKey(Keys::GAMEPLAY_TUTORIAL_STEP_KEY), 3);
-                engine::io::Prefs::SetInt(DataScope::ConfigKey(Keys::CURRENT_LEVEL_KEY), START_LEVEL);
-                engine::io::Prefs::SetInt(DataScope::ConfigKey(Keys::DAILY_PUZZLE_TUTORIAL_STEP_KEY),
-                                          static_cast<int>(DailyPuzzleTutorialStep::Completed));
-                engine::io::Prefs::SetInt(DataScope::ConfigKey(Keys::SAGA_JOURNEY_BUTTON_TUTORIAL_PHASE_KEY),
-                                          static_cast<int>(TutorialPhaseEnum::Completed));
-            },
-            faults);
+            _dir, [] { autoplaytest::SeedPastTheFirstTutorials(START_LEVEL); }, faults);
         ASSERT_TRUE(booted) << Joined(faults);
         ASSERT_TRUE(_session->StepUntil([&] { return _session->MenuReady(); }, 6000)) << "start-up never opened the menu";
     }

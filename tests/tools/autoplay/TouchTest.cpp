@@ -18,6 +18,7 @@
 #include "engine/io/Prefs.h"
 #include "engine/loop/Clock.h"
 #include "tests/support/ProcessStateGuard.h"
+#include "tests/tools/autoplay/AutoplayTestSupport.h"
 #include "tools/autoplay/Journey.h"
 #include "tools/autoplay/Session.h"
 #include "tools/autoplay/Touch.h"
@@ -29,11 +30,7 @@ namespace Keys = PlayerConfigKeyConstants;
 
 constexpr engine::DateTime WEDNESDAY{2026, 12, 23, 12, 0, 0, 0};
 
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\n";
-    return text;
-}
+using autoplaytest::Joined;
 
 class TouchTest : public ::testing::Test {
 protected:
@@ -49,13 +46,7 @@ protected:
             _dir,
             [] {
                 // Past the first levels and their tutorials, before the wheel and the leaderboard.
-                LocalizationSystem::SetSelectedLanguage(SystemLanguage::English);
-                engine::io::Prefs::SetInt(DataScope::ConfigKey(Keys::GAMEPLAY_TUTORIAL_STEP_KEY), 3);
-                engine::io::Prefs::SetInt(DataScope::ConfigKey(Keys::CURRENT_LEVEL_KEY), 4);
-                engine::io::Prefs::SetInt(DataScope::ConfigKey(Keys::DAILY_PUZZLE_TUTORIAL_STEP_KEY),
-                                          static_cast<int>(DailyPuzzleTutorialStep::Completed));
-                engine::io::Prefs::SetInt(DataScope::ConfigKey(Keys::SAGA_JOURNEY_BUTTON_TUTORIAL_PHASE_KEY),
-                                          static_cast<int>(TutorialPhaseEnum::Completed));
+                autoplaytest::SeedPastTheFirstTutorials(4);
             },
             faults);
         ASSERT_TRUE(booted) << Joined(faults);
