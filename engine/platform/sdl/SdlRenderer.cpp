@@ -475,7 +475,7 @@ struct SdlRenderer::Impl {
                 }
                 if (made) {
                     opaque = Tint(out, op.color);
-                    cores = OpaqueCores(out);
+                    cores = opaque && out->format->Amask != 0 ? WholeCores(out) : OpaqueCores(out);
                 }
                 SDL_FreeSurface(out);
             }
@@ -516,6 +516,11 @@ struct SdlRenderer::Impl {
     // across the middle row, one as tall as the run down the middle column, and one between
     // them reaching into the corners. Plates and panels with rounded corners are covered but
     // for the rims of their corners; rings have none.
+    // What OpaqueCores finds in a copy opaque throughout, without looking at its pixels again.
+    static std::array<SDL_Rect, 3> WholeCores(const SDL_Surface* s) {
+        const SDL_Rect whole{0, 0, s->w, s->h};
+        return {whole, whole, SDL_Rect{0, 0, 0, 0}};
+    }
     static std::array<SDL_Rect, 3> OpaqueCores(const SDL_Surface* s) {
         std::array<SDL_Rect, 3> cores{};
         const uint32_t amask = s->format->Amask;
@@ -761,6 +766,7 @@ struct SdlRenderer::Impl {
     void Execute(Op& op, size_t index) {
         const Visible& shown = visible[index];
         if (op.kind == OpKind::Copy) {
+            if (shown.count == 0) return;
             const Scaled* s = ScaledFor(op);
             if (s == nullptr) return;
             if (s->pixels != nullptr) {
@@ -869,8 +875,11 @@ struct SdlRenderer::Impl {
                     shown.count = cut.empty() ? 0 : 1;
                     continue;
                 }
-                const Scaled* s = ScaledFor(op);
                 shown.first = static_cast<uint32_t>(pieces.size());
+                // Hidden whole: not even made (a loading screen's picture over the menu's
+                // background). What its cores would cover is covered already.
+                if (cut.empty()) continue;
+                const Scaled* s = ScaledFor(op);
                 if (s == nullptr) continue;
                 // Parts of its own opaque cores large enough to be worth a copy of their own.
                 for (const SDL_Rect& core : s->cores) {
