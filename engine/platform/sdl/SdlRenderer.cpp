@@ -22,6 +22,7 @@
 #endif
 
 #include "engine/core/EngineLog.h"
+#include "engine/platform/sdl/LinearStretch.h"
 #include "engine/platform/sdl/PixelBlend.h"
 #include "engine/platform/sdl/SdlFontLibrary.h"
 #include "engine/platform/sdl/SpriteRasterizer.h"
@@ -470,7 +471,7 @@ struct SdlRenderer::Impl {
                     }
                     made = true;
                 } else {
-                    made = SDL_SoftStretchLinear(s.surface, &op.from, out, nullptr) == 0;
+                    made = LinearStretch(s.surface, op.from, out);
                     if (made && (op.flipX || op.flipY)) Flip(out, op.flipX, op.flipY);
                 }
                 if (made) {
@@ -501,7 +502,7 @@ struct SdlRenderer::Impl {
         }
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, op.to.w, op.to.h, 32, scaledFormat);
         if (surface == nullptr) return nullptr;
-        if (SDL_SoftStretchLinear(op.source->surface, &op.from, surface, nullptr) != 0) {
+        if (!LinearStretch(op.source->surface, op.from, surface)) {
             SDL_FreeSurface(surface);
             return nullptr;
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace engine::platform::sdl {
@@ -200,8 +201,14 @@ RgbaImage SpriteRasterizer::Rasterize(const ui::SpriteRecipe& recipe, int width,
     image.pixels.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);
     uint8_t* out = image.pixels.data();
     const GradientAxis axis = recipe.shape == SpriteShape::Gradient ? AxisOf(recipe) : GradientAxis{};
+    // Running straight up or down, a gradient is one colour along each row (x only meets a zero).
+    const bool rowsUniform = recipe.shape == SpriteShape::Gradient && axis.dx == 0.0f;
     for (int y = 0; y < image.height; ++y) {
         for (int x = 0; x < image.width; ++x, out += 4) {
+            if (rowsUniform && x > 0) {
+                std::memcpy(out, out - 4, 4);
+                continue;
+            }
             const Premul p = Shade(recipe, axis, x, y, image.width, image.height);
             if (p.a <= 0.0f) {
                 out[0] = out[1] = out[2] = out[3] = 0;
