@@ -8,8 +8,8 @@
 namespace engine::platform::sdl {
 namespace {
 
-const uint32_t* Row(const SDL_Surface* s, int y) {
-    return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
+uint32_t* Row(const SDL_Surface* s, int y) {
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
 }
 
 bool RowsUniform(const SDL_Surface* s, const SDL_Rect& from) {
@@ -24,17 +24,17 @@ bool RowsUniform(const SDL_Surface* s, const SDL_Rect& from) {
 }  // namespace
 
 bool LinearStretch(SDL_Surface* source, const SDL_Rect& from, SDL_Surface* target) {
-    constexpr int COLUMN = 2;  // SDL's own blends on a narrow target, which keeps its paths the same
+    constexpr int COLUMN = 2;  // pixels; SDL's blends down a column do not depend on the width
     const bool inside = from.x >= 0 && from.y >= 0 && from.w > 1 && from.h > 0 && from.x + from.w <= source->w &&
                         from.y + from.h <= source->h && source->format->BytesPerPixel == 4 && target->w > COLUMN &&
-                        target->format->format == source->format->format;
+                        target->format->format == source->format->format && !SDL_MUSTLOCK(source) && !SDL_MUSTLOCK(target);
     if (!inside || !RowsUniform(source, from)) return SDL_SoftStretchLinear(source, &from, target, nullptr) == 0;
     SDL_Surface* column = SDL_CreateRGBSurfaceWithFormat(0, COLUMN, target->h, 32, target->format->format);
     if (column == nullptr) return SDL_SoftStretchLinear(source, &from, target, nullptr) == 0;
     const bool stretched = SDL_SoftStretchLinear(source, &from, column, nullptr) == 0;
     if (stretched) {
         for (int y = 0; y < target->h; ++y) {
-            auto* row = const_cast<uint32_t*>(Row(target, y));
+            uint32_t* row = Row(target, y);
             std::fill(row, row + target->w, Row(column, y)[0]);
         }
     }
