@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <numbers>
 #include <string_view>
@@ -188,10 +189,14 @@ struct SdlRenderer::Impl {
         std::array<SDL_Rect, 3> cores{};
         SDL_Surface* pixels = nullptr;  // instead of the texture, when drawn straight onto the output
         bool opaque = false;            // throughout
+        // Drawn straight: the untinted pixels of the drawn size (not owned), tinted as they are
+        // blended, for a copy whose colour has not held since the last frame (a fade).
+        uint32_t tint = PixelBlend::NO_TINT;
+        bool owned = true;
     };
     static void Free(Scaled& entry) {
         if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
-        if (entry.pixels != nullptr) SDL_FreeSurface(entry.pixels);
+        if (entry.pixels != nullptr && entry.owned) SDL_FreeSurface(entry.pixels);
         entry.texture = nullptr;
         entry.pixels = nullptr;
     }
@@ -233,9 +238,16 @@ struct SdlRenderer::Impl {
         SDL_Surface* surface = nullptr;
         int64_t lastUsed = 0;
         size_t bytes = 0;
+        std::array<SDL_Rect, 3> cores{};
+        bool opaque = false;
     };
     std::unordered_map<ScaledKey, Stretched, ScaledKeyHash> stretched;
     size_t stretchedBytes = 0;
+    // Drawn straight: tinted copies blended from their untinted pixels this frame, and the
+    // frame each colour of a copy was last drawn in (one drawn in the same colour again a frame
+    // or two later gets a tinted copy of its own).
+    std::deque<Scaled> views;
+    std::unordered_map<ScaledKey, int64_t, ScaledKeyHash> tintsSeen;
     uint64_t nextSourceId = 0;
     int64_t frame = 0;
 
@@ -298,6 +310,8 @@ struct SdlRenderer::Impl {
         for (auto& [key, entry] : stretched) SDL_FreeSurface(entry.surface);
         stretched.clear();
         stretchedBytes = 0;
+        views.clear();
+        tintsSeen.clear();
     }
     static void Destroy(Source& source) {
         if (source.texture != nullptr) SDL_DestroyTexture(source.texture);
@@ -420,9 +434,34 @@ struct SdlRenderer::Impl {
     const Scaled* ScaledFor(Op& op) {
         if (!op.looked) {
             op.looked = true;
-            op.scaled = MakeScaled(op);
+            op.scaled = direct ? ViewFor(op) : nullptr;
+            if (op.scaled == nullptr) op.scaled = MakeScaled(op);
         }
         return op.scaled;
+    }
+    // A tinted copy drawn straight whose colour is new since the last frame: its untinted
+    // pixels, tinted as they are blended (a fade makes no copy per step). Null: make the copy.
+    const Scaled* ViewFor(const Op& op) {
+        const uint32_t color = static_cast<uint32_t>(ColorBits(op.color));
+        if (color == 0xFFFFFFFFu || op.source->surface == nullptr) return nullptr;
+        const ScaledKey key{op.source->id, op.from.x, op.from.y, op.from.w, op.from.h,
+                            op.to.w,       op.to.h,   color,     op.flipX,  op.flipY};
+        if (scaled.contains(key)) return nullptr;
+        auto [seen, inserted] = tintsSeen.try_emplace(key, frame);
+        if (!inserted && seen->second < frame && seen->second >= frame - 2) return nullptr;  // the colour holds
+        seen->second = frame;
+        const Stretched* base = StretchedFor(op);
+        if (base == nullptr) return nullptr;
+        // Tinting keeps an opaque pixel opaque only at full alpha.
+        const bool keepsOpaque = op.color.a == 255;
+        Scaled view;
+        view.lastUsed = frame;
+        view.pixels = base->surface;
+        view.owned = false;
+        view.opaque = keepsOpaque && base->opaque;
+        if (keepsOpaque) view.cores = base->cores;
+        view.tint = PixelBlend::TintOf(*scaledInfo, op.color.r, op.color.g, op.color.b, op.color.a);
+        return &views.emplace_back(view);
     }
     const Scaled* MakeScaled(const Op& op) {
         const Source& s = *op.source;
@@ -457,12 +496,10 @@ struct SdlRenderer::Impl {
         if (locked) {
             if (SDL_Surface* out = SDL_CreateRGBSurfaceWithFormatFrom(pixels, op.to.w, op.to.h, 32, pitch, scaledFormat)) {
                 const bool white = ColorBits(op.color) == 0xFFFFFFFFu;
-                if (op.from.w == op.to.w && op.from.h == op.to.h) {
-                    SDL_SetSurfaceBlendMode(s.surface, SDL_BLENDMODE_NONE);
-                    made = SDL_BlitSurface(s.surface, &op.from, out, nullptr) == 0;
-                    if (made && (op.flipX || op.flipY)) Flip(out, op.flipX, op.flipY);
-                } else if (const SDL_Surface* stretched = white ? nullptr : StretchedFor(op)) {
+                const bool sameSize = op.from.w == op.to.w && op.from.h == op.to.h;
+                if (const Stretched* base = white || sameSize ? nullptr : StretchedFor(op)) {
                     // Tinted: from the stretch kept for this size, so a fade stretches once.
+                    const SDL_Surface* stretched = base->surface;
                     for (int y = 0; y < out->h; ++y) {
                         std::memcpy(static_cast<uint8_t*>(out->pixels) + static_cast<ptrdiff_t>(y) * out->pitch,
                                     static_cast<const uint8_t*>(stretched->pixels) + static_cast<ptrdiff_t>(y) * stretched->pitch,
@@ -470,8 +507,7 @@ struct SdlRenderer::Impl {
                     }
                     made = true;
                 } else {
-                    made = SDL_SoftStretchLinear(s.surface, &op.from, out, nullptr) == 0;
-                    if (made && (op.flipX || op.flipY)) Flip(out, op.flipX, op.flipY);
+                    made = Untinted(op, out);
                 }
                 if (made) {
                     opaque = Tint(out, op.color);
@@ -491,25 +527,37 @@ struct SdlRenderer::Impl {
         return &scaled.emplace(key, entry).first->second;
     }
 
-    // The source's part stretched (and flipped) to the drawn size, untinted; kept while copies
-    // in other colours are made from it. Null when it cannot be made.
-    const SDL_Surface* StretchedFor(const Op& op) {
+    // The source's part at the drawn size (stretched or copied) and flipped, untinted.
+    bool Untinted(const Op& op, SDL_Surface* out) {
+        bool made = false;
+        if (op.from.w == op.to.w && op.from.h == op.to.h) {
+            SDL_SetSurfaceBlendMode(op.source->surface, SDL_BLENDMODE_NONE);
+            made = SDL_BlitSurface(op.source->surface, &op.from, out, nullptr) == 0;
+        } else {
+            made = SDL_SoftStretchLinear(op.source->surface, &op.from, out, nullptr) == 0;
+        }
+        if (made && (op.flipX || op.flipY)) Flip(out, op.flipX, op.flipY);
+        return made;
+    }
+
+    // The source's part untinted at the drawn size; kept while copies in other colours are made
+    // or blended from it. Null when it cannot be made.
+    const Stretched* StretchedFor(const Op& op) {
         const ScaledKey key{op.source->id, op.from.x, op.from.y, op.from.w, op.from.h, op.to.w, op.to.h, 0, op.flipX, op.flipY};
         if (auto it = stretched.find(key); it != stretched.end()) {
             it->second.lastUsed = frame;
-            return it->second.surface;
+            return &it->second;
         }
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, op.to.w, op.to.h, 32, scaledFormat);
         if (surface == nullptr) return nullptr;
-        if (SDL_SoftStretchLinear(op.source->surface, &op.from, surface, nullptr) != 0) {
+        if (!Untinted(op, surface)) {
             SDL_FreeSurface(surface);
             return nullptr;
         }
-        if (op.flipX || op.flipY) Flip(surface, op.flipX, op.flipY);
         const size_t bytes = static_cast<size_t>(op.to.w) * static_cast<size_t>(op.to.h) * 4;
         stretchedBytes += bytes;
-        stretched.emplace(key, Stretched{surface, frame, bytes});
-        return surface;
+        Stretched entry{surface, frame, bytes, OpaqueCores(surface), Tint(surface, SDL_Color{255, 255, 255, 255})};
+        return &stretched.emplace(key, entry).first->second;
     }
 
     // Large rectangles opaque throughout, grown from the centre: one as wide as the opaque run
@@ -655,6 +703,8 @@ struct SdlRenderer::Impl {
                 }
             }
         }
+        if (frame % IDLE_FRAMES == 0)
+            std::erase_if(tintsSeen, [&](const auto& seen) { return seen.second < frame - IDLE_FRAMES; });
         if (frame % IDLE_FRAMES != 0 && scaledBytes <= MAX_BYTES) return;
         const int64_t oldest = scaledBytes > MAX_BYTES ? frame : frame - IDLE_FRAMES;
         for (auto it = scaled.begin(); it != scaled.end();) {
@@ -804,7 +854,7 @@ struct SdlRenderer::Impl {
         for (uint32_t i = shown.first; i < shown.first + shown.count; ++i) {
             const SDL_Rect& to = pieces[i].rect;
             const int sx = to.x - op.to.x, sy = to.y - op.to.y;
-            if (pieces[i].opaque || s.opaque) {
+            if ((pieces[i].opaque || s.opaque) && s.tint == PixelBlend::NO_TINT) {
                 for (int y = 0; y < to.h; ++y) {
                     std::memcpy(
                         static_cast<uint8_t*>(target->pixels) + static_cast<ptrdiff_t>(to.y + y) * target->pitch + to.x * 4,
@@ -812,7 +862,7 @@ struct SdlRenderer::Impl {
                         static_cast<size_t>(to.w) * 4);
                 }
             } else {
-                PixelBlend::Blend(s.pixels, sx, sy, target, to.x, to.y, to.w, to.h);
+                PixelBlend::Blend(s.pixels, sx, sy, target, to.x, to.y, to.w, to.h, s.tint);
             }
         }
     }
@@ -829,14 +879,14 @@ struct SdlRenderer::Impl {
         SDL_Rect rect;
         int64_t area;
     };
-    static constexpr int BAND = 64;  // occluders are looked up by rows of this many pixels
+    static constexpr int BAND = 64;           // occluders are looked up by rows of this many pixels
+    static constexpr size_t MAX_PIECES = 48;  // an op is not cut finer than this
 
     int64_t coveredPixels = 0;  // this Draw's
 
     void Plan(const SDL_Rect& rect) {
         constexpr int64_t MIN_OCCLUDER = 256;       // pixels; smaller covers are not worth the cuts
         constexpr int64_t MIN_OPAQUE_PIECE = 1024;  // pixels; below this blending costs less than switching
-        constexpr size_t MAX_PIECES = 48;           // an op is not cut finer than this
         visible.assign(ops.size(), Visible{});
         pieces.clear();
         occluders.clear();
@@ -1096,6 +1146,7 @@ bool SdlRenderer::Draw(const ui::DrawList& list) {
 
     // Every command turned into drawing calls, with what it shows and where.
     d.ops.clear();
+    d.views.clear();
     d.geometry.clear();
     d.items.clear();
     for (const ui::DrawCommand& command : list.commands) {
@@ -1239,14 +1290,18 @@ bool SdlRenderer::Draw(const ui::DrawList& list) {
     }
 
     for (const SDL_Rect& rect : d.dirty) {
-        SDL_RenderSetClipRect(r, &rect);
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(r, static_cast<Uint8>(clear >> 24), static_cast<Uint8>(clear >> 16),
-                               static_cast<Uint8>(clear >> 8), 255);
-        SDL_RenderFillRect(r, &rect);
-        d.queued = true;
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
         d.Plan(rect);
+        // The clear colour only where no opaque copy replaces it.
+        d.Cut(rect, Impl::MAX_PIECES);
+        if (!d.cut.empty()) {
+            SDL_RenderSetClipRect(r, &rect);
+            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(r, static_cast<Uint8>(clear >> 24), static_cast<Uint8>(clear >> 16),
+                                   static_cast<Uint8>(clear >> 8), 255);
+            SDL_RenderFillRects(r, d.cut.data(), static_cast<int>(d.cut.size()));
+            d.queued = true;
+            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        }
         for (const Impl::Item& item : d.items) {
             const SDL_Rect within = Intersect(item.box, rect);
             if (Empty(within)) continue;

@@ -270,6 +270,25 @@ protected:
         return list;
     }
 
+    // The incremental target against the full one drawing `list` whole: no pixel may differ.
+    void ExpectSameAsFull(const DrawList& list, const std::string& what) {
+        full->Invalidate();
+        full->Draw(list);
+        const RgbaImage a = incremental->ReadPixels();
+        const RgbaImage b = full->ReadPixels();
+        ASSERT_EQ(a.pixels.size(), b.pixels.size());
+        int differing = 0;
+        for (int y = 0; y < HEIGHT; ++y) {
+            for (int x = 0; x < WIDTH; ++x) {
+                if (a.At(x, y) != b.At(x, y) && differing++ < 3) {
+                    ADD_FAILURE() << what << ": pixel " << x << "," << y << " is " << std::hex << a.At(x, y) << ", drawn whole "
+                                  << b.At(x, y);
+                }
+            }
+        }
+        EXPECT_EQ(differing, 0) << what;
+    }
+
     static constexpr int WIDTH = 150;
     static constexpr int HEIGHT = 200;
     std::unique_ptr<engine::ui::FontMetrics> metrics;
@@ -337,22 +356,8 @@ TEST_F(SdlIncrementalTest, RedrawingWhatChangedGivesTheSamePixelsAsAFullRedraw) 
         const DrawList list = Build(scene);
         const bool drew = incremental->Draw(list);
         const int64_t redrawn = incremental->Stats().redrawnPixels;
-        full->Invalidate();
-        full->Draw(list);
+        ExpectSameAsFull(list, what);
         EXPECT_EQ(full->Stats().redrawnPixels, int64_t{WIDTH} * HEIGHT) << what;
-        const RgbaImage a = incremental->ReadPixels();
-        const RgbaImage b = full->ReadPixels();
-        ASSERT_EQ(a.pixels.size(), b.pixels.size());
-        int differing = 0;
-        for (int y = 0; y < HEIGHT; ++y) {
-            for (int x = 0; x < WIDTH; ++x) {
-                if (a.At(x, y) != b.At(x, y) && differing++ < 3) {
-                    ADD_FAILURE() << what << ": pixel " << x << "," << y << " is " << std::hex << a.At(x, y) << ", full redraw "
-                                  << b.At(x, y);
-                }
-            }
-        }
-        EXPECT_EQ(differing, 0) << what;
         EXPECT_EQ(drew, redraw != Redraw::None) << what;
         if (redraw == Redraw::None) {
             EXPECT_EQ(redrawn, 0) << what;
@@ -390,20 +395,7 @@ TEST_F(SdlIncrementalTest, LeavingOutWhatOpaqueCopiesCoverKeepsEveryColour) {
     auto expectSameColours = [&](const char* what) {
         const DrawList list = Build(scene);
         incremental->Draw(list);
-        full->Invalidate();
-        full->Draw(list);
-        const RgbaImage a = incremental->ReadPixels();
-        const RgbaImage b = full->ReadPixels();
-        int differing = 0;
-        for (int y = 0; y < HEIGHT; ++y) {
-            for (int x = 0; x < WIDTH; ++x) {
-                if (a.At(x, y) != b.At(x, y) && differing++ < 3) {
-                    ADD_FAILURE() << what << ": pixel " << x << "," << y << " is " << std::hex << a.At(x, y) << ", drawn whole "
-                                  << b.At(x, y);
-                }
-            }
-        }
-        EXPECT_EQ(differing, 0) << what;
+        ExpectSameAsFull(list, what);
     };
     expectSameColours("whole");
     EXPECT_GT(incremental->Stats().coveredPixels, int64_t{WIDTH} * HEIGHT / 4) << "nothing was left out";
@@ -413,6 +405,55 @@ TEST_F(SdlIncrementalTest, LeavingOutWhatOpaqueCopiesCoverKeepsEveryColour) {
     EXPECT_FALSE(incremental->Stats().wholeRedraw);
     scene.sprites[2].color.a = 250;  // the panel starts to fade: it no longer hides the shadow
     expectSameColours("the panel fades");
+}
+
+// A fade: every frame the panel, its shadow, tiles and text are drawn in a new colour (blended
+// from their untinted pixels), then the colours hold (tinted copies are made and reused), turn
+// opaque in a tint (their middles hide what is below) and end white. Every frame must equal the
+// SDL renderer drawing every command whole, and where opaque copies cover everything the clear
+// colour is left out, so taking one away must show it again.
+TEST_F(SdlIncrementalTest, AFadeGivesTheSameColoursEveryFrameAsDrawingItWhole) {
+    SpriteRecipe round;
+    round.shape = SpriteShape::RoundedRect;
+    round.fill = Color::FromBytes(120, 200, 90);
+    round.radius = 40;
+    SpriteRegistry::Register("round", {128, 128}, round);
+    full->SetSkipsCovered(false);
+    auto frame = [&](uint8_t alpha, bool tinted, float shift) {
+        const auto tint = [&](uint8_t r, uint8_t g, uint8_t b) {
+            return tinted ? DrawColor{r, g, b, alpha} : DrawColor{255, 255, 255, alpha};
+        };
+        Scene scene;
+        scene.sprites = {
+            {"sky", 0, 0, 450, 600},
+            {"disc", 20, 20, 420, 460, DrawColor{0, 0, 0, static_cast<uint8_t>(alpha / 4)}},  // the panel's shadow
+            {"round", 30, 30, 390, 420, tint(92, 64, 110)},
+            {"plate", 60 + shift, 60, 150, 150, tint(238, 228, 210)},
+            {"plate", 240, 60, 150, 150, tint(238, 228, 210), {}, true},
+            {"plate", 60, 240, 192, 192, tint(250, 244, 230)},  // the texture's own size in output pixels
+            {"plate", 200, 240, 180, 180, tint(238, 228, 210), DrawClip{true, 200, 240, 90, 180}},
+            {"round", 0, 480, 450, 120, tint(255, 120, 120)},
+        };
+        scene.labels = {{U"FADE", 80, 160, 60, tint(90, 58, 26), tint(90, 58, 26)},
+                        {U"12", 300, 150, 30, tint(226, 73, 59), tint(120, 20, 20)}};
+        return scene;
+    };
+    std::vector<std::pair<std::string, Scene>> frames;
+    for (int step = 0; step <= 12; ++step) {
+        frames.emplace_back("fading, step " + std::to_string(step), frame(static_cast<uint8_t>(step * 20), true, 0));
+    }
+    for (int i = 0; i < 3; ++i) frames.emplace_back("held, " + std::to_string(i), frame(240, true, static_cast<float>(i)));
+    for (int i = 0; i < 3; ++i) frames.emplace_back("opaque, " + std::to_string(i), frame(255, true, static_cast<float>(i)));
+    for (int i = 0; i < 3; ++i) frames.emplace_back("white, " + std::to_string(i), frame(255, false, static_cast<float>(i)));
+    Scene uncovered = frame(255, false, 0);
+    uncovered.sprites.erase(uncovered.sprites.begin());
+    frames.emplace_back("the sky leaves", uncovered);
+    for (const auto& [what, scene] : frames) {
+        const DrawList list = Build(scene);
+        incremental->Draw(list);
+        ExpectSameAsFull(list, what);
+    }
+    EXPECT_EQ(incremental->ReadPixels().At(1, 1), 0x141E28FFu) << "the clear colour where only the sky was";
 }
 
 class SdlTextTest : public SdlRendererTest {
