@@ -1,5 +1,7 @@
 #include "engine/platform/sdl/PixelBlend.h"
 
+#include <cstring>
+
 #include <SDL.h>
 
 #if defined(__SSE2__)
@@ -52,14 +54,15 @@ inline long long AlphaLanes(int ashift) {
     return static_cast<long long>(uint64_t{0xFF} << (static_cast<unsigned>(ashift) / 8 * 16));
 }
 
-// Four pixels at a time; returns how many it did (a multiple of four).
+// Four pixels at a time; returns how many it did (a multiple of four). Products shifted down
+// by 8 are taken as the high half of (v << 8) * m, which unpacking v above a zero byte gives;
+// t / 255 = (t * 0x8081) >> 23 exactly for t = v * f.
 int BlendFours(const uint32_t* src, uint32_t* dst, int count, int ashift, uint32_t tint) {
     const bool tinted = tint != PixelBlend::NO_TINT;
     const __m128i zero = _mm_setzero_si128();
     const __m128i amaskv = _mm_set1_epi32(static_cast<int>(0xFFu << ashift));
-    const __m128i full = _mm_set1_epi32(255);
     const __m128i ff16 = _mm_set1_epi16(0xFF);
-    const __m128i one = _mm_set1_epi16(1);
+    const __m128i exact = _mm_set1_epi16(static_cast<int16_t>(0x8081));
     const __m128i factors = _mm_set1_epi64x(TintLanes(tint));
     const __m128i alphaLane = _mm_set1_epi64x(AlphaLanes(ashift));
     const __m128i shiftv = _mm_cvtsi32_si128(ashift);
@@ -67,32 +70,27 @@ int BlendFours(const uint32_t* src, uint32_t* dst, int count, int ashift, uint32
     for (; i + 4 <= count; i += 4) {
         __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
         if (tinted) {
-            // t / 255 = (t + 1 + (t >> 8)) >> 8 exactly for t = v * f.
-            __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), factors);
-            __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), factors);
-            lo = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(lo, one), _mm_srli_epi16(lo, 8)), 8);
-            hi = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(hi, one), _mm_srli_epi16(hi, 8)), 8);
-            s = _mm_packus_epi16(lo, hi);
+            const __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), factors);
+            const __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), factors);
+            s = _mm_packus_epi16(_mm_srli_epi16(_mm_mulhi_epu16(lo, exact), 7), _mm_srli_epi16(_mm_mulhi_epu16(hi, exact), 7));
         }
-        const __m128i a = _mm_srl_epi32(_mm_and_si128(s, amaskv), shiftv);  // 0..255 per pixel
-        const __m128i clear = _mm_cmpeq_epi32(a, zero);
+        const __m128i alpha = _mm_and_si128(s, amaskv);
+        const __m128i clear = _mm_cmpeq_epi32(alpha, zero);
         if (_mm_movemask_epi8(clear) == 0xFFFF) continue;
-        const __m128i opaque = _mm_cmpeq_epi32(a, full);
+        const __m128i opaque = _mm_cmpeq_epi32(alpha, amaskv);
         if (_mm_movemask_epi8(opaque) == 0xFFFF) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
             continue;
         }
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i a = _mm_srl_epi32(alpha, shiftv);              // 0..255 per pixel
         const __m128i a16 = _mm_or_si128(a, _mm_slli_epi32(a, 16));  // a in both halves
         const __m128i aLo = _mm_unpacklo_epi32(a16, a16);            // two pixels, a in all four lanes
         const __m128i aHi = _mm_unpackhi_epi32(a16, a16);
-        const __m128i mLo = _mm_or_si128(aLo, alphaLane), mHi = _mm_or_si128(aHi, alphaLane);
-        const __m128i lo =
-            _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), mLo), 8),
-                          _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_xor_si128(aLo, ff16)), 8));
-        const __m128i hi =
-            _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), mHi), 8),
-                          _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_xor_si128(aHi, ff16)), 8));
+        const __m128i lo = _mm_add_epi16(_mm_mulhi_epu16(_mm_unpacklo_epi8(zero, s), _mm_or_si128(aLo, alphaLane)),
+                                         _mm_mulhi_epu16(_mm_unpacklo_epi8(zero, d), _mm_xor_si128(aLo, ff16)));
+        const __m128i hi = _mm_add_epi16(_mm_mulhi_epu16(_mm_unpackhi_epi8(zero, s), _mm_or_si128(aHi, alphaLane)),
+                                         _mm_mulhi_epu16(_mm_unpackhi_epi8(zero, d), _mm_xor_si128(aHi, ff16)));
         __m128i out = _mm_packus_epi16(lo, hi);
         out = _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, out));
         out = _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, out));
@@ -101,46 +99,49 @@ int BlendFours(const uint32_t* src, uint32_t* dst, int count, int ashift, uint32
     return i;
 }
 
-// The same eight pixels at a time (each 128-bit half as BlendFours does it).
+// The same eight pixels at a time (each 128-bit half as BlendFours does it); each pixel's
+// alpha is spread over its 16-bit lanes by a byte shuffle.
 [[gnu::target("avx2")]] int BlendEights(const uint32_t* src, uint32_t* dst, int count, int ashift, uint32_t tint) {
     const bool tinted = tint != PixelBlend::NO_TINT;
     const __m256i zero = _mm256_setzero_si256();
     const __m256i amaskv = _mm256_set1_epi32(static_cast<int>(0xFFu << ashift));
-    const __m256i full = _mm256_set1_epi32(255);
     const __m256i ff16 = _mm256_set1_epi16(0xFF);
-    const __m256i one = _mm256_set1_epi16(1);
+    const __m256i exact = _mm256_set1_epi16(static_cast<int16_t>(0x8081));
     const __m256i factors = _mm256_set1_epi64x(TintLanes(tint));
     const __m256i alphaLane = _mm256_set1_epi64x(AlphaLanes(ashift));
-    const __m128i shiftv = _mm_cvtsi32_si128(ashift);
+    // Byte k of each pixel's alpha into its four 16-bit lanes (0x80: zero).
+    const auto spread = [ashift](int first) {
+        uint64_t lanes = 0;
+        for (int lane = 0; lane < 4; ++lane)
+            lanes |= (uint64_t{0x80} << 8 | static_cast<uint64_t>(first * 4 + ashift / 8)) << (16 * lane);
+        return static_cast<long long>(lanes);
+    };
+    const __m256i spreadLo = _mm256_setr_epi64x(spread(0), spread(1), spread(0), spread(1));
+    const __m256i spreadHi = _mm256_setr_epi64x(spread(2), spread(3), spread(2), spread(3));
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
         if (tinted) {
-            __m256i lo = _mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), factors);
-            __m256i hi = _mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), factors);
-            lo = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(lo, one), _mm256_srli_epi16(lo, 8)), 8);
-            hi = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(hi, one), _mm256_srli_epi16(hi, 8)), 8);
-            s = _mm256_packus_epi16(lo, hi);
+            const __m256i lo = _mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), factors);
+            const __m256i hi = _mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), factors);
+            s = _mm256_packus_epi16(_mm256_srli_epi16(_mm256_mulhi_epu16(lo, exact), 7),
+                                    _mm256_srli_epi16(_mm256_mulhi_epu16(hi, exact), 7));
         }
-        const __m256i a = _mm256_srl_epi32(_mm256_and_si256(s, amaskv), shiftv);
-        const __m256i clear = _mm256_cmpeq_epi32(a, zero);
+        const __m256i alpha = _mm256_and_si256(s, amaskv);
+        const __m256i clear = _mm256_cmpeq_epi32(alpha, zero);
         if (_mm256_movemask_epi8(clear) == -1) continue;
-        const __m256i opaque = _mm256_cmpeq_epi32(a, full);
+        const __m256i opaque = _mm256_cmpeq_epi32(alpha, amaskv);
         if (_mm256_movemask_epi8(opaque) == -1) {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);
             continue;
         }
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-        const __m256i a16 = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
-        const __m256i aLo = _mm256_unpacklo_epi32(a16, a16);
-        const __m256i aHi = _mm256_unpackhi_epi32(a16, a16);
-        const __m256i mLo = _mm256_or_si256(aLo, alphaLane), mHi = _mm256_or_si256(aHi, alphaLane);
-        const __m256i lo = _mm256_add_epi16(
-            _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), mLo), 8),
-            _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_xor_si256(aLo, ff16)), 8));
-        const __m256i hi = _mm256_add_epi16(
-            _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), mHi), 8),
-            _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_xor_si256(aHi, ff16)), 8));
+        const __m256i aLo = _mm256_shuffle_epi8(s, spreadLo);
+        const __m256i aHi = _mm256_shuffle_epi8(s, spreadHi);
+        const __m256i lo = _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_unpacklo_epi8(zero, s), _mm256_or_si256(aLo, alphaLane)),
+                                            _mm256_mulhi_epu16(_mm256_unpacklo_epi8(zero, d), _mm256_xor_si256(aLo, ff16)));
+        const __m256i hi = _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_unpackhi_epi8(zero, s), _mm256_or_si256(aHi, alphaLane)),
+                                            _mm256_mulhi_epu16(_mm256_unpackhi_epi8(zero, d), _mm256_xor_si256(aHi, ff16)));
         __m256i out = _mm256_packus_epi16(lo, hi);
         out = _mm256_blendv_epi8(out, s, opaque);
         out = _mm256_blendv_epi8(out, d, clear);
@@ -153,14 +154,29 @@ int BlendFours(const uint32_t* src, uint32_t* dst, int count, int ashift, uint32
 
 // On a path the CPU has.
 inline void BlendOn(PixelBlend::Path path, const uint32_t* src, uint32_t* dst, int count, int ashift, uint32_t tint) {
-    int done = 0;
 #if defined(LB_PIXELBLEND_X86)
-    if (path == PixelBlend::Path::Eight) done = BlendEights(src, dst, count, ashift, tint);
-    if (path != PixelBlend::Path::Plain) done += BlendFours(src + done, dst + done, count - done, ashift, tint);
+    if (path == PixelBlend::Path::Plain) {
+        BlendPlain(src, dst, count, ashift, tint);
+        return;
+    }
+    const bool eight = path == PixelBlend::Path::Eight;
+    const int done = eight ? BlendEights(src, dst, count, ashift, tint) : BlendFours(src, dst, count, ashift, tint);
+    const int left = count - done;
+    if (left == 0) return;
+    // The row's end through a vector of its own: clear pixels past it leave its copy as it was.
+    uint32_t s[8] = {}, d[8] = {};
+    std::memcpy(s, src + done, static_cast<size_t>(left) * 4);
+    std::memcpy(d, dst + done, static_cast<size_t>(left) * 4);
+    if (eight) {
+        BlendEights(s, d, 8, ashift, tint);
+    } else {
+        BlendFours(s, d, 4, ashift, tint);
+    }
+    std::memcpy(dst + done, d, static_cast<size_t>(left) * 4);
 #else
     (void)path;
+    BlendPlain(src, dst, count, ashift, tint);
 #endif
-    BlendPlain(src + done, dst + done, count - done, ashift, tint);
 }
 
 bool ChannelPerByte(const SDL_PixelFormat& f) {
