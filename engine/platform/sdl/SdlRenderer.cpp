@@ -439,19 +439,30 @@ struct SdlRenderer::Impl {
         }
         return op.scaled;
     }
-    // A tinted copy drawn straight whose colour is new since the last frame: its untinted
-    // pixels, tinted as they are blended (a fade makes no copy per step). Null: make the copy.
+    static ScaledKey KeyOf(const Op& op, uint32_t color) {
+        return ScaledKey{op.source->id, op.from.x, op.from.y, op.from.w, op.from.h, op.to.w, op.to.h, color, op.flipX, op.flipY};
+    }
+    // A copy drawn straight from untinted pixels kept for its size: tinted as they are blended
+    // while its colour is new since the last frame (a fade makes no copy per step), or as they
+    // are when it is untinted. Null: make the copy.
     const Scaled* ViewFor(const Op& op) {
+        if (op.source->surface == nullptr) return nullptr;
         const uint32_t color = static_cast<uint32_t>(ColorBits(op.color));
-        if (color == 0xFFFFFFFFu || op.source->surface == nullptr) return nullptr;
-        const ScaledKey key{op.source->id, op.from.x, op.from.y, op.from.w, op.from.h,
-                            op.to.w,       op.to.h,   color,     op.flipX,  op.flipY};
-        if (scaled.contains(key)) return nullptr;
-        auto [seen, inserted] = tintsSeen.try_emplace(key, frame);
-        if (!inserted && seen->second < frame && seen->second >= frame - 2) return nullptr;  // the colour holds
-        seen->second = frame;
-        const Stretched* base = StretchedFor(op);
-        if (base == nullptr) return nullptr;
+        const Stretched* base = nullptr;
+        if (color == 0xFFFFFFFFu) {
+            auto it = stretched.find(KeyOf(op, 0));
+            if (it == stretched.end()) return nullptr;
+            it->second.lastUsed = frame;
+            base = &it->second;
+        } else {
+            const ScaledKey key = KeyOf(op, color);
+            if (scaled.contains(key)) return nullptr;
+            auto [seen, inserted] = tintsSeen.try_emplace(key, frame);
+            if (!inserted && seen->second < frame && seen->second >= frame - 2) return nullptr;  // the colour holds
+            seen->second = frame;
+            base = StretchedFor(op);
+            if (base == nullptr) return nullptr;
+        }
         // Tinting keeps an opaque pixel opaque only at full alpha.
         const bool keepsOpaque = op.color.a == 255;
         Scaled view;
@@ -460,14 +471,12 @@ struct SdlRenderer::Impl {
         view.owned = false;
         view.opaque = keepsOpaque && base->opaque;
         if (keepsOpaque) view.cores = base->cores;
-        view.tint = PixelBlend::TintOf(*scaledInfo, op.color.r, op.color.g, op.color.b, op.color.a);
+        if (color != 0xFFFFFFFFu) view.tint = PixelBlend::TintOf(*scaledInfo, op.color.r, op.color.g, op.color.b, op.color.a);
         return &views.emplace_back(view);
     }
     const Scaled* MakeScaled(const Op& op) {
         const Source& s = *op.source;
-        const ScaledKey key{s.id,      op.from.x, op.from.y, op.from.w,
-                            op.from.h, op.to.w,   op.to.h,   static_cast<uint32_t>(ColorBits(op.color)),
-                            op.flipX,  op.flipY};
+        const ScaledKey key = KeyOf(op, static_cast<uint32_t>(ColorBits(op.color)));
         if (auto it = scaled.find(key); it != scaled.end()) {
             it->second.lastUsed = frame;
             return &it->second;
@@ -543,7 +552,7 @@ struct SdlRenderer::Impl {
     // The source's part untinted at the drawn size; kept while copies in other colours are made
     // or blended from it. Null when it cannot be made.
     const Stretched* StretchedFor(const Op& op) {
-        const ScaledKey key{op.source->id, op.from.x, op.from.y, op.from.w, op.from.h, op.to.w, op.to.h, 0, op.flipX, op.flipY};
+        const ScaledKey key = KeyOf(op, 0);
         if (auto it = stretched.find(key); it != stretched.end()) {
             it->second.lastUsed = frame;
             return &it->second;
