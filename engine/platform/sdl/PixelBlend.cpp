@@ -21,6 +21,7 @@ inline uint32_t TintPixel(uint32_t s, uint32_t tint) {
            Scale(s >> 16 & 0xFFu, tint >> 16 & 0xFFu) << 16 | Scale(s >> 24, tint >> 24) << 24;
 }
 
+template <bool Fill>
 inline uint32_t BlendPixel(uint32_t s, uint32_t d, int ashift) {
     const uint32_t a = s >> ashift & 0xFFu;
     if (a == 0) return d;
@@ -29,16 +30,17 @@ inline uint32_t BlendPixel(uint32_t s, uint32_t d, int ashift) {
     for (int shift = 0; shift < 32; shift += 8) {
         const uint32_t sv = (s >> shift) & 0xFFu, dv = (d >> shift) & 0xFFu;
         const uint32_t m = shift == ashift ? 255u : a;
-        out |= (((sv * m) >> 8) + ((dv * (255u - a)) >> 8)) << shift;
+        out |= (Fill ? sv + Scale(dv, 255u - a) : ((sv * m) >> 8) + ((dv * (255u - a)) >> 8)) << shift;
     }
     return out;
 }
 
+template <bool Fill>
 void BlendPlain(const uint32_t* src, uint32_t* dst, int count, int ashift, uint32_t tint) {
     if (tint == PixelBlend::NO_TINT) {
-        for (int i = 0; i < count; ++i) dst[i] = BlendPixel(src[i], dst[i], ashift);
+        for (int i = 0; i < count; ++i) dst[i] = BlendPixel<Fill>(src[i], dst[i], ashift);
     } else {
-        for (int i = 0; i < count; ++i) dst[i] = BlendPixel(TintPixel(src[i], tint), dst[i], ashift);
+        for (int i = 0; i < count; ++i) dst[i] = BlendPixel<Fill>(TintPixel(src[i], tint), dst[i], ashift);
     }
 }
 
@@ -57,6 +59,7 @@ inline long long AlphaLanes(int ashift) {
 // Four pixels at a time; returns how many it did (a multiple of four). Products shifted down
 // by 8 are taken as the high half of (v << 8) * m, which unpacking v above a zero byte gives;
 // t / 255 = (t * 0x8081) >> 23 exactly for t = v * f.
+template <bool Fill>
 int BlendFours(const uint32_t* src, uint32_t* dst, int count, int ashift, uint32_t tint) {
     const bool tinted = tint != PixelBlend::NO_TINT;
     const __m128i zero = _mm_setzero_si128();
@@ -87,10 +90,20 @@ int BlendFours(const uint32_t* src, uint32_t* dst, int count, int ashift, uint32
         const __m128i a16 = _mm_or_si128(a, _mm_slli_epi32(a, 16));  // a in both halves
         const __m128i aLo = _mm_unpacklo_epi32(a16, a16);            // two pixels, a in all four lanes
         const __m128i aHi = _mm_unpackhi_epi32(a16, a16);
-        const __m128i lo = _mm_add_epi16(_mm_mulhi_epu16(_mm_unpacklo_epi8(zero, s), _mm_or_si128(aLo, alphaLane)),
-                                         _mm_mulhi_epu16(_mm_unpacklo_epi8(zero, d), _mm_xor_si128(aLo, ff16)));
-        const __m128i hi = _mm_add_epi16(_mm_mulhi_epu16(_mm_unpackhi_epi8(zero, s), _mm_or_si128(aHi, alphaLane)),
-                                         _mm_mulhi_epu16(_mm_unpackhi_epi8(zero, d), _mm_xor_si128(aHi, ff16)));
+        __m128i lo, hi;
+        if constexpr (Fill) {
+            // d * (255 - a) / 255 exactly, onto the shape's own (already multiplied) pixel.
+            const auto part = [&](__m128i v, __m128i m) {
+                return _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(v, m), exact), 7);
+            };
+            lo = _mm_add_epi16(_mm_unpacklo_epi8(s, zero), part(_mm_unpacklo_epi8(d, zero), _mm_xor_si128(aLo, ff16)));
+            hi = _mm_add_epi16(_mm_unpackhi_epi8(s, zero), part(_mm_unpackhi_epi8(d, zero), _mm_xor_si128(aHi, ff16)));
+        } else {
+            lo = _mm_add_epi16(_mm_mulhi_epu16(_mm_unpacklo_epi8(zero, s), _mm_or_si128(aLo, alphaLane)),
+                               _mm_mulhi_epu16(_mm_unpacklo_epi8(zero, d), _mm_xor_si128(aLo, ff16)));
+            hi = _mm_add_epi16(_mm_mulhi_epu16(_mm_unpackhi_epi8(zero, s), _mm_or_si128(aHi, alphaLane)),
+                               _mm_mulhi_epu16(_mm_unpackhi_epi8(zero, d), _mm_xor_si128(aHi, ff16)));
+        }
         __m128i out = _mm_packus_epi16(lo, hi);
         out = _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, out));
         out = _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, out));
@@ -101,6 +114,7 @@ int BlendFours(const uint32_t* src, uint32_t* dst, int count, int ashift, uint32
 
 // The same eight pixels at a time (each 128-bit half as BlendFours does it); each pixel's
 // alpha is spread over its 16-bit lanes by a byte shuffle.
+template <bool Fill>
 [[gnu::target("avx2")]] int BlendEights(const uint32_t* src, uint32_t* dst, int count, int ashift, uint32_t tint) {
     const bool tinted = tint != PixelBlend::NO_TINT;
     const __m256i zero = _mm256_setzero_si256();
@@ -138,10 +152,21 @@ int BlendFours(const uint32_t* src, uint32_t* dst, int count, int ashift, uint32
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
         const __m256i aLo = _mm256_shuffle_epi8(s, spreadLo);
         const __m256i aHi = _mm256_shuffle_epi8(s, spreadHi);
-        const __m256i lo = _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_unpacklo_epi8(zero, s), _mm256_or_si256(aLo, alphaLane)),
-                                            _mm256_mulhi_epu16(_mm256_unpacklo_epi8(zero, d), _mm256_xor_si256(aLo, ff16)));
-        const __m256i hi = _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_unpackhi_epi8(zero, s), _mm256_or_si256(aHi, alphaLane)),
-                                            _mm256_mulhi_epu16(_mm256_unpackhi_epi8(zero, d), _mm256_xor_si256(aHi, ff16)));
+        __m256i lo, hi;
+        if constexpr (Fill) {
+            const __m256i iLo = _mm256_xor_si256(aLo, ff16), iHi = _mm256_xor_si256(aHi, ff16);
+            lo = _mm256_add_epi16(
+                _mm256_unpacklo_epi8(s, zero),
+                _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), iLo), exact), 7));
+            hi = _mm256_add_epi16(
+                _mm256_unpackhi_epi8(s, zero),
+                _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), iHi), exact), 7));
+        } else {
+            lo = _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_unpacklo_epi8(zero, s), _mm256_or_si256(aLo, alphaLane)),
+                                  _mm256_mulhi_epu16(_mm256_unpacklo_epi8(zero, d), _mm256_xor_si256(aLo, ff16)));
+            hi = _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_unpackhi_epi8(zero, s), _mm256_or_si256(aHi, alphaLane)),
+                                  _mm256_mulhi_epu16(_mm256_unpackhi_epi8(zero, d), _mm256_xor_si256(aHi, ff16)));
+        }
         __m256i out = _mm256_packus_epi16(lo, hi);
         out = _mm256_blendv_epi8(out, s, opaque);
         out = _mm256_blendv_epi8(out, d, clear);
@@ -153,14 +178,15 @@ int BlendFours(const uint32_t* src, uint32_t* dst, int count, int ashift, uint32
 #endif
 
 // On a path the CPU has.
-inline void BlendOn(PixelBlend::Path path, const uint32_t* src, uint32_t* dst, int count, int ashift, uint32_t tint) {
+template <bool Fill>
+void BlendOn(PixelBlend::Path path, const uint32_t* src, uint32_t* dst, int count, int ashift, uint32_t tint) {
 #if defined(LB_PIXELBLEND_X86)
     if (path == PixelBlend::Path::Plain) {
-        BlendPlain(src, dst, count, ashift, tint);
+        BlendPlain<Fill>(src, dst, count, ashift, tint);
         return;
     }
     const bool eight = path == PixelBlend::Path::Eight;
-    const int done = eight ? BlendEights(src, dst, count, ashift, tint) : BlendFours(src, dst, count, ashift, tint);
+    const int done = eight ? BlendEights<Fill>(src, dst, count, ashift, tint) : BlendFours<Fill>(src, dst, count, ashift, tint);
     const int left = count - done;
     if (left == 0) return;
     // The row's end through a vector of its own: clear pixels past it leave its copy as it was.
@@ -168,14 +194,14 @@ inline void BlendOn(PixelBlend::Path path, const uint32_t* src, uint32_t* dst, i
     std::memcpy(s, src + done, static_cast<size_t>(left) * 4);
     std::memcpy(d, dst + done, static_cast<size_t>(left) * 4);
     if (eight) {
-        BlendEights(s, d, 8, ashift, tint);
+        BlendEights<Fill>(s, d, 8, ashift, tint);
     } else {
-        BlendFours(s, d, 4, ashift, tint);
+        BlendFours<Fill>(s, d, 4, ashift, tint);
     }
     std::memcpy(dst + done, d, static_cast<size_t>(left) * 4);
 #else
     (void)path;
-    BlendPlain(src, dst, count, ashift, tint);
+    BlendPlain<Fill>(src, dst, count, ashift, tint);
 #endif
 }
 
@@ -225,12 +251,18 @@ PixelBlend::Path PixelBlend::Widest() {
     return widest;
 }
 
-void PixelBlend::BlendRow(Path path, const uint32_t* src, uint32_t* dst, int count, int alphaShift, uint32_t tint) {
-    BlendOn(Available(path) ? path : Path::Plain, src, dst, count, alphaShift, tint);
+void PixelBlend::BlendRow(Path path, const uint32_t* src, uint32_t* dst, int count, int alphaShift, uint32_t tint,
+                          Formula formula) {
+    const Path on = Available(path) ? path : Path::Plain;
+    if (formula == Formula::Fill) {
+        BlendOn<true>(on, src, dst, count, alphaShift, tint);
+    } else {
+        BlendOn<false>(on, src, dst, count, alphaShift, tint);
+    }
 }
 
 void PixelBlend::Blend(const SDL_Surface* source, int sx, int sy, SDL_Surface* target, int tx, int ty, int width, int height,
-                       uint32_t tint) {
+                       uint32_t tint, Formula formula) {
     const Path path = Widest();
     const int ashift = source->format->Ashift;
     for (int y = 0; y < height; ++y) {
@@ -240,7 +272,11 @@ void PixelBlend::Blend(const SDL_Surface* source, int sx, int sy, SDL_Surface* t
         auto* dst =
             reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + static_cast<ptrdiff_t>(ty + y) * target->pitch) +
             tx;
-        BlendOn(path, src, dst, width, ashift, tint);
+        if (formula == Formula::Fill) {
+            BlendOn<true>(path, src, dst, width, ashift, tint);
+        } else {
+            BlendOn<false>(path, src, dst, width, ashift, tint);
+        }
     }
 }
 

@@ -248,6 +248,21 @@ struct SdlRenderer::Impl {
     // or two later gets a tinted copy of its own).
     std::deque<Scaled> views;
     std::unordered_map<ScaledKey, int64_t, ScaledKeyHash> tintsSeen;
+    // Drawn straight: untextured quads as the software renderer fills them (their triangles'
+    // pixels before they are blended), by their corners relative to their bounds; kept while
+    // drawn, so a bar or a gradient is filled once and then blended.
+    struct Shape {
+        SDL_Surface* surface = nullptr;
+        int64_t lastUsed = 0;
+        size_t bytes = 0;
+        std::array<SDL_Vertex, 6> corners{};
+        // One colour throughout is filled multiplied and blended exactly; blends of colours
+        // are filled as they are and blended as copies are.
+        PixelBlend::Formula formula = PixelBlend::Formula::Copy;
+    };
+    std::unordered_map<uint64_t, Shape> shapes;
+    size_t shapesBytes = 0;
+    bool shapesExact = false;
     uint64_t nextSourceId = 0;
     int64_t frame = 0;
 
@@ -290,6 +305,9 @@ struct SdlRenderer::Impl {
             direct = t != nullptr;
         }
         target = t;
+        // Kept shapes give the renderer's own pixels on outputs with alpha in the copies' layout
+        // (without alpha its spare byte is not kept the same way).
+        shapesExact = t != nullptr && t->format->Amask != 0 && t->format->format == scaledFormat;
     }
 
     void Clear() {
@@ -312,6 +330,9 @@ struct SdlRenderer::Impl {
         stretchedBytes = 0;
         views.clear();
         tintsSeen.clear();
+        for (auto& [key, shape] : shapes) SDL_FreeSurface(shape.surface);
+        shapes.clear();
+        shapesBytes = 0;
     }
     static void Destroy(Source& source) {
         if (source.texture != nullptr) SDL_DestroyTexture(source.texture);
@@ -712,6 +733,18 @@ struct SdlRenderer::Impl {
                 }
             }
         }
+        if (frame % IDLE_FRAMES == 0 || shapesBytes > MAX_STRETCHED_BYTES) {
+            const int64_t oldest = shapesBytes > MAX_STRETCHED_BYTES ? frame : frame - IDLE_FRAMES;
+            for (auto it = shapes.begin(); it != shapes.end();) {
+                if (it->second.lastUsed < oldest) {
+                    SDL_FreeSurface(it->second.surface);
+                    shapesBytes -= it->second.bytes;
+                    it = shapes.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
         if (frame % IDLE_FRAMES == 0)
             std::erase_if(tintsSeen, [&](const auto& seen) { return seen.second < frame - IDLE_FRAMES; });
         if (frame % IDLE_FRAMES != 0 && scaledBytes <= MAX_BYTES) return;
@@ -848,6 +881,19 @@ struct SdlRenderer::Impl {
             return;
         }
         if (shown.count == 0) return;
+        if (const Shape* shape = ShapeFor(op)) {
+            if (queued) {
+                SDL_RenderFlush(renderer);
+                queued = false;
+            }
+            const SDL_Rect bounds = OpBounds(op);
+            for (uint32_t i = shown.first; i < shown.first + shown.count; ++i) {
+                const SDL_Rect& to = pieces[i].rect;
+                PixelBlend::Blend(shape->surface, to.x - bounds.x, to.y - bounds.y, target, to.x, to.y, to.w, to.h,
+                                  PixelBlend::NO_TINT, shape->formula);
+            }
+            return;
+        }
         SDL_Texture* texture = op.source != nullptr ? op.source->texture : nullptr;
         SDL_RenderGeometry(renderer, texture, geometry.data() + op.firstVertex, static_cast<int>(op.vertexCount), nullptr, 0);
         queued = true;
@@ -875,6 +921,64 @@ struct SdlRenderer::Impl {
             }
         }
     }
+    // The op's kept shape when it is an untextured quad on whole pixels drawn straight; made
+    // on first use by a software renderer of its own filling it unblended. Null: draw it.
+    const Shape* ShapeFor(const Op& op) {
+        constexpr int64_t MIN_PIXELS = 1024;  // smaller ones fill quickly enough
+        if (!shapesExact || op.source != nullptr || op.vertexCount != 6) return nullptr;
+        const SDL_Vertex* v = geometry.data() + op.firstVertex;
+        const SDL_Rect bounds = OpBounds(op);
+        if (Area(bounds) < MIN_PIXELS || Area(bounds) > int64_t{target->w} * target->h) return nullptr;
+        std::array<SDL_Vertex, 6> corners{};
+        uint64_t key = Combine(static_cast<uint64_t>(bounds.w), static_cast<uint64_t>(bounds.h));
+        for (size_t k = 0; k < corners.size(); ++k) {
+            corners[k] = v[k];
+            corners[k].position.x -= static_cast<float>(bounds.x);
+            corners[k].position.y -= static_cast<float>(bounds.y);
+            // Shifted by whole pixels a shape fills the same pixels.
+            if (corners[k].position.x != std::floor(corners[k].position.x) ||
+                corners[k].position.y != std::floor(corners[k].position.y)) {
+                return nullptr;
+            }
+            key = Combine(key, FloatBits(corners[k].position.x) << 32 | FloatBits(corners[k].position.y));
+            key = Combine(key, ColorBits(corners[k].color));
+        }
+        auto same = [&](const Shape& shape) {
+            for (size_t k = 0; k < corners.size(); ++k) {
+                const SDL_Vertex &a = shape.corners[k], &b = corners[k];
+                if (a.position.x != b.position.x || a.position.y != b.position.y || ColorBits(a.color) != ColorBits(b.color)) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        if (auto it = shapes.find(key); it != shapes.end()) {
+            if (!same(it->second)) return nullptr;
+            it->second.lastUsed = frame;
+            return &it->second;
+        }
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, bounds.w, bounds.h, 32, scaledFormat);
+        if (surface == nullptr) return nullptr;
+        SDL_Renderer* filler = SDL_CreateSoftwareRenderer(surface);
+        bool made = false;
+        if (filler != nullptr) {
+            SDL_SetRenderDrawBlendMode(filler, SDL_BLENDMODE_NONE);
+            made = SDL_RenderGeometry(filler, nullptr, corners.data(), static_cast<int>(corners.size()), nullptr, 0) == 0 &&
+                   SDL_RenderFlush(filler) == 0;
+            SDL_DestroyRenderer(filler);
+        }
+        if (!made) {
+            SDL_FreeSurface(surface);
+            return nullptr;
+        }
+        const size_t bytes = static_cast<size_t>(bounds.w) * static_cast<size_t>(bounds.h) * 4;
+        shapesBytes += bytes;
+        bool uniform = true;
+        for (const SDL_Vertex& corner : corners) uniform &= ColorBits(corner.color) == ColorBits(corners[0].color);
+        const PixelBlend::Formula formula = uniform ? PixelBlend::Formula::Fill : PixelBlend::Formula::Copy;
+        return &shapes.emplace(key, Shape{surface, frame, bytes, corners, formula}).first->second;
+    }
+
     // Drawing straight onto the output's pixels (software renderer, a layout PixelBlend takes).
     bool direct = false;
     SDL_Surface* fixedTarget = nullptr;  // the output's surface when known from the start
@@ -925,7 +1029,10 @@ struct SdlRenderer::Impl {
                     coveredPixels += Area(area) - left;
                 }
                 if (op.kind == OpKind::Geometry) {
-                    shown.count = cut.empty() ? 0 : 1;
+                    // Its visible parts, for a kept shape; drawn whole (under the clip) otherwise.
+                    shown.first = static_cast<uint32_t>(pieces.size());
+                    for (const SDL_Rect& r : cut) pieces.push_back(Piece{r, false});
+                    shown.count = static_cast<uint32_t>(cut.size());
                     continue;
                 }
                 const Scaled* s = ScaledFor(op);

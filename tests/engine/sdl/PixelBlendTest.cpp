@@ -132,7 +132,7 @@ TEST(PixelBlendTest, ATintedBlendGivesTheTintedCopysBlendBitForBit) {
 }
 
 // Every way of blending a row gives the same pixels: every source alpha over random colours,
-// with and without a tint, for every row length up to a few vectors (so every tail), at every
+// by both formulas, with and without a tint, for every row length up to a few vectors (so every tail), at every
 // alpha position. The widest the CPU lacks is left out.
 TEST(PixelBlendTest, EveryWayOfBlendingARowGivesTheSamePixels) {
     using Path = PixelBlend::Path;
@@ -151,23 +151,36 @@ TEST(PixelBlendTest, EveryWayOfBlendingARowGivesTheSamePixels) {
     EXPECT_TRUE(PixelBlend::Available(Path::Four));  // every x86-64 has SSE2
     for (const int ashift : {0, 8, 16, 24}) {
         // Each alpha 0..255 in turn, so every one meets each lane and every neighbour kind.
-        std::vector<uint32_t> src(source);
-        for (size_t i = 0; i < src.size(); ++i) {
-            src[i] = (src[i] & ~(0xFFu << ashift)) | static_cast<uint32_t>(i * 37 % 256) << ashift;
+        std::vector<uint32_t> copied(source);
+        for (size_t i = 0; i < copied.size(); ++i) {
+            copied[i] = (copied[i] & ~(0xFFu << ashift)) | static_cast<uint32_t>(i * 37 % 256) << ashift;
         }
-        for (const uint32_t tint : tints) {
-            std::vector<uint32_t> plain(target);
-            PixelBlend::BlendRow(Path::Plain, src.data(), plain.data(), static_cast<int>(src.size()), ashift, tint);
-            for (const Path path : paths) {
-                std::vector<uint32_t> out(target);
-                PixelBlend::BlendRow(path, src.data(), out.data(), static_cast<int>(src.size()), ashift, tint);
-                EXPECT_EQ(out, plain) << "path " << static_cast<int>(path) << " alpha at " << ashift << " tint " << std::hex
-                                      << tint;
-                for (int length = 0; length <= 27; ++length) {
-                    std::vector<uint32_t> a(target), b(target);
-                    PixelBlend::BlendRow(Path::Plain, src.data() + 5, a.data() + 3, length, ashift, tint);
-                    PixelBlend::BlendRow(path, src.data() + 5, b.data() + 3, length, ashift, tint);
-                    EXPECT_EQ(a, b) << "path " << static_cast<int>(path) << " length " << length;  // nothing past the row
+        // Filled pixels come multiplied by their alpha: no channel above it.
+        std::vector<uint32_t> filled(copied);
+        for (uint32_t& p : filled) {
+            const uint32_t a = p >> ashift & 0xFFu;
+            for (int shift = 0; shift < 32; shift += 8) {
+                if (shift != ashift && (p >> shift & 0xFFu) > a) p = (p & ~(0xFFu << shift)) | a << shift;
+            }
+        }
+        for (const auto formula : {PixelBlend::Formula::Copy, PixelBlend::Formula::Fill}) {
+            const std::vector<uint32_t>& src = formula == PixelBlend::Formula::Fill ? filled : copied;
+            for (const uint32_t tint : tints) {
+                if (formula == PixelBlend::Formula::Fill && tint != PixelBlend::NO_TINT) continue;  // shapes are not tinted
+                const int n = static_cast<int>(src.size());
+                std::vector<uint32_t> plain(target);
+                PixelBlend::BlendRow(Path::Plain, src.data(), plain.data(), n, ashift, tint, formula);
+                for (const Path path : paths) {
+                    std::vector<uint32_t> out(target);
+                    PixelBlend::BlendRow(path, src.data(), out.data(), n, ashift, tint, formula);
+                    EXPECT_EQ(out, plain) << "path " << static_cast<int>(path) << " formula " << static_cast<int>(formula)
+                                          << " alpha at " << ashift << " tint " << std::hex << tint;
+                    for (int length = 0; length <= 27; ++length) {
+                        std::vector<uint32_t> a(target), b(target);
+                        PixelBlend::BlendRow(Path::Plain, src.data() + 5, a.data() + 3, length, ashift, tint, formula);
+                        PixelBlend::BlendRow(path, src.data() + 5, b.data() + 3, length, ashift, tint, formula);
+                        EXPECT_EQ(a, b) << "path " << static_cast<int>(path) << " length " << length;  // nothing past the row
+                    }
                 }
             }
         }
