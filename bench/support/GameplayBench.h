@@ -43,6 +43,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Camera.h"
 #include "tests/support/GameplayTestApp.h"
+#include "tests/support/TempDir.h"
 
 namespace benchgameplay {
 
@@ -65,7 +66,7 @@ struct Fixture {
         : bench(which),
           level(bench.level),
           current(&bench),
-          dir(std::filesystem::temp_directory_path() / ("letterbreak_bench_gameplay_" + std::to_string(::getpid()))),
+          dir("letterbreak_bench_gameplay"),
           app(dir, false),
           backend(app.Backend()),
           loop(app.Loop()) {
@@ -76,10 +77,7 @@ struct Fixture {
         GameManager::SaveLevelActive = false;  // the store's disk time is not the move's
         StartLevel();
     }
-    ~Fixture() {
-        GameManager::SaveLevelActive = true;
-        std::filesystem::remove_all(dir);
-    }
+    ~Fixture() { GameManager::SaveLevelActive = true; }
     // Moves on to another level in the same scene, as the next level does.
     void Play(const BenchLevel& next) {
         current = &next;
@@ -132,7 +130,7 @@ struct Fixture {
     const BenchLevel& bench;
     const LevelData& level;
     const BenchLevel* current;
-    std::filesystem::path dir;
+    NamedTempDir dir;  // outlives the app, which writes its services' records as it goes
     testsupport::GameplayTestApp app;
     engine::platform::HeadlessBackend& backend;
     engine::FrameLoop& loop;

@@ -322,7 +322,7 @@ Journey::Journey(JourneyOptions options)
       _touch(std::make_unique<Touch>(*_session)),
       _rng(_options.seed),
       _state(std::make_unique<State>()),
-      _kill(_options.killAt),
+      _kill(_options.killAt, JourneyProgress::PathFor(_options.dataDir, KILL_NOTE_SUFFIX)),
       _rewards([this](const std::string& currency, int64_t amount, const std::string& where) {
           if (_context == nullptr) return;
           if (_options.verbose)
@@ -333,7 +333,10 @@ Journey::Journey(JourneyOptions options)
       }) {
     _touch->SetTrace(_options.verbose);
     _touch->SetScreenChecks(true);
-    _touch->SetScreenListener([this](const testsupport::ScreenCheck& screen) { _rewards.Read(screen); });
+    _touch->SetScreenListener([this](const testsupport::ScreenCheck& screen) {
+        _kill.ScreenRead(_progress.day);
+        _rewards.Read(screen);
+    });
     _session->SetAfterFrame([this] {
         // A popup is read every frame it shows: a reward it pays is seen even when it goes by itself.
         UIManager* ui = _session->UI();
@@ -804,7 +807,8 @@ bool Journey::Begin() {
         _progress = JourneyProgress{};
     }
     // Before the game starts on the folder: the ledger's session begins with what is committed.
-    _ledger = std::make_unique<Ledger>(_options.dataDir / "prefs.db", ledgerPath);
+    _ledger = std::make_unique<Ledger>(_options.dataDir / "prefs.db", ledgerPath,
+                                       JourneyProgress::PathFor(_options.dataDir, KILL_NOTE_SUFFIX));
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/io/Files.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "tests/support/TempDir.h"
 
 using engine::AudioClip;
 using engine::AudioClipPtr;
@@ -265,7 +266,7 @@ TEST(AudioClipTest, AClipWrittenAsWavReadsBackSampleForSample) {
 }
 
 TEST(AudioLibraryTest, AFileInTheAudioFolderReplacesTheBuiltInSound) {
-    auto dir = std::filesystem::temp_directory_path() / ("lb_audio_" + std::to_string(::getpid()));
+    const NamedTempDir dir("lb_audio");
     std::filesystem::create_directories(dir / "Audio");
     std::vector<uint8_t> wav = SmallWav();
     ASSERT_TRUE(engine::io::Files::WriteAllBytes(dir / "Audio" / "coin.wav", wav));
@@ -277,5 +278,4 @@ TEST(AudioLibraryTest, AFileInTheAudioFolderReplacesTheBuiltInSound) {
     EXPECT_EQ(engine::AudioLibrary::Get("pop")->SampleRate(), AudioClip::DEFAULT_SAMPLE_RATE);
     engine::io::Files::SetAssetsDir({});
     engine::AudioLibrary::Clear();
-    std::filesystem::remove_all(dir);
 }

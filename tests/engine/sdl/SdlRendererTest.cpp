@@ -17,6 +17,7 @@
 #include "engine/platform/sdl/SdlOffscreen.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/ui/SpriteRegistry.h"
+#include "tests/support/TempDir.h"
 
 using engine::Vector2;
 using engine::platform::sdl::RgbaImage;
@@ -135,7 +136,7 @@ TEST_F(SdlRendererTest, ReRegisteredSpriteGetsANewTexture) {
 }
 
 TEST_F(SdlRendererTest, ImageFilesInTheAssetsWinOverRecipesAndDamagedOnesFallBack) {
-    const auto assets = std::filesystem::temp_directory_path() / ("lb-sdl-assets-" + std::to_string(getpid()));
+    const NamedTempDir assets("lb-sdl-assets");
     std::filesystem::create_directories(assets / "Sprites");
     {
         auto art = SdlOffscreen::Create(8, 8);
@@ -158,7 +159,6 @@ TEST_F(SdlRendererTest, ImageFilesInTheAssetsWinOverRecipesAndDamagedOnesFallBac
     EXPECT_TRUE(Near(image.At(16, 32), 0x0000FFFF));
     EXPECT_TRUE(Near(image.At(48, 32), 0xFF0000FF));
     engine::io::Files::SetAssetsDir(previous);
-    std::filesystem::remove_all(assets);
 }
 
 TEST_F(SdlRendererTest, ScaledNeighbouringQuadsLeaveNoSeams) {

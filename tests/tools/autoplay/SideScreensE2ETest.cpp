@@ -54,7 +54,9 @@ protected:
         _session.reset();
         testsupport::ResetProcessState();
         std::filesystem::remove_all(_dir);
+        std::filesystem::remove(LedgerState());
     }
+    std::filesystem::path LedgerState() const { return _dir.parent_path() / (_dir.filename().string() + ".ledger.json"); }
 
     // A player long past the first levels, whose one-time menu tutorials are behind them; the
     // leaderboard's intro and today's wheel are still ahead.
@@ -99,7 +101,7 @@ TEST_F(SideScreensE2ETest, EveryVisitRunsByTouchFromHomeToHomeOverTwoDays) {
     });
     std::mt19937 rng(2027);
     // What the visits read off the screens, held against what the game booked.
-    Ledger ledger(_dir / "prefs.db", _dir.parent_path() / (_dir.filename().string() + ".ledger.json"));
+    Ledger ledger(_dir / "prefs.db", LedgerState());
     std::vector<std::string> visited;
     for (int day = 0; day < 2; ++day) {
         SCOPED_TRACE("day " + std::to_string(day));
