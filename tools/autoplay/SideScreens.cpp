@@ -719,6 +719,28 @@ bool AnswerShopResult(JourneyContext& ctx, std::string_view where, int64_t cardC
     return AwaitScreen(ctx, where, "ShopResultPopup", false);
 }
 
+// The coins the home screen's counter shows; none while it is not drawn.
+std::optional<int64_t> HomeCoins() {
+    for (const auto& [path, text] : DrawnTexts("MainPanel")) {
+        if (Contains(path, "CoinHolder/Amount")) return NumberIn(text);
+    }
+    return std::nullopt;
+}
+
+// An order approved by the store: one made in this run of the game is still the purchase in
+// progress and says so in its result; one made before the game was closed comes with no purchase
+// in progress, and only the counter shows the coins it pays.
+bool AnswerApprovedOrder(JourneyContext& ctx, int64_t cardCoins, std::optional<int64_t> homeCoins) {
+    constexpr std::string_view WHERE = "shop approved order";
+    const auto counted = [&] { return homeCoins && HomeCoins() == *homeCoins + cardCoins; };
+    if (!ctx.touch.StepUntil([&] { return ScreenOpen("ShopResultPopup") || counted(); }, SCREEN_FRAMES))
+        return Fault(ctx, fmt::format("{0}: neither a result nor its {1} coins showed within {2} frames", WHERE, cardCoins,
+                                      SCREEN_FRAMES));
+    if (ScreenOpen("ShopResultPopup")) return AnswerShopResult(ctx, WHERE, cardCoins);
+    Shown(ctx, ItemType::Coin, cardCoins, WHERE);
+    return true;
+}
+
 // The product of the card a buy button sits on.
 std::string ProductOf(const Target& button) {
     const CoinPackView* view = button.object != nullptr ? button.object->GetComponentInParent<CoinPackView>() : nullptr;
@@ -747,9 +769,11 @@ bool VisitShop(JourneyContext& ctx) {
     // An order left awaiting approval (a pending one from an earlier day, a kill in between) is
     // approved by the store now, as a parent would later; its grant comes with the next connection.
     for (const CoinPackView* view : engine::Scene::FindObjectsOfType<CoinPackView>(true)) {
-        if (!store->ApproveDeferred(view->GetProductId())) continue;
         // The coins its card showed when it was bought.
-        if (!AnswerShopResult(ctx, "shop approved order", NumberIn(view->GetCoinAmountText()).value_or(0))) return false;
+        const int64_t cardCoins = NumberIn(view->GetCoinAmountText()).value_or(0);
+        const std::optional<int64_t> homeCoins = HomeCoins();
+        if (!store->ApproveDeferred(view->GetProductId())) continue;
+        if (!AnswerApprovedOrder(ctx, cardCoins, homeCoins)) return false;
         if (!BackHome(ctx, WHERE)) return false;
     }
 

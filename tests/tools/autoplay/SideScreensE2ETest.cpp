@@ -24,6 +24,7 @@
 #include "MainMenuScope/UI/FortuneWheelPanel/FortuneWheelPanelController.h"
 #include "engine/io/Prefs.h"
 #include "engine/loop/Clock.h"
+#include "services/Store/LocalStoreService.h"
 #include "tests/support/ProcessStateGuard.h"
 #include "tests/tools/autoplay/AutoplayTestSupport.h"
 #include "tools/autoplay/Board.h"
@@ -294,6 +295,42 @@ TEST_F(SideScreensE2ETest, ASeasonEndingDuringTheWheelVisitIsCollectedOnTheWayHo
     EXPECT_EQ(Joined(_touch->Faults()), "");
     EXPECT_TRUE(AtHome(*_session)) << "the visit did not end on the home screen";
     EXPECT_GT(report.rewards["LeaderboardRewardFullScreenPopup coin"], 0) << "the season's reward was not read";
+    EXPECT_EQ(ShownAndBookedFaults(*ledger), "");
+    EXPECT_EQ(Joined(_session->ErrorLines()), "");
+}
+
+// A kill while an order awaits approval: approved after the restart, the store delivers it with
+// no purchase in progress, so no result says so. The home screen's counter shows its coins at
+// once, and the visit reads them there.
+TEST_F(SideScreensE2ETest, AnOrderApprovedAfterAKillShowsItsCoinsOnTheHomeCounter) {
+    ASSERT_NO_FATAL_FAILURE(Boot(true));
+    std::mt19937 rng(7);
+    DayReport report;
+    report.day = 3;
+    JourneyContext ctx{*_touch, rng, 3, nullptr, *_session, _session->Clock(), report, SystemLanguage::English};
+    ASSERT_TRUE(SettleHome(ctx)) << Joined(_touch->Faults());
+    const auto buttonOn = [&](std::string_view path) -> std::optional<Target> {
+        for (const Target& target : _touch->Buttons())
+            if (target.path.find(path) != std::string::npos) return target;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(_touch->Tap(*buttonOn("CoinHolder/PlusButtonRoot/PlusButton"))) << Joined(_touch->Faults());
+    ASSERT_TRUE(_session->StepUntil([&] { return buttonOn("CoinPackView/BuyButton").has_value(); }, 600)) << "no pack to buy";
+    auto* store = dynamic_cast<services::LocalStoreService*>(&services::IStoreService::Current());
+    ASSERT_NE(store, nullptr);
+    store->ScriptNextOrder({services::StoreOrderScript::Outcome::Deferred, {}, {}});
+    ASSERT_TRUE(_touch->Tap(*buttonOn("CoinPackView/BuyButton"))) << Joined(_touch->Faults());
+    _session->StepUntil([] { return false; }, 60);
+    _session->Shutdown();
+
+    ASSERT_NO_FATAL_FAILURE(Boot(true));
+    std::unique_ptr<Ledger> ledger = OpenLedger();
+    ctx.ledger = ledger.get();
+    ASSERT_TRUE(SettleHome(ctx)) << Joined(_touch->Faults());
+    EXPECT_TRUE(VisitShop(ctx)) << Joined(_touch->Faults());
+    EXPECT_EQ(Joined(_touch->Faults()), "");
+    EXPECT_TRUE(AtHome(*_session)) << "the visit did not end on the home screen";
+    EXPECT_GT(report.rewards["shop approved order coin"], 0) << "the approved order's coins were not read";
     EXPECT_EQ(ShownAndBookedFaults(*ledger), "");
     EXPECT_EQ(Joined(_session->ErrorLines()), "");
 }
