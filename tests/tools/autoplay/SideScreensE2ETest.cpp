@@ -3,6 +3,8 @@
 // error line.
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -107,6 +109,22 @@ protected:
     // the folder.
     std::filesystem::path LedgerPath() const { return _dir.parent_path() / (_dir.filename().string() + ".ledger.json"); }
     std::unique_ptr<Ledger> OpenLedger() const { return std::make_unique<Ledger>(_dir / "prefs.db", LedgerPath()); }
+
+    // The first button a player can touch now whose path holds `path`.
+    std::optional<Target> ButtonOn(std::string_view path) const {
+        for (const Target& target : _touch->Buttons())
+            if (target.path.find(path) != std::string::npos) return target;
+        return std::nullopt;
+    }
+
+    // The game started again on its folder after a kill, with the ledger as the worker's next
+    // start opens it, and settled at home.
+    void StartAgain(JourneyContext& ctx, std::unique_ptr<Ledger>& ledger, const std::function<void()>& onStore = {}) {
+        ASSERT_NO_FATAL_FAILURE(Boot(true, onStore));
+        ledger = OpenLedger();
+        ctx.ledger = ledger.get();
+        ASSERT_TRUE(SettleHome(ctx)) << Joined(_touch->Faults());
+    }
 
     // The ledger's faults about what was shown and booked.
     static std::string ShownAndBookedFaults(Ledger& ledger) {
@@ -219,17 +237,12 @@ TEST_F(SideScreensE2ETest, AWheelSpinAKillCutShortIsReadAsItLandsOnTheNextVisit)
         report.day = day;
         JourneyContext ctx{*_touch, rng, day, ledger.get(), *_session, _session->Clock(), report, SystemLanguage::English};
         ASSERT_TRUE(SettleHome(ctx)) << Joined(_touch->Faults());
-        const auto buttonOn = [&](std::string_view path) -> std::optional<Target> {
-            for (const Target& target : _touch->Buttons())
-                if (target.path.find(path) != std::string::npos) return target;
-            return std::nullopt;
-        };
-        ASSERT_TRUE(_session->StepUntil([&] { return buttonOn("FortuneWheelMenuView").has_value(); }, 600))
+        ASSERT_TRUE(_session->StepUntil([&] { return ButtonOn("FortuneWheelMenuView").has_value(); }, 600))
             << "no wheel tile to touch";
-        ASSERT_TRUE(_touch->Tap(*buttonOn("FortuneWheelMenuView"))) << Joined(_touch->Faults());
-        ASSERT_TRUE(_session->StepUntil([&] { return buttonOn("FortuneWheelPanel/Content/SpinButton").has_value(); }, 600))
+        ASSERT_TRUE(_touch->Tap(*ButtonOn("FortuneWheelMenuView"))) << Joined(_touch->Faults());
+        ASSERT_TRUE(_session->StepUntil([&] { return ButtonOn("FortuneWheelPanel/Content/SpinButton").has_value(); }, 600))
             << "the wheel offers no spin";
-        const std::optional<Target> button = buttonOn("FortuneWheelPanel/Content/SpinButton");
+        const std::optional<Target> button = ButtonOn("FortuneWheelPanel/Content/SpinButton");
         const bool rewarded = day == 3;
         ASSERT_EQ(button->label.find(LocalizationSystem::Localize("id_free")) == std::string::npos, rewarded) << button->label;
         const int spinsBefore = StoredInt(Keys::FORTUNE_WHEEL_COMPLETED_SPIN_COUNT_KEY);
@@ -247,16 +260,13 @@ TEST_F(SideScreensE2ETest, AWheelSpinAKillCutShortIsReadAsItLandsOnTheNextVisit)
 
         int drawn = 0;
         int keptCoins = 0;
-        ASSERT_NO_FATAL_FAILURE(Boot(true, [&] {
+        ASSERT_NO_FATAL_FAILURE(StartAgain(ctx, ledger, [&] {
             drawn = StoredInt(Keys::FORTUNE_WHEEL_DRAWN_SLICE_KEY);
             keptCoins = StoredCoins();
             EXPECT_EQ(StoredInt(Keys::FORTUNE_WHEEL_COMPLETED_SPIN_COUNT_KEY), spinsBefore + 1);
         }));
         ASSERT_GT(drawn, 0) << "the kill lost the drawn slice";
         ASSERT_EQ(keptCoins, coins) << "the cut spin paid before the kill";
-        ledger = OpenLedger();  // the worker's next start
-        ctx.ledger = ledger.get();
-        ASSERT_TRUE(SettleHome(ctx)) << Joined(_touch->Faults());
         EXPECT_TRUE(VisitWheel(ctx)) << Joined(_touch->Faults());
         EXPECT_EQ(Joined(_touch->Faults()), "");
         EXPECT_TRUE(AtHome(*_session)) << "the visit did not end on the home screen";
@@ -309,24 +319,17 @@ TEST_F(SideScreensE2ETest, AnOrderApprovedAfterAKillShowsItsCoinsOnTheHomeCounte
     report.day = 3;
     JourneyContext ctx{*_touch, rng, 3, nullptr, *_session, _session->Clock(), report, SystemLanguage::English};
     ASSERT_TRUE(SettleHome(ctx)) << Joined(_touch->Faults());
-    const auto buttonOn = [&](std::string_view path) -> std::optional<Target> {
-        for (const Target& target : _touch->Buttons())
-            if (target.path.find(path) != std::string::npos) return target;
-        return std::nullopt;
-    };
-    ASSERT_TRUE(_touch->Tap(*buttonOn("CoinHolder/PlusButtonRoot/PlusButton"))) << Joined(_touch->Faults());
-    ASSERT_TRUE(_session->StepUntil([&] { return buttonOn("CoinPackView/BuyButton").has_value(); }, 600)) << "no pack to buy";
+    ASSERT_TRUE(_touch->Tap(*ButtonOn("CoinHolder/PlusButtonRoot/PlusButton"))) << Joined(_touch->Faults());
+    ASSERT_TRUE(_session->StepUntil([&] { return ButtonOn("CoinPackView/BuyButton").has_value(); }, 600)) << "no pack to buy";
     auto* store = dynamic_cast<services::LocalStoreService*>(&services::IStoreService::Current());
     ASSERT_NE(store, nullptr);
     store->ScriptNextOrder({services::StoreOrderScript::Outcome::Deferred, {}, {}});
-    ASSERT_TRUE(_touch->Tap(*buttonOn("CoinPackView/BuyButton"))) << Joined(_touch->Faults());
+    ASSERT_TRUE(_touch->Tap(*ButtonOn("CoinPackView/BuyButton"))) << Joined(_touch->Faults());
     _session->StepUntil([] { return false; }, 60);
     _session->Shutdown();
 
-    ASSERT_NO_FATAL_FAILURE(Boot(true));
-    std::unique_ptr<Ledger> ledger = OpenLedger();
-    ctx.ledger = ledger.get();
-    ASSERT_TRUE(SettleHome(ctx)) << Joined(_touch->Faults());
+    std::unique_ptr<Ledger> ledger;
+    ASSERT_NO_FATAL_FAILURE(StartAgain(ctx, ledger));
     EXPECT_TRUE(VisitShop(ctx)) << Joined(_touch->Faults());
     EXPECT_EQ(Joined(_touch->Faults()), "");
     EXPECT_TRUE(AtHome(*_session)) << "the visit did not end on the home screen";
