@@ -7,12 +7,12 @@
 
 #include "ApplicationScope/UI/VorelText.h"
 #include "GameplayScope/Board/Elements/UsageCountPop.h"
-#include "engine/EngineFixture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
+#include "tests/engine/tween/TweenTestSupport.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ struct Twin {
 };
 
 // A step of the case: the tween step's delta, then what happens to which twin after it.
-struct Step {
+struct Beat {
     float delta;
     enum Action { None, Restart, Kill, Destroy, RestartInsideAStep, RestartInsideAStepBesideAFreshPop } action = None;
     int twin = 0;
@@ -58,20 +58,12 @@ struct Step {
 struct Case {
     const char* name;
     int twins;
-    std::vector<Step> steps;
+    std::vector<Beat> steps;
 };
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-class UsageCountPopTest : public EngineFixture, public ::testing::WithParamInterface<Case> {
+class UsageCountPopTest : public TweenFixture, public ::testing::WithParamInterface<Case> {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        engine::Tweens::Clear();
-    }
-    void TearDown() override {
-        engine::Tweens::Clear();
-        EngineFixture::TearDown();
-    }
     static VorelText& Label(const std::string& name) {
         auto& label = engine::GameObject::Create(name).AddComponent<VorelText>();
         label.SetText("3");
@@ -91,25 +83,25 @@ TEST_P(UsageCountPopTest, EveryLabelMovesAsItsOwnSequenceWouldFrameForFrame) {
     for (Twin& twin : twins) twin.Start(2);
     int count = 2;
     for (size_t s = 0; s < c.steps.size(); ++s) {
-        const Step& step = c.steps[s];
+        const Beat& step = c.steps[s];
         engine::TweenManager::Step(step.delta, step.delta);
         Twin& twin = twins[static_cast<size_t>(step.twin)];
         switch (step.action) {
-            case Step::None: break;
-            case Step::Restart: twin.Start(--count); break;
-            case Step::Kill: twin.Kill(); break;
-            case Step::Destroy:
+            case Beat::None: break;
+            case Beat::Restart: twin.Start(--count); break;
+            case Beat::Kill: twin.Kill(); break;
+            case Beat::Destroy:
                 engine::GameObject::DestroyImmediate(twin.shared->GetGameObject());
                 engine::GameObject::DestroyImmediate(twin.reference->GetGameObject());
                 twin.shared = twin.reference = nullptr;
                 break;
-            case Step::RestartInsideAStep: {
+            case Beat::RestartInsideAStep: {
                 // Begun from a tween's callback during the next step: both wait for the step after.
                 const int next = --count;
                 engine::Tweens::DelayedCall(0.0f, [&twin, next] { twin.Start(next); });
                 break;
             }
-            case Step::RestartInsideAStepBesideAFreshPop: {
+            case Beat::RestartInsideAStepBesideAFreshPop: {
                 // As above, while the next twin's pop, begun after that callback, waits for the
                 // same step: the late one must not join it.
                 const int next = --count;
@@ -139,10 +131,10 @@ TEST_P(UsageCountPopTest, EveryLabelMovesAsItsOwnSequenceWouldFrameForFrame) {
 
 namespace {
 
-std::vector<Step> Frames(int n, float delta) { return std::vector<Step>(static_cast<size_t>(n), Step{delta}); }
+std::vector<Beat> Frames(int n, float delta) { return std::vector<Beat>(static_cast<size_t>(n), Beat{delta}); }
 
-std::vector<Step> Join(std::vector<std::vector<Step>> parts) {
-    std::vector<Step> out;
+std::vector<Beat> Join(std::vector<std::vector<Beat>> parts) {
+    std::vector<Beat> out;
     for (auto& part : parts) out.insert(out.end(), part.begin(), part.end());
     return out;
 }
@@ -154,20 +146,20 @@ const Case kCases[] = {
     {"a step past the whole pop", 2, {{0.5f}, {0.1f}}},
     {"a new count half way up and half way down", 2,
      Join({Frames(4, 1.0f / 60.0f),
-           {{1.0f / 60.0f, Step::Restart, 0}},
+           {{1.0f / 60.0f, Beat::Restart, 0}},
            Frames(11, 1.0f / 60.0f),
-           {{1.0f / 60.0f, Step::Restart, 1}},
+           {{1.0f / 60.0f, Beat::Restart, 1}},
            Frames(20, 1.0f / 60.0f)})},
     {"one label stopped and another destroyed", 3,
      Join({Frames(2, 1.0f / 60.0f),
-           {{1.0f / 60.0f, Step::Kill, 1}},
+           {{1.0f / 60.0f, Beat::Kill, 1}},
            Frames(3, 1.0f / 60.0f),
-           {{1.0f / 60.0f, Step::Destroy, 2}},
+           {{1.0f / 60.0f, Beat::Destroy, 2}},
            Frames(15, 1.0f / 60.0f)})},
     {"a new count begun inside a tween step", 2,
-     Join({Frames(3, 1.0f / 60.0f), {{1.0f / 60.0f, Step::RestartInsideAStep, 0}}, Frames(20, 1.0f / 60.0f)})},
+     Join({Frames(3, 1.0f / 60.0f), {{1.0f / 60.0f, Beat::RestartInsideAStep, 0}}, Frames(20, 1.0f / 60.0f)})},
     {"a new count begun inside the step that first moves another", 2,
-     Join({Frames(3, 1.0f / 60.0f), {{1.0f / 60.0f, Step::RestartInsideAStepBesideAFreshPop, 0}}, Frames(20, 1.0f / 60.0f)})},
+     Join({Frames(3, 1.0f / 60.0f), {{1.0f / 60.0f, Beat::RestartInsideAStepBesideAFreshPop, 0}}, Frames(20, 1.0f / 60.0f)})},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, UsageCountPopTest, ::testing::ValuesIn(kCases));
