@@ -35,6 +35,7 @@
 #include "ResourcesScope/Utility/LevelCompressionUtility.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "bench/support/BenchLevels.h"
+#include "engine/core/Random.h"
 #include "engine/io/Files.h"
 #include "engine/io/Prefs.h"
 #include "engine/loop/FrameLoop.h"
@@ -71,6 +72,9 @@ struct Fixture {
           backend(app.Backend()),
           loop(app.Loop()) {
         TavrixLog::SetDisplayLoggingActive(false);
+        // The breaking rules draw from the shared generator: a pinned seed makes two runs (an old
+        // binary and a new one) break the same tiles.
+        engine::Random::InitState(2027);
         // Past the first levels: no tutorial holds the board.
         app.App().GetDataScope()->SetCurrentLevel(30);
         scope = &app.CreateGameplayScope(bench.mode);

@@ -1,6 +1,7 @@
 #include <array>
 #include <filesystem>
 #include <map>
+#include <string>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -278,4 +279,13 @@ TEST(AudioLibraryTest, AFileInTheAudioFolderReplacesTheBuiltInSound) {
     EXPECT_EQ(engine::AudioLibrary::Get("pop")->SampleRate(), AudioClip::DEFAULT_SAMPLE_RATE);
     engine::io::Files::SetAssetsDir({});
     engine::AudioLibrary::Clear();
+}
+
+TEST_F(AudioSourceTest, AFullHistoryDropsItsOldestStartAndKeepsTheRestInOrder) {
+    AudioSource& source = NewSource();
+    for (size_t i = 0; i < AudioMixer::HISTORY_LIMIT + 2; ++i) source.PlayOneShot(Clip(("s" + std::to_string(i)).c_str(), 1.0f));
+    ASSERT_EQ(AudioMixer::History().size(), AudioMixer::HISTORY_LIMIT);
+    EXPECT_EQ(AudioMixer::History().front().clipName, "s2");
+    EXPECT_EQ(AudioMixer::History().back().clipName, "s" + std::to_string(AudioMixer::HISTORY_LIMIT + 1));
+    source.Stop();
 }

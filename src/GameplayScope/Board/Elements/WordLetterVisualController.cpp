@@ -180,7 +180,7 @@ void WordLetterVisualController::Reset() {
     GetGameObject().SetActive(true);
     _pressSequence.Kill();
     _linkSequence.Kill();
-    _usageCountSequence.Kill();
+    _usageCountPop.Kill();
     _fadeTween.Kill();
     _tutorialCirclePulseSequence.Kill();
     _selectedVisibleUntilTime = 0.0;
@@ -281,23 +281,18 @@ void WordLetterVisualController::SetState(WordLetterState state) {
 }
 
 void WordLetterVisualController::SetUsageCount(int usageCount, bool isInstant) {
-    _usageCountSequence.Kill();
+    _usageCountPop.Kill();
     VorelText* label = _parts.UsageCountText;
     if (label == nullptr) return;
-    engine::Transform& labelTransform = label->GetTransform();
     if (isInstant) {
-        labelTransform.SetLocalScale({1.0f, 1.0f, 1.0f});
+        label->GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});
         label->SetText(std::to_string(usageCount));
         return;
     }
-    _usageCountSequence = Tweens::CreateSequence();
-    _usageCountSequence
-        .Append(Tweens::Scale(labelTransform, USAGE_COUNT_SCALE_UP_AMOUNT, USAGE_COUNT_SCALE_UP_DURATION)
-                    .SetEase(USAGE_COUNT_SCALE_UP_EASE))
-        .Append(Tweens::Scale(labelTransform, 1.0f, USAGE_COUNT_SCALE_DOWN_DURATION).SetEase(USAGE_COUNT_SCALE_DOWN_EASE))
-        // A pointer and a number fit the callback's own storage; a captured string would not.
-        .InsertCallback(USAGE_COUNT_TEXT_UPDATE_DELAY, [label, usageCount] { label->SetText(std::to_string(usageCount)); });
-    _usageCountSequence.SetLink(label->GetGameObject());
+    static constexpr UsageCountPop::Shape pop{USAGE_COUNT_SCALE_UP_AMOUNT, USAGE_COUNT_SCALE_UP_DURATION,
+                                              USAGE_COUNT_SCALE_UP_EASE,   USAGE_COUNT_SCALE_DOWN_DURATION,
+                                              USAGE_COUNT_SCALE_DOWN_EASE, USAGE_COUNT_TEXT_UPDATE_DELAY};
+    _usageCountPop = UsageCountPop::Start(*label, usageCount, pop);
 }
 
 // ---- link ---------------------------------------------------------------------------------------------

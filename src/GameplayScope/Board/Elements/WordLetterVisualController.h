@@ -7,6 +7,7 @@
 #include "GameplayScope/Board/Data/WordLetterColor.h"
 #include "GameplayScope/Board/Data/WordLetterData.h"
 #include "GameplayScope/Board/Data/WordLetterState.h"
+#include "GameplayScope/Board/Elements/UsageCountPop.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Vector3.h"
 #include "engine/tween/AnimationCurve.h"
@@ -131,7 +132,7 @@ private:
     WordLetterColor _selectionColors;
     engine::Sequence _pressSequence;
     engine::Sequence _linkSequence;
-    engine::Sequence _usageCountSequence;
+    UsageCountPop _usageCountPop;  // the count labels of a whole collect share one tween
     engine::Tween _fadeTween;
     engine::Tween _tutorialCirclePulseSequence;  // endless, so a plain looping tween
     engine::Vector3 _tutorialCircleDefaultScale{1.0f, 1.0f, 1.0f};
