@@ -22,6 +22,7 @@
 #endif
 
 #include "engine/core/EngineLog.h"
+#include "engine/platform/sdl/LinearStretch.h"
 #include "engine/platform/sdl/PixelBlend.h"
 #include "engine/platform/sdl/SdlFontLibrary.h"
 #include "engine/platform/sdl/SpriteRasterizer.h"
@@ -470,12 +471,12 @@ struct SdlRenderer::Impl {
                     }
                     made = true;
                 } else {
-                    made = SDL_SoftStretchLinear(s.surface, &op.from, out, nullptr) == 0;
+                    made = LinearStretch(s.surface, op.from, out);
                     if (made && (op.flipX || op.flipY)) Flip(out, op.flipX, op.flipY);
                 }
                 if (made) {
                     opaque = Tint(out, op.color);
-                    cores = OpaqueCores(out);
+                    cores = opaque && out->format->Amask != 0 ? WholeCores(out) : OpaqueCores(out);
                 }
                 SDL_FreeSurface(out);
             }
@@ -501,7 +502,7 @@ struct SdlRenderer::Impl {
         }
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, op.to.w, op.to.h, 32, scaledFormat);
         if (surface == nullptr) return nullptr;
-        if (SDL_SoftStretchLinear(op.source->surface, &op.from, surface, nullptr) != 0) {
+        if (!LinearStretch(op.source->surface, op.from, surface)) {
             SDL_FreeSurface(surface);
             return nullptr;
         }
@@ -516,6 +517,11 @@ struct SdlRenderer::Impl {
     // across the middle row, one as tall as the run down the middle column, and one between
     // them reaching into the corners. Plates and panels with rounded corners are covered but
     // for the rims of their corners; rings have none.
+    // What OpaqueCores finds in a copy opaque throughout, without looking at its pixels again.
+    static std::array<SDL_Rect, 3> WholeCores(const SDL_Surface* s) {
+        const SDL_Rect whole{0, 0, s->w, s->h};
+        return {whole, whole, SDL_Rect{0, 0, 0, 0}};
+    }
     static std::array<SDL_Rect, 3> OpaqueCores(const SDL_Surface* s) {
         std::array<SDL_Rect, 3> cores{};
         const uint32_t amask = s->format->Amask;
@@ -761,6 +767,7 @@ struct SdlRenderer::Impl {
     void Execute(Op& op, size_t index) {
         const Visible& shown = visible[index];
         if (op.kind == OpKind::Copy) {
+            if (shown.count == 0) return;
             const Scaled* s = ScaledFor(op);
             if (s == nullptr) return;
             if (s->pixels != nullptr) {
@@ -869,8 +876,11 @@ struct SdlRenderer::Impl {
                     shown.count = cut.empty() ? 0 : 1;
                     continue;
                 }
-                const Scaled* s = ScaledFor(op);
                 shown.first = static_cast<uint32_t>(pieces.size());
+                // Hidden whole: not even made (a loading screen's picture over the menu's
+                // background). What its cores would cover is covered already.
+                if (cut.empty()) continue;
+                const Scaled* s = ScaledFor(op);
                 if (s == nullptr) continue;
                 // Parts of its own opaque cores large enough to be worth a copy of their own.
                 for (const SDL_Rect& core : s->cores) {

@@ -270,6 +270,26 @@ protected:
         return list;
     }
 
+    // Draws the scene on both outputs; fails for each pixel where they differ.
+    void ExpectSameColours(const Scene& scene, const char* what) {
+        const DrawList list = Build(scene);
+        incremental->Draw(list);
+        full->Invalidate();
+        full->Draw(list);
+        const RgbaImage a = incremental->ReadPixels();
+        const RgbaImage b = full->ReadPixels();
+        int differing = 0;
+        for (int y = 0; y < HEIGHT; ++y) {
+            for (int x = 0; x < WIDTH; ++x) {
+                if (a.At(x, y) != b.At(x, y) && differing++ < 3) {
+                    ADD_FAILURE() << what << ": pixel " << x << "," << y << " is " << std::hex << a.At(x, y) << ", drawn whole "
+                                  << b.At(x, y);
+                }
+            }
+        }
+        EXPECT_EQ(differing, 0) << what;
+    }
+
     static constexpr int WIDTH = 150;
     static constexpr int HEIGHT = 200;
     std::unique_ptr<engine::ui::FontMetrics> metrics;
@@ -387,32 +407,37 @@ TEST_F(SdlIncrementalTest, LeavingOutWhatOpaqueCopiesCoverKeepsEveryColour) {
     };
     scene.labels = {{U"HI", 80, 160, 60, DrawColor{90, 58, 26, 255}, DrawColor{90, 58, 26, 255}}};
     full->SetSkipsCovered(false);
-    auto expectSameColours = [&](const char* what) {
-        const DrawList list = Build(scene);
-        incremental->Draw(list);
-        full->Invalidate();
-        full->Draw(list);
-        const RgbaImage a = incremental->ReadPixels();
-        const RgbaImage b = full->ReadPixels();
-        int differing = 0;
-        for (int y = 0; y < HEIGHT; ++y) {
-            for (int x = 0; x < WIDTH; ++x) {
-                if (a.At(x, y) != b.At(x, y) && differing++ < 3) {
-                    ADD_FAILURE() << what << ": pixel " << x << "," << y << " is " << std::hex << a.At(x, y) << ", drawn whole "
-                                  << b.At(x, y);
-                }
-            }
-        }
-        EXPECT_EQ(differing, 0) << what;
-    };
-    expectSameColours("whole");
+    ExpectSameColours(scene, "whole");
     EXPECT_GT(incremental->Stats().coveredPixels, int64_t{WIDTH} * HEIGHT / 4) << "nothing was left out";
     EXPECT_EQ(full->Stats().coveredPixels, 0);
     scene.sprites[3].x += 40;  // a plate slides over the panel's middle
-    expectSameColours("a plate moves");
+    ExpectSameColours(scene, "a plate moves");
     EXPECT_FALSE(incremental->Stats().wholeRedraw);
     scene.sprites[2].color.a = 250;  // the panel starts to fade: it no longer hides the shadow
-    expectSameColours("the panel fades");
+    ExpectSameColours(scene, "the panel fades");
+}
+
+// A copy hidden whole under an opaque one is not even stretched; once it shows (its cover
+// fades, moves off it, or it moves out) it is made and drawn.
+TEST_F(SdlIncrementalTest, ACopyHiddenWholeIsMadeOnceItShows) {
+    Scene scene;
+    scene.sprites = {
+        {"plate", 60, 60, 200, 200},
+        {"disc", 240, 300, 150, 150, DrawColor{250, 200, 90, 255}},
+        {"sky", 0, 0, 450, 600},  // opaque, over the whole output
+    };
+    full->SetSkipsCovered(false);
+    ExpectSameColours(scene, "hidden");
+    EXPECT_EQ(incremental->Stats().scaledTextures, 1u) << "copies under the sky were made";
+    scene.sprites[2].color.a = 230;
+    ExpectSameColours(scene, "the cover fades");
+    EXPECT_EQ(incremental->Stats().scaledTextures, 4u);
+    scene.sprites[2].color.a = 255;
+    ExpectSameColours(scene, "the cover is opaque again");
+    scene.sprites[2].y = 270;  // the sky slides down off the plate; the disc stays under it
+    ExpectSameColours(scene, "the cover moves");
+    scene.sprites[1].y = 30;  // the disc comes out
+    ExpectSameColours(scene, "the hidden one moves out");
 }
 
 class SdlTextTest : public SdlRendererTest {
