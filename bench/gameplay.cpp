@@ -307,22 +307,25 @@ BENCHMARK(BM_MoveReleaseToTilesUpdated)
     ->ReportAggregatesOnly(true);
 
 // A level start as the scene plays it, from the old board returned to the new one come in: the
-// frames while the word paths are searched (on their worker, whose own time is not a frame's),
-// the frame that builds the board, and the frames that fade it in; main-thread CPU time of each.
+// frames while the word paths are searched (on their worker, whose own time is not a frame's)
+// and the tiles' views taken a share a frame, the frame that builds the board, and the frames
+// that fade it in; main-thread CPU time of each.
 void BM_LevelStartFrame(benchmark::State& state) {
     benchgameplay::Fixture fixture(LevelFor(static_cast<int>(state.range(0))));
-    std::vector<double> build, after, worst;
+    std::vector<double> build, after, worst, count;
     for (auto _ : state) {
         state.PauseTiming();
         for (int i = 0; i < 40; ++i) fixture.loop.Step();
         state.ResumeTiming();
         const std::vector<double> frames = fixture.StartLevelFrames(ThreadCpuMs);
         state.PauseTiming();
+        count.push_back(static_cast<double>(frames.size()));
         build.push_back(frames.back());
         after.push_back(CostliestFrameMs(fixture.loop, 60));
         worst.push_back(std::max(Max(frames), after.back()));
         state.ResumeTiming();
     }
+    state.counters["start_frames_median"] = Median(count);
     state.counters["build_frame_median_ms"] = Median(build);
     state.counters["after_frame_median_ms"] = Median(after);
     state.counters["worst_frame_median_ms"] = Median(worst);

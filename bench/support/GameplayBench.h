@@ -101,13 +101,17 @@ struct Fixture {
         scope->GetGameManager().StartGame(30, current->level, nullptr, &scope->GetInGameBoosterManager(), current->mode);
     }
     // A level start as the scene plays it, each frame's cost by `clock` (ms): the word paths
-    // searched on their worker while frames run, then the board built (the last frame).
+    // searched on their worker and the board's views taken a share a frame while frames run,
+    // then the board built (the last frame).
     [[gnu::noinline]] std::vector<double> StartLevelFrames(double (*clock)()) {
         std::vector<double> frames;
         double start = clock();
         ReturnLevel();
         scope->GetWordPathService().BeginSearch(current->level);
-        while (scope->GetWordPathService().IsSearchPending()) {
+        scope->GetGridManager().BeginBoardViews(current->level);
+        while (true) {
+            const bool preparing = scope->GetGridManager().StepBoardViews();
+            if (!preparing && !scope->GetWordPathService().IsSearchPending()) break;
             loop.Step();
             frames.push_back(clock() - start);
             start = clock();

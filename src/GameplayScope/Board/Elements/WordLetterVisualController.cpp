@@ -373,16 +373,26 @@ void WordLetterVisualController::CompleteHideLink() {
 
 // ---- fades --------------------------------------------------------------------------------------------
 
+namespace {
+// Seven sprites and two labels at most.
+constexpr size_t FADED_PART_COUNT = 9;
+}  // namespace
+
 void WordLetterVisualController::PlayFadeAnimation(bool isFadeOut) {
+    std::vector<engine::TweenChannel> channels;
+    std::vector<engine::Object*> parts;
+    channels.reserve(FADED_PART_COUNT);
+    parts.reserve(FADED_PART_COUNT);
+    AppendFadeChannels(isFadeOut, channels, parts);
+    _fadeTween = Tweens::Together(std::move(channels), isFadeOut ? FADE_OUT_DURATION : FADE_IN_DURATION, parts)
+                     .SetEase(isFadeOut ? FADE_OUT_EASE : FADE_IN_EASE);
+}
+
+void WordLetterVisualController::AppendFadeChannels(bool isFadeOut, std::vector<engine::TweenChannel>& channels,
+                                                    std::vector<engine::Object*>& parts) {
     _fadeTween.Kill();
     if (!isFadeOut) SetFadeAlpha(0.0f);
     const float target = isFadeOut ? 0.0f : 1.0f;
-    const float duration = isFadeOut ? FADE_OUT_DURATION : FADE_IN_DURATION;
-    const engine::Ease ease = isFadeOut ? FADE_OUT_EASE : FADE_IN_EASE;
-
-    // Every part on one tween: a board fades in hundreds of tiles in one frame.
-    std::vector<engine::TweenChannel> channels;
-    std::vector<engine::Object*> parts;
     auto fadeSprite = [&](SpriteRenderer* renderer, float alpha) {
         if (renderer == nullptr) return;
         channels.push_back(Tweens::FadeChannel(*renderer, alpha));
@@ -401,7 +411,6 @@ void WordLetterVisualController::PlayFadeAnimation(bool isFadeOut) {
     fadeSprite(_parts.LinkSetSpriteRenderer, target);
     SpriteRenderer* circle = _parts.TutorialCircleSpriteRenderer;
     if (circle != nullptr && circle->GetGameObject().ActiveSelf()) fadeSprite(circle, target);
-    _fadeTween = Tweens::Together(std::move(channels), duration, parts).SetEase(ease);
 }
 
 void WordLetterVisualController::SetFadeAlpha(float alpha) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "Core/PoolingSystem/IPoolable.h"
 #include "Core/ScopeSystem/Utility/Vorel2Int.h"
@@ -13,6 +14,7 @@
 #include "engine/tween/AnimationCurve.h"
 #include "engine/tween/Easing.h"
 #include "engine/tween/Sequence.h"
+#include "engine/tween/Tweens.h"
 
 class VorelText;
 class WordLetter;
@@ -101,6 +103,11 @@ public:
     void ShowLink(Vorel2Int direction);
     void HideLink();
     void PlayFadeAnimation(bool isFadeOut);
+    // What PlayFadeAnimation tweens, added to one tween that fades a whole board: the tile's
+    // own fade stops, a fade-in starts from clear.
+    void AppendFadeChannels(bool isFadeOut, std::vector<engine::TweenChannel>& channels, std::vector<engine::Object*>& parts);
+    static float FadeDuration(bool isFadeOut) { return isFadeOut ? FADE_OUT_DURATION : FADE_IN_DURATION; }
+    static engine::Ease FadeEase(bool isFadeOut) { return isFadeOut ? FADE_OUT_EASE : FADE_IN_EASE; }
     void SetFadeAlpha(float alpha);
     void SetTutorialCircleVisible(bool visible);
     engine::Transform* GetTutorialCircleTransform() const;
