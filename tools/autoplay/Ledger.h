@@ -58,9 +58,11 @@ extern const SettledSource SETTLED_AT_START[];
 // first seen committed. The worker keeps it as it plays and writes it beside the data folder just
 // before the kill; the next start's ledger takes it in.
 struct KillNote {
-    // A reward screen comes in over this many frames (a popup's open, a bar filling) before the
-    // reader can read it: a booking this close to the kill may not have been readable yet.
-    static constexpr int64_t ENTRANCE_FRAMES = 60;
+    // A reward screen comes in over this many frames before the reader can read it: a level's
+    // end and the scene change to its result (the daily puzzle's bar pays some 100 frames after
+    // its booking), a popup's open, a bar filling. A booking this close to the kill may not have
+    // been readable yet.
+    static constexpr int64_t ENTRANCE_FRAMES = 600;
 
     int64_t killFrame = 0;
     int64_t lastReadFrame = -1;              // -1: the screen was not read before the kill

@@ -289,6 +289,18 @@ const KillCase KILL_CASES[] = {
          t.Kill();
      },
      nullptr},
+    {"CommittedAtALevelsEndWhileItsResultScreenCameIn",
+     [](LedgerTest& t) {
+         t.Frames(50);
+         t.Book(COINS, 40, "daily_puzzle_progress_reward");
+         for (int i = 0; i < 23; ++i) {
+             t.Frames(4);
+             t.ReadScreen();
+         }
+         t.Frames(2);
+         t.Kill();
+     },
+     nullptr},
     {"CommittedLongBeforeTheKillAndReadSince",
      [](LedgerTest& t) {
          t.Frames(50);
