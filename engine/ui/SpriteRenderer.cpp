@@ -56,7 +56,9 @@ void SpriteRenderer::Populate(DrawContext& context) {
     Color color = _color;
     color.a *= context.alpha;
     if (color.a <= 0.0f) return;
-    _kept.Draw(context, InstanceId(), _drawVersion, GetTransform(),
+    const Transform& transform = GetTransform();
+    if (_kept.KeepInPlace(context, InstanceId(), _drawVersion, transform)) return;
+    _kept.Draw(context, InstanceId(), _drawVersion, transform,
                [&](const PixelFrame& frame) { PopulateQuads(context, frame, color); });
 }
 
