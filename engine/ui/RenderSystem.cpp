@@ -83,8 +83,8 @@ void Record(Slot& slot, const RenderOrder::Item& item, const DrawList::Mark& at,
 
 // Hands a stretch passed over to the list; false when the list does not hold it there.
 bool Close(DrawList& list, const DrawList::Mark& from, const DrawList::Mark& to) {
-    return list.Retain(from, {to.commands - from.commands, to.vertices - from.vertices, to.indices - from.indices,
-                              to.glyphs - from.glyphs});
+    return list.Retain(
+        from, {to.commands - from.commands, to.vertices - from.vertices, to.indices - from.indices, to.glyphs - from.glyphs});
 }
 
 struct State {
