@@ -95,8 +95,10 @@ struct State {
     uint64_t built = 0;
     std::optional<Color> clearColor;
     std::vector<Slot> slots;  // by place in the order
-    uint64_t sprites = 0;     // the sprite catalogue and screen height the slots were made under
+    // The sprite catalogue, screen height and scene structure the slots were made under.
+    uint64_t sprites = 0;
     int screenHeight = -1;
+    uint64_t structure = 0;
 };
 
 State& Get() {
@@ -153,9 +155,13 @@ void RenderSystem::BuildFrame() {
     context.list = &list;
     context.screenHeight = static_cast<float>(list.screenHeight);
     const bool keeping = GameObject::CachesEnabled();
-    const bool steady = keeping && s.sprites == SpriteRegistry::Generation() && s.screenHeight == list.screenHeight;
+    // A renderer added or destroyed may take the place, and even the address, of one recorded:
+    // no slot is trusted across a change of the scene's structure.
+    const bool steady = keeping && s.sprites == SpriteRegistry::Generation() && s.screenHeight == list.screenHeight &&
+                        s.structure == GameObject::StructureGeneration();
     s.sprites = SpriteRegistry::Generation();
     s.screenHeight = list.screenHeight;
+    s.structure = GameObject::StructureGeneration();
     const std::vector<RenderOrder::Item>& items = RenderOrder::Collect();
     if (s.slots.size() < items.size()) s.slots.resize(items.size());
     // Unchanged world renderers that follow each other in the order and in the list are passed
