@@ -53,6 +53,18 @@ uint64_t SteadyVersion(const RenderOrder::Item& item) {
     return 0;
 }
 
+// The renderer's draw version as it is, for the record: what a text laid out by then is in
+// it, and whether that layout still holds is asked when the record is used.
+uint64_t DrawVersionOf(const RenderOrder::Item& item) {
+    switch (item.kind) {
+        case RenderOrder::Kind::Sprite: return static_cast<const SpriteRenderer*>(item.component)->DrawVersion();
+        case RenderOrder::Kind::WorldText: return static_cast<const Text*>(item.component)->DrawVersion();
+        case RenderOrder::Kind::Particles:
+        case RenderOrder::Kind::Canvas: return 0;
+    }
+    return 0;
+}
+
 // Whether the renderer at this place of the order would append just what it did in the last
 // build: the same renderer, order, version, world frame and mapping to pixels.
 bool Unchanged(const Slot& slot, const RenderOrder::Item& item, uint64_t build, uint64_t mapping) {
@@ -71,7 +83,7 @@ void Record(Slot& slot, const RenderOrder::Item& item, const DrawList::Mark& at,
     const Transform& transform = item.component->GetGameObject().GetTransform();
     slot.component = item.component;
     slot.transform = &transform;
-    slot.version = SteadyVersion(item);
+    slot.version = DrawVersionOf(item);
     slot.world = transform.WorldStamp();
     slot.mapping = mapping;
     slot.build = build;
@@ -179,7 +191,9 @@ void RenderSystem::BuildFrame() {
     for (size_t index = 0; index <= count; ++index) {
         const bool end = index == count;
         const RenderOrder::Item* item = end ? nullptr : &items[index];
-        if (passing && !end && item->kind != RenderOrder::Kind::Canvas && item->host == nullptr && mainMapping != 0) {
+        // Once something is written the list keeps nothing further on: every renderer is asked.
+        if (passing && !end && item->kind != RenderOrder::Kind::Canvas && item->host == nullptr && mainMapping != 0 &&
+            list.Keeping()) {
             Slot& slot = s.slots[index];
             if (Unchanged(slot, *item, build, mainMapping)) {
                 if (open && slot.at == to) {
