@@ -57,7 +57,8 @@ void SpriteRenderer::Populate(DrawContext& context) {
     color.a *= context.alpha;
     if (color.a <= 0.0f) return;
     const Transform& transform = GetTransform();
-    if (_kept.KeepInPlace(context, InstanceId(), _drawVersion, transform)) return;
+    // Once the frame has written something nothing further on is kept: straight to drawing.
+    if (context.list->Keeping() && _kept.KeepInPlace(context, InstanceId(), _drawVersion, transform)) return;
     _kept.Draw(context, InstanceId(), _drawVersion, transform,
                [&](const PixelFrame& frame) { PopulateQuads(context, frame, color); });
 }

@@ -592,7 +592,7 @@ void Text::Populate(DrawContext& context) {
     const bool holds = LayoutHolds();
     if (holds && _info.characters.empty()) return;
     const RectTransform& rect = GetRectTransform();
-    if (holds && _kept.KeepInPlace(context, InstanceId(), _drawVersion, rect)) return;
+    if (holds && context.list->Keeping() && _kept.KeepInPlace(context, InstanceId(), _drawVersion, rect)) return;
     const TextInfo& info = GetTextInfo();
     if (info.characters.empty()) return;
     _kept.Draw(context, InstanceId(), _drawVersion, rect,
