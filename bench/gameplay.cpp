@@ -241,14 +241,34 @@ double Median(std::vector<double> values) {
 
 double Max(const std::vector<double>& values) { return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end()); }
 
+// The frames that play a collect out after its release: while the collect holds the interface
+// (the letters fly to their words, the counts pop, the broken tiles' effects play) and a second
+// beyond, so the last effects end inside. Apart so a profiler can count just these
+// (callgrind --toggle-collect=*CollectFrames*). Returns the costliest frame's CPU ms; `frames`
+// is how many were stepped.
+[[gnu::noinline]] double CollectFrames(benchgameplay::Fixture& fixture, int& frames) {
+    constexpr int kMostFrames = 600;
+    constexpr int kFramesBeyond = 60;
+    double most = 0.0;
+    frames = 0;
+    while (frames < kMostFrames && InputLock::GameplayUIInputLock().IsLocked()) {
+        most = std::max(most, CostliestFrameMs(fixture.loop, 1));
+        ++frames;
+    }
+    most = std::max(most, CostliestFrameMs(fixture.loop, kFramesBeyond));
+    frames += kFramesBeyond;
+    return most;
+}
+
 void BM_MoveReleaseToTilesUpdated(benchmark::State& state) {
     benchgameplay::Fixture fixture(LevelFor(static_cast<int>(state.range(0))));
     std::vector<double> release, after, worst;
+    int collectFrames = 0;
+    double ruleWork = 0.0, budgetHit = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
-        // The last move's letters land first, so no flight piles up across iterations; the new
-        // board then comes in and settles, as it has before a player can drag a word.
-        for (int i = 0; i < 40; ++i) fixture.loop.Step();
+        // The new board comes in and settles, as it has before a player can drag a word (the
+        // last move played out inside its own timing).
         fixture.StartLevel();
         for (int i = 0; i < 60; ++i) fixture.loop.Step();
         const std::vector<WordLetter*> selection = fixture.PathOf(fixture.FirstWord());
@@ -257,9 +277,11 @@ void BM_MoveReleaseToTilesUpdated(benchmark::State& state) {
         ReleaseFrame(fixture, selection);
         release.push_back(ThreadCpuMs() - start);
         benchmark::DoNotOptimize(selection.front()->UsageCount());
+        ruleWork = static_cast<double>(fixture.scope->GetWordPathService().LastCollectWork());
+        budgetHit = fixture.scope->GetWordPathService().WasLastCollectBreakBudgetHit() ? 1.0 : 0.0;
         state.PauseTiming();
         // The frames that play the collect out (breaks, effects, counts) count against the goal too.
-        after.push_back(CostliestFrameMs(fixture.loop, 30));
+        after.push_back(CollectFrames(fixture, collectFrames));
         worst.push_back(std::max(release.back(), after.back()));
         state.ResumeTiming();
     }
@@ -267,6 +289,10 @@ void BM_MoveReleaseToTilesUpdated(benchmark::State& state) {
     state.counters["after_frame_median_ms"] = Median(after);
     state.counters["worst_frame_median_ms"] = Median(worst);
     state.counters["worst_frame_max_ms"] = Max(worst);
+    state.counters["collect_frames"] = collectFrames;
+    // The breaking rules' visits in the last collect, and whether they reached their bound.
+    state.counters["rule_work"] = ruleWork;
+    state.counters["rule_budget_hit"] = budgetHit;
     state.counters["goal_ms"] = kMoveGoalMs;
     state.SetLabel(fixture.bench.name);
 }
@@ -281,22 +307,25 @@ BENCHMARK(BM_MoveReleaseToTilesUpdated)
     ->ReportAggregatesOnly(true);
 
 // A level start as the scene plays it, from the old board returned to the new one come in: the
-// frames while the word paths are searched (on their worker, whose own time is not a frame's),
-// the frame that builds the board, and the frames that fade it in; main-thread CPU time of each.
+// frames while the word paths are searched (on their worker, whose own time is not a frame's)
+// and the tiles' views taken a share a frame, the frame that builds the board, and the frames
+// that fade it in; main-thread CPU time of each.
 void BM_LevelStartFrame(benchmark::State& state) {
     benchgameplay::Fixture fixture(LevelFor(static_cast<int>(state.range(0))));
-    std::vector<double> build, after, worst;
+    std::vector<double> build, after, worst, count;
     for (auto _ : state) {
         state.PauseTiming();
         for (int i = 0; i < 40; ++i) fixture.loop.Step();
         state.ResumeTiming();
         const std::vector<double> frames = fixture.StartLevelFrames(ThreadCpuMs);
         state.PauseTiming();
+        count.push_back(static_cast<double>(frames.size()));
         build.push_back(frames.back());
         after.push_back(CostliestFrameMs(fixture.loop, 60));
         worst.push_back(std::max(Max(frames), after.back()));
         state.ResumeTiming();
     }
+    state.counters["start_frames_median"] = Median(count);
     state.counters["build_frame_median_ms"] = Median(build);
     state.counters["after_frame_median_ms"] = Median(after);
     state.counters["worst_frame_median_ms"] = Median(worst);

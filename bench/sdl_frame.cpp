@@ -216,6 +216,23 @@ void CloseLevelTarget(std::unique_ptr<engine::platform::sdl::SdlOffscreen>& targ
     engine::SetEngineLogSink({});
 }
 
+// The target's pixels against the SDL renderer drawing every command of the current list whole:
+// leaving covered drawing out and blending straight into the pixels must not change one. -1 when
+// the reference cannot be made.
+int64_t DifferingPixels(const engine::platform::sdl::SdlOffscreen& target, int width, int height) {
+    auto reference = engine::platform::sdl::SdlOffscreen::Create(width, height);
+    if (!reference) return -1;
+    reference->SetSkipsCovered(false);
+    reference->Draw(engine::ui::RenderSystem::CurrentDrawList());
+    const engine::platform::sdl::RgbaImage a = target.ReadPixels();
+    const engine::platform::sdl::RgbaImage b = reference->ReadPixels();
+    int64_t differing = 0;
+    for (size_t i = 0; i + 3 < a.pixels.size() && i + 3 < b.pixels.size(); i += 4) {
+        differing += std::memcmp(a.pixels.data() + i, b.pixels.data() + i, 4) != 0;
+    }
+    return differing;
+}
+
 // `whole`: every frame drawn whole, as when all of the screen changes (a scroll, a fade).
 void RunLevelFrames(benchmark::State& state, int width, int height, double goalMs, bool whole = false) {
     auto target = OpenLevelTarget(state, width, height);
@@ -246,19 +263,7 @@ void RunLevelFrames(benchmark::State& state, int width, int height, double goalM
             redrawn += static_cast<double>(target->Stats().redrawnPixels);
             covered += static_cast<double>(target->Stats().coveredPixels);
         }
-        // The last frame against the SDL renderer drawing every command whole: leaving covered
-        // drawing out and blending straight into the pixels must not change one.
-        int64_t differing = -1;
-        if (auto reference = engine::platform::sdl::SdlOffscreen::Create(width, height)) {
-            reference->SetSkipsCovered(false);
-            reference->Draw(engine::ui::RenderSystem::CurrentDrawList());
-            const engine::platform::sdl::RgbaImage a = target->ReadPixels();
-            const engine::platform::sdl::RgbaImage b = reference->ReadPixels();
-            differing = 0;
-            for (size_t i = 0; i + 3 < a.pixels.size() && i + 3 < b.pixels.size(); i += 4) {
-                differing += std::memcmp(a.pixels.data() + i, b.pixels.data() + i, 4) != 0;
-            }
-        }
+        const int64_t differing = DifferingPixels(*target, width, height);
         std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
         state.counters["median_ms"] = times.empty() ? 0.0 : times[times.size() / 2];
         state.counters["goal_ms"] = goalMs;
@@ -273,37 +278,59 @@ void RunLevelFrames(benchmark::State& state, int width, int height, double goalM
     CloseLevelTarget(target);
 }
 
+// One frame of a level's start, apart so a profiler can count just these
+// (callgrind --toggle-collect=*FadeFrame*).
+[[gnu::noinline]] void FadeFrame(benchgameplay::Fixture& fixture, engine::platform::sdl::SdlOffscreen& target) {
+    fixture.loop.Step();
+    target.Draw(engine::ui::RenderSystem::CurrentDrawList());
+}
+
+constexpr int FADE_FRAMES = 40;
+
 // The frames right after a level starts, while the board fades in: every frame its panel and
 // tiles are drawn in another colour, so most of the screen changes (the level is started again
 // every `FADE_FRAMES` frames, untimed). Median of the frames that drew most of the screen
-// again, and the slowest frame (the first, which also makes the level's textures).
-void RunLevelStartFrames(benchmark::State& state, int width, int height, double goalMs) {
-    constexpr int FADE_FRAMES = 40;
+// again, and the slowest frame (the first, which also makes the level's textures, unless
+// `warmFades` fades were played untimed first). The first fade's frames are checked against
+// every command drawn whole (differing_pixels, the most in any one frame; goal 0).
+void RunLevelStartFrames(benchmark::State& state, int width, int height, double goalMs, int warmFades = 0) {
     auto target = OpenLevelTarget(state, width, height);
     if (!target) return;
     {
         const benchgameplay::BenchLevel level = benchgameplay::FromShipped(benchlevels::Heaviest(benchlevels::Kind::Campaign));
         benchgameplay::Fixture fixture(level);
+        for (int i = 0; i < warmFades * FADE_FRAMES; ++i) {
+            if (i % FADE_FRAMES == 0) fixture.Play(level);
+            fixture.loop.Step();
+            target->Draw(engine::ui::RenderSystem::CurrentDrawList());
+        }
         std::vector<double> times;
         std::vector<double> changed;
+        int64_t differing = 0;
         int frame = 0;
         for (auto _ : state) {
-            if (frame++ % FADE_FRAMES == 0) {
+            if (frame % FADE_FRAMES == 0) {
                 state.PauseTiming();
                 fixture.Play(level);
                 state.ResumeTiming();
             }
             const auto start = std::chrono::steady_clock::now();
-            fixture.loop.Step();
-            target->Draw(engine::ui::RenderSystem::CurrentDrawList());
+            FadeFrame(fixture, *target);
             times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             if (target->Stats().redrawnPixels * 2 > int64_t{width} * height) changed.push_back(times.back());
+            if (frame < FADE_FRAMES && differing >= 0) {
+                state.PauseTiming();
+                differing = std::max(differing, DifferingPixels(*target, width, height));
+                state.ResumeTiming();
+            }
+            ++frame;
         }
         std::sort(changed.begin(), changed.end());
         state.counters["median_ms"] = changed.empty() ? 0.0 : changed[changed.size() / 2];
         state.counters["changed_frames"] = static_cast<double>(changed.size());
         state.counters["max_ms"] = times.empty() ? 0.0 : *std::max_element(times.begin(), times.end());
         state.counters["goal_ms"] = goalMs;
+        state.counters["differing_pixels"] = static_cast<double>(differing);
         state.SetLabel(level.name);
     }
     CloseLevelTarget(target);
@@ -311,6 +338,8 @@ void RunLevelStartFrames(benchmark::State& state, int width, int height, double 
 
 void BM_SdlFrameLevelWindowStart(benchmark::State& state) { RunLevelStartFrames(state, 426, 922, 4.0); }
 void BM_SdlFrameLevelPhoneStart(benchmark::State& state) { RunLevelStartFrames(state, 1170, 2532, 16.0); }
+// Exactly one fade at phone size after one untimed, for instruction counts under a profiler.
+void BM_SdlFrameLevelPhoneOneFade(benchmark::State& state) { RunLevelStartFrames(state, 1170, 2532, 16.0, 1); }
 
 void BM_SdlFrameLevelWindow(benchmark::State& state) { RunLevelFrames(state, 426, 922, 4.0); }
 void BM_SdlFrameLevelPhone(benchmark::State& state) { RunLevelFrames(state, 1170, 2532, 16.0); }
@@ -325,6 +354,7 @@ BENCHMARK(BM_SdlFrameLevelWindowWhole)->Unit(benchmark::kMillisecond)->MinTime(2
 BENCHMARK(BM_SdlFrameLevelPhoneWhole)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SdlFrameLevelWindowStart)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SdlFrameLevelPhoneStart)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SdlFrameLevelPhoneOneFade)->Unit(benchmark::kMillisecond)->Iterations(FADE_FRAMES);
 
 }  // namespace
 #endif

@@ -35,6 +35,7 @@
 #include "ResourcesScope/Utility/LevelCompressionUtility.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "bench/support/BenchLevels.h"
+#include "engine/core/Random.h"
 #include "engine/io/Files.h"
 #include "engine/io/Prefs.h"
 #include "engine/loop/FrameLoop.h"
@@ -43,6 +44,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Camera.h"
 #include "tests/support/GameplayTestApp.h"
+#include "tests/support/TempDir.h"
 
 namespace benchgameplay {
 
@@ -65,21 +67,21 @@ struct Fixture {
         : bench(which),
           level(bench.level),
           current(&bench),
-          dir(std::filesystem::temp_directory_path() / ("letterbreak_bench_gameplay_" + std::to_string(::getpid()))),
+          dir("letterbreak_bench_gameplay"),
           app(dir, false),
           backend(app.Backend()),
           loop(app.Loop()) {
         TavrixLog::SetDisplayLoggingActive(false);
+        // The breaking rules draw from the shared generator: a pinned seed makes two runs (an old
+        // binary and a new one) break the same tiles.
+        engine::Random::InitState(2027);
         // Past the first levels: no tutorial holds the board.
         app.App().GetDataScope()->SetCurrentLevel(30);
         scope = &app.CreateGameplayScope(bench.mode);
         GameManager::SaveLevelActive = false;  // the store's disk time is not the move's
         StartLevel();
     }
-    ~Fixture() {
-        GameManager::SaveLevelActive = true;
-        std::filesystem::remove_all(dir);
-    }
+    ~Fixture() { GameManager::SaveLevelActive = true; }
     // Moves on to another level in the same scene, as the next level does.
     void Play(const BenchLevel& next) {
         current = &next;
@@ -99,13 +101,17 @@ struct Fixture {
         scope->GetGameManager().StartGame(30, current->level, nullptr, &scope->GetInGameBoosterManager(), current->mode);
     }
     // A level start as the scene plays it, each frame's cost by `clock` (ms): the word paths
-    // searched on their worker while frames run, then the board built (the last frame).
+    // searched on their worker and the board's views taken a share a frame while frames run,
+    // then the board built (the last frame).
     [[gnu::noinline]] std::vector<double> StartLevelFrames(double (*clock)()) {
         std::vector<double> frames;
         double start = clock();
         ReturnLevel();
         scope->GetWordPathService().BeginSearch(current->level);
-        while (scope->GetWordPathService().IsSearchPending()) {
+        scope->GetGridManager().BeginBoardViews(current->level);
+        while (true) {
+            const bool preparing = scope->GetGridManager().StepBoardViews();
+            if (!preparing && !scope->GetWordPathService().IsSearchPending()) break;
             loop.Step();
             frames.push_back(clock() - start);
             start = clock();
@@ -132,7 +138,7 @@ struct Fixture {
     const BenchLevel& bench;
     const LevelData& level;
     const BenchLevel* current;
-    std::filesystem::path dir;
+    NamedTempDir dir;  // outlives the app, which writes its services' records as it goes
     testsupport::GameplayTestApp app;
     engine::platform::HeadlessBackend& backend;
     engine::FrameLoop& loop;

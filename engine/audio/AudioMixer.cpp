@@ -17,7 +17,7 @@ struct MixerState {
     float master = 1.0f;
     float groupVolume[2] = {1.0f, 1.0f};
     bool groupMuted[2] = {false, false};
-    std::vector<AudioPlayRecord> history;
+    std::deque<AudioPlayRecord> history;
     uint64_t nextId = 1;
     Event<>::Connection frameHook;
 };
@@ -90,7 +90,7 @@ bool AudioMixer::RestartOutput() {
 
 // ---- queries --------------------------------------------------------------------------------------
 
-const std::vector<AudioPlayRecord>& AudioMixer::History() { return M().history; }
+const std::deque<AudioPlayRecord>& AudioMixer::History() { return M().history; }
 
 void AudioMixer::ClearHistory() { M().history.clear(); }
 
@@ -158,7 +158,7 @@ uint64_t AudioMixer::StartVoice(AudioSource& source, AudioClipPtr clip, bool loo
     v.scale = scale;
     v.position = std::clamp(startTime, 0.0f, v.clip->Length());
     float volume = FinalVolume(v);
-    if (m.history.size() >= HISTORY_LIMIT) m.history.erase(m.history.begin());
+    if (m.history.size() >= HISTORY_LIMIT) m.history.pop_front();
     m.history.push_back(AudioPlayRecord{v.clip->Name(), Time::UnscaledTime(), volume, v.loop, oneShot, source.Group()});
     m.voices.push_back(v);
     if (m.output != nullptr) m.output->StartVoice(ToOutputVoice(v, volume, source.Pitch()));

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,8 @@ public:
     static bool RestartOutput();
 
     // ---- queries ----------------------------------------------------------------------------------
-    static const std::vector<AudioPlayRecord>& History();
+    // Oldest first; a deque, so dropping the oldest of a full history costs nothing per start.
+    static const std::deque<AudioPlayRecord>& History();
     static void ClearHistory();
     static int VoiceCount();  // voices sounding or paused
     static bool IsClipSounding(const std::string& clipName);

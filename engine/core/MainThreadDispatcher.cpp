@@ -22,10 +22,12 @@ struct Queue {
     std::vector<std::function<void()>> pending;
 };
 
-// Function-local so Enqueue from a static initialiser on another thread is still safe.
+// Function-local so Enqueue from a static initialiser on another thread is still safe, and never
+// destroyed: other threads enqueue and release their promises up to the process's exit, while
+// the statics are already being torn down.
 Queue& GetQueue() {
-    static Queue queue;
-    return queue;
+    static Queue* queue = new Queue;
+    return *queue;
 }
 
 std::atomic<std::thread::id>& MainThreadId() {
@@ -42,8 +44,8 @@ struct Promises {
 };
 
 Promises& GetPromises() {
-    static Promises promises;
-    return promises;
+    static Promises* promises = new Promises;  // never destroyed, as the queue
+    return *promises;
 }
 
 // Taken during static initialisation, which runs on the thread that starts the process.

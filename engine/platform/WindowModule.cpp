@@ -25,9 +25,40 @@ std::filesystem::path ModulePath() {
     return exe.parent_path() / WindowModule::FILE_NAME;
 }
 
-std::shared_future<void*>& Preloading() {
-    static std::shared_future<void*> preloading;
+struct Preloaded {
+    void* handle = nullptr;
+    pid_t thread = 0;
+};
+
+std::shared_future<Preloaded>& Preloading() {
+    static std::shared_future<Preloaded> preloading;
     return preloading;
+}
+
+// The preload's thread once joined: it has left user code for good, though the kernel may list
+// it a moment longer.
+pid_t& JoinedPreloadThread() {
+    static pid_t tid = 0;
+    return tid;
+}
+
+// Whether the calling thread is the only one of this process that can still run code (false
+// when the kernel's list cannot be read).
+bool OnlyThread() {
+    std::error_code ec;
+    const std::string self = std::to_string(::gettid());
+    const std::string joined = std::to_string(JoinedPreloadThread());
+    bool joinedListed = false;
+    for (std::filesystem::directory_iterator it("/proc/self/task", ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string tid = it->path().filename().string();
+        if (tid == joined) {
+            joinedListed = true;
+        } else if (tid != self) {
+            return false;
+        }
+    }
+    if (!joinedListed) JoinedPreloadThread() = 0;  // gone for good; its number may come back
+    return !ec;
 }
 
 // Variables set for the libraries under the window while it opens, and taken back once it is
@@ -43,10 +74,24 @@ void SetForOpening(const char* name, const std::string& value) {
     SetForOpening().emplace_back(name);
 }
 
-// Two slow steps of opening an X11 window that the game can spare. Called on the main thread
-// while no other thread runs, as setenv must be; what is set already (by the user, or by the
-// preload) stays as it is.
-void PrepareOpening() {
+// Preloading the module takes a thread of its own; it has ended once this returns.
+void* TakePreloaded() {
+    if (!Preloading().valid()) return nullptr;
+    const Preloaded preloaded = Preloading().get();
+    Preloading() = {};  // the last hold on the thread's state: dropping it joins the thread
+    JoinedPreloadThread() = preloaded.thread;
+    return preloaded.handle;
+}
+
+}  // namespace
+
+// Two slow steps of opening an X11 window that the game can spare. What is set already (by
+// the user, or by an earlier call) stays as it is.
+std::vector<std::string> WindowModule::PrepareEnvironment() {
+    // setenv may move or free the environment's array while another thread's getenv walks it,
+    // so it is changed only while this thread is the process's one thread.
+    if (!OnlyThread()) return {};
+    const size_t before = SetForOpening().size();
     // Without a session bus, libdbus forks and runs dbus-launch to start one for the display
     // (the fork alone costs milliseconds in a process this size), only for SDL to ask it about
     // the screen saver, which such a bus does not offer. A session without a bus stays so.
@@ -60,27 +105,36 @@ void PrepareOpening() {
     // under the user's cache. Xlib keeps no cache for root, and a user's own ~/.compose-cache
     // already serves.
     const char* home = std::getenv("HOME");
-    if (::geteuid() == 0 || home == nullptr || *home == '\0') return;
-    if (std::filesystem::is_directory(std::filesystem::path(home) / ".compose-cache", ec)) return;
-    const char* cacheHome = std::getenv("XDG_CACHE_HOME");
-    const std::filesystem::path cache = (cacheHome != nullptr && cacheHome[0] == '/' ? std::filesystem::path(cacheHome)
-                                                                                     : std::filesystem::path(home) / ".cache") /
-                                        "letterbreak" / "compose";
-    std::filesystem::create_directories(cache, ec);
-    if (!ec) SetForOpening("XCOMPOSECACHE", cache.string());
+    if (::geteuid() != 0 && home != nullptr && *home != '\0' &&
+        !std::filesystem::is_directory(std::filesystem::path(home) / ".compose-cache", ec)) {
+        const char* cacheHome = std::getenv("XDG_CACHE_HOME");
+        const std::filesystem::path cache =
+            (cacheHome != nullptr && cacheHome[0] == '/' ? std::filesystem::path(cacheHome)
+                                                         : std::filesystem::path(home) / ".cache") /
+            "letterbreak" / "compose";
+        std::filesystem::create_directories(cache, ec);
+        if (!ec) SetForOpening("XCOMPOSECACHE", cache.string());
+    }
+    return {SetForOpening().begin() + static_cast<std::ptrdiff_t>(before), SetForOpening().end()};
 }
 
-void RestoreAfterOpening() {
+bool WindowModule::RestoreEnvironment() {
+    if (SetForOpening().empty()) return true;
+    // Under the same rule as setting them: with other threads running (a driver's, the game's
+    // log writer in a second window) they stay set for the process's life, which is harmless:
+    // the cache folder is the game's own, and a session without a bus has none to lose.
+    if (!OnlyThread()) return false;
     for (const std::string& name : SetForOpening()) ::unsetenv(name.c_str());
     SetForOpening().clear();
+    return true;
 }
-
-}  // namespace
 
 void WindowModule::Preload() {
     if (Preloading().valid() || !DisplayAvailable()) return;
-    PrepareOpening();
-    Preloading() = std::async(std::launch::async, [] { return dlopen(ModulePath().c_str(), RTLD_NOW | RTLD_LOCAL); }).share();
+    PrepareEnvironment();  // before the preload's thread starts
+    Preloading() = std::async(std::launch::async, [] {
+                       return Preloaded{dlopen(ModulePath().c_str(), RTLD_NOW | RTLD_LOCAL), ::gettid()};
+                   }).share();
 }
 
 bool WindowModule::DisplayAvailable(std::string* reason) {
@@ -92,7 +146,8 @@ bool WindowModule::DisplayAvailable(std::string* reason) {
 
 std::unique_ptr<Backend> WindowModule::Open(const sdl::SdlConfig& config, std::string* description, std::string* error) {
     auto fail = [&](std::string why) -> std::unique_ptr<Backend> {
-        RestoreAfterOpening();
+        TakePreloaded();
+        RestoreEnvironment();
         if (error != nullptr) *error = std::move(why);
         return nullptr;
     };
@@ -101,7 +156,7 @@ std::unique_ptr<Backend> WindowModule::Open(const sdl::SdlConfig& config, std::s
 
     // Never closed: the backend's code and SDL's threads stay until the process ends.
     const auto path = ModulePath();
-    void* handle = Preloading().valid() ? Preloading().get() : nullptr;
+    void* handle = TakePreloaded();
     if (handle == nullptr) handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);  // again here for the reason
     if (handle == nullptr) {
         const char* why = dlerror();
@@ -111,9 +166,9 @@ std::unique_ptr<Backend> WindowModule::Open(const sdl::SdlConfig& config, std::s
     if (open == nullptr) return fail("the window module " + path.string() + " has no entry point");
     std::string openError;
     std::string text;
-    PrepareOpening();
+    PrepareEnvironment();
     std::unique_ptr<Backend> backend(open(&config, &text, &openError));
-    RestoreAfterOpening();
+    RestoreEnvironment();
     if (!backend) return fail(openError.empty() ? "the window did not open" : openError);
     if (description != nullptr) *description = std::move(text);
     return backend;

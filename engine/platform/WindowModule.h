@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/platform/Backend.h"
 #include "engine/platform/sdl/SdlBackend.h"
@@ -20,12 +21,21 @@ public:
 
     // Starts loading the module (and the libraries under it) on a thread of its own, so that
     // it overlaps the game's own start-up; Open waits for it. Does nothing without a display.
+    // Called first thing in main, before any other thread: it prepares the environment first.
     static void Preload();
 
     // Loads the module (or takes the preloaded one) and opens the window. nullptr with a reason to show when there is no
     // display, the module is missing or broken, or the window cannot open. `description` gets
     // the window's size and renderer for the start-up line.
     static std::unique_ptr<Backend> Open(const sdl::SdlConfig& config, std::string* description, std::string* error);
+
+    // The variables that spare opening the window two slow steps (a session bus started for
+    // nothing, Xlib's Compose table parsed again), set for the opening and taken back after it.
+    // The environment is changed only while the calling thread is the process's only one;
+    // Prepare returns the names it set (none with other threads running), Restore whether it
+    // could take them back (if not, they stay set).
+    static std::vector<std::string> PrepareEnvironment();
+    static bool RestoreEnvironment();
 };
 
 }  // namespace engine::platform

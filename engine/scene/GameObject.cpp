@@ -298,9 +298,15 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
             return;
         }
     }
-    const Vector3 worldPosition = _transform->Position();
-    const float worldRotation = _transform->RotationZ();
-    const Vector3 worldScale = _transform->LossyScale();
+    // The world pose is read only when it is to be kept: a pool hands out hundreds at once.
+    Vector3 worldPosition{};
+    float worldRotation = 0.0f;
+    Vector3 worldScale{};
+    if (worldPositionStays) {
+        worldPosition = _transform->Position();
+        worldRotation = _transform->RotationZ();
+        worldScale = _transform->LossyScale();
+    }
 
     GameObject* oldParent = _parent;
     auto& oldList = _parent != nullptr ? _parent->_children : Scene::Roots();
@@ -335,7 +341,9 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     if (parent != nullptr) parent->_transform->OnChildrenChanged();
 
     Scene::WalkGuard guard;
-    std::vector<GameObject*> subtree{this};
+    std::vector<GameObject*> subtree;
+    subtree.reserve(16);  // a pooled view is a dozen objects: one allocation, not five
+    subtree.push_back(this);
     CollectChildren(subtree, true);
     for (GameObject* o : subtree) {
         for (size_t i = 0; i < o->_components.size(); ++i) {

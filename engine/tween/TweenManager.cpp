@@ -24,6 +24,7 @@ struct State {
     // (a board that fades hundreds of tiles asks once per tile).
     std::unordered_map<const Object*, std::vector<TweenCore*>> byTarget;
     uint64_t nextSerial = 1;
+    uint64_t stepsBegun = 0;
     int busy = 0;
     Event<>::Connection frameHook;
 };
@@ -113,6 +114,7 @@ void TweenManager::Adopt(TweenCore& child, TweenCore& sequence) { child.parent =
 
 void TweenManager::Step(float scaledDelta, float unscaledDelta) {
     State& s = S();
+    ++s.stepsBegun;
     {
         BusyScope busy;
         // Tweens made during the step wait for the next one.
@@ -188,6 +190,8 @@ int TweenManager::ActiveCount() {
     }
     return n;
 }
+
+uint64_t TweenManager::StepsBegun() { return S().stepsBegun; }
 
 const std::vector<TweenCore*>& TweenManager::TopLevel() { return S().topLevel; }
 

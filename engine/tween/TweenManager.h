@@ -24,6 +24,9 @@ public:
     static void Adopt(TweenCore& child, TweenCore& sequence);
 
     static void Step(float scaledDelta, float unscaledDelta);
+    // How many steps have begun: a tween added while this stays the same is first stepped by
+    // the same step as every other tween added meanwhile.
+    static uint64_t StepsBegun();
     static void Clear();
     static int ActiveCount();
     static const std::vector<TweenCore*>& TopLevel();

@@ -60,6 +60,7 @@ Sequence Tweens::CreateSequence() { return TweenManager::AddSequence(); }
 Tween Tweens::Together(std::vector<TweenChannel> channels, float duration, const std::vector<Object*>& links) {
     auto core = std::make_unique<PropertyGroupTween>(std::move(channels));
     core->duration = std::max(0.0f, duration);
+    core->links.reserve(links.size());  // a board fades hundreds of these in one frame
     for (Object* link : links) {
         if (link != nullptr) core->links.emplace_back(link);
     }

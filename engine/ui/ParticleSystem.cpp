@@ -65,10 +65,20 @@ void ParticleSystem::Clear(bool withChildren) {
 bool ParticleSystem::IsAlive(bool withChildren) const {
     auto alive = [](const ParticleSystem& s) { return (s._playing && !s._stopped) || !s._particles.empty(); };
     if (!withChildren) return alive(*this);
-    for (const ParticleSystem* system : GetGameObject().GetComponentsInChildren<ParticleSystem>(false)) {
+    for (const ParticleSystem* system : SystemsBelow()) {
         if (alive(*system)) return true;
     }
     return false;
+}
+
+const std::vector<ParticleSystem*>& ParticleSystem::SystemsBelow() const {
+    const uint64_t generation = GameObject::StructureGeneration();
+    if (!_hasSystemsBelow || _systemsBelowGeneration != generation || !GameObject::CachesEnabled()) {
+        _systemsBelow = GetGameObject().GetComponentsInChildren<ParticleSystem>(false);
+        _systemsBelowGeneration = generation;
+        _hasSystemsBelow = true;
+    }
+    return _systemsBelow;
 }
 
 void ParticleSystem::Spawn() {

@@ -116,6 +116,9 @@ private:
     void Spawn();
     template <typename Fn>
     void ForSystems(bool withChildren, Fn&& fn);
+    // The live systems of this object and its active children, as GetComponentsInChildren finds
+    // them; kept until the scene's structure changes (an effect asks every frame while it plays).
+    const std::vector<ParticleSystem*>& SystemsBelow() const;
 
     float _duration = 1.0f;
     bool _loop = false;
@@ -138,6 +141,9 @@ private:
     float _emitAngle = 360.0f;
     float _rate = 0.0f;
     std::vector<Burst> _bursts{Burst{}};
+    mutable std::vector<ParticleSystem*> _systemsBelow;
+    mutable uint64_t _systemsBelowGeneration = 0;
+    mutable bool _hasSystemsBelow = false;
     int _maxParticles = 200;
     bool _unscaledTime = false;
     Sprite _sprite;

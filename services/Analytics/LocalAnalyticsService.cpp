@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <iterator>
 #include <thread>
 
@@ -11,7 +12,13 @@ namespace services {
 
 namespace {
 LocalAnalyticsService& StandIn() {
-    static LocalAnalyticsService* service = new LocalAnalyticsService(ReceivedRecords::STAND_IN);
+    static LocalAnalyticsService* service = [] {
+        // Never destroyed, so the process's last events still reach it; the threads of its
+        // checks are joined as the process exits, so none runs on into the statics' teardown.
+        auto* made = new LocalAnalyticsService(ReceivedRecords::STAND_IN);
+        std::atexit([] { StandIn().WaitForWorkers(); });
+        return made;
+    }();
     return *service;
 }
 std::atomic<IAnalyticsService*> g_current{nullptr};

@@ -259,7 +259,12 @@ engine::Routine GameplayScope::OpenMainMenuWhenFree() {
 engine::Routine GameplayScope::ShowRoutine() {
     if (_mode != GameMode::DailyPuzzle) co_await _backgroundManager->PrepareGameplayBackground();
     SendLevelStartedReport();
-    engine::WaitWhile searching([paths = _wordPathService] { return paths->IsSearchPending(); });
+    // The board's views are taken from their pools a share a frame while the paths are searched.
+    _gridManager->BeginBoardViews(*_currentLevelData);
+    engine::WaitWhile searching([paths = _wordPathService, grid = _gridManager] {
+        const bool preparing = grid->StepBoardViews();
+        return preparing || paths->IsSearchPending();
+    });
     co_await searching;
     _gameManager->StartGame(_currentLevelIndex, *_currentLevelData, _saveData ? &*_saveData : nullptr, _inGameBoosterManager,
                             _mode, _dailySaveData.get());

@@ -386,7 +386,6 @@ protected:
         engine::RoutineScheduler::Clear();
         engine::Scene::Clear();
         engine::io::Prefs::Close();
-        std::filesystem::remove_all(_dir);
         LocalizationSystem::ResetForTests();
         LeaderboardRandom::SetFixedSeedForTests(std::nullopt);
         TavrixAnalytics::ResetForTests();
@@ -395,6 +394,8 @@ protected:
         RemoteValues::ResetForTests();
         InputLock::GameplayInputLock().Reset();
         InputLock::MainMenuInputLock().Reset();
+        // Last: the resets above still log into the folder.
+        std::filesystem::remove_all(_dir);
     }
 
     void Frames(int count) {

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ApplicationScope/ApplicationScope.h"
+#include "ApplicationScope/Leaderboard/LeaderboardRandom.h"
 #include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "Board.h"
@@ -37,6 +38,7 @@
 #include "RewardReader.h"
 #include "Session.h"
 #include "SideScreens.h"
+#include "engine/core/Random.h"
 #include "engine/io/Files.h"
 #include "engine/loop/Clock.h"
 #include "engine/platform/Device.h"
@@ -306,6 +308,13 @@ std::string CountryOf(SystemLanguage language) {
 
 int Uniform(std::mt19937& rng, int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); }
 
+// The seed of one start of the game: the journey's, the day's and how many kills came before.
+uint32_t SeedOfStart(uint32_t journeySeed, int day, int kills) {
+    std::seed_seq seq{journeySeed, static_cast<uint32_t>(day), static_cast<uint32_t>(kills)};
+    std::mt19937 start(seq);
+    return static_cast<uint32_t>(start());
+}
+
 }  // namespace
 
 struct Journey::State {
@@ -322,7 +331,7 @@ Journey::Journey(JourneyOptions options)
       _touch(std::make_unique<Touch>(*_session)),
       _rng(_options.seed),
       _state(std::make_unique<State>()),
-      _kill(_options.killAt),
+      _kill(_options.killAt, JourneyProgress::PathFor(_options.dataDir, KILL_NOTE_SUFFIX)),
       _rewards([this](const std::string& currency, int64_t amount, const std::string& where) {
           if (_context == nullptr) return;
           if (_options.verbose)
@@ -333,7 +342,10 @@ Journey::Journey(JourneyOptions options)
       }) {
     _touch->SetTrace(_options.verbose);
     _touch->SetScreenChecks(true);
-    _touch->SetScreenListener([this](const testsupport::ScreenCheck& screen) { _rewards.Read(screen); });
+    _touch->SetScreenListener([this](const testsupport::ScreenCheck& screen) {
+        _kill.ScreenRead(_progress.day);
+        _rewards.Read(screen);
+    });
     _session->SetAfterFrame([this] {
         // A popup is read every frame it shows: a reward it pays is seen even when it goes by itself.
         UIManager* ui = _session->UI();
@@ -347,7 +359,10 @@ Journey::Journey(JourneyOptions options)
     });
 }
 
-Journey::~Journey() { _session->Shutdown(); }
+Journey::~Journey() {
+    _session->Shutdown();
+    LeaderboardRandom::SetFixedSeedForTests(std::nullopt);
+}
 
 void Journey::WriteRemoteValues() {
     // The remote service's answer for this install: the saga journey on, its roads running
@@ -369,6 +384,12 @@ void Journey::WriteRemoteValues() {
 }
 
 bool Journey::StartGame(std::vector<std::string>& faults) {
+    // The game's own draws (the wheel's slice and landing, the coins' scatter, the race's bots)
+    // come from generators the platform seeds anew at every start. Seeded from the journey
+    // instead, a seed plays the same month on every run, however loaded the machine.
+    const uint32_t start = SeedOfStart(_options.seed, _progress.day, _progress.kills);
+    engine::Random::InitState(start);
+    LeaderboardRandom::SetFixedSeedForTests(start);
     const SystemLanguage language = _options.language;
     return _session->Boot(
         _options.dataDir,
@@ -804,7 +825,8 @@ bool Journey::Begin() {
         _progress = JourneyProgress{};
     }
     // Before the game starts on the folder: the ledger's session begins with what is committed.
-    _ledger = std::make_unique<Ledger>(_options.dataDir / "prefs.db", ledgerPath);
+    _ledger = std::make_unique<Ledger>(_options.dataDir / "prefs.db", ledgerPath,
+                                       JourneyProgress::PathFor(_options.dataDir, KILL_NOTE_SUFFIX));
     return true;
 }
 

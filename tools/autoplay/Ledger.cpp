@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <optional>
 
 #include <fmt/format.h>
@@ -9,6 +10,7 @@
 #include <sqlite3.h>
 
 #include "ApplicationScope/Data/ItemType.h"
+#include "ApplicationScope/Managers/LifeManager.h"
 #include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "DataScope/DataScope.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
@@ -17,20 +19,23 @@
 namespace autoplay {
 
 const UnshownSource UNSHOWN_SOURCES[] = {
-    {DataScope::INITIAL_INVENTORY_SOURCE, "the first-run inventory"},
-    {"regen", "a life regenerates on the clock"},
-    {"progress", "lives regenerated while the game was closed"},
-    {"hard_word_currency", "a coin letter pays as its word lands on the board"},
-    {"bonus_level", "a bonus level's coin letters pay as their words land"},
-    {"daily_dash_progress", "the dash counts a won level, it pays nothing"},
-    {"daily_dash_expired", "a dash day that ended unclaimed pays at the next start, without a popup"},
-    {"weekend_event_expired", "a weekend that ended unclaimed pays at the next start, without a popup"},
-    {"sr_options", "the debug panel"},
+    {DataScope::INITIAL_INVENTORY_SOURCE, "", "the first-run inventory"},
+    // No screen shows lives: their stock only regenerates, in the background. Nothing refills
+    // them or grants unlimited ones, so those stay faults.
+    {LifeManager::REGEN_SOURCE, "life", "a life regenerates on the clock"},
+    {LifeManager::PROGRESS_SOURCE, "life", "lives regenerated while the game was closed"},
+    {"hard_word_currency", "", "a coin letter pays as its word lands on the board"},
+    {"bonus_level", "", "a bonus level's coin letters pay as their words land"},
+    {"daily_dash_progress", "", "the dash counts a won level, it pays nothing"},
+    {"daily_dash_expired", "", "a dash day that ended unclaimed pays at the next start, without a popup"},
+    {"weekend_event_expired", "", "a weekend that ended unclaimed pays at the next start, without a popup"},
+    {"sr_options", "", "the debug panel"},
 };
 
-bool IsUnshownSource(std::string_view source) {
-    return std::any_of(std::begin(UNSHOWN_SOURCES), std::end(UNSHOWN_SOURCES),
-                       [&](const UnshownSource& s) { return s.source == source; });
+bool IsUnshownSource(std::string_view source, std::string_view currency) {
+    return std::any_of(std::begin(UNSHOWN_SOURCES), std::end(UNSHOWN_SOURCES), [&](const UnshownSource& s) {
+        return s.source == source && (s.currency.empty() || s.currency == currency);
+    });
 }
 
 const SettledSource SETTLED_AT_START[] = {
@@ -144,7 +149,73 @@ std::string CurrencyName(int item) {
 
 }  // namespace
 
-Ledger::Ledger(std::filesystem::path store, std::filesystem::path state) : _store(std::move(store)), _state(std::move(state)) {
+void KillNote::Seen(int64_t frame, int64_t next) {
+    // Records committed before the first look keep no frame: the day's start, as far as is known.
+    if (_seen >= 0) {
+        for (int64_t seq = _seen; seq < next; ++seq) committedAt.emplace(seq, frame);
+    }
+    _seen = std::max(_seen, next);
+}
+
+void KillNote::Frame(int64_t frame, int64_t next) { Seen(frame, next); }
+
+void KillNote::ScreenRead(int64_t frame, int64_t next) {
+    Seen(frame, next);
+    lastReadFrame = frame;
+    nextAtLastRead = next;
+}
+
+KillNote::Verdict KillNote::Judge(int64_t seq) const {
+    const auto at = committedAt.find(seq);
+    const std::string when =
+        at != committedAt.end() ? fmt::format("committed at frame {0}", at->second) : std::string("committed as the day began");
+    if (nextAtLastRead < 0 || seq >= nextAtLastRead) {
+        return {true, lastReadFrame < 0 ? when + ", the screen never read before the kill"
+                                        : fmt::format("{0}, after the screen was last read at frame {1}", when, lastReadFrame)};
+    }
+    const int64_t committed = at != committedAt.end() ? at->second : 0;
+    if (killFrame - committed <= ENTRANCE_FRAMES) {
+        return {true, fmt::format("{0}, {1} frames before the kill, as its screen came in", when, killFrame - committed)};
+    }
+    return {false, fmt::format("{0}, {1} frames before the kill at frame {2}; the screen was read after it, last at frame {3}",
+                               when, killFrame - committed, killFrame, lastReadFrame)};
+}
+
+nlohmann::json KillNote::Json() const {
+    nlohmann::json committed = nlohmann::json::array();
+    for (const auto& [seq, frame] : committedAt) committed.push_back({seq, frame});
+    return {{"kill_frame", killFrame},
+            {"last_read_frame", lastReadFrame},
+            {"next_at_last_read", nextAtLastRead},
+            {"committed", committed}};
+}
+
+KillNote KillNote::FromJson(const nlohmann::json& json) {
+    KillNote note;
+    if (!json.is_object()) return note;
+    note.killFrame = json.value("kill_frame", int64_t{0});
+    note.lastReadFrame = json.value("last_read_frame", int64_t{-1});
+    note.nextAtLastRead = json.value("next_at_last_read", int64_t{-1});
+    for (const auto& pair : json.value("committed", nlohmann::json::array())) {
+        if (pair.is_array() && pair.size() == 2 && pair[0].is_number_integer() && pair[1].is_number_integer())
+            note.committedAt[pair[0].get<int64_t>()] = pair[1].get<int64_t>();
+    }
+    return note;
+}
+
+std::optional<KillNote> KillNote::Load(const std::filesystem::path& path) {
+    std::error_code absent;
+    const auto text = std::filesystem::exists(path, absent) ? engine::io::Files::ReadAllText(path) : std::nullopt;
+    if (!text) return std::nullopt;
+    const nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
+    if (!json.is_object()) return std::nullopt;
+    return FromJson(json);
+}
+
+bool KillNote::Save(const std::filesystem::path& path) const { return engine::io::Files::WriteAllText(path, Json().dump()); }
+
+Ledger::Ledger(std::filesystem::path store, std::filesystem::path state, std::filesystem::path killNote)
+    : _store(std::move(store)), _state(std::move(state)), _killNote(std::move(killNote)) {
     Load();
 }
 
@@ -152,9 +223,11 @@ void Ledger::Load() {
     std::error_code absent;
     const auto text = std::filesystem::exists(_state, absent) ? engine::io::Files::ReadAllText(_state) : std::nullopt;
     const nlohmann::json state = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    std::error_code gone;
     if (!state.is_object()) {
         _sessionStarts = {0};
         Save();
+        if (!_killNote.empty()) std::filesystem::remove(_killNote, gone);  // another journey's
         return;
     }
     _next = state.value("next", int64_t{0});
@@ -168,10 +241,14 @@ void Ledger::Load() {
     }
     for (const auto& entry : state.value("unseen", nlohmann::json::array())) {
         _unseen.push_back({entry.value("seq", int64_t{-1}), entry.value("currency", ""), entry.value("amount", int64_t{0}),
-                           entry.value("session", 0), entry.value("day", 0)});
+                           entry.value("session", 0), entry.value("day", 0), entry.value("excused", true),
+                           entry.value("fault", "")});
     }
+    const nlohmann::json kills = state.value("kills", nlohmann::json::object());
+    for (const auto& [session, note] : kills.items()) _kills[std::stoi(session)] = KillNote::FromJson(note);
     _earnedBySource = state.value("earned", std::map<std::string, int64_t>{});
     _unseenBeforeKill = state.value("unseen_before_kill", int64_t{0});
+    _unshownBeforeKill = state.value("unshown_before_kill", int64_t{0});
     _settledAtStart = state.value("settled_at_start", int64_t{0});
     _day = _dayBeforeStart = state.value("day", 0);
     // A start on a folder the ledger has seen: a new session, which begins with what the last
@@ -179,7 +256,12 @@ void Ledger::Load() {
     const StoreSnapshot start = ReadStore(_store);
     _sessionStarts.push_back(start.next);
     _owedAtStart = start.owed;
+    // What the killed worker knew of its screen, kept with the session it describes.
+    if (!_killNote.empty()) {
+        if (std::optional<KillNote> note = KillNote::Load(_killNote)) _kills[Session() - 1] = std::move(*note);
+    }
     Save();
+    if (!_killNote.empty()) std::filesystem::remove(_killNote, gone);
 }
 
 void Ledger::Save() const {
@@ -194,9 +276,16 @@ void Ledger::Save() const {
     }
     nlohmann::json unseen = nlohmann::json::array();
     for (const Unseen& u : _unseen) {
-        unseen.push_back(
-            {{"seq", u.seq}, {"currency", u.currency}, {"amount", u.amount}, {"session", u.session}, {"day", u.day}});
+        unseen.push_back({{"seq", u.seq},
+                          {"currency", u.currency},
+                          {"amount", u.amount},
+                          {"session", u.session},
+                          {"day", u.day},
+                          {"excused", u.excused},
+                          {"fault", u.fault}});
     }
+    nlohmann::json kills = nlohmann::json::object();
+    for (const auto& [session, note] : _kills) kills[std::to_string(session)] = note.Json();
     std::map<std::string, int64_t> sums, ends;
     for (const auto& [item, sum] : _sums) sums[std::to_string(item)] = sum;
     for (const auto& [item, end] : _unlimitedEnds) ends[std::to_string(item)] = end;
@@ -206,8 +295,10 @@ void Ledger::Save() const {
                                   {"unlimited_ends", ends},
                                   {"shown", shown},
                                   {"unseen", unseen},
+                                  {"kills", kills},
                                   {"earned", _earnedBySource},
                                   {"unseen_before_kill", _unseenBeforeKill},
+                                  {"unshown_before_kill", _unshownBeforeKill},
                                   {"settled_at_start", _settledAtStart},
                                   {"day", _day}};
     engine::io::Files::WriteAllText(_state, state.dump());
@@ -219,6 +310,12 @@ int Ledger::SessionOf(int64_t seq) const {
         if (_sessionStarts[i] <= seq) session = static_cast<int>(i);
     }
     return session;
+}
+
+KillNote::Verdict Ledger::JudgeKill(int session, int64_t seq) const {
+    const auto note = _kills.find(session);
+    if (note == _kills.end()) return {false, "before a kill its worker left no note of"};
+    return note->second.Judge(seq);
 }
 
 void Ledger::Report(std::vector<std::string>& faults, std::string fault) {
@@ -275,7 +372,8 @@ std::vector<std::string> Ledger::Check() {
         }
         if (record->Amount > 0) {
             _earnedBySource[record->Source + " " + record->Currency] += record->Amount;
-            if (!IsUnshownSource(record->Source)) bookings.push_back({seq, record->Currency, record->Amount, record->Source});
+            if (!IsUnshownSource(record->Source, record->Currency))
+                bookings.push_back({seq, record->Currency, record->Amount, record->Source});
         }
     }
     _next = std::max(_next, store.next);
@@ -338,10 +436,22 @@ void Ledger::Match(const std::vector<Booking>& bookings, std::vector<std::string
             _shown[*match].bookedSeq = booking.seq;
             newlyBooked.push_back(*match);
         } else if (bookedIn < session) {
-            // Committed, then killed before the routine read the screen; the screen may show it
-            // after the start (a saga step's badge rises as the road opens again).
-            ++_unseenBeforeKill;
-            _unseen.push_back({booking.seq, booking.currency, booking.amount, bookedIn, _dayBeforeStart});
+            // Committed before a kill and shown by no screen: excused when the kill cut its
+            // showing short. The screen may still show it after the start (a saga step's badge
+            // rises as the road opens again); one that is neither is a fault once its day is over.
+            const KillNote::Verdict verdict = JudgeKill(bookedIn, booking.seq);
+            if (verdict.excused) {
+                ++_unseenBeforeKill;
+                std::printf("journey: ledger: +%lld %s from \"%s\" (record %lld), booked as a kill came, %s\n",
+                            static_cast<long long>(booking.amount), booking.currency.c_str(), booking.source.c_str(),
+                            static_cast<long long>(booking.seq), verdict.why.c_str());
+            }
+            _unseen.push_back({booking.seq, booking.currency, booking.amount, bookedIn, _dayBeforeStart, verdict.excused,
+                               verdict.excused ? std::string()
+                                               : fmt::format("ledger: booked before a kill with no screen showing it: +{0} {1} "
+                                                             "from \"{2}\" (record {3}, day {4}), {5}",
+                                                             booking.amount, booking.currency, booking.source, booking.seq,
+                                                             _dayBeforeStart, verdict.why)});
         } else if (SettlesWhatAKillLeftOwed(booking)) {
             ++_settledAtStart;
         } else {
@@ -351,7 +461,11 @@ void Ledger::Match(const std::vector<Booking>& bookings, std::vector<std::string
     }
     // A showing after a start pairs with a booking the kill kept from its screen: the same day,
     // currency and amount, made in an earlier session, each booking once.
-    std::erase_if(_unseen, [&](const Unseen& u) { return u.day != _day; });
+    std::erase_if(_unseen, [&](const Unseen& u) {
+        if (u.day == _day) return false;
+        if (!u.excused) ReportUnshown(faults, u);
+        return true;
+    });
     for (size_t i = 0; i < _shown.size(); ++i) {
         ShownReward& s = _shown[i];
         if (s.bookedSeq >= 0 || s.session != session || s.day != _day) continue;
@@ -359,6 +473,10 @@ void Ledger::Match(const std::vector<Booking>& bookings, std::vector<std::string
             return u.session < s.session && u.currency == s.currency && u.amount == s.amount;
         });
         if (unseen == _unseen.end()) continue;
+        if (!unseen->excused) {
+            std::printf("journey: ledger: record %lld, booked before a kill, is shown after the start at \"%s\"\n",
+                        static_cast<long long>(unseen->seq), s.where.c_str());
+        }
         s.bookedSeq = unseen->seq;
         newlyBooked.push_back(i);
         _unseen.erase(unseen);
@@ -393,14 +511,24 @@ void Ledger::Match(const std::vector<Booking>& bookings, std::vector<std::string
     _shown = std::move(kept);
 }
 
+void Ledger::ReportUnshown(std::vector<std::string>& faults, const Unseen& unseen) {
+    ++_unshownBeforeKill;
+    Report(faults, unseen.fault);
+}
+
 std::vector<std::string> Ledger::Finish() {
     std::vector<std::string> faults = Check();
+    for (const Unseen& u : _unseen) {
+        if (!u.excused) ReportUnshown(faults, u);
+    }
+    std::erase_if(_unseen, [](const Unseen& u) { return !u.excused; });
     for (const ShownReward& s : _shown) {
         if (s.bookedSeq >= 0) continue;
         Report(faults, fmt::format("ledger: dropped across a kill: +{0} {1} shown at \"{2}\" before a kill, never booked nor "
                                    "offered again",
                                    s.amount, s.currency, s.where));
     }
+    Save();
     return faults;
 }
 

@@ -181,7 +181,14 @@ bool LeaveScreen(JourneyContext& ctx, std::string_view where, std::string_view v
 }
 
 bool BackHome(JourneyContext& ctx, std::string_view where) {
-    if (ctx.touch.StepUntil([&] { return Settled(ctx.session); }, HOME_FRAMES)) return true;
+    // The menu, shown again, may open a popup by itself (a season that ended meanwhile pays its
+    // reward): the player answers it on the way.
+    const auto home = [&] {
+        if (Settled(ctx.session)) return true;
+        AnswerPopupOnTop(ctx, {});
+        return Settled(ctx.session);
+    };
+    if (ctx.touch.StepUntil(home, HOME_FRAMES)) return true;
     return Fault(ctx, fmt::format("{0}: the home screen did not come back within {1} frames (open: {2})", where, HOME_FRAMES,
                                   OpenScreens()));
 }
@@ -367,24 +374,25 @@ bool SitThroughAd(JourneyContext& ctx) {
     return Fault(ctx, fmt::format("the game stayed paused {0} frames after its ad had gone", AD_GUARD_FRAMES));
 }
 
-// One spin of the wheel from its button: a rewarded one sits through its ad first. What was won
-// is read off the slices: the paid slice grows, and what it showed before is the prize.
-bool Spin(JourneyContext& ctx, const Target& button, std::string_view where) {
-    std::map<std::string, int64_t> before;
-    const auto readSlices = [&] {
-        for (const auto& [path, text] : DrawnTexts("FortuneWheelPanel")) {
-            if (Contains(path, "/AmountText")) before[path] = NumberIn(text).value_or(0);
-        }
-        return !before.empty();
-    };
-    // A wheel that has just come in may not show its slices yet.
-    if (!ctx.touch.StepUntil(readSlices, SCREEN_FRAMES)) return Fault(ctx, fmt::format("{0}: the wheel shows no slices", where));
-    if (!ctx.touch.Tap(button, SPIN_FRAMES)) return false;
-    if (!Labelled(button, "id_free")) {
-        ctx.touch.StepUntil([] { return AdOnScreen(); }, AD_FRAMES);
-        if (!SitThroughAd(ctx)) return false;
-    }
-    // The spin holds the menu's taps until its reward has flown.
+namespace {
+// What each slice of the wheel shows now, by its path; empty when the wheel shows no slices yet
+// (one that has just come in), after `frames`.
+std::map<std::string, int64_t> ReadSlices(JourneyContext& ctx, int frames) {
+    std::map<std::string, int64_t> slices;
+    ctx.touch.StepUntil(
+        [&] {
+            for (const auto& [path, text] : DrawnTexts("FortuneWheelPanel")) {
+                if (Contains(path, "/AmountText")) slices[path] = NumberIn(text).value_or(0);
+            }
+            return !slices.empty();
+        },
+        frames);
+    return slices;
+}
+
+// Once the wheel has landed and its reward has flown (the spin holds the menu's taps until then),
+// the paid slice shows its grown amount: what it showed before is the prize.
+bool ReadPrize(JourneyContext& ctx, const std::map<std::string, int64_t>& before, std::string_view where) {
     if (!ctx.touch.StepUntil([] { return !InputLock::MainMenuInputLock().IsLocked(); }, SPIN_FRAMES + AD_GUARD_FRAMES))
         return Fault(ctx, fmt::format("{0}: the spin never ended", where));
     ctx.touch.StepUntil([] { return false; }, 30);
@@ -395,12 +403,26 @@ bool Spin(JourneyContext& ctx, const Target& button, std::string_view where) {
     }
     return true;
 }
+}  // namespace
+
+// One spin of the wheel from its button: a rewarded one sits through its ad first.
+bool Spin(JourneyContext& ctx, const Target& button, std::string_view where) {
+    const std::map<std::string, int64_t> before = ReadSlices(ctx, SCREEN_FRAMES);
+    if (before.empty()) return Fault(ctx, fmt::format("{0}: the wheel shows no slices", where));
+    if (!ctx.touch.Tap(button, SPIN_FRAMES)) return false;
+    if (!Labelled(button, "id_free")) {
+        ctx.touch.StepUntil([] { return AdOnScreen(); }, AD_FRAMES);
+        if (!SitThroughAd(ctx)) return false;
+    }
+    return ReadPrize(ctx, before, where);
+}
 
 bool NoteRewardOnScreen(JourneyContext& ctx) {
     // One reader for every reward screen: the journey's, or outside a journey one that tells the
-    // day's context, each reward named by the day and the frame it was read on.
+    // day's context, each reward named by its currency, the day and the frame it was read on.
     RewardReader own([&ctx](const std::string& currency, int64_t amount, const std::string& where) {
-        ctx.RewardShown(currency, amount, fmt::format("{0}, day {1} frame {2}", where, ctx.day, ctx.touch.Frames()), where);
+        ctx.RewardShown(currency, amount, fmt::format("{0} {1}, day {2} frame {3}", where, currency, ctx.day, ctx.touch.Frames()),
+                        where);
     });
     RewardReader& reader = ctx.rewards != nullptr ? *ctx.rewards : own;
     // Each is read while its claim can still be touched: once taken, the button locks or goes.
@@ -517,6 +539,11 @@ bool VisitWheel(JourneyContext& ctx) {
     if (!ctx.touch.Tap(*tile)) return false;
     if (locked) return BackHome(ctx, WHERE);
     if (!AwaitScreen(ctx, WHERE, "FortuneWheelPanel", true)) return false;
+    // A spin drawn before the game was closed lands and pays as the wheel comes in, before any
+    // spin can be touched: its prize is read off the slices as a spin's is.
+    const std::map<std::string, int64_t> shown = ReadSlices(ctx, SCREEN_FRAMES);
+    if (shown.empty()) return Fault(ctx, fmt::format("{0}: the wheel shows no slices", WHERE));
+    if (!ReadPrize(ctx, shown, "wheel landed spin")) return false;
     // Two spins, the free one and then a rewarded one, each read off the slices it changed.
     bool neverClosed = false;
     for (int spin = 0; spin < 2; ++spin) {
@@ -692,6 +719,28 @@ bool AnswerShopResult(JourneyContext& ctx, std::string_view where, int64_t cardC
     return AwaitScreen(ctx, where, "ShopResultPopup", false);
 }
 
+// The coins the home screen's counter shows; none while it is not drawn.
+std::optional<int64_t> HomeCoins() {
+    for (const auto& [path, text] : DrawnTexts("MainPanel")) {
+        if (Contains(path, "CoinHolder/Amount")) return NumberIn(text);
+    }
+    return std::nullopt;
+}
+
+// An order approved by the store: one made in this run of the game is still the purchase in
+// progress and says so in its result; one made before the game was closed comes with no purchase
+// in progress, and only the counter shows the coins it pays.
+bool AnswerApprovedOrder(JourneyContext& ctx, int64_t cardCoins, std::optional<int64_t> homeCoins) {
+    constexpr std::string_view WHERE = "shop approved order";
+    const auto counted = [&] { return homeCoins && HomeCoins() == *homeCoins + cardCoins; };
+    if (!ctx.touch.StepUntil([&] { return ScreenOpen("ShopResultPopup") || counted(); }, SCREEN_FRAMES))
+        return Fault(ctx, fmt::format("{0}: neither a result nor its {1} coins showed within {2} frames", WHERE, cardCoins,
+                                      SCREEN_FRAMES));
+    if (ScreenOpen("ShopResultPopup")) return AnswerShopResult(ctx, WHERE, cardCoins);
+    Shown(ctx, ItemType::Coin, cardCoins, WHERE);
+    return true;
+}
+
 // The product of the card a buy button sits on.
 std::string ProductOf(const Target& button) {
     const CoinPackView* view = button.object != nullptr ? button.object->GetComponentInParent<CoinPackView>() : nullptr;
@@ -720,9 +769,11 @@ bool VisitShop(JourneyContext& ctx) {
     // An order left awaiting approval (a pending one from an earlier day, a kill in between) is
     // approved by the store now, as a parent would later; its grant comes with the next connection.
     for (const CoinPackView* view : engine::Scene::FindObjectsOfType<CoinPackView>(true)) {
-        if (!store->ApproveDeferred(view->GetProductId())) continue;
         // The coins its card showed when it was bought.
-        if (!AnswerShopResult(ctx, "shop approved order", NumberIn(view->GetCoinAmountText()).value_or(0))) return false;
+        const int64_t cardCoins = NumberIn(view->GetCoinAmountText()).value_or(0);
+        const std::optional<int64_t> homeCoins = HomeCoins();
+        if (!store->ApproveDeferred(view->GetProductId())) continue;
+        if (!AnswerApprovedOrder(ctx, cardCoins, homeCoins)) return false;
         if (!BackHome(ctx, WHERE)) return false;
     }
 

@@ -31,7 +31,7 @@ bool AdOnScreen();
 // The stand-in network loses the close of the ads it shows from now on (off: it closes them).
 void SetAdsNeverClose(bool neverClose);
 
-bool VisitWheel(JourneyContext& ctx);  // the free spin, then a rewarded spin
+bool VisitWheel(JourneyContext& ctx);  // a spin a kill cut short as it lands, the free spin, a rewarded spin
 bool VisitDailyDash(JourneyContext& ctx);
 bool VisitWeekend(JourneyContext& ctx);
 bool VisitLeaderboard(JourneyContext& ctx);  // the panel, its intro, the season and its reward

@@ -13,6 +13,7 @@
 #include "ApplicationScope/ApplicationScope.h"
 #include "ApplicationScope/UI/ShopResultPopup/ShopResultPopupController.h"
 #include "Core/UISystem/Managers/UIManager.h"
+#include "DataScope/DataScope.h"
 #include "MainMenuScope/UI/MainPanel/MainPanel.h"
 #include "MainMenuScope/UI/MainPanel/MainPanelController.h"
 #include "engine/io/Files.h"
@@ -99,13 +100,33 @@ bool JourneyProgress::Save(const std::filesystem::path& path) const {
 
 // ---- the worker's side ----------------------------------------------------------------------------
 
+namespace {
+
+// The inventory-change records' next number as the running game holds it; -1 with no game.
+int64_t RecordsNext() {
+    const ApplicationScope* app = ApplicationScope::Instance();
+    const DataScope* data = app != nullptr ? app->GetOwnedDataScope() : nullptr;
+    return data != nullptr ? data->GetInventoryJournalNext() : -1;
+}
+
+}  // namespace
+
+void KillSwitch::ScreenRead(int day) {
+    if (!_point || day != _point->day) return;
+    if (const int64_t next = RecordsNext(); next >= 0) _note.ScreenRead(_frames, next);
+}
+
 void KillSwitch::OnFrame(int day, bool dayEnd) {
     if (!_point || day != _point->day) return;
-    if (!dayEnd && (++_frames < _point->frame || (!_point->window.empty() && !KillWindowOpen(_point->window)))) return;
+    if (!dayEnd) ++_frames;
+    if (const int64_t next = RecordsNext(); next >= 0) _note.Frame(_frames, next);
+    if (!dayEnd && (_frames < _point->frame || (!_point->window.empty() && !KillWindowOpen(_point->window)))) return;
     // Where it fell, for the report: inside its window, or at a day's end that came first.
     std::printf("journey: the worker kills itself %s\n",
                 dayEnd ? "at the day's end"
                        : fmt::format("at frame {0}{1}", _frames, _point->window.empty() ? "" : " in " + _point->window).c_str());
+    _note.killFrame = _frames;
+    if (!_notePath.empty() && !_note.Save(_notePath)) std::printf("journey: the kill note could not be written\n");
     // What the tool printed so far stays readable; the game's own files get no warning.
     std::fflush(stdout);
     std::fflush(stderr);

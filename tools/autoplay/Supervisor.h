@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Ledger.h"
+
 namespace autoplay {
 
 // The stretches where a kill does the most harm: a booking is committed and its screen has not
@@ -56,15 +58,23 @@ struct JourneyProgress {
     bool Save(const std::filesystem::path& path) const;
 };
 
+// Beside the data folder: the KillNote a killed worker leaves its next start.
+inline constexpr std::string_view KILL_NOTE_SUFFIX = ".kill.json";
+
 // In a worker: raises SIGKILL on itself when the journey reaches its kill point. It counts the
 // frames of its day itself: the game's own frame count starts again at every boot, and a worker
-// boots the game afresh each morning.
+// boots the game afresh each morning. Through the point's day it keeps the ledger's KillNote
+// (when the screen was read, when each inventory change was committed) and writes it to
+// `note` just before the kill: the tool's own file, the game's files get no warning.
 class KillSwitch {
 public:
-    explicit KillSwitch(std::optional<KillPoint> point = std::nullopt) : _point(point) {}
+    explicit KillSwitch(std::optional<KillPoint> point = std::nullopt, std::filesystem::path note = {})
+        : _point(point), _notePath(std::move(note)) {}
     // Called once for every frame stepped in `day`, and once more with `dayEnd` when the day's
     // plan is played and its progress not yet written.
     void OnFrame(int day, bool dayEnd = false);
+    // Called whenever the journey reads the screen in `day`.
+    void ScreenRead(int day);
     bool Armed() const { return _point.has_value(); }
 
     // The point a worker was started with, from its arguments "--kill-day D --kill-frame F
@@ -74,6 +84,8 @@ public:
 private:
     std::optional<KillPoint> _point;
     int64_t _frames = 0;  // frames this worker stepped in the point's day
+    std::filesystem::path _notePath;
+    KillNote _note;
 };
 
 struct SupervisorOptions {

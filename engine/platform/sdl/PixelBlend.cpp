@@ -1,62 +1,208 @@
 #include "engine/platform/sdl/PixelBlend.h"
 
+#include <cstring>
+
 #include <SDL.h>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
+#define LB_PIXELBLEND_X86 1
 #endif
 
 namespace engine::platform::sdl {
 
 namespace {
 
-inline uint32_t BlendPixel(uint32_t s, uint32_t d, uint32_t amask, int ashift) {
-    const uint32_t a = (s & amask) >> ashift;
+// v * f / 255 exactly, for bytes v and f.
+inline uint32_t Scale(uint32_t v, uint32_t f) { return (v * f * 0x8081u) >> 23; }
+
+inline uint32_t TintPixel(uint32_t s, uint32_t tint) {
+    return Scale(s & 0xFFu, tint & 0xFFu) | Scale(s >> 8 & 0xFFu, tint >> 8 & 0xFFu) << 8 |
+           Scale(s >> 16 & 0xFFu, tint >> 16 & 0xFFu) << 16 | Scale(s >> 24, tint >> 24) << 24;
+}
+
+template <bool Fill>
+inline uint32_t BlendPixel(uint32_t s, uint32_t d, int ashift) {
+    const uint32_t a = s >> ashift & 0xFFu;
     if (a == 0) return d;
     if (a == 255) return s;
     uint32_t out = 0;
     for (int shift = 0; shift < 32; shift += 8) {
         const uint32_t sv = (s >> shift) & 0xFFu, dv = (d >> shift) & 0xFFu;
         const uint32_t m = shift == ashift ? 255u : a;
-        out |= (((sv * m) >> 8) + ((dv * (255u - a)) >> 8)) << shift;
+        out |= (Fill ? sv + Scale(dv, 255u - a) : ((sv * m) >> 8) + ((dv * (255u - a)) >> 8)) << shift;
     }
     return out;
 }
 
-void BlendRow(const uint32_t* src, uint32_t* dst, int count, uint32_t amask, int ashift) {
-    int i = 0;
-#if defined(__SSE2__)
+template <bool Fill>
+void BlendPlain(const uint32_t* src, uint32_t* dst, int count, int ashift, uint32_t tint) {
+    if (tint == PixelBlend::NO_TINT) {
+        for (int i = 0; i < count; ++i) dst[i] = BlendPixel<Fill>(src[i], dst[i], ashift);
+    } else {
+        for (int i = 0; i < count; ++i) dst[i] = BlendPixel<Fill>(TintPixel(src[i], tint), dst[i], ashift);
+    }
+}
+
+#if defined(LB_PIXELBLEND_X86)
+
+// The tint's factors in the 16-bit lanes of two pixels.
+inline long long TintLanes(uint32_t tint) {
+    const uint64_t t = tint;
+    return static_cast<long long>((t & 0xFFu) | (t >> 8 & 0xFFu) << 16 | (t >> 16 & 0xFFu) << 32 | (t >> 24) << 48);
+}
+// 0xFF in the alpha channel's 16-bit lane of each of two pixels.
+inline long long AlphaLanes(int ashift) {
+    return static_cast<long long>(uint64_t{0xFF} << (static_cast<unsigned>(ashift) / 8 * 16));
+}
+
+// Four pixels at a time; returns how many it did (a multiple of four). Products shifted down
+// by 8 are taken as the high half of (v << 8) * m, which unpacking v above a zero byte gives;
+// t / 255 = (t * 0x8081) >> 23 exactly for t = v * f.
+template <bool Fill>
+int BlendFours(const uint32_t* src, uint32_t* dst, int count, int ashift, uint32_t tint) {
+    const bool tinted = tint != PixelBlend::NO_TINT;
     const __m128i zero = _mm_setzero_si128();
-    const __m128i amaskv = _mm_set1_epi32(static_cast<int>(amask));
-    const __m128i full = _mm_set1_epi32(255);
+    const __m128i amaskv = _mm_set1_epi32(static_cast<int>(0xFFu << ashift));
     const __m128i ff16 = _mm_set1_epi16(0xFF);
-    // 0xFF in the alpha channel's 16-bit lane of each of two pixels.
-    const __m128i alphaLane = _mm_set1_epi64x(static_cast<long long>(uint64_t{0xFF} << (static_cast<unsigned>(ashift) / 8 * 16)));
+    const __m128i exact = _mm_set1_epi16(static_cast<int16_t>(0x8081));
+    const __m128i factors = _mm_set1_epi64x(TintLanes(tint));
+    const __m128i alphaLane = _mm_set1_epi64x(AlphaLanes(ashift));
     const __m128i shiftv = _mm_cvtsi32_si128(ashift);
+    int i = 0;
     for (; i + 4 <= count; i += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        const __m128i a = _mm_srl_epi32(_mm_and_si128(s, amaskv), shiftv);  // 0..255 per pixel
-        const __m128i clear = _mm_cmpeq_epi32(a, zero);
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        if (tinted) {
+            const __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), factors);
+            const __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), factors);
+            s = _mm_packus_epi16(_mm_srli_epi16(_mm_mulhi_epu16(lo, exact), 7), _mm_srli_epi16(_mm_mulhi_epu16(hi, exact), 7));
+        }
+        const __m128i alpha = _mm_and_si128(s, amaskv);
+        const __m128i clear = _mm_cmpeq_epi32(alpha, zero);
         if (_mm_movemask_epi8(clear) == 0xFFFF) continue;
+        const __m128i opaque = _mm_cmpeq_epi32(alpha, amaskv);
+        if (_mm_movemask_epi8(opaque) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
+            continue;
+        }
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-        const __m128i opaque = _mm_cmpeq_epi32(a, full);
+        const __m128i a = _mm_srl_epi32(alpha, shiftv);              // 0..255 per pixel
         const __m128i a16 = _mm_or_si128(a, _mm_slli_epi32(a, 16));  // a in both halves
         const __m128i aLo = _mm_unpacklo_epi32(a16, a16);            // two pixels, a in all four lanes
         const __m128i aHi = _mm_unpackhi_epi32(a16, a16);
-        auto half = [&](__m128i sv, __m128i dv, __m128i av) {
-            const __m128i m = _mm_or_si128(av, alphaLane);
-            const __m128i inv = _mm_xor_si128(av, ff16);
-            return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sv, m), 8), _mm_srli_epi16(_mm_mullo_epi16(dv, inv), 8));
-        };
-        const __m128i lo = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), aLo);
-        const __m128i hi = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), aHi);
+        __m128i lo, hi;
+        if constexpr (Fill) {
+            // d * (255 - a) / 255 exactly, onto the shape's own (already multiplied) pixel.
+            const auto part = [&](__m128i v, __m128i m) {
+                return _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(v, m), exact), 7);
+            };
+            lo = _mm_add_epi16(_mm_unpacklo_epi8(s, zero), part(_mm_unpacklo_epi8(d, zero), _mm_xor_si128(aLo, ff16)));
+            hi = _mm_add_epi16(_mm_unpackhi_epi8(s, zero), part(_mm_unpackhi_epi8(d, zero), _mm_xor_si128(aHi, ff16)));
+        } else {
+            lo = _mm_add_epi16(_mm_mulhi_epu16(_mm_unpacklo_epi8(zero, s), _mm_or_si128(aLo, alphaLane)),
+                               _mm_mulhi_epu16(_mm_unpacklo_epi8(zero, d), _mm_xor_si128(aLo, ff16)));
+            hi = _mm_add_epi16(_mm_mulhi_epu16(_mm_unpackhi_epi8(zero, s), _mm_or_si128(aHi, alphaLane)),
+                               _mm_mulhi_epu16(_mm_unpackhi_epi8(zero, d), _mm_xor_si128(aHi, ff16)));
+        }
         __m128i out = _mm_packus_epi16(lo, hi);
         out = _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, out));
         out = _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, out));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
     }
+    return i;
+}
+
+// The same eight pixels at a time (each 128-bit half as BlendFours does it); each pixel's
+// alpha is spread over its 16-bit lanes by a byte shuffle.
+template <bool Fill>
+[[gnu::target("avx2")]] int BlendEights(const uint32_t* src, uint32_t* dst, int count, int ashift, uint32_t tint) {
+    const bool tinted = tint != PixelBlend::NO_TINT;
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i amaskv = _mm256_set1_epi32(static_cast<int>(0xFFu << ashift));
+    const __m256i ff16 = _mm256_set1_epi16(0xFF);
+    const __m256i exact = _mm256_set1_epi16(static_cast<int16_t>(0x8081));
+    const __m256i factors = _mm256_set1_epi64x(TintLanes(tint));
+    const __m256i alphaLane = _mm256_set1_epi64x(AlphaLanes(ashift));
+    // Byte k of each pixel's alpha into its four 16-bit lanes (0x80: zero).
+    const auto spread = [ashift](int first) {
+        uint64_t lanes = 0;
+        for (int lane = 0; lane < 4; ++lane)
+            lanes |= (uint64_t{0x80} << 8 | static_cast<uint64_t>(first * 4 + ashift / 8)) << (16 * lane);
+        return static_cast<long long>(lanes);
+    };
+    const __m256i spreadLo = _mm256_setr_epi64x(spread(0), spread(1), spread(0), spread(1));
+    const __m256i spreadHi = _mm256_setr_epi64x(spread(2), spread(3), spread(2), spread(3));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        if (tinted) {
+            const __m256i lo = _mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), factors);
+            const __m256i hi = _mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), factors);
+            s = _mm256_packus_epi16(_mm256_srli_epi16(_mm256_mulhi_epu16(lo, exact), 7),
+                                    _mm256_srli_epi16(_mm256_mulhi_epu16(hi, exact), 7));
+        }
+        const __m256i alpha = _mm256_and_si256(s, amaskv);
+        const __m256i clear = _mm256_cmpeq_epi32(alpha, zero);
+        if (_mm256_movemask_epi8(clear) == -1) continue;
+        const __m256i opaque = _mm256_cmpeq_epi32(alpha, amaskv);
+        if (_mm256_movemask_epi8(opaque) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);
+            continue;
+        }
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        const __m256i aLo = _mm256_shuffle_epi8(s, spreadLo);
+        const __m256i aHi = _mm256_shuffle_epi8(s, spreadHi);
+        __m256i lo, hi;
+        if constexpr (Fill) {
+            const __m256i iLo = _mm256_xor_si256(aLo, ff16), iHi = _mm256_xor_si256(aHi, ff16);
+            lo = _mm256_add_epi16(
+                _mm256_unpacklo_epi8(s, zero),
+                _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), iLo), exact), 7));
+            hi = _mm256_add_epi16(
+                _mm256_unpackhi_epi8(s, zero),
+                _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), iHi), exact), 7));
+        } else {
+            lo = _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_unpacklo_epi8(zero, s), _mm256_or_si256(aLo, alphaLane)),
+                                  _mm256_mulhi_epu16(_mm256_unpacklo_epi8(zero, d), _mm256_xor_si256(aLo, ff16)));
+            hi = _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_unpackhi_epi8(zero, s), _mm256_or_si256(aHi, alphaLane)),
+                                  _mm256_mulhi_epu16(_mm256_unpackhi_epi8(zero, d), _mm256_xor_si256(aHi, ff16)));
+        }
+        __m256i out = _mm256_packus_epi16(lo, hi);
+        out = _mm256_blendv_epi8(out, s, opaque);
+        out = _mm256_blendv_epi8(out, d, clear);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), out);
+    }
+    return i;
+}
+
 #endif
-    for (; i < count; ++i) dst[i] = BlendPixel(src[i], dst[i], amask, ashift);
+
+// On a path the CPU has.
+template <bool Fill>
+void BlendOn(PixelBlend::Path path, const uint32_t* src, uint32_t* dst, int count, int ashift, uint32_t tint) {
+#if defined(LB_PIXELBLEND_X86)
+    if (path == PixelBlend::Path::Plain) {
+        BlendPlain<Fill>(src, dst, count, ashift, tint);
+        return;
+    }
+    const bool eight = path == PixelBlend::Path::Eight;
+    const int done = eight ? BlendEights<Fill>(src, dst, count, ashift, tint) : BlendFours<Fill>(src, dst, count, ashift, tint);
+    const int left = count - done;
+    if (left == 0) return;
+    // The row's end through a vector of its own: clear pixels past it leave its copy as it was.
+    uint32_t s[8] = {}, d[8] = {};
+    std::memcpy(s, src + done, static_cast<size_t>(left) * 4);
+    std::memcpy(d, dst + done, static_cast<size_t>(left) * 4);
+    if (eight) {
+        BlendEights<Fill>(s, d, 8, ashift, tint);
+    } else {
+        BlendFours<Fill>(s, d, 4, ashift, tint);
+    }
+    std::memcpy(dst + done, d, static_cast<size_t>(left) * 4);
+#else
+    (void)path;
+    BlendPlain<Fill>(src, dst, count, ashift, tint);
+#endif
 }
 
 bool ChannelPerByte(const SDL_PixelFormat& f) {
@@ -65,6 +211,19 @@ bool ChannelPerByte(const SDL_PixelFormat& f) {
 }
 
 }  // namespace
+
+uint32_t PixelBlend::TintOf(const SDL_PixelFormat& f, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    uint32_t tint = NO_TINT;
+    auto put = [&](int shift, uint8_t v) {
+        const unsigned at = static_cast<unsigned>(shift) / 8 * 8 & 31u;
+        tint = (tint & ~(0xFFu << at)) | uint32_t{v} << at;
+    };
+    put(f.Rshift, r);
+    put(f.Gshift, g);
+    put(f.Bshift, b);
+    if (f.Amask != 0) put(f.Ashift, a);
+    return tint;
+}
 
 bool PixelBlend::Supports(const SDL_Surface* source, const SDL_Surface* target) {
     return source != nullptr && target != nullptr && Supports(*source->format, *target->format);
@@ -75,8 +234,37 @@ bool PixelBlend::Supports(const SDL_PixelFormat& s, const SDL_PixelFormat& t) {
            s.Gmask == t.Gmask && s.Bmask == t.Bmask;
 }
 
-void PixelBlend::Blend(const SDL_Surface* source, int sx, int sy, SDL_Surface* target, int tx, int ty, int width, int height) {
-    const SDL_PixelFormat& f = *source->format;
+bool PixelBlend::Available(Path path) {
+#if defined(LB_PIXELBLEND_X86)
+    if (path == Path::Eight) {
+        static const bool avx2 = __builtin_cpu_supports("avx2");
+        return avx2;
+    }
+    return true;
+#else
+    return path == Path::Plain;
+#endif
+}
+
+PixelBlend::Path PixelBlend::Widest() {
+    static const Path widest = Available(Path::Eight) ? Path::Eight : Available(Path::Four) ? Path::Four : Path::Plain;
+    return widest;
+}
+
+void PixelBlend::BlendRow(Path path, const uint32_t* src, uint32_t* dst, int count, int alphaShift, uint32_t tint,
+                          Formula formula) {
+    const Path on = Available(path) ? path : Path::Plain;
+    if (formula == Formula::Fill) {
+        BlendOn<true>(on, src, dst, count, alphaShift, tint);
+    } else {
+        BlendOn<false>(on, src, dst, count, alphaShift, tint);
+    }
+}
+
+void PixelBlend::Blend(const SDL_Surface* source, int sx, int sy, SDL_Surface* target, int tx, int ty, int width, int height,
+                       uint32_t tint, Formula formula) {
+    const Path path = Widest();
+    const int ashift = source->format->Ashift;
     for (int y = 0; y < height; ++y) {
         const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(source->pixels) +
                                                             static_cast<ptrdiff_t>(sy + y) * source->pitch) +
@@ -84,7 +272,11 @@ void PixelBlend::Blend(const SDL_Surface* source, int sx, int sy, SDL_Surface* t
         auto* dst =
             reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + static_cast<ptrdiff_t>(ty + y) * target->pitch) +
             tx;
-        BlendRow(src, dst, width, f.Amask, f.Ashift);
+        if (formula == Formula::Fill) {
+            BlendOn<true>(path, src, dst, width, ashift, tint);
+        } else {
+            BlendOn<false>(path, src, dst, width, ashift, tint);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <numbers>
 #include <string_view>
@@ -22,6 +23,7 @@
 #endif
 
 #include "engine/core/EngineLog.h"
+#include "engine/platform/sdl/LinearStretch.h"
 #include "engine/platform/sdl/PixelBlend.h"
 #include "engine/platform/sdl/SdlFontLibrary.h"
 #include "engine/platform/sdl/SpriteRasterizer.h"
@@ -188,10 +190,14 @@ struct SdlRenderer::Impl {
         std::array<SDL_Rect, 3> cores{};
         SDL_Surface* pixels = nullptr;  // instead of the texture, when drawn straight onto the output
         bool opaque = false;            // throughout
+        // Drawn straight: the untinted pixels of the drawn size (not owned), tinted as they are
+        // blended, for a copy whose colour has not held since the last frame (a fade).
+        uint32_t tint = PixelBlend::NO_TINT;
+        bool owned = true;
     };
     static void Free(Scaled& entry) {
         if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
-        if (entry.pixels != nullptr) SDL_FreeSurface(entry.pixels);
+        if (entry.pixels != nullptr && entry.owned) SDL_FreeSurface(entry.pixels);
         entry.texture = nullptr;
         entry.pixels = nullptr;
     }
@@ -233,9 +239,31 @@ struct SdlRenderer::Impl {
         SDL_Surface* surface = nullptr;
         int64_t lastUsed = 0;
         size_t bytes = 0;
+        std::array<SDL_Rect, 3> cores{};
+        bool opaque = false;
     };
     std::unordered_map<ScaledKey, Stretched, ScaledKeyHash> stretched;
     size_t stretchedBytes = 0;
+    // Drawn straight: tinted copies blended from their untinted pixels this frame, and the
+    // frame each colour of a copy was last drawn in (one drawn in the same colour again a frame
+    // or two later gets a tinted copy of its own).
+    std::deque<Scaled> views;
+    std::unordered_map<ScaledKey, int64_t, ScaledKeyHash> tintsSeen;
+    // Drawn straight: untextured quads as the software renderer fills them (their triangles'
+    // pixels before they are blended), by their corners relative to their bounds; kept while
+    // drawn, so a bar or a gradient is filled once and then blended.
+    struct Shape {
+        SDL_Surface* surface = nullptr;
+        int64_t lastUsed = 0;
+        size_t bytes = 0;
+        std::array<SDL_Vertex, 6> corners{};
+        // One colour throughout is filled multiplied and blended exactly; blends of colours
+        // are filled as they are and blended as copies are.
+        PixelBlend::Formula formula = PixelBlend::Formula::Copy;
+    };
+    std::unordered_map<uint64_t, Shape> shapes;
+    size_t shapesBytes = 0;
+    bool shapesExact = false;
     uint64_t nextSourceId = 0;
     int64_t frame = 0;
 
@@ -278,6 +306,9 @@ struct SdlRenderer::Impl {
             direct = t != nullptr;
         }
         target = t;
+        // Kept shapes give the renderer's own pixels on outputs with alpha in the copies' layout
+        // (without alpha its spare byte is not kept the same way).
+        shapesExact = t != nullptr && t->format->Amask != 0 && t->format->format == scaledFormat;
     }
 
     void Clear() {
@@ -298,6 +329,11 @@ struct SdlRenderer::Impl {
         for (auto& [key, entry] : stretched) SDL_FreeSurface(entry.surface);
         stretched.clear();
         stretchedBytes = 0;
+        views.clear();
+        tintsSeen.clear();
+        for (auto& [key, shape] : shapes) SDL_FreeSurface(shape.surface);
+        shapes.clear();
+        shapesBytes = 0;
     }
     static void Destroy(Source& source) {
         if (source.texture != nullptr) SDL_DestroyTexture(source.texture);
@@ -420,15 +456,49 @@ struct SdlRenderer::Impl {
     const Scaled* ScaledFor(Op& op) {
         if (!op.looked) {
             op.looked = true;
-            op.scaled = MakeScaled(op);
+            op.scaled = direct ? ViewFor(op) : nullptr;
+            if (op.scaled == nullptr) op.scaled = MakeScaled(op);
         }
         return op.scaled;
     }
+    static ScaledKey KeyOf(const Op& op, uint32_t color) {
+        return ScaledKey{op.source->id, op.from.x, op.from.y, op.from.w, op.from.h, op.to.w, op.to.h, color, op.flipX, op.flipY};
+    }
+    // A copy drawn straight from untinted pixels kept for its size: tinted as they are blended
+    // while its colour is new since the last frame (a fade makes no copy per step), or as they
+    // are when it is untinted. Null: make the copy.
+    const Scaled* ViewFor(const Op& op) {
+        if (op.source->surface == nullptr) return nullptr;
+        const uint32_t color = static_cast<uint32_t>(ColorBits(op.color));
+        const Stretched* base = nullptr;
+        if (color == 0xFFFFFFFFu) {
+            auto it = stretched.find(KeyOf(op, 0));
+            if (it == stretched.end()) return nullptr;
+            it->second.lastUsed = frame;
+            base = &it->second;
+        } else {
+            const ScaledKey key = KeyOf(op, color);
+            if (scaled.contains(key)) return nullptr;
+            auto [seen, inserted] = tintsSeen.try_emplace(key, frame);
+            if (!inserted && seen->second < frame && seen->second >= frame - 2) return nullptr;  // the colour holds
+            seen->second = frame;
+            base = StretchedFor(op);
+            if (base == nullptr) return nullptr;
+        }
+        // Tinting keeps an opaque pixel opaque only at full alpha.
+        const bool keepsOpaque = op.color.a == 255;
+        Scaled view;
+        view.lastUsed = frame;
+        view.pixels = base->surface;
+        view.owned = false;
+        view.opaque = keepsOpaque && base->opaque;
+        if (keepsOpaque) view.cores = base->cores;
+        if (color != 0xFFFFFFFFu) view.tint = PixelBlend::TintOf(*scaledInfo, op.color.r, op.color.g, op.color.b, op.color.a);
+        return &views.emplace_back(view);
+    }
     const Scaled* MakeScaled(const Op& op) {
         const Source& s = *op.source;
-        const ScaledKey key{s.id,      op.from.x, op.from.y, op.from.w,
-                            op.from.h, op.to.w,   op.to.h,   static_cast<uint32_t>(ColorBits(op.color)),
-                            op.flipX,  op.flipY};
+        const ScaledKey key = KeyOf(op, static_cast<uint32_t>(ColorBits(op.color)));
         if (auto it = scaled.find(key); it != scaled.end()) {
             it->second.lastUsed = frame;
             return &it->second;
@@ -457,12 +527,10 @@ struct SdlRenderer::Impl {
         if (locked) {
             if (SDL_Surface* out = SDL_CreateRGBSurfaceWithFormatFrom(pixels, op.to.w, op.to.h, 32, pitch, scaledFormat)) {
                 const bool white = ColorBits(op.color) == 0xFFFFFFFFu;
-                if (op.from.w == op.to.w && op.from.h == op.to.h) {
-                    SDL_SetSurfaceBlendMode(s.surface, SDL_BLENDMODE_NONE);
-                    made = SDL_BlitSurface(s.surface, &op.from, out, nullptr) == 0;
-                    if (made && (op.flipX || op.flipY)) Flip(out, op.flipX, op.flipY);
-                } else if (const SDL_Surface* stretched = white ? nullptr : StretchedFor(op)) {
+                const bool sameSize = op.from.w == op.to.w && op.from.h == op.to.h;
+                if (const Stretched* base = white || sameSize ? nullptr : StretchedFor(op)) {
                     // Tinted: from the stretch kept for this size, so a fade stretches once.
+                    const SDL_Surface* stretched = base->surface;
                     for (int y = 0; y < out->h; ++y) {
                         std::memcpy(static_cast<uint8_t*>(out->pixels) + static_cast<ptrdiff_t>(y) * out->pitch,
                                     static_cast<const uint8_t*>(stretched->pixels) + static_cast<ptrdiff_t>(y) * stretched->pitch,
@@ -470,12 +538,11 @@ struct SdlRenderer::Impl {
                     }
                     made = true;
                 } else {
-                    made = SDL_SoftStretchLinear(s.surface, &op.from, out, nullptr) == 0;
-                    if (made && (op.flipX || op.flipY)) Flip(out, op.flipX, op.flipY);
+                    made = Untinted(op, out);
                 }
                 if (made) {
                     opaque = Tint(out, op.color);
-                    cores = OpaqueCores(out);
+                    cores = opaque && out->format->Amask != 0 ? WholeCores(out) : OpaqueCores(out);
                 }
                 SDL_FreeSurface(out);
             }
@@ -491,31 +558,48 @@ struct SdlRenderer::Impl {
         return &scaled.emplace(key, entry).first->second;
     }
 
-    // The source's part stretched (and flipped) to the drawn size, untinted; kept while copies
-    // in other colours are made from it. Null when it cannot be made.
-    const SDL_Surface* StretchedFor(const Op& op) {
-        const ScaledKey key{op.source->id, op.from.x, op.from.y, op.from.w, op.from.h, op.to.w, op.to.h, 0, op.flipX, op.flipY};
+    // The source's part at the drawn size (stretched or copied) and flipped, untinted.
+    bool Untinted(const Op& op, SDL_Surface* out) {
+        bool made = false;
+        if (op.from.w == op.to.w && op.from.h == op.to.h) {
+            SDL_SetSurfaceBlendMode(op.source->surface, SDL_BLENDMODE_NONE);
+            made = SDL_BlitSurface(op.source->surface, &op.from, out, nullptr) == 0;
+        } else {
+            made = LinearStretch(op.source->surface, op.from, out);
+        }
+        if (made && (op.flipX || op.flipY)) Flip(out, op.flipX, op.flipY);
+        return made;
+    }
+
+    // The source's part untinted at the drawn size; kept while copies in other colours are made
+    // or blended from it. Null when it cannot be made.
+    const Stretched* StretchedFor(const Op& op) {
+        const ScaledKey key = KeyOf(op, 0);
         if (auto it = stretched.find(key); it != stretched.end()) {
             it->second.lastUsed = frame;
-            return it->second.surface;
+            return &it->second;
         }
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, op.to.w, op.to.h, 32, scaledFormat);
         if (surface == nullptr) return nullptr;
-        if (SDL_SoftStretchLinear(op.source->surface, &op.from, surface, nullptr) != 0) {
+        if (!Untinted(op, surface)) {
             SDL_FreeSurface(surface);
             return nullptr;
         }
-        if (op.flipX || op.flipY) Flip(surface, op.flipX, op.flipY);
         const size_t bytes = static_cast<size_t>(op.to.w) * static_cast<size_t>(op.to.h) * 4;
         stretchedBytes += bytes;
-        stretched.emplace(key, Stretched{surface, frame, bytes});
-        return surface;
+        Stretched entry{surface, frame, bytes, OpaqueCores(surface), Tint(surface, SDL_Color{255, 255, 255, 255})};
+        return &stretched.emplace(key, entry).first->second;
     }
 
     // Large rectangles opaque throughout, grown from the centre: one as wide as the opaque run
     // across the middle row, one as tall as the run down the middle column, and one between
     // them reaching into the corners. Plates and panels with rounded corners are covered but
     // for the rims of their corners; rings have none.
+    // What OpaqueCores finds in a copy opaque throughout, without looking at its pixels again.
+    static std::array<SDL_Rect, 3> WholeCores(const SDL_Surface* s) {
+        const SDL_Rect whole{0, 0, s->w, s->h};
+        return {whole, whole, SDL_Rect{0, 0, 0, 0}};
+    }
     static std::array<SDL_Rect, 3> OpaqueCores(const SDL_Surface* s) {
         std::array<SDL_Rect, 3> cores{};
         const uint32_t amask = s->format->Amask;
@@ -655,6 +739,20 @@ struct SdlRenderer::Impl {
                 }
             }
         }
+        if (frame % IDLE_FRAMES == 0 || shapesBytes > MAX_STRETCHED_BYTES) {
+            const int64_t oldest = shapesBytes > MAX_STRETCHED_BYTES ? frame : frame - IDLE_FRAMES;
+            for (auto it = shapes.begin(); it != shapes.end();) {
+                if (it->second.lastUsed < oldest) {
+                    SDL_FreeSurface(it->second.surface);
+                    shapesBytes -= it->second.bytes;
+                    it = shapes.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+        if (frame % IDLE_FRAMES == 0)
+            std::erase_if(tintsSeen, [&](const auto& seen) { return seen.second < frame - IDLE_FRAMES; });
         if (frame % IDLE_FRAMES != 0 && scaledBytes <= MAX_BYTES) return;
         const int64_t oldest = scaledBytes > MAX_BYTES ? frame : frame - IDLE_FRAMES;
         for (auto it = scaled.begin(); it != scaled.end();) {
@@ -761,6 +859,7 @@ struct SdlRenderer::Impl {
     void Execute(Op& op, size_t index) {
         const Visible& shown = visible[index];
         if (op.kind == OpKind::Copy) {
+            if (shown.count == 0) return;
             const Scaled* s = ScaledFor(op);
             if (s == nullptr) return;
             if (s->pixels != nullptr) {
@@ -789,6 +888,19 @@ struct SdlRenderer::Impl {
             return;
         }
         if (shown.count == 0) return;
+        if (const Shape* shape = ShapeFor(op)) {
+            if (queued) {
+                SDL_RenderFlush(renderer);
+                queued = false;
+            }
+            const SDL_Rect bounds = OpBounds(op);
+            for (uint32_t i = shown.first; i < shown.first + shown.count; ++i) {
+                const SDL_Rect& to = pieces[i].rect;
+                PixelBlend::Blend(shape->surface, to.x - bounds.x, to.y - bounds.y, target, to.x, to.y, to.w, to.h,
+                                  PixelBlend::NO_TINT, shape->formula);
+            }
+            return;
+        }
         SDL_Texture* texture = op.source != nullptr ? op.source->texture : nullptr;
         SDL_RenderGeometry(renderer, texture, geometry.data() + op.firstVertex, static_cast<int>(op.vertexCount), nullptr, 0);
         queued = true;
@@ -804,7 +916,7 @@ struct SdlRenderer::Impl {
         for (uint32_t i = shown.first; i < shown.first + shown.count; ++i) {
             const SDL_Rect& to = pieces[i].rect;
             const int sx = to.x - op.to.x, sy = to.y - op.to.y;
-            if (pieces[i].opaque || s.opaque) {
+            if ((pieces[i].opaque || s.opaque) && s.tint == PixelBlend::NO_TINT) {
                 for (int y = 0; y < to.h; ++y) {
                     std::memcpy(
                         static_cast<uint8_t*>(target->pixels) + static_cast<ptrdiff_t>(to.y + y) * target->pitch + to.x * 4,
@@ -812,10 +924,68 @@ struct SdlRenderer::Impl {
                         static_cast<size_t>(to.w) * 4);
                 }
             } else {
-                PixelBlend::Blend(s.pixels, sx, sy, target, to.x, to.y, to.w, to.h);
+                PixelBlend::Blend(s.pixels, sx, sy, target, to.x, to.y, to.w, to.h, s.tint);
             }
         }
     }
+    // The op's kept shape when it is an untextured quad on whole pixels drawn straight; made
+    // on first use by a software renderer of its own filling it unblended. Null: draw it.
+    const Shape* ShapeFor(const Op& op) {
+        constexpr int64_t MIN_PIXELS = 1024;  // smaller ones fill quickly enough
+        if (!shapesExact || op.source != nullptr || op.vertexCount != 6) return nullptr;
+        const SDL_Vertex* v = geometry.data() + op.firstVertex;
+        const SDL_Rect bounds = OpBounds(op);
+        if (Area(bounds) < MIN_PIXELS || Area(bounds) > int64_t{target->w} * target->h) return nullptr;
+        std::array<SDL_Vertex, 6> corners{};
+        uint64_t key = Combine(static_cast<uint64_t>(bounds.w), static_cast<uint64_t>(bounds.h));
+        for (size_t k = 0; k < corners.size(); ++k) {
+            corners[k] = v[k];
+            corners[k].position.x -= static_cast<float>(bounds.x);
+            corners[k].position.y -= static_cast<float>(bounds.y);
+            // Shifted by whole pixels a shape fills the same pixels.
+            if (corners[k].position.x != std::floor(corners[k].position.x) ||
+                corners[k].position.y != std::floor(corners[k].position.y)) {
+                return nullptr;
+            }
+            key = Combine(key, FloatBits(corners[k].position.x) << 32 | FloatBits(corners[k].position.y));
+            key = Combine(key, ColorBits(corners[k].color));
+        }
+        auto same = [&](const Shape& shape) {
+            for (size_t k = 0; k < corners.size(); ++k) {
+                const SDL_Vertex &a = shape.corners[k], &b = corners[k];
+                if (a.position.x != b.position.x || a.position.y != b.position.y || ColorBits(a.color) != ColorBits(b.color)) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        if (auto it = shapes.find(key); it != shapes.end()) {
+            if (!same(it->second)) return nullptr;
+            it->second.lastUsed = frame;
+            return &it->second;
+        }
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, bounds.w, bounds.h, 32, scaledFormat);
+        if (surface == nullptr) return nullptr;
+        SDL_Renderer* filler = SDL_CreateSoftwareRenderer(surface);
+        bool made = false;
+        if (filler != nullptr) {
+            SDL_SetRenderDrawBlendMode(filler, SDL_BLENDMODE_NONE);
+            made = SDL_RenderGeometry(filler, nullptr, corners.data(), static_cast<int>(corners.size()), nullptr, 0) == 0 &&
+                   SDL_RenderFlush(filler) == 0;
+            SDL_DestroyRenderer(filler);
+        }
+        if (!made) {
+            SDL_FreeSurface(surface);
+            return nullptr;
+        }
+        const size_t bytes = static_cast<size_t>(bounds.w) * static_cast<size_t>(bounds.h) * 4;
+        shapesBytes += bytes;
+        bool uniform = true;
+        for (const SDL_Vertex& corner : corners) uniform &= ColorBits(corner.color) == ColorBits(corners[0].color);
+        const PixelBlend::Formula formula = uniform ? PixelBlend::Formula::Fill : PixelBlend::Formula::Copy;
+        return &shapes.emplace(key, Shape{surface, frame, bytes, corners, formula}).first->second;
+    }
+
     // Drawing straight onto the output's pixels (software renderer, a layout PixelBlend takes).
     bool direct = false;
     SDL_Surface* fixedTarget = nullptr;  // the output's surface when known from the start
@@ -829,14 +999,14 @@ struct SdlRenderer::Impl {
         SDL_Rect rect;
         int64_t area;
     };
-    static constexpr int BAND = 64;  // occluders are looked up by rows of this many pixels
+    static constexpr int BAND = 64;           // occluders are looked up by rows of this many pixels
+    static constexpr size_t MAX_PIECES = 48;  // an op is not cut finer than this
 
     int64_t coveredPixels = 0;  // this Draw's
 
     void Plan(const SDL_Rect& rect) {
         constexpr int64_t MIN_OCCLUDER = 256;       // pixels; smaller covers are not worth the cuts
         constexpr int64_t MIN_OPAQUE_PIECE = 1024;  // pixels; below this blending costs less than switching
-        constexpr size_t MAX_PIECES = 48;           // an op is not cut finer than this
         visible.assign(ops.size(), Visible{});
         pieces.clear();
         occluders.clear();
@@ -866,11 +1036,17 @@ struct SdlRenderer::Impl {
                     coveredPixels += Area(area) - left;
                 }
                 if (op.kind == OpKind::Geometry) {
-                    shown.count = cut.empty() ? 0 : 1;
+                    // Its visible parts, for a kept shape; drawn whole (under the clip) otherwise.
+                    shown.first = static_cast<uint32_t>(pieces.size());
+                    for (const SDL_Rect& r : cut) pieces.push_back(Piece{r, false});
+                    shown.count = static_cast<uint32_t>(cut.size());
                     continue;
                 }
-                const Scaled* s = ScaledFor(op);
                 shown.first = static_cast<uint32_t>(pieces.size());
+                // Hidden whole: not even made (a loading screen's picture over the menu's
+                // background). What its cores would cover is covered already.
+                if (cut.empty()) continue;
+                const Scaled* s = ScaledFor(op);
                 if (s == nullptr) continue;
                 // Parts of its own opaque cores large enough to be worth a copy of their own.
                 for (const SDL_Rect& core : s->cores) {
@@ -1096,6 +1272,7 @@ bool SdlRenderer::Draw(const ui::DrawList& list) {
 
     // Every command turned into drawing calls, with what it shows and where.
     d.ops.clear();
+    d.views.clear();
     d.geometry.clear();
     d.items.clear();
     for (const ui::DrawCommand& command : list.commands) {
@@ -1239,14 +1416,18 @@ bool SdlRenderer::Draw(const ui::DrawList& list) {
     }
 
     for (const SDL_Rect& rect : d.dirty) {
-        SDL_RenderSetClipRect(r, &rect);
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(r, static_cast<Uint8>(clear >> 24), static_cast<Uint8>(clear >> 16),
-                               static_cast<Uint8>(clear >> 8), 255);
-        SDL_RenderFillRect(r, &rect);
-        d.queued = true;
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
         d.Plan(rect);
+        // The clear colour only where no opaque copy replaces it.
+        d.Cut(rect, Impl::MAX_PIECES);
+        if (!d.cut.empty()) {
+            SDL_RenderSetClipRect(r, &rect);
+            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(r, static_cast<Uint8>(clear >> 24), static_cast<Uint8>(clear >> 16),
+                                   static_cast<Uint8>(clear >> 8), 255);
+            SDL_RenderFillRects(r, d.cut.data(), static_cast<int>(d.cut.size()));
+            d.queued = true;
+            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        }
         for (const Impl::Item& item : d.items) {
             const SDL_Rect within = Intersect(item.box, rect);
             if (Empty(within)) continue;

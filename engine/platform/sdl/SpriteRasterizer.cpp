@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace engine::platform::sdl {
@@ -103,7 +104,22 @@ Premul Supersample(const SpriteRecipe& recipe, int x, int y, int w, int h, Sampl
     return {sum.r * inv, sum.g * inv, sum.b * inv, sum.a * inv};
 }
 
-Premul Shade(const SpriteRecipe& recipe, int x, int y, int w, int h) {
+// A gradient's direction: the same for every pixel, so worked out once per image.
+struct GradientAxis {
+    float dx = 0, dy = 1, span = 0.5f;
+};
+
+GradientAxis AxisOf(const SpriteRecipe& recipe) {
+    // Angle 0 runs from the bottom (fill) to the top (secondary); positive turns it anticlockwise.
+    const float a = recipe.angle * std::numbers::pi_v<float> / 180.0f;
+    GradientAxis axis;
+    axis.dx = -std::sin(a);
+    axis.dy = std::cos(a);
+    axis.span = 0.5f * (std::abs(axis.dx) + std::abs(axis.dy));
+    return axis;
+}
+
+Premul Shade(const SpriteRecipe& recipe, const GradientAxis& axis, int x, int y, int w, int h) {
     const float fw = static_cast<float>(w);
     const float fh = static_cast<float>(h);
     const float hx = fw * 0.5f;
@@ -127,14 +143,10 @@ Premul Shade(const SpriteRecipe& recipe, int x, int y, int w, int h) {
             return Paint(recipe.fill, Coverage(std::abs(d + t * 0.5f) - t * 0.5f));
         }
         case SpriteShape::Gradient: {
-            // Angle 0 runs from the bottom (fill) to the top (secondary); positive turns it anticlockwise.
-            const float a = recipe.angle * std::numbers::pi_v<float> / 180.0f;
-            const float dx = -std::sin(a);
-            const float dy = std::cos(a);
             const float qx = px / fw;
             const float qy = -py / fh;
-            const float span = 0.5f * (std::abs(dx) + std::abs(dy));
-            const float t = span > 0 ? (qx * dx + qy * dy) / span * 0.5f + 0.5f : 0.5f;
+            const float span = axis.span;
+            const float t = span > 0 ? (qx * axis.dx + qy * axis.dy) / span * 0.5f + 0.5f : 0.5f;
             return Paint(Mix(recipe.fill, recipe.secondary, t), 1.0f);
         }
         case SpriteShape::Coin: {
@@ -155,7 +167,14 @@ Premul Shade(const SpriteRecipe& recipe, int x, int y, int w, int h) {
     return Paint(recipe.fill, 1.0f);
 }
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
+// lround of v * 255 without the library call: halves round up, and x - trunc(x) is exact for
+// 0 <= x < 256 (NaN, which lround turns into 0 here as well, gives 0).
+uint8_t ToByte(float v) {
+    const float x = Clamp01(v) * 255.0f;
+    if (!(x >= 0.0f)) return 0;
+    const int whole = static_cast<int>(x);
+    return static_cast<uint8_t>(whole + (x - static_cast<float>(whole) >= 0.5f ? 1 : 0));
+}
 
 }  // namespace
 
@@ -181,9 +200,16 @@ RgbaImage SpriteRasterizer::Rasterize(const ui::SpriteRecipe& recipe, int width,
     image.height = std::clamp(height, 1, MAX_SIDE);
     image.pixels.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);
     uint8_t* out = image.pixels.data();
+    const GradientAxis axis = recipe.shape == SpriteShape::Gradient ? AxisOf(recipe) : GradientAxis{};
+    // Running straight up or down, a gradient is one colour along each row (x only meets a zero).
+    const bool rowsUniform = recipe.shape == SpriteShape::Gradient && axis.dx == 0.0f;
     for (int y = 0; y < image.height; ++y) {
         for (int x = 0; x < image.width; ++x, out += 4) {
-            const Premul p = Shade(recipe, x, y, image.width, image.height);
+            if (rowsUniform && x > 0) {
+                std::memcpy(out, out - 4, 4);
+                continue;
+            }
+            const Premul p = Shade(recipe, axis, x, y, image.width, image.height);
             if (p.a <= 0.0f) {
                 out[0] = out[1] = out[2] = out[3] = 0;
                 continue;

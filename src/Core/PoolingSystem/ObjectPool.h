@@ -59,7 +59,8 @@ public:
         static_cast<IPoolable&>(object).Reset();
         engine::GameObject& gameObject = object.GetGameObject();
         gameObject.SetActive(false);
-        gameObject.SetParent(_poolParent.Get(), true);
+        // The whole pose is set right after, so the old world pose need not be kept.
+        gameObject.SetParent(_poolParent.Get(), false);
         engine::Transform& transform = gameObject.GetTransform();
         transform.SetRotationZ(0.0f);
         transform.SetLocalScale(engine::Vector3::One());

@@ -36,9 +36,11 @@
 #include "GameplayScope/Services/TargetWordBoardService.h"
 #include "GameplayScope/Services/WeekendEventBoardService.h"
 #include "GameplayScope/Services/WordPathService.h"
+#include "ResourcesScope/Extensions/LevelDataExtensions.h"
 #include "ResourcesScope/ResourcesScope.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/scene/GameObject.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/SortingLayers.h"
@@ -76,6 +78,8 @@ std::vector<std::u16string_view> SplitRows(const std::u16string& letters) {
         start = end + 1;
     }
 }
+
+std::string CellViewName(Vorel2Int index) { return fmt::format("WordCell_{0}_{1}", index.X, index.Y); }
 
 }  // namespace
 
@@ -157,7 +161,8 @@ engine::ui::Camera* GridManager::MainCamera() const {
 void GridManager::CreateBoard(const LevelData& levelData, int levelIndex, GameMode mode) {
     // A board still standing goes back to the pools first: its views point into the grid model
     // that is about to be replaced, and a level that fails to build must not show the old one.
-    if (_grid != nullptr || _wordPreview != nullptr) ReturnBoardObjects();
+    // Views taken ahead for this level stay.
+    if (_grid != nullptr || _wordPreview != nullptr) ReturnStandingBoard();
     if (LetterMaterialService* materials = LetterMaterials()) materials->SetActiveSetForLevel(levelIndex, mode);
     LoadWordLetterColors();
     _currentLevelData = levelData;
@@ -203,14 +208,20 @@ bool GridManager::CreateGrid(const LevelData& levelData, GameMode mode) {
         if (fit < 1.0f) _currentGridLayoutRuleset = _currentGridLayoutRuleset.Scaled(fit);
     }
 
-    if (_gridObject.Get() == nullptr) _gridObject = &engine::GameObject::Create(GRID_OBJECT_NAME, _boardContext.Get());
+    engine::GameObject& gridObject = EnsureGridObject();
+    // The backgrounds are the grid's first children, under the tiles, even when views taken ahead
+    // came first.
     if (_gridBackground.Get() == nullptr) {
         auto& background =
-            engine::GameObject::Create("WordGridVisualController", _gridObject.Get()).AddComponent<WordGridVisualController>();
+            engine::GameObject::Create("WordGridVisualController", &gridObject).AddComponent<WordGridVisualController>();
         background.Build();
+        background.GetGameObject().SetSiblingIndex(0);
         _gridBackground = &background;
     }
-    if (_sagaBackground.Get() == nullptr) _sagaBackground = &SagaBoardVisualController::CreateInstance(*_gridObject.Get());
+    if (_sagaBackground.Get() == nullptr) {
+        _sagaBackground = &SagaBoardVisualController::CreateInstance(gridObject);
+        _sagaBackground.Get()->GetGameObject().SetSiblingIndex(1);
+    }
     _grid = std::make_unique<WordGrid>();
     _grid->SetVisualControllers(_gridBackground.Get(), _sagaBackground.Get());
     _grid->Initialize(levelData, _currentGridLayoutRuleset, this, mode);
@@ -249,36 +260,107 @@ void GridManager::BuildBoardViews() {
     ObjectPoolManager* pools = Pools();
     const WordLetterColor selection = GetSelectionColor();
     const LetterMaterialSet* materialSet = GetActiveSet();
+    const bool preparedOnLayer = _preparedSortingLayerName == _boardSortingLayerName;
     for (WordCell* cell : _scratchCells) {
-        WordCellVisualController& cellView = BoardObjectPools::Take<WordCellVisualController>(pools, *gridObject);
+        PreparedView prepared;
+        const Vorel2Int index = cell->Index();
+        if (const size_t slot = static_cast<size_t>(index.Y) * static_cast<size_t>(_preparedWidth) + static_cast<size_t>(index.X);
+            _preparedWidth == _grid->Width() && index.X < _preparedWidth && slot < _preparedViews.size()) {
+            std::swap(prepared, _preparedViews[slot]);
+        }
+        WordCellVisualController& cellView =
+            prepared.cell != nullptr ? *prepared.cell : BoardObjectPools::Take<WordCellVisualController>(pools, *gridObject);
         const engine::Vector2 local = _grid->GetCellLocalPosition(cell->Index());
-        cellView.GetGameObject().SetName(fmt::format("WordCell_{0}_{1}", cell->Index().X, cell->Index().Y));
+        if (prepared.cell == nullptr) cellView.GetGameObject().SetName(CellViewName(cell->Index()));
         cellView.GetTransform().SetLocalPosition({local.x, local.y, 0.0f});
         cell->SetVisualController(&cellView);
         _cellViews.push_back(&cellView);
 
         WordLetter* letter = cell->GetWordLetter();
         WordLetterVisualController& tileView =
-            BoardObjectPools::Take<WordLetterVisualController>(pools, cellView.GetGameObject());
+            prepared.tile != nullptr ? *prepared.tile
+                                     : BoardObjectPools::Take<WordLetterVisualController>(pools, cellView.GetGameObject());
         engine::Transform& tileTransform = tileView.GetTransform();
         tileTransform.SetLocalPosition({});
         tileTransform.SetLocalScale({1.0f, 1.0f, 1.0f});
         tileView.GetGameObject().SetActive(true);
+        // From here the board's own fade decides how much of the tile shows.
+        if (prepared.tile != nullptr) tileView.SetFadeAlpha(1.0f);
         letter->SetLook(&_wordLetterColors, selection, materialSet);
         letter->SetVisualController(&tileView);
         if (WordCellData* data = cell->GetWordCellData()) letter->Initialize(*cell, data->LetterData, this);
-        SetSortingLayerRecursive(&tileTransform, _boardSortingLayerName);
+        if (prepared.tile == nullptr || !preparedOnLayer) SetSortingLayerRecursive(&tileTransform, _boardSortingLayerName);
         _tileViews.push_back(&tileView);
     }
+    ReturnPreparedViews();
+}
+
+engine::GameObject& GridManager::EnsureGridObject() {
+    if (_gridObject.Get() == nullptr) _gridObject = &engine::GameObject::Create(GRID_OBJECT_NAME, _boardContext.Get());
+    return *_gridObject.Get();
+}
+
+void GridManager::BeginBoardViews(const LevelData& levelData) {
+    ReturnPreparedViews();
+    if (levelData.Width <= 0 || levelData.Height <= 0 || levelData.Letters.empty() || _boardContext.Get() == nullptr) return;
+    // The cells CreateGrid makes: each letter of a row up to the board's width, holes left out.
+    const std::vector<std::u16string_view> rows = SplitRows(levelData.Letters);
+    const int height = std::min(levelData.Height, static_cast<int>(rows.size()));
+    for (int y = 0; y < height; ++y) {
+        const std::u16string_view row = rows[static_cast<size_t>(y)];
+        const int width = std::min(levelData.Width, static_cast<int>(row.size()));
+        for (int x = 0; x < width; ++x) {
+            if (row[static_cast<size_t>(x)] != LevelDataExtensions::EMPTY_CELL_CHARACTER) {
+                _preparedViewCells.push_back(y * levelData.Width + x);
+            }
+        }
+    }
+    _preparedWidth = levelData.Width;
+    _preparedViews.assign(static_cast<size_t>(levelData.Width) * static_cast<size_t>(levelData.Height), {});
+    _preparedSortingLayerName = _boardSortingLayerName;
+}
+
+bool GridManager::StepBoardViews() {
+    if (!AreBoardViewsPending()) return false;
+    engine::GameObject& gridObject = EnsureGridObject();
+    ObjectPoolManager* pools = Pools();
+    const size_t end = std::min(_preparedViewCells.size(), _nextPreparedView + static_cast<size_t>(BOARD_VIEWS_PER_FRAME));
+    for (; _nextPreparedView < end; ++_nextPreparedView) {
+        const int cell = _preparedViewCells[_nextPreparedView];
+        PreparedView& view = _preparedViews[static_cast<size_t>(cell)];
+        view.cell = &BoardObjectPools::Take<WordCellVisualController>(pools, gridObject);
+        view.cell->GetGameObject().SetName(CellViewName({cell % _preparedWidth, cell / _preparedWidth}));
+        view.tile = &BoardObjectPools::Take<WordLetterVisualController>(pools, view.cell->GetGameObject());
+        view.tile->SetFadeAlpha(0.0f);
+        SetSortingLayerRecursive(&view.tile->GetTransform(), _preparedSortingLayerName);
+    }
+    // The board is built the frame after its last share, never in the same frame.
+    return true;
+}
+
+void GridManager::ReturnPreparedViews() {
+    ObjectPoolManager* pools = Pools();
+    for (PreparedView& view : _preparedViews) {
+        if (view.tile != nullptr) BoardObjectPools::Return<WordLetterVisualController>(pools, *view.tile);
+        if (view.cell != nullptr) BoardObjectPools::Return<WordCellVisualController>(pools, *view.cell);
+    }
+    _preparedViews.clear();
+    _preparedViewCells.clear();
+    _nextPreparedView = 0;
+    _preparedWidth = 0;
 }
 
 void GridManager::ReturnBoardViews() {
+    // The board's fade writes into every tile: it ends before they go back.
+    _tileFadeTween.Kill();
     ObjectPoolManager* pools = Pools();
     // Tiles first: they hang under the cell objects, which go back right after.
     for (WordLetterVisualController* view : _tileViews) {
+        // The pool resets the view as it takes it back: the tile lets go of it first so the view
+        // is reset once, not twice.
         if (WordLetter* letter = view->GetWordLetter()) {
-            letter->Reset();
             letter->SetVisualController(nullptr);
+            letter->Reset();
         }
         BoardObjectPools::Return<WordLetterVisualController>(pools, *view);
     }
@@ -291,6 +373,11 @@ void GridManager::ReturnBoardViews() {
 }
 
 void GridManager::ReturnBoardObjects() {
+    ReturnPreparedViews();
+    ReturnStandingBoard();
+}
+
+void GridManager::ReturnStandingBoard() {
     StandAside(1.0f);
     HideWordPreview();
     ReturnDailyPuzzleCurrency();
@@ -784,10 +871,24 @@ engine::Vector3 GridManager::GetGridWorldPosition() const {
 void GridManager::PlayFadeAnimation(bool isFadeOut) {
     if (_grid == nullptr) return;
     _grid->PlayFadeAnimation(isFadeOut);
-    for (WordLetterVisualController* view : _tileViews) view->PlayFadeAnimation(isFadeOut);
+    FadeTiles(isFadeOut);
     if (_targetWordBoardService != nullptr) _targetWordBoardService->PlayLettersFadeAnimation(isFadeOut);
     if (DailyPuzzleBoardService* gem = DailyPuzzleBoard()) gem->PlayCurrencyFadeAnimation(isFadeOut);
     if (_obstacleService != nullptr) _obstacleService->PlayFadeAnimation(isFadeOut);
+}
+
+void GridManager::FadeTiles(bool isFadeOut) {
+    _tileFadeTween.Kill();
+    if (_tileViews.empty()) return;
+    // One tween for every tile of the board: each tile's parts are its channels.
+    constexpr size_t PARTS_PER_TILE = 9;
+    std::vector<engine::TweenChannel> channels;
+    std::vector<engine::Object*> parts;
+    channels.reserve(_tileViews.size() * PARTS_PER_TILE);
+    parts.reserve(_tileViews.size() * PARTS_PER_TILE);
+    for (WordLetterVisualController* view : _tileViews) view->AppendFadeChannels(isFadeOut, channels, parts);
+    _tileFadeTween = engine::Tweens::Together(std::move(channels), WordLetterVisualController::FadeDuration(isFadeOut), parts)
+                         .SetEase(WordLetterVisualController::FadeEase(isFadeOut));
 }
 
 void GridManager::PlayLevelWinAnimation(std::function<void()> onBackgroundFadeComplete, std::function<void()> onComplete) {
@@ -797,7 +898,7 @@ void GridManager::PlayLevelWinAnimation(std::function<void()> onBackgroundFadeCo
     };
     // The board fades with what is left on it; the background is the first part.
     if (_grid != nullptr) {
-        for (WordLetterVisualController* view : _tileViews) view->PlayFadeAnimation(true);
+        FadeTiles(true);
         _grid->PlayLevelWinAnimation(std::move(onBackgroundFadeComplete), partDone);
     } else {
         if (onBackgroundFadeComplete) onBackgroundFadeComplete();

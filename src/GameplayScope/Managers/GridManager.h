@@ -22,6 +22,7 @@
 #include "engine/core/Event.h"
 #include "engine/scene/Vector3.h"
 #include "engine/scene/WeakRef.h"
+#include "engine/tween/Tween.h"
 
 class CameraManager;
 class CurtainObstacle;
@@ -108,6 +109,17 @@ public:
     void Reset() override;
     // Gives every board object back to its pool (the scene is ending).
     void ReturnBoardObjects();
+
+    // The views of the next level's tiles, taken from their pools ahead of CreateBoard a few per
+    // frame while the scene comes in, so no one frame takes a whole large board. They wait
+    // under the grid fully transparent, where nothing shows and nothing can be touched, until
+    // CreateBoard binds them to the board's cells. Begun again, or with the board returned, the
+    // views not yet bound go back.
+    static constexpr int BOARD_VIEWS_PER_FRAME = 100;
+    void BeginBoardViews(const LevelData& levelData);
+    // Takes the next frame's share: true when it took any, false once all were taken before.
+    bool StepBoardViews();
+    bool AreBoardViewsPending() const { return _nextPreparedView < _preparedViewCells.size(); }
 
     // ---- building and progress ----
     void CreateBoard(const LevelData& levelData, int levelIndex, GameMode mode);
@@ -274,6 +286,10 @@ private:
     bool CreateGrid(const LevelData& levelData, GameMode mode);
     void BuildBoardViews();
     void ReturnBoardViews();
+    void ReturnPreparedViews();
+    void ReturnStandingBoard();
+    void FadeTiles(bool isFadeOut);
+    engine::GameObject& EnsureGridObject();
     void LoadWordLetterColors();
     void ComputeLayoutSlots();
     float ClassicObjectiveTop() const;
@@ -307,8 +323,20 @@ private:
     std::vector<WordCellVisualController*> _cellViews;    // pooled, one per cell, rows outer
     std::vector<WordLetterVisualController*> _tileViews;  // pooled, same order
     std::vector<WordCell*> _scratchCells;                 // reused by the cell scans
-    WordPreview* _wordPreview = nullptr;                  // pooled
-    std::u16string _previewText;                          // reused on every swipe step
+    // Views taken ahead for the next board: the cells (y x width + x) still to take, then the
+    // taken pairs by the same index.
+    struct PreparedView {
+        WordCellVisualController* cell = nullptr;
+        WordLetterVisualController* tile = nullptr;
+    };
+    engine::Tween _tileFadeTween;  // every tile's fade, in one
+    std::vector<int> _preparedViewCells;
+    size_t _nextPreparedView = 0;
+    int _preparedWidth = 0;
+    std::vector<PreparedView> _preparedViews;
+    std::string _preparedSortingLayerName;
+    WordPreview* _wordPreview = nullptr;  // pooled
+    std::u16string _previewText;          // reused on every swipe step
     WordLetterColors _wordLetterColors;
     GridLayoutRuleset _currentGridLayoutRuleset;
     std::optional<LevelData> _currentLevelData;

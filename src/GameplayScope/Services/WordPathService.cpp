@@ -613,11 +613,16 @@ void WordPathService::PrepareRemainingWords(const std::vector<std::u16string>& r
 // active paths through the cell, whatever the number of paths.
 bool WordPathService::WouldBreakFail(int32_t cell) const {
     const size_t cellCount = _cellPositions.size();
+    const int32_t* liveThrough = _liveThrough.data() + cell;
+    const int32_t* blockedLiveThrough = _blockedLiveThrough.data() + cell;
+    const int32_t* active = _recordActive.data();
+    const int32_t* activeBlocked = _recordActiveBlocked.data();
+    const uint8_t* inQ = _recordInQ.data();
     for (uint32_t r : _remainingRecords) {
-        const size_t at = r * cellCount + static_cast<size_t>(cell);
-        const int32_t through = _liveThrough[at];
-        if (through == _recordActive[r]) return true;
-        if (_recordInQ[r] != 0 && through - _blockedLiveThrough[at] == _recordActive[r] - _recordActiveBlocked[r]) return true;
+        const size_t at = r * cellCount;
+        const int32_t through = liveThrough[at];
+        if (through == active[r]) return true;
+        if (inQ[r] != 0 && through - blockedLiveThrough[at] == active[r] - activeBlocked[r]) return true;
     }
     return false;
 }
@@ -644,20 +649,35 @@ int64_t WordPathService::KillPathsThrough(int32_t cell) {
     for (uint32_t r : _remainingRecords) any = any || _liveThrough[r * cellCount + static_cast<size_t>(cell)] > 0;
     if (!any) return work;
     work += _cellPathStart[cell + 1] - _cellPathStart[cell];
-    for (uint32_t k = _cellPathStart[cell]; k < _cellPathStart[cell + 1]; ++k) {
-        const uint32_t p = _cellPaths[k];
-        const uint32_t r = _pathRecord[p];
-        if (!_recordTracked[r] || _pathDead[p] != 0) continue;
-        _pathDead[p] = 1;
-        const uint32_t length = _records[r].length;
-        const int32_t* cells = PathCells(p);
+    // Plain pointers: the byte-wide flags written below may alias anything, so members would be
+    // read again on every step.
+    const uint32_t* entry = _cellPaths.data() + _cellPathStart[cell];
+    const uint32_t* const entryEnd = _cellPaths.data() + _cellPathStart[cell + 1];
+    const uint32_t* pathRecord = _pathRecord.data();
+    const uint32_t* pathCellStart = _pathCellStart.data();
+    const uint32_t* pathBlockedCells = _pathBlockedCells.data();
+    const int32_t* pathCells = _pathCells.data();
+    const uint8_t* tracked = _recordTracked.data();
+    uint8_t* pathDead = _pathDead.data();
+    int32_t* active = _recordActive.data();
+    int32_t* activeBlocked = _recordActiveBlocked.data();
+    int32_t* liveThrough = _liveThrough.data();
+    int32_t* blockedLiveThrough = _blockedLiveThrough.data();
+    const WordRecord* records = _records.data();
+    for (; entry != entryEnd; ++entry) {
+        const uint32_t p = *entry;
+        const uint32_t r = pathRecord[p];
+        if (!tracked[r] || pathDead[p] != 0) continue;
+        pathDead[p] = 1;
+        const uint32_t length = records[r].length;
+        const int32_t* cells = pathCells + pathCellStart[p];
         work += length;
-        --_recordActive[r];
-        int32_t* through = _liveThrough.data() + r * cellCount;
+        --active[r];
+        int32_t* through = liveThrough + r * cellCount;
         for (uint32_t i = 0; i < length; ++i) --through[cells[i]];
-        if (_pathBlockedCells[p] != 0) {
-            --_recordActiveBlocked[r];
-            int32_t* blockedThrough = _blockedLiveThrough.data() + r * cellCount;
+        if (pathBlockedCells[p] != 0) {
+            --activeBlocked[r];
+            int32_t* blockedThrough = blockedLiveThrough + r * cellCount;
             for (uint32_t i = 0; i < length; ++i) --blockedThrough[cells[i]];
         }
     }
@@ -686,14 +706,25 @@ void WordPathService::BreakRedundantAlternatives(const std::vector<std::u16strin
             // broken meanwhile leaves the live list: its break is kept to the end of the collect.
             if (!spend(static_cast<int64_t>(record.livePaths.size()))) break;
             _alternativeCellsBuffer.clear();
-            ++_cellMarkToken;
+            const uint32_t token = ++_cellMarkToken;
+            // Plain pointers: the byte-wide flags read here may alias anything the loop writes.
+            uint32_t* live = record.livePaths.data();
+            const size_t liveCount = record.livePaths.size();
+            const uint8_t* pathDead = _pathDead.data();
+            const uint32_t* pathCellStart = _pathCellStart.data();
+            const int32_t* pathCells = _pathCells.data() + i;
+            uint32_t* cellMark = _cellMark.data();
+            const uint8_t* cellsToBreak = _cellsToBreak.data();
+            const uint8_t* hasCount = _hasCount.data();
+            const int32_t* counts = _counts.data();
             size_t kept = 0;
-            for (uint32_t p : record.livePaths) {
-                if (_pathDead[p] != 0) continue;
-                record.livePaths[kept++] = p;
-                const int32_t cell = PathCells(p)[i];
-                if (_cellMark[cell] == _cellMarkToken || _cellsToBreak[cell] || !IsLive(cell)) continue;
-                _cellMark[cell] = _cellMarkToken;
+            for (size_t k = 0; k < liveCount; ++k) {
+                const uint32_t p = live[k];
+                if (pathDead[p] != 0) continue;
+                live[kept++] = p;
+                const int32_t cell = pathCells[pathCellStart[p]];
+                if (cellMark[cell] == token || cellsToBreak[cell] || hasCount[cell] == 0 || counts[cell] <= 0) continue;
+                cellMark[cell] = token;
                 _alternativeCellsBuffer.push_back(cell);
             }
             record.livePaths.resize(kept);

@@ -252,6 +252,26 @@ TEST_F(ShopE2ETest, OwnedOffersGiveTheirPlaceAndADeferredPurchaseSpinsButLetsThe
     EXPECT_EQ(Coins(), 500);
 }
 
+// An order approved after the game was closed comes with the next start, with no purchase in
+// progress: no result says so, but the menu's coin counter shows what it paid at once.
+TEST_F(ShopE2ETest, AnOrderApprovedAfterARestartShowsItsCoinsOnTheMenuCounter) {
+    ASSERT_NO_FATAL_FAILURE(BootToMenu());
+    ASSERT_NO_FATAL_FAILURE(OpenShopFromMenu());
+    Store().ScriptNextOrder({services::StoreOrderScript::Outcome::Deferred, {}, {}});
+    ASSERT_NO_FATAL_FAILURE(TapBuy("coin_pack_1"));
+    Steps(30);
+    ASSERT_NO_FATAL_FAILURE(Reboot([] { engine::net::NetworkStatus::SetSimulated(true); }));
+    ASSERT_TRUE(StepUntil([&] { return MenuInteractive(); }));
+    ASSERT_TRUE(StepUntil([&] { return IAP().IsInitialized(); }, 120)) << "the store never connected";
+    const int before = Coins();
+    ASSERT_EQ(View().GetCoinHolderView()->GetDisplayedCoinAmount(), before);
+    ASSERT_TRUE(Store().ApproveDeferred("coin_pack_1"));
+    ASSERT_TRUE(StepUntil([&] { return Coins() == before + 500; }, 120)) << "the approved order paid nothing";
+    Steps(5);
+    EXPECT_FALSE(Result().IsOpen()) << "a result for a purchase no longer in progress";
+    EXPECT_EQ(View().GetCoinHolderView()->GetDisplayedCoinAmount(), before + 500) << "the counter hides the coins paid";
+}
+
 TEST_F(ShopE2ETest, TheFreePackComesEveryEightHoursByTheStoredClaimTime) {
     ASSERT_NO_FATAL_FAILURE(BootToMenu());
     EXPECT_TRUE(UI().IsFreePackAvailable());

@@ -1,6 +1,7 @@
 #include <array>
 #include <filesystem>
 #include <map>
+#include <string>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include "engine/io/Files.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "tests/support/TempDir.h"
 
 using engine::AudioClip;
 using engine::AudioClipPtr;
@@ -265,7 +267,7 @@ TEST(AudioClipTest, AClipWrittenAsWavReadsBackSampleForSample) {
 }
 
 TEST(AudioLibraryTest, AFileInTheAudioFolderReplacesTheBuiltInSound) {
-    auto dir = std::filesystem::temp_directory_path() / ("lb_audio_" + std::to_string(::getpid()));
+    const NamedTempDir dir("lb_audio");
     std::filesystem::create_directories(dir / "Audio");
     std::vector<uint8_t> wav = SmallWav();
     ASSERT_TRUE(engine::io::Files::WriteAllBytes(dir / "Audio" / "coin.wav", wav));
@@ -277,5 +279,13 @@ TEST(AudioLibraryTest, AFileInTheAudioFolderReplacesTheBuiltInSound) {
     EXPECT_EQ(engine::AudioLibrary::Get("pop")->SampleRate(), AudioClip::DEFAULT_SAMPLE_RATE);
     engine::io::Files::SetAssetsDir({});
     engine::AudioLibrary::Clear();
-    std::filesystem::remove_all(dir);
+}
+
+TEST_F(AudioSourceTest, AFullHistoryDropsItsOldestStartAndKeepsTheRestInOrder) {
+    AudioSource& source = NewSource();
+    for (size_t i = 0; i < AudioMixer::HISTORY_LIMIT + 2; ++i) source.PlayOneShot(Clip(("s" + std::to_string(i)).c_str(), 1.0f));
+    ASSERT_EQ(AudioMixer::History().size(), AudioMixer::HISTORY_LIMIT);
+    EXPECT_EQ(AudioMixer::History().front().clipName, "s2");
+    EXPECT_EQ(AudioMixer::History().back().clipName, "s" + std::to_string(AudioMixer::HISTORY_LIMIT + 1));
+    source.Stop();
 }

@@ -12,6 +12,7 @@
 #include "LetterbreakPaths.h"
 #include "SdlTestSupport.h"
 #include "engine/platform/sdl/SdlPng.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -74,9 +75,7 @@ TEST(LevelInPlayScreenshotTest, FirstLevelBoardIsDrawnUnderXvfb) {
     }
     const std::filesystem::path binary = std::filesystem::path(LETTERBREAK_BUILD_DIR) / "app" / "letterbreak";
     ASSERT_TRUE(std::filesystem::exists(binary)) << binary << " is not built";
-    const auto dir = std::filesystem::temp_directory_path() / ("lb-level-shot-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const NamedTempDir dir("lb-level-shot");
     const auto png = dir / "level.png";
     const auto log = dir / "out.txt";
     const std::string command =
@@ -106,7 +105,6 @@ TEST(LevelInPlayScreenshotTest, FirstLevelBoardIsDrawnUnderXvfb) {
     EXPECT_GT(raised.matching, raised.total / 20) << "the raised word's tiles are missing\n" << out.str();
     EXPECT_GT(dimmed.matching, dimmed.total / 25) << "the dimmed board and slots are missing";
     EXPECT_GT(card.matching, card.total / 20) << "the tutorial card is missing";
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/platform/sdl/SdlSyntheticInput.h"
 #include "engine/ui/FontMetrics.h"
 #include "engine/ui/RenderSystem.h"
+#include "tests/support/TempDir.h"
 
 using engine::Application;
 using engine::Input;
@@ -128,7 +129,7 @@ TEST_F(SdlBackendTest, FocusLossPausesAndClosingQuits) {
 }
 
 TEST_F(SdlBackendTest, ScreenshotOfTheChosenFrameHasTheWindowSize) {
-    const auto dir = std::filesystem::temp_directory_path() / ("lb-sdl-shot-" + std::to_string(getpid()));
+    const NamedTempDir dir("lb-sdl-shot");
     SdlConfig config;
     config.screenshotPath = dir / "nested" / "shot.png";
     config.screenshotFrame = 2;
@@ -145,11 +146,10 @@ TEST_F(SdlBackendTest, ScreenshotOfTheChosenFrameHasTheWindowSize) {
     EXPECT_EQ(image->height, backend->WindowHeight());
     const uint32_t centre = image->At(image->width / 2, image->height / 2);
     EXPECT_EQ(centre >> 8, 0xC82828u);
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(SdlBackendTest, WithoutAFrameNumberTheScreenshotIsTheFrameThatQuits) {
-    const auto dir = std::filesystem::temp_directory_path() / ("lb-sdl-quit-" + std::to_string(getpid()));
+    const NamedTempDir dir("lb-sdl-quit");
     SdlConfig config;
     config.screenshotPath = dir / "last.png";
     Open(config);
@@ -161,7 +161,6 @@ TEST_F(SdlBackendTest, WithoutAFrameNumberTheScreenshotIsTheFrameThatQuits) {
     backend->Present();
     EXPECT_TRUE(backend->ScreenshotWritten());
     EXPECT_TRUE(std::filesystem::exists(config.screenshotPath));
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include "engine/platform/sdl/SdlOffscreen.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/ui/SpriteRegistry.h"
+#include "tests/support/TempDir.h"
 
 using engine::Vector2;
 using engine::platform::sdl::RgbaImage;
@@ -25,6 +27,7 @@ using engine::ui::DrawClip;
 using engine::ui::DrawColor;
 using engine::ui::DrawGlyph;
 using engine::ui::DrawList;
+using engine::ui::DrawVertex;
 using engine::ui::SpriteRecipe;
 using engine::ui::SpriteRegistry;
 using engine::ui::SpriteShape;
@@ -133,7 +136,7 @@ TEST_F(SdlRendererTest, ReRegisteredSpriteGetsANewTexture) {
 }
 
 TEST_F(SdlRendererTest, ImageFilesInTheAssetsWinOverRecipesAndDamagedOnesFallBack) {
-    const auto assets = std::filesystem::temp_directory_path() / ("lb-sdl-assets-" + std::to_string(getpid()));
+    const NamedTempDir assets("lb-sdl-assets");
     std::filesystem::create_directories(assets / "Sprites");
     {
         auto art = SdlOffscreen::Create(8, 8);
@@ -156,7 +159,6 @@ TEST_F(SdlRendererTest, ImageFilesInTheAssetsWinOverRecipesAndDamagedOnesFallBac
     EXPECT_TRUE(Near(image.At(16, 32), 0x0000FFFF));
     EXPECT_TRUE(Near(image.At(48, 32), 0xFF0000FF));
     engine::io::Files::SetAssetsDir(previous);
-    std::filesystem::remove_all(assets);
 }
 
 TEST_F(SdlRendererTest, ScaledNeighbouringQuadsLeaveNoSeams) {
@@ -270,6 +272,32 @@ protected:
         return list;
     }
 
+    // Draws the scene on both outputs; fails for each pixel where they differ.
+    void ExpectSameColours(const Scene& scene, const char* what) {
+        const DrawList list = Build(scene);
+        incremental->Draw(list);
+        ExpectSameAsFull(list, what);
+    }
+
+    // The incremental target against the full one drawing `list` whole: no pixel may differ.
+    void ExpectSameAsFull(const DrawList& list, const std::string& what) {
+        full->Invalidate();
+        full->Draw(list);
+        const RgbaImage a = incremental->ReadPixels();
+        const RgbaImage b = full->ReadPixels();
+        ASSERT_EQ(a.pixels.size(), b.pixels.size());
+        int differing = 0;
+        for (int y = 0; y < HEIGHT; ++y) {
+            for (int x = 0; x < WIDTH; ++x) {
+                if (a.At(x, y) != b.At(x, y) && differing++ < 3) {
+                    ADD_FAILURE() << what << ": pixel " << x << "," << y << " is " << std::hex << a.At(x, y) << ", drawn whole "
+                                  << b.At(x, y);
+                }
+            }
+        }
+        EXPECT_EQ(differing, 0) << what;
+    }
+
     static constexpr int WIDTH = 150;
     static constexpr int HEIGHT = 200;
     std::unique_ptr<engine::ui::FontMetrics> metrics;
@@ -337,22 +365,8 @@ TEST_F(SdlIncrementalTest, RedrawingWhatChangedGivesTheSamePixelsAsAFullRedraw) 
         const DrawList list = Build(scene);
         const bool drew = incremental->Draw(list);
         const int64_t redrawn = incremental->Stats().redrawnPixels;
-        full->Invalidate();
-        full->Draw(list);
+        ExpectSameAsFull(list, what);
         EXPECT_EQ(full->Stats().redrawnPixels, int64_t{WIDTH} * HEIGHT) << what;
-        const RgbaImage a = incremental->ReadPixels();
-        const RgbaImage b = full->ReadPixels();
-        ASSERT_EQ(a.pixels.size(), b.pixels.size());
-        int differing = 0;
-        for (int y = 0; y < HEIGHT; ++y) {
-            for (int x = 0; x < WIDTH; ++x) {
-                if (a.At(x, y) != b.At(x, y) && differing++ < 3) {
-                    ADD_FAILURE() << what << ": pixel " << x << "," << y << " is " << std::hex << a.At(x, y) << ", full redraw "
-                                  << b.At(x, y);
-                }
-            }
-        }
-        EXPECT_EQ(differing, 0) << what;
         EXPECT_EQ(drew, redraw != Redraw::None) << what;
         if (redraw == Redraw::None) {
             EXPECT_EQ(redrawn, 0) << what;
@@ -387,32 +401,164 @@ TEST_F(SdlIncrementalTest, LeavingOutWhatOpaqueCopiesCoverKeepsEveryColour) {
     };
     scene.labels = {{U"HI", 80, 160, 60, DrawColor{90, 58, 26, 255}, DrawColor{90, 58, 26, 255}}};
     full->SetSkipsCovered(false);
-    auto expectSameColours = [&](const char* what) {
-        const DrawList list = Build(scene);
-        incremental->Draw(list);
-        full->Invalidate();
-        full->Draw(list);
-        const RgbaImage a = incremental->ReadPixels();
-        const RgbaImage b = full->ReadPixels();
-        int differing = 0;
-        for (int y = 0; y < HEIGHT; ++y) {
-            for (int x = 0; x < WIDTH; ++x) {
-                if (a.At(x, y) != b.At(x, y) && differing++ < 3) {
-                    ADD_FAILURE() << what << ": pixel " << x << "," << y << " is " << std::hex << a.At(x, y) << ", drawn whole "
-                                  << b.At(x, y);
-                }
-            }
-        }
-        EXPECT_EQ(differing, 0) << what;
-    };
-    expectSameColours("whole");
+    ExpectSameColours(scene, "whole");
     EXPECT_GT(incremental->Stats().coveredPixels, int64_t{WIDTH} * HEIGHT / 4) << "nothing was left out";
     EXPECT_EQ(full->Stats().coveredPixels, 0);
     scene.sprites[3].x += 40;  // a plate slides over the panel's middle
-    expectSameColours("a plate moves");
+    ExpectSameColours(scene, "a plate moves");
     EXPECT_FALSE(incremental->Stats().wholeRedraw);
     scene.sprites[2].color.a = 250;  // the panel starts to fade: it no longer hides the shadow
-    expectSameColours("the panel fades");
+    ExpectSameColours(scene, "the panel fades");
+}
+
+// A copy hidden whole under an opaque one is not even stretched; once it shows (its cover
+// fades, moves off it, or it moves out) it is made and drawn.
+TEST_F(SdlIncrementalTest, ACopyHiddenWholeIsMadeOnceItShows) {
+    Scene scene;
+    scene.sprites = {
+        {"plate", 60, 60, 200, 200},
+        {"disc", 240, 300, 150, 150, DrawColor{250, 200, 90, 255}},
+        {"sky", 0, 0, 450, 600},  // opaque, over the whole output
+    };
+    full->SetSkipsCovered(false);
+    ExpectSameColours(scene, "hidden");
+    EXPECT_EQ(incremental->Stats().scaledTextures, 1u) << "copies under the sky were made";
+    scene.sprites[2].color.a = 230;
+    ExpectSameColours(scene, "the cover fades");
+    // The tinted disc gets its copy now; the fading sky and the white plate are drawn from
+    // untinted pixels kept apart.
+    EXPECT_EQ(incremental->Stats().scaledTextures, 2u);
+    scene.sprites[2].color.a = 255;
+    ExpectSameColours(scene, "the cover is opaque again");
+    scene.sprites[2].y = 270;  // the sky slides down off the plate; the disc stays under it
+    ExpectSameColours(scene, "the cover moves");
+    scene.sprites[1].y = 30;  // the disc comes out
+    ExpectSameColours(scene, "the hidden one moves out");
+}
+
+// A fade: every frame the panel, its shadow, tiles and text are drawn in a new colour (blended
+// from their untinted pixels), then the colours hold (tinted copies are made and reused), turn
+// opaque in a tint (their middles hide what is below) and end white; untextured bars are filled
+// once and blended where they move. Every frame must equal the
+// SDL renderer drawing every command whole, and where opaque copies cover everything the clear
+// colour is left out, so taking one away must show it again.
+TEST_F(SdlIncrementalTest, AFadeGivesTheSameColoursEveryFrameAsDrawingItWhole) {
+    SpriteRecipe round;
+    round.shape = SpriteShape::RoundedRect;
+    round.fill = Color::FromBytes(120, 200, 90);
+    round.radius = 40;
+    SpriteRegistry::Register("round", {128, 128}, round);
+    full->SetSkipsCovered(false);
+    auto frame = [&](uint8_t alpha, bool tinted, float shift) {
+        const auto tint = [&](uint8_t r, uint8_t g, uint8_t b) {
+            return tinted ? DrawColor{r, g, b, alpha} : DrawColor{255, 255, 255, alpha};
+        };
+        Scene scene;
+        scene.sprites = {
+            {"sky", 0, 0, 450, 600},
+            {"disc", 20, 20, 420, 460, DrawColor{0, 0, 0, static_cast<uint8_t>(alpha / 4)}},  // the panel's shadow
+            {"round", 30, 30, 390, 420, tint(92, 64, 110)},
+            {"plate", 60 + shift, 60, 150, 150, tint(238, 228, 210)},
+            {"plate", 240, 60, 150, 150, tint(238, 228, 210), {}, true},
+            {"plate", 60, 240, 192, 192, tint(250, 244, 230)},  // the texture's own size in output pixels
+            {"plate", 200, 240, 180, 180, tint(238, 228, 210), DrawClip{true, 200, 240, 90, 180}},
+            {"round", 0, 480, 450, 120, tint(255, 120, 120)},
+        };
+        scene.labels = {{U"FADE", 80, 160, 60, tint(90, 58, 26), tint(90, 58, 26)},
+                        {U"12", 300, 150, 30, tint(226, 73, 59), tint(120, 20, 20)}};
+        return scene;
+    };
+    std::vector<std::pair<std::string, Scene>> frames;
+    for (int step = 0; step <= 12; ++step) {
+        frames.emplace_back("fading, step " + std::to_string(step), frame(static_cast<uint8_t>(step * 20), true, 0));
+    }
+    for (int i = 0; i < 3; ++i) frames.emplace_back("held, " + std::to_string(i), frame(240, true, static_cast<float>(i)));
+    for (int i = 0; i < 3; ++i) frames.emplace_back("opaque, " + std::to_string(i), frame(255, true, static_cast<float>(i)));
+    for (int i = 0; i < 3; ++i) frames.emplace_back("white, " + std::to_string(i), frame(255, false, static_cast<float>(i)));
+    Scene uncovered = frame(255, false, 0);
+    uncovered.sprites.erase(uncovered.sprites.begin());
+    frames.emplace_back("the sky leaves", uncovered);
+    // Untextured bars above it all, one in a gradient, filled once and moved (by whole output
+    // pixels and not), one of them clipped.
+    auto addBars = [](DrawList& list, size_t index) {
+        const float x = static_cast<float>(index % 4) * 3.0f + (index % 5 == 4 ? 0.5f : 0.0f);
+        const DrawColor top{40, 160, 90, 200}, bottom{200, 40, 90, 120};
+        const DrawVertex gradient[4] = {
+            {{x, 380}, {0, 0}, top}, {{x + 450, 380}, {0, 0}, top}, {{x + 450, 470}, {0, 0}, bottom}, {{x, 470}, {0, 0}, bottom}};
+        list.AddFan("", gradient, 4, {}, 0, 0, 900);
+        DrawVertex flat[4];
+        for (int k = 0; k < 4; ++k) flat[k] = {{gradient[k].position.x + 30, gradient[k].position.y - 200}, {0, 0}, top};
+        list.AddFan("", flat, 4, DrawClip{true, 0, 150, 300, 100}, 0, 0, 901);
+    };
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const auto& [what, scene] = frames[i];
+        DrawList list = Build(scene);
+        if (i + 1 < frames.size()) addBars(list, i);
+        incremental->Draw(list);
+        ExpectSameAsFull(list, what);
+    }
+    EXPECT_EQ(incremental->ReadPixels().At(1, 1), 0x141E28FFu) << "the clear colour where only the sky was";
+}
+
+// Untextured quads drawn straight are filled once and blended as the software renderer blends
+// them: one colour throughout and gradients, translucent, opaque and clear, moved, in each
+// output layout the window may have (drawn by the renderer itself where they are not kept).
+TEST(SdlShapeTest, KeptShapesBlendAsTheRendererDrawsThemInEveryLayout) {
+    constexpr int W = 120, H = 90;
+    for (const uint32_t layout : {SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888}) {
+        struct Output {
+            SDL_Surface* surface;
+            SDL_Renderer* renderer;
+            std::unique_ptr<engine::platform::sdl::SdlRenderer> drawer;
+        };
+        auto open = [&](bool skips) {
+            Output o;
+            o.surface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, layout);
+            o.renderer = o.surface != nullptr ? SDL_CreateSoftwareRenderer(o.surface) : nullptr;
+            if (o.renderer != nullptr)
+                o.drawer = std::make_unique<engine::platform::sdl::SdlRenderer>(o.renderer, layout, o.surface);
+            if (o.drawer != nullptr) o.drawer->SetSkipsCovered(skips);
+            return o;
+        };
+        Output mine = open(true), sdl = open(false);
+        ASSERT_TRUE(mine.drawer != nullptr && sdl.drawer != nullptr) << SDL_GetPixelFormatName(layout);
+        const uint8_t alphas[] = {200, 255, 0, 90, 1, 254};
+        for (int frame = 0; frame < 12; ++frame) {
+            DrawList list;
+            list.screenWidth = W;
+            list.screenHeight = H;
+            list.clearColor = Color::FromBytes(20, 30, 40);
+            const float x = static_cast<float>(frame % 3) * 2.0f;
+            const DrawColor top{40, 160, 90, alphas[frame % 6]}, bottom{200, 40, 90, alphas[(frame + 2) % 6]};
+            const DrawVertex gradient[4] = {{{x + 5, 10}, {0, 0}, top},
+                                            {{x + 105, 10}, {0, 0}, top},
+                                            {{x + 105, 60}, {0, 0}, bottom},
+                                            {{x + 5, 60}, {0, 0}, bottom}};
+            list.AddFan("", gradient, 4, {}, 0, 0, 1);
+            DrawVertex flat[4];
+            for (int k = 0; k < 4; ++k) flat[k] = {{gradient[k].position.x + 8, gradient[k].position.y + 25}, {0, 0}, bottom};
+            list.AddFan("", flat, 4, DrawClip{true, 0, 40, 90, 40}, 0, 0, 2);
+            mine.drawer->Draw(list);
+            sdl.drawer->Invalidate();
+            sdl.drawer->Draw(list);
+            int differing = 0;
+            for (int y = 0; y < H; ++y) {
+                for (int px = 0; px < W; ++px) {
+                    const auto at = [&](const Output& o) {
+                        return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(o.surface->pixels) +
+                                                                 y * o.surface->pitch)[px];
+                    };
+                    differing += at(mine) != at(sdl);
+                }
+            }
+            EXPECT_EQ(differing, 0) << SDL_GetPixelFormatName(layout) << " frame " << frame;
+        }
+        for (Output* o : {&mine, &sdl}) {
+            o->drawer.reset();
+            SDL_DestroyRenderer(o->renderer);
+            SDL_FreeSurface(o->surface);
+        }
+    }
 }
 
 class SdlTextTest : public SdlRendererTest {

@@ -14,6 +14,7 @@
 #include "LetterbreakPaths.h"
 #include "SdlTestSupport.h"
 #include "engine/platform/sdl/SdlPng.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -32,8 +33,7 @@ TEST(WindowScreenshotTest, DemoScreenUnderXvfbIsDrawn) {
     }
     const std::filesystem::path binary = std::filesystem::path(LETTERBREAK_BUILD_DIR) / "app" / "letterbreak";
     ASSERT_TRUE(std::filesystem::exists(binary)) << binary << " is not built";
-    const auto dir = std::filesystem::temp_directory_path() / ("lb-window-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
+    const NamedTempDir dir("lb-window");
     const auto png = dir / "demo.png";
     const auto log = dir / "out.txt";
     const std::string command =
@@ -74,7 +74,6 @@ TEST(WindowScreenshotTest, DemoScreenUnderXvfbIsDrawn) {
     }
     EXPECT_GT(tile, total / 4) << "tiles missing";
     EXPECT_GT(letter, total / 50) << "letters missing";
-    std::filesystem::remove_all(dir);
 }
 
 // The window stack (SDL and the libraries under it) and libcurl load only when needed: a
@@ -83,8 +82,7 @@ TEST(WindowScreenshotTest, AHeadlessStartLoadsNeitherTheWindowModuleNorLibcurl) 
     const std::filesystem::path binary = std::filesystem::path(LETTERBREAK_BUILD_DIR) / "app" / "letterbreak";
     ASSERT_TRUE(std::filesystem::exists(binary)) << binary << " is not built";
     ASSERT_TRUE(std::filesystem::exists(binary.parent_path() / "letterbreak-window.so")) << "the window module is not built";
-    const auto dir = std::filesystem::temp_directory_path() / ("lb-headless-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
+    const NamedTempDir dir("lb-headless");
     const auto log = dir / "loader.txt";
     // The dynamic loader lists every object it maps, at start and later.
     const std::string command = "LD_DEBUG=files '" + binary.string() + "' --headless --quit-at-first-scene --data-dir '" +
@@ -97,7 +95,6 @@ TEST(WindowScreenshotTest, AHeadlessStartLoadsNeitherTheWindowModuleNorLibcurl) 
     for (const char* library : {"letterbreak-window", "libSDL2", "libcurl"}) {
         EXPECT_EQ(text.find(library), std::string::npos) << library << " was loaded";
     }
-    std::filesystem::remove_all(dir);
 }
 
 // Without a session bus libdbus would fork and run dbus-launch to start one while the window
@@ -110,7 +107,7 @@ TEST(WindowScreenshotTest, AWindowOpensWithoutStartingASessionBus) {
     }
     const std::filesystem::path binary = std::filesystem::path(LETTERBREAK_BUILD_DIR) / "app" / "letterbreak";
     ASSERT_TRUE(std::filesystem::exists(binary)) << binary << " is not built";
-    const auto dir = std::filesystem::temp_directory_path() / ("lb-nobus-" + std::to_string(getpid()));
+    const NamedTempDir dir("lb-nobus");
     std::filesystem::create_directories(dir / "bin");
     std::filesystem::create_directories(dir / "runtime");
     const auto marker = dir / "dbus-launch-ran";
@@ -130,7 +127,6 @@ TEST(WindowScreenshotTest, AWindowOpensWithoutStartingASessionBus) {
     ASSERT_EQ(status, 0) << out.str();
     EXPECT_NE(out.str().find("frames in a window"), std::string::npos) << out.str();
     EXPECT_FALSE(std::filesystem::exists(marker)) << "dbus-launch ran while the window opened";
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -309,6 +309,33 @@ TEST_F(DrawListTest, ParticleBurstsEmitQuadsUntilTheyDie) {
     EXPECT_TRUE(RenderSystem::CurrentDrawList().Empty());  // the frame loop rebuilt the list
 }
 
+// An effect asks whether it or any child still plays every frame; the answer follows every
+// change to the children between the asks.
+TEST_F(DrawListTest, AnEffectIsAliveWhileItOrAnActiveChildPlaysWhateverChangesBetweenAsks) {
+    auto& root = engine::GameObject::Create("effect");
+    auto& parent = root.AddComponent<engine::ui::ParticleSystem>();
+    auto& pieceObject = engine::GameObject::Create("piece");
+    pieceObject.SetParent(&root, false);
+    auto& piece = pieceObject.AddComponent<engine::ui::ParticleSystem>();
+    EXPECT_FALSE(parent.IsAlive());
+    piece.Play(false);
+    EXPECT_TRUE(parent.IsAlive()) << "a playing child";
+    pieceObject.SetActive(false);
+    EXPECT_FALSE(parent.IsAlive()) << "an inactive child does not count";
+    pieceObject.SetActive(true);
+    piece.Play(false);  // its disable stopped it
+    EXPECT_TRUE(parent.IsAlive());
+    auto& laterObject = engine::GameObject::Create("later");
+    laterObject.SetParent(&root, false);
+    auto& later = laterObject.AddComponent<engine::ui::ParticleSystem>();
+    engine::GameObject::DestroyImmediate(pieceObject);
+    EXPECT_FALSE(parent.IsAlive()) << "a destroyed child is gone";
+    later.Play(false);
+    EXPECT_TRUE(parent.IsAlive()) << "a child added after the last ask";
+    laterObject.SetParent(nullptr, false);
+    EXPECT_FALSE(parent.IsAlive()) << "a child moved away";
+}
+
 // Every change between two frames, made to a scene whose collection, sprite lookups and world
 // poses were cached by the frame before: the list must match one built with every cache off.
 TEST_F(DrawListTest, CachedBuildsFollowEveryChangeBetweenFrames) {

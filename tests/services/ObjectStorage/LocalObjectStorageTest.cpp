@@ -7,6 +7,7 @@
 
 #include "engine/io/Files.h"
 #include "services/ObjectStorage/LocalObjectStorage.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -18,8 +19,7 @@ TEST(LocalObjectStorageTest, KeysCannotLeaveTheStorageFolder) {
 }
 
 TEST(LocalObjectStorageTest, PutGetAndListNeedAConnectionAndRoundTrip) {
-    const auto dir = std::filesystem::temp_directory_path() / ("letterbreak_storage_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    const NamedTempDir dir("letterbreak_storage");
     engine::io::Files::SetPersistentDir(dir);
     services::LocalObjectStorage storage;
     const std::vector<uint8_t> bytes = {1, 2, 3};
@@ -31,7 +31,6 @@ TEST(LocalObjectStorageTest, PutGetAndListNeedAConnectionAndRoundTrip) {
     ASSERT_TRUE(storage.PutObject("logs/a.log", bytes));
     EXPECT_EQ(storage.GetObject("logs/a.log"), bytes);
     EXPECT_EQ(storage.ListObjects("logs/"), std::vector<std::string>{"logs/a.log"});
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -81,8 +81,10 @@ struct AtExit {
 class ApplicationScopeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        _dir = std::filesystem::temp_directory_path() / ("letterbreak_app_" + std::to_string(::getpid()) + "_" +
-                                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A parameterised test's name holds a '/': one folder, not a folder in a folder left behind.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        _dir = std::filesystem::temp_directory_path() / ("letterbreak_app_" + std::to_string(::getpid()) + "_" + name);
         std::filesystem::remove_all(_dir);
         std::filesystem::create_directories(_dir);
         engine::Scene::Clear();

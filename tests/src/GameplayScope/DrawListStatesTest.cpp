@@ -23,6 +23,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/RenderSystem.h"
+#include "tests/support/BoardFixtures.h"
 #include "tests/support/GameplayTestApp.h"
 
 namespace {
@@ -33,8 +34,9 @@ std::string Bits(float f) {
     return std::to_string(u);
 }
 
-// Every field a backend reads, floats by their bits.
-std::string Describe(const engine::ui::DrawList& list) {
+// Every field a backend reads, floats by their bits; without the sources' instance numbers when
+// two runs made their objects in another order.
+std::string Describe(const engine::ui::DrawList& list, bool withSources = true) {
     std::ostringstream out;
     out << list.screenWidth << 'x' << list.screenHeight << ' ' << list.commands.size() << " commands\n";
     for (const auto& c : list.commands) {
@@ -42,7 +44,7 @@ std::string Describe(const engine::ui::DrawList& list) {
             << c.indexCount << ' ' << c.firstGlyph << '+' << c.glyphCount << ' ' << Bits(c.pixelSize) << ' ' << c.fontWeight
             << ' ' << c.italic << ' ' << Bits(c.angle) << " clip " << c.clip.enabled << ' ' << Bits(c.clip.x) << ' '
             << Bits(c.clip.y) << ' ' << Bits(c.clip.width) << ' ' << Bits(c.clip.height) << ' ' << c.sortingLayer << ' '
-            << c.sortingOrder << ' ' << c.sourceId << '\n';
+            << c.sortingOrder << ' ' << (withSources ? c.sourceId : 0u) << '\n';
     }
     for (const auto& v : list.vertices) {
         out << Bits(v.position.x) << ',' << Bits(v.position.y) << ',' << Bits(v.uv.x) << ',' << Bits(v.uv.y) << ','
@@ -159,6 +161,67 @@ TEST_F(DrawListStatesTest, CachedCollectionDrawsExactlyWhatTheUncachedOneDraws) 
     }
     _app->Steps(240);
     ExpectSameAsUncached("settled after two words");
+}
+
+// A board larger than one share of views taken ahead (121 tiles, a hole and a short row), started
+// in a fresh scene with its views taken ahead and without: the frames while they are taken draw
+// nothing of them, and from the level's start on every frame of the fade-in draws the same.
+TEST_F(DrawListStatesTest, ABoardWhoseViewsWereTakenAheadDrawsEveryFrameAsOneBuiltAtOnce) {
+    std::vector<std::u16string> rows;
+    for (int y = 0; y < 11; ++y) {
+        std::u16string row;
+        for (int x = 0; x < 12; ++x) row += static_cast<char16_t>(u'A' + (x * 7 + y * 3) % 26);
+        rows.push_back(row);
+    }
+    rows[4][5] = u'-';
+    rows[9].resize(7);
+    const LevelData level = MakeLevel(rows, {rows[0].substr(0, 4), rows[1].substr(2, 5), rows[10].substr(3, 6)});
+    ASSERT_GT(11 * 12 - 6, GridManager::BOARD_VIEWS_PER_FRAME);
+
+    auto play = [&](bool ahead) {
+        _scope = nullptr;
+        _app.reset();
+        std::filesystem::remove_all(_dir);
+        _app = std::make_unique<testsupport::GameplayTestApp>(_dir);
+        _app->App().GetDataScope()->SetCurrentLevel(30);
+        _scope = &_app->CreateGameplayScope(GameMode::Campaign);
+        _app->Steps(2);
+        GridManager& grid = _scope->GetGridManager();
+        std::vector<std::string> frames;
+        if (ahead) {
+            // Views taken and given back before the level starts leave nothing under the grid.
+            grid.BeginBoardViews(level);
+            EXPECT_TRUE(grid.StepBoardViews());
+            grid.ReturnBoardObjects();
+            const engine::GameObject* gridObject = engine::GameObject::Find(GridManager::GRID_OBJECT_NAME);
+            EXPECT_TRUE(gridObject == nullptr || gridObject->ChildCount() == 0);
+            EXPECT_FALSE(grid.AreBoardViewsPending());
+            grid.BeginBoardViews(level);
+            while (grid.StepBoardViews()) {
+                _app->Steps(1);
+                frames.push_back(Describe(engine::ui::RenderSystem::CurrentDrawList(), false));
+            }
+        } else {
+            for (int i = 0; i < 2; ++i) {
+                _app->Steps(1);
+                frames.push_back(Describe(engine::ui::RenderSystem::CurrentDrawList(), false));
+            }
+        }
+        _scope->GetGameManager().StartGame(30, level, nullptr, &_scope->GetInGameBoosterManager(), GameMode::Campaign);
+        for (int i = 0; i < 40; ++i) {
+            _app->Steps(1);
+            frames.push_back(Describe(engine::ui::RenderSystem::CurrentDrawList(), false));
+        }
+        EXPECT_EQ(_app->Tile(5, 4), nullptr);
+        EXPECT_NE(_app->Tile(6, 9), nullptr);
+        EXPECT_EQ(_app->Tile(7, 9), nullptr);
+        return frames;
+    };
+    const std::vector<std::string> atOnce = play(false);
+    const std::vector<std::string> ahead = play(true);
+    ASSERT_EQ(ahead.size(), atOnce.size()) << "views taken in another number of frames";
+    // The first two frames: nothing of the board shows while its views are taken.
+    for (size_t i = 0; i < ahead.size(); ++i) EXPECT_TRUE(ahead[i] == atOnce[i]) << "frame " << i << " differs";
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ using ::testing::IsEmpty;
 namespace {
 
 constexpr int COINS = 1;
+constexpr int LIVES = 2;
 constexpr int HINTS = 4;
 
 class LedgerTest : public PersistenceTest {
@@ -40,10 +41,24 @@ public:
     }
 
     std::filesystem::path Store() const { return Dir() / "data" / "prefs.db"; }
+    std::filesystem::path KillNote() const { return Dir() / "data.kill.json"; }
     // A new worker process on the same folder: the ledger comes back from its file.
     void Restart() {
         _ledger.reset();
-        _ledger = std::make_unique<autoplay::Ledger>(Store(), Dir() / "data.ledger.json");
+        _ledger = std::make_unique<autoplay::Ledger>(Store(), Dir() / "data.ledger.json", KillNote());
+    }
+    // The killed worker's side: frames stepped and screen readings, in the note it leaves the
+    // next start.
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) _note.Frame(++_frame, _data->GetInventoryJournalNext());
+    }
+    void ReadScreen() { _note.ScreenRead(_frame, _data->GetInventoryJournalNext()); }
+    void Kill() {
+        _note.killFrame = _frame;
+        ASSERT_TRUE(_note.Save(KillNote()));
+        _note = {};
+        _frame = 0;
+        Restart();
     }
     void Book(int item, int amount, const char* source) { ASSERT_TRUE(_data->UpdateInventoryItemAmount(item, amount, source)); }
     DataScope& Data() { return *_data; }
@@ -52,6 +67,8 @@ public:
 private:
     std::unique_ptr<DataScope> _data;
     std::unique_ptr<autoplay::Ledger> _ledger;
+    autoplay::KillNote _note;
+    int64_t _frame = 0;
 };
 
 TEST_F(LedgerTest, ShownRewardsBookedOnceAndUnshownSourcesAgreeWithTheBalances) {
@@ -59,11 +76,13 @@ TEST_F(LedgerTest, ShownRewardsBookedOnceAndUnshownSourcesAgreeWithTheBalances) 
     Ledger().Shown("coin", 25, "day 0 wheel free spin");
     Book(COINS, 25, "fortune_wheel_reward");
     Book(COINS, 3, "hard_word_currency");
+    Book(LIVES, 1, "regen");  // lives regenerate in the background; no screen shows them
+    Book(LIVES, 2, "progress");
     Book(HINTS, -1, "InGamePanel");  // a spend the player tapped
     Book(COINS, 40, "level_end_progress_reward");
     Ledger().Shown("coin", 40, "day 0 level 5 bar");  // a win pays before its panel shows it
     EXPECT_THAT(Ledger().Check(), IsEmpty());
-    EXPECT_EQ(Ledger().RecordsRead(), 7);
+    EXPECT_EQ(Ledger().RecordsRead(), 9);
     EXPECT_EQ(Ledger().EarnedBySource().at("fortune_wheel_reward coin"), 25);
     EXPECT_THAT(Ledger().Finish(), IsEmpty());
 }
@@ -98,19 +117,30 @@ const LedgerFault FAULTS[] = {
      [](LedgerTest& t) {
          Prefs::SetInt("i_1", Prefs::GetInt("i_1") + 10);
          Prefs::Save();
-         t.Book(COINS, 5, "regen");
+         t.Book(COINS, 3, "hard_word_currency");
      },
-     {"coin record 3 (regen) starts from 210, the records before it come to 200"}},
+     {"coin record 3 (hard_word_currency) starts from 210, the records before it come to 200"}},
     {"RecordDropped",
      [](LedgerTest& t) {
-         t.Book(COINS, 5, "regen");
+         t.Book(LIVES, 1, "regen");
          Prefs::DeleteKey(DataScope::InventoryJournalKey(3));
          Prefs::Save();
      },
-     {"record 3 is missing or damaged", "coin balance is 205, its booked changes come to 200"}},
+     {"record 3 is missing or damaged", "life balance is 1, its booked changes come to 0"}},
     {"UnshownBooking",
      [](LedgerTest& t) { t.Book(HINTS, 1, "saga_journey"); },
      {"booked with no screen showing it: +1 hint from \"saga_journey\""}},
+    // Lives only regenerate: their sources excuse lives alone, and nothing refills them or
+    // grants unlimited ones.
+    {"ARegenerationSourceOfAnotherCurrency",
+     [](LedgerTest& t) { t.Book(COINS, 5, "regen"); },
+     {"booked with no screen showing it: +5 coin from \"regen\""}},
+    {"LivesRefilled",
+     [](LedgerTest& t) { t.Book(LIVES, 5, "refill_lives"); },
+     {"booked with no screen showing it: +5 life from \"refill_lives\""}},
+    {"UnlimitedLivesGranted",
+     [](LedgerTest& t) { t.Data().UpdateInventoryItemUnlimitedAmount(LIVES, 0, 3600, "progress"); },
+     {"booked with no screen showing it: +3600 unlimited_life from \"progress\""}},
     {"ShownNeverBooked",
      [](LedgerTest& t) { t.Ledger().Shown("firework", 2, "day 2 dash"); },
      {"shown but not booked: +2 firework at \"day 2 dash\""}},
@@ -137,8 +167,11 @@ TEST_F(LedgerTest, AfterAKillTheLedgerGoesOnAndSeesWhatTheKillDoubledOrDropped) 
     EXPECT_THAT(Ledger().Check(), IsEmpty());
 
     // Booked and committed, killed before the routine read the screen: the game shows it no more.
+    ReadScreen();
+    Frames(200);
     Book(COINS, 7, "daily_dash");
-    Restart();
+    Frames(200);
+    Kill();
     EXPECT_THAT(Ledger().Check(), IsEmpty());
     EXPECT_EQ(Ledger().UnseenBeforeKill(), 1);
 
@@ -179,7 +212,8 @@ TEST_F(LedgerTest, ABookingAKillKeptFromItsScreenPairsWithItsShowingAfterTheStar
     // as it opens again.
     Ledger().SetDay(6);
     Book(COINS, 50, "saga_journey");
-    Restart();
+    Frames(1);
+    Kill();
     Ledger().SetDay(6);
     EXPECT_THAT(Ledger().Check(), IsEmpty());
     Ledger().Shown("coin", 50, "SagaJourneyPanel day 6 run 7 #1");
@@ -187,7 +221,8 @@ TEST_F(LedgerTest, ABookingAKillKeptFromItsScreenPairsWithItsShowingAfterTheStar
 
     // Shown after the start before the ledger read the booking: the same.
     Book(HINTS, 1, "saga_journey");
-    Restart();
+    Frames(1);
+    Kill();
     Ledger().SetDay(6);
     Ledger().Shown("hint", 1, "SagaJourneyPanel day 6 run 8 #1");
     EXPECT_THAT(Ledger().Check(), IsEmpty());
@@ -198,12 +233,97 @@ TEST_F(LedgerTest, ABookingAKillKeptFromItsScreenPairsWithItsShowingAfterTheStar
 
     // Booked on one day, shown after the start on the next: another reward.
     Book(COINS, 50, "saga_journey");
-    Restart();
+    Frames(1);
+    Kill();
     Ledger().SetDay(7);
     Ledger().Shown("coin", 50, "SagaJourneyPanel day 7 run 9 #1");
     EXPECT_THAT(Ledger().Check(),
                 ElementsAre(HasSubstr("shown but not booked: +50 coin at \"SagaJourneyPanel day 7 run 9 #1\"")));
 }
+
+// A booking no screen showed before a kill: excused only when the kill cut its showing short.
+struct KillCase {
+    const char* name;
+    std::function<void(LedgerTest&)> play;  // day 0: book 7 coins, step frames, read, kill
+    const char* fault;                      // nullptr: none
+};
+
+void PrintTo(const KillCase& c, std::ostream* out) { *out << c.name; }
+
+class LedgerKillTest : public LedgerTest, public ::testing::WithParamInterface<KillCase> {};
+
+TEST_P(LedgerKillTest, AnUnshownBookingIsExcusedOnlyWhenTheKillCutItsShowingShort) {
+    Ledger().SetDay(0);
+    GetParam().play(*this);
+    Ledger().SetDay(0);
+    EXPECT_THAT(Ledger().Check(), IsEmpty()) << "a screen may still show it today";
+    Ledger().SetDay(1);
+    const std::vector<std::string> faults = Ledger().Check();
+    if (GetParam().fault == nullptr) {
+        EXPECT_THAT(faults, IsEmpty());
+    } else {
+        EXPECT_THAT(faults, ElementsAre(HasSubstr(GetParam().fault)));
+    }
+    EXPECT_THAT(Ledger().Finish(), IsEmpty()) << "said once";
+}
+
+const KillCase KILL_CASES[] = {
+    {"CommittedAfterTheLastReading",
+     [](LedgerTest& t) {
+         t.Frames(50);
+         t.ReadScreen();
+         t.Book(COINS, 7, "daily_dash");
+         t.Frames(500);
+         t.Kill();
+     },
+     nullptr},
+    {"CommittedInTheLastFramesWhileItsScreenCameIn",
+     [](LedgerTest& t) {
+         t.Frames(50);
+         t.Book(COINS, 7, "daily_dash");
+         t.Frames(1);
+         for (int i = 0; i < 10; ++i) {
+             t.Frames(4);
+             t.ReadScreen();
+         }
+         t.Kill();
+     },
+     nullptr},
+    {"CommittedLongBeforeTheKillAndReadSince",
+     [](LedgerTest& t) {
+         t.Frames(50);
+         t.Book(COINS, 7, "daily_dash");
+         t.Frames(1);
+         t.ReadScreen();
+         t.Frames(2000);
+         t.ReadScreen();
+         t.Kill();
+     },
+     "booked before a kill with no screen showing it: +7 coin from \"daily_dash\" (record 3, day 0), committed at frame 51, "
+     "2000 frames before the kill at frame 2051; the screen was read after it, last at frame 2051"},
+    {"CommittedLongBeforeTheKillAndShownAfterTheStart",
+     [](LedgerTest& t) {
+         t.Book(COINS, 7, "daily_dash");
+         t.Frames(1);
+         t.ReadScreen();
+         t.Frames(2000);
+         t.ReadScreen();
+         t.Kill();
+         t.Ledger().SetDay(0);
+         t.Ledger().Shown("coin", 7, "DailyDashPopup day 0 run 1 #1");
+     },
+     nullptr},
+    {"KilledWithNoNote",
+     [](LedgerTest& t) {
+         t.Book(COINS, 7, "daily_dash");
+         t.Restart();
+     },
+     "booked before a kill with no screen showing it: +7 coin from \"daily_dash\" (record 3, day 0), before a kill its worker "
+     "left no note of"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kills, LedgerKillTest, ::testing::ValuesIn(KILL_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The level's-end bar: two wins fill it, and the level's end pays its 30 coins as it shows them.
 // A kill between the win and that showing leaves the bar full; the menu pays it as it next opens,
@@ -285,9 +405,9 @@ INSTANTIATE_TEST_SUITE_P(Kills, LevelEndBarCaseTest, ::testing::ValuesIn(BAR_CAS
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LedgerTest, RecordsOverwrittenBeforeTheLedgerReadThemAreAFault) {
-    for (int i = 0; i < DataScope::INVENTORY_JOURNAL_CAPACITY + 1; ++i) Book(COINS, 1, "regen");
+    for (int i = 0; i < DataScope::INVENTORY_JOURNAL_CAPACITY + 1; ++i) Book(LIVES, 1, "regen");
     EXPECT_THAT(Ledger().Check(), ElementsAre(HasSubstr("records 0 to 3 were overwritten before they were read")));
-    Book(COINS, 1, "regen");
+    Book(LIVES, 1, "regen");
     EXPECT_THAT(Ledger().Check(), IsEmpty()) << "the sums are taken from the balances and the checks go on";
 }
 

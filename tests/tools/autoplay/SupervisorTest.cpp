@@ -98,6 +98,18 @@ TEST(KillSwitchTest, RaisesSigkillOnItselfAtItsFrameOfItsDayOrAtTheEndOfAShorter
     unarmed.OnFrame(0, true);
 }
 
+TEST(KillSwitchTest, LeavesItsNoteOfTheKillForTheNextStartsLedger) {
+    TempDir dir;
+    const auto note = autoplay::JourneyProgress::PathFor(dir.Path() / "journey", autoplay::KILL_NOTE_SUFFIX);
+    autoplay::KillSwitch kill(autoplay::KillPoint{0, 120, ""}, note);
+    for (int frame = 1; frame < 120; ++frame) kill.OnFrame(0);
+    EXPECT_FALSE(std::filesystem::exists(note)) << "written only as it kills";
+    EXPECT_EXIT(kill.OnFrame(0), ::testing::KilledBySignal(SIGKILL), "");
+    const auto written = autoplay::KillNote::Load(note);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->killFrame, 120);
+}
+
 class SupervisorTest : public ::testing::Test {
 protected:
     // A worker that notes its arguments and, given a kill point, writes its progress and kills

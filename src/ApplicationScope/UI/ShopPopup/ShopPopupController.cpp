@@ -35,9 +35,12 @@ void ShopPopupController::DeclareMembers(InjectionMembers& members) {
 void ShopPopupController::Initialize() {
     BasePopupController::Initialize();
     _shopPopup = dynamic_cast<ShopPopup*>(_popup);
+    if (_iapManager != nullptr)
+        _grantedConnection = _iapManager->OnPurchaseGranted.Subscribe([this](const std::string&) { RefreshCoinAmounts(); });
 }
 
 void ShopPopupController::Reset() {
+    _grantedConnection.Disconnect();
     _lifetime.Renew();
     if (_isFreeCoinAnimationPlaying) _shopLockHold.Release();
     _isFreeCoinAnimationPlaying = false;

@@ -96,4 +96,7 @@ private:
     VorelLockHold _shopLockHold;  // during the free coin flight
     std::optional<ShopVisualsData> _visualsData;
     engine::LifetimeToken _lifetime;  // purchase answers that come after a reset go quiet
+    // Every granted purchase, also one the store delivers later with no purchase in progress
+    // (an order approved after the game was closed): the coin counters show what it paid.
+    engine::Event<std::string>::Connection _grantedConnection;
 };

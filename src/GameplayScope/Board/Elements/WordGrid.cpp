@@ -146,28 +146,25 @@ void WordGrid::BuildCells(const LevelData& levelData, const WordPathService& wor
         for (int x = 0; x < rowLength; ++x) {
             const char16_t letter = text[start + static_cast<size_t>(x)];
             if (letter == LevelDataExtensions::EMPTY_CELL_CHARACTER) continue;
-            auto data = std::make_unique<WordCellData>();
-            data->Index = Vorel2Int(x, y);
-            data->LetterData.Letter = letter;
-            data->LetterData.UsageCount = wordPathService.GetUsageCount(data->Index);
-            anyLive = anyLive || data->LetterData.UsageCount > 0;
-            auto cell = std::make_unique<WordCell>();
-            cell->Initialize(*data);
-            cell->SetCellScale(_cellScale);
-            auto tile = std::make_unique<WordLetter>();
-            tile->Initialize(*cell, data->LetterData, _gridManager);
-            cell->SetWordLetter(tile.get());
-            SetCell(x, y, cell.get());
-            _ownedCellData.push_back(std::move(data));
-            _ownedCells.push_back(std::move(cell));
-            _ownedLetters.push_back(std::move(tile));
+            WordCellData& data = _ownedCellData.emplace_back();
+            data.Index = Vorel2Int(x, y);
+            data.LetterData.Letter = letter;
+            data.LetterData.UsageCount = wordPathService.GetUsageCount(data.Index);
+            anyLive = anyLive || data.LetterData.UsageCount > 0;
+            WordCell& cell = _ownedCells.emplace_back();
+            cell.Initialize(data);
+            cell.SetCellScale(_cellScale);
+            WordLetter& tile = _ownedLetters.emplace_back();
+            tile.Initialize(cell, data.LetterData, _gridManager);
+            cell.SetWordLetter(&tile);
+            SetCell(x, y, &cell);
         }
         if (end == text.size()) break;
         start = end + 1;
         ++y;
     }
-    for (const auto& cell : _ownedCells) {
-        cell->SetActive(!anyLive || cell->GetWordLetter()->UsageCount() > 0);
+    for (WordCell& cell : _ownedCells) {
+        cell.SetActive(!anyLive || cell.GetWordLetter()->UsageCount() > 0);
     }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -99,8 +100,9 @@ private:
     BoardVisualController* _activeVisualController = nullptr;
     bool _usesSagaBackground = false;
 
-    // Stand-in for the pools while the grid builds its own pieces.
-    std::vector<std::unique_ptr<WordCellData>> _ownedCellData;
-    std::vector<std::unique_ptr<WordCell>> _ownedCells;
-    std::vector<std::unique_ptr<WordLetter>> _ownedLetters;
+    // Stand-in for the pools while the grid builds its own pieces. Deques keep every piece where
+    // it was made (cells and tiles point at each other) in a few blocks, not one allocation each.
+    std::deque<WordCellData> _ownedCellData;
+    std::deque<WordCell> _ownedCells;
+    std::deque<WordLetter> _ownedLetters;
 };

@@ -180,7 +180,7 @@ void WordLetterVisualController::Reset() {
     GetGameObject().SetActive(true);
     _pressSequence.Kill();
     _linkSequence.Kill();
-    _usageCountSequence.Kill();
+    _usageCountPop.Kill();
     _fadeTween.Kill();
     _tutorialCirclePulseSequence.Kill();
     _selectedVisibleUntilTime = 0.0;
@@ -281,23 +281,18 @@ void WordLetterVisualController::SetState(WordLetterState state) {
 }
 
 void WordLetterVisualController::SetUsageCount(int usageCount, bool isInstant) {
-    _usageCountSequence.Kill();
+    _usageCountPop.Kill();
     VorelText* label = _parts.UsageCountText;
     if (label == nullptr) return;
-    engine::Transform& labelTransform = label->GetTransform();
     if (isInstant) {
-        labelTransform.SetLocalScale({1.0f, 1.0f, 1.0f});
+        label->GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});
         label->SetText(std::to_string(usageCount));
         return;
     }
-    _usageCountSequence = Tweens::CreateSequence();
-    _usageCountSequence
-        .Append(Tweens::Scale(labelTransform, USAGE_COUNT_SCALE_UP_AMOUNT, USAGE_COUNT_SCALE_UP_DURATION)
-                    .SetEase(USAGE_COUNT_SCALE_UP_EASE))
-        .Append(Tweens::Scale(labelTransform, 1.0f, USAGE_COUNT_SCALE_DOWN_DURATION).SetEase(USAGE_COUNT_SCALE_DOWN_EASE))
-        // A pointer and a number fit the callback's own storage; a captured string would not.
-        .InsertCallback(USAGE_COUNT_TEXT_UPDATE_DELAY, [label, usageCount] { label->SetText(std::to_string(usageCount)); });
-    _usageCountSequence.SetLink(label->GetGameObject());
+    static constexpr UsageCountPop::Shape pop{USAGE_COUNT_SCALE_UP_AMOUNT, USAGE_COUNT_SCALE_UP_DURATION,
+                                              USAGE_COUNT_SCALE_UP_EASE,   USAGE_COUNT_SCALE_DOWN_DURATION,
+                                              USAGE_COUNT_SCALE_DOWN_EASE, USAGE_COUNT_TEXT_UPDATE_DELAY};
+    _usageCountPop = UsageCountPop::Start(*label, usageCount, pop);
 }
 
 // ---- link ---------------------------------------------------------------------------------------------
@@ -378,16 +373,26 @@ void WordLetterVisualController::CompleteHideLink() {
 
 // ---- fades --------------------------------------------------------------------------------------------
 
+namespace {
+// Seven sprites and two labels at most.
+constexpr size_t FADED_PART_COUNT = 9;
+}  // namespace
+
 void WordLetterVisualController::PlayFadeAnimation(bool isFadeOut) {
+    std::vector<engine::TweenChannel> channels;
+    std::vector<engine::Object*> parts;
+    channels.reserve(FADED_PART_COUNT);
+    parts.reserve(FADED_PART_COUNT);
+    AppendFadeChannels(isFadeOut, channels, parts);
+    _fadeTween = Tweens::Together(std::move(channels), isFadeOut ? FADE_OUT_DURATION : FADE_IN_DURATION, parts)
+                     .SetEase(isFadeOut ? FADE_OUT_EASE : FADE_IN_EASE);
+}
+
+void WordLetterVisualController::AppendFadeChannels(bool isFadeOut, std::vector<engine::TweenChannel>& channels,
+                                                    std::vector<engine::Object*>& parts) {
     _fadeTween.Kill();
     if (!isFadeOut) SetFadeAlpha(0.0f);
     const float target = isFadeOut ? 0.0f : 1.0f;
-    const float duration = isFadeOut ? FADE_OUT_DURATION : FADE_IN_DURATION;
-    const engine::Ease ease = isFadeOut ? FADE_OUT_EASE : FADE_IN_EASE;
-
-    // Every part on one tween: a board fades in hundreds of tiles in one frame.
-    std::vector<engine::TweenChannel> channels;
-    std::vector<engine::Object*> parts;
     auto fadeSprite = [&](SpriteRenderer* renderer, float alpha) {
         if (renderer == nullptr) return;
         channels.push_back(Tweens::FadeChannel(*renderer, alpha));
@@ -406,7 +411,6 @@ void WordLetterVisualController::PlayFadeAnimation(bool isFadeOut) {
     fadeSprite(_parts.LinkSetSpriteRenderer, target);
     SpriteRenderer* circle = _parts.TutorialCircleSpriteRenderer;
     if (circle != nullptr && circle->GetGameObject().ActiveSelf()) fadeSprite(circle, target);
-    _fadeTween = Tweens::Together(std::move(channels), duration, parts).SetEase(ease);
 }
 
 void WordLetterVisualController::SetFadeAlpha(float alpha) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "Core/PoolingSystem/IPoolable.h"
 #include "Core/ScopeSystem/Utility/Vorel2Int.h"
@@ -7,11 +8,13 @@
 #include "GameplayScope/Board/Data/WordLetterColor.h"
 #include "GameplayScope/Board/Data/WordLetterData.h"
 #include "GameplayScope/Board/Data/WordLetterState.h"
+#include "GameplayScope/Board/Elements/UsageCountPop.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Vector3.h"
 #include "engine/tween/AnimationCurve.h"
 #include "engine/tween/Easing.h"
 #include "engine/tween/Sequence.h"
+#include "engine/tween/Tweens.h"
 
 class VorelText;
 class WordLetter;
@@ -100,6 +103,11 @@ public:
     void ShowLink(Vorel2Int direction);
     void HideLink();
     void PlayFadeAnimation(bool isFadeOut);
+    // What PlayFadeAnimation tweens, added to one tween that fades a whole board: the tile's
+    // own fade stops, a fade-in starts from clear.
+    void AppendFadeChannels(bool isFadeOut, std::vector<engine::TweenChannel>& channels, std::vector<engine::Object*>& parts);
+    static float FadeDuration(bool isFadeOut) { return isFadeOut ? FADE_OUT_DURATION : FADE_IN_DURATION; }
+    static engine::Ease FadeEase(bool isFadeOut) { return isFadeOut ? FADE_OUT_EASE : FADE_IN_EASE; }
     void SetFadeAlpha(float alpha);
     void SetTutorialCircleVisible(bool visible);
     engine::Transform* GetTutorialCircleTransform() const;
@@ -131,7 +139,7 @@ private:
     WordLetterColor _selectionColors;
     engine::Sequence _pressSequence;
     engine::Sequence _linkSequence;
-    engine::Sequence _usageCountSequence;
+    UsageCountPop _usageCountPop;  // the count labels of a whole collect share one tween
     engine::Tween _fadeTween;
     engine::Tween _tutorialCirclePulseSequence;  // endless, so a plain looping tween
     engine::Vector3 _tutorialCircleDefaultScale{1.0f, 1.0f, 1.0f};

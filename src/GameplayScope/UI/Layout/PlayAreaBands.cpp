@@ -94,38 +94,44 @@ bool RectSpan(const engine::ui::RectTransform& space, const engine::GameObject* 
 
 }  // namespace
 
-PlayAreaBands PlayAreaBands::Measure(const engine::ui::RectTransform& space, const engine::ui::Camera* worldCamera,
-                                     unsigned parts) {
-    PlayAreaBands bands;
+PlayAreaBands::Spans PlayAreaBands::MeasureSpans(const engine::ui::RectTransform& space, const engine::ui::Camera* worldCamera,
+                                                 unsigned parts) {
+    Spans spans;
     // The screen's own edges: the space may be a small rectangle (an anchor point) of its layer.
     const engine::Rect rect = space.GetRect();
-    bands._bottom = rect.y;
-    bands._top = rect.y + rect.height;
+    spans.bottom = rect.y;
+    spans.top = rect.y + rect.height;
     float screenBottom = 0.0f;
     float screenTop = 0.0f;
     if (LocalY(space, {0.0f, 0.0f}, screenBottom) &&
         LocalY(space, {0.0f, static_cast<float>(engine::Screen::Height())}, screenTop)) {
-        bands._bottom = std::min(screenBottom, screenTop);
-        bands._top = std::max(screenBottom, screenTop);
+        spans.bottom = std::min(screenBottom, screenTop);
+        spans.top = std::max(screenBottom, screenTop);
     }
     float low = 0.0f;
     float high = 0.0f;
-    if ((parts & TopBar) != 0u && RectSpan(space, engine::GameObject::Find("TopPanel"), low, high)) bands.Keep(low, high);
-    if ((parts & BottomBar) != 0u && RectSpan(space, engine::GameObject::Find("BottomPanel"), low, high)) bands.Keep(low, high);
+    auto keep = [&](Part part) { spans.parts.push_back({part, {low, high}}); };
+    if ((parts & TopBar) != 0u && RectSpan(space, engine::GameObject::Find("TopPanel"), low, high)) keep(TopBar);
+    const engine::GameObject* bottomBar =
+        (parts & (BottomBar | Banner)) != 0u ? engine::GameObject::Find("BottomPanel") : nullptr;
+    if ((parts & BottomBar) != 0u && RectSpan(space, bottomBar, low, high)) keep(BottomBar);
     if ((parts & Banner) != 0u) {
         // The bars stand in the interface's safe area, which is fitted above the banner while one
         // shows: everything under its bottom edge is the banner's strip (or the phone's own).
-        const engine::GameObject* bar = engine::GameObject::Find("BottomPanel");
-        if (bar != nullptr && RectSpan(space, bar->Parent(), low, high) && low > bands._bottom) bands.Keep(bands._bottom, low);
+        if (bottomBar != nullptr && RectSpan(space, bottomBar->Parent(), low, high) && low > spans.bottom) {
+            high = low;
+            low = spans.bottom;
+            keep(Banner);
+        }
     }
     if ((parts & Rows) != 0u &&
         RendererSpan(space, worldCamera, engine::GameObject::Find(TargetWordBoardService::TARGET_WORDS_CONTEXT_NAME), low,
                      high)) {
-        bands.Keep(low, high);
+        keep(Rows);
     }
     if ((parts & Board) != 0u &&
         RendererSpan(space, worldCamera, engine::GameObject::Find(GridManager::GRID_OBJECT_NAME), low, high)) {
-        bands.Keep(low, high);
+        keep(Board);
     }
     if ((parts & Preview) != 0u) {
         // The preview shows above the board while a word is dragged: its whole band is kept,
@@ -141,16 +147,35 @@ PlayAreaBands PlayAreaBands::Measure(const engine::ui::RectTransform& space, con
                 LocalY(space,
                        RectTransformUtility::WorldToScreenPoint(worldCamera, {centre.x, centre.y + PREVIEW_HALF_HEIGHT, 0.0f}),
                        b)) {
-                bands.Keep(std::min(a, b), std::max(a, b));
+                low = std::min(a, b);
+                high = std::max(a, b);
+                keep(Preview);
             }
         }
+    }
+    return spans;
+}
+
+PlayAreaBands PlayAreaBands::FromSpans(const Spans& spans, unsigned parts) {
+    PlayAreaBands bands;
+    bands._bottom = spans.bottom;
+    bands._top = spans.top;
+    for (const auto& [part, span] : spans.parts) {
+        if ((parts & part) != 0u) bands.Keep(span.low, span.high);
     }
     return bands;
 }
 
+PlayAreaBands PlayAreaBands::Measure(const engine::ui::RectTransform& space, const engine::ui::Camera* worldCamera,
+                                     unsigned parts) {
+    return FromSpans(MeasureSpans(space, worldCamera, parts), parts);
+}
+
 bool PlayAreaBands::Fit(const engine::ui::RectTransform& space, const engine::ui::Camera* worldCamera, unsigned parts,
                         float preferredY, float height, float margin, float& y) {
-    const PlayAreaBands bands = Measure(space, worldCamera, parts);
+    // Measured once: the board alone is hundreds of sprites, and the fallbacks only leave parts out.
+    const Spans spans = MeasureSpans(space, worldCamera, parts);
+    const PlayAreaBands bands = FromSpans(spans, parts);
     if (!bands.Overlaps(preferredY, height)) {
         y = preferredY;
         return true;
@@ -158,10 +183,9 @@ bool PlayAreaBands::Fit(const engine::ui::RectTransform& space, const engine::ui
     if (bands.TryPlace(preferredY, height, margin, y)) return true;
     // A short screen or a tall board: the level's title and coins give way before a tile does,
     // then the bottom bar.
-    if ((parts & TopBar) != 0u && Measure(space, worldCamera, parts & ~TopBar).TryPlace(preferredY, height, margin, y))
-        return true;
+    if ((parts & TopBar) != 0u && FromSpans(spans, parts & ~TopBar).TryPlace(preferredY, height, margin, y)) return true;
     if ((parts & Bars) == 0u) return false;
-    return Measure(space, worldCamera, parts & ~Bars).TryPlace(preferredY, height, margin, y);
+    return FromSpans(spans, parts & ~Bars).TryPlace(preferredY, height, margin, y);
 }
 
 void PlayAreaBands::Keep(float low, float high) {

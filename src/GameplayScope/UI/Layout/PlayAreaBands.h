@@ -1,5 +1,6 @@
 #pragma once
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine::ui {
@@ -52,6 +53,15 @@ public:
     const std::vector<Span>& Kept() const { return _kept; }
 
 private:
+    // Each part's span as measured, and the screen's edges.
+    struct Spans {
+        float bottom = 0.0f;
+        float top = 0.0f;
+        std::vector<std::pair<Part, Span>> parts;
+    };
+    static Spans MeasureSpans(const engine::ui::RectTransform& space, const engine::ui::Camera* worldCamera, unsigned parts);
+    static PlayAreaBands FromSpans(const Spans& spans, unsigned parts);
+
     void Keep(float low, float high);
     std::vector<Span> FreeBands() const;
 

@@ -10,12 +10,12 @@
 #include "Core/UISystem/Data/UISortingLayer.h"
 #include "Core/UISystem/Managers/UILayerManager.h"
 #include "tests/support/GameplayTestApp.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 TEST(ToastTextServiceTest, AToastShowsOverEveryScreenForASecondAndGoesBackToItsPool) {
-    const auto dir = std::filesystem::temp_directory_path() / ("letterbreak_toast_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    const NamedTempDir dir("letterbreak_toast");
     {
         testsupport::GameplayTestApp app(dir);
         ASSERT_TRUE(app.IsStarted());
@@ -41,7 +41,6 @@ TEST(ToastTextServiceTest, AToastShowsOverEveryScreenForASecondAndGoesBackToItsP
         toasts.ShowToastText("from the pool");
         EXPECT_EQ(layer->GetComponentInChildren<ToastText>(true), toast) << "the same pooled view";
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

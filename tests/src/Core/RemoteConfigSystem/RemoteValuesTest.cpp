@@ -348,7 +348,7 @@ TEST_F(RemoteValuesTest, AFetchReReadsTheLevelListsInOrder) {
 }
 
 TEST_F(RemoteValuesTest, TheStandInReadsItsFileAndKeepsValuesWhenAFetchFails) {
-    auto root = std::filesystem::temp_directory_path() / ("letterbreak-remote-file-" + std::to_string(::getpid()));
+    const NamedTempDir root("letterbreak-remote-file");
     std::filesystem::create_directories(root / "persistent");
     std::filesystem::create_directories(root / "assets");
     remote.SetSearchFolders(root / "persistent", root / "assets");
@@ -369,7 +369,6 @@ TEST_F(RemoteValuesTest, TheStandInReadsItsFileAndKeepsValuesWhenAFetchFails) {
     EXPECT_FALSE(remote.FetchAndActivate());
     service.Initialize();
     EXPECT_EQ(RemoteValues::RateUsStarCount, 3) << "the activated values stay";
-    std::filesystem::remove_all(root);
 }
 
 namespace {

@@ -266,10 +266,11 @@ TEST_F(InputAndCollectTest, EachTouchEventPlaysItsHapticPreset) {
     EXPECT_EQ(played(), select + select + release);
 }
 
-// The next level's word paths are searched on a worker before its board is built: a swipe in
-// the frames of the search reaches no tile (the last board is gone) and breaks nothing; the new
-// board takes a swipe begun in its very first frame, as a board built in place does.
-TEST_F(InputAndCollectTest, ASwipeDuringTheWordPathSearchReachesNoTileAndTheNewBoardTakesOneAtOnce) {
+// The next level's word paths are searched on a worker and its tiles' views taken from their
+// pools before its board is built: a swipe in those frames reaches no tile (the last board is
+// gone, the views taken wait unseen) and breaks nothing; the new board takes a swipe begun in its
+// very first frame, as a board built in place does.
+TEST_F(InputAndCollectTest, ASwipeWhileTheNextBoardIsSearchedAndItsViewsTakenReachesNoTileAndTheNewBoardTakesOneAtOnce) {
     const LevelData level = MakeLevel(3, 1, u"ABC", {u"AB", u"BC"});
     Start(level);
     Steps(60);
@@ -278,8 +279,11 @@ TEST_F(InputAndCollectTest, ASwipeDuringTheWordPathSearchReachesNoTileAndTheNewB
     _scope->GetGridManager().ReturnBoardObjects();
     WordPathService& paths = _scope->GetWordPathService();
     paths.BeginSearch(level);
+    _scope->GetGridManager().BeginBoardViews(level);
+    EXPECT_TRUE(_scope->GetGridManager().StepBoardViews());
     _app->Backend().PointerDown(a);
     Steps(1);
+    EXPECT_FALSE(_scope->GetGridManager().StepBoardViews()) << "three views are one share";
     _app->Backend().PointerMove(b);
     Steps(1);
     EXPECT_FALSE(paths.IsSearchPending()) << "a fixed-step frame waits for the worker";

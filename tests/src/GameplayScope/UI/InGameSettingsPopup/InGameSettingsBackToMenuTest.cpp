@@ -14,13 +14,12 @@
 #include "GameplayScope/UI/InGameSettingsPopup/InGameSettingsPopupController.h"
 #include "MainMenuScope/MainMenuScope.h"
 #include "tests/support/GameplayTestApp.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 TEST(InGameSettingsBackToMenuTest, TheBackButtonOpensTheMainMenuFromTheSettingsPopup) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("letterbreak_settings_back_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    const NamedTempDir dir("letterbreak_settings_back");
     {
         testsupport::GameplayTestApp app(dir);
         ASSERT_TRUE(app.IsStarted());
@@ -40,7 +39,6 @@ TEST(InGameSettingsBackToMenuTest, TheBackButtonOpensTheMainMenuFromTheSettingsP
         EXPECT_EQ(menu()->Source(), InGameSettingsPopupController::BACK_TO_MENU_SOURCE);
         EXPECT_FALSE(settings->IsOpen());
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
