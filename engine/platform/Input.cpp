@@ -17,6 +17,7 @@ struct Pointer {
 struct InputData {
     std::vector<Pointer> pointers;  // in the order they went down
     Vector2 mousePosition;
+    Vector2 mouseDownPosition;
     bool mouseHeld = false;
     bool mouseDown = false;
     bool mouseUp = false;
@@ -63,6 +64,7 @@ bool Input::GetMouseButton(int button) { return button == 0 && Data().mouseHeld;
 bool Input::GetMouseButtonDown(int button) { return button == 0 && Data().mouseDown; }
 bool Input::GetMouseButtonUp(int button) { return button == 0 && Data().mouseUp; }
 Vector2 Input::MousePosition() { return Data().mousePosition; }
+Vector2 Input::MouseDownPosition() { return Data().mouseDownPosition; }
 bool Input::GetKey(KeyCode key) { return Contains(Data().held, key); }
 bool Input::GetKeyDown(KeyCode key) { return Contains(Data().down, key); }
 bool Input::GetKeyUp(KeyCode key) { return Contains(Data().up, key); }
@@ -94,6 +96,7 @@ void Input::PointerDown(int pointerId, Vector2 position) {
     d.pointers.push_back(Pointer{pointerId, position, position, TouchPhase::Began});
     if (IsPrimary(pointerId)) {
         d.mousePosition = position;
+        d.mouseDownPosition = position;
         d.mouseHeld = true;
         d.mouseDown = true;
     }

@@ -28,6 +28,9 @@ public:
     static bool GetMouseButtonDown(int button);  // went down this frame
     static bool GetMouseButtonUp(int button);    // went up this frame
     static Vector2 MousePosition();              // the primary pointer's last position
+    // Where the primary pointer last went down: the start of a touch whose moves arrived in the
+    // same frame as its press (a slow frame) is still known.
+    static Vector2 MouseDownPosition();
     static bool GetKey(KeyCode key);
     static bool GetKeyDown(KeyCode key);
     static bool GetKeyUp(KeyCode key);

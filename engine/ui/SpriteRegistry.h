@@ -24,15 +24,16 @@ struct SpriteBorder {
 // How a sprite without an image file is drawn. The window backend rasterises the recipe once
 // into a texture of the sprite's pixel size; the headless backend never draws.
 enum class SpriteShape : uint8_t {
-    Solid = 0,        // a plain rectangle in `fill`
-    RoundedRect = 1,  // `radius` pixels at the corners; `outline` > 0 adds a border in `secondary`
-    Circle = 2,       // filled ellipse inscribed in the size
-    Ring = 3,         // circle outline `outline` pixels thick
-    Gradient = 4,     // `fill` at the bottom to `secondary` at the top (`angle` turns it, degrees)
-    Coin = 5,         // gold disc with a darker rim (`fill`, `secondary`)
-    Gem = 6,          // faceted diamond shape in `fill` with `secondary` facets
-    Arrow = 7,        // arrow pointing right (rotate the image to turn it)
-    Glyph = 8,        // `glyph` (UTF-8) centred in `fill` over a transparent square
+    Solid = 0,         // a plain rectangle in `fill`
+    RoundedRect = 1,   // `radius` pixels at the corners; `outline` > 0 adds a border in `secondary`
+    Circle = 2,        // filled ellipse inscribed in the size
+    Ring = 3,          // circle outline `outline` pixels thick
+    Gradient = 4,      // `fill` at the bottom to `secondary` at the top (`angle` turns it, degrees)
+    Coin = 5,          // gold disc with a darker rim (`fill`, `secondary`)
+    Gem = 6,           // faceted diamond shape in `fill` with `secondary` facets
+    Arrow = 7,         // arrow pointing right (rotate the image to turn it)
+    Glyph = 8,         // `glyph` (UTF-8) centred in `fill` over a transparent square
+    PointingHand = 9,  // a hand in `fill` rimmed in `secondary` (`outline` pixels), fingertip near the top left
 };
 
 struct SpriteRecipe {

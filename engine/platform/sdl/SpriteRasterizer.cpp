@@ -44,6 +44,23 @@ float EllipseDistance(float px, float py, float hx, float hy) {
     return (len - 1.0f) * std::min(hx, hy);
 }
 
+// Distance to the segment a..b, less its radius: a rounded stroke.
+float CapsuleDistance(float px, float py, float ax, float ay, float bx, float by, float r) {
+    const float pax = px - ax, pay = py - ay, bax = bx - ax, bay = by - ay;
+    const float t = std::clamp((pax * bax + pay * bay) / (bax * bax + bay * bay), 0.0f, 1.0f);
+    const float dx = pax - bax * t, dy = pay - bay * t;
+    return std::sqrt(dx * dx + dy * dy) - r;
+}
+
+// The pointing hand's outline in normalised units (y down): the index finger up to the top left,
+// the fist below and to the right, the thumb across it.
+float PointingHandDistance(float u, float v) {
+    const float finger = CapsuleDistance(u, v, 0.16f, 0.09f, 0.30f, 0.52f, 0.075f);
+    const float fist = RoundBoxDistance(u - 0.50f, v - 0.70f, 0.23f, 0.21f, 0.1f);
+    const float thumb = CapsuleDistance(u, v, 0.33f, 0.60f, 0.15f, 0.68f, 0.065f);
+    return std::min({finger, fist, thumb});
+}
+
 struct Point {
     float x, y;
 };
@@ -163,6 +180,12 @@ Premul Shade(const SpriteRecipe& recipe, const GradientAxis& axis, int x, int y,
         case SpriteShape::Gem: return Supersample(recipe, x, y, w, h, SampleGem);
         case SpriteShape::Arrow: return Supersample(recipe, x, y, w, h, SampleArrow);
         case SpriteShape::Glyph: return {};
+        case SpriteShape::PointingHand: {
+            const float side = std::min(fw, fh);
+            const float d = PointingHandDistance((static_cast<float>(x) + 0.5f) / fw, (static_cast<float>(y) + 0.5f) / fh) * side;
+            const float rim = recipe.outline > 0 ? recipe.outline : std::max(1.0f, 0.03f * side);
+            return Paint(Mix(recipe.secondary, recipe.fill, Coverage(d + rim)), Coverage(d));
+        }
     }
     return Paint(recipe.fill, 1.0f);
 }

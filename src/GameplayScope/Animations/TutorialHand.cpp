@@ -8,8 +8,25 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/SpriteRegistry.h"
+
+namespace {
+// Drawn art for the hand until a painted one ships (a PNG under Sprites/ wins). Without it the
+// path's tiles light up with nothing to show that it is a demonstration, which reads as a
+// selection stuck on the board.
+void RegisterHandSprite() {
+    if (engine::ui::SpriteRegistry::Has(TutorialHand::HAND_SPRITE)) return;
+    engine::ui::SpriteRecipe recipe;
+    recipe.shape = engine::ui::SpriteShape::PointingHand;
+    recipe.fill = engine::ui::Color::FromBytes(255, 214, 170);
+    recipe.secondary = engine::ui::Color::FromBytes(120, 70, 40);
+    recipe.outline = 7.0f;
+    engine::ui::SpriteRegistry::Register(TutorialHand::HAND_SPRITE, {240.0f, 240.0f}, recipe);
+}
+}  // namespace
 
 TutorialHand& TutorialHand::CreateInstance(engine::GameObject& parent) {
+    RegisterHandSprite();
     engine::GameObject& object = engine::GameObject::Create("TutorialHand", &parent);
     engine::GameObject& spriteObject = engine::GameObject::Create("Hand", &object);
     // The fingertip sits on the tile centre; the hand's body hangs below and to the right.

@@ -62,27 +62,40 @@ void InputManager::Reset() {
 void InputManager::OnUpdate() {
     VorelManager::OnUpdate();
     if (InputLock::GameplayInputLock().IsLocked()) return;
-    if (engine::Input::GetMouseButtonDown(0)) {
+    // A slow frame can hold a whole touch, or the end of one and the start of the next. A pointer
+    // still held after a press and a release in one frame went up first: that release ends the
+    // touch before this one.
+    const bool down = engine::Input::GetMouseButtonDown(0);
+    const bool up = engine::Input::GetMouseButtonUp(0);
+    const bool held = engine::Input::GetMouseButton(0);
+    const bool releaseEndsEarlierTouch = down && up && held;
+    if (down) {
         // The lock let go this frame: the press went to what held it (the popup button that
         // closed), never to the tile under it.
         if (InputLock::GameplayInputLock().WasReleasedThisFrame()) return;
-        // Still dragging on a new touch: the release came while the board was locked and never
-        // reached us. That selection is over; the new touch must not extend it.
-        if (_isDragging) CancelSelection();
-        const engine::Vector3 point = PointerWorldPoint();
+        if (_isDragging) {
+            if (releaseEndsEarlierTouch) {
+                HandleInputEnd();
+            } else {
+                // Still dragging on a new touch: the release came while the board was locked and
+                // never reached us. That selection is over; the new touch must not extend it.
+                CancelSelection();
+            }
+        }
+        const engine::Vector3 point = ToWorldPoint(engine::Input::MouseDownPosition());
         if (_rewardedHintService->TryHandleClick(point)) return;
         if (TryOpenSagaWordsCollectedPopup(point) || TryOpenDictionaryForTargetWord(point)) return;
-        HandleInputBegin();
+        HandleInputBegin(point);
     }
     if (!_isDragging) return;
-    if (engine::Input::GetMouseButton(0) || engine::Input::GetMouseButtonDown(0)) {
-        HandleInputDrag();
-    }
-    if (_isDragging && engine::Input::GetMouseButtonUp(0)) HandleInputEnd();
+    // The way to the release point counts too: the finger crossed those tiles before it let go.
+    if (held || down || up) HandleInputDrag();
+    if (_isDragging && up && !releaseEndsEarlierTouch) HandleInputEnd();
 }
 
-engine::Vector3 InputManager::PointerWorldPoint() const {
-    const engine::Vector2 screen = engine::Input::MousePosition();
+engine::Vector3 InputManager::PointerWorldPoint() const { return ToWorldPoint(engine::Input::MousePosition()); }
+
+engine::Vector3 InputManager::ToWorldPoint(engine::Vector2 screen) const {
     // The camera can be replaced while the scene lives (tests build their own).
     const engine::ui::Camera* camera = _camera != nullptr ? _camera : _cameraManager->GetMainCamera();
     if (camera == nullptr) return {screen.x, screen.y, 0.0f};
@@ -145,8 +158,7 @@ bool InputManager::IsAdjacentToLastSelected(const WordLetter& letter) const {
     return (std::abs(d.X) == 1 && d.Y == 0) || (d.X == 0 && std::abs(d.Y) == 1);
 }
 
-void InputManager::HandleInputBegin() {
-    const engine::Vector3 point = PointerWorldPoint();
+void InputManager::HandleInputBegin(engine::Vector3 point) {
     WordLetter* letter = GetLetterAtWorldPoint(point);
     if (letter == nullptr) return;
     _isDragging = true;

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "Core/ScopeSystem/VorelManager.h"
+#include "engine/scene/Vector2.h"
 #include "engine/scene/Vector3.h"
 
 class HapticManager;
@@ -56,7 +57,8 @@ public:
     bool IsDragging() const { return _isDragging; }
 
 private:
-    void HandleInputBegin();
+    // Starts a selection on the tile at the point where the touch went down.
+    void HandleInputBegin(engine::Vector3 point);
     void HandleInputDrag();
     void HandleInputEnd();
     // One tile under the finger: takes the last tile back, adds the tile, or ignores it.
@@ -71,6 +73,7 @@ private:
                               float margin) const;
     float Distance(engine::Vector3 point, const WordLetter& letter) const;
     engine::Vector3 PointerWorldPoint() const;
+    engine::Vector3 ToWorldPoint(engine::Vector2 screen) const;
     void PlayOpenFeedback();
 
     CameraManager* _cameraManager = nullptr;                  // injected

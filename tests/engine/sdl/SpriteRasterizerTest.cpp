@@ -63,6 +63,8 @@ TEST(SpriteRasterizerTest, ShapesPutTheirColoursWhereTheRecipeSays) {
         {"gem", Recipe(SpriteShape::Gem), {{0.01f, 0.01f, CLEAR}, {0.99f, 0.99f, CLEAR}}},
         {"arrow", Recipe(SpriteShape::Arrow), {{0.85f, 0.5f, RED}, {0.3f, 0.5f, RED}, {0.85f, 0.15f, CLEAR}, {0.3f, 0.2f, CLEAR}}},
         {"glyph left to the fonts", Recipe(SpriteShape::Glyph), {{0.5f, 0.5f, CLEAR}}},
+        {"pointing hand", Recipe(SpriteShape::PointingHand),
+         {{0.16f, 0.09f, RED}, {0.5f, 0.7f, RED}, {0.72f, 0.7f, BLUE}, {0.95f, 0.05f, CLEAR}, {0.05f, 0.95f, CLEAR}}},
     };
     // clang-format on
     for (const ShapeCase& c : cases) {

@@ -654,6 +654,10 @@ TEST_F(TutorialManagerTest, TheHandLightsThePathTileByTileAndClearsItWhenPaused)
     ASSERT_EQ(path.size(), 3u);
     EXPECT_TRUE(TutorialHand::IsStraightPath(path));
     EXPECT_EQ(path[0]->State(), WordLetterState::Selected);
+    // Tiles lit with no hand in sight read as a selection stuck on the board.
+    const auto* sprite = hand->GetGameObject().GetComponentInChildren<engine::ui::SpriteRenderer>();
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_NE(sprite->GetSprite().Info(), nullptr) << "the hand has no picture to draw";
     // Two cells at 2 units a second: the last tile lights before the hold ends.
     Frames(20, 0.05);
     for (WordLetter* letter : path) EXPECT_EQ(letter->State(), WordLetterState::Selected);

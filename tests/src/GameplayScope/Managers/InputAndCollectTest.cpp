@@ -323,6 +323,43 @@ TEST_F(InputAndCollectTest, AReleaseLostToALockEndsThatSelectionOnTheNextTouch) 
     EXPECT_TRUE(_scope->GetObjectiveService().GetCollectedTargetWords().empty()) << "the lost selection was judged";
 }
 
+// A slow frame delivers several pointer events at once; each swipe must still be judged on the
+// tiles the finger crossed, from where it went down to where it let go.
+TEST_F(InputAndCollectTest, PointerEventsBatchedIntoOneFrameStillMakeTheirWords) {
+    struct Case {
+        const char* name;
+        // Each inner list is one frame of events: 'd' down, 'm' move, 'u' up, at that column.
+        std::vector<std::vector<std::pair<char, int>>> frames;
+        std::vector<std::u16string> collected;
+    };
+    const std::vector<Case> cases = {
+        {"a whole swipe", {{{'d', 0}, {'m', 1}, {'m', 2}, {'u', 2}}}, {u"ABC"}},
+        {"the press and the first moves", {{{'d', 0}, {'m', 1}}, {{'m', 2}}, {{'u', 2}}}, {u"ABC"}},
+        {"the last tile and the release", {{{'d', 0}}, {{'m', 1}}, {{'m', 2}, {'u', 2}}}, {u"ABC"}},
+        {"a release and the next press",
+         {{{'d', 0}}, {{'m', 1}}, {{'m', 2}}, {{'u', 2}, {'d', 1}}, {{'m', 2}}, {{'m', 3}}, {{'u', 3}}},
+         {u"ABC", u"BCD"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start(MakeLevel(4, 1, u"ABCD", {u"ABC", u"BCD", u"ABCD"}));
+        for (const auto& frame : c.frames) {
+            for (const auto& [kind, column] : frame) {
+                const engine::Vector2 point = Screen(column, 0);
+                if (kind == 'd') _app->Backend().PointerDown(point);
+                if (kind == 'm') _app->Backend().PointerMove(point);
+                if (kind == 'u') _app->Backend().PointerUp(point);
+            }
+            Steps(2);
+        }
+        EXPECT_EQ(_scope->GetObjectiveService().GetCollectedTargetWords(), c.collected);
+        EXPECT_FALSE(_scope->GetInputManager().IsDragging());
+        for (int x = 0; x < 4; ++x) EXPECT_NE(Tile(x, 0)->State(), WordLetterState::Selected) << "tile " << x;
+        _app->App().GetDataScope()->SetCurrentLevel(LEVEL_INDEX);
+        NewScope();
+    }
+}
+
 // A screen over the board that lets go of it when pressed, as a popup's button closing it.
 class ReleasingCover final : public engine::Component, public engine::ui::IPointerDownHandler {
 public:
