@@ -122,6 +122,8 @@ public:
     // other write, and Finish, drop what is kept past the point reached.
     void BeginKeeping();
     void Finish() { Settle(); }
+    // Whether the list still holds the last frame's contents past where it has got to.
+    bool Keeping() const { return _keeping; }
     // Counts Clear and BeginKeeping calls: which frame the list is building.
     uint64_t Build() const { return _build; }
 
@@ -157,10 +159,11 @@ public:
     void Append(const DrawRun& run);
     // While keeping: passes over `run` when the last frame left it at `at`, which is where the
     // list has got to. False (nothing done) otherwise.
-    bool Retain(const Mark& at, const DrawRun& run) {
+    // `size` is the run's own (DrawRun::Size), kept beside it so the check reads nothing of the run.
+    bool Retain(const Mark& at, const Mark& size) {
         if (!_keeping || !(at == _cursor)) return false;
-        const Mark next{_cursor.commands + run.commands.size(), _cursor.vertices + run.vertices.size(),
-                        _cursor.indices + run.indices.size(), _cursor.glyphs + run.glyphs.size()};
+        const Mark next{_cursor.commands + size.commands, _cursor.vertices + size.vertices, _cursor.indices + size.indices,
+                        _cursor.glyphs + size.glyphs};
         if (next.commands > commands.size() || next.vertices > vertices.size() || next.indices > indices.size() ||
             next.glyphs > glyphs.size()) {
             return false;

@@ -61,7 +61,7 @@ const CameraProjection& DrawContext::Projection() const {
     return _projection;
 }
 
-uint64_t DrawContext::MappingStamp() const {
+uint64_t DrawContext::NameMapping() const {
     if (!GameObject::CachesEnabled()) return 0;
     if (camera == nullptr) return 1;  // overlay: world units are pixels
     const CameraProjection& projection = Projection();

@@ -1,4 +1,5 @@
 #pragma once
+#include <bit>
 #include <cstdint>
 
 #include "engine/scene/Component.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/Color.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/ILayoutElement.h"
+#include "engine/ui/SpriteRegistry.h"
 
 namespace engine::ui {
 
@@ -33,9 +35,16 @@ struct DrawContext {
     // Screen pixels per world unit around a world point (uniform).
     float PixelsPerUnit(Vector3 world) const;
     // Names the mapping ToPixels applies: equal stamps, equal mappings (0: none to name).
-    uint64_t MappingStamp() const;
+    uint64_t MappingStamp() const {
+        // Named once per camera the context is pointed at; every renderer of a frame asks.
+        if (_projectionStamp != 0 && _projected == camera && camera != nullptr && GameObject::CachesEnabled()) {
+            return _projectionStamp;
+        }
+        return NameMapping();
+    }
 
 private:
+    uint64_t NameMapping() const;
     // The camera's mapping, read on first use for each camera the context is pointed at. A
     // context lives for one pass over the scene, during which no camera moves.
     const CameraProjection& Projection() const;
@@ -75,7 +84,7 @@ public:
         const bool keep = CachesOn() && list.StartsFresh(sourceId);
         const bool same = Refresh(context, version, transform);
         if (keep && _valid && same) {
-            const bool inPlace = _list == &list && _build + 1 == list.Build() && list.Retain(_at, _run);
+            const bool inPlace = _list == &list && _build + 1 == list.Build() && list.Retain(_at, _size);
             if (!inPlace) {
                 _at = list.End();
                 list.Append(_run);
@@ -89,13 +98,41 @@ public:
         _valid = keep;
         if (keep) {
             list.CopySince(mark, _run);
+            _size = {_run.commands.size(), _run.vertices.size(), _run.indices.size(), _run.glyphs.size()};
             _at = mark;
             _list = &list;
             _build = list.Build();
         }
     }
 
+    // The check every unchanged renderer takes each frame, before any work of its own: when the
+    // list keeps the last frame, the run lay just here in it and nothing it was made from moved
+    // (the same tests Draw makes, read without mapping anything), passes over the run and says
+    // so. False (nothing done) otherwise: Draw then does the whole of it.
+    bool KeepInPlace(const DrawContext& context, uint32_t sourceId, uint64_t version, const Transform& transform) {
+        DrawList& list = *context.list;
+        if (!_valid || _list != &list || _build + 1 != list.Build() || version != _version || &transform != _frameTransform) {
+            return false;
+        }
+        const uint64_t world = transform.WorldStamp();
+        if (world == 0 || world != _frameWorld) return false;
+        const uint64_t mapping = context.MappingStamp();
+        if (mapping == 0 || mapping != _frameMapping || !SameFloat(context.screenHeight, _frameHeight)) return false;
+        if (SpriteRegistry::Generation() != _sprites || !SameFloat(context.alpha, _alpha) || context.layer != _layer ||
+            context.order != _order || !SameClip(context.clip, _clip)) {
+            return false;
+        }
+        if (!list.StartsFresh(sourceId) || !list.Retain(_at, _size)) return false;
+        _build = list.Build();
+        return true;
+    }
+
 private:
+    static bool SameFloat(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+    static bool SameClip(const DrawClip& a, const DrawClip& b) {
+        return a.enabled == b.enabled && SameFloat(a.x, b.x) && SameFloat(a.y, b.y) && SameFloat(a.width, b.width) &&
+               SameFloat(a.height, b.height);
+    }
     static bool CachesOn() { return GameObject::CachesEnabled(); }
     // Brings what the run is made from up to date (the pixel frame mapped again only when the
     // transform's world frame or the context's mapping is new); true when all of it is as it was.
@@ -107,6 +144,7 @@ private:
     const DrawList* _list = nullptr;
     uint64_t _build = 0;
     DrawList::Mark _at;
+    DrawList::Mark _size;  // the run's, for Retain
     // What the run was made from.
     uint64_t _version = 0;
     uint64_t _sprites = 0;

@@ -1,6 +1,7 @@
 #include "engine/ui/RenderSystem.h"
 
 #include <optional>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/loop/FrameLoop.h"
@@ -12,12 +13,91 @@
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/RenderOrder.h"
+#include "engine/ui/SpriteRegistry.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 
 namespace engine::ui {
 
 namespace {
+
+// What a world renderer appended at one place of the order in the last build, and what it was
+// made from: while all of it holds, the list keeps it where it lies and the renderer is not
+// asked again. The renderer's own kept run stays behind as it was; the next time it is asked
+// it appends that run anew, which gives the same commands.
+struct Slot {
+    const Component* component = nullptr;  // null: nothing recorded
+    const Transform* transform = nullptr;
+    uint64_t version = 0;
+    uint64_t world = 0;
+    uint64_t mapping = 0;
+    uint64_t build = 0;
+    int layer = 0;
+    int order = 0;
+    DrawList::Mark at;
+    DrawList::Mark end;
+};
+
+// The renderer's draw version while what it draws holds apart from its transform and the
+// context; 0 while it must be asked (a text to lay out again, a particle effect).
+uint64_t SteadyVersion(const RenderOrder::Item& item) {
+    switch (item.kind) {
+        case RenderOrder::Kind::Sprite: return static_cast<const SpriteRenderer*>(item.component)->DrawVersion();
+        case RenderOrder::Kind::WorldText: {
+            const auto* text = static_cast<const Text*>(item.component);
+            return text->LayoutHolds() ? text->DrawVersion() : 0;
+        }
+        case RenderOrder::Kind::Particles:
+        case RenderOrder::Kind::Canvas: return 0;
+    }
+    return 0;
+}
+
+// The renderer's draw version as it is, for the record: what a text laid out by then is in
+// it, and whether that layout still holds is asked when the record is used.
+uint64_t DrawVersionOf(const RenderOrder::Item& item) {
+    switch (item.kind) {
+        case RenderOrder::Kind::Sprite: return static_cast<const SpriteRenderer*>(item.component)->DrawVersion();
+        case RenderOrder::Kind::WorldText: return static_cast<const Text*>(item.component)->DrawVersion();
+        case RenderOrder::Kind::Particles:
+        case RenderOrder::Kind::Canvas: return 0;
+    }
+    return 0;
+}
+
+// Whether the renderer at this place of the order would append just what it did in the last
+// build: the same renderer, order, version, world frame and mapping to pixels.
+bool Unchanged(const Slot& slot, const RenderOrder::Item& item, uint64_t build, uint64_t mapping) {
+    if (slot.component != item.component || slot.build + 1 != build || slot.layer != item.layer || slot.order != item.order ||
+        slot.mapping != mapping || slot.version == 0 || SteadyVersion(item) != slot.version) {
+        return false;
+    }
+    const Transform& transform = item.component->GetGameObject().GetTransform();
+    const uint64_t world = transform.WorldStamp();
+    return &transform == slot.transform && world != 0 && world == slot.world;
+}
+
+// What the renderer went by, read after it drew (a text lays out as it draws).
+void Record(Slot& slot, const RenderOrder::Item& item, const DrawList::Mark& at, const DrawList::Mark& end, uint64_t build,
+            uint64_t mapping) {
+    const Transform& transform = item.component->GetGameObject().GetTransform();
+    slot.component = item.component;
+    slot.transform = &transform;
+    slot.version = DrawVersionOf(item);
+    slot.world = transform.WorldStamp();
+    slot.mapping = mapping;
+    slot.build = build;
+    slot.layer = item.layer;
+    slot.order = item.order;
+    slot.at = at;
+    slot.end = end;
+}
+
+// Hands a stretch passed over to the list; false when the list does not hold it there.
+bool Close(DrawList& list, const DrawList::Mark& from, const DrawList::Mark& to) {
+    return list.Retain(
+        from, {to.commands - from.commands, to.vertices - from.vertices, to.indices - from.indices, to.glyphs - from.glyphs});
+}
 
 struct State {
     Event<>::Connection inputHook;
@@ -26,6 +106,11 @@ struct State {
     DrawList list;
     uint64_t built = 0;
     std::optional<Color> clearColor;
+    std::vector<Slot> slots;  // by place in the order
+    // The sprite catalogue, screen height and scene structure the slots were made under.
+    uint64_t sprites = 0;
+    int screenHeight = -1;
+    uint64_t structure = 0;
 };
 
 State& Get() {
@@ -81,13 +166,69 @@ void RenderSystem::BuildFrame() {
     DrawContext context;
     context.list = &list;
     context.screenHeight = static_cast<float>(list.screenHeight);
-    for (const RenderOrder::Item& item : RenderOrder::Collect()) {
-        context.layer = item.layer;
-        context.order = item.order;
+    const bool keeping = GameObject::CachesEnabled();
+    // A renderer added or destroyed may take the place, and even the address, of one recorded:
+    // no slot is trusted across a change of the scene's structure.
+    const bool steady = keeping && s.sprites == SpriteRegistry::Generation() && s.screenHeight == list.screenHeight &&
+                        s.structure == GameObject::StructureGeneration();
+    s.sprites = SpriteRegistry::Generation();
+    s.screenHeight = list.screenHeight;
+    s.structure = GameObject::StructureGeneration();
+    const std::vector<RenderOrder::Item>& items = RenderOrder::Collect();
+    if (s.slots.size() < items.size()) s.slots.resize(items.size());
+    // Unchanged world renderers that follow each other in the order and in the list are passed
+    // over as one stretch, handed to the list when something else comes. Should the list not
+    // take it, the order is walked again from the stretch's start, asking every renderer.
+    bool passing = steady;
+    bool open = false;
+    size_t openedAt = 0;
+    DrawList::Mark from, to;
+    const uint64_t build = list.Build();
+    // Renderers outside any canvas draw through the main camera; its mapping named once.
+    context.SetCamera(main);
+    const uint64_t mainMapping = main != nullptr ? context.MappingStamp() : 0;
+    const size_t count = items.size();
+    for (size_t index = 0; index <= count; ++index) {
+        const bool end = index == count;
+        const RenderOrder::Item* item = end ? nullptr : &items[index];
+        // Once something is written the list keeps nothing further on: every renderer is asked.
+        if (passing && !end && item->kind != RenderOrder::Kind::Canvas && item->host == nullptr && mainMapping != 0 &&
+            list.Keeping()) {
+            Slot& slot = s.slots[index];
+            if (Unchanged(slot, *item, build, mainMapping)) {
+                if (open && slot.at == to) {
+                    to = slot.end;
+                    slot.build = build;
+                    continue;
+                }
+                if (open) {
+                    open = false;
+                    if (!Close(list, from, to)) {
+                        passing = false, index = openedAt - 1;
+                        continue;
+                    }
+                }
+                if (list.Keeping() && slot.at == list.End() && list.StartsFresh(item->component->InstanceId())) {
+                    open = true, openedAt = index, from = slot.at, to = slot.end;
+                    slot.build = build;
+                    continue;
+                }
+            }
+        }
+        if (open) {
+            open = false;
+            if (!Close(list, from, to)) {
+                passing = false, index = openedAt - 1;
+                continue;
+            }
+        }
+        if (end) break;
+        context.layer = item->layer;
+        context.order = item->order;
         context.alpha = 1.0f;
         context.clip = DrawClip{};
-        if (item.kind == RenderOrder::Kind::Canvas) {
-            auto& canvas = static_cast<Canvas&>(*item.component);
+        if (item->kind == RenderOrder::Kind::Canvas) {
+            auto& canvas = static_cast<Canvas&>(*item->component);
             context.SetCamera(RenderOrder::CanvasCamera(canvas));
             RenderOrder::WalkCanvas(canvas, context, [&](RenderOrder::GraphicVisit& visit) {
                 if (visit.alpha <= 0.0f) return;
@@ -102,15 +243,20 @@ void RenderSystem::BuildFrame() {
         // World renderers draw through the main camera; one placed inside an overlay canvas
         // (an effect on a popup) lives in that canvas's pixel space instead. Pointing the
         // context at the camera it already has would change nothing.
-        const Camera* view = item.host != nullptr ? RenderOrder::CanvasCamera(*item.host) : main;
-        if (item.host == nullptr && main == nullptr) continue;
+        const Camera* view = item->host != nullptr ? RenderOrder::CanvasCamera(*item->host) : main;
+        if (item->host == nullptr && main == nullptr) continue;
         if (view != context.camera) context.SetCamera(view);
-        switch (item.kind) {
-            case RenderOrder::Kind::Sprite: static_cast<SpriteRenderer*>(item.component)->Populate(context); break;
-            case RenderOrder::Kind::Particles: static_cast<ParticleSystem*>(item.component)->Populate(context); break;
-            case RenderOrder::Kind::WorldText: static_cast<Text*>(item.component)->Populate(context); break;
+        const DrawList::Mark at = list.End();
+        switch (item->kind) {
+            case RenderOrder::Kind::Sprite: static_cast<SpriteRenderer*>(item->component)->Populate(context); break;
+            case RenderOrder::Kind::Particles: static_cast<ParticleSystem*>(item->component)->Populate(context); break;
+            case RenderOrder::Kind::WorldText: static_cast<Text*>(item->component)->Populate(context); break;
             case RenderOrder::Kind::Canvas: break;
         }
+        Slot& slot = s.slots[index];
+        slot.component = nullptr;
+        // Only what drew through the main camera is passed over later.
+        if (keeping && item->host == nullptr) Record(slot, *item, at, list.End(), build, mainMapping);
     }
     list.Finish();
     s.built++;

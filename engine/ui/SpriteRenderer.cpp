@@ -56,7 +56,10 @@ void SpriteRenderer::Populate(DrawContext& context) {
     Color color = _color;
     color.a *= context.alpha;
     if (color.a <= 0.0f) return;
-    _kept.Draw(context, InstanceId(), _drawVersion, GetTransform(),
+    const Transform& transform = GetTransform();
+    // Once the frame has written something nothing further on is kept: straight to drawing.
+    if (context.list->Keeping() && _kept.KeepInPlace(context, InstanceId(), _drawVersion, transform)) return;
+    _kept.Draw(context, InstanceId(), _drawVersion, transform,
                [&](const PixelFrame& frame) { PopulateQuads(context, frame, color); });
 }
 

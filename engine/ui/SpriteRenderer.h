@@ -76,6 +76,9 @@ public:
     bool ContainsWorldPoint(Vector2 world) const;
 
     void Populate(DrawContext& context);
+    // Moves on with every change of what the renderer draws (its transform and the sprite
+    // catalogue aside).
+    uint64_t DrawVersion() const { return _drawVersion; }
 
 private:
     void PopulateQuads(DrawContext& context, const PixelFrame& frame, Color color);

@@ -581,10 +581,21 @@ void Text::ClearCharacterModifiers() {
 
 // ---- drawing ----------------------------------------------------------------------------------------
 
+bool Text::LayoutHolds() const {
+    if (_dirty || !(_color == _layoutColor)) return false;
+    const Rect rect = GetRectTransform().GetRect();
+    return LayoutKey{rect.width, rect.height, FontMetrics::Generation()} == _layoutKey;
+}
+
 void Text::Populate(DrawContext& context) {
+    // A layout that holds is the one GetTextInfo would give: nothing to lay out or repaint.
+    const bool holds = LayoutHolds();
+    if (holds && _info.characters.empty()) return;
+    const RectTransform& rect = GetRectTransform();
+    if (holds && context.list->Keeping() && _kept.KeepInPlace(context, InstanceId(), _drawVersion, rect)) return;
     const TextInfo& info = GetTextInfo();
     if (info.characters.empty()) return;
-    _kept.Draw(context, InstanceId(), _drawVersion, GetRectTransform(),
+    _kept.Draw(context, InstanceId(), _drawVersion, rect,
                [&](const PixelFrame& frame) { PopulateCharacters(context, info, frame); });
 }
 

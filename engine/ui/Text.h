@@ -187,6 +187,12 @@ public:
     // Every enabled text on an active object (world texts are drawn from here), in no set order.
     static const std::vector<Text*>& AllTexts();
 
+    // Moves on with every change of what the text draws (its transform, the sprite catalogue
+    // and the layout's inputs aside: LayoutHolds tells those).
+    uint64_t DrawVersion() const { return _drawVersion; }
+    // Whether the last layout and its colours still stand (GetTextInfo would change nothing).
+    bool LayoutHolds() const;
+
 private:
     void Unregister();
     struct Modifier {
@@ -210,6 +216,7 @@ private:
     };
 
     void Changed(bool textChanged = false);
+
     void EnsureParsed() const;
     float LayoutSize() const;  // font size for preferred values (max when auto-sizing)
     // Lays `elements` out at `size` in the rectangle `rect` (width <= 0: unbounded, no wrap).

@@ -544,6 +544,116 @@ TEST_F(DrawListTest, CachedBuildsFollowEveryChangeBetweenFrames) {
     engine::ui::SpriteRegistry::SetTextSpriteAsset({});
 }
 
+// A board of tiles and letters drawn through the camera, unchanged ones passed over between
+// frames without being asked: every change to one of them, to what they all go by or to their
+// places in the list shows in the next frame as a build with every cache off gives it.
+TEST_F(DrawListTest, PassedOverBoardRenderersFollowEveryChangeBetweenFrames) {
+    auto& camera = MakeCamera();
+    engine::ui::SpriteRegistry::Register("tile", {100, 100}, {});
+    engine::ui::SpriteRegistry::Register("plate", {40, 40}, {}, {10, 10, 10, 10});
+    auto& board = engine::GameObject::Create("board");
+    std::vector<engine::ui::SpriteRenderer*> tiles;
+    std::vector<engine::ui::Text*> letters;
+    for (int i = 0; i < 6; ++i) {
+        auto& object = engine::GameObject::Create("tile " + std::to_string(i), &board);
+        object.GetTransform().SetLocalPosition({static_cast<float>(i), 0, 0});
+        auto& tile = object.AddComponent<engine::ui::SpriteRenderer>();
+        tile.SetSprite("tile");
+        tile.SetSortingLayerName("Board");
+        tiles.push_back(&tile);
+        auto& letterObject = engine::GameObject::CreateWith<RectTransform>("letter", &object);
+        RectTransform::Of(letterObject)->SetSizeDelta({1, 1});
+        auto& letter = letterObject.AddComponent<engine::ui::Text>();
+        letter.SetFontSize(0.5f);
+        letter.SetAlignment(engine::ui::TextAlignment::Center);
+        letter.SetText(std::string(1, static_cast<char>('A' + i)));
+        letter.SetSortingLayerName("Board");
+        letters.push_back(&letter);
+    }
+    // A canvas after the board ends a stretch; a tile in an overlay canvas is always asked.
+    auto& popup = MakeOverlayCanvas("popup", "Popup");
+    MakeImage("back", &popup.GetGameObject(), {50, 50});
+    auto& hosted = engine::GameObject::Create("hosted", &popup.GetGameObject()).AddComponent<engine::ui::SpriteRenderer>();
+    hosted.SetSprite("tile");
+    hosted.SetSortingLayerName("Popup");
+    hosted.SetSortingOrder(1);
+
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"nothing changed", [] {}},
+        {"middle tile recoloured",
+         [&] {
+             tiles[2]->SetColor({1, 0.5f, 0, 1});
+         }},
+        {"middle letter's text", [&] { letters[2]->SetText("Q"); }},
+        {"middle letter's colour only",
+         [&] {
+             letters[3]->SetColor({0, 0, 1, 1});
+         }},
+        {"middle letter's rect wider",
+         [&] {
+             letters[3]->GetRectTransform().SetSizeDelta({3, 1});
+         }},
+        {"font metrics reinstalled", [&] { engine::ui::FontMetrics::Install(nullptr); }},
+        {"middle tile moved",
+         [&] {
+             tiles[3]->GetTransform().SetLocalPosition({3.5f, 0.25f, 0});
+         }},
+        {"middle letter turned", [&] { letters[1]->GetTransform().SetLocalRotationZ(30.0f); }},
+        {"board moved",
+         [&] {
+             board.GetTransform().SetLocalPosition({1, 2, 0});
+         }},
+        {"camera moved",
+         [&] {
+             camera.GetTransform().SetPosition({1, 2, -10});
+         }},
+        {"camera zoomed", [&] { camera.SetOrthographicSize(7); }},
+        {"screen resized", [&] { engine::Screen::SetSize(1080, 1920); }},
+        {"sprite re-registered larger",
+         [&] {
+             engine::ui::SpriteRegistry::Register("tile", {300, 100}, {});
+         }},
+        {"first tile ordered below the rest, in the same place", [&] { tiles[0]->SetSortingOrder(-1); }},
+        {"last letter ordered above the rest, in the same place", [&] { letters[5]->SetSortingOrder(2); }},
+        {"middle tile sliced: what follows lies further on",
+         [&] { tiles[2]->SetSprite("plate"), tiles[2]->SetDrawMode(engine::ui::SpriteDrawMode::Sliced); }},
+        {"middle tile simple again", [&] { tiles[2]->SetDrawMode(engine::ui::SpriteDrawMode::Simple); }},
+        {"middle tile without a sprite", [&] { tiles[4]->SetSprite(""); }},
+        {"middle tile with one again", [&] { tiles[4]->SetSprite("tile"); }},
+        {"last tile faded out", [&] { tiles[5]->SetAlpha(0.0f); }},
+        {"last tile shown again", [&] { tiles[5]->SetAlpha(1.0f); }},
+        {"middle tile's transform replaced", [&] { tiles[1]->GetGameObject().ReplaceTransform<RectTransform>(); }},
+        {"middle tile destroyed: the ones after it move up",
+         [&] { engine::GameObject::DestroyImmediate(tiles[1]->GetGameObject()); }},
+        {"tile added at the end",
+         [&] {
+             auto& tile = engine::GameObject::Create("extra", &board).AddComponent<engine::ui::SpriteRenderer>();
+             tile.SetSprite("tile");
+             tile.SetSortingLayerName("Board");
+         }},
+        {"first tile hidden", [&] { tiles[0]->GetGameObject().SetActive(false); }},
+        {"the tile in the popup moved",
+         [&] {
+             hosted.GetTransform().SetLocalPosition({20, 20, 0});
+         }},
+        {"last letter changed, then the first tile",
+         [&] { letters[5]->SetText("Z"), Build(), tiles[0]->GetGameObject().SetActive(true); }},
+    };
+    Build();
+    for (const auto& [name, change] : changes) {
+        // Two frames as the loop makes them, so what the first kept is passed over by the second.
+        Build();
+        change();
+        const std::string cached = Describe(Build());
+        engine::GameObject::SetCachesEnabled(false);
+        const std::string plain = Describe(Build());
+        engine::GameObject::SetCachesEnabled(true);
+        EXPECT_EQ(cached, plain) << name;
+        Build();
+        EXPECT_EQ(Describe(Build()), plain) << name;
+    }
+}
+
 // A colour or alpha change repaints a text's characters from the layout it has.
 TEST_F(DrawListTest, RecolouringATextDoesNotLayItOutAgain) {
     struct CountingMetrics : engine::ui::FontMetrics {
