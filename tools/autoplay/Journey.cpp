@@ -10,6 +10,7 @@
 
 #include "ApplicationScope/ApplicationScope.h"
 #include "ApplicationScope/Leaderboard/LeaderboardRandom.h"
+#include "ApplicationScope/SagaJourney/SagaJourneyService.h"
 #include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "Board.h"
@@ -336,9 +337,9 @@ Journey::Journey(JourneyOptions options)
           if (_context == nullptr) return;
           if (_options.verbose)
               std::printf("journey: %s shows %lld %s\n", where.c_str(), static_cast<long long>(amount), currency.c_str());
-          _context->RewardShown(currency, amount,
-                                fmt::format("{} day {} run {} #{}", where, _context->day, _progress.kills, ++_rewardsSeen),
-                                where);
+          _context->RewardShown(
+              currency, amount,
+              fmt::format("{}{} day {} run {} #{}", where, StepOf(where), _context->day, _progress.kills, ++_rewardsSeen), where);
       }) {
     _touch->SetTrace(_options.verbose);
     _touch->SetScreenChecks(true);
@@ -632,6 +633,14 @@ bool Journey::PlayDailyPuzzle(JourneyContext& context) {
         return false;
     }
     return PlayRunningLevel(context);
+}
+
+std::string Journey::StepOf(const std::string& where) const {
+    // The road's badge shows the reward of the step it has just drawn won: the road and that step
+    // name the one reward, however often the road plays it.
+    if (where != "SagaJourneyPanel" || _session->App() == nullptr) return {};
+    const auto* saga = _session->App()->GetDependencyInjector().GetDependency<SagaJourneyService>();
+    return saga != nullptr ? fmt::format(" step {}.{}", saga->ActiveRoadId(), saga->CompletedStepCount()) : std::string();
 }
 
 SagaJourneyPanel* Journey::Road() const {

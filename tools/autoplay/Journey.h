@@ -156,7 +156,8 @@ private:
     bool CloseTopmost(JourneyContext& context, std::string_view where);
     bool TapMenuTile(JourneyContext& context, engine::GameObject* tile, std::string_view name);
     MainPanel* Home() const;
-    SagaJourneyPanel* Road() const;  // the saga road when it is open
+    SagaJourneyPanel* Road() const;                      // the saga road when it is open
+    std::string StepOf(const std::string& where) const;  // " step ROAD.STEP" for the road's badge
     bool RoadReady() const;
     bool ToHome(JourneyContext& context);  // home, through any level the way leads into
     bool DailyTileShown() const;

@@ -142,6 +142,16 @@ std::string RewardOf(std::string_view where) {
     return reward;
 }
 
+// The step a `where` names (" step 3.5": road 3, its fifth step), or empty: a step's reward is
+// paid once, whatever screen shows it again.
+std::string StepOf(std::string_view where) {
+    const size_t at = where.find(" step ");
+    if (at == std::string_view::npos) return {};
+    size_t end = at + 6;
+    while (end < where.size() && ((where[end] >= '0' && where[end] <= '9') || where[end] == '.')) ++end;
+    return end == at + 6 ? std::string() : std::string(where.substr(at + 1, end - at - 1));
+}
+
 std::string CurrencyName(int item) {
     const std::string_view name = GetItemCurrencyName(item);
     return name.empty() ? fmt::format("item {0}", item) : std::string(name);
@@ -485,7 +495,8 @@ void Ledger::Match(const std::vector<Booking>& bookings, std::vector<std::string
         const ShownReward& s = _shown[i];
         for (size_t j = 0; j < _shown.size(); ++j) {
             const ShownReward& other = _shown[j];
-            if (j == i || other.bookedSeq < 0 || other.where != s.where) continue;
+            const bool sameStep = !StepOf(s.where).empty() && StepOf(other.where) == StepOf(s.where);
+            if (j == i || other.bookedSeq < 0 || (other.where != s.where && !sameStep)) continue;
             if (std::find(newlyBooked.begin(), newlyBooked.end(), j) != newlyBooked.end() && j > i) continue;  // said once
             Report(faults, fmt::format("ledger: \"{0}\" booked twice{1}: +{2} {3} (records {4} and {5})", s.where,
                                        other.session != s.session ? " across a kill" : "", s.amount, s.currency,
@@ -496,6 +507,8 @@ void Ledger::Match(const std::vector<Booking>& bookings, std::vector<std::string
     for (const ShownReward& s : _shown) {
         if (s.bookedSeq >= 0) {
             kept.push_back(s);
+        } else if (s.session == session && ReplaysABookedStep(s)) {
+            std::printf("journey: ledger: \"%s\" shows again a step's reward booked and shown before a kill\n", s.where.c_str());
         } else if (s.session == session) {
             Report(faults, fmt::format("ledger: shown but not booked: +{0} {1} at \"{2}\"", s.amount, s.currency, s.where));
         } else {
@@ -509,6 +522,16 @@ void Ledger::Match(const std::vector<Booking>& bookings, std::vector<std::string
         }
     }
     _shown = std::move(kept);
+}
+
+bool Ledger::ReplaysABookedStep(const ShownReward& shown) const {
+    // The road plays a won step again when a kill came before it had stored the step as shown
+    // (the rest of its animation cut short): its badge shows the reward again, paying nothing.
+    const std::string step = StepOf(shown.where);
+    return !step.empty() && std::any_of(_shown.begin(), _shown.end(), [&](const ShownReward& other) {
+        return other.bookedSeq >= 0 && other.session < shown.session && other.currency == shown.currency &&
+               other.amount == shown.amount && StepOf(other.where) == step;
+    });
 }
 
 void Ledger::ReportUnshown(std::vector<std::string>& faults, const Unseen& unseen) {

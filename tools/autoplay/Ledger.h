@@ -101,7 +101,9 @@ public:
     // "end_game_journey_currency", "unlimited_life" in seconds). `where` names the one reward
     // (the day, the level, the step): a `where` booked twice is a doubled reward. Its parts
     // " run N", " #N" and " frame N" tell showings apart: a reward shown before a kill is offered
-    // again when, after it, one of the same screen and day, currency and amount is booked.
+    // again when, after it, one of the same screen and day, currency and amount is booked. A
+    // " step ROAD.STEP" names a saga step's reward, booked once: shown again after a kill that
+    // cut the road's animation short, it is the road playing the step again, not a payment.
     void Shown(std::string_view currency, int64_t amount, std::string_view where);
     // Reads the game's new inventory-change records and the balances; returns the faults found
     // since the last call (balance != sum of booked changes, a shown reward not booked once, a
@@ -149,6 +151,7 @@ private:
     int SessionOf(int64_t seq) const;
     void Match(const std::vector<Booking>& bookings, std::vector<std::string>& faults);
     bool SettlesWhatAKillLeftOwed(const Booking& booking);
+    bool ReplaysABookedStep(const ShownReward& shown) const;
     void Report(std::vector<std::string>& faults, std::string fault);
     KillNote::Verdict JudgeKill(int session, int64_t seq) const;
     struct Unseen;

@@ -319,6 +319,8 @@ void SagaJourneyService::RegisterStepWin(int extraWordCount, int durationSeconds
 void SagaJourneyService::ConsumePendingReward() {
     const int step = PendingRewardStepIndex();
     if (step == NO_PENDING_STEP) return;
+    // Committed at once, as the shown steps are: the reward was shown and is not waiting any more.
+    DataScope::Booking booking(GetDataScope());
     SetInt(PlayerConfigKeyConstants::SAGA_JOURNEY_PENDING_REWARD_STEP_KEY, 0);
     AnalyticsParameters parameters = StepParameters(step);
     AddRewardParameters(parameters, step);
@@ -352,7 +354,12 @@ void SagaJourneyService::ConsumePendingPostcard() {
 }
 
 void SagaJourneyService::MarkStepsDisplayed() {
-    SetInt(PlayerConfigKeyConstants::SAGA_JOURNEY_DISPLAYED_STEP_COUNT_KEY, CompletedStepCount());
+    const int completed = CompletedStepCount();
+    if (DisplayedStepCount() == completed) return;
+    // Committed at once: a process lost after the road has played a won step must not play it,
+    // and its reward badge, again on the next start.
+    DataScope::Booking booking(GetDataScope());
+    SetInt(PlayerConfigKeyConstants::SAGA_JOURNEY_DISPLAYED_STEP_COUNT_KEY, completed);
 }
 
 std::optional<SagaJourneyStepRewardData> SagaJourneyService::GetStepReward(int stepIndex) const {

@@ -4,6 +4,7 @@
 // win and only shown by the road, so a process lost in between repeats nothing and loses nothing.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -206,8 +207,42 @@ protected:
         return {};
     }
 
+    // From now on every state the store reaches on disk is kept, as a kill would leave it.
+    void RecordCommits() {
+        engine::io::Prefs::SetCommitHookForTests([this](const std::filesystem::path& database) {
+            const std::filesystem::path to = _dir / "commits" / std::to_string(_commits.size()) / database.filename();
+            std::filesystem::create_directories(to.parent_path());
+            for (const char* suffix : {"", "-wal", "-shm"}) {
+                std::error_code absent;
+                if (std::filesystem::exists(std::filesystem::path(database) += suffix, absent))
+                    std::filesystem::copy_file(std::filesystem::path(database) += suffix, std::filesystem::path(to) += suffix);
+            }
+            _commits.push_back(to);
+        });
+    }
+
+    // The process is lost now: a new one starts on the store's last commit and settles in the menu.
+    void RebootAsAKillLeavesTheStore() {
+        engine::io::Prefs::SetCommitHookForTests({});
+        ASSERT_FALSE(_commits.empty()) << "nothing was committed";
+        const std::filesystem::path killed = _commits.back();
+        const std::filesystem::path live = engine::io::Prefs::CurrentPath();
+        ASSERT_NO_FATAL_FAILURE(Reboot([&] {
+            engine::io::Prefs::Close();
+            for (const char* suffix : {"", "-wal", "-shm"}) {
+                std::filesystem::remove(std::filesystem::path(live) += suffix);
+                std::error_code absent;
+                if (std::filesystem::exists(std::filesystem::path(killed) += suffix, absent))
+                    std::filesystem::copy_file(std::filesystem::path(killed) += suffix, std::filesystem::path(live) += suffix);
+            }
+            ASSERT_TRUE(engine::io::Prefs::Open(live));
+        }));
+        ASSERT_NO_FATAL_FAILURE(SettleMenu());
+    }
+
     engine::ManualClock _clock;
     engine::ScopedClock _scopedClock{_clock};
+    std::vector<std::filesystem::path> _commits;
 };
 
 TEST_F(SagaJourneyPanelE2ETest, TheTileOpensTheRoadAStepWonThereAnimatesAndContinueOpensTheNextStep) {
@@ -386,36 +421,10 @@ TEST_F(SagaJourneyPanelE2ETest, AProcessLostBetweenTheWinAndTheRoadLosesNothingA
     const int coinsBefore = Coins();
     ASSERT_NO_FATAL_FAILURE(TapSagaTile());
     ASSERT_NO_FATAL_FAILURE(TapContinue());
-    // Every state the store reaches on disk, as a kill would leave it.
-    std::vector<std::filesystem::path> commits;
-    engine::io::Prefs::SetCommitHookForTests([&](const std::filesystem::path& database) {
-        const std::filesystem::path to = _dir / "commits" / std::to_string(commits.size()) / database.filename();
-        std::filesystem::create_directories(to.parent_path());
-        for (const char* suffix : {"", "-wal", "-shm"}) {
-            std::error_code absent;
-            if (std::filesystem::exists(std::filesystem::path(database) += suffix, absent))
-                std::filesystem::copy_file(std::filesystem::path(database) += suffix, std::filesystem::path(to) += suffix);
-        }
-        commits.push_back(to);
-    });
+    ASSERT_NO_FATAL_FAILURE(RecordCommits());
     ASSERT_NO_FATAL_FAILURE(WinLevelByDragging());
-    engine::io::Prefs::SetCommitHookForTests({});
-    ASSERT_FALSE(commits.empty()) << "the win committed nothing";
     EXPECT_FALSE(Road().IsOpen()) << "the kill comes before the road";
-    const std::filesystem::path killed = commits.back();
-    const std::filesystem::path live = engine::io::Prefs::CurrentPath();
-
-    ASSERT_NO_FATAL_FAILURE(Reboot([&] {
-        engine::io::Prefs::Close();
-        for (const char* suffix : {"", "-wal", "-shm"}) {
-            std::filesystem::remove(std::filesystem::path(live) += suffix);
-            std::error_code absent;
-            if (std::filesystem::exists(std::filesystem::path(killed) += suffix, absent))
-                std::filesystem::copy_file(std::filesystem::path(killed) += suffix, std::filesystem::path(live) += suffix);
-        }
-        ASSERT_TRUE(engine::io::Prefs::Open(live));
-    }));
-    ASSERT_NO_FATAL_FAILURE(SettleMenu());
+    ASSERT_NO_FATAL_FAILURE(RebootAsAKillLeavesTheStore());
     EXPECT_FALSE(Road().IsOpen()) << "a new process opens the menu";
     EXPECT_EQ(Saga().CompletedStepCount(), 1) << "the won step was lost";
     EXPECT_EQ(Saga().DisplayedStepCount(), 0);
@@ -435,6 +444,45 @@ TEST_F(SagaJourneyPanelE2ETest, AProcessLostBetweenTheWinAndTheRoadLosesNothingA
     ASSERT_TRUE(StepUntil([&] { return !Road().IsOpen() && MenuInteractive(); }, 300)) << "back did not return to the menu";
     ASSERT_NO_FATAL_FAILURE(TapSagaTile());
     EXPECT_FALSE(Road().ShouldPlayStepProgress());
+    EXPECT_EQ(Coins(), coinsAfterWin);
+}
+
+// A process lost once the road has played a won step: the next start has the step shown and its
+// reward no longer waiting, so the road neither plays the step nor raises its badge again.
+TEST_F(SagaJourneyPanelE2ETest, AProcessLostAfterTheRoadPlayedTheWonStepDoesNotPlayItAgain) {
+    ASSERT_NO_FATAL_FAILURE(BootToMenu());
+    ASSERT_NO_FATAL_FAILURE(TapSagaTile());
+    ASSERT_NO_FATAL_FAILURE(TapContinue());
+    ASSERT_NO_FATAL_FAILURE(RecordCommits());
+    ASSERT_NO_FATAL_FAILURE(WinLevelByDragging());
+    ASSERT_TRUE(StepUntil([&] { return RoadShown() && !Road().ShouldPlayStepProgress(); }, 1800))
+        << "the won step never finished animating";
+    ASSERT_EQ(Saga().DisplayedStepCount(), 1);
+    const int coinsAfterWin = Coins();
+    ASSERT_NO_FATAL_FAILURE(RebootAsAKillLeavesTheStore());
+
+    EXPECT_EQ(Saga().CompletedStepCount(), 1);
+    EXPECT_EQ(Saga().DisplayedStepCount(), 1) << "the played step is forgotten and will be played again";
+    EXPECT_EQ(Saga().PendingRewardStepIndex(), SagaJourneyService::NO_PENDING_STEP) << "the shown reward waits again";
+    EXPECT_EQ(Coins(), coinsAfterWin);
+    SagaJourneyMenuView& tile = *View().GetSagaJourneyMenuView();
+    ASSERT_TRUE(StepUntil([&] { return MenuInteractive() && tile.IsVisible(); }, 600)) << "the tile never showed";
+    ASSERT_NO_FATAL_FAILURE(Tap(tile.GetGameObject()));
+    bool badgeRose = false;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            int slot = 0;
+            const SagaStepVariantView* variant = Road().IsOpen() ? NodeCellOf(0, slot) : nullptr;
+            const SagaStepRewardView* badge = variant != nullptr ? variant->GetRewardView(0) : nullptr;
+            if (badge != nullptr && badge->IsCollectedAnimationPlaying()) badgeRose = true;
+            return RoadShown();
+        },
+        900))
+        << "the tile did not open the road";
+    EXPECT_FALSE(badgeRose) << "the road raised the step's paid reward again";
+    EXPECT_EQ(NodeSprite(0), SagaRoadArt::COMPLETED_NODE_SPRITE);
+    int slot = 0;
+    EXPECT_TRUE(NodeCellOf(0, slot)->GetRewardView(0)->IsCollectedPanelShown()) << "the paid step is not drawn collected";
     EXPECT_EQ(Coins(), coinsAfterWin);
 }
 

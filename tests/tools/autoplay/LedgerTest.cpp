@@ -241,6 +241,32 @@ TEST_F(LedgerTest, ABookingAKillKeptFromItsScreenPairsWithItsShowingAfterTheStar
                 ElementsAre(HasSubstr("shown but not booked: +50 coin at \"SagaJourneyPanel day 7 run 9 #1\"")));
 }
 
+// A kill during the road's step animation, after its badge showed the booked reward: the road
+// plays the step again as it opens, its badge showing the reward again and paying nothing. A
+// second booking of that step is still a doubled reward.
+TEST_F(LedgerTest, ARoadPlayingAStepAgainAfterAKillShowsItsRewardAndPaysNothing) {
+    Ledger().SetDay(3);
+    Book(HINTS, 1, "saga_journey");
+    Ledger().Shown("hint", 1, "SagaJourneyPanel step 2.4 day 3 run 3 #1");
+    EXPECT_THAT(Ledger().Check(), IsEmpty());
+    Frames(300);
+    Kill();
+    Ledger().SetDay(3);
+    Ledger().Shown("hint", 1, "SagaJourneyPanel step 2.4 day 3 run 4 #1");
+    EXPECT_THAT(Ledger().Check(), IsEmpty());
+    // Another step's badge is another reward, and a step's reward is not a replay of another road's.
+    Ledger().Shown("hint", 1, "SagaJourneyPanel step 2.5 day 3 run 4 #2");
+    Ledger().Shown("hint", 1, "SagaJourneyPanel step 3.4 day 3 run 4 #3");
+    EXPECT_THAT(Ledger().Check(),
+                ElementsAre(HasSubstr("shown but not booked: +1 hint at \"SagaJourneyPanel step 2.5 day 3 run 4 #2\""),
+                            HasSubstr("shown but not booked: +1 hint at \"SagaJourneyPanel step 3.4 day 3 run 4 #3\"")));
+
+    Restart();
+    Ledger().Shown("hint", 1, "SagaJourneyPanel step 2.4 day 3 run 5 #1");
+    Book(HINTS, 1, "saga_journey");
+    EXPECT_THAT(Ledger().Check(), ElementsAre(HasSubstr("booked twice across a kill: +1 hint")));
+}
+
 // A booking no screen showed before a kill: excused only when the kill cut its showing short.
 struct KillCase {
     const char* name;
