@@ -13,10 +13,18 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define LB_DUMP_FRAME() CALLGRIND_DUMP_STATS
+#else
+#define LB_DUMP_FRAME() ((void)0)
+#endif
 
 #include "bench/support/GameplayBench.h"
 #include "engine/core/EngineLog.h"
@@ -233,6 +241,21 @@ int64_t DifferingPixels(const engine::platform::sdl::SdlOffscreen& target, int w
     return differing;
 }
 
+// The median and the slowest frame against the goal, and how many frames missed it (the goal
+// holds for every frame, not only the typical one). `slowest_frame` is the slowest one's index.
+void ReportFrames(benchmark::State& state, const std::vector<double>& times, double goalMs) {
+    state.counters["goal_ms"] = goalMs;
+    if (times.empty()) return;
+    const auto slowest = std::max_element(times.begin(), times.end());
+    state.counters["max_ms"] = *slowest;
+    state.counters["slowest_frame"] = static_cast<double>(slowest - times.begin());
+    state.counters["frames_over_goal"] =
+        static_cast<double>(std::count_if(times.begin(), times.end(), [&](double t) { return t > goalMs; }));
+    std::vector<double> sorted = times;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
+    state.counters["median_ms"] = sorted[sorted.size() / 2];
+}
+
 // `whole`: every frame drawn whole, as when all of the screen changes (a scroll, a fade).
 void RunLevelFrames(benchmark::State& state, int width, int height, double goalMs, bool whole = false) {
     auto target = OpenLevelTarget(state, width, height);
@@ -264,9 +287,7 @@ void RunLevelFrames(benchmark::State& state, int width, int height, double goalM
             covered += static_cast<double>(target->Stats().coveredPixels);
         }
         const int64_t differing = DifferingPixels(*target, width, height);
-        std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
-        state.counters["median_ms"] = times.empty() ? 0.0 : times[times.size() / 2];
-        state.counters["goal_ms"] = goalMs;
+        ReportFrames(state, times, goalMs);
         state.counters["redrawn_share"] =
             times.empty() ? 0.0 : redrawn / static_cast<double>(times.size()) / (static_cast<double>(width) * height);
         state.counters["covered_share"] =
@@ -279,10 +300,15 @@ void RunLevelFrames(benchmark::State& state, int width, int height, double goalM
 }
 
 // One frame of a level's start, apart so a profiler can count just these
-// (callgrind --toggle-collect=*FadeFrame*).
+// (callgrind --toggle-collect=*FadeFrame*). With LB_BENCH_DUMP_FRAMES set, callgrind writes each
+// frame's counts to a file of its own, so the slowest frame can be read apart.
 [[gnu::noinline]] void FadeFrame(benchgameplay::Fixture& fixture, engine::platform::sdl::SdlOffscreen& target) {
     fixture.loop.Step();
     target.Draw(engine::ui::RenderSystem::CurrentDrawList());
+}
+void DumpFrameForProfiler() {
+    static const bool dumps = std::getenv("LB_BENCH_DUMP_FRAMES") != nullptr;
+    if (dumps) LB_DUMP_FRAME();
 }
 
 constexpr int FADE_FRAMES = 40;
@@ -316,6 +342,7 @@ void RunLevelStartFrames(benchmark::State& state, int width, int height, double 
             }
             const auto start = std::chrono::steady_clock::now();
             FadeFrame(fixture, *target);
+            DumpFrameForProfiler();
             times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             if (target->Stats().redrawnPixels * 2 > int64_t{width} * height) changed.push_back(times.back());
             if (frame < FADE_FRAMES && differing >= 0) {
@@ -325,11 +352,10 @@ void RunLevelStartFrames(benchmark::State& state, int width, int height, double 
             }
             ++frame;
         }
+        ReportFrames(state, times, goalMs);
         std::sort(changed.begin(), changed.end());
         state.counters["median_ms"] = changed.empty() ? 0.0 : changed[changed.size() / 2];
         state.counters["changed_frames"] = static_cast<double>(changed.size());
-        state.counters["max_ms"] = times.empty() ? 0.0 : *std::max_element(times.begin(), times.end());
-        state.counters["goal_ms"] = goalMs;
         state.counters["differing_pixels"] = static_cast<double>(differing);
         state.SetLabel(level.name);
     }
@@ -340,6 +366,10 @@ void BM_SdlFrameLevelWindowStart(benchmark::State& state) { RunLevelStartFrames(
 void BM_SdlFrameLevelPhoneStart(benchmark::State& state) { RunLevelStartFrames(state, 1170, 2532, 16.0); }
 // Exactly one fade at phone size after one untimed, for instruction counts under a profiler.
 void BM_SdlFrameLevelPhoneOneFade(benchmark::State& state) { RunLevelStartFrames(state, 1170, 2532, 16.0, 1); }
+void BM_SdlFrameLevelWindowOneFade(benchmark::State& state) { RunLevelStartFrames(state, 426, 922, 4.0, 1); }
+// The very first fade, its textures all made as it plays (the first level after a start).
+void BM_SdlFrameLevelPhoneFirstFade(benchmark::State& state) { RunLevelStartFrames(state, 1170, 2532, 16.0); }
+void BM_SdlFrameLevelWindowFirstFade(benchmark::State& state) { RunLevelStartFrames(state, 426, 922, 4.0); }
 
 void BM_SdlFrameLevelWindow(benchmark::State& state) { RunLevelFrames(state, 426, 922, 4.0); }
 void BM_SdlFrameLevelPhone(benchmark::State& state) { RunLevelFrames(state, 1170, 2532, 16.0); }
@@ -355,6 +385,9 @@ BENCHMARK(BM_SdlFrameLevelPhoneWhole)->Unit(benchmark::kMillisecond)->MinTime(2.
 BENCHMARK(BM_SdlFrameLevelWindowStart)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SdlFrameLevelPhoneStart)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SdlFrameLevelPhoneOneFade)->Unit(benchmark::kMillisecond)->Iterations(FADE_FRAMES);
+BENCHMARK(BM_SdlFrameLevelWindowOneFade)->Unit(benchmark::kMillisecond)->Iterations(FADE_FRAMES);
+BENCHMARK(BM_SdlFrameLevelPhoneFirstFade)->Unit(benchmark::kMillisecond)->Iterations(FADE_FRAMES);
+BENCHMARK(BM_SdlFrameLevelWindowFirstFade)->Unit(benchmark::kMillisecond)->Iterations(FADE_FRAMES);
 
 }  // namespace
 #endif

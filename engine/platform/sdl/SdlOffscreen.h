@@ -27,6 +27,7 @@ public:
     // The next Draw draws the whole list.
     void Invalidate() { _renderer->Invalidate(); }
     void SetSkipsCovered(bool skips) { _renderer->SetSkipsCovered(skips); }
+    void SetAheadPixels(int64_t pixelsPerFrame) { _renderer->SetAheadPixels(pixelsPerFrame); }
     const SdlDrawStats& Stats() const { return _renderer->Stats(); }
     RgbaImage ReadPixels() const;
     bool SavePng(const std::filesystem::path& path) const;
