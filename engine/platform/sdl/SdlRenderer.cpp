@@ -116,6 +116,25 @@ int GlyphBucket(float pixels) {
     return std::min(512, static_cast<int>(std::lround(bucket)));
 }
 
+// A surface for pixels that are all written before they are read (a stretch, a tinted copy):
+// SDL's own would clear them first, which for a screen-sized copy costs as much as a blend.
+// Its pixels are SDL's SIMD allocation, which SDL_FreeSurface frees as it frees its own.
+SDL_Surface* UnclearedSurface(int width, int height, uint32_t format) {
+    if (width <= 0 || height <= 0 || width > (1 << 14) || height > (1 << 14)) {
+        return SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format);
+    }
+    const int pitch = width * 4;
+    void* pixels = SDL_SIMDAlloc(static_cast<size_t>(pitch) * static_cast<size_t>(height));
+    if (pixels == nullptr) return nullptr;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch, format);
+    if (surface == nullptr) {
+        SDL_SIMDFree(pixels);
+        return nullptr;
+    }
+    surface->flags = (surface->flags & ~Uint32{SDL_PREALLOC}) | SDL_SIMD_ALIGNED;
+    return surface;
+}
+
 }  // namespace
 
 SdlViewport SdlViewport::Fit(int screenWidth, int screenHeight, int outputWidth, int outputHeight) {
@@ -531,7 +550,7 @@ struct SdlRenderer::Impl {
         int pitch = 0;
         bool locked = false;
         if (direct) {
-            own = SDL_CreateRGBSurfaceWithFormat(0, op.to.w, op.to.h, 32, scaledFormat);
+            own = UnclearedSurface(op.to.w, op.to.h, scaledFormat);
             if (own == nullptr) return nullptr;
             pixels = own->pixels;
             pitch = own->pitch;
@@ -600,7 +619,7 @@ struct SdlRenderer::Impl {
             it->second.lastUsed = frame;
             return &it->second;
         }
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, op.to.w, op.to.h, 32, scaledFormat);
+        SDL_Surface* surface = UnclearedSurface(op.to.w, op.to.h, scaledFormat);
         if (surface == nullptr) return nullptr;
         if (!Untinted(op, surface)) {
             SDL_FreeSurface(surface);
