@@ -6,7 +6,9 @@
 // size and 16 ms at the phone's. The software renderer redraws only what changed, so the level
 // is also drawn whole every frame: the cost of a frame in which all of the screen changes.
 // Each level bench checks its last frame against every command drawn whole (differing_pixels,
-// goal 0) and reports the share of the screen's pixels left undrawn under opaque copies.
+// goal 0) and reports the share of the screen's pixels left undrawn under opaque copies. The
+// goal holds for every frame: level benches give the slowest frame (max_ms, its index
+// slowest_frame) and frames_over_goal beside the median.
 #include <benchmark/benchmark.h>
 
 #ifdef LETTERBREAK_HAS_SDL
@@ -342,8 +344,8 @@ void RunLevelStartFrames(benchmark::State& state, int width, int height, double 
             }
             const auto start = std::chrono::steady_clock::now();
             FadeFrame(fixture, *target);
-            DumpFrameForProfiler();
             times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            DumpFrameForProfiler();
             if (target->Stats().redrawnPixels * 2 > int64_t{width} * height) changed.push_back(times.back());
             if (frame < FADE_FRAMES && differing >= 0) {
                 state.PauseTiming();
