@@ -377,6 +377,32 @@ TEST_F(SdlIncrementalTest, RedrawingWhatChangedGivesTheSamePixelsAsAFullRedraw) 
     }
 }
 
+// Changes scattered over the screen: those close together are drawn as one rectangle, apart
+// as few, so many changes a frame end in at most 16 rectangles (or one around them all), and
+// every pixel still equals a full redraw.
+TEST_F(SdlIncrementalTest, ScatteredChangesAreDrawnInFewRectanglesWithEveryPixel) {
+    auto grid = [](int frame, int spacing) {
+        Scene scene;
+        scene.sprites.push_back({"sky", 0, 0, 450, 600});
+        for (int i = 0; i < 150; ++i) {
+            const auto x = static_cast<float>(i % 10 * spacing), y = static_cast<float>(i / 10 * spacing);
+            const bool changed = (i * 7 + frame) % 5 == 0;
+            scene.sprites.push_back({"disc", x, y, 12, 12, changed ? DrawColor{255, 80, 40, 255} : DrawColor{40, 120, 255, 200}});
+        }
+        return scene;
+    };
+    for (const int spacing : {40, 13}) {  // apart, and near enough to merge into runs
+        for (int frame = 0; frame < 6; ++frame) {
+            const Scene scene = grid(frame, spacing);
+            ExpectSameColours(scene, ("spacing " + std::to_string(spacing) + ", frame " + std::to_string(frame)).c_str());
+            if (frame > 0) {
+                EXPECT_GE(incremental->Stats().dirtyRects, 1) << spacing << ", frame " << frame;
+                EXPECT_LE(incremental->Stats().dirtyRects, 16) << spacing << ", frame " << frame;
+            }
+        }
+    }
+}
+
 // Under opaque copies nothing is drawn, their opaque middles are copied unblended and the rest
 // is blended straight into the output: the pixels must equal the SDL renderer drawing every
 // command whole, for a full redraw and for a partial one.
