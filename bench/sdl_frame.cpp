@@ -54,6 +54,7 @@ using engine::GameObject;
 using engine::Vector2;
 using engine::ui::Color;
 using engine::ui::RectTransform;
+using Layout = engine::platform::sdl::SdlOffscreen::Layout;
 
 constexpr double BUDGET_MS = 1000.0 / 60.0;
 
@@ -211,11 +212,12 @@ void BM_SdlFramePhone(benchmark::State& state) { RunFrames(state, 1170, 2532); }
 
 // A level bench's quiet log, real font metrics and offscreen target; null, with the bench
 // skipped, when SDL cannot make the target.
-std::unique_ptr<engine::platform::sdl::SdlOffscreen> OpenLevelTarget(benchmark::State& state, int width, int height) {
+std::unique_ptr<engine::platform::sdl::SdlOffscreen> OpenLevelTarget(benchmark::State& state, int width, int height,
+                                                                     Layout layout = Layout::Rgba) {
     engine::SetEngineLogSink([](engine::EngineLogLevel, std::string_view) {});
     if (auto metrics = engine::platform::sdl::SdlFontMetrics::Create()) engine::ui::FontMetrics::Install(std::move(metrics));
     std::string error;
-    auto target = engine::platform::sdl::SdlOffscreen::Create(width, height, &error);
+    auto target = engine::platform::sdl::SdlOffscreen::Create(width, height, &error, layout);
     if (!target) state.SkipWithError(error.c_str());
     return target;
 }
@@ -229,8 +231,8 @@ void CloseLevelTarget(std::unique_ptr<engine::platform::sdl::SdlOffscreen>& targ
 // The target's pixels against the SDL renderer drawing every command of the current list whole:
 // leaving covered drawing out and blending straight into the pixels must not change one. -1 when
 // the reference cannot be made.
-int64_t DifferingPixels(const engine::platform::sdl::SdlOffscreen& target, int width, int height) {
-    auto reference = engine::platform::sdl::SdlOffscreen::Create(width, height);
+int64_t DifferingPixels(const engine::platform::sdl::SdlOffscreen& target, int width, int height, Layout layout = Layout::Rgba) {
+    auto reference = engine::platform::sdl::SdlOffscreen::Create(width, height, nullptr, layout);
     if (!reference) return -1;
     reference->SetSkipsCovered(false);
     reference->Draw(engine::ui::RenderSystem::CurrentDrawList());
@@ -238,7 +240,8 @@ int64_t DifferingPixels(const engine::platform::sdl::SdlOffscreen& target, int w
     const engine::platform::sdl::RgbaImage b = reference->ReadPixels();
     int64_t differing = 0;
     for (size_t i = 0; i + 3 < a.pixels.size() && i + 3 < b.pixels.size(); i += 4) {
-        differing += std::memcmp(a.pixels.data() + i, b.pixels.data() + i, 4) != 0;
+        // The window's spare byte is not part of the picture (X11 shows 24 bits).
+        differing += std::memcmp(a.pixels.data() + i, b.pixels.data() + i, layout == Layout::WindowRgb ? 3 : 4) != 0;
     }
     return differing;
 }
@@ -321,8 +324,9 @@ constexpr int FADE_FRAMES = 40;
 // again, and the slowest frame (the first, which also makes the level's textures, unless
 // `warmFades` fades were played untimed first). The first fade's frames are checked against
 // every command drawn whole (differing_pixels, the most in any one frame; goal 0).
-void RunLevelStartFrames(benchmark::State& state, int width, int height, double goalMs, int warmFades = 0) {
-    auto target = OpenLevelTarget(state, width, height);
+void RunLevelStartFrames(benchmark::State& state, int width, int height, double goalMs, int warmFades = 0,
+                         Layout layout = Layout::Rgba) {
+    auto target = OpenLevelTarget(state, width, height, layout);
     if (!target) return;
     {
         const benchgameplay::BenchLevel level = benchgameplay::FromShipped(benchlevels::Heaviest(benchlevels::Kind::Campaign));
@@ -349,7 +353,7 @@ void RunLevelStartFrames(benchmark::State& state, int width, int height, double 
             if (target->Stats().redrawnPixels * 2 > int64_t{width} * height) changed.push_back(times.back());
             if (frame < FADE_FRAMES && differing >= 0) {
                 state.PauseTiming();
-                differing = std::max(differing, DifferingPixels(*target, width, height));
+                differing = std::max(differing, DifferingPixels(*target, width, height, layout));
                 state.ResumeTiming();
             }
             ++frame;
@@ -369,6 +373,14 @@ void BM_SdlFrameLevelPhoneStart(benchmark::State& state) { RunLevelStartFrames(s
 // Exactly one fade at phone size after one untimed, for instruction counts under a profiler.
 void BM_SdlFrameLevelPhoneOneFade(benchmark::State& state) { RunLevelStartFrames(state, 1170, 2532, 16.0, 1); }
 void BM_SdlFrameLevelWindowOneFade(benchmark::State& state) { RunLevelStartFrames(state, 426, 922, 4.0, 1); }
+// The same in the X11 window's own layout (no alpha: untextured quads are kept and blended
+// there too, and the spare byte is left as the renderer leaves it).
+void BM_SdlFrameLevelPhoneOneFadeRgb888(benchmark::State& state) {
+    RunLevelStartFrames(state, 1170, 2532, 16.0, 1, Layout::WindowRgb);
+}
+void BM_SdlFrameLevelWindowOneFadeRgb888(benchmark::State& state) {
+    RunLevelStartFrames(state, 426, 922, 4.0, 1, Layout::WindowRgb);
+}
 // The very first fade, its textures all made as it plays (the first level after a start).
 void BM_SdlFrameLevelPhoneFirstFade(benchmark::State& state) { RunLevelStartFrames(state, 1170, 2532, 16.0); }
 void BM_SdlFrameLevelWindowFirstFade(benchmark::State& state) { RunLevelStartFrames(state, 426, 922, 4.0); }
@@ -388,6 +400,8 @@ BENCHMARK(BM_SdlFrameLevelWindowStart)->Unit(benchmark::kMillisecond)->MinTime(2
 BENCHMARK(BM_SdlFrameLevelPhoneStart)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SdlFrameLevelPhoneOneFade)->Unit(benchmark::kMillisecond)->Iterations(FADE_FRAMES);
 BENCHMARK(BM_SdlFrameLevelWindowOneFade)->Unit(benchmark::kMillisecond)->Iterations(FADE_FRAMES);
+BENCHMARK(BM_SdlFrameLevelPhoneOneFadeRgb888)->Unit(benchmark::kMillisecond)->Iterations(FADE_FRAMES);
+BENCHMARK(BM_SdlFrameLevelWindowOneFadeRgb888)->Unit(benchmark::kMillisecond)->Iterations(FADE_FRAMES);
 BENCHMARK(BM_SdlFrameLevelPhoneFirstFade)->Unit(benchmark::kMillisecond)->Iterations(FADE_FRAMES);
 BENCHMARK(BM_SdlFrameLevelWindowFirstFade)->Unit(benchmark::kMillisecond)->Iterations(FADE_FRAMES);
 

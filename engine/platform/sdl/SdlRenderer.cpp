@@ -339,9 +339,13 @@ struct SdlRenderer::Impl {
             direct = t != nullptr;
         }
         target = t;
-        // Kept shapes give the renderer's own pixels on outputs with alpha in the copies' layout
-        // (without alpha its spare byte is not kept the same way).
-        shapesExact = t != nullptr && t->format->Amask != 0 && t->format->format == scaledFormat;
+        // Kept shapes give the renderer's own pixels on outputs in the copies' layout, and on
+        // outputs without alpha in the copies' channel order (the window's), where the renderer
+        // leaves the spare byte of every pixel it blends a shape of one colour into zero.
+        shapesExact = t != nullptr &&
+                      (t->format->Amask != 0 ? t->format->format == scaledFormat
+                                             : t->format->Rmask == scaledInfo->Rmask && t->format->Gmask == scaledInfo->Gmask &&
+                                                   t->format->Bmask == scaledInfo->Bmask);
     }
 
     void Clear() {
@@ -944,6 +948,8 @@ struct SdlRenderer::Impl {
                 const SDL_Rect& to = pieces[i].rect;
                 PixelBlend::Blend(shape->surface, to.x - bounds.x, to.y - bounds.y, target, to.x, to.y, to.w, to.h,
                                   PixelBlend::NO_TINT, shape->formula);
+                if (target->format->Amask == 0 && shape->formula == PixelBlend::Formula::Fill)
+                    ClearSpareByte(*shape->surface, to.x - bounds.x, to.y - bounds.y, to);
             }
             return;
         }
@@ -974,6 +980,22 @@ struct SdlRenderer::Impl {
             }
         }
     }
+    // Where a shape of one colour is not clear, the spare byte of an output without alpha, as
+    // the renderer leaves it (blends of colours leave their blended alpha there, as copies do).
+    void ClearSpareByte(const SDL_Surface& shape, int sx, int sy, const SDL_Rect& to) {
+        const SDL_PixelFormat& f = *target->format;
+        const uint32_t keep = f.Rmask | f.Gmask | f.Bmask;
+        const uint32_t amask = shape.format->Amask;
+        for (int y = 0; y < to.h; ++y) {
+            const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(shape.pixels) +
+                                                                static_cast<ptrdiff_t>(sy + y) * shape.pitch) +
+                              sx;
+            auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
+                                                    static_cast<ptrdiff_t>(to.y + y) * target->pitch) +
+                        to.x;
+            for (int x = 0; x < to.w; ++x) dst[x] &= (src[x] & amask) != 0 ? keep : 0xFFFFFFFFu;
+        }
+    }
     // The op's kept shape when it is an untextured quad on whole pixels drawn straight; made
     // on first use by a software renderer of its own filling it unblended. Null: draw it.
     const Shape* ShapeFor(const Op& op) {
@@ -995,6 +1017,13 @@ struct SdlRenderer::Impl {
             }
             key = Combine(key, FloatBits(corners[k].position.x) << 32 | FloatBits(corners[k].position.y));
             key = Combine(key, ColorBits(corners[k].color));
+        }
+        // Clear throughout, one colour leaves no trace in the shape's pixels of where it covers,
+        // which an output without alpha needs (the renderer clears the spare byte there).
+        if (target->format->Amask == 0 && std::all_of(corners.begin(), corners.end(), [&](const SDL_Vertex& c) {
+                return c.color.a == 0 && ColorBits(c.color) == ColorBits(corners[0].color);
+            })) {
+            return nullptr;
         }
         auto same = [&](const Shape& shape) {
             for (size_t k = 0; k < corners.size(); ++k) {
