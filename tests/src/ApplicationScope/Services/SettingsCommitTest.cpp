@@ -59,7 +59,7 @@ struct PlainSetting {
     const char* name;
     std::function<void(SettingsCommitTest&)> setUp;
     std::function<void(SettingsCommitTest&)> act;
-    std::vector<int> keys;                                 // "c_" keys the action writes
+    std::vector<int> keys;                                   // "c_" keys the action writes
     std::function<bool(SettingsCommitTest&)> keptAfterKill;  // read from the reopened store
 };
 
@@ -74,33 +74,47 @@ TEST_P(PlainSettingKillTest, IsOnDiskWhenTheActionReturns) {
     std::vector<std::string> keys;
     for (int key : setting.keys) keys.push_back(DataScope::ConfigKey(key));
     // The store is left open on the state a kill right after the action leaves.
-    testsupport::ExpectAllOrNothing(Dir() / "points", [&] { setting.act(*this); }, keys);
+    testsupport::ExpectAllOrNothing(
+        Dir() / "points", [&] { setting.act(*this); }, keys);
     EXPECT_TRUE(setting.keptAfterKill(*this)) << "the next start has forgotten it";
 }
 
 const PlainSetting SETTINGS[] = {
-    {"DailyDashIntroSeen", [](SettingsCommitTest& t) { t.StartTheDashToday(); },
-     [](SettingsCommitTest& t) { t.Live()._dash->MarkIntroShown(); }, {Keys::DAILY_DASH_INTRO_SHOWN_DATE_KEY},
+    {"DailyDashIntroSeen",
+     [](SettingsCommitTest& t) { t.StartTheDashToday(); },
+     [](SettingsCommitTest& t) { t.Live()._dash->MarkIntroShown(); },
+     {Keys::DAILY_DASH_INTRO_SHOWN_DATE_KEY},
      [](SettingsCommitTest& t) { return !t.Live()._dash->ShouldShowIntro(); }},
-    {"WeekendIntroSeen", [](SettingsCommitTest& t) { t.OpenTheWeekendWindow(); },
-     [](SettingsCommitTest& t) { t.Live()._weekend->MarkIntroShown(); }, {Keys::WEEKEND_EVENT_INTRO_SHOWN_TIME_KEY},
+    {"WeekendIntroSeen",
+     [](SettingsCommitTest& t) { t.OpenTheWeekendWindow(); },
+     [](SettingsCommitTest& t) { t.Live()._weekend->MarkIntroShown(); },
+     {Keys::WEEKEND_EVENT_INTRO_SHOWN_TIME_KEY},
      [](SettingsCommitTest& t) { return !t.Live()._weekend->ShouldShowIntro(); }},
-    {"LeaderboardIntroDone", [](SettingsCommitTest&) {},
-     [](SettingsCommitTest& t) { t.Live()._leaderboard->MarkIntroCompleted(); }, {Keys::LEADERBOARD_TUTORIAL_STEP_KEY},
+    {"LeaderboardIntroDone",
+     [](SettingsCommitTest&) {},
+     [](SettingsCommitTest& t) { t.Live()._leaderboard->MarkIntroCompleted(); },
+     {Keys::LEADERBOARD_TUTORIAL_STEP_KEY},
      [](SettingsCommitTest& t) { return t.Live()._leaderboard->HasCompletedIntro(); }},
-    {"LeaderboardTutorialFinished", [](SettingsCommitTest& t) { t.Live()._leaderboard->MarkIntroCompleted(); },
-     [](SettingsCommitTest& t) { t.Live()._leaderboard->MarkTutorialCompleted(); }, {Keys::LEADERBOARD_TUTORIAL_STEP_KEY},
+    {"LeaderboardTutorialFinished",
+     [](SettingsCommitTest& t) { t.Live()._leaderboard->MarkIntroCompleted(); },
+     [](SettingsCommitTest& t) { t.Live()._leaderboard->MarkTutorialCompleted(); },
+     {Keys::LEADERBOARD_TUTORIAL_STEP_KEY},
      [](SettingsCommitTest& t) { return !t.Live()._leaderboard->HasPendingTutorial(); }},
-    {"PlayerName", [](SettingsCommitTest&) {},
-     [](SettingsCommitTest& t) { t.Live()._leaderboard->SetPlayerName("Ada"); }, {Keys::LEADERBOARD_PLAYER_NAME_KEY},
+    {"PlayerName",
+     [](SettingsCommitTest&) {},
+     [](SettingsCommitTest& t) { t.Live()._leaderboard->SetPlayerName("Ada"); },
+     {Keys::LEADERBOARD_PLAYER_NAME_KEY},
      [](SettingsCommitTest& t) { return t.Live()._leaderboard->GetPlayerName() == "Ada"; }},
-    {"ProfileFrame", [](SettingsCommitTest& t) { t.Live()._profile->UnlockLeaderboardFrame(); },
+    {"ProfileFrame",
+     [](SettingsCommitTest& t) { t.Live()._profile->UnlockLeaderboardFrame(); },
      [](SettingsCommitTest& t) { t.Live()._profile->SetSelectedFrameId(ProfileService::LEADERBOARD_FRAME_ID); },
      {Keys::SELECTED_FRAME_ID_KEY},
      [](SettingsCommitTest& t) { return t.Live()._profile->GetSelectedFrameId() == ProfileService::LEADERBOARD_FRAME_ID; }},
     // Without pictures every avatar id reads as the first; a stored other one shows the write.
-    {"ProfileAvatar", [](SettingsCommitTest& t) { t.Data().UpdatePlayerConfig(Keys::SELECTED_AVATAR_ID_KEY, 5); },
-     [](SettingsCommitTest& t) { t.Live()._profile->SetSelectedAvatarId(0); }, {Keys::SELECTED_AVATAR_ID_KEY},
+    {"ProfileAvatar",
+     [](SettingsCommitTest& t) { t.Data().UpdatePlayerConfig(Keys::SELECTED_AVATAR_ID_KEY, 5); },
+     [](SettingsCommitTest& t) { t.Live()._profile->SetSelectedAvatarId(0); },
+     {Keys::SELECTED_AVATAR_ID_KEY},
      [](SettingsCommitTest& t) { return t.Data().GetPlayerConfig(Keys::SELECTED_AVATAR_ID_KEY) == 0; }},
 };
 
