@@ -226,6 +226,10 @@ double CostliestFrameMs(engine::FrameLoop& loop, int frames) {
     return most;
 }
 
+// The frames after the build that fade the board in, apart so a profiler can count just these
+// (callgrind --toggle-collect=*FadeFrames*); the costliest one's CPU ms.
+[[gnu::noinline]] double FadeFrames(benchgameplay::Fixture& fixture) { return CostliestFrameMs(fixture.loop, 60); }
+
 // The release of a word and the rest of its frame, apart so a profiler can count just these
 // (callgrind --toggle-collect=*ReleaseFrame*).
 [[gnu::noinline]] void ReleaseFrame(benchgameplay::Fixture& fixture, const std::vector<WordLetter*>& selection) {
@@ -321,7 +325,7 @@ void BM_LevelStartFrame(benchmark::State& state) {
         state.PauseTiming();
         count.push_back(static_cast<double>(frames.size()));
         build.push_back(frames.back());
-        after.push_back(CostliestFrameMs(fixture.loop, 60));
+        after.push_back(FadeFrames(fixture));
         worst.push_back(std::max(Max(frames), after.back()));
         state.ResumeTiming();
     }

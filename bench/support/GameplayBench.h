@@ -109,17 +109,27 @@ struct Fixture {
         ReturnLevel();
         scope->GetWordPathService().BeginSearch(current->level);
         scope->GetGridManager().BeginBoardViews(current->level);
-        while (true) {
-            const bool preparing = scope->GetGridManager().StepBoardViews();
-            if (!preparing && !scope->GetWordPathService().IsSearchPending()) break;
-            loop.Step();
+        while (PrepareFrame()) {
             frames.push_back(clock() - start);
             start = clock();
         }
-        StartGame();
-        loop.Step();
+        BuildBoardFrame();
         frames.push_back(clock() - start);
         return frames;
+    }
+    // One frame while the paths are searched and the views taken; false, stepping nothing, once
+    // both are done. Apart so a profiler can count just these (--toggle-collect=*PrepareFrame*).
+    [[gnu::noinline]] bool PrepareFrame() {
+        const bool preparing = scope->GetGridManager().StepBoardViews();
+        if (!preparing && !scope->GetWordPathService().IsSearchPending()) return false;
+        loop.Step();
+        return true;
+    }
+    // The frame that builds the board, apart so a profiler can count just it
+    // (callgrind --toggle-collect=*BuildBoardFrame*).
+    [[gnu::noinline]] void BuildBoardFrame() {
+        StartGame();
+        loop.Step();
     }
     std::vector<WordLetter*> PathOf(const std::u16string& word) {
         std::vector<WordLetter*> letters;
