@@ -91,7 +91,8 @@ struct Fixture {
         ReturnLevel();
         StartGame();
     }
-    void ReturnLevel() {
+    // Apart so a profiler can count it (--toggle-collect=*ReturnLevel*).
+    [[gnu::noinline]] void ReturnLevel() {
         scope->GetGridManager().ReturnBoardObjects();
         InputLock::GameplayInputLock().Reset();
         InputLock::GameplayUIInputLock().Reset();
