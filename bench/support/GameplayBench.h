@@ -101,13 +101,17 @@ struct Fixture {
     void StartGame() {
         scope->GetGameManager().StartGame(30, current->level, nullptr, &scope->GetInGameBoosterManager(), current->mode);
     }
-    // A level start as the scene plays it, each frame's cost by `clock` (ms): the word paths
-    // searched on their worker and the board's views taken a share a frame while frames run,
-    // then the board built (the last frame).
+    // A level start as the scene plays it, each frame's cost by `clock` (ms): the old board given
+    // back in a frame of its own (as the last scene's reset gives it back, frames before the next
+    // scene starts its level), the word paths searched on their worker and the board's views
+    // taken a share a frame while frames run, then the board built (the last frame).
     [[gnu::noinline]] std::vector<double> StartLevelFrames(double (*clock)()) {
         std::vector<double> frames;
         double start = clock();
         ReturnLevel();
+        loop.Step();
+        frames.push_back(clock() - start);
+        start = clock();
         scope->GetWordPathService().BeginSearch(current->level);
         scope->GetGridManager().BeginBoardViews(current->level);
         while (PrepareFrame()) {
