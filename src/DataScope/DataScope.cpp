@@ -226,6 +226,10 @@ void DataScope::SaveUnlessLevelMoveWaits() {
     if (!_prefsManager->IsLevelMoveWaiting()) _prefsManager->Save();
 }
 
+void DataScope::SetLevelRecordWriter(std::function<void()> writer) { _prefsManager->SetLevelRecordWriter(std::move(writer)); }
+
+void DataScope::NoteLevelRecordWritten() { _prefsManager->NoteLevelRecordWritten(); }
+
 void DataScope::SendPlayerConfigEvent(int key, int value) {
     if (value == 1) return;
     if (key == Keys::MUSIC_ENABLED_KEY) DataScopeAnalytics::SendEvent("music_off", {});

@@ -139,6 +139,10 @@ public:
     // takes the setting along; committing before it would put the move on disk without the
     // record of the move, and a restart would pay or count it again.
     void SaveUnlessLevelMoveWaits();
+    // The level in play hands over how it writes its progress record; any commit made while one
+    // of its moves waits writes the record first (see PlayerPrefsManager). Empty: none.
+    void SetLevelRecordWriter(std::function<void()> writer);
+    void NoteLevelRecordWritten();  // the waiting moves are in the record now
 
     // ---- inventory ----
     int GetInventoryItemAmount(int item) const;

@@ -35,15 +35,24 @@ void PlayerPrefsManager::DeleteKey(std::string_view key) { engine::io::Prefs::De
 void PlayerPrefsManager::DeleteAll() { engine::io::Prefs::DeleteAll(); }
 
 void PlayerPrefsManager::Save() {
-    if (_bookingDepth > 0) return;
-    if (engine::io::Prefs::Save()) _levelMoveWaiting = false;
+    if (_bookingDepth == 0) Commit();
 }
 
 void PlayerPrefsManager::EndBooking() {
     if (_bookingDepth <= 0) return;
     // Committed even when nothing inside asked for a save: a booking's plain writes (claimed
     // states, counters) must reach the disk with the inventory they go with.
-    if (--_bookingDepth > 0) return;
+    if (--_bookingDepth == 0) Commit();
+}
+
+void PlayerPrefsManager::Commit() {
+    if (_levelMoveWaiting && _levelRecordWriter) {
+        // The record's own saves join this commit.
+        const std::function<void()> writer = _levelRecordWriter;
+        ++_bookingDepth;
+        writer();
+        --_bookingDepth;
+    }
     if (engine::io::Prefs::Save()) _levelMoveWaiting = false;
 }
 

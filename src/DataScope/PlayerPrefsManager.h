@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -33,8 +34,17 @@ public:
     // for the level's progress save, which records the move it goes with. Any commit ends the wait.
     void NoteLevelMoveWaiting() { _levelMoveWaiting = true; }
     bool IsLevelMoveWaiting();
+    // The level in play writes its progress record with this (into the store, no commit of its
+    // own); every commit made while a move waits writes the record first, so a booking, an ad
+    // reward or a purchase landing between a move and its save never takes the move to the disk
+    // without the record of it. Empty: no level in play.
+    void SetLevelRecordWriter(std::function<void()> writer) { _levelRecordWriter = std::move(writer); }
+    void NoteLevelRecordWritten() { _levelMoveWaiting = false; }
 
 private:
+    void Commit();
+
     int _bookingDepth = 0;
     bool _levelMoveWaiting = false;
+    std::function<void()> _levelRecordWriter;
 };

@@ -202,13 +202,25 @@ void AdvertisementManager::LoadInterstitial() {
     TavrixAds::LoadInterstitial();
 }
 
-bool AdvertisementManager::TryConsumeDailyInterstitialReward() {
-    if (_interstitialAdapter.tryConsumeDailyReward) return _interstitialAdapter.tryConsumeDailyReward();
-    if (_dataScope == nullptr) return false;
+namespace {
+int TodayKey() {
     const std::time_t seconds = static_cast<std::time_t>(TimeManager::GetTimeStatic());
     std::tm date{};
     gmtime_r(&seconds, &date);  // the stamp is local time already
-    const int dayKey = (date.tm_year + 1900) * 10000 + (date.tm_mon + 1) * 100 + date.tm_mday;
+    return (date.tm_year + 1900) * 10000 + (date.tm_mon + 1) * 100 + date.tm_mday;
+}
+}  // namespace
+
+bool AdvertisementManager::IsDailyInterstitialRewardDue() {
+    if (_interstitialAdapter.isDailyRewardDue) return _interstitialAdapter.isDailyRewardDue();
+    if (_dataScope == nullptr) return false;
+    return TodayKey() != _dataScope->GetPlayerConfig(PlayerConfigKeyConstants::INTERSTITIAL_REWARD_LAST_CLAIM_DATE_KEY);
+}
+
+bool AdvertisementManager::TryConsumeDailyInterstitialReward() {
+    if (_interstitialAdapter.tryConsumeDailyReward) return _interstitialAdapter.tryConsumeDailyReward();
+    if (_dataScope == nullptr) return false;
+    const int dayKey = TodayKey();
     if (dayKey == _dataScope->GetPlayerConfig(PlayerConfigKeyConstants::INTERSTITIAL_REWARD_LAST_CLAIM_DATE_KEY)) return false;
     _dataScope->UpdatePlayerConfig(PlayerConfigKeyConstants::INTERSTITIAL_REWARD_LAST_CLAIM_DATE_KEY, dayKey);
     return true;

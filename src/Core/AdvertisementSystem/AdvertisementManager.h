@@ -44,8 +44,11 @@ public:
     static void ShowInterstitial(bool isBackgroundInterstitial, std::function<void()> onCompleted,
                                  std::function<void()> onFailed);
     static void LoadInterstitial();
-    // True at most once per local calendar day.
+    // True at most once per local calendar day. It only writes the day: the caller commits it
+    // with the coins it grants (one booking), so an intervening commit cannot book the day alone.
     static bool TryConsumeDailyInterstitialReward();
+    // Whether today's reward is still to be claimed; claims nothing.
+    static bool IsDailyInterstitialRewardDue();
 
     // ---- rewarded ----
     static bool IsRewardedAdAvailable();
@@ -89,6 +92,7 @@ public:
         std::function<void(bool isBackgroundInterstitial, std::function<void()> onCompleted, std::function<void()> onFailed)>
             show;
         std::function<bool()> tryConsumeDailyReward;
+        std::function<bool()> isDailyRewardDue;
     };
     static void SetInterstitialAdapter(InterstitialAdapter adapter) { _interstitialAdapter = std::move(adapter); }
 

@@ -118,6 +118,7 @@ void GameManager::Reset() {
     _dailyPuzzleCurrencyRespawn.Renew();
     _pendingLevelWinAfterGemCollect = false;
     _wordDefinitionService->onWordFeedbackChanged = nullptr;
+    if (DataScope* data = GetDataScope()) data->SetLevelRecordWriter({});
 }
 
 void GameManager::Update() { OnUpdate(); }
@@ -213,6 +214,8 @@ void GameManager::StartGame(int currentLevelIndex, const LevelData& currentLevel
     _gridManager->PlayFadeAnimation(false);
     SetupWeekendEventItems(save);
     _gameStarted = true;
+    // Any commit made while a move of this level waits for its save takes the record along.
+    if (DataScope* data = GetDataScope()) data->SetLevelRecordWriter(_lifetime.Guard([this] { SaveProgress(); }));
     _uiManager->RefreshInGameDictionaryButton();
     if (mode == GameMode::SagaJourney && _inGameBoosterManager != nullptr) _inGameBoosterManager->TryCollectCompletedSagaHint();
 
@@ -299,6 +302,7 @@ void GameManager::SaveProgress() {
     _tutorialManager->PersistTutorialStateForSave(collectedTargets);
     _bonusLevelService->SaveTimerState();
     StoreProgress(record);
+    if (DataScope* data = GetDataScope()) data->NoteLevelRecordWritten();
 }
 
 void GameManager::StoreProgress(const LevelProgressSaveData& record) {
@@ -655,10 +659,12 @@ engine::Routine GameManager::ShowInterstitialWithRewardPopup() {
         }
         co_return;
     }
-    if (*failed || !AdvertisementManager::TryConsumeDailyInterstitialReward()) co_return;
+    if (*failed || !AdvertisementManager::IsDailyInterstitialRewardDue()) co_return;
     InterstitialRewardPopupOpenData popup;
     popup.Source = "GameManager";
     popup.RewardAmount = RemoteValues::GameEconomyData.FirstInterstitialReward;
+    // The day is claimed with the coins, in one commit, as they are granted.
+    popup.ClaimReward = [] { return AdvertisementManager::TryConsumeDailyInterstitialReward(); };
     _uiManager->ShowInterstitialRewardPopup(popup);
     while (_uiManager->IsAnyPopupOpen()) co_await engine::NextFrame();
 }

@@ -699,12 +699,27 @@ void TargetWordBoardService::SetTargetWordSortingLayer(const std::u16string& wor
 
 // ---- saves ----
 
+std::vector<int> TargetWordBoardService::RecordedLetterIndices(const TargetWord& view) {
+    // A letter a booster flies to is paid for already: it is recorded as shown, so a save made
+    // while the booster flies (an extra word's, a pause's) never keeps the spent booster without
+    // its letter. Not when the letters in flight end the word: the landing collects that word.
+    std::vector<int> revealed;
+    std::vector<int> withPromised;
+    const auto& letters = view.Letters();
+    for (size_t i = 0; i < letters.size(); ++i) {
+        if (letters[i] == nullptr) continue;
+        if (letters[i]->IsRevealed()) revealed.push_back(static_cast<int>(i));
+        if (letters[i]->IsRevealed() || letters[i]->IsReservedForBooster()) withPromised.push_back(static_cast<int>(i));
+    }
+    return withPromised.size() < letters.size() ? withPromised : revealed;
+}
+
 std::vector<HintTargetWordProgress> TargetWordBoardService::CaptureHintTargetWordProgress(
     const std::vector<std::u16string>& collectedTargetWords) const {
     std::vector<HintTargetWordProgress> progress;
     for (const TargetWord* view : _targetWordsInHintOrder) {
         if (Contains(collectedTargetWords, view->Word())) continue;
-        const std::vector<int> indices = view->GetRevealedLetterIndices();
+        const std::vector<int> indices = RecordedLetterIndices(*view);
         const size_t threshold = GridManager::ShowFirstLetter ? 1 : 0;
         if (indices.size() <= threshold) continue;
         HintTargetWordProgress entry;

@@ -120,6 +120,7 @@ public:
     static void SortByLength(std::vector<std::u16string>& words);
 
 private:
+    static std::vector<int> RecordedLetterIndices(const TargetWord& view);  // revealed, and in a booster's flight
     void ChooseCoinWords(const LevelData& levelData);
     static std::vector<std::u16string> SortedWords(const LevelData& levelData);
     // None when the words do not fit (no result or no tile size).

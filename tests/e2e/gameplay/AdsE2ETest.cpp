@@ -186,9 +186,10 @@ TEST_F(AdsE2ETest, AWonLevelShowsTheInterstitialWithTheGameAndMusicStillThenResu
     EXPECT_GT(data.GetPlayerConfigInt64(PlayerConfigKeyConstants::LAST_AD_SHOWN_TIME_KEY), 0);
     UIManager& ui = _app->Get<UIManager>();
     ASSERT_TRUE(StepUntil([&] { return ui.IsAnyPopupOpen(); }, 300)) << "no interstitial reward popup";
-    EXPECT_NE(data.GetPlayerConfig(PlayerConfigKeyConstants::INTERSTITIAL_REWARD_LAST_CLAIM_DATE_KEY), 0)
+    // The day is claimed as the popup grants its coins.
+    EXPECT_TRUE(StepUntil(
+        [&] { return data.GetPlayerConfig(PlayerConfigKeyConstants::INTERSTITIAL_REWARD_LAST_CLAIM_DATE_KEY) != 0; }, 300))
         << "the first interstitial of the day earned no reward";
-    ui.TryHideActivePopup();
     ASSERT_TRUE(
         StepUntil([&] { return dynamic_cast<MainMenuScope*>(_app->ActiveScope()) != nullptr && !_app->IsSceneOpening(); }));
 }

@@ -2,6 +2,7 @@
 // the road of a move and the faults the flow must not have.
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -444,13 +445,90 @@ TEST_F(GameplayFlowTest, AHintIsSpentInTheCommitThatSavesTheLetterItShows) {
     engine::GameObject::Destroy(button);
 }
 
+// A save made while a hint flies to its letter (an extra word found meanwhile, the game sent to
+// the background) records the letter with the spent hint: no state a kill leaves keeps the hint
+// spent and its letter hidden.
+TEST_F(GameplayFlowTest, ASaveWhileAHintFliesRecordsTheLetterItWasSpentOn) {
+    struct Case {
+        const char* name;
+        std::function<void()> meanwhile;
+    };
+    const Case cases[] = {
+        {"an extra word",
+         [this] {
+             Drag({{5, 0}, {4, 0}, {3, 0}});
+         }},
+        {"a pause",
+         [this] {
+             _scope->OnApplicationPause(true);
+             _scope->OnApplicationPause(false);
+         }},
+    };
+    DataScope& data = *_app->App().GetDataScope();
+    ASSERT_TRUE(data.UpdateInventoryItemAmount(static_cast<int>(ItemType::Hint), 2, "test"));
+    engine::GameObject& button = engine::GameObject::Create("HintButton");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (&c != cases) {
+            _scope = &_app->CreateGameplayScope(GameMode::Campaign);
+            data.ClearLevelProgress();
+        }
+        Start(testsupport::MakeBoardLevel(6, 1, u"ABCDEF", {u"ABC", u"DEF"}, {u"FED"}));
+        const int hints = data.GetInventoryItemAmount(static_cast<int>(ItemType::Hint));
+        testsupport::CommitPoints points(_dir / "points" / c.name);
+        ASSERT_TRUE(_scope->GetInGameBoosterManager().ActivateHintBooster(&button.GetTransform()));
+        Steps(1);
+        c.meanwhile();
+        Steps(120);
+        ASSERT_GE(points.Count(), 3u) << "nothing was saved while the hint flew";
+        for (size_t i = 0; i < points.Count(); ++i) {
+            SCOPED_TRACE("state " + std::to_string(i));
+            ASSERT_NO_FATAL_FAILURE(points.Open(i));
+            const bool spent = data.GetInventoryItemAmount(static_cast<int>(ItemType::Hint)) < hints;
+            const std::optional<LevelProgressSaveData> record = data.LoadLevelProgress(LEVEL_INDEX);
+            const bool shown = record && record->HintTargetWordProgress && !record->HintTargetWordProgress->empty();
+            EXPECT_EQ(spent, shown) << (spent ? "the hint is spent and its letter hidden" : "a letter shown for free");
+        }
+    }
+    engine::GameObject::Destroy(button);
+}
+
+// A commit made elsewhere while a move waits for its save (an ad reward, a purchase the store
+// answers late, a booking) takes the move's record along: no state a kill leaves holds the
+// coins of a word without the word, which found again after the restart would pay again.
+TEST_F(GameplayFlowTest, ACommitWhileAWordsLettersFlyTakesTheRecordOfTheWordAlong) {
+    RemoteValues::HardWordCurrencyEventActive = true;
+    LevelData level = MakeLevel(3, 1, u"ABC", {u"AB", u"BC"});
+    (*level.TargetWords)[0].Type = WordType::Hard;
+    Start(level);
+    RemoteValues::HardWordCurrencyEventActive = false;
+    DataScope& data = *_app->App().GetDataScope();
+    const int coins = data.GetInventoryItemAmount(static_cast<int>(ItemType::Coin));
+    testsupport::CommitPoints points(_dir / "points");
+    Drag({{0, 0}, {1, 0}});
+    Steps(3);
+    ASSERT_TRUE(_scope->GetObjectiveService().IsCollected(u"AB"));
+    ASSERT_TRUE(data.UpdateInventoryItemAmount(static_cast<int>(ItemType::Hint), 1, "test"));
+    Steps(120);
+    ASSERT_GT(data.GetInventoryItemAmount(static_cast<int>(ItemType::Coin)), coins) << "the word paid nothing";
+    ASSERT_GE(points.Count(), 3u);
+    for (size_t i = 0; i < points.Count(); ++i) {
+        SCOPED_TRACE("state " + std::to_string(i));
+        ASSERT_NO_FATAL_FAILURE(points.Open(i));
+        const bool paid = data.GetInventoryItemAmount(static_cast<int>(ItemType::Coin)) > coins;
+        const std::optional<LevelProgressSaveData> record = data.LoadLevelProgress(LEVEL_INDEX);
+        const bool recorded = record && record->CollectedTargetWords && !record->CollectedTargetWords->empty();
+        EXPECT_EQ(paid, recorded) << (paid ? "the coins are on disk without the word" : "the word without its coins");
+    }
+}
+
 // ---- the way out ----
 
 TEST_F(GameplayFlowTest, AnInterstitialThatNeverAnswersIsAbandonedAfter180Seconds) {
     int shown = 0;
     AdvertisementManager::SetInterstitialAdapter({[](bool) { return true; },
                                                   [&shown](bool, std::function<void()>, std::function<void()>) { ++shown; },
-                                                  [] { return true; }});
+                                                  [] { return true; }, [] { return true; }});
     engine::Time::SetTimeScale(0.0f);  // as an advertisement leaves it
     auto& host = engine::GameObject::Create("Host");
     auto& component = host.AddComponent<engine::Component>();

@@ -45,8 +45,10 @@ void InterstitialRewardPopupController::PlayRewardCollectAnimation() {
     if (_isCollectingReward || view == nullptr || !IsOpen()) return;
     _isCollectingReward = true;
     const auto* data = OpenDataAs<InterstitialRewardPopupOpenData>();
-    if (data != nullptr && data->RewardAmount > 0) {
-        if (DataScope* dataScope = GetDataScope()) {
+    if (DataScope* dataScope = GetDataScope(); data != nullptr && dataScope != nullptr) {
+        DataScope::Booking booking(dataScope);
+        const bool claimed = !data->ClaimReward || data->ClaimReward();
+        if (claimed && data->RewardAmount > 0) {
             dataScope->UpdateInventoryItemAmount(static_cast<int>(ItemType::Coin), data->RewardAmount, CURRENCY_SOURCE);
         }
     }

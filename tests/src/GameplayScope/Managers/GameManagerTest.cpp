@@ -632,7 +632,9 @@ TEST_F(GameManagerTest, TheInterstitialRewardPopupFollowsOnlyTheDaysFirstComplet
              [&] {
                  ++consumed;
                  return c.rewardLeftToday;
-             }});
+             },
+             [&c] { return c.rewardLeftToday; }});
+        const int coins = Data().GetInventoryItemAmount(PlayerInventoryConstants::COINS_KEY);
         auto& host = engine::GameObject::Create("InterstitialHost");
         bool ended = false;
         auto wait = [](GameManager& game, bool* done) -> engine::Routine {
@@ -642,15 +644,48 @@ TEST_F(GameManagerTest, TheInterstitialRewardPopupFollowsOnlyTheDaysFirstComplet
         host.AddComponent<engine::Component>().StartRoutine(wait(_scope->GetGameManager(), &ended));
         _app->Steps(5);
         EXPECT_EQ(shown, c.ready ? 1 : 0);
-        EXPECT_EQ(consumed, c.ready && !c.fails ? 1 : 0);
+        EXPECT_EQ(consumed, 0) << "the day was claimed before its coins";
         EXPECT_EQ(ui.IsAnyPopupOpen(), c.expectPopup);
         EXPECT_EQ(ended, !c.expectPopup) << "the way out did not wait for the reward popup";
         if (c.expectPopup) {
-            ui.TryHideActivePopup();
-            ASSERT_TRUE(_app->StepUntil([&ended] { return ended; }, 300));
+            // The popup collects by itself and closes when the coins land.
+            ASSERT_TRUE(_app->StepUntil([&ended] { return ended; }, 600));
+            EXPECT_EQ(consumed, 1);
+            EXPECT_EQ(Data().GetInventoryItemAmount(PlayerInventoryConstants::COINS_KEY),
+                      coins + RemoteValues::GameEconomyData.FirstInterstitialReward);
         }
         engine::GameObject::DestroyImmediate(host);
     }
+}
+
+// The day's claim goes to the disk with the coins it grants: a commit landing while the popup
+// shows (a booking elsewhere) never takes the claim alone, so a kill then shows the reward again
+// after the restart instead of losing it.
+TEST_F(GameManagerTest, TheDaysInterstitialRewardIsClaimedInTheCommitThatBooksItsCoins) {
+    Open(GameMode::Campaign, SmallLevel());
+    AdvertisementManager::SetInterstitialAdapter(
+        {[](bool background) { return !background; },
+         [](bool, std::function<void()> onCompleted, std::function<void()>) { onCompleted(); },
+         {},
+         {}});
+    auto& host = engine::GameObject::Create("InterstitialHost");
+    bool ended = false;
+    auto wait = [](GameManager& game, bool* done) -> engine::Routine {
+        co_await game.ShowInterstitialWithRewardPopup();
+        *done = true;
+    };
+    testsupport::ExpectAllOrNothing(
+        _dir / "points",
+        [&] {
+            host.AddComponent<engine::Component>().StartRoutine(wait(_scope->GetGameManager(), &ended));
+            _app->Steps(5);
+            ASSERT_TRUE(Get<UIManager>()->IsAnyPopupOpen());
+            ASSERT_TRUE(Data().UpdateInventoryItemAmount(PlayerInventoryConstants::HINT_BOOSTER_KEY, 1, "test"));
+            ASSERT_TRUE(_app->StepUntil([&ended] { return ended; }, 600));
+        },
+        {DataScope::InventoryKey(PlayerInventoryConstants::COINS_KEY),
+         DataScope::ConfigKey(PlayerConfigKeyConstants::INTERSTITIAL_REWARD_LAST_CLAIM_DATE_KEY)});
+    engine::GameObject::DestroyImmediate(host);
 }
 
 }  // namespace
