@@ -183,8 +183,18 @@ int main(int argc, char** argv) {
     // Player progress: saved as the game goes; Close below saves the rest.
     if (!engine::io::Prefs::OpenDefault()) std::fprintf(stderr, "letterbreak: preferences kept in memory only.\n");
 
+    ApplicationScope* game = nullptr;
+    bool gameBuilt = false;
     std::unique_ptr<engine::platform::Backend> window;
 #ifdef LETTERBREAK_HAS_SDL
+    // The game's loading scene is built while the window module still loads on its own thread,
+    // which the main thread would otherwise only wait for; the scene takes the window's screen
+    // and text metrics when it opens, before its first frame. The test scenes lay themselves out
+    // as they are built, so they wait for the window.
+    if (!options.headless && options.testScene.empty() && !options.demo && engine::platform::WindowModule::DisplayAvailable()) {
+        game = BuildLoadingScene();
+        gameBuilt = true;
+    }
     if (!options.headless) {
         engine::platform::sdl::SdlConfig config;
         config.screenshotPath = options.screenshot;
@@ -222,19 +232,20 @@ int main(int argc, char** argv) {
     }
     engine::platform::Backend& backend = window ? *window : static_cast<engine::platform::Backend&>(*headless);
     engine::FrameLoop loop(backend);
-    ApplicationScope* game = nullptr;
-    if (options.testScene == "widgets") {
-        WidgetsScene::Build();
-    } else if (options.testScene == "saga-win") {
-        SagaWinScene::Build();
-    } else if (options.testScene == "saga-goals") {
-        SagaGoalsScene::Build();
-    } else if (options.testScene == "rate-us") {
-        game = BuildLoadingScene();
-    } else if (options.demo) {
-        DemoScene::Build();
-    } else {
-        game = BuildLoadingScene();
+    if (!gameBuilt) {
+        if (options.testScene == "widgets") {
+            WidgetsScene::Build();
+        } else if (options.testScene == "saga-win") {
+            SagaWinScene::Build();
+        } else if (options.testScene == "saga-goals") {
+            SagaGoalsScene::Build();
+        } else if (options.testScene == "rate-us") {
+            game = BuildLoadingScene();
+        } else if (options.demo) {
+            DemoScene::Build();
+        } else {
+            game = BuildLoadingScene();
+        }
     }
 
     // The rating question needs a won show level; this asks it as soon as the menu shows.

@@ -1,6 +1,9 @@
 // Cold start, three ways:
 //  - the real game binary in a window (the display in DISPLAY) as a fresh process, to its first
-//    frame drawn: the figure a player of the desktop build sees;
+//    frame drawn: the figure a player of the desktop build sees. The bench keeps a connection of
+//    its own to the display meanwhile, as a desktop's other clients do: an X server left without
+//    clients resets itself (compiles its keymap again, among other things), which the next start
+//    would wait for and which no player's start pays;
 // and headless, to the first scene shown:
 //  - the real game binary as a fresh process (exec, dynamic linking, static set-up, assets,
 //    sounds, the loading scene's frames) with an empty data folder: the figure a player sees;
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -148,11 +152,40 @@ double TimeOneWindowProcess(const std::filesystem::path& dataDir) {
     return ms;
 }
 
+// A connection to the display in DISPLAY for as long as it lives, through Xlib looked up at run
+// time (the bench links no X library); none when Xlib is missing or the display refuses.
+class DisplayConnection {
+public:
+    DisplayConnection() {
+        _xlib = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+        if (_xlib == nullptr) return;
+        auto open = reinterpret_cast<void* (*)(const char*)>(::dlsym(_xlib, "XOpenDisplay"));
+        _close = reinterpret_cast<int (*)(void*)>(::dlsym(_xlib, "XCloseDisplay"));
+        if (open != nullptr && _close != nullptr) _display = open(nullptr);
+    }
+    ~DisplayConnection() {
+        if (_display != nullptr) _close(_display);
+        if (_xlib != nullptr) ::dlclose(_xlib);
+    }
+    DisplayConnection(const DisplayConnection&) = delete;
+    DisplayConnection& operator=(const DisplayConnection&) = delete;
+    bool Open() const { return _display != nullptr; }
+
+private:
+    void* _xlib = nullptr;
+    void* _display = nullptr;
+    int (*_close)(void*) = nullptr;
+};
+
 void BM_WindowProcessToFirstFrame(benchmark::State& state) {
     if (std::getenv("DISPLAY") == nullptr) {
         state.SkipWithError("no display (set DISPLAY, e.g. to an Xvfb server)");
         return;
     }
+    const DisplayConnection held;
+    if (!held.Open())
+        std::fprintf(stderr, "note: no connection of the bench's own to the display; each start may wait for its reset\n");
+    state.counters["display_held"] = held.Open() ? 1 : 0;
     TimeFreshProcesses(state, "letterbreak_bench_window_", TimeOneWindowProcess,
                        "the game binary did not draw its first frame in a window", "window process to first frame",
                        kWindowFirstFrameGoalMs);

@@ -213,12 +213,20 @@ void DebugPanelOverlay::Build() {
     scroll.SetVertical(true);
     scroll.SetMovementType(engine::ui::MovementType::Clamped);
     _scroll = &scroll;
-    Rebuild();
+    // The rows wait for the sheet to open: a closed panel (every start of a development build)
+    // builds none of its dozens of buttons.
+    _rowsStale = true;
 }
 
 void DebugPanelOverlay::Rebuild() {
+    _rowsStale = true;
+    if (engine::GameObject* sheet = _sheet.Get(); sheet != nullptr && sheet->ActiveSelf()) BuildRows();
+}
+
+void DebugPanelOverlay::BuildRows() {
     engine::GameObject* content = _content.Get();
     if (content == nullptr) return;
+    _rowsStale = false;
     while (content->ChildCount() > 0) engine::GameObject::DestroyImmediate(content->GetChild(content->ChildCount() - 1));
     _rows.clear();
     // What an edit or a press changed elsewhere (amounts back to 0, a level clamped) shows at once.
@@ -379,7 +387,8 @@ void DebugPanelOverlay::Layout() {
     contentRect.SetSizeDelta({0.0f, y});
 }
 
-engine::GameObject* DebugPanelOverlay::RowOf(const std::string& name) const {
+engine::GameObject* DebugPanelOverlay::RowOf(const std::string& name) {
+    if (_rowsStale) BuildRows();
     for (const Row& row : _rows) {
         if (row.name == name) return row.object.Get();
     }
@@ -407,6 +416,7 @@ void DebugPanelOverlay::ShowSheet(bool open) {
     engine::GameObject* sheet = _sheet.Get();
     if (sheet == nullptr) return;
     if (open) {
+        if (_rowsStale) BuildRows();
         Layout();
         RefreshValues();
     }

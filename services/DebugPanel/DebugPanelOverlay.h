@@ -36,13 +36,14 @@ public:
 
     static DebugPanelOverlay& Create();
 
-    // Builds the rows again from the panel's options.
+    // Builds the rows again from the panel's options: at once while the sheet shows, else when it
+    // opens (or a row is asked for).
     void Rebuild();
     // Reads every shown value again (not while it is being typed).
     void RefreshValues();
 
     // The row object of an option (by member name), for tests and screenshots; null when none.
-    engine::GameObject* RowOf(const std::string& name) const;
+    engine::GameObject* RowOf(const std::string& name);
     engine::GameObject* Sheet() const { return _sheet.Get(); }
     engine::GameObject* CloseButton() const { return _closeButton.Get(); }
     // Scrolls so that the option's row is in view.
@@ -61,6 +62,7 @@ private:
     };
 
     void Build();
+    void BuildRows();
     void Layout();
     void WatchOpenGestures();
     void ShowSheet(bool open);
@@ -73,6 +75,7 @@ private:
     engine::WeakRef<engine::ui::ScrollRect> _scroll;
     std::vector<Row> _rows;
     std::vector<double> _cornerTaps;  // real times of the recent corner taps
+    bool _rowsStale = true;           // the options changed (or were never shown) since the rows were built
     int _laidOutWidth = -1;
     int _laidOutHeight = -1;
     engine::Event<bool>::Connection _openConnection;

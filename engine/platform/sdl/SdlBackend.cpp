@@ -5,10 +5,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include <SDL.h>
 #include <fmt/format.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/EngineLog.h"
@@ -20,6 +23,7 @@
 #include "engine/platform/WindowModule.h"
 #include "engine/platform/sdl/SdlAudioOutput.h"
 #include "engine/platform/sdl/SdlFontMetrics.h"
+#include "engine/platform/sdl/SdlMemory.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/platform/sdl/SdlScreenshot.h"
 #include "engine/ui/FontMetrics.h"
@@ -46,6 +50,21 @@ std::optional<KeyCode> MapKey(SDL_Keycode key) {
     }
 }
 
+// Maps a range's pages writable without touching what they hold (Linux 5.14 and later); elsewhere
+// the pages fault in as they are first drawn, as before.
+void MapForWriting(void* begin, size_t length) {
+#ifdef __linux__
+    constexpr int POPULATE_WRITE = 23;  // MADV_POPULATE_WRITE, older headers lack its name
+    const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto first = reinterpret_cast<uintptr_t>(begin) & ~(page - 1);
+    const auto end = reinterpret_cast<uintptr_t>(begin) + length;
+    ::madvise(reinterpret_cast<void*>(first), end - first, POPULATE_WRITE);
+#else
+    (void)begin;
+    (void)length;
+#endif
+}
+
 // Without a GPU device node any OpenGL there is a software rasteriser: it draws no faster than
 // SDL's own software renderer and loads a shader compiler of some 50 MB. Then the window takes
 // the software framebuffer. SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION still decide
@@ -70,6 +89,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(SdlConfig config, std::string* er
     std::string reason;
     if (!DisplayAvailable(&reason)) return fail(reason);
     if (config.screenWidth <= 0 || config.screenHeight <= 0) return fail("the screen size must be positive");
+    SdlMemory::Install();                           // before SDL takes any memory
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // the mouse is the one touch; no fake fingers
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // a real touch screen drives it too
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -114,6 +134,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(SdlConfig config, std::string* er
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) b._refreshRate = mode.refresh_rate;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     b._drawer = std::make_unique<SdlRenderer>(b._renderer, SDL_GetWindowPixelFormat(b._window));
+    b.StartMappingWindowPixels();
 
     if (b._config.screenWidth == 1170 && b._config.screenHeight == 2532) {
         Screen::Reset();
@@ -137,6 +158,26 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(SdlConfig config, std::string* er
     return backend;
 }
 
+void SdlBackend::StartMappingWindowPixels() {
+    if (!_drawer->KeepsPixels()) return;  // a GPU renderer draws into memory of its own
+    SDL_Surface* surface = SDL_GetWindowSurface(_window);
+    if (surface == nullptr || surface->pixels == nullptr || surface->h <= 0 || surface->pitch <= 0) return;
+    // The opening's variables go back first: they are changed only while no other thread runs.
+    WindowModule::RestoreEnvironment();
+    void* pixels = surface->pixels;
+    const size_t length = static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h);
+    try {
+        _pixelsMapping = std::async(std::launch::async, [pixels, length] { MapForWriting(pixels, length); });
+    } catch (const std::system_error&) {
+        // No thread to spare: the first frame faults the pages in itself.
+    }
+}
+
+// Before anything can resize the window (and so replace its pixels).
+void SdlBackend::WaitForWindowPixels() {
+    if (_pixelsMapping.valid()) _pixelsMapping.get();
+}
+
 void SdlBackend::TakeOpenedAudio(bool wait) {
     if (!_audioOpening.valid()) return;
     if (!wait && _audioOpening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
@@ -149,6 +190,7 @@ void SdlBackend::TakeOpenedAudio(bool wait) {
 }
 
 SdlBackend::~SdlBackend() {
+    WaitForWindowPixels();
     TakeOpenedAudio(true);
     UrlOpener::SetHandler(nullptr);
     if (_audio && AudioMixer::Output() == _audio.get()) AudioMixer::SetOutput(nullptr);
@@ -178,6 +220,7 @@ int SdlBackend::WindowHeight() const {
 const SdlDrawStats& SdlBackend::Stats() const { return _drawer->Stats(); }
 
 double SdlBackend::BeginFrame() {
+    WaitForWindowPixels();
     TakeOpenedAudio(false);
     int target = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : 60;
     // A paused game (window in the background) keeps ticking, but gently.
@@ -245,6 +288,7 @@ void SdlBackend::HandleWindowEvent(int event) {
 }
 
 void SdlBackend::PollEvents() {
+    WaitForWindowPixels();
     const float h = static_cast<float>(_config.screenHeight);
     const float w = static_cast<float>(_config.screenWidth);
     // Mouse coordinates arrive in window points, y down (fewer than output pixels on a HiDPI
@@ -297,6 +341,7 @@ void SdlBackend::PollEvents() {
 }
 
 void SdlBackend::Present() {
+    WaitForWindowPixels();
     // On the software renderer an unchanged frame leaves the window as it is: nothing is
     // drawn and nothing sent to the display, unless the window was uncovered.
     const bool drew = _drawer->Draw(ui::RenderSystem::CurrentDrawList());

@@ -79,6 +79,12 @@ private:
     std::future<std::unique_ptr<SdlAudioOutput>> _audioOpening;
     std::string _audioError;
     void TakeOpenedAudio(bool wait);
+    // The software window's pixels are fresh memory: a thread of their own maps them while the
+    // game builds its first scene, instead of the first frame's drawing faulting them in a page
+    // at a time. The first frame waits for it.
+    void StartMappingWindowPixels();
+    void WaitForWindowPixels();
+    std::future<void> _pixelsMapping;
     bool _installedMetrics = false;
     bool _vsync = false;
     int _refreshRate = 60;

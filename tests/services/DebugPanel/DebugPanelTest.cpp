@@ -135,6 +135,27 @@ TEST_F(DebugPanelTest, CommandsAndEditsReachTheOptionsAndBadOnesAreRefused) {
     EXPECT_EQ(DebugPanel::Value("Flag"), 1);
 }
 
+// Every start of a development build registers the options with the panel closed: it builds its
+// rows only when it opens, and then follows options added while it shows.
+TEST_F(DebugPanelTest, ItsRowsAreBuiltWhenItOpensAndFollowOptionsAddedWhileItShows) {
+    engine::GameObject* content = Overlay().Sheet()->FindDescendant("Content");
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->ChildCount(), 0) << "the closed panel built its rows";
+    DebugPanel::Open();
+    Frames(1);
+    EXPECT_EQ(content->ChildCount(), 6);  // two categories and four options
+    ASSERT_NE(Overlay().RowOf("Level"), nullptr);
+    EXPECT_NE(Overlay().RowOf("Level")->FindDescendant("Field"), nullptr);
+
+    int extraPresses = 0;
+    DebugOption extra{"03. Third", 1, "Extra", "Extra", DebugOption::Kind::Action, {}, {}, {}, [&] { ++extraPresses; }};
+    DebugPanel::AddOptionContainer({extra});
+    EXPECT_NE(Overlay().RowOf("Extra"), nullptr);
+    EXPECT_EQ(content->ChildCount(), 8);
+    Tap(*Overlay().RowOf("Extra")->FindDescendant("Button"));
+    EXPECT_EQ(extraPresses, 1);
+}
+
 TEST_F(DebugPanelTest, ClosedItTakesNoTouchAndCornerTapsOrF1OpenItWhileTheBackKeyClosesIt) {
     // A game button under the panel's place on the screen.
     engine::GameObject& game = engine::GameObject::CreateWith<engine::ui::RectTransform>("GameCanvas", nullptr);

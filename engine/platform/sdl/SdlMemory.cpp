@@ -1,0 +1,124 @@
+#include "engine/platform/sdl/SdlMemory.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
+
+#include <SDL.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace engine::platform::sdl {
+namespace {
+
+struct Original {
+    SDL_malloc_func malloc = nullptr;
+    SDL_calloc_func calloc = nullptr;
+    SDL_realloc_func realloc = nullptr;
+    SDL_free_func free = nullptr;
+};
+
+// Never destroyed: SDL may free blocks while the process's statics are torn down.
+struct Blocks {
+    std::mutex mutex;
+    std::unordered_map<uintptr_t, size_t> lengths;
+    Original original;
+};
+
+Blocks& State() {
+    static Blocks* blocks = new Blocks();
+    return *blocks;
+}
+
+size_t PageSize() {
+    static const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    return page;
+}
+
+uintptr_t RoundUp(uintptr_t value, uintptr_t to) { return (value + to - 1) / to * to; }
+
+// A mapping of its own for size bytes, starting on a huge-page boundary; nullptr if none. A tail
+// short of a whole huge page is rounded up to one when that adds at most a quarter (a window's
+// pixels: 5.7 MiB take 6), and left in small pages otherwise.
+void* MapLarge(size_t size) {
+    size_t length = RoundUp(size, PageSize());
+    if (const size_t whole = RoundUp(length, SdlMemory::LARGE); whole - length <= length / 4) length = whole;
+    const size_t reserved = length + SdlMemory::LARGE;
+    void* mapped = ::mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return nullptr;
+    const auto start = reinterpret_cast<uintptr_t>(mapped);
+    const uintptr_t aligned = RoundUp(start, SdlMemory::LARGE);
+    if (aligned > start) ::munmap(mapped, aligned - start);
+    const uintptr_t end = start + reserved;
+    if (end > aligned + length) ::munmap(reinterpret_cast<void*>(aligned + length), end - (aligned + length));
+#ifdef MADV_HUGEPAGE
+    ::madvise(reinterpret_cast<void*>(aligned), length, MADV_HUGEPAGE);  // a hint: without it, plain pages
+#endif
+    Blocks& s = State();
+    const std::lock_guard lock(s.mutex);
+    s.lengths[aligned] = length;
+    return reinterpret_cast<void*>(aligned);
+}
+
+// The length of p if it is a block of ours (and forgets it when `take`), else 0.
+size_t LargeLength(const void* p, bool take) {
+    const auto address = reinterpret_cast<uintptr_t>(p);
+    if (p == nullptr || address % SdlMemory::LARGE != 0) return 0;  // ours all start on a boundary
+    Blocks& s = State();
+    const std::lock_guard lock(s.mutex);
+    const auto it = s.lengths.find(address);
+    if (it == s.lengths.end()) return 0;
+    const size_t length = it->second;
+    if (take) s.lengths.erase(it);
+    return length;
+}
+
+void* SDLCALL Malloc(size_t size) {
+    if (size >= SdlMemory::LARGE) {
+        if (void* p = MapLarge(size)) return p;
+    }
+    return State().original.malloc(size);
+}
+
+void* SDLCALL Calloc(size_t count, size_t size) {
+    if (size != 0 && count > SIZE_MAX / size) return nullptr;
+    if (count * size >= SdlMemory::LARGE) {
+        if (void* p = MapLarge(count * size)) return p;  // fresh mappings read as zeros
+    }
+    return State().original.calloc(count, size);
+}
+
+void SDLCALL Free(void* p) {
+    if (const size_t length = LargeLength(p, true)) {
+        ::munmap(p, length);
+        return;
+    }
+    State().original.free(p);
+}
+
+void* SDLCALL Realloc(void* p, size_t size) {
+    const size_t length = LargeLength(p, false);
+    if (length == 0) return State().original.realloc(p, size);
+    void* moved = Malloc(size == 0 ? 1 : size);
+    if (moved == nullptr) return nullptr;  // p stays as it was
+    std::memcpy(moved, p, std::min(length, size));
+    Free(p);
+    return moved;
+}
+
+}  // namespace
+
+void SdlMemory::Install() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        Original& original = State().original;
+        SDL_GetMemoryFunctions(&original.malloc, &original.calloc, &original.realloc, &original.free);
+        SDL_SetMemoryFunctions(Malloc, Calloc, Realloc, Free);
+    });
+}
+
+bool SdlMemory::OwnsBlock(const void* p) { return LargeLength(p, false) != 0; }
+
+}  // namespace engine::platform::sdl
