@@ -8,7 +8,7 @@
 #include <SDL.h>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #define LB_STRETCH_X86 1
 #endif
 
@@ -66,6 +66,33 @@ void Taps(int sourceCount, int targetCount, std::vector<Tap>& taps) {
 // sum comes from blending across first: each source row is stretched across once (kept whole,
 // at most 255 * 128, so 16 bits) and an output row is two of those blended down. Rows are read in
 // order, so the two last made are kept.
+// Eight output pixels of a row blended down, as RowStretcher::Down does four: 256-bit halves
+// work apart, so the two halves' pixels are put back in order before they are stored.
+[[gnu::target("avx2")]] size_t DownEights(const uint16_t* a, const uint16_t* b, uint32_t weightPair, uint32_t* out,
+                                          size_t count) {
+    const __m256i weights = _mm256_set1_epi32(static_cast<int>(weightPair));
+    size_t j = 0;
+    for (; j + 8 <= count; j += 8) {
+        __m256i sums[2];
+        for (size_t k = 0; k < 2; ++k) {
+            const __m256i pa = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + (j + k * 4) * 4));
+            const __m256i pb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + (j + k * 4) * 4));
+            const __m256i low = _mm256_srli_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(pa, pb), weights), 14);
+            const __m256i high = _mm256_srli_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(pa, pb), weights), 14);
+            sums[k] = _mm256_packs_epi32(low, high);
+        }
+        // Pixels j, j + 1, j + 4, j + 5 in the low half; j + 2, j + 3, j + 6, j + 7 in the high.
+        const __m256i bytes = _mm256_packus_epi16(sums[0], sums[1]);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + j), _mm256_permute4x64_epi64(bytes, 0xD8));
+    }
+    return j;
+}
+
+bool& EightsOn() {
+    static bool on = __builtin_cpu_supports("avx2");
+    return on;
+}
+
 class RowStretcher {
 public:
     RowStretcher(const SDL_Surface* source, const SDL_Rect& from, int targetW) : _source(source), _from(from) {
@@ -120,8 +147,8 @@ private:
     }
 
     void Down(const uint16_t* a, const uint16_t* b, int weight, uint32_t* out) const {
-        const __m128i weights =
-            _mm_set1_epi32(static_cast<int>(static_cast<uint32_t>(128 - weight) | static_cast<uint32_t>(weight) << 16));
+        const uint32_t weightPair = static_cast<uint32_t>(128 - weight) | static_cast<uint32_t>(weight) << 16;
+        const __m128i weights = _mm_set1_epi32(static_cast<int>(weightPair));
         auto two = [&](size_t j) {  // pixels j and j + 1, as eight 16-bit channels
             const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + j * 4));
             const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + j * 4));
@@ -130,7 +157,7 @@ private:
             return _mm_packs_epi32(low, high);
         };
         const size_t count = _columns.size();
-        size_t j = 0;
+        size_t j = EightsOn() ? DownEights(a, b, weightPair, out, count) : 0;
         for (; j + 4 <= count; j += 4)
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), _mm_packus_epi16(two(j), two(j + 2)));
         if (j < count) {
@@ -222,6 +249,21 @@ bool MatchesSdl() {
 #endif
 
 }  // namespace
+
+bool LinearStretchRowsForTests(SDL_Surface* source, const SDL_Rect& from, SDL_Surface* target, bool eights) {
+#if defined(LB_STRETCH_X86)
+    if (eights && !__builtin_cpu_supports("avx2")) return false;
+    bool& on = EightsOn();
+    const bool was = on;
+    on = eights;
+    StretchRows(source, from, target);
+    on = was;
+    return true;
+#else
+    (void)source, (void)from, (void)target, (void)eights;
+    return false;
+#endif
+}
 
 bool LinearStretchMatchesSdl() {
 #if defined(LB_STRETCH_X86)
