@@ -8,7 +8,7 @@
 #include <SDL.h>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #define LB_STRETCH_X86 1
 #endif
 
@@ -61,8 +61,38 @@ void Taps(int sourceCount, int targetCount, std::vector<Tap>& taps) {
     }
 }
 
-// One output row: the two source rows blended down (each channel times 128ths, kept whole),
-// then pairs of those across, shifted down by 14 bits.
+// SDL blends two source rows down (each channel times 128ths, kept whole), then pairs of those
+// across, and shifts the sum down by 14 bits. Both blends are sums of whole numbers, so the same
+// sum comes from blending across first: each source row is stretched across once (kept whole,
+// at most 255 * 128, so 16 bits) and an output row is two of those blended down. Rows are read in
+// order, so the two last made are kept.
+// Eight output pixels of a row blended down, as RowStretcher::Down does four: 256-bit halves
+// work apart, so the two halves' pixels are put back in order before they are stored.
+[[gnu::target("avx2")]] size_t DownEights(const uint16_t* a, const uint16_t* b, uint32_t weightPair, uint32_t* out,
+                                          size_t count) {
+    const __m256i weights = _mm256_set1_epi32(static_cast<int>(weightPair));
+    size_t j = 0;
+    for (; j + 8 <= count; j += 8) {
+        __m256i sums[2];
+        for (size_t k = 0; k < 2; ++k) {
+            const __m256i pa = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + (j + k * 4) * 4));
+            const __m256i pb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + (j + k * 4) * 4));
+            const __m256i low = _mm256_srli_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(pa, pb), weights), 14);
+            const __m256i high = _mm256_srli_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(pa, pb), weights), 14);
+            sums[k] = _mm256_packs_epi32(low, high);
+        }
+        // Pixels j, j + 1, j + 4, j + 5 in the low half; j + 2, j + 3, j + 6, j + 7 in the high.
+        const __m256i bytes = _mm256_packus_epi16(sums[0], sums[1]);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + j), _mm256_permute4x64_epi64(bytes, 0xD8));
+    }
+    return j;
+}
+
+bool& EightsOn() {
+    static bool on = __builtin_cpu_supports("avx2");
+    return on;
+}
+
 class RowStretcher {
 public:
     RowStretcher(const SDL_Surface* source, const SDL_Rect& from, int targetW) : _source(source), _from(from) {
@@ -76,56 +106,74 @@ public:
             const int w = t.pair ? t.weight : (t.first == 0 ? 0 : 128);
             _weights[j] = static_cast<uint32_t>(128 - w) | static_cast<uint32_t>(w) << 16;
         }
-        _down.resize(static_cast<size_t>(from.w) * 4 + 8);
+        // Room to read four channels past the last pixel's pair, and to write a row in fours.
+        for (Across& a : _across) a.channels.resize(_columns.size() * 4 + 16);
     }
 
     void Stretch(const Tap& tap, uint32_t* out) {
-        const uint32_t* a = Row(_source, _from.y + tap.first) + _from.x;
-        const uint32_t* b = tap.pair ? Row(_source, _from.y + tap.first + 1) + _from.x : a;
-        Down(a, b, tap.pair ? tap.weight : 0);
-        Across(out);
+        const uint16_t* a = AcrossRow(tap.first);
+        const uint16_t* b = tap.pair ? AcrossRow(tap.first + 1) : a;
+        Down(a, b, tap.pair ? tap.weight : 0, out);
     }
 
 private:
-    void Down(const uint32_t* a, const uint32_t* b, int weight) {
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i wa = _mm_set1_epi16(static_cast<int16_t>(128 - weight));
-        const __m128i wb = _mm_set1_epi16(static_cast<int16_t>(weight));
-        int x = 0;
-        for (; x + 2 <= _from.w; x += 2) {
-            const __m128i pa = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + x)), zero);
-            const __m128i pb = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + x)), zero);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(&_down[static_cast<size_t>(x) * 4]),
-                             _mm_add_epi16(_mm_mullo_epi16(pa, wa), _mm_mullo_epi16(pb, wb)));
-        }
-        for (; x < _from.w; ++x) {
-            for (int c = 0; c < 4; ++c) {
-                const uint32_t va = a[x] >> (8 * c) & 0xFFu, vb = b[x] >> (8 * c) & 0xFFu;
-                _down[static_cast<size_t>(x) * 4 + static_cast<size_t>(c)] =
-                    static_cast<uint16_t>(va * static_cast<uint32_t>(128 - weight) + vb * static_cast<uint32_t>(weight));
-            }
-        }
+    struct Across {
+        int row = -1;
+        std::vector<uint16_t> channels;  // four a pixel, times 128
+    };
+
+    const uint16_t* AcrossRow(int y) {
+        for (Across& a : _across)
+            if (a.row == y) return a.channels.data();
+        Across& older = _across[0].row < _across[1].row ? _across[0] : _across[1];
+        older.row = y;
+        StretchAcross(Row(_source, _from.y + y) + _from.x, older.channels.data());
+        return older.channels.data();
     }
 
-    void Across(uint32_t* out) const {
+    void StretchAcross(const uint32_t* in, uint16_t* out) const {
+        const __m128i zero = _mm_setzero_si128();
         const size_t count = _columns.size();
-        for (size_t j = 0; j < count; ++j) {
+        size_t j = 0;
+        auto sums = [&](size_t k) {
             // Both pixels' channels, interleaved (a0 b0 a1 b1 ...), times their weights, summed.
-            const __m128i pair = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&_down[static_cast<size_t>(_left[j]) * 4]));
+            const __m128i pair = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + _left[k])), zero);
             const __m128i mixed = _mm_unpacklo_epi16(pair, _mm_srli_si128(pair, 8));
-            const __m128i sums = _mm_madd_epi16(mixed, _mm_set1_epi32(static_cast<int>(_weights[j])));
-            const __m128i narrow = _mm_packs_epi32(_mm_srli_epi32(sums, 14), zero());
-            out[j] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(narrow, narrow)));
+            return _mm_madd_epi16(mixed, _mm_set1_epi32(static_cast<int>(_weights[k])));
+        };
+        for (; j + 2 <= count; j += 2)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j * 4), _mm_packs_epi32(sums(j), sums(j + 1)));
+        if (j < count) _mm_storel_epi64(reinterpret_cast<__m128i*>(out + j * 4), _mm_packs_epi32(sums(j), zero));
+    }
+
+    void Down(const uint16_t* a, const uint16_t* b, int weight, uint32_t* out) const {
+        const uint32_t weightPair = static_cast<uint32_t>(128 - weight) | static_cast<uint32_t>(weight) << 16;
+        const __m128i weights = _mm_set1_epi32(static_cast<int>(weightPair));
+        auto two = [&](size_t j) {  // pixels j and j + 1, as eight 16-bit channels
+            const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + j * 4));
+            const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + j * 4));
+            const __m128i low = _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(pa, pb), weights), 14);
+            const __m128i high = _mm_srli_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(pa, pb), weights), 14);
+            return _mm_packs_epi32(low, high);
+        };
+        const size_t count = _columns.size();
+        size_t j = EightsOn() ? DownEights(a, b, weightPair, out, count) : 0;
+        for (; j + 4 <= count; j += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), _mm_packus_epi16(two(j), two(j + 2)));
+        if (j < count) {
+            // The channels past the row's end are room only; the pixels they make are not kept.
+            alignas(16) uint32_t last[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(last), _mm_packus_epi16(two(j), two(j + 2)));
+            std::copy(last, last + (count - j), out + j);
         }
     }
-    static __m128i zero() { return _mm_setzero_si128(); }
 
     const SDL_Surface* _source;
     SDL_Rect _from;
     std::vector<Tap> _columns;
     std::vector<int> _left;          // the pair of source pixels an output pixel blends starts here
     std::vector<uint32_t> _weights;  // their weights, 128ths, in the low and high 16 bits
-    std::vector<uint16_t> _down;     // the row blended down, four channels a pixel
+    Across _across[2];
 };
 
 // Rows are blended down only where the two rows they read differ; an output row reading two
@@ -201,6 +249,21 @@ bool MatchesSdl() {
 #endif
 
 }  // namespace
+
+bool LinearStretchRowsForTests(SDL_Surface* source, const SDL_Rect& from, SDL_Surface* target, bool eights) {
+#if defined(LB_STRETCH_X86)
+    if (eights && !__builtin_cpu_supports("avx2")) return false;
+    bool& on = EightsOn();
+    const bool was = on;
+    on = eights;
+    StretchRows(source, from, target);
+    on = was;
+    return true;
+#else
+    (void)source, (void)from, (void)target, (void)eights;
+    return false;
+#endif
+}
 
 bool LinearStretchMatchesSdl() {
 #if defined(LB_STRETCH_X86)

@@ -14,6 +14,9 @@ namespace engine::platform::sdl {
 // reads two equal rows (the middle of a plate) is copied from the last one made from them;
 // this is checked against SDL once, and SDL stretches when it differs.
 bool LinearStretch(SDL_Surface* source, const SDL_Rect& from, SDL_Surface* target);
+// For checks: the row-by-row stretch alone, blending eight pixels a step (AVX2) or four. False
+// where that way is not built or the CPU lacks it.
+bool LinearStretchRowsForTests(SDL_Surface* source, const SDL_Rect& from, SDL_Surface* target, bool eights);
 // Whether the row-by-row stretch gives SDL's pixels on this machine (and so is used).
 bool LinearStretchMatchesSdl();
 

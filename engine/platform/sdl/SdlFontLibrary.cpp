@@ -29,8 +29,8 @@ SdlFontLibrary::~SdlFontLibrary() {
 }
 
 void SdlFontLibrary::CloseAll() {
-    for (auto& [key, font] : _fonts) {
-        if (font != nullptr) TTF_CloseFont(font);
+    for (auto& [key, open] : _fonts) {
+        if (open.font != nullptr) TTF_CloseFont(open.font);
     }
     _fonts.clear();
 }
@@ -49,9 +49,18 @@ std::filesystem::path SdlFontLibrary::FontFile(bool bold, bool italic) {
 TTF_Font* SdlFontLibrary::Get(int pixelSize, bool bold, bool italic) {
     if (!_ttfStarted) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, 1024);
-    const auto key = std::make_tuple(pixelSize, bold, italic);
-    if (auto it = _fonts.find(key); it != _fonts.end()) return it->second;
-    if (_fonts.size() >= MAX_OPEN_FONTS) CloseAll();
+    const auto key = std::make_tuple(bold, italic);
+    if (auto it = _fonts.find(key); it != _fonts.end()) {
+        Open& open = it->second;
+        if (open.font == nullptr || open.pixelSize == pixelSize) return open.font;
+        if (TTF_SetFontSize(open.font, pixelSize) == 0) {
+            open.pixelSize = pixelSize;
+            return open.font;
+        }
+        EngineError(fmt::format("Font size {0} not set: {1}", pixelSize, TTF_GetError()));
+        TTF_CloseFont(open.font);
+        _fonts.erase(it);
+    }
 
     TTF_Font* font = TTF_OpenFont(FontFile(bold, italic).c_str(), pixelSize);
     if (font == nullptr && (bold || italic)) {
@@ -60,7 +69,7 @@ TTF_Font* SdlFontLibrary::Get(int pixelSize, bool bold, bool italic) {
         if (font != nullptr) TTF_SetFontStyle(font, (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0));
     }
     if (font != nullptr) TTF_SetFontHinting(font, _hinting);
-    _fonts.emplace(key, font);
+    _fonts.emplace(key, Open{font, pixelSize});
     return font;
 }
 

@@ -8,13 +8,12 @@
 
 namespace engine::platform::sdl {
 
-// The game's typeface (DejaVu Sans: Latin, Turkish, Cyrillic) opened at whatever pixel sizes
-// are asked for. Each library holds its own SDL_ttf reference, so several may live at once.
+// The game's typeface (DejaVu Sans: Latin, Turkish, Cyrillic) at whatever pixel sizes are asked
+// for. Each style is opened once and set to the size asked: a face opened anew works out its
+// hinting for the whole typeface again, which costs more than the glyphs a frame usually needs.
+// Each library holds its own SDL_ttf reference, so several may live at once.
 class SdlFontLibrary {
 public:
-    // Open fonts beyond this are closed all at once; text with animated sizes would pile them up.
-    static constexpr size_t MAX_OPEN_FONTS = 48;
-
     explicit SdlFontLibrary(int hinting = TTF_HINTING_LIGHT);
     ~SdlFontLibrary();
     SdlFontLibrary(const SdlFontLibrary&) = delete;
@@ -22,7 +21,8 @@ public:
 
     // False when SDL_ttf failed or the regular face cannot be opened.
     bool Ok() const { return _ok; }
-    // nullptr when no face opens; bold and italic fall back to the regular face.
+    // nullptr when no face opens; bold and italic fall back to the regular face. The font is at
+    // `pixelSize` until the next Get asks another size of the same style.
     TTF_Font* Get(int pixelSize, bool bold, bool italic);
 
     // $LETTERBREAK_FONT_DIR, else the system's DejaVu folder.
@@ -36,7 +36,11 @@ private:
     int _hinting;
     bool _ttfStarted = false;
     bool _ok = false;
-    std::map<std::tuple<int, bool, bool>, TTF_Font*> _fonts;
+    struct Open {
+        TTF_Font* font = nullptr;
+        int pixelSize = 0;
+    };
+    std::map<std::tuple<bool, bool>, Open> _fonts;
 };
 
 }  // namespace engine::platform::sdl

@@ -236,6 +236,12 @@ void SpriteRasterizer::TextureSize(Vector2 spriteSize, int& width, int& height) 
     height = side(spriteSize.y);
 }
 
+namespace {
+bool s_mirrors = true;
+}  // namespace
+
+void SpriteRasterizer::SetMirrorsForTests(bool mirrors) { s_mirrors = mirrors; }
+
 RgbaImage SpriteRasterizer::Rasterize(const ui::SpriteRecipe& recipe, int width, int height) {
     RgbaImage image;
     image.width = std::clamp(width, 1, MAX_SIDE);
@@ -247,10 +253,17 @@ RgbaImage SpriteRasterizer::Rasterize(const ui::SpriteRecipe& recipe, int width,
     const bool rowsUniform = recipe.shape == SpriteShape::Gradient && axis.dx == 0.0f;
     // A plate's or a disc's inside and outside are one coverage throughout: painted once.
     const bool byCoverage = PaintedByCoverage(recipe);
+    // Their distances read only |x| and |y| from the middle, which are exact either side of it:
+    // the left half of the top half is worked out, the rest mirrored.
+    const bool mirrored = byCoverage && s_mirrors;
+    const int rows = mirrored ? (image.height + 1) / 2 : image.height;
+    const int columns = mirrored ? (image.width + 1) / 2 : image.width;
+    const size_t rowBytes = static_cast<size_t>(image.width) * 4;
     float lastCoverage = -1.0f;
     const uint8_t* lastPixel = nullptr;
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x, out += 4) {
+    for (int y = 0; y < rows; ++y) {
+        out = image.pixels.data() + static_cast<size_t>(y) * rowBytes;
+        for (int x = 0; x < columns; ++x, out += 4) {
             if (rowsUniform && x > 0) {
                 std::memcpy(out, out - 4, 4);
                 continue;
@@ -274,6 +287,13 @@ RgbaImage SpriteRasterizer::Rasterize(const ui::SpriteRecipe& recipe, int width,
             out[2] = ToByte(p.b / p.a);
             out[3] = ToByte(p.a);
         }
+        uint8_t* row = image.pixels.data() + static_cast<size_t>(y) * rowBytes;
+        for (int x = columns; x < image.width; ++x)
+            std::memcpy(row + static_cast<size_t>(x) * 4, row + static_cast<size_t>(image.width - 1 - x) * 4, 4);
+    }
+    for (int y = rows; y < image.height; ++y) {
+        std::memcpy(image.pixels.data() + static_cast<size_t>(y) * rowBytes,
+                    image.pixels.data() + static_cast<size_t>(image.height - 1 - y) * rowBytes, rowBytes);
     }
     return image;
 }

@@ -23,6 +23,9 @@ public:
     static constexpr int MAX_SIDE = 1024;
 
     static RgbaImage Rasterize(const ui::SpriteRecipe& recipe, int width, int height);
+    // For checks: whether plates and discs are painted a quarter at a time and mirrored (their
+    // coverage is the same either side of the middle, to the bit), or every pixel worked out.
+    static void SetMirrorsForTests(bool mirrors);
     // The texture size for a sprite of this pixel size (at least 1, at most MAX_SIDE per side).
     static void TextureSize(Vector2 spriteSize, int& width, int& height);
 };

@@ -79,18 +79,27 @@ TEST(LinearStretchTest, GivesSdlsOwnStretchBitForBit) {
                     }
                 }
             }
-            ASSERT_TRUE(LinearStretch(source, c.from, mine));
             ASSERT_EQ(SDL_SoftStretchLinear(source, &c.from, sdl, nullptr), 0);
-            int differing = 0;
-            for (int y = 0; y < c.targetH; ++y) {
-                for (int x = 0; x < c.targetW; ++x) {
-                    if (Row(mine, y)[x] != Row(sdl, y)[x] && differing++ < 3) {
-                        ADD_FAILURE() << c.sourceW << "x" << c.sourceH << " to " << c.targetW << "x" << c.targetH << " at " << x
-                                      << "," << y << ": " << std::hex << Row(mine, y)[x] << ", SDL's " << Row(sdl, y)[x];
+            auto expectSdls = [&](const char* way) {
+                int differing = 0;
+                for (int y = 0; y < c.targetH; ++y) {
+                    for (int x = 0; x < c.targetW; ++x) {
+                        if (Row(mine, y)[x] != Row(sdl, y)[x] && differing++ < 3) {
+                            ADD_FAILURE() << way << " " << c.sourceW << "x" << c.sourceH << " to " << c.targetW << "x"
+                                          << c.targetH << " at " << x << "," << y << ": " << std::hex << Row(mine, y)[x]
+                                          << ", SDL's " << Row(sdl, y)[x];
+                        }
                     }
                 }
+                EXPECT_EQ(differing, 0) << way << " " << c.sourceW << "x" << c.sourceH << " to " << c.targetW << "x" << c.targetH;
+            };
+            ASSERT_TRUE(LinearStretch(source, c.from, mine));
+            expectSdls("as used");
+            // Both widths of the row-by-row blend, whichever this machine uses.
+            for (const bool eights : {false, true}) {
+                if (c.from.h < 2 || !engine::platform::sdl::LinearStretchRowsForTests(source, c.from, mine, eights)) continue;
+                expectSdls(eights ? "eights" : "fours");
             }
-            EXPECT_EQ(differing, 0) << c.sourceW << "x" << c.sourceH << " to " << c.targetW << "x" << c.targetH;
             SDL_FreeSurface(sdl);
             SDL_FreeSurface(mine);
             SDL_FreeSurface(source);

@@ -1,6 +1,10 @@
 #ifdef LETTERBREAK_HAS_SDL
+#include <cstring>
+
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/platform/sdl/SdlFontLibrary.h"
 #include "engine/platform/sdl/SdlFontMetrics.h"
 
 namespace {
@@ -17,6 +21,46 @@ TEST(SdlFontMetricsTest, MeasuresTheRealFontLinearly) {
     for (char32_t cp : {U'İ', U'ı', U'ş', U'ğ', U'Ж', U'ё', U'é'}) EXPECT_TRUE(metrics->HasGlyph(cp)) << static_cast<int>(cp);
     EXPECT_FALSE(metrics->HasGlyph(U'\u4E2D'));
     EXPECT_FALSE(metrics->HasGlyph(U'\n'));
+}
+
+// One face per style is set to each size asked, in any order: its glyphs, their metrics and the
+// font's ascent must be those of the face opened at that size, as hinted on screen.
+TEST(SdlFontLibraryTest, ASizeSetOnTheOpenFaceDrawsAsTheFaceOpenedAtIt) {
+    using engine::platform::sdl::SdlFontLibrary;
+    SdlFontLibrary library;
+    ASSERT_TRUE(library.Ok());
+    const int sizes[] = {31, 12, 97, 31, 58, 13, 200};
+    for (const bool bold : {false, true}) {
+        for (const int size : sizes) {
+            TTF_Font* fresh = TTF_OpenFont(SdlFontLibrary::FontFile(bold, false).c_str(), size);
+            ASSERT_NE(fresh, nullptr);
+            TTF_SetFontHinting(fresh, TTF_HINTING_LIGHT);
+            for (const char32_t cp : {U'g', U'W', U'İ', U'ş', U'Ж', U'7', U'é'}) {
+                TTF_Font* kept = library.Get(size, bold, false);  // asked for each glyph, as the renderer does
+                ASSERT_NE(kept, nullptr);
+                EXPECT_EQ(TTF_FontAscent(kept), TTF_FontAscent(fresh)) << size;
+                int a[5] = {}, b[5] = {};
+                TTF_GlyphMetrics32(kept, cp, &a[0], &a[1], &a[2], &a[3], &a[4]);
+                TTF_GlyphMetrics32(fresh, cp, &b[0], &b[1], &b[2], &b[3], &b[4]);
+                EXPECT_EQ(std::memcmp(a, b, sizeof a), 0) << size << " " << static_cast<int>(cp);
+                SDL_Surface* mine = TTF_RenderGlyph32_Blended(kept, cp, SDL_Color{255, 255, 255, 255});
+                SDL_Surface* theirs = TTF_RenderGlyph32_Blended(fresh, cp, SDL_Color{255, 255, 255, 255});
+                ASSERT_TRUE(mine != nullptr && theirs != nullptr);
+                ASSERT_EQ(mine->w, theirs->w);
+                ASSERT_EQ(mine->h, theirs->h);
+                int differing = 0;
+                for (int y = 0; y < mine->h; ++y) {
+                    const auto* p = static_cast<const uint8_t*>(mine->pixels) + static_cast<ptrdiff_t>(y) * mine->pitch;
+                    const auto* q = static_cast<const uint8_t*>(theirs->pixels) + static_cast<ptrdiff_t>(y) * theirs->pitch;
+                    differing += std::memcmp(p, q, static_cast<size_t>(mine->w) * 4) != 0;
+                }
+                EXPECT_EQ(differing, 0) << "rows differ at size " << size << (bold ? " bold " : " ") << static_cast<int>(cp);
+                SDL_FreeSurface(mine);
+                SDL_FreeSurface(theirs);
+            }
+            TTF_CloseFont(fresh);
+        }
+    }
 }
 
 }  // namespace

@@ -125,5 +125,25 @@ TEST(SpriteRasterizerTest, TextureSizesStayInBounds) {
     EXPECT_EQ(SpriteRasterizer::Rasterize(Recipe(SpriteShape::Solid), 0, -3).width, 1);
 }
 
+// Plates and discs are painted a quarter at a time and mirrored: every pixel, on odd and even
+// sides, in the middle row and column too, must be what working each one out gives.
+TEST(SpriteRasterizerTest, MirroredPlatesAndDiscsMatchEveryPixelWorkedOut) {
+    SpriteRecipe translucent = Recipe(SpriteShape::RoundedRect, 30);
+    translucent.fill = Color{0.2f, 0.6f, 0.9f, 0.45f};
+    const SpriteRecipe recipes[] = {Recipe(SpriteShape::RoundedRect, 12), Recipe(SpriteShape::RoundedRect, 0),
+                                    Recipe(SpriteShape::RoundedRect, 500), Recipe(SpriteShape::Circle), translucent};
+    const int sizes[][2] = {{128, 128}, {97, 41}, {40, 7}, {1, 1}, {2, 3}, {1, 9}, {255, 256}};
+    for (const SpriteRecipe& recipe : recipes) {
+        for (const auto& size : sizes) {
+            SpriteRasterizer::SetMirrorsForTests(false);
+            const RgbaImage whole = SpriteRasterizer::Rasterize(recipe, size[0], size[1]);
+            SpriteRasterizer::SetMirrorsForTests(true);
+            const RgbaImage mirrored = SpriteRasterizer::Rasterize(recipe, size[0], size[1]);
+            EXPECT_TRUE(whole.pixels == mirrored.pixels)
+                << static_cast<int>(recipe.shape) << " radius " << recipe.radius << " at " << size[0] << "x" << size[1];
+        }
+    }
+}
+
 }  // namespace
 #endif
