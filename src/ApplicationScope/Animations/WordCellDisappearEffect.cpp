@@ -86,7 +86,8 @@ uint32_t WordCellDisappearEffect::DrawSeed() { return static_cast<uint32_t>(engi
 void WordCellDisappearEffect::GatherSystems() {
     if (!_activeSystems.empty()) return;
     if (engine::ui::ParticleSystem* whole = _particleSystem.Get()) {
-        for (engine::ui::ParticleSystem* system : whole->GetGameObject().GetComponentsInChildren<engine::ui::ParticleSystem>(false)) {
+        for (engine::ui::ParticleSystem* system :
+             whole->GetGameObject().GetComponentsInChildren<engine::ui::ParticleSystem>(false)) {
             _activeSystems.emplace_back(system);
         }
     }
