@@ -268,7 +268,7 @@ void BM_MoveReleaseToTilesUpdated(benchmark::State& state) {
     benchgameplay::Fixture fixture(LevelFor(static_cast<int>(state.range(0))));
     std::vector<double> release, after, worst;
     int collectFrames = 0;
-    double ruleWork = 0.0, budgetHit = 0.0;
+    double ruleWork = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         // The new board comes in and settles, as it has before a player can drag a word (the
@@ -282,7 +282,6 @@ void BM_MoveReleaseToTilesUpdated(benchmark::State& state) {
         release.push_back(ThreadCpuMs() - start);
         benchmark::DoNotOptimize(selection.front()->UsageCount());
         ruleWork = static_cast<double>(fixture.scope->GetWordPathService().LastCollectWork());
-        budgetHit = fixture.scope->GetWordPathService().WasLastCollectBreakBudgetHit() ? 1.0 : 0.0;
         state.PauseTiming();
         // The frames that play the collect out (breaks, effects, counts) count against the goal too.
         after.push_back(CollectFrames(fixture, collectFrames));
@@ -294,9 +293,8 @@ void BM_MoveReleaseToTilesUpdated(benchmark::State& state) {
     state.counters["worst_frame_median_ms"] = Median(worst);
     state.counters["worst_frame_max_ms"] = Max(worst);
     state.counters["collect_frames"] = collectFrames;
-    // The breaking rules' visits in the last collect, and whether they reached their bound.
+    // What the breaking rules looked at in the last collect.
     state.counters["rule_work"] = ruleWork;
-    state.counters["rule_budget_hit"] = budgetHit;
     state.counters["goal_ms"] = kMoveGoalMs;
     state.SetLabel(fixture.bench.name);
 }

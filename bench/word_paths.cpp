@@ -186,16 +186,6 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// Work the service counts in a collect: every path visit where it says, else its break trials.
-template <class Service>
-int64_t CollectWork(const Service& service) {
-    if constexpr (requires { service.LastCollectWork(); }) {
-        return service.LastCollectWork();
-    } else {
-        return service.LastCollectBreakTrialVisits();
-    }
-}
-
 // Plays the level through once per iteration (a new draw seed each time) and reports each
 // collect's thread CPU time beside its wall time, so preemption on a loaded machine (wall far
 // above CPU) tells apart from real work, with the work and allocations of the costliest one.
@@ -203,7 +193,7 @@ void ProfileCollects(benchmark::State& state, const LevelData& level) {
     QuietLog();
     const std::vector<std::u16string> words = Words(level);
     std::vector<double> wall, cpu, allocations;
-    int64_t mostWork = 0, mostAllocations = 0, budgetHits = 0;
+    int64_t mostWork = 0, mostAllocations = 0;
     size_t paths = 0;
     WordPathService service;
     uint32_t seed = 1;
@@ -225,8 +215,7 @@ void ProfileCollects(benchmark::State& state, const LevelData& level) {
             benchmark::DoNotOptimize(affected);
             mostAllocations = std::max(mostAllocations, g_allocations - allocationsBefore);
             allocations.push_back(static_cast<double>(g_allocations - allocationsBefore));
-            mostWork = std::max(mostWork, CollectWork(service));
-            budgetHits += service.WasLastCollectBreakBudgetHit() ? 1 : 0;
+            mostWork = std::max(mostWork, service.LastCollectWork());
             wall.push_back(std::chrono::duration<double>(end - start).count());
             cpu.push_back(cpuEnd - cpuStart);
             total += wall.back();
@@ -240,7 +229,6 @@ void ProfileCollects(benchmark::State& state, const LevelData& level) {
     state.counters["work_max"] = static_cast<double>(mostWork);
     state.counters["allocs_max"] = static_cast<double>(mostAllocations);
     state.counters["allocs_median"] = Median(allocations);
-    state.counters["budget_hits"] = static_cast<double>(budgetHits);
     state.counters["paths"] = static_cast<double>(paths);
     state.counters["words"] = static_cast<double>(words.size());
 }

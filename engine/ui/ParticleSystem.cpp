@@ -81,10 +81,9 @@ const std::vector<ParticleSystem*>& ParticleSystem::SystemsBelow() const {
     return _systemsBelow;
 }
 
-void ParticleSystem::Spawn() {
+void ParticleSystem::Spawn(const Vector3& origin) {
     if (static_cast<int>(_particles.size()) >= _maxParticles) return;
     Particle p;
-    const Vector3 origin = GetTransform().Position();
     if (_edgeShape) {
         const float along = (Rand01() * 2.0f - 1.0f) * _shapeRadius;
         const float axis = GetTransform().RotationZ() * std::numbers::pi_v<float> / 180.0f;
@@ -106,7 +105,10 @@ void ParticleSystem::Spawn() {
 }
 
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count; ++i) Spawn();
+    if (count <= 0) return;
+    // Nothing moves during a burst: the world position is worked out once for all of it.
+    const Vector3 origin = GetTransform().Position();
+    for (int i = 0; i < count; ++i) Spawn(origin);
 }
 
 void ParticleSystem::Simulate(float dt) {
@@ -130,9 +132,12 @@ void ParticleSystem::Simulate(float dt) {
     while (_nextBurst < _bursts.size() && _bursts[_nextBurst].time <= local) Emit(_bursts[_nextBurst++].count);
     if (_rate > 0.0f) {
         _emitAccumulator += (std::min(local, _duration) - std::min(localBefore, _duration)) * _rate;
-        while (_emitAccumulator >= 1.0f) {
-            Spawn();
-            _emitAccumulator -= 1.0f;
+        if (_emitAccumulator >= 1.0f) {
+            const Vector3 origin = GetTransform().Position();
+            while (_emitAccumulator >= 1.0f) {
+                Spawn(origin);
+                _emitAccumulator -= 1.0f;
+            }
         }
     }
     if (local >= _duration) {
@@ -167,7 +172,10 @@ void ParticleSystem::Populate(DrawContext& context) {
         const float half = p.size * (1.0f + (_endSizeFactor - 1.0f) * t) * 0.5f;
         if (half <= 0.0f) continue;
         const float r = p.rotation * std::numbers::pi_v<float> / 180.0f;
-        const Vector2 ax{std::cos(r) * half, std::sin(r) * half};
+        // Unturned pieces (most) skip the trigonometry: cos(±0) is 1 and sin(±0) is ±0 exactly.
+        const float cosR = r == 0.0f ? 1.0f : std::cos(r);
+        const float sinR = r == 0.0f ? r : std::sin(r);
+        const Vector2 ax{cosR * half, sinR * half};
         const Vector2 ay{-ax.y, ax.x};
         const Vector2 c = p.position;
         auto px = [&](Vector2 w) { return context.ToPixels(Vector3{w.x, w.y, p.z}); };

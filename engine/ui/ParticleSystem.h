@@ -113,7 +113,7 @@ private:
     };
     float Rand01();
     float RandRange(const float range[2]);
-    void Spawn();
+    void Spawn(const Vector3& origin);  // origin: this system's world position
     template <typename Fn>
     void ForSystems(bool withChildren, Fn&& fn);
     // The live systems of this object and its active children, as GetComponentsInChildren finds

@@ -1,5 +1,7 @@
 #include "ApplicationScope/Animations/WordCellDisappearEffect.h"
 
+#include <algorithm>
+
 #include "ApplicationScope/Animations/EffectBuilder.h"
 #include "Core/PoolingSystem/BoardObjectPools.h"
 #include "engine/core/Random.h"
@@ -78,6 +80,26 @@ void WordCellDisappearEffect::GatherRenderers() {
     }
 }
 
+uint32_t WordCellDisappearEffect::DrawSeed() { return static_cast<uint32_t>(engine::Random::Range(1, 2147483647)); }
+
+// The systems the whole plays with its children; gathered once, as the pieces never change.
+void WordCellDisappearEffect::GatherSystems() {
+    if (!_activeSystems.empty()) return;
+    if (engine::ui::ParticleSystem* whole = _particleSystem.Get()) {
+        for (engine::ui::ParticleSystem* system :
+             whole->GetGameObject().GetComponentsInChildren<engine::ui::ParticleSystem>(false)) {
+            _activeSystems.emplace_back(system);
+        }
+    }
+}
+
+bool WordCellDisappearEffect::AnySystemAlive() const {
+    return std::any_of(_activeSystems.begin(), _activeSystems.end(), [](const ParticleRef& system) {
+        const engine::ui::ParticleSystem* s = system.Get();
+        return s != nullptr && s->IsAlive(false);
+    });
+}
+
 engine::Routine WordCellDisappearEffect::Play(std::shared_ptr<VorelVisualFXData> visualFXData) {
     auto data = std::dynamic_pointer_cast<WordCellDisappearAnimationData>(visualFXData);
     if (!data) co_return;
@@ -96,18 +118,21 @@ engine::Routine WordCellDisappearEffect::Play(std::shared_ptr<VorelVisualFXData>
     auto* main = _mainPiece.Get();
     auto* shadow = _shadowPiece.Get();
     if (main != nullptr && shadow != nullptr) {
-        if (_mainPieceUsesAutoSeed || _lastSeed == 0) {
-            _lastSeed = static_cast<uint32_t>(engine::Random::Range(1, 2147483647));
-        }
+        if (_mainPieceUsesAutoSeed || _lastSeed == 0) _lastSeed = data->Seed != 0 ? data->Seed : DrawSeed();
         main->SetRandomSeed(_lastSeed);
         shadow->SetRandomSeed(_lastSeed);
     }
     EffectBuilder::PlayTileBreakSound(GetSoundManager(), data->VisualType);
-    engine::ui::ParticleSystem* whole = _particleSystem.Get();
-    if (whole == nullptr) co_return;
-    whole->Play(true);
-    ParticleRef effect = whole;
-    auto finished = engine::WaitWhile([effect] { return effect.Get() != nullptr && effect->IsAlive(true); });
+    if (_particleSystem.Get() == nullptr) co_return;
+    GatherSystems();
+    for (const ParticleRef& system : _activeSystems) {
+        if (engine::ui::ParticleSystem* s = system.Get()) s->Play(false);
+    }
+    engine::WeakRef<WordCellDisappearEffect> self = this;
+    auto finished = engine::WaitWhile([self] {
+        const WordCellDisappearEffect* effect = self.Get();
+        return effect != nullptr && effect->_particleSystem.Get() != nullptr && effect->AnySystemAlive();
+    });
     co_await finished;
     GetGameObject().SetActive(false);
 }

@@ -34,6 +34,7 @@
 #include "Core/UISystem/Services/PopupQueueService.h"
 #include "GameplayScope/Animations/TargetWordLetter.h"
 #include "TavrixSDK/Log/TavrixLog.h"
+#include "engine/loop/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -79,6 +80,10 @@ void VisualFXManager::Initialize() {
 
 void VisualFXManager::Reset() {
     VorelManager::Reset();
+    // Breaks not started yet never start.
+    if (_pendingTileBreakTask != nullptr) _pendingTileBreakTask->Stop();
+    _pendingTileBreakTask.reset();
+    _pendingTileBreaks.clear();
     if (_leaderboardCurrencyCollectTask != nullptr) _leaderboardCurrencyCollectTask->Stop();
     _leaderboardCurrencyCollectTask.reset();
     ReleaseLeaderboardCurrencyCollectHold();
@@ -468,12 +473,50 @@ std::pair<WordCellDisappearEffect*, std::function<void()>> TakeMaterialEffect(Ob
 void VisualFXManager::PlayWordCellDisappearEffect(engine::Vector3 worldPosition, const std::string& sortingLayerName,
                                                   Action onComplete) {
     const int index = _letterMaterialService != nullptr ? _letterMaterialService->ActiveSetIndex() : 0;
-    const auto material = static_cast<LetterVisualType>(index);
+    PendingTileBreak request{worldPosition, sortingLayerName, static_cast<LetterVisualType>(index),
+                             WordCellDisappearEffect::DrawSeed(), std::move(onComplete)};
+    if (_pendingTileBreaks.empty() && TakeTileBreakStartThisFrame()) {
+        StartTileBreak(std::move(request));
+        return;
+    }
+    _pendingTileBreaks.push_back(std::move(request));
+    if (_pendingTileBreakTask == nullptr || _pendingTileBreakTask->IsDone()) {
+        _pendingTileBreakTask = GetNewTask([this]() -> engine::Routine { return StartPendingTileBreaks(); });
+        _pendingTileBreakTask->Start();
+    }
+}
+
+bool VisualFXManager::TakeTileBreakStartThisFrame() {
+    const int64_t frame = engine::Time::FrameCount();
+    if (frame != _tileBreakStartFrame) {
+        _tileBreakStartFrame = frame;
+        _tileBreakStartsThisFrame = 0;
+    }
+    if (_tileBreakStartsThisFrame >= MAX_TILE_BREAK_STARTS_PER_FRAME) return false;
+    ++_tileBreakStartsThisFrame;
+    return true;
+}
+
+// A batch a frame, from the frame after the one that asked (asked between frames, that is the
+// frame after the next one begins).
+engine::Routine VisualFXManager::StartPendingTileBreaks() {
+    while (!_pendingTileBreaks.empty()) {
+        co_await engine::WaitForEndOfFrame();
+        co_await engine::NextFrame();
+        while (!_pendingTileBreaks.empty() && TakeTileBreakStartThisFrame()) {
+            PendingTileBreak request = std::move(_pendingTileBreaks.front());
+            _pendingTileBreaks.pop_front();
+            StartTileBreak(std::move(request));
+        }
+    }
+}
+
+void VisualFXManager::StartTileBreak(PendingTileBreak request) {
     ObjectPoolManager* pools = Pools();
     engine::GameObject& parent = WorldParent();
     const int size = ObjectPoolManager::INITIAL_CUSTOM_DISAPPEAR_EFFECT_POOL_SIZE;
     std::pair<WordCellDisappearEffect*, std::function<void()>> taken;
-    switch (material) {
+    switch (request.material) {
         case LetterVisualType::Wood: taken = TakeMaterialEffect<WoodWordCellDisappearEffect>(pools, parent, size); break;
         case LetterVisualType::Sand: taken = TakeMaterialEffect<SandWordCellDisappearEffect>(pools, parent, size); break;
         case LetterVisualType::Stone: taken = TakeMaterialEffect<StoneWordCellDisappearEffect>(pools, parent, size); break;
@@ -491,14 +534,15 @@ void VisualFXManager::PlayWordCellDisappearEffect(engine::Vector3 worldPosition,
     }
     WordCellDisappearEffect* effect = taken.first;
     effect->SetSoundManager(_soundManager);
-    effect->GetTransform().SetPosition(worldPosition);
+    effect->GetTransform().SetPosition(request.worldPosition);
     effect->GetTransform().SetLocalRotationZ(0.0f);
     effect->GetTransform().SetLocalScale(engine::Vector3::One());
     auto data = std::make_shared<WordCellDisappearAnimationData>();
-    data->WorldPosition = worldPosition;
-    data->SortingLayerName = sortingLayerName;
-    data->VisualType = material;
-    StartEffect(*effect, data, std::move(taken.second), std::move(onComplete), false, false);
+    data->WorldPosition = request.worldPosition;
+    data->SortingLayerName = std::move(request.sortingLayerName);
+    data->VisualType = request.material;
+    data->Seed = request.seed;
+    StartEffect(*effect, data, std::move(taken.second), std::move(request.onComplete), false, false);
 }
 
 // ---- collect effects ----

@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -8,7 +9,9 @@
 #include "Core/ScopeSystem/VorelManager.h"
 #include "Core/ScopeSystem/VorelTask.h"
 #include "Core/UISystem/Data/UISortingLayer.h"
+#include "GameplayScope/Board/Data/LetterVisualType.h"
 #include "GameplayScope/Board/Data/WordLetterColor.h"
+#include "engine/routine/Routine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Vector2.h"
 #include "engine/scene/Vector3.h"
@@ -128,14 +131,31 @@ public:
     // ---- queries ----
     // True while a coin or weekend-event item flight is listed.
     bool IsCollectAnimationActive() const;
-    int ActiveEffectCount() const { return static_cast<int>(_activeVisualFXList.size()); }
+    // Effects playing, and tile breaks waiting for their frame.
+    int ActiveEffectCount() const { return static_cast<int>(_activeVisualFXList.size() + _pendingTileBreaks.size()); }
     engine::GameObject* WorldVisualFXParent() const { return _worldVisualFXParent.Get(); }
     // The camera's visible area in the parent's local units; (0, 0) when either is missing.
     static engine::Vector2 GetCameraBoundsSizeInParent(engine::ui::Camera* camera, engine::ui::RectTransform* parent);
 
     bool IsLeaderboardCurrencyCollectHolding() const { return _isLeaderboardCurrencyCollectHolding; }
 
+    // Tile-break effects started in one frame at most: every tile of a 7 x 7 board breaks at
+    // once. On a larger board the rest start over the next frames in the order asked for, each
+    // with the seed drawn when it was asked for.
+    static constexpr int MAX_TILE_BREAK_STARTS_PER_FRAME = 49;
+
 private:
+    struct PendingTileBreak {
+        engine::Vector3 worldPosition;
+        std::string sortingLayerName;
+        LetterVisualType material = LetterVisualType::Default;
+        uint32_t seed = 0;
+        Action onComplete;
+    };
+    void StartTileBreak(PendingTileBreak request);
+    bool TakeTileBreakStartThisFrame();
+    engine::Routine StartPendingTileBreaks();
+
     template <class T>
     T* TakeEffect(engine::GameObject& parent);
     template <class T>
@@ -176,5 +196,9 @@ private:
     engine::WeakRef<engine::GameObject> _worldVisualFXParent;
     std::vector<ActiveVisualFX> _activeVisualFXList;
     std::shared_ptr<VorelTask> _leaderboardCurrencyCollectTask;
+    std::deque<PendingTileBreak> _pendingTileBreaks;
+    std::shared_ptr<VorelTask> _pendingTileBreakTask;
+    int64_t _tileBreakStartFrame = -1;
+    int _tileBreakStartsThisFrame = 0;
     bool _isLeaderboardCurrencyCollectHolding = false;
 };

@@ -1,6 +1,7 @@
 #include "GameplayScope/Services/WordPathService.h"
 
 #include <algorithm>
+#include <bit>
 #include <thread>
 #include <utility>
 
@@ -65,7 +66,7 @@ struct WordPathService::PendingSearch {
     std::thread worker;
 };
 
-WordPathService::WordPathService(int64_t breakTrialBudget) : _breakTrialBudget(breakTrialBudget) {}
+WordPathService::WordPathService() = default;
 
 WordPathService::~WordPathService() { CancelSearch(); }
 
@@ -73,7 +74,7 @@ void WordPathService::BeginSearch(const LevelData& levelData) {
     CancelSearch();
     auto pending = std::make_unique<PendingSearch>();
     pending->level = levelData;
-    pending->search = std::make_unique<WordPathService>(_breakTrialBudget);
+    pending->search = std::make_unique<WordPathService>();
     pending->search->_deferLogs = true;
     pending->search->_cancel = &pending->cancelled;
     pending->promise = engine::MainThreadDispatcher::PromiseAnswer();
@@ -133,23 +134,22 @@ void WordPathService::ClearState() {
     _pathCells.clear();
     _pathCellStart.clear();
     _pathRecord.clear();
-    _cellPathStart.clear();
-    _cellPaths.clear();
+    _throughBits.clear();
+    _cellWordStart.clear();
+    _cellWords.clear();
     _blockedCells.clear();
     _cellBlocked.clear();
-    _recordEpoch.clear();
+    _recordState.clear();
+    _witness.clear();
+    _witnessUnblocked.clear();
+    _remainingOrder.clear();
     _remainingRecords.clear();
-    _recordActive.clear();
-    _recordInQ.clear();
-    _recordActiveBlocked.clear();
+    _liveBits.clear();
+    _liveSpans.clear();
+    _unblockedBits.clear();
     _recordTracked.clear();
-    _liveThrough.clear();
-    _blockedLiveThrough.clear();
     _newlyDeadCells.clear();
     _collectWork = 0;
-    _breakTrialVisits = 0;
-    _breakBudgetHit = false;
-    _pathDead.clear();
     _pathBlockedCells.clear();
     _cellsToBreak.clear();
     _cellsToBreakList.clear();
@@ -157,7 +157,6 @@ void WordPathService::ClearState() {
     _affectedMark.clear();
     _affectedCells.clear();
     _affectedOffBoard.clear();
-    _epoch = 0;
     _cellMarkToken = 0;
     _affectedToken = 0;
     _failingWords = 0;
@@ -407,64 +406,94 @@ void WordPathService::SearchWord(WordRecord& record) {
 
 void WordPathService::BuildCellPathIndex() {
     const size_t cellCount = _cellPositions.size();
-    _cellPathStart.assign(cellCount + 1, 0);
-    for (int32_t cell : _pathCells) ++_cellPathStart[static_cast<size_t>(cell) + 1];
-    for (size_t c = 0; c < cellCount; ++c) _cellPathStart[c + 1] += _cellPathStart[c];
-    _cellPaths.assign(_pathCells.size(), 0);
-    std::vector<uint32_t> fill(_cellPathStart.begin(), _cellPathStart.end() - 1);
-    for (uint32_t p = 0; p < _pathCellStart.size(); ++p) {
-        const uint32_t length = _records[_pathRecord[p]].length;
-        const int32_t* cells = PathCells(p);
-        for (uint32_t i = 0; i < length; ++i) _cellPaths[fill[cells[i]]++] = p;
+    uint32_t bitsSize = 0;
+    for (WordRecord& record : _records) {
+        record.bitWords = (record.pathCount + 63) / 64;
+        record.bitsOffset = bitsSize;
+        bitsSize += record.bitWords;
     }
+    // Each word's union lists a cell once, so a cell lists a word once.
+    _cellWordStart.assign(cellCount + 1, 0);
+    for (const WordRecord& record : _records) {
+        for (int32_t cell : record.unionCells) ++_cellWordStart[static_cast<size_t>(cell) + 1];
+    }
+    for (size_t c = 0; c < cellCount; ++c) _cellWordStart[c + 1] += _cellWordStart[c];
+    _cellWords.assign(_cellWordStart.back(), CellWord{});
+    std::vector<uint32_t> fill(_cellWordStart.begin(), _cellWordStart.end() - 1);
+    std::vector<uint32_t> entryOfUnionCell;  // per word, the entry of each union cell
+    std::vector<uint32_t> entryStart(_records.size() + 1, 0);
+    for (uint32_t r = 0; r < _records.size(); ++r) {
+        const WordRecord& record = _records[r];
+        entryStart[r + 1] = entryStart[r] + static_cast<uint32_t>(record.unionCells.size());
+        for (int32_t cell : record.unionCells) {
+            const uint32_t e = fill[cell]++;
+            _cellWords[e] = {r, record.bitsOffset, 0, record.bitWords, 0};
+            entryOfUnionCell.push_back(e);
+        }
+    }
+    // Each entry's run of words, then its bits.
+    std::vector<uint32_t> entryOfCell(cellCount, 0);
+    auto forEachPathCell = [&](auto&& visit) {
+        for (uint32_t r = 0; r < _records.size(); ++r) {
+            const WordRecord& record = _records[r];
+            for (size_t u = 0; u < record.unionCells.size(); ++u) {
+                entryOfCell[record.unionCells[u]] = entryOfUnionCell[entryStart[r] + u];
+            }
+            for (uint32_t k = 0; k < record.pathCount; ++k) {
+                const int32_t* cells = PathCells(record.firstPath + k);
+                for (uint32_t i = 0; i < record.length; ++i) visit(_cellWords[entryOfCell[cells[i]]], k);
+            }
+        }
+    };
+    forEachPathCell([](CellWord& entry, uint32_t k) {
+        entry.first = std::min(entry.first, k / 64);
+        entry.last = std::max(entry.last, k / 64 + 1);
+    });
+    size_t throughSize = 0;
+    for (CellWord& entry : _cellWords) {
+        entry.through = static_cast<uint32_t>(throughSize);
+        throughSize += entry.last - entry.first;
+    }
+    _throughBits.assign(throughSize, 0);
+    forEachPathCell(
+        [this](CellWord& entry, uint32_t k) { _throughBits[entry.through + k / 64 - entry.first] |= uint64_t{1} << (k % 64); });
     const size_t pathCount = _pathCellStart.size();
-    _pathDead.assign(pathCount, 0);
     _pathBlockedCells.assign(pathCount, 0);  // the blocked set is empty after Reset
-    _recordEpoch.assign(_records.size(), 0);
-    _recordActive.assign(_records.size(), 0);
-    _recordActiveBlocked.assign(_records.size(), 0);
-    _recordInQ.assign(_records.size(), 0);
+    _liveBits.assign(bitsSize, 0);
+    _liveSpans.assign(_records.size(), LiveSpan{});
+    _unblockedBits.assign(bitsSize, 0);
+    for (const WordRecord& record : _records) {
+        uint64_t* unblocked = _unblockedBits.data() + record.bitsOffset;
+        for (uint32_t k = 0; k < record.pathCount; ++k) unblocked[k / 64] |= uint64_t{1} << (k % 64);
+    }
+    _recordState.assign(_records.size(), NOT_REMAINING);
+    _witness.assign(_records.size(), 0);
+    _witnessUnblocked.assign(_records.size(), 0);
     _recordTracked.assign(_records.size(), 0);
-    _liveThrough.assign(_records.size() * cellCount, 0);
-    _blockedLiveThrough.assign(_records.size() * cellCount, 0);
     for (uint32_t r = 0; r < _records.size(); ++r) TrackRecord(r);
     // A collect's work lists hold each cell or word at most once: sized here, a collect
     // allocates only its result.
     _remainingRecords.reserve(_records.size());
+    _remainingOrder.reserve(_records.size());
     _newlyDeadCells.reserve(cellCount);
     _alternativeCellsBuffer.reserve(cellCount);
     _cellsToBreakList.reserve(cellCount);
     _affectedCells.reserve(cellCount);
 }
 
-// Live paths of the word, their counts per cell, from the counts and blocked cells as they are.
+// Live paths of the word from the counts as they are.
 void WordPathService::TrackRecord(uint32_t r) {
     WordRecord& record = _records[r];
-    const size_t cellCount = _cellPositions.size();
-    int32_t* through = _liveThrough.data() + r * cellCount;
-    int32_t* blockedThrough = _blockedLiveThrough.data() + r * cellCount;
-    std::fill(through, through + cellCount, 0);
-    std::fill(blockedThrough, blockedThrough + cellCount, 0);
-    record.livePaths.clear();
-    int32_t active = 0;
-    int32_t activeBlocked = 0;
-    for (uint32_t p = record.firstPath; p < record.firstPath + record.pathCount; ++p) {
-        const int32_t* cells = PathCells(p);
+    uint64_t* live = LiveBits(record);
+    std::fill(live, live + record.bitWords, 0);
+    for (uint32_t k = 0; k < record.pathCount; ++k) {
+        const int32_t* cells = PathCells(record.firstPath + k);
         bool dead = false;
         for (uint32_t i = 0; i < record.length && !dead; ++i) dead = !IsLive(cells[i]);
-        _pathDead[p] = dead ? 1 : 0;
-        if (dead) continue;
-        record.livePaths.push_back(p);
-        ++active;
-        for (uint32_t i = 0; i < record.length; ++i) ++through[cells[i]];
-        if (_pathBlockedCells[p] != 0) {
-            ++activeBlocked;
-            for (uint32_t i = 0; i < record.length; ++i) ++blockedThrough[cells[i]];
-        }
+        if (!dead) live[k / 64] |= uint64_t{1} << (k % 64);
     }
+    NarrowLiveSpan(r, {0, record.bitWords});
     _collectWork += static_cast<int64_t>(record.pathCount) * record.length;
-    _recordActive[r] = active;
-    _recordActiveBlocked[r] = activeBlocked;
     _recordTracked[r] = 1;
 }
 
@@ -497,19 +526,19 @@ void WordPathService::SetBlockedCells(const std::unordered_set<Vorel2Int>& block
 // Only the paths through a cell whose curtain changed change their blocked state.
 void WordPathService::SetCellBlocked(int32_t cell, uint8_t blocked) {
     _cellBlocked[cell] = blocked;
-    const size_t cellCount = _cellPositions.size();
-    for (uint32_t k = _cellPathStart[cell]; k < _cellPathStart[cell + 1]; ++k) {
-        const uint32_t p = _cellPaths[k];
-        const uint32_t before = _pathBlockedCells[p];
-        _pathBlockedCells[p] = blocked ? before + 1 : before - 1;
-        if ((before == 0) == (_pathBlockedCells[p] == 0)) continue;
-        const uint32_t r = _pathRecord[p];
-        if (!_recordTracked[r] || _pathDead[p]) continue;
-        const int32_t delta = blocked ? 1 : -1;
-        _recordActiveBlocked[r] += delta;
-        int32_t* blockedThrough = _blockedLiveThrough.data() + r * cellCount;
-        const int32_t* cells = PathCells(p);
-        for (uint32_t i = 0; i < _records[r].length; ++i) blockedThrough[cells[i]] += delta;
+    for (uint32_t e = _cellWordStart[cell]; e < _cellWordStart[cell + 1]; ++e) {
+        const CellWord& entry = _cellWords[e];
+        const uint32_t firstPath = _records[entry.record].firstPath;
+        uint64_t* unblocked = _unblockedBits.data() + entry.bits;
+        for (uint32_t w = entry.first; w < entry.last; ++w) {
+            for (uint64_t bits = _throughBits[entry.through + w - entry.first]; bits != 0; bits &= bits - 1) {
+                const uint32_t k = w * 64 + static_cast<uint32_t>(std::countr_zero(bits));
+                uint32_t& blockedCells = _pathBlockedCells[firstPath + k];
+                blockedCells = blocked ? blockedCells + 1 : blockedCells - 1;
+                const uint64_t bit = uint64_t{1} << (k % 64);
+                unblocked[w] = blockedCells == 0 ? unblocked[w] | bit : unblocked[w] & ~bit;
+            }
+        }
     }
 }
 
@@ -544,8 +573,6 @@ std::vector<Vorel2Int> WordPathService::ConsumeTargetWordUsage(const std::u16str
                                                                const std::vector<std::u16string>& remainingTargetWords) {
     ++_affectedToken;
     _collectWork = 0;
-    _breakTrialVisits = 0;
-    _breakBudgetHit = false;
     _affectedCells.clear();
     _affectedOffBoard.clear();
     const WordRecord* record = FindRecord(word);
@@ -561,7 +588,7 @@ std::vector<Vorel2Int> WordPathService::ConsumeTargetWordUsage(const std::u16str
 
     PrepareRemainingWords(remainingTargetWords);
     if (!remainingTargetWords.empty()) {
-        BreakRedundantAlternatives(remainingTargetWords);
+        BreakRedundantAlternatives();
         BreakUnreachableCells();
     }
 
@@ -582,152 +609,133 @@ std::vector<Vorel2Int> WordPathService::ConsumeTargetWordUsage(const std::u16str
 // A word that comes back after leaving the list is counted afresh. Then which words must keep an
 // unblocked path, fixed here before any tentative break.
 void WordPathService::PrepareRemainingWords(const std::vector<std::u16string>& remainingTargetWords) {
-    ++_epoch;
     _remainingRecords.clear();
+    _remainingOrder.clear();
     _failingWords = 0;
+    std::fill(_recordState.begin(), _recordState.end(), NOT_REMAINING);
     for (const auto& word : remainingTargetWords) {
         auto it = _pathsByWord.find(word);
         if (it == _pathsByWord.end()) continue;
         const uint32_t r = it->second;
-        if (_records[r].pathCount == 0 || _recordEpoch[r] == _epoch) continue;
-        _recordEpoch[r] = _epoch;
+        if (_records[r].pathCount == 0) continue;
+        _remainingOrder.push_back(r);  // a word listed twice is tried twice
+        if (_recordState[r] != NOT_REMAINING) continue;
+        _recordState[r] = REMAINING;
         _remainingRecords.push_back(r);
     }
     for (uint32_t r = 0; r < _records.size(); ++r) {
-        if (_recordEpoch[r] != _epoch) _recordTracked[r] = 0;
+        if (_recordState[r] == NOT_REMAINING) _recordTracked[r] = 0;
     }
     for (uint32_t r : _remainingRecords) {
         if (!_recordTracked[r]) TrackRecord(r);  // already sees this collect's dead cells
     }
-    for (int32_t cell : _newlyDeadCells) _collectWork += KillPathsThrough(cell);
+    for (int32_t cell : _newlyDeadCells) KillPathsThrough(cell);
 
     const bool hasBlockedCells = !_blockedCells.empty();
     for (uint32_t r : _remainingRecords) {
-        _recordInQ[r] = hasBlockedCells && _recordActive[r] - _recordActiveBlocked[r] > 0 ? 1 : 0;
-        if (IsFailing(r)) ++_failingWords;
+        const WordRecord& record = _records[r];
+        const uint64_t* live = LiveBits(record);
+        const uint64_t* unblocked = _unblockedBits.data() + record.bitsOffset;
+        bool any = false, anyUnblocked = false;
+        for (uint32_t w = 0; w < record.bitWords; ++w) {
+            any = any || live[w] != 0;
+            anyUnblocked = anyUnblocked || (live[w] & unblocked[w]) != 0;
+        }
+        _collectWork += record.bitWords;
+        if (hasBlockedCells && anyUnblocked) _recordState[r] = REMAINING_UNBLOCKED;
+        if (!any) ++_failingWords;  // a word in Q has an unblocked path now
     }
 }
 
+void WordPathService::NarrowLiveSpan(uint32_t r, LiveSpan span) {
+    const uint64_t* live = _liveBits.data() + _records[r].bitsOffset;
+    while (span.first < span.last && live[span.first] == 0) ++span.first;
+    while (span.last > span.first && live[span.last - 1] == 0) --span.last;
+    _liveSpans[r] = span;
+}
+
+// Whether the word keeps a live path (an unblocked one when asked) avoiding the cell. Its
+// witness, a path that kept it before, answers most asks with two bit tests.
+bool WordPathService::KeepsPathAvoiding(const CellWord& entry, bool unblockedOnly, uint32_t& witness) {
+    const uint64_t* live = _liveBits.data() + entry.bits;
+    const uint64_t* unblocked = _unblockedBits.data() + entry.bits;
+    const uint64_t* throughBits = _throughBits.data();
+    const uint32_t w = witness / 64;
+    const uint64_t bit = uint64_t{1} << (witness % 64);
+    if ((live[w] & bit) != 0 && (entry.ThroughWord(throughBits, w) & bit) == 0 && (!unblockedOnly || (unblocked[w] & bit) != 0)) {
+        return true;
+    }
+    const LiveSpan span = _liveSpans[entry.record];
+    for (uint32_t k = span.first; k < span.last; ++k) {
+        uint64_t rest = live[k] & ~entry.ThroughWord(throughBits, k);
+        if (unblockedOnly) rest &= unblocked[k];
+        if (rest != 0) {
+            witness = k * 64 + static_cast<uint32_t>(std::countr_zero(rest));
+            _collectWork += k + 1 - span.first;
+            return true;
+        }
+    }
+    _collectWork += span.last - span.first;
+    NarrowLiveSpan(entry.record, span);
+    return false;
+}
+
 // Whether breaking the cell would leave some remaining word without an active path (or a word
-// that must keep one without an unblocked path): one look per remaining word at the counts of its
-// active paths through the cell, whatever the number of paths.
-bool WordPathService::WouldBreakFail(int32_t cell) const {
-    const size_t cellCount = _cellPositions.size();
-    const int32_t* liveThrough = _liveThrough.data() + cell;
-    const int32_t* blockedLiveThrough = _blockedLiveThrough.data() + cell;
-    const int32_t* active = _recordActive.data();
-    const int32_t* activeBlocked = _recordActiveBlocked.data();
-    const uint8_t* inQ = _recordInQ.data();
-    for (uint32_t r : _remainingRecords) {
-        const size_t at = r * cellCount;
-        const int32_t through = liveThrough[at];
-        if (through == active[r]) return true;
-        if (inQ[r] != 0 && through - blockedLiveThrough[at] == active[r] - activeBlocked[r]) return true;
+// that must keep one without an unblocked path). Only the words through the cell can lose one.
+bool WordPathService::WouldBreakFail(int32_t cell) {
+    const CellWord* entry = _cellWords.data() + _cellWordStart[cell];
+    const CellWord* const end = _cellWords.data() + _cellWordStart[cell + 1];
+    _collectWork += end - entry;
+    for (; entry != end; ++entry) {
+        const uint32_t r = entry->record;
+        const uint8_t state = _recordState[r];
+        if (state == NOT_REMAINING) continue;
+        if (!KeepsPathAvoiding(*entry, false, _witness[r])) return true;
+        if (state == REMAINING_UNBLOCKED && !KeepsPathAvoiding(*entry, true, _witnessUnblocked[r])) return true;
     }
     return false;
 }
 
-// What killing the paths through the cell would cost: the walk over its path entries and the
-// cells of each live path of a remaining word among them.
-int64_t WordPathService::KillCost(int32_t cell) const {
-    const size_t cellCount = _cellPositions.size();
-    int64_t cost = _cellPathStart[cell + 1] - _cellPathStart[cell] + static_cast<int64_t>(_remainingRecords.size());
-    for (uint32_t r : _remainingRecords) {
-        cost += static_cast<int64_t>(_liveThrough[r * cellCount + static_cast<size_t>(cell)]) * _records[r].length;
+// The cell died: every live path of a remaining word through it dies with it.
+void WordPathService::KillPathsThrough(int32_t cell) {
+    for (uint32_t e = _cellWordStart[cell]; e < _cellWordStart[cell + 1]; ++e) {
+        const CellWord& entry = _cellWords[e];
+        if (_recordState[entry.record] == NOT_REMAINING) continue;
+        uint64_t* live = _liveBits.data() + entry.bits;
+        const uint64_t* through = _throughBits.data() + entry.through - entry.first;
+        const LiveSpan span = _liveSpans[entry.record];
+        const uint32_t first = std::max(span.first, entry.first), last = std::min(span.last, entry.last);
+        for (uint32_t w = first; w < last; ++w) live[w] &= ~through[w];
+        _collectWork += 1 + (last > first ? last - first : 0);
     }
-    return cost;
 }
 
-// The cell died: each live path of a tracked word through it dies with it, and the cells of that
-// path stop counting it. A path dies once, so a level pays one walk over its paths at most.
-int64_t WordPathService::KillPathsThrough(int32_t cell) {
-    const size_t cellCount = _cellPositions.size();
-    // Tracked words are the remaining ones; most dying cells carry none of their live paths (a
-    // count falls to 0 once no remaining word needs the cell), so their path entries stay unread.
-    int64_t work = static_cast<int64_t>(_remainingRecords.size());
-    bool any = false;
-    for (uint32_t r : _remainingRecords) any = any || _liveThrough[r * cellCount + static_cast<size_t>(cell)] > 0;
-    if (!any) return work;
-    work += _cellPathStart[cell + 1] - _cellPathStart[cell];
-    // Plain pointers: the byte-wide flags written below may alias anything, so members would be
-    // read again on every step.
-    const uint32_t* entry = _cellPaths.data() + _cellPathStart[cell];
-    const uint32_t* const entryEnd = _cellPaths.data() + _cellPathStart[cell + 1];
-    const uint32_t* pathRecord = _pathRecord.data();
-    const uint32_t* pathCellStart = _pathCellStart.data();
-    const uint32_t* pathBlockedCells = _pathBlockedCells.data();
-    const int32_t* pathCells = _pathCells.data();
-    const uint8_t* tracked = _recordTracked.data();
-    uint8_t* pathDead = _pathDead.data();
-    int32_t* active = _recordActive.data();
-    int32_t* activeBlocked = _recordActiveBlocked.data();
-    int32_t* liveThrough = _liveThrough.data();
-    int32_t* blockedLiveThrough = _blockedLiveThrough.data();
-    const WordRecord* records = _records.data();
-    for (; entry != entryEnd; ++entry) {
-        const uint32_t p = *entry;
-        const uint32_t r = pathRecord[p];
-        if (!tracked[r] || pathDead[p] != 0) continue;
-        pathDead[p] = 1;
-        const uint32_t length = records[r].length;
-        const int32_t* cells = pathCells + pathCellStart[p];
-        work += length;
-        --active[r];
-        int32_t* through = liveThrough + r * cellCount;
-        for (uint32_t i = 0; i < length; ++i) --through[cells[i]];
-        if (pathBlockedCells[p] != 0) {
-            --activeBlocked[r];
-            int32_t* blockedThrough = blockedLiveThrough + r * cellCount;
-            for (uint32_t i = 0; i < length; ++i) --blockedThrough[cells[i]];
-        }
-    }
-    return work;
-}
-
-void WordPathService::BreakRedundantAlternatives(const std::vector<std::u16string>& remainingTargetWords) {
+void WordPathService::BreakRedundantAlternatives() {
     _cellsToBreakList.clear();
-    const int64_t trialCost = static_cast<int64_t>(_remainingRecords.size());
-    auto spend = [this](int64_t cost) {
-        if (_breakTrialVisits + cost > _breakTrialBudget) {
-            _breakBudgetHit = true;
-            return false;
-        }
-        _breakTrialVisits += cost;
-        return true;
-    };
-    for (const auto& word : remainingTargetWords) {
-        if (_breakBudgetHit) break;
-        auto it = _pathsByWord.find(word);
-        if (it == _pathsByWord.end()) continue;
-        WordRecord& record = _records[it->second];
-        if (record.pathCount == 0) continue;
+    for (uint32_t r : _remainingOrder) {
+        const WordRecord& record = _records[r];
+        const uint64_t* live = LiveBits(record);
         for (uint32_t i = 0; i < record.length; ++i) {
-            // The cells at letter i of the word's still active paths, first seen first. A path
-            // broken meanwhile leaves the live list: its break is kept to the end of the collect.
-            if (!spend(static_cast<int64_t>(record.livePaths.size()))) break;
+            // The cells at letter i of the word's still active paths, first seen first (a
+            // broken cell's paths have left the live set).
             _alternativeCellsBuffer.clear();
             const uint32_t token = ++_cellMarkToken;
-            // Plain pointers: the byte-wide flags read here may alias anything the loop writes.
-            uint32_t* live = record.livePaths.data();
-            const size_t liveCount = record.livePaths.size();
-            const uint8_t* pathDead = _pathDead.data();
-            const uint32_t* pathCellStart = _pathCellStart.data();
+            const uint32_t* pathCellStart = _pathCellStart.data() + record.firstPath;
             const int32_t* pathCells = _pathCells.data() + i;
             uint32_t* cellMark = _cellMark.data();
-            const uint8_t* cellsToBreak = _cellsToBreak.data();
-            const uint8_t* hasCount = _hasCount.data();
-            const int32_t* counts = _counts.data();
-            size_t kept = 0;
-            for (size_t k = 0; k < liveCount; ++k) {
-                const uint32_t p = live[k];
-                if (pathDead[p] != 0) continue;
-                live[kept++] = p;
-                const int32_t cell = pathCells[pathCellStart[p]];
-                if (cellMark[cell] == token || cellsToBreak[cell] || hasCount[cell] == 0 || counts[cell] <= 0) continue;
-                cellMark[cell] = token;
-                _alternativeCellsBuffer.push_back(cell);
+            NarrowLiveSpan(r, _liveSpans[r]);
+            const LiveSpan span = _liveSpans[r];
+            for (uint32_t w = span.first; w < span.last; ++w) {
+                for (uint64_t bits = live[w]; bits != 0; bits &= bits - 1) {
+                    const uint32_t k = w * 64 + static_cast<uint32_t>(std::countr_zero(bits));
+                    const int32_t cell = pathCells[pathCellStart[k]];
+                    ++_collectWork;
+                    if (cellMark[cell] == token || _cellsToBreak[cell] || !IsLive(cell)) continue;
+                    cellMark[cell] = token;
+                    _alternativeCellsBuffer.push_back(cell);
+                }
             }
-            record.livePaths.resize(kept);
+            _collectWork += span.last - span.first;
             const size_t n = _alternativeCellsBuffer.size();
             if (n <= 1) continue;
             for (size_t k = 0; k + 1 < n; ++k) {
@@ -737,22 +745,12 @@ void WordPathService::BreakRedundantAlternatives(const std::vector<std::u16strin
             for (int32_t cell : _alternativeCellsBuffer) {
                 // With a word already failing no break can be kept; the draws above still happen.
                 if (_cellsToBreak[cell] || _failingWords > 0) continue;
-                if (!spend(trialCost)) break;
                 if (WouldBreakFail(cell)) continue;
-                if (!spend(trialCost + KillCost(cell))) break;
                 _cellsToBreak[cell] = 1;
                 _cellsToBreakList.push_back(cell);
                 KillPathsThrough(cell);
             }
-            if (_breakBudgetHit) break;
         }
-    }
-    _collectWork += _breakTrialVisits;
-    if (_breakBudgetHit) {
-        TavrixLog::WarningLog(fmt::format("A collect ran out of break trials after {0} visits; the cells not "
-                                          "tried keep their counts.",
-                                          _breakTrialVisits),
-                              LOG_TAG);
     }
     // The kept breaks become 0 counts; their paths are dead already.
     for (int32_t cell : _cellsToBreakList) {
@@ -764,20 +762,22 @@ void WordPathService::BreakRedundantAlternatives(const std::vector<std::u16strin
     _cellsToBreakList.clear();
 }
 
-// A cell is reachable while some remaining word has a live path through it; the per-cell counts
-// answer that without walking the paths. No live path of a tracked word runs through a cell
-// broken here, so nothing else changes.
+// A cell is reachable while some remaining word has a live path through it.
 void WordPathService::BreakUnreachableCells() {
     const size_t cellCount = _cellPositions.size();
-    _collectWork += static_cast<int64_t>(cellCount * _remainingRecords.size());
     for (size_t cell = 0; cell < cellCount; ++cell) {
         if (!_hasCount[cell] || _counts[cell] <= 0) continue;
         bool reachable = false;
-        for (uint32_t r : _remainingRecords) {
-            if (_liveThrough[r * cellCount + cell] > 0) {
-                reachable = true;
-                break;
-            }
+        for (uint32_t e = _cellWordStart[cell]; e < _cellWordStart[cell + 1] && !reachable; ++e) {
+            const CellWord& entry = _cellWords[e];
+            if (_recordState[entry.record] == NOT_REMAINING) continue;
+            const uint64_t* live = _liveBits.data() + entry.bits;
+            const uint64_t* through = _throughBits.data() + entry.through - entry.first;
+            const LiveSpan span = _liveSpans[entry.record];
+            const uint32_t first = std::max(span.first, entry.first), last = std::min(span.last, entry.last);
+            uint32_t w = first;
+            for (; w < last && !reachable; ++w) reachable = (live[w] & through[w]) != 0;
+            _collectWork += 1 + w - first;
         }
         if (reachable) continue;
         _counts[cell] = 0;

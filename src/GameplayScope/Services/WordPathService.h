@@ -27,7 +27,9 @@ struct WordPathState {
         uint32_t firstPath = 0;  // global number of its first path
         uint32_t pathCount = 0;
         std::vector<int32_t> unionCells;  // dense cells of all its paths, each once
-        std::vector<uint32_t> livePaths;  // its paths not yet found dead, in discovery order
+        // Its path sets are bit sets of `bitWords` words, bit k for path firstPath + k.
+        uint32_t bitWords = 0;
+        uint32_t bitsOffset = 0;  // its live and unblocked sets in _liveBits, _unblockedBits
         bool truncated = false;
     };
 
@@ -49,9 +51,23 @@ struct WordPathState {
     std::vector<int32_t> _pathCells;
     std::vector<uint32_t> _pathCellStart;
     std::vector<uint32_t> _pathRecord;
-    // Cell -> the paths through it (CSR).
-    std::vector<uint32_t> _cellPathStart;
-    std::vector<uint32_t> _cellPaths;
+    // Cell -> the words with a path through it (CSR), each with where its bit sets are. The
+    // entries of one cell lie together, so a try or a break reads one stretch of memory. The
+    // search finds paths start cell by start cell, so a word's paths through a cell lie close
+    // together: only its bit-set words `first` to `last` are stored, from `through` on.
+    struct CellWord {
+        uint32_t record;
+        uint32_t bits;  // the word's live and unblocked sets
+        uint32_t through;
+        uint32_t first;
+        uint32_t last;
+        uint64_t ThroughWord(const uint64_t* throughBits, uint32_t w) const {
+            return w >= first && w < last ? throughBits[through + w - first] : 0;
+        }
+    };
+    std::vector<uint32_t> _cellWordStart;
+    std::vector<CellWord> _cellWords;
+    std::vector<uint64_t> _throughBits;
 
     std::unordered_set<Vorel2Int> _blockedCells;
     std::vector<uint8_t> _cellBlocked;
@@ -62,23 +78,30 @@ struct WordPathState {
     std::vector<uint8_t> _reach;  // [letter index][cell]: the rest of the word can follow from here
 
     // Collect buffers, reused so a collect allocates only its result.
-    uint32_t _epoch = 0;
-    std::vector<uint32_t> _recordEpoch;  // == _epoch: a remaining word with paths
-    std::vector<uint32_t> _remainingRecords;
-    // Live paths per word, kept from collect to collect for the words still remaining
-    // (tracked), and per [word][cell] the live paths through the cell, all and blocked ones.
-    std::vector<int32_t> _recordActive;
-    std::vector<int32_t> _recordActiveBlocked;
+    // Per word: not remaining, remaining, or remaining and bound to keep an unblocked path.
+    enum RecordState : uint8_t { NOT_REMAINING = 0, REMAINING = 1, REMAINING_UNBLOCKED = 2 };
+    std::vector<uint8_t> _recordState;
+    std::vector<uint32_t> _remainingRecords;  // each remaining word with paths once
+    std::vector<uint32_t> _remainingOrder;    // them in list order, as often as listed
+    // Per word, a live path (and a live unblocked one) that kept it at the last ask.
+    std::vector<uint32_t> _witness;
+    std::vector<uint32_t> _witnessUnblocked;
+    // Live paths per word (no cell broken or tentatively broken), kept from collect to collect
+    // for the words still remaining (tracked); paths with no cell under a closed curtain, kept
+    // for every word.
+    std::vector<uint64_t> _liveBits;
+    // Per word, the bit-set words of its live set that may be non-zero: [first, last). Live
+    // sets only lose paths while tracked, so the span only narrows.
+    struct LiveSpan {
+        uint32_t first = 0;
+        uint32_t last = 0;
+    };
+    std::vector<LiveSpan> _liveSpans;
+    std::vector<uint64_t> _unblockedBits;
     std::vector<uint8_t> _recordTracked;
-    std::vector<int32_t> _liveThrough;
-    std::vector<int32_t> _blockedLiveThrough;
-    std::vector<uint8_t> _recordInQ;       // must keep an unblocked path
     std::vector<int32_t> _newlyDeadCells;  // lowered to 0 by the collected word
     int64_t _collectWork = 0;
     int _failingWords = 0;
-    int64_t _breakTrialVisits = 0;
-    bool _breakBudgetHit = false;
-    std::vector<uint8_t> _pathDead;           // 1: a cell of it is broken or tentatively broken (tracked words)
     std::vector<uint32_t> _pathBlockedCells;  // its cells under closed curtains
     std::vector<uint8_t> _cellsToBreak;
     std::vector<int32_t> _cellsToBreakList;
@@ -108,9 +131,10 @@ struct WordPathState {
 // BeginSearch runs a level's search on a worker of its own (a huge board's search takes many
 // frames); FindWordPaths then takes over that outcome instead of searching again.
 //
-// Work is done on dense cell numbers with a cell -> paths index and, for the remaining words,
-// live paths and live-path counts per cell kept up to date as cells die, so trying an
-// alternative costs one look per remaining word instead of a walk over their paths. The
+// Work is done on dense cell numbers. Each word's paths are bit sets: its live paths, and per
+// cell the paths through it. Trying an alternative is a look at those bits of the words that
+// pass through the cell, and a kept break clears the cell's paths from those words' live sets,
+// so a collect runs the whole rules within a frame on any board the level limits let in. The
 // outcome (counts, draws) is the plain rules'.
 class WordPathService final : public VorelService, private WordPathState {
 public:
@@ -124,21 +148,9 @@ public:
     // A whole level stops at these totals.
     static constexpr int64_t MAX_SEARCH_STEPS_PER_LEVEL = 16'000'000;
     static constexpr size_t MAX_PATHS_PER_LEVEL = LevelDataExtensions::MAX_PATHS_PER_LEVEL;
-    // A collect tries breaking each redundant alternative cell and keeps the break only when
-    // every remaining word keeps a live path. The live paths of the remaining words and their
-    // counts per cell are kept from collect to collect, so a try is one look per remaining word
-    // and a kept break walks the paths through its cell once (a path dies once per level). The
-    // breaking of one collect is bounded by this many visits (path entries of the live lists
-    // scanned, one per remaining word per try, the paths and path cells a kept break walks),
-    // checked before each step, so the worst board the level limits let in stays well inside a
-    // frame. When it runs out, the cells not yet tried keep their counts (left unbroken, never
-    // breaking a needed cell) and later collects go on breaking: the board stays solvable, only
-    // fewer tiles break early. Shipped levels stay far below it.
-    static constexpr int64_t MAX_BREAK_TRIAL_VISITS_PER_COLLECT = 150'000;
     static constexpr const char* LOG_TAG = "WordPathService";
 
-    // The breaking budget is the constant above; tests give a small one to reach it on small boards.
-    explicit WordPathService(int64_t breakTrialBudget = MAX_BREAK_TRIAL_VISITS_PER_COLLECT);
+    WordPathService();
     ~WordPathService() override;
 
     // ---- lifecycle ----
@@ -167,12 +179,7 @@ public:
     int BoardHeight() const { return _boardHeight; }
     // True when a word's search hit one of the bounds above (the word keeps fewer paths).
     bool WasSearchTruncated(const std::u16string& word) const;
-    // True when the last collect ran out of break trials (see MAX_BREAK_TRIAL_VISITS_PER_COLLECT).
-    bool WasLastCollectBreakBudgetHit() const { return _breakBudgetHit; }
-    // Visits the last collect's breaking spent against MAX_BREAK_TRIAL_VISITS_PER_COLLECT.
-    int64_t LastCollectBreakTrialVisits() const { return _breakTrialVisits; }
-    // Everything the last collect looked at: those visits and the bookkeeping beside them (cells
-    // that died, words counted afresh, the reachability pass).
+    // What the last collect looked at: path entries read, bit-set words and per-word looks.
     int64_t LastCollectWork() const { return _collectWork; }
 
     // ---- moves ----
@@ -218,21 +225,20 @@ private:
     void BuildCellPathIndex();
     int32_t DenseCell(Vorel2Int cell) const;  // -1 off the board
     bool IsLive(int32_t cell) const { return _hasCount[cell] != 0 && _counts[cell] > 0; }
+    uint64_t* LiveBits(const WordRecord& record) { return _liveBits.data() + record.bitsOffset; }
     const WordRecord* FindRecord(const std::u16string& word) const;
     const int32_t* PathCells(uint32_t path) const { return _pathCells.data() + _pathCellStart[path]; }
 
     // Breaking steps of a collect.
     void PrepareRemainingWords(const std::vector<std::u16string>& remainingTargetWords);
-    void BreakRedundantAlternatives(const std::vector<std::u16string>& remainingTargetWords);
+    void BreakRedundantAlternatives();
     void BreakUnreachableCells();
     void TrackRecord(uint32_t record);
     void SetCellBlocked(int32_t cell, uint8_t blocked);
-    bool WouldBreakFail(int32_t cell) const;
-    int64_t KillCost(int32_t cell) const;
-    int64_t KillPathsThrough(int32_t cell);
-    bool IsFailing(uint32_t record) const {
-        return _recordActive[record] == 0 || (_recordInQ[record] != 0 && _recordActive[record] == _recordActiveBlocked[record]);
-    }
+    void NarrowLiveSpan(uint32_t record, LiveSpan span);
+    bool KeepsPathAvoiding(const CellWord& entry, bool unblockedOnly, uint32_t& witness);
+    bool WouldBreakFail(int32_t cell);
+    void KillPathsThrough(int32_t cell);
     void MarkAffected(int32_t cell);
 
     static constexpr std::array<Vorel2Int, 4> _neighborOffsets{Vorel2Int(1, 0), Vorel2Int(-1, 0), Vorel2Int(0, 1),
@@ -243,7 +249,6 @@ private:
     bool Cancelled() const { return _cancel != nullptr && _cancel->load(std::memory_order_relaxed); }
     void CancelSearch();
 
-    int64_t _breakTrialBudget;
     // Set on a search that runs on a worker: its log lines wait for the main thread, and the
     // flag, when raised, cuts it short (its result is thrown away).
     bool _deferLogs = false;

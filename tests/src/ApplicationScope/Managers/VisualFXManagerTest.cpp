@@ -9,6 +9,7 @@
 #include "ApplicationScope/Animations/HintBoosterEffect.h"
 #include "ApplicationScope/Animations/LetterCollectToTargetEffect.h"
 #include "ApplicationScope/Animations/WordCellDisappearEffect.h"
+#include "engine/core/Random.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/support/EffectsTestSupport.h"
@@ -129,6 +130,45 @@ TEST_F(VisualFXManagerTest, OneShotBurstsCompleteOnceAndGoBack) {
     EXPECT_TRUE(log.calls.empty());
     RunFor(3.0f);
     for (const char* name : {"combo", "reveal", "open", "disappear", "break"}) EXPECT_EQ(log.Count(name), 1) << name;
+    EXPECT_EQ(_fx->ActiveEffectCount(), 0);
+}
+
+// More tile breaks asked at once than a frame starts: the first ones start at once, the rest a
+// batch a frame in the order asked, each with the seed it would have drawn at once, and the
+// shared random goes on as if all had started; a reset drops the ones still waiting.
+TEST_F(VisualFXManagerTest, TileBreaksPastOneFramesShareStartOverTheNextFramesWithTheSeedsDrawnWhenAsked) {
+    const int perFrame = VisualFXManager::MAX_TILE_BREAK_STARTS_PER_FRAME;
+    const int asked = perFrame * 2 + 5;
+    engine::Random::InitState(77);
+    std::vector<uint32_t> seeds;
+    for (int i = 0; i < asked; ++i) seeds.push_back(WordCellDisappearEffect::DrawSeed());
+    const uint32_t nextDraw = engine::Random::NextUInt();
+    engine::Random::InitState(77);
+    for (int i = 0; i < asked; ++i) _fx->PlayWordCellDisappearEffect({static_cast<float>(i % 10), 0.0f, 0.0f}, "", {});
+    EXPECT_EQ(engine::Random::NextUInt(), nextDraw) << "every seed is drawn when asked";
+    auto playingSeeds = [&] {
+        std::vector<uint32_t> out;
+        for (auto* effect : _fx->WorldVisualFXParent()->GetComponentsInChildren<WordCellDisappearEffect>(false)) {
+            out.push_back(effect->LastSeed());
+        }
+        return out;
+    };
+    auto firstSeeds = [&](int count) { return std::vector<uint32_t>(seeds.begin(), seeds.begin() + count); };
+    EXPECT_EQ(playingSeeds(), firstSeeds(perFrame));
+    EXPECT_EQ(_fx->ActiveEffectCount(), asked) << "waiting breaks count as active";
+    Frame();
+    EXPECT_EQ(playingSeeds(), firstSeeds(perFrame)) << "asked between frames: the next frame is the asking one";
+    Frame();
+    EXPECT_EQ(playingSeeds(), firstSeeds(2 * perFrame));
+    Frame();
+    EXPECT_EQ(playingSeeds(), seeds);
+    RunFor(3.0f);
+    EXPECT_EQ(_fx->ActiveEffectCount(), 0);
+
+    for (int i = 0; i < asked; ++i) _fx->PlayWordCellDisappearEffect({}, "", {});
+    _fx->Reset();
+    RunFor(0.2f);
+    EXPECT_TRUE(playingSeeds().empty());
     EXPECT_EQ(_fx->ActiveEffectCount(), 0);
 }
 

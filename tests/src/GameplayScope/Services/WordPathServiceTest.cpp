@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <tuple>
@@ -425,12 +426,55 @@ bool EveryRemainingWordHasALivePath(const WordPathService& service, const std::v
     return true;
 }
 
+// What the whole rules leave after a collect on a board without curtains: every standing cell
+// lies on a live path of a remaining word, and each standing alternative (one of several cells
+// at a letter of a remaining word's live paths) is one some remaining word cannot do without.
+// Breaking more only ever makes breaking harder, so a cell tried and kept stays needed. Gives
+// the first cell that breaks this, or nothing.
+std::optional<V> FindCellTheRulesShouldHaveBroken(const WordPathService& service, const std::vector<std::u16string>& remaining) {
+    auto live = [&](V cell) { return service.GetUsageCount(cell) > 0; };
+    std::set<V> onLivePath, needed;
+    std::vector<std::vector<const WordPath*>> livePaths;
+    for (const auto& word : remaining) {
+        auto& mine = livePaths.emplace_back();
+        for (const WordPath& path : PathsOf(service, word)) {
+            if (std::all_of(path.begin(), path.end(), live)) mine.push_back(&path);
+        }
+        if (mine.empty()) continue;
+        std::set<V> common(mine.front()->begin(), mine.front()->end());
+        for (const WordPath* path : mine) {
+            std::set<V> kept;
+            for (V cell : *path) {
+                if (common.count(cell)) kept.insert(cell);
+            }
+            common = std::move(kept);
+        }
+        needed.insert(common.begin(), common.end());
+        for (const WordPath* path : mine) onLivePath.insert(path->begin(), path->end());
+    }
+    for (const auto& [cell, count] : service.CurrentResult()->UsageCounts()) {
+        if (count > 0 && !onLivePath.count(cell)) return cell;
+    }
+    for (size_t w = 0; w < remaining.size(); ++w) {
+        for (size_t i = 0; i < remaining[w].size(); ++i) {
+            std::set<V> alternatives;
+            for (const WordPath* path : livePaths[w]) alternatives.insert((*path)[i]);
+            if (alternatives.size() < 2) continue;
+            for (V cell : alternatives) {
+                if (!needed.count(cell)) return cell;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
-// Boards where thousands of paths run through every cell, up to the level limits: each collect
-// stays within its breaking budget, the budget does run out, no remaining word ever loses its
-// last live path, and the level still ends with every tile broken.
-TEST(WordPathService, BreakTrialsOnAHostileBoardStayWithinTheirBudgetAndKeepTheBoardSolvable) {
+// Boards where thousands of paths run through every cell, up to the level limits: every collect
+// runs the whole rules, so no remaining word ever loses its last live path, the heavy first
+// collects leave no cell standing that the rules break, and the level ends with every tile
+// broken.
+TEST(WordPathService, HostileBoardsUpToTheLevelLimitsStaySolvableAndEndWithEveryTileBroken) {
     LevelData oneLetter = MakeLevel(std::vector<std::u16string>(LevelDataExtensions::MAX_BOARD_SIDE,
                                                                 std::u16string(LevelDataExtensions::MAX_BOARD_SIDE, u'A')),
                                     {});
@@ -455,67 +499,70 @@ TEST(WordPathService, BreakTrialsOnAHostileBoardStayWithinTheirBudgetAndKeepTheB
         engine::Random::InitState(5);
         WordPathService service;
         service.FindWordPaths(c.level);
-        bool budgetHit = false;
         std::vector<std::u16string> remaining;
         for (const auto& e : *c.level.TargetWords) remaining.push_back(e.Word);
         while (!remaining.empty()) {
             const std::u16string word = remaining.front();
             remaining.erase(remaining.begin());
             service.ConsumeTargetWordUsage(word, remaining);
-            ASSERT_LE(service.LastCollectBreakTrialVisits(), WordPathService::MAX_BREAK_TRIAL_VISITS_PER_COLLECT);
-            budgetHit = budgetHit || service.WasLastCollectBreakBudgetHit();
             ASSERT_TRUE(EveryRemainingWordHasALivePath(service, remaining)) << "a remaining word lost every path";
+            if (remaining.size() + 3 > c.level.TargetWords->size()) {
+                const std::optional<V> standing = FindCellTheRulesShouldHaveBroken(service, remaining);
+                ASSERT_FALSE(standing.has_value()) << standing->ToString() << " with " << remaining.size() << " words left";
+            }
         }
         for (const auto& [cell, count] : service.CurrentResult()->UsageCounts()) EXPECT_LE(count, 0) << cell.ToString();
-        EXPECT_TRUE(budgetHit) << "the board should be hostile enough to run out of trials";
-        EXPECT_TRUE(log.Contains("ran out of break trials"));
     }
 }
 
-// The fallback when the budget runs out, against the plain rules from the same counts and draws:
-// a collect that runs out breaks only cells the full rules break (the cells not tried keep their
-// counts), one that does not breaks exactly theirs, and every remaining word keeps a live path.
-TEST(WordPathService, ACollectOutOfBudgetBreaksOnlyWhatThePlainRulesBreak) {
-    LogCapture log;
+// Words with hundreds of paths each, so a word's paths span many bit-set words and a cell's paths
+// lie in several runs of them: collect after collect the service breaks exactly what the plain
+// rules break from the same counts and draws, with curtains closed, opened and a save restored.
+TEST(WordPathService, MatchesThePlainRulesWhenWordsHaveHundredsOfPaths) {
     std::mt19937 rng(424242);
-    int outOfBudget = 0, withinBudget = 0;
-    for (int round = 0; round < 30; ++round) {
+    size_t mostPaths = 0;
+    for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        const LevelData level = HostileLevel(4 + round % 3, u"AB", 6, 3, 3, static_cast<uint32_t>(rng()));
-        WordPathService service(40 + 10 * (round % 5));
+        const LevelData level = HostileLevel(6 + round % 2, u"AB", 7, 5, 4, static_cast<uint32_t>(rng()));
+        WordPathService service;
         ReferenceWordPathService reference;
         service.FindWordPaths(level);
         reference.FindWordPaths(level);
+        for (const auto& [word, paths] : reference.Paths()) mostPaths = std::max(mostPaths, paths.size());
         std::unordered_set<V> blocked;
-        if (round % 3 == 0) blocked = {{0, 0}, {1, 1}};
+        if (round % 3 == 0) blocked = {{0, 0}, {1, 1}, {2, 3}};
         service.SetBlockedCells(blocked);
         reference.SetBlockedCells(blocked);
+        if (round % 4 == 3) {
+            std::unordered_map<V, int> restored(reference.Counts().begin(), reference.Counts().end());
+            for (auto& [cell, count] : restored) {
+                if (rng() % 6 == 0) count = 0;
+            }
+            service.RestoreUsageCounts(restored);
+            reference.RestoreUsageCounts(restored);
+        }
         std::vector<std::u16string> pending;
         for (const auto& e : *level.TargetWords) pending.push_back(e.Word);
         while (!pending.empty()) {
             const std::u16string word = pending.front();
             pending.erase(pending.begin());
-            reference.RestoreUsageCounts(service.CurrentResult()->UsageCounts());
             const uint32_t seed = static_cast<uint32_t>(rng());
             engine::Random::InitState(seed);
-            service.ConsumeTargetWordUsage(word, pending);
+            const auto affected = service.ConsumeTargetWordUsage(word, pending);
+            const uint32_t drawAfter = engine::Random::NextUInt();
             engine::Random::InitState(seed);
-            reference.ConsumeTargetWordUsage(word, pending);
-            const bool hit = service.WasLastCollectBreakBudgetHit();
-            (hit ? outOfBudget : withinBudget)++;
-            for (const auto& [cell, count] : reference.Counts()) {
-                const int mine = service.GetUsageCount(cell);
-                if (hit) {
-                    ASSERT_TRUE(mine == count || (mine > 0 && count == 0)) << cell.ToString() << " " << mine << " vs " << count;
-                } else {
-                    ASSERT_EQ(mine, count) << cell.ToString();
-                }
+            const auto expected = reference.ConsumeTargetWordUsage(word, pending);
+            ASSERT_EQ(engine::Random::NextUInt(), drawAfter) << "same number of draws";
+            ASSERT_EQ(AsSet(affected), AsSet(expected));
+            for (const auto& [cell, count] : reference.Counts()) ASSERT_EQ(service.GetUsageCount(cell), count) << cell.ToString();
+            if (round % 3 == 0 && pending.size() == 3) {
+                blocked.erase(V{1, 1});
+                service.SetBlockedCells(blocked);
+                reference.SetBlockedCells(blocked);
             }
-            ASSERT_TRUE(EveryRemainingWordHasALivePath(service, pending));
         }
     }
-    EXPECT_GT(outOfBudget, 0);
-    EXPECT_GT(withinBudget, 0);
+    EXPECT_GT(mostPaths, 200u) << "the boards should give words hundreds of paths";
 }
 
 // The live paths the service keeps between collects stay right when the remaining list is not
@@ -566,12 +613,11 @@ TEST(WordPathService, KeepsMatchingThePlainRulesWhenRemainingWordsAndCurtainsCha
     }
 }
 
-// The trial budget is for hostile boards only: every shipped level, played through in level
-// order, stays well inside it, so shipped levels break exactly the cells they always did.
-TEST(WordPathService, EveryShippedLevelPlaysThroughInsideTheBreakTrialBudget) {
+// Every shipped level played through in level order breaks exactly what the plain rules break
+// from the same draws, collect after collect.
+TEST(WordPathService, EveryShippedLevelPlaysThroughAsThePlainRulesDo) {
     LogCapture log;
     int levels = 0;
-    int64_t most = 0;
     for (const char* folder : {"Levels", "SagaJourneyLevels"}) {
         const auto root = std::filesystem::path(LETTERBREAK_SOURCE_DIR) / "data" / folder;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
@@ -581,24 +627,26 @@ TEST(WordPathService, EveryShippedLevelPlaysThroughInsideTheBreakTrialBudget) {
             const auto level = LevelCompressionUtility::ReadLevelFile(*bytes);
             ASSERT_NE(level, nullptr) << entry.path();
             ++levels;
-            engine::Random::InitState(static_cast<uint32_t>(level->Id));
             WordPathService service;
+            ReferenceWordPathService reference;
             service.FindWordPaths(*level);
+            reference.FindWordPaths(*level);
             std::vector<std::u16string> remaining;
             for (const auto& e : level->TargetWords.value_or(std::vector<WordEntry>{})) remaining.push_back(e.Word);
             while (!remaining.empty()) {
                 const std::u16string word = remaining.front();
                 remaining.erase(remaining.begin());
-                service.ConsumeTargetWordUsage(word, remaining);
-                ASSERT_FALSE(service.WasLastCollectBreakBudgetHit()) << entry.path();
-                most = std::max(most, service.LastCollectBreakTrialVisits());
+                engine::Random::InitState(static_cast<uint32_t>(level->Id) + static_cast<uint32_t>(remaining.size()));
+                const auto affected = service.ConsumeTargetWordUsage(word, remaining);
+                engine::Random::InitState(static_cast<uint32_t>(level->Id) + static_cast<uint32_t>(remaining.size()));
+                ASSERT_EQ(AsSet(affected), AsSet(reference.ConsumeTargetWordUsage(word, remaining))) << entry.path();
+            }
+            for (const auto& [cell, count] : reference.Counts()) {
+                ASSERT_EQ(service.GetUsageCount(cell), count) << entry.path() << " " << cell.ToString();
             }
         }
     }
     EXPECT_GT(levels, 1000);
-    // Room to spare, so a new content batch does not sit at the edge.
-    EXPECT_LT(most * 4, WordPathService::MAX_BREAK_TRIAL_VISITS_PER_COLLECT) << most << " path visits at most";
-    std::printf("shipped levels: %d, most break-trial path visits in one collect: %lld\n", levels, static_cast<long long>(most));
 }
 
 // The search keeps a level's paths in its own arena and prunes dead ends: what it finds must be
