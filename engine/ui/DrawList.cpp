@@ -44,12 +44,29 @@ void DrawList::BeginKeeping() {
 
 void DrawList::SettleKept() {
     _keeping = false;
-    // What lies past the cursor moves aside whole (names by move, no copy), so the runs after a
-    // change are still taken rather than drawn again.
+    // What lies past the cursor is set aside (names by move, no copy), so the runs after a change
+    // are still taken rather than drawn again. Whichever side of the cursor is smaller is copied:
+    // the tail aside, or the whole list swapped aside and the part before the cursor back.
     _setAside = true;
-    _asideFrom = _cursor;
     _taken = _cursor;
     const auto from = [](auto& v, size_t at) { return v.begin() + static_cast<std::ptrdiff_t>(at); };
+    const auto weight = [](size_t c, size_t v, size_t i, size_t g) { return 4 * c + v + i / 4 + g; };
+    const size_t before = weight(_cursor.commands, _cursor.vertices, _cursor.indices, _cursor.glyphs);
+    const size_t after = weight(commands.size(), vertices.size(), indices.size(), glyphs.size()) - before;
+    if (before < after) {
+        _asideFrom = Mark{};
+        commands.swap(_aside.commands);
+        vertices.swap(_aside.vertices);
+        indices.swap(_aside.indices);
+        glyphs.swap(_aside.glyphs);
+        commands.assign(std::make_move_iterator(_aside.commands.begin()),
+                        std::make_move_iterator(from(_aside.commands, _cursor.commands)));
+        vertices.assign(_aside.vertices.begin(), from(_aside.vertices, _cursor.vertices));
+        indices.assign(_aside.indices.begin(), from(_aside.indices, _cursor.indices));
+        glyphs.assign(_aside.glyphs.begin(), from(_aside.glyphs, _cursor.glyphs));
+        return;
+    }
+    _asideFrom = _cursor;
     _aside.commands.assign(std::make_move_iterator(from(commands, _cursor.commands)), std::make_move_iterator(commands.end()));
     _aside.vertices.assign(from(vertices, _cursor.vertices), vertices.end());
     _aside.indices.assign(from(indices, _cursor.indices), indices.end());

@@ -61,7 +61,6 @@ void SpriteRenderer::Populate(DrawContext& context) {
     if (context.list->Keeping() && _kept.KeepInPlace(context, InstanceId(), _drawVersion, transform)) return;
     // A fade or tint: every vertex takes the one colour, nothing else is drawn again.
     if (_kept.Recolour(context, InstanceId(), _drawVersion, _shapeVersion, transform, [&](DrawRun& run) {
-            if (run.vertices.empty()) return false;
             const DrawColor painted = DrawColor::From(color);
             for (DrawVertex& v : run.vertices) v.color = painted;
             return true;

@@ -686,7 +686,9 @@ TEST_F(DrawListTest, FramesOfManyChangesMatchABuildWithEveryCacheOff) {
     auto& popup = MakeOverlayCanvas("popup", "Popup");
     auto& group = popup.GetGameObject().AddComponent<engine::ui::CanvasGroup>();
     MakeImage("back", &popup.GetGameObject(), {50, 50});
-    auto& labelObject = MakeRect("label", &popup.GetGameObject(), {200, 60}).GetGameObject();
+    RectTransform& window = MakeRect("window", &popup.GetGameObject(), {120, 40});
+    window.GetGameObject().AddComponent<engine::ui::Mask>();
+    auto& labelObject = MakeRect("label", &window.GetGameObject(), {200, 60}).GetGameObject();
     auto& label = labelObject.AddComponent<engine::ui::Text>();
     label.SetFontSize(20);
     label.SetText("12 <color=#FF000080>left</color>");
@@ -697,6 +699,7 @@ TEST_F(DrawListTest, FramesOfManyChangesMatchABuildWithEveryCacheOff) {
 
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
         {"the whole board faded", [&] { fadeAll(0.5f); }},
+        {"the whole board faded over two frames", [&] { fadeAll(0.6f), Build(), fadeAll(0.7f); }},
         {"faded again, tinted too",
          [&] {
              fadeAll(0.75f), tiles[2]->SetColor({1, 0.5f, 0.25f, 0.75f});
@@ -722,9 +725,12 @@ TEST_F(DrawListTest, FramesOfManyChangesMatchABuildWithEveryCacheOff) {
          [&] {
              letters[3]->SetVertexGradient(true, {1, 1, 1, 1}, {0.5f, 0, 0, 1}), Build(), letters[3]->SetAlpha(0.4f);
          }},
-        {"a letter faded to nothing", [&] { letters[0]->SetAlpha(0.0f); }},
-        {"and back", [&] { letters[0]->SetAlpha(1.0f); }},
-        {"two tiles swap places in the order", [&] { tiles[1]->SetSortingOrder(-1), tiles[4]->SetSortingOrder(-2); }},
+        {"a letter faded to nothing", [&] { letters[0]->SetAlpha(0.5f), Build(), letters[0]->SetAlpha(0.0f); }},
+        {"and back", [&] { letters[0]->SetAlpha(1.0f), Build(), letters[0]->SetAlpha(0.9f); }},
+        {"two tiles swap places in the order while the board fades",
+         [&] { fadeAll(0.5f), Build(), fadeAll(0.45f), tiles[1]->SetSortingOrder(-1), tiles[4]->SetSortingOrder(-2); }},
+        {"the order put back while the board fades",
+         [&] { fadeAll(0.5f), Build(), fadeAll(0.55f), tiles[1]->SetSortingOrder(0), tiles[4]->SetSortingOrder(0); }},
         {"a tile added before the others, the board faded",
          [&] {
              auto& object = engine::GameObject::Create("first", &board);
@@ -745,6 +751,12 @@ TEST_F(DrawListTest, FramesOfManyChangesMatchABuildWithEveryCacheOff) {
              for (auto* t : tiles) t->SetColor({1, 1, 0.5f, 0.9f});
          }},
         {"the popup faded by its group", [&] { group.SetAlpha(0.5f); }},
+        {"the label faded to nothing", [&] { label.SetAlpha(0.3f), Build(), label.SetAlpha(0.0f); }},
+        {"the label shown again", [&] { label.SetAlpha(0.7f); }},
+        {"the label's mask moved while it fades",
+         [&] {
+             label.SetAlpha(0.6f), window.SetAnchoredPosition({5, 3});
+         }},
         {"the popup's label recoloured, its group faded further",
          [&] {
              label.SetColor({0, 0, 0, 1}), group.SetAlpha(0.25f);
