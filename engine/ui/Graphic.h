@@ -18,6 +18,14 @@ namespace engine::ui {
 class Canvas;
 class RectTransform;
 
+// Counts every change of what any renderer draws (its own state, not its placement): while it
+// holds, with the poses, rects and order, a renderer passed over last frame is unchanged.
+struct DrawChanges {
+    static void Note() { ++s_count; }
+    static uint64_t Count() { return s_count; }
+    static inline uint64_t s_count = 1;
+};
+
 // What a graphic needs to append itself to the frame's draw list.
 struct DrawContext {
     DrawList* list = nullptr;
@@ -208,9 +216,15 @@ public:
     Graphic();
 
     Color GetColor() const { return _color; }
-    void SetColor(Color color) { _color = color; }
+    void SetColor(Color color) {
+        _color = color;
+        DrawChanges::Note();
+    }
     float Alpha() const { return _color.a; }
-    void SetAlpha(float alpha) { _color.a = alpha; }
+    void SetAlpha(float alpha) {
+        _color.a = alpha;
+        DrawChanges::Note();
+    }
     bool RaycastTarget() const { return _raycastTarget; }
     void SetRaycastTarget(bool value) { _raycastTarget = value; }
 

@@ -219,6 +219,7 @@ struct CollectCache {
     const Camera* main = nullptr;
     uint32_t cameraZ = 0;
     std::vector<RenderOrder::Item> sorted;
+    uint64_t made = 1;
     SortLists lists;
 };
 
@@ -238,6 +239,8 @@ Camera* RenderOrder::CanvasCamera(Canvas& canvas) {
     }
     return nullptr;
 }
+
+uint64_t RenderOrder::Generation() { return Cache().made; }
 
 const std::vector<RenderOrder::Item>& RenderOrder::Collect() {
     CollectCache& cache = Cache();
@@ -275,6 +278,7 @@ const std::vector<RenderOrder::Item>& RenderOrder::Collect() {
         }
     }
     if (!changed) return cache.sorted;
+    ++cache.made;
     cache.sorted.clear();
     uint32_t sequence = 0;
     for (const WalkEntry& e : cache.entries) {

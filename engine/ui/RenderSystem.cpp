@@ -10,8 +10,10 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FontMetrics.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/ParticleSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/RenderOrder.h"
 #include "engine/ui/SpriteRegistry.h"
 #include "engine/ui/SpriteRenderer.h"
@@ -75,6 +77,20 @@ bool Unchanged(const Slot& slot, const RenderOrder::Item& item, uint64_t build, 
     const Transform& transform = item.component->GetGameObject().GetTransform();
     const uint64_t world = transform.WorldStamp();
     return &transform == slot.transform && world != 0 && world == slot.world;
+}
+
+// What every record went by, taken at the end of a build: while all of it holds at the next,
+// nothing a world renderer draws or where it lies has changed, and a record made or passed over
+// in the last build needs no checking.
+struct Quiet {
+    uint64_t poses = 0, draws = 0, rects = 0, metrics = 0, order = 0, mapping = 0, structure = 0;
+    bool operator==(const Quiet&) const = default;
+};
+
+Quiet QuietNow(uint64_t mapping) {
+    return {Transform::PoseChanges(),         DrawChanges::Count(),      RectTransform::RectGeneration(),
+            FontMetrics::Generation(),        RenderOrder::Generation(), mapping,
+            GameObject::StructureGeneration()};
 }
 
 // What the renderer went by, read after it drew (a text lays out as it draws).
@@ -153,6 +169,7 @@ struct State {
     uint64_t sprites = 0;
     int screenHeight = -1;
     uint64_t structure = 0;
+    Quiet quiet;
 };
 
 State& Get() {
@@ -232,6 +249,7 @@ void RenderSystem::BuildFrame() {
     context.SetCamera(main);
     const uint64_t mainMapping = main != nullptr ? context.MappingStamp() : 0;
     const size_t count = items.size();
+    const bool quiet = passing && mainMapping != 0 && QuietNow(mainMapping) == s.quiet;
     auto close = [&](size_t index) {
         open = false;
         const DrawList::Mark was = from;
@@ -248,7 +266,9 @@ void RenderSystem::BuildFrame() {
         if (passing && index >= askUntil && !end && item->kind != RenderOrder::Kind::Canvas && item->host == nullptr &&
             mainMapping != 0 && list.Keeping()) {
             Slot& slot = s.slots[index];
-            if (Unchanged(slot, *item, build, mainMapping)) {
+            const bool unchanged = quiet ? slot.component == item->component && slot.build + 1 == build && slot.version != 0
+                                         : Unchanged(slot, *item, build, mainMapping);
+            if (unchanged) {
                 if (open && slot.at == to) {
                     to = slot.end;
                     slot.build = build;
@@ -309,6 +329,7 @@ void RenderSystem::BuildFrame() {
         }
     }
     list.Finish();
+    s.quiet = keeping ? QuietNow(mainMapping) : Quiet{};
     s.built++;
 }
 

@@ -31,39 +31,46 @@ public:
         _sprite = std::move(sprite);
         ++_shapeVersion;
         ++_drawVersion;
+        DrawChanges::Note();
     }
     Color GetColor() const { return _color; }
     void SetColor(Color color) {
         _color = color;
         ++_drawVersion;
+        DrawChanges::Note();
     }
     void SetAlpha(float alpha) {
         _color.a = alpha;
         ++_drawVersion;
+        DrawChanges::Note();
     }
     bool FlipX() const { return _flipX; }
     void SetFlipX(bool value) {
         _flipX = value;
         ++_shapeVersion;
         ++_drawVersion;
+        DrawChanges::Note();
     }
     bool FlipY() const { return _flipY; }
     void SetFlipY(bool value) {
         _flipY = value;
         ++_shapeVersion;
         ++_drawVersion;
+        DrawChanges::Note();
     }
     SpriteDrawMode DrawMode() const { return _drawMode; }
     void SetDrawMode(SpriteDrawMode mode) {
         _drawMode = mode;
         ++_shapeVersion;
         ++_drawVersion;
+        DrawChanges::Note();
     }
     Vector2 Size() const;  // world units: the drawn size before the transform's scale
     void SetSize(Vector2 size) {
         _size = size;
         ++_shapeVersion;
         ++_drawVersion;
+        DrawChanges::Note();
     }
 
     const std::string& SortingLayerName() const { return _sortingLayer.Name(); }

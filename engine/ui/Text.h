@@ -256,9 +256,13 @@ private:
     void NoteDrawChange() const {
         ++_drawVersion;
         ++_shapeVersion;
+        DrawChanges::Note();
     }
     // Only the characters' colours changed.
-    void NoteColourChange() const { ++_drawVersion; }
+    void NoteColourChange() const {
+        ++_drawVersion;
+        DrawChanges::Note();
+    }
     mutable uint64_t _drawVersion = 1;
     mutable uint64_t _shapeVersion = 1;  // `_drawVersion` but of colour changes
     // Writes the colours PopulateCharacters would give into `run`, made by it under the same

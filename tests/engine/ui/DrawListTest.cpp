@@ -593,6 +593,10 @@ TEST_F(DrawListTest, PassedOverBoardRenderersFollowEveryChangeBetweenFrames) {
          [&] {
              letters[3]->GetRectTransform().SetSizeDelta({3, 1});
          }},
+        {"middle letter's pivot moved: its rect shifts under it",
+         [&] {
+             letters[3]->GetRectTransform().SetPivot({0, 0});
+         }},
         {"font metrics reinstalled", [&] { engine::ui::FontMetrics::Install(nullptr); }},
         {"middle tile moved",
          [&] {
