@@ -217,6 +217,15 @@ double DataScope::GetConfigDoubleInvariant(int key) const {
     return ParseDoubleInvariant(text).value_or(0.0);
 }
 
+void DataScope::UpdatePlayerConfigWithLevelProgress(int key, int value) {
+    UpdatePlayerConfig(key, value);
+    _prefsManager->NoteLevelMoveWaiting();
+}
+
+void DataScope::SaveUnlessLevelMoveWaits() {
+    if (!_prefsManager->IsLevelMoveWaiting()) _prefsManager->Save();
+}
+
 void DataScope::SendPlayerConfigEvent(int key, int value) {
     if (value == 1) return;
     if (key == Keys::MUSIC_ENABLED_KEY) DataScopeAnalytics::SendEvent("music_off", {});
@@ -239,7 +248,9 @@ bool DataScope::UpdateInventoryItemAmount(int item, int delta, std::string_view 
 }
 
 bool DataScope::UpdateInventoryItemAmountWithLevelProgress(int item, int delta, std::string_view source) {
-    return ApplyInventoryItemAmount(item, delta, source);
+    if (!ApplyInventoryItemAmount(item, delta, source)) return false;
+    _prefsManager->NoteLevelMoveWaiting();
+    return true;
 }
 
 bool DataScope::ApplyInventoryItemAmount(int item, int delta, std::string_view source) {

@@ -131,6 +131,14 @@ public:
     void UpdatePlayerConfigInt64(int key, int64_t value);
     double GetConfigDoubleInvariant(int key) const;  // 0 when absent or not a number
     void SendPlayerConfigEvent(int key, int value);
+    // A counter that goes with the level's move in play (the extra-word meter, an event item on
+    // the board): no save; the level's next progress save commits it with the move.
+    void UpdatePlayerConfigWithLevelProgress(int key, int value);
+    // For a plain setting a kill must not take back (a screen seen, a tutorial step, a choice
+    // made): commits now, unless a level's move waits for its progress save. That save then
+    // takes the setting along; committing before it would put the move on disk without the
+    // record of the move, and a restart would pay or count it again.
+    void SaveUnlessLevelMoveWaits();
 
     // ---- inventory ----
     int GetInventoryItemAmount(int item) const;

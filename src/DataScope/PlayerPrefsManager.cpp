@@ -35,12 +35,20 @@ void PlayerPrefsManager::DeleteKey(std::string_view key) { engine::io::Prefs::De
 void PlayerPrefsManager::DeleteAll() { engine::io::Prefs::DeleteAll(); }
 
 void PlayerPrefsManager::Save() {
-    if (_bookingDepth == 0) engine::io::Prefs::Save();
+    if (_bookingDepth > 0) return;
+    if (engine::io::Prefs::Save()) _levelMoveWaiting = false;
 }
 
 void PlayerPrefsManager::EndBooking() {
     if (_bookingDepth <= 0) return;
     // Committed even when nothing inside asked for a save: a booking's plain writes (claimed
     // states, counters) must reach the disk with the inventory they go with.
-    if (--_bookingDepth == 0) engine::io::Prefs::Save();
+    if (--_bookingDepth > 0) return;
+    if (engine::io::Prefs::Save()) _levelMoveWaiting = false;
+}
+
+bool PlayerPrefsManager::IsLevelMoveWaiting() {
+    // Saved by a commit made past this manager (the frame loop's, a language change's).
+    if (!engine::io::Prefs::HasPendingChanges()) _levelMoveWaiting = false;
+    return _levelMoveWaiting;
 }

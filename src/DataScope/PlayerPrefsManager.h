@@ -29,6 +29,12 @@ public:
     void EndBooking();  // the outermost end commits
     bool IsBookingOpen() const { return _bookingDepth > 0; }
 
+    // A level's move (coins from its letters, a booster used, a meter step) written and waiting
+    // for the level's progress save, which records the move it goes with. Any commit ends the wait.
+    void NoteLevelMoveWaiting() { _levelMoveWaiting = true; }
+    bool IsLevelMoveWaiting();
+
 private:
     int _bookingDepth = 0;
+    bool _levelMoveWaiting = false;
 };

@@ -378,8 +378,10 @@ LeaderboardTutorialStep LeaderboardManager::GetTutorialStep() const {
 }
 
 void LeaderboardManager::SetTutorialStep(LeaderboardTutorialStep step) {
-    if (DataScope* dataScope = GetDataScope())
-        dataScope->UpdatePlayerConfig(Keys::LEADERBOARD_TUTORIAL_STEP_KEY, static_cast<int>(step));
+    DataScope* dataScope = GetDataScope();
+    if (dataScope == nullptr) return;
+    dataScope->UpdatePlayerConfig(Keys::LEADERBOARD_TUTORIAL_STEP_KEY, static_cast<int>(step));
+    dataScope->SaveUnlessLevelMoveWaits();  // a step done is never shown again
 }
 
 void LeaderboardManager::SetPlayerName(std::string_view name) {
@@ -388,6 +390,7 @@ void LeaderboardManager::SetPlayerName(std::string_view name) {
     std::string sanitized = LeaderboardNameUtility::SanitizeName(name);
     if (sanitized.empty()) sanitized = CreateSuggestedPlayerName();
     dataScope->UpdatePlayerConfig(Keys::LEADERBOARD_PLAYER_NAME_KEY, sanitized);
+    dataScope->SaveUnlessLevelMoveWaits();
 }
 
 std::string LeaderboardManager::CreateSuggestedPlayerName() {

@@ -52,6 +52,7 @@ int ProfileService::GetSelectedAvatarId() const {
 void ProfileService::SetSelectedAvatarId(int id) {
     if (DataScope* dataScope = GetDataScope()) {
         dataScope->UpdatePlayerConfig(PlayerConfigKeyConstants::SELECTED_AVATAR_ID_KEY, ClampId(id, GetAvatarCount()));
+        dataScope->SaveUnlessLevelMoveWaits();
     }
 }
 
@@ -68,6 +69,7 @@ void ProfileService::SetSelectedFrameId(int id) {
     if (DataScope* dataScope = GetDataScope()) {
         dataScope->UpdatePlayerConfig(PlayerConfigKeyConstants::SELECTED_FRAME_ID_KEY,
                                       CanSelectFrame(id) ? id : DEFAULT_FRAME_ID);
+        dataScope->SaveUnlessLevelMoveWaits();
     }
 }
 

@@ -604,7 +604,11 @@ int TutorialManager::StoredValue(int key) const {
 }
 
 void TutorialManager::Store(int key, int value) {
-    if (DataScope* dataScope = GetDataScope()) dataScope->UpdatePlayerConfig(key, value);
+    DataScope* dataScope = GetDataScope();
+    if (dataScope == nullptr) return;
+    dataScope->UpdatePlayerConfig(key, value);
+    // A step done is never shown again, a kill right after included.
+    dataScope->SaveUnlessLevelMoveWaits();
 }
 
 int TutorialManager::CurrentLevel() const {

@@ -260,6 +260,7 @@ bool DailyDashService::ClaimReward() {
 void DailyDashService::MarkIntroShown() {
     if (DataScope* dataScope = GetDataScope()) {
         dataScope->UpdatePlayerConfig(PlayerConfigKeyConstants::DAILY_DASH_INTRO_SHOWN_DATE_KEY, TodayDayIndex());
+        dataScope->SaveUnlessLevelMoveWaits();  // a kill right after must not bring the intro back
     }
 }
 

@@ -254,7 +254,8 @@ void WeekendEventService::CollectItem() {
     DataScope* dataScope = GetDataScope();
     if (dataScope == nullptr || !CanCollectItem()) return;
     const int count = CollectedCount() + 1;
-    dataScope->UpdatePlayerConfig(PlayerConfigKeyConstants::WEEKEND_EVENT_COLLECTED_COUNT_KEY, count);
+    // Saved with the level, whose next save no longer holds the item: a kill counts it once.
+    dataScope->UpdatePlayerConfigWithLevelProgress(PlayerConfigKeyConstants::WEEKEND_EVENT_COLLECTED_COUNT_KEY, count);
     const int target = CurrentStageTarget();
     // Items collected while a reward waits keep counting towards the next stage.
     if (target > 0 && count >= target && CurrentState() != WeekendEventState::RewardPending) {
@@ -291,6 +292,7 @@ void WeekendEventService::MarkIntroShown() {
     DataScope* dataScope = GetDataScope();
     if (dataScope == nullptr) return;
     dataScope->UpdatePlayerConfigInt64(PlayerConfigKeyConstants::WEEKEND_EVENT_INTRO_SHOWN_TIME_KEY, CurrentWindow().start);
+    dataScope->SaveUnlessLevelMoveWaits();  // a kill right after must not bring the intro back
     SendEvent(STARTED_POPUP_EVENT_NAME, CurrentItemId());
 }
 

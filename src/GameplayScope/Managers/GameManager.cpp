@@ -293,6 +293,9 @@ void GameManager::SaveProgress() {
     record.TimeToFirstHardWordSeconds = _playerStatisticsService->GetTimeToFirstHardWordSeconds();
     record.LikedWords = _wordDefinitionService->GetLikedWords();
     record.DislikedWords = _wordDefinitionService->GetDislikedWords();
+    // The record, the tutorial steps it implies and the bonus timer: one commit, so no kill
+    // leaves the board's coins or steps on disk without the move that made them.
+    DataScope::Booking booking(GetDataScope());
     _tutorialManager->PersistTutorialStateForSave(collectedTargets);
     _bonusLevelService->SaveTimerState();
     StoreProgress(record);

@@ -69,7 +69,8 @@ bool ExtraWordService::RegisterExtraWordCollected() {
     const int required = GetTotalProgress();
     const int progress = GetCurrentProgress();
     if (required <= 0 || progress >= required) return false;
-    data->UpdatePlayerConfig(PlayerConfigKeyConstants::COLLECTED_EXTRA_WORD_COUNT_KEY, progress + 1);
+    // Saved with the level, which records the word: a kill in between counts the word once.
+    data->UpdatePlayerConfigWithLevelProgress(PlayerConfigKeyConstants::COLLECTED_EXTRA_WORD_COUNT_KEY, progress + 1);
     return true;
 }
 

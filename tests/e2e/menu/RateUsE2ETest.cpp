@@ -16,6 +16,7 @@
 #include "services/Analytics/LocalAnalyticsService.h"
 #include "services/StoreReview/LocalStoreReviewService.h"
 #include "tests/e2e/menu/MenuTestApp.h"
+#include "tests/support/CommitPoints.h"
 
 namespace menutest {
 namespace {
@@ -203,6 +204,40 @@ TEST_F(RateUsE2ETest, FeedbackTextIsCleanedChunkedAndLimited) {
     while (event.contains("feedback" + std::to_string(chunks))) ++chunks;
     EXPECT_EQ(chunks, 11) << "1000 units in chunks of at most 100, one shortened by the emoji";
     EXPECT_FALSE(event.contains("feedback11"));
+}
+
+// The answer, given or declined, is on disk as the popup goes: a process lost right after does
+// not ask again at this level.
+TEST_F(RateUsE2ETest, AnAnswerGivenOrDeclinedIsKeptByAKill) {
+    struct Case {
+        const char* name;
+        int stars;  // 0: closed without choosing
+        int key;
+        int kept;
+    };
+    const Case cases[] = {
+        {"declined", 0, Keys::RATE_US_LAST_SHOWN_LEVEL_KEY, 9},
+        {"five stars", 5, Keys::RATE_US_IS_SUBMITTED_KEY, 1},
+    };
+    ASSERT_NO_FATAL_FAILURE(BootToMenu());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Data().UpdatePlayerConfig(Keys::RATE_US_IS_SUBMITTED_KEY, 0);
+        Data().UpdatePlayerConfig(Keys::RATE_US_LAST_SHOWN_LEVEL_KEY, 0);
+        ASSERT_NO_FATAL_FAILURE(OpenRateUs());
+        testsupport::CommitPoints points(_dir / "points" / c.name);
+        RateUsPopup& view = *RateUs().GetRateUsPopup();
+        if (c.stars == 0) {
+            ASSERT_NO_FATAL_FAILURE(TapButton(view.GetHideButton()));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(TapButton(view.GetStarButton(c.stars - 1)));
+            ASSERT_NO_FATAL_FAILURE(TapButton(view.GetSubmitButton()));
+        }
+        ASSERT_NO_FATAL_FAILURE(WaitForClosed());
+        // The next start reads the last commit; the app goes on over that state.
+        ASSERT_NO_FATAL_FAILURE(points.Open(points.Count() - 1));
+        EXPECT_EQ(Data().GetPlayerConfig(c.key), c.kept) << "a kill brings the question back";
+    }
 }
 
 }  // namespace

@@ -20,7 +20,10 @@ void InGameSettingsPopupController::DeclareMembers(InjectionMembers& members) {
 }
 
 void InGameSettingsPopupController::ToggleSetting(int settingsButtonIndex, bool isOn) {
-    if (DataScope* data = GetDataScope()) data->UpdatePlayerConfig(settingsButtonIndex, isOn ? 1 : 0);
+    if (DataScope* data = GetDataScope()) {
+        data->UpdatePlayerConfig(settingsButtonIndex, isOn ? 1 : 0);
+        data->SaveUnlessLevelMoveWaits();  // a switch the player flipped survives a kill
+    }
     if (settingsButtonIndex == PlayerConfigKeyConstants::SOUND_ENABLED_KEY) {
         if (_soundManager != nullptr) _soundManager->ToggleEnabled(isOn);
     } else if (settingsButtonIndex == PlayerConfigKeyConstants::MUSIC_ENABLED_KEY) {

@@ -6,6 +6,7 @@
 #include "ApplicationScope/Leaderboard/ProfileService.h"
 #include "Core/DependencyInjectionSystem/InjectionMembers.h"
 #include "Core/UISystem/Managers/UIManager.h"
+#include "DataScope/DataScope.h"
 #include "MainMenuScope/UI/LeaderboardJoinPopup/LeaderboardJoinPopupOpenData.h"
 #include "MainMenuScope/UI/ProfilePopup/ProfilePopup.h"
 #include "MainMenuScope/UI/ProfilePopup/ProfilePopupOpenData.h"
@@ -70,10 +71,15 @@ void ProfilePopupController::ShowFrameTab() {
 }
 
 void ProfilePopupController::Save() {
-    if (_leaderboardManager != nullptr && _profilePopup != nullptr) _leaderboardManager->SetPlayerName(_profilePopup->GetName());
-    if (_profileService != nullptr) {
-        _profileService->SetSelectedAvatarId(_pendingAvatarId);
-        _profileService->SetSelectedFrameId(_pendingFrameId);
+    {
+        // The name, the avatar and the frame the player chose: one commit.
+        DataScope::Booking booking(GetDataScope());
+        if (_leaderboardManager != nullptr && _profilePopup != nullptr)
+            _leaderboardManager->SetPlayerName(_profilePopup->GetName());
+        if (_profileService != nullptr) {
+            _profileService->SetSelectedAvatarId(_pendingAvatarId);
+            _profileService->SetSelectedFrameId(_pendingFrameId);
+        }
     }
     const bool wasIntro = _isLeaderboardIntro;
     UIManager* ui = _uiManager;

@@ -68,8 +68,11 @@ void RateUsPopupController::SubmitReview(int givenStars) {
 void RateUsPopupController::CancelReview() {
     if (_hasSentFeedbackEvent) return;
     DataScope* data = GetDataScope();
-    if (data != nullptr)
+    if (data != nullptr) {
         data->UpdatePlayerConfig(PlayerConfigKeyConstants::RATE_US_LAST_SHOWN_LEVEL_KEY, data->GetCurrentLevel());
+        // Declined for this level: a kill right after must not ask again.
+        data->SaveUnlessLevelMoveWaits();
+    }
     _hasSentFeedbackEvent = true;
     UserFeedbackAnalytics::Send(data, GetResourcesScope(), UserFeedbackAnalytics::STATUS_DISMISSED, 0, {});
 }

@@ -439,6 +439,22 @@ TEST_F(GameManagerTest, AWinIsBookedInOneCommitWhereverAKillStopsIt) {
     }
 }
 
+// A bonus level's save stores its timer too: the word's coins, the record of the word and the
+// timer are one commit, so no kill leaves the coins on disk without the word that paid them.
+TEST_F(GameManagerTest, AWordOnABonusLevelIsSavedWithItsCoinsAndTimerInOneCommit) {
+    const int bonusLevel = RestartWithBonusLevels();
+    Open(GameMode::Campaign, SmallLevel(), nullptr, bonusLevel);
+    ASSERT_TRUE(_app->StepUntil([this] { return !Get<UIManager>()->IsAnyPopupOpen(); }, 600)) << "the intro stayed";
+    const int coins = Data().GetInventoryItemAmount(PlayerInventoryConstants::COINS_KEY);
+    testsupport::ExpectAllOrNothing(_dir / "points",
+                                    [this] {
+                                        Swipe({{0, 0}, {1, 0}});
+                                    },
+                                    {DataScope::InventoryKey(PlayerInventoryConstants::COINS_KEY), DataScope::LEVEL_SAVE_KEY,
+                                     DataScope::BONUS_LEVEL_TIMER_REMAINING_KEY});
+    EXPECT_GT(Data().GetInventoryItemAmount(PlayerInventoryConstants::COINS_KEY), coins) << "the word paid no coins";
+}
+
 TEST_F(GameManagerTest, AWonBonusLevelAddsItsTimerAndCoinParametersToLevelCompleted) {
     const int bonusLevel = RestartWithBonusLevels();
     for (const bool expired : {false, true}) {

@@ -24,6 +24,7 @@
 #include "engine/platform/headless/HeadlessBackend.h"
 #include "engine/ui/Camera.h"
 #include "tests/support/BoardFixtures.h"
+#include "tests/support/CommitPoints.h"
 #include "tests/support/GameplayTestApp.h"
 
 namespace {
@@ -70,6 +71,12 @@ protected:
         return dynamic_cast<TutorialPopupController*>(
             _app->App().GetDependencyInjector().GetDependency<UIManager>()->GetPopupController(
                 TutorialPopupController::VIEW_NAME));
+    }
+
+    // What the next start reads of the key when the process is lost now: the store's last commit.
+    int StoredAfterAKill(testsupport::CommitPoints& points, int key) {
+        points.Open(points.Count() - 1);
+        return Data().GetPlayerConfig(key);
     }
 
     std::filesystem::path _dir;
@@ -172,6 +179,32 @@ TEST_F(TutorialInGameTest, AtLevelSevenBothBoosterTutorialsFollowEachOtherThroug
     EXPECT_FALSE(Popup()->IsOpen());
     EXPECT_FALSE(InputLock::GameplayInputLock().IsLocked());
     EXPECT_FALSE(InputLock::GameplayUIInputLock().IsLocked());
+}
+
+// A tutorial step done is on disk at once: a process lost right after, before the level's next
+// save, does not show the step again.
+TEST_F(TutorialInGameTest, AStepDoneInALevelIsKeptByAKillBeforeTheLevelsNextSave) {
+    Data().UpdatePlayerConfig(Keys::GAMEPLAY_TUTORIAL_STEP_KEY, static_cast<int>(GameplayTutorialStep::UsageCount));
+    Open(2);
+    ASSERT_TRUE(Tutorial().IsUsageCountStepActive());
+    testsupport::CommitPoints points(_dir / "points");
+    Popup()->GetTutorialPopup()->GetGotItButton()->Click();
+    _app->Steps(10);
+    ASSERT_FALSE(Tutorial().IsAnyTutorialActive());
+    EXPECT_EQ(StoredAfterAKill(points, Keys::GAMEPLAY_TUTORIAL_STEP_KEY), static_cast<int>(GameplayTutorialStep::Completed))
+        << "the usage-count step comes back after a kill";
+}
+
+// The booster tutorials store their end as they start, so that one seen is never shown again.
+TEST_F(TutorialInGameTest, ABoosterTutorialStartedIsKeptByAKill) {
+    Data().UpdatePlayerConfig(Keys::GAMEPLAY_TUTORIAL_STEP_KEY, static_cast<int>(GameplayTutorialStep::Completed));
+    Data().UpdatePlayerConfig(Keys::CURTAIN_OBSTACLE_TUTORIAL_PHASE_KEY, static_cast<int>(TutorialPhaseEnum::Completed));
+    Data().UpdatePlayerConfig(Keys::BACKWARD_WORD_TUTORIAL_PHASE_KEY, static_cast<int>(TutorialPhaseEnum::Completed));
+    testsupport::CommitPoints points(_dir / "points");
+    Open(5);
+    ASSERT_TRUE(Tutorial().IsBoosterTutorialActiveFor(BoosterType::Hint));
+    EXPECT_EQ(StoredAfterAKill(points, Keys::HINT_BOOSTER_TUTORIAL_PHASE_KEY), static_cast<int>(TutorialPhaseEnum::Completed))
+        << "the hint tutorial comes back after a kill";
 }
 
 }  // namespace

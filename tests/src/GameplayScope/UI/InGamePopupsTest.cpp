@@ -44,6 +44,7 @@
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/audio/AudioMixer.h"
 #include "services/Analytics/LocalAnalyticsService.h"
+#include "tests/support/CommitPoints.h"
 #include "tests/support/InGameUITestScope.h"
 
 namespace ingameuitest {
@@ -241,6 +242,21 @@ TEST_F(InGamePopupsTest, TheSoundToggleSilencesTheEffectsUntilItIsPressedAgain) 
     engine::AudioMixer::ClearHistory();
     playEffects();
     EXPECT_EQ(effectsPlayed(), 2);
+}
+
+// A switch flipped during a level is on disk at once, as the menu's settings panel keeps it.
+TEST_F(InGamePopupsTest, ASwitchFlippedInALevelIsKeptByAKill) {
+    UI().AddPopupQueue(InGameSettingsPopupController::VIEW_NAME, std::make_shared<PopupOpenData>(), 500);
+    InGameSettingsPopupController& settings = *UI().GetInGameSettingsPopupController();
+    ASSERT_TRUE(settings.IsOpen());
+    auto* view = dynamic_cast<InGameSettingsPopup*>(settings.GetPopup());
+    ASSERT_NE(view, nullptr);
+    constexpr int MUSIC_TOGGLE = 0;
+    ASSERT_FALSE(view->IsToggleOn(MUSIC_TOGGLE));
+    testsupport::CommitPoints points(_dir / "points");
+    view->GetToggleButton(MUSIC_TOGGLE)->Click();
+    ASSERT_NO_FATAL_FAILURE(points.Open(points.Count() - 1));
+    EXPECT_EQ(Data().GetPlayerConfig(PlayerConfigKeyConstants::MUSIC_ENABLED_KEY), 1) << "the music is off again after a kill";
 }
 
 TEST_F(InGamePopupsTest, SagaWordsAreGroupedByLengthSkippingBlanks) {
