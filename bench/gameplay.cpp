@@ -226,6 +226,10 @@ double CostliestFrameMs(engine::FrameLoop& loop, int frames) {
     return most;
 }
 
+// The frames after the build that fade the board in, apart so a profiler can count just these
+// (callgrind --toggle-collect=*FadeFrames*); the costliest one's CPU ms.
+[[gnu::noinline]] double FadeFrames(benchgameplay::Fixture& fixture) { return CostliestFrameMs(fixture.loop, 60); }
+
 // The release of a word and the rest of its frame, apart so a profiler can count just these
 // (callgrind --toggle-collect=*ReleaseFrame*).
 [[gnu::noinline]] void ReleaseFrame(benchgameplay::Fixture& fixture, const std::vector<WordLetter*>& selection) {
@@ -306,13 +310,13 @@ BENCHMARK(BM_MoveReleaseToTilesUpdated)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
-// A level start as the scene plays it, from the old board returned to the new one come in: the
-// frames while the word paths are searched (on their worker, whose own time is not a frame's)
+// A level start as the scene plays it, from the old board returned (its own frame) to the new
+// one come in: the frames while the word paths are searched (on their worker, whose own time is not a frame's)
 // and the tiles' views taken a share a frame, the frame that builds the board, and the frames
 // that fade it in; main-thread CPU time of each.
 void BM_LevelStartFrame(benchmark::State& state) {
     benchgameplay::Fixture fixture(LevelFor(static_cast<int>(state.range(0))));
-    std::vector<double> build, after, worst, count;
+    std::vector<double> returned, build, after, worst, count;
     for (auto _ : state) {
         state.PauseTiming();
         for (int i = 0; i < 40; ++i) fixture.loop.Step();
@@ -320,12 +324,14 @@ void BM_LevelStartFrame(benchmark::State& state) {
         const std::vector<double> frames = fixture.StartLevelFrames(ThreadCpuMs);
         state.PauseTiming();
         count.push_back(static_cast<double>(frames.size()));
+        returned.push_back(frames.front());
         build.push_back(frames.back());
-        after.push_back(CostliestFrameMs(fixture.loop, 60));
+        after.push_back(FadeFrames(fixture));
         worst.push_back(std::max(Max(frames), after.back()));
         state.ResumeTiming();
     }
     state.counters["start_frames_median"] = Median(count);
+    state.counters["return_frame_median_ms"] = Median(returned);
     state.counters["build_frame_median_ms"] = Median(build);
     state.counters["after_frame_median_ms"] = Median(after);
     state.counters["worst_frame_median_ms"] = Median(worst);

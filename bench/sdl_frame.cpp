@@ -6,17 +6,27 @@
 // size and 16 ms at the phone's. The software renderer redraws only what changed, so the level
 // is also drawn whole every frame: the cost of a frame in which all of the screen changes.
 // Each level bench checks its last frame against every command drawn whole (differing_pixels,
-// goal 0) and reports the share of the screen's pixels left undrawn under opaque copies.
+// goal 0) and reports the share of the screen's pixels left undrawn under opaque copies. The
+// goal holds for every frame: level benches give the slowest frame (max_ms, its index
+// slowest_frame) and frames_over_goal beside the median.
 #include <benchmark/benchmark.h>
 
 #ifdef LETTERBREAK_HAS_SDL
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define LB_DUMP_FRAME() CALLGRIND_DUMP_STATS
+#else
+#define LB_DUMP_FRAME() ((void)0)
+#endif
 
 #include "bench/support/GameplayBench.h"
 #include "engine/core/EngineLog.h"
@@ -44,6 +54,7 @@ using engine::GameObject;
 using engine::Vector2;
 using engine::ui::Color;
 using engine::ui::RectTransform;
+using Layout = engine::platform::sdl::SdlOffscreen::Layout;
 
 constexpr double BUDGET_MS = 1000.0 / 60.0;
 
@@ -201,11 +212,12 @@ void BM_SdlFramePhone(benchmark::State& state) { RunFrames(state, 1170, 2532); }
 
 // A level bench's quiet log, real font metrics and offscreen target; null, with the bench
 // skipped, when SDL cannot make the target.
-std::unique_ptr<engine::platform::sdl::SdlOffscreen> OpenLevelTarget(benchmark::State& state, int width, int height) {
+std::unique_ptr<engine::platform::sdl::SdlOffscreen> OpenLevelTarget(benchmark::State& state, int width, int height,
+                                                                     Layout layout = Layout::Rgba) {
     engine::SetEngineLogSink([](engine::EngineLogLevel, std::string_view) {});
     if (auto metrics = engine::platform::sdl::SdlFontMetrics::Create()) engine::ui::FontMetrics::Install(std::move(metrics));
     std::string error;
-    auto target = engine::platform::sdl::SdlOffscreen::Create(width, height, &error);
+    auto target = engine::platform::sdl::SdlOffscreen::Create(width, height, &error, layout);
     if (!target) state.SkipWithError(error.c_str());
     return target;
 }
@@ -219,8 +231,8 @@ void CloseLevelTarget(std::unique_ptr<engine::platform::sdl::SdlOffscreen>& targ
 // The target's pixels against the SDL renderer drawing every command of the current list whole:
 // leaving covered drawing out and blending straight into the pixels must not change one. -1 when
 // the reference cannot be made.
-int64_t DifferingPixels(const engine::platform::sdl::SdlOffscreen& target, int width, int height) {
-    auto reference = engine::platform::sdl::SdlOffscreen::Create(width, height);
+int64_t DifferingPixels(const engine::platform::sdl::SdlOffscreen& target, int width, int height, Layout layout = Layout::Rgba) {
+    auto reference = engine::platform::sdl::SdlOffscreen::Create(width, height, nullptr, layout);
     if (!reference) return -1;
     reference->SetSkipsCovered(false);
     reference->Draw(engine::ui::RenderSystem::CurrentDrawList());
@@ -228,9 +240,25 @@ int64_t DifferingPixels(const engine::platform::sdl::SdlOffscreen& target, int w
     const engine::platform::sdl::RgbaImage b = reference->ReadPixels();
     int64_t differing = 0;
     for (size_t i = 0; i + 3 < a.pixels.size() && i + 3 < b.pixels.size(); i += 4) {
-        differing += std::memcmp(a.pixels.data() + i, b.pixels.data() + i, 4) != 0;
+        // The window's spare byte is not part of the picture (X11 shows 24 bits).
+        differing += std::memcmp(a.pixels.data() + i, b.pixels.data() + i, layout == Layout::WindowRgb ? 3 : 4) != 0;
     }
     return differing;
+}
+
+// The median and the slowest frame against the goal, and how many frames missed it (the goal
+// holds for every frame, not only the typical one). `slowest_frame` is the slowest one's index.
+void ReportFrames(benchmark::State& state, const std::vector<double>& times, double goalMs) {
+    state.counters["goal_ms"] = goalMs;
+    if (times.empty()) return;
+    const auto slowest = std::max_element(times.begin(), times.end());
+    state.counters["max_ms"] = *slowest;
+    state.counters["slowest_frame"] = static_cast<double>(slowest - times.begin());
+    state.counters["frames_over_goal"] =
+        static_cast<double>(std::count_if(times.begin(), times.end(), [&](double t) { return t > goalMs; }));
+    std::vector<double> sorted = times;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
+    state.counters["median_ms"] = sorted[sorted.size() / 2];
 }
 
 // `whole`: every frame drawn whole, as when all of the screen changes (a scroll, a fade).
@@ -264,9 +292,7 @@ void RunLevelFrames(benchmark::State& state, int width, int height, double goalM
             covered += static_cast<double>(target->Stats().coveredPixels);
         }
         const int64_t differing = DifferingPixels(*target, width, height);
-        std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
-        state.counters["median_ms"] = times.empty() ? 0.0 : times[times.size() / 2];
-        state.counters["goal_ms"] = goalMs;
+        ReportFrames(state, times, goalMs);
         state.counters["redrawn_share"] =
             times.empty() ? 0.0 : redrawn / static_cast<double>(times.size()) / (static_cast<double>(width) * height);
         state.counters["covered_share"] =
@@ -279,10 +305,15 @@ void RunLevelFrames(benchmark::State& state, int width, int height, double goalM
 }
 
 // One frame of a level's start, apart so a profiler can count just these
-// (callgrind --toggle-collect=*FadeFrame*).
+// (callgrind --toggle-collect=*FadeFrame*). With LB_BENCH_DUMP_FRAMES set, callgrind writes each
+// frame's counts to a file of its own, so the slowest frame can be read apart.
 [[gnu::noinline]] void FadeFrame(benchgameplay::Fixture& fixture, engine::platform::sdl::SdlOffscreen& target) {
     fixture.loop.Step();
     target.Draw(engine::ui::RenderSystem::CurrentDrawList());
+}
+void DumpFrameForProfiler() {
+    static const bool dumps = std::getenv("LB_BENCH_DUMP_FRAMES") != nullptr;
+    if (dumps) LB_DUMP_FRAME();
 }
 
 constexpr int FADE_FRAMES = 40;
@@ -293,8 +324,9 @@ constexpr int FADE_FRAMES = 40;
 // again, and the slowest frame (the first, which also makes the level's textures, unless
 // `warmFades` fades were played untimed first). The first fade's frames are checked against
 // every command drawn whole (differing_pixels, the most in any one frame; goal 0).
-void RunLevelStartFrames(benchmark::State& state, int width, int height, double goalMs, int warmFades = 0) {
-    auto target = OpenLevelTarget(state, width, height);
+void RunLevelStartFrames(benchmark::State& state, int width, int height, double goalMs, int warmFades = 0,
+                         Layout layout = Layout::Rgba) {
+    auto target = OpenLevelTarget(state, width, height, layout);
     if (!target) return;
     {
         const benchgameplay::BenchLevel level = benchgameplay::FromShipped(benchlevels::Heaviest(benchlevels::Kind::Campaign));
@@ -317,19 +349,19 @@ void RunLevelStartFrames(benchmark::State& state, int width, int height, double 
             const auto start = std::chrono::steady_clock::now();
             FadeFrame(fixture, *target);
             times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            DumpFrameForProfiler();
             if (target->Stats().redrawnPixels * 2 > int64_t{width} * height) changed.push_back(times.back());
             if (frame < FADE_FRAMES && differing >= 0) {
                 state.PauseTiming();
-                differing = std::max(differing, DifferingPixels(*target, width, height));
+                differing = std::max(differing, DifferingPixels(*target, width, height, layout));
                 state.ResumeTiming();
             }
             ++frame;
         }
+        ReportFrames(state, times, goalMs);
         std::sort(changed.begin(), changed.end());
         state.counters["median_ms"] = changed.empty() ? 0.0 : changed[changed.size() / 2];
         state.counters["changed_frames"] = static_cast<double>(changed.size());
-        state.counters["max_ms"] = times.empty() ? 0.0 : *std::max_element(times.begin(), times.end());
-        state.counters["goal_ms"] = goalMs;
         state.counters["differing_pixels"] = static_cast<double>(differing);
         state.SetLabel(level.name);
     }
@@ -340,6 +372,18 @@ void BM_SdlFrameLevelWindowStart(benchmark::State& state) { RunLevelStartFrames(
 void BM_SdlFrameLevelPhoneStart(benchmark::State& state) { RunLevelStartFrames(state, 1170, 2532, 16.0); }
 // Exactly one fade at phone size after one untimed, for instruction counts under a profiler.
 void BM_SdlFrameLevelPhoneOneFade(benchmark::State& state) { RunLevelStartFrames(state, 1170, 2532, 16.0, 1); }
+void BM_SdlFrameLevelWindowOneFade(benchmark::State& state) { RunLevelStartFrames(state, 426, 922, 4.0, 1); }
+// The same in the X11 window's own layout (no alpha: untextured quads are kept and blended
+// there too, and the spare byte is left as the renderer leaves it).
+void BM_SdlFrameLevelPhoneOneFadeRgb888(benchmark::State& state) {
+    RunLevelStartFrames(state, 1170, 2532, 16.0, 1, Layout::WindowRgb);
+}
+void BM_SdlFrameLevelWindowOneFadeRgb888(benchmark::State& state) {
+    RunLevelStartFrames(state, 426, 922, 4.0, 1, Layout::WindowRgb);
+}
+// The very first fade, its textures all made as it plays (the first level after a start).
+void BM_SdlFrameLevelPhoneFirstFade(benchmark::State& state) { RunLevelStartFrames(state, 1170, 2532, 16.0); }
+void BM_SdlFrameLevelWindowFirstFade(benchmark::State& state) { RunLevelStartFrames(state, 426, 922, 4.0); }
 
 void BM_SdlFrameLevelWindow(benchmark::State& state) { RunLevelFrames(state, 426, 922, 4.0); }
 void BM_SdlFrameLevelPhone(benchmark::State& state) { RunLevelFrames(state, 1170, 2532, 16.0); }
@@ -355,6 +399,11 @@ BENCHMARK(BM_SdlFrameLevelPhoneWhole)->Unit(benchmark::kMillisecond)->MinTime(2.
 BENCHMARK(BM_SdlFrameLevelWindowStart)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SdlFrameLevelPhoneStart)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SdlFrameLevelPhoneOneFade)->Unit(benchmark::kMillisecond)->Iterations(FADE_FRAMES);
+BENCHMARK(BM_SdlFrameLevelWindowOneFade)->Unit(benchmark::kMillisecond)->Iterations(FADE_FRAMES);
+BENCHMARK(BM_SdlFrameLevelPhoneOneFadeRgb888)->Unit(benchmark::kMillisecond)->Iterations(FADE_FRAMES);
+BENCHMARK(BM_SdlFrameLevelWindowOneFadeRgb888)->Unit(benchmark::kMillisecond)->Iterations(FADE_FRAMES);
+BENCHMARK(BM_SdlFrameLevelPhoneFirstFade)->Unit(benchmark::kMillisecond)->Iterations(FADE_FRAMES);
+BENCHMARK(BM_SdlFrameLevelWindowFirstFade)->Unit(benchmark::kMillisecond)->Iterations(FADE_FRAMES);
 
 }  // namespace
 #endif

@@ -91,7 +91,8 @@ struct Fixture {
         ReturnLevel();
         StartGame();
     }
-    void ReturnLevel() {
+    // Apart so a profiler can count it (--toggle-collect=*ReturnLevel*).
+    [[gnu::noinline]] void ReturnLevel() {
         scope->GetGridManager().ReturnBoardObjects();
         InputLock::GameplayInputLock().Reset();
         InputLock::GameplayUIInputLock().Reset();
@@ -100,26 +101,40 @@ struct Fixture {
     void StartGame() {
         scope->GetGameManager().StartGame(30, current->level, nullptr, &scope->GetInGameBoosterManager(), current->mode);
     }
-    // A level start as the scene plays it, each frame's cost by `clock` (ms): the word paths
-    // searched on their worker and the board's views taken a share a frame while frames run,
-    // then the board built (the last frame).
+    // A level start as the scene plays it, each frame's cost by `clock` (ms): the old board given
+    // back in a frame of its own (as the last scene's reset gives it back, frames before the next
+    // scene starts its level), the word paths searched on their worker and the board's views
+    // taken a share a frame while frames run, then the board built (the last frame).
     [[gnu::noinline]] std::vector<double> StartLevelFrames(double (*clock)()) {
         std::vector<double> frames;
         double start = clock();
         ReturnLevel();
+        loop.Step();
+        frames.push_back(clock() - start);
+        start = clock();
         scope->GetWordPathService().BeginSearch(current->level);
         scope->GetGridManager().BeginBoardViews(current->level);
-        while (true) {
-            const bool preparing = scope->GetGridManager().StepBoardViews();
-            if (!preparing && !scope->GetWordPathService().IsSearchPending()) break;
-            loop.Step();
+        while (PrepareFrame()) {
             frames.push_back(clock() - start);
             start = clock();
         }
-        StartGame();
-        loop.Step();
+        BuildBoardFrame();
         frames.push_back(clock() - start);
         return frames;
+    }
+    // One frame while the paths are searched and the views taken; false, stepping nothing, once
+    // both are done. Apart so a profiler can count just these (--toggle-collect=*PrepareFrame*).
+    [[gnu::noinline]] bool PrepareFrame() {
+        const bool preparing = scope->GetGridManager().StepBoardViews();
+        if (!preparing && !scope->GetWordPathService().IsSearchPending()) return false;
+        loop.Step();
+        return true;
+    }
+    // The frame that builds the board, apart so a profiler can count just it
+    // (callgrind --toggle-collect=*BuildBoardFrame*).
+    [[gnu::noinline]] void BuildBoardFrame() {
+        StartGame();
+        loop.Step();
     }
     std::vector<WordLetter*> PathOf(const std::u16string& word) {
         std::vector<WordLetter*> letters;

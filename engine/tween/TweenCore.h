@@ -47,6 +47,7 @@ public:
     uint32_t slot = 0;
     uint32_t generation = 0;
     uint64_t serial = 0;          // creation order: the manager keeps each target's tweens in it
+    uint64_t heldStep = 0;        // the step that passes it over (0: none; see HoldNewTweens)
     TweenCore* parent = nullptr;  // the sequence it belongs to
     bool active = true;           // false once killed
     bool playing = true;

@@ -26,6 +26,7 @@ struct State {
     uint64_t nextSerial = 1;
     uint64_t stepsBegun = 0;
     int busy = 0;
+    int holding = 0;  // HoldNewTweens alive
     Event<>::Connection frameHook;
 };
 
@@ -38,6 +39,8 @@ State& S() {
 
 TweenManager::BusyScope::BusyScope() { ++S().busy; }
 TweenManager::BusyScope::~BusyScope() { --S().busy; }
+TweenManager::HoldNewTweens::HoldNewTweens() { ++S().holding; }
+TweenManager::HoldNewTweens::~HoldNewTweens() { --S().holding; }
 
 void TweenManager::EnsureRegistered() {
     State& s = S();
@@ -60,6 +63,7 @@ Tween TweenManager::Add(std::unique_ptr<TweenCore> core) {
     core->slot = slot;
     core->generation = entry.generation;
     core->serial = s.nextSerial++;
+    if (s.holding > 0) core->heldStep = s.stepsBegun + 1;
     s.topLevel.push_back(core.get());
     Index(*core);
     entry.core = std::move(core);
@@ -127,7 +131,7 @@ void TweenManager::Step(float scaledDelta, float unscaledDelta) {
                 core->MarkKilled(true);
                 continue;
             }
-            if (!core->playing) continue;
+            if (!core->playing || core->heldStep == s.stepsBegun) continue;
             float dt = core->ignoreTimeScale ? unscaledDelta : scaledDelta;
             core->GotoTime(core->time + static_cast<double>(dt));
         }

@@ -41,6 +41,15 @@ public:
         BusyScope();
         ~BusyScope();
     };
+    // While one lives, each tween added sits out the next step that begins and moves from the
+    // one after as if added then: what a frame builds shows from the next frame on, and the frame
+    // that builds it does not also draw its first step.
+    struct HoldNewTweens {
+        HoldNewTweens();
+        ~HoldNewTweens();
+        HoldNewTweens(const HoldNewTweens&) = delete;
+        HoldNewTweens& operator=(const HoldNewTweens&) = delete;
+    };
 
 private:
     static void EnsureRegistered();

@@ -30,10 +30,12 @@ Rect SpriteRenderer::Bounds() const {
     }
     Vector2 min, max;
     LocalExtents(min, max);
+    // One look-up of the world frame for the four corners (each as TransformPoint maps it).
+    const Transform::World frame = t.WorldFrame();
     float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
     bool first = true;
     for (Vector2 c : {min, Vector2{min.x, max.y}, max, Vector2{max.x, min.y}}) {
-        const Vector3 w = t.TransformPoint(c);
+        const Vector3 w = frame.Apply(c);
         if (first) {
             x0 = x1 = w.x, y0 = y1 = w.y, first = false;
         } else {

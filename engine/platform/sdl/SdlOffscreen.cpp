@@ -17,10 +17,11 @@ struct SdlOffscreen::Impl {
     }
 };
 
-std::unique_ptr<SdlOffscreen> SdlOffscreen::Create(int width, int height, std::string* error) {
+std::unique_ptr<SdlOffscreen> SdlOffscreen::Create(int width, int height, std::string* error, Layout layout) {
     auto impl = std::make_unique<Impl>();
     if (width > 0 && height > 0) {
-        impl->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        const uint32_t format = layout == Layout::WindowRgb ? uint32_t{SDL_PIXELFORMAT_RGB888} : uint32_t{SDL_PIXELFORMAT_RGBA32};
+        impl->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format);
     }
     if (impl->surface != nullptr) impl->renderer = SDL_CreateSoftwareRenderer(impl->surface);
     if (impl->renderer == nullptr) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,7 +16,11 @@ class SdlOffscreen {
 public:
     // nullptr, with the reason in `error`, when the surface or renderer cannot be made. Draw
     // lists of another screen size are scaled to fit, as in the window.
-    static std::unique_ptr<SdlOffscreen> Create(int width, int height, std::string* error = nullptr);
+    // The pixels' layout: RGBA, or the X11 window's own (RGB888, a spare byte for alpha) for
+    // measuring what the window draws.
+    enum class Layout : uint8_t { Rgba, WindowRgb };
+    static std::unique_ptr<SdlOffscreen> Create(int width, int height, std::string* error = nullptr,
+                                                Layout layout = Layout::Rgba);
     ~SdlOffscreen();
     SdlOffscreen(const SdlOffscreen&) = delete;
     SdlOffscreen& operator=(const SdlOffscreen&) = delete;
@@ -27,6 +32,7 @@ public:
     // The next Draw draws the whole list.
     void Invalidate() { _renderer->Invalidate(); }
     void SetSkipsCovered(bool skips) { _renderer->SetSkipsCovered(skips); }
+    void SetAheadPixels(int64_t pixelsPerFrame) { _renderer->SetAheadPixels(pixelsPerFrame); }
     const SdlDrawStats& Stats() const { return _renderer->Stats(); }
     RgbaImage ReadPixels() const;
     bool SavePng(const std::filesystem::path& path) const;

@@ -116,6 +116,25 @@ int GlyphBucket(float pixels) {
     return std::min(512, static_cast<int>(std::lround(bucket)));
 }
 
+// A surface for pixels that are all written before they are read (a stretch, a tinted copy):
+// SDL's own would clear them first, which for a screen-sized copy costs as much as a blend.
+// Its pixels are SDL's SIMD allocation, which SDL_FreeSurface frees as it frees its own.
+SDL_Surface* UnclearedSurface(int width, int height, uint32_t format) {
+    if (width <= 0 || height <= 0 || width > (1 << 14) || height > (1 << 14)) {
+        return SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format);
+    }
+    const int pitch = width * 4;
+    void* pixels = SDL_SIMDAlloc(static_cast<size_t>(pitch) * static_cast<size_t>(height));
+    if (pixels == nullptr) return nullptr;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch, format);
+    if (surface == nullptr) {
+        SDL_SIMDFree(pixels);
+        return nullptr;
+    }
+    surface->flags = (surface->flags & ~Uint32{SDL_PREALLOC}) | SDL_SIMD_ALIGNED;
+    return surface;
+}
+
 }  // namespace
 
 SdlViewport SdlViewport::Fit(int screenWidth, int screenHeight, int outputWidth, int outputHeight) {
@@ -239,8 +258,11 @@ struct SdlRenderer::Impl {
         SDL_Surface* surface = nullptr;
         int64_t lastUsed = 0;
         size_t bytes = 0;
+        // Where it is opaque, looked for only once it is drawn at full alpha (a fade draws it
+        // faded first, when nothing in it hides what lies below).
         std::array<SDL_Rect, 3> cores{};
         bool opaque = false;
+        bool opacityKnown = false;
     };
     std::unordered_map<ScaledKey, Stretched, ScaledKeyHash> stretched;
     size_t stretchedBytes = 0;
@@ -266,6 +288,17 @@ struct SdlRenderer::Impl {
     bool shapesExact = false;
     uint64_t nextSourceId = 0;
     int64_t frame = 0;
+    // Pixels a frame may spend on work that only speeds up later frames (tinted copies of held
+    // colours, the opaque parts of kept stretches): beyond it a copy is blended from its
+    // untinted pixels as in a fade, and a stretch shows no opaque parts until a later frame.
+    // The frame a fade settles in would otherwise make every tinted copy at once.
+    int64_t aheadPerFrame = int64_t{1} << 19;
+    int64_t aheadLeft = 0;
+    bool SpendAhead(int64_t pixels) {
+        if (pixels > aheadLeft) return false;
+        aheadLeft -= pixels;
+        return true;
+    }
 
     // Per frame, kept to reuse their memory.
     std::vector<SDL_Vertex> vertices;  // the list's, in output pixels
@@ -306,9 +339,13 @@ struct SdlRenderer::Impl {
             direct = t != nullptr;
         }
         target = t;
-        // Kept shapes give the renderer's own pixels on outputs with alpha in the copies' layout
-        // (without alpha its spare byte is not kept the same way).
-        shapesExact = t != nullptr && t->format->Amask != 0 && t->format->format == scaledFormat;
+        // Kept shapes give the renderer's own pixels on outputs in the copies' layout, and on
+        // outputs without alpha in the copies' channel order (the window's), where the renderer
+        // leaves the spare byte of every pixel it blends a shape of one colour into zero.
+        shapesExact = t != nullptr &&
+                      (t->format->Amask != 0 ? t->format->format == scaledFormat
+                                             : t->format->Rmask == scaledInfo->Rmask && t->format->Gmask == scaledInfo->Gmask &&
+                                                   t->format->Bmask == scaledInfo->Bmask);
     }
 
     void Clear() {
@@ -470,7 +507,7 @@ struct SdlRenderer::Impl {
     const Scaled* ViewFor(const Op& op) {
         if (op.source->surface == nullptr) return nullptr;
         const uint32_t color = static_cast<uint32_t>(ColorBits(op.color));
-        const Stretched* base = nullptr;
+        Stretched* base = nullptr;
         if (color == 0xFFFFFFFFu) {
             auto it = stretched.find(KeyOf(op, 0));
             if (it == stretched.end()) return nullptr;
@@ -480,13 +517,19 @@ struct SdlRenderer::Impl {
             const ScaledKey key = KeyOf(op, color);
             if (scaled.contains(key)) return nullptr;
             auto [seen, inserted] = tintsSeen.try_emplace(key, frame);
-            if (!inserted && seen->second < frame && seen->second >= frame - 2) return nullptr;  // the colour holds
-            seen->second = frame;
+            if (!inserted && seen->second < frame && seen->second >= frame - 2) {
+                // The colour holds: a copy of its own, unless this frame has made enough (then
+                // it is asked again next frame).
+                if (SpendAhead(Area(op.to))) return nullptr;
+                seen->second = frame - 1;
+            } else {
+                seen->second = frame;
+            }
             base = StretchedFor(op);
             if (base == nullptr) return nullptr;
         }
         // Tinting keeps an opaque pixel opaque only at full alpha.
-        const bool keepsOpaque = op.color.a == 255;
+        const bool keepsOpaque = op.color.a == 255 && KnowOpacity(*base);
         Scaled view;
         view.lastUsed = frame;
         view.pixels = base->surface;
@@ -511,7 +554,7 @@ struct SdlRenderer::Impl {
         int pitch = 0;
         bool locked = false;
         if (direct) {
-            own = SDL_CreateRGBSurfaceWithFormat(0, op.to.w, op.to.h, 32, scaledFormat);
+            own = UnclearedSurface(op.to.w, op.to.h, scaledFormat);
             if (own == nullptr) return nullptr;
             pixels = own->pixels;
             pitch = own->pitch;
@@ -528,21 +571,22 @@ struct SdlRenderer::Impl {
             if (SDL_Surface* out = SDL_CreateRGBSurfaceWithFormatFrom(pixels, op.to.w, op.to.h, 32, pitch, scaledFormat)) {
                 const bool white = ColorBits(op.color) == 0xFFFFFFFFu;
                 const bool sameSize = op.from.w == op.to.w && op.from.h == op.to.h;
-                if (const Stretched* base = white || sameSize ? nullptr : StretchedFor(op)) {
-                    // Tinted: from the stretch kept for this size, so a fade stretches once.
-                    const SDL_Surface* stretched = base->surface;
-                    for (int y = 0; y < out->h; ++y) {
-                        std::memcpy(static_cast<uint8_t*>(out->pixels) + static_cast<ptrdiff_t>(y) * out->pitch,
-                                    static_cast<const uint8_t*>(stretched->pixels) + static_cast<ptrdiff_t>(y) * stretched->pitch,
-                                    static_cast<size_t>(out->w) * 4);
-                    }
+                if (Stretched* base = white || sameSize ? nullptr : StretchedFor(op)) {
+                    // Tinted: from the stretch kept for this size, so a fade stretches once. Its
+                    // opaque pixels are the stretch's at full alpha and none below it.
+                    opaque = TintInto(base->surface, out, op.color);
                     made = true;
+                    if (opaque) {
+                        cores = WholeCores(out);
+                    } else if (op.color.a == 255 && KnowOpacity(*base)) {
+                        cores = base->cores;
+                    }
                 } else {
                     made = Untinted(op, out);
-                }
-                if (made) {
-                    opaque = Tint(out, op.color);
-                    cores = opaque && out->format->Amask != 0 ? WholeCores(out) : OpaqueCores(out);
+                    if (made) {
+                        opaque = Tint(out, op.color);
+                        cores = opaque && out->format->Amask != 0 ? WholeCores(out) : OpaqueCores(out);
+                    }
                 }
                 SDL_FreeSurface(out);
             }
@@ -573,13 +617,13 @@ struct SdlRenderer::Impl {
 
     // The source's part untinted at the drawn size; kept while copies in other colours are made
     // or blended from it. Null when it cannot be made.
-    const Stretched* StretchedFor(const Op& op) {
+    Stretched* StretchedFor(const Op& op) {
         const ScaledKey key = KeyOf(op, 0);
         if (auto it = stretched.find(key); it != stretched.end()) {
             it->second.lastUsed = frame;
             return &it->second;
         }
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, op.to.w, op.to.h, 32, scaledFormat);
+        SDL_Surface* surface = UnclearedSurface(op.to.w, op.to.h, scaledFormat);
         if (surface == nullptr) return nullptr;
         if (!Untinted(op, surface)) {
             SDL_FreeSurface(surface);
@@ -587,8 +631,16 @@ struct SdlRenderer::Impl {
         }
         const size_t bytes = static_cast<size_t>(op.to.w) * static_cast<size_t>(op.to.h) * 4;
         stretchedBytes += bytes;
-        Stretched entry{surface, frame, bytes, OpaqueCores(surface), Tint(surface, SDL_Color{255, 255, 255, 255})};
-        return &stretched.emplace(key, entry).first->second;
+        return &stretched.emplace(key, Stretched{surface, frame, bytes}).first->second;
+    }
+    // Whether the stretch's opaque parts are known, looking for them if this frame can spend it.
+    bool KnowOpacity(Stretched& s) {
+        if (s.opacityKnown) return true;
+        if (!SpendAhead(int64_t{s.surface->w} * s.surface->h)) return false;
+        s.opaque = Tint(s.surface, SDL_Color{255, 255, 255, 255});
+        s.cores = s.opaque && s.surface->format->Amask != 0 ? WholeCores(s.surface) : OpaqueCores(s.surface);
+        s.opacityKnown = true;
+        return true;
     }
 
     // Large rectangles opaque throughout, grown from the centre: one as wide as the opaque run
@@ -667,7 +719,9 @@ struct SdlRenderer::Impl {
     // Multiplies every pixel by the colour, as the renderer's colour and alpha modulation does;
     // true when the result is opaque throughout. The copies' formats keep each channel in a
     // byte of the pixel; v * f / 255 is computed exactly, without dividing.
-    static bool Tint(SDL_Surface* s, SDL_Color color) {
+    static bool Tint(SDL_Surface* s, SDL_Color color) { return TintInto(s, s, color); }
+    // The same, from `from`'s pixels (of the same size and layout; may be `s`) into `s`.
+    static bool TintInto(const SDL_Surface* from, SDL_Surface* s, SDL_Color color) {
         const SDL_PixelFormat& f = *s->format;
         const bool white = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
         std::array<uint32_t, 4> factor{255, 255, 255, 255};  // by the channel's byte in the pixel value
@@ -681,6 +735,9 @@ struct SdlRenderer::Impl {
         uint32_t all = 0xFFFFFFFFu;
         for (int y = 0; y < height; ++y) {
             auto* p = reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(y) * pitch);
+            const auto* q = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(from->pixels) +
+                                                              static_cast<ptrdiff_t>(y) * from->pitch);
+            if (white && q != p) std::memcpy(p, q, static_cast<size_t>(width) * 4);
             if (!white) {
                 int x = 0;
 #if defined(__SSE2__)
@@ -695,13 +752,13 @@ struct SdlRenderer::Impl {
                     return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, one), _mm_srli_epi16(t, 8)), 8);
                 };
                 for (; x + 4 <= width; x += 4) {
-                    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x));
+                    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + x));
                     const __m128i out = _mm_packus_epi16(scale(_mm_unpacklo_epi8(v, zero)), scale(_mm_unpackhi_epi8(v, zero)));
                     _mm_storeu_si128(reinterpret_cast<__m128i*>(p + x), out);
                 }
 #endif
                 for (; x < width; ++x) {
-                    const uint32_t v = p[x];
+                    const uint32_t v = q[x];
                     p[x] = ((v & 0xFFu) * f0 * 0x8081u) >> 23 | (((v >> 8 & 0xFFu) * f1 * 0x8081u) >> 23) << 8 |
                            (((v >> 16 & 0xFFu) * f2 * 0x8081u) >> 23) << 16 | (((v >> 24) * f3 * 0x8081u) >> 23) << 24;
                 }
@@ -722,47 +779,40 @@ struct SdlRenderer::Impl {
         }
     }
 
-    // Scaled copies not drawn for a while go; all of them not drawn this frame when they pile up.
-    void TrimScaled() {
+    // Copies not drawn for a while go; when they pile up past what a few screens of pixels
+    // take, the longest undrawn go first (not all of them: a fade's stretches, drawn again a
+    // level later, would be made again in its first frame).
+    void TrimScaled(int64_t outputPixels) {
         constexpr int64_t IDLE_FRAMES = 120;
-        constexpr size_t MAX_BYTES = size_t{64} << 20;
-        constexpr size_t MAX_STRETCHED_BYTES = size_t{32} << 20;
-        if (frame % IDLE_FRAMES == 0 || stretchedBytes > MAX_STRETCHED_BYTES) {
-            const int64_t oldest = stretchedBytes > MAX_STRETCHED_BYTES ? frame : frame - IDLE_FRAMES;
-            for (auto it = stretched.begin(); it != stretched.end();) {
-                if (it->second.lastUsed < oldest) {
-                    SDL_FreeSurface(it->second.surface);
-                    stretchedBytes -= it->second.bytes;
-                    it = stretched.erase(it);
-                } else {
-                    ++it;
-                }
-            }
-        }
-        if (frame % IDLE_FRAMES == 0 || shapesBytes > MAX_STRETCHED_BYTES) {
-            const int64_t oldest = shapesBytes > MAX_STRETCHED_BYTES ? frame : frame - IDLE_FRAMES;
-            for (auto it = shapes.begin(); it != shapes.end();) {
-                if (it->second.lastUsed < oldest) {
-                    SDL_FreeSurface(it->second.surface);
-                    shapesBytes -= it->second.bytes;
-                    it = shapes.erase(it);
-                } else {
-                    ++it;
-                }
-            }
-        }
+        const size_t screen = static_cast<size_t>(std::max<int64_t>(0, outputPixels)) * 4;
+        const size_t maxBytes = std::max(size_t{64} << 20, 8 * screen);
+        const size_t maxStretchedBytes = std::max(size_t{32} << 20, 6 * screen);
+        Trim(stretched, stretchedBytes, maxStretchedBytes, IDLE_FRAMES, [](Stretched& e) { SDL_FreeSurface(e.surface); });
+        Trim(shapes, shapesBytes, maxStretchedBytes, IDLE_FRAMES, [](Shape& e) { SDL_FreeSurface(e.surface); });
+        Trim(scaled, scaledBytes, maxBytes, IDLE_FRAMES, [](Scaled& e) { Free(e); });
         if (frame % IDLE_FRAMES == 0)
             std::erase_if(tintsSeen, [&](const auto& seen) { return seen.second < frame - IDLE_FRAMES; });
-        if (frame % IDLE_FRAMES != 0 && scaledBytes <= MAX_BYTES) return;
-        const int64_t oldest = scaledBytes > MAX_BYTES ? frame : frame - IDLE_FRAMES;
-        for (auto it = scaled.begin(); it != scaled.end();) {
-            if (it->second.lastUsed < oldest) {
-                Free(it->second);
-                scaledBytes -= it->second.bytes;
-                it = scaled.erase(it);
-            } else {
-                ++it;
-            }
+    }
+    template <typename Map, typename FreeEntry>
+    void Trim(Map& map, size_t& bytes, size_t maxBytes, int64_t idleFrames, FreeEntry&& freeEntry) {
+        auto drop = [&](typename Map::iterator it) {
+            freeEntry(it->second);
+            bytes -= it->second.bytes;
+            return map.erase(it);
+        };
+        if (frame % idleFrames == 0) {
+            for (auto it = map.begin(); it != map.end();)
+                it = it->second.lastUsed < frame - idleFrames ? drop(it) : std::next(it);
+        }
+        if (bytes <= maxBytes) return;
+        std::vector<std::pair<int64_t, typename Map::key_type>> byAge;
+        for (const auto& [key, entry] : map) {
+            if (entry.lastUsed < frame) byAge.emplace_back(entry.lastUsed, key);
+        }
+        std::sort(byAge.begin(), byAge.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [age, key] : byAge) {
+            if (bytes <= maxBytes) break;
+            drop(map.find(key));
         }
     }
 
@@ -898,6 +948,8 @@ struct SdlRenderer::Impl {
                 const SDL_Rect& to = pieces[i].rect;
                 PixelBlend::Blend(shape->surface, to.x - bounds.x, to.y - bounds.y, target, to.x, to.y, to.w, to.h,
                                   PixelBlend::NO_TINT, shape->formula);
+                if (target->format->Amask == 0 && shape->formula == PixelBlend::Formula::Fill)
+                    ClearSpareByte(*shape->surface, to.x - bounds.x, to.y - bounds.y, to);
             }
             return;
         }
@@ -928,6 +980,22 @@ struct SdlRenderer::Impl {
             }
         }
     }
+    // Where a shape of one colour is not clear, the spare byte of an output without alpha, as
+    // the renderer leaves it (blends of colours leave their blended alpha there, as copies do).
+    void ClearSpareByte(const SDL_Surface& shape, int sx, int sy, const SDL_Rect& to) {
+        const SDL_PixelFormat& f = *target->format;
+        const uint32_t keep = f.Rmask | f.Gmask | f.Bmask;
+        const uint32_t amask = shape.format->Amask;
+        for (int y = 0; y < to.h; ++y) {
+            const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(shape.pixels) +
+                                                                static_cast<ptrdiff_t>(sy + y) * shape.pitch) +
+                              sx;
+            auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
+                                                    static_cast<ptrdiff_t>(to.y + y) * target->pitch) +
+                        to.x;
+            for (int x = 0; x < to.w; ++x) dst[x] &= (src[x] & amask) != 0 ? keep : 0xFFFFFFFFu;
+        }
+    }
     // The op's kept shape when it is an untextured quad on whole pixels drawn straight; made
     // on first use by a software renderer of its own filling it unblended. Null: draw it.
     const Shape* ShapeFor(const Op& op) {
@@ -949,6 +1017,13 @@ struct SdlRenderer::Impl {
             }
             key = Combine(key, FloatBits(corners[k].position.x) << 32 | FloatBits(corners[k].position.y));
             key = Combine(key, ColorBits(corners[k].color));
+        }
+        // Clear throughout, one colour leaves no trace in the shape's pixels of where it covers,
+        // which an output without alpha needs (the renderer clears the spare byte there).
+        if (target->format->Amask == 0 && std::all_of(corners.begin(), corners.end(), [&](const SDL_Vertex& c) {
+                return c.color.a == 0 && ColorBits(c.color) == ColorBits(corners[0].color);
+            })) {
+            return nullptr;
         }
         auto same = [&](const Shape& shape) {
             for (size_t k = 0; k < corners.size(); ++k) {
@@ -1177,30 +1252,44 @@ struct SdlRenderer::Impl {
     }
     std::vector<bool> usedScratch;
 
-    // Overlapping or nearly touching rectangles become one; many become their union.
+    // Overlapping or nearly touching rectangles become one; many become their union. Each comes
+    // in once and takes in every kept one it touches (then again, as it grew), so the kept ones
+    // never touch each other and a frame of many changes costs about their number times the
+    // few kept.
     void MergeDirty() {
         constexpr int GAP = 8;
         constexpr size_t MAX_RECTS = 16;
-        bool merged = true;
-        while (merged) {
-            merged = false;
-            for (size_t i = 0; i < dirty.size() && !merged; ++i) {
-                const SDL_Rect grown{dirty[i].x - GAP, dirty[i].y - GAP, dirty[i].w + 2 * GAP, dirty[i].h + 2 * GAP};
-                for (size_t j = i + 1; j < dirty.size(); ++j) {
-                    if (Empty(Intersect(grown, dirty[j]))) continue;
-                    dirty[i] = Union(dirty[i], dirty[j]);
-                    dirty.erase(dirty.begin() + static_cast<ptrdiff_t>(j));
-                    merged = true;
-                    break;
+        constexpr size_t MAX_KEPT = 4 * MAX_RECTS;  // more, apart, end as one anyway
+        auto near = [](const SDL_Rect& a, const SDL_Rect& b) {
+            return a.x - GAP < b.x + b.w && b.x < a.x + a.w + GAP && a.y - GAP < b.y + b.h && b.y < a.y + a.h + GAP;
+        };
+        kept.clear();
+        for (SDL_Rect r : dirty) {
+            for (size_t j = 0; j < kept.size();) {
+                if (!near(r, kept[j])) {
+                    ++j;
+                    continue;
                 }
+                r = Union(r, kept[j]);
+                kept[j] = kept.back();
+                kept.pop_back();
+                j = 0;
+            }
+            kept.push_back(r);
+            if (kept.size() > MAX_KEPT) {
+                SDL_Rect all{0, 0, 0, 0};
+                for (const SDL_Rect& k : kept) all = Union(all, k);
+                kept.assign(1, all);
             }
         }
-        if (dirty.size() > MAX_RECTS) {
+        if (kept.size() > MAX_RECTS) {
             SDL_Rect all{0, 0, 0, 0};
-            for (const SDL_Rect& r : dirty) all = Union(all, r);
-            dirty.assign(1, all);
+            for (const SDL_Rect& k : kept) all = Union(all, k);
+            kept.assign(1, all);
         }
+        dirty.swap(kept);
     }
+    std::vector<SDL_Rect> kept;
 };
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, uint32_t outputFormat, SDL_Surface* output)
@@ -1236,11 +1325,14 @@ bool SdlRenderer::KeepsPixels() const { return _impl->software; }
 
 void SdlRenderer::SetSkipsCovered(bool skips) { _impl->skipsCovered = skips; }
 
+void SdlRenderer::SetAheadPixels(int64_t pixelsPerFrame) { _impl->aheadPerFrame = std::max<int64_t>(0, pixelsPerFrame); }
+
 bool SdlRenderer::Draw(const ui::DrawList& list) {
     Impl& d = *_impl;
     SDL_Renderer* r = d.renderer;
     _stats = {};
     ++d.frame;
+    d.aheadLeft = d.aheadPerFrame;
     if (d.glyphs.size() >= MAX_GLYPH_TEXTURES) {
         d.ClearGlyphs();
         d.outputValid = false;
@@ -1451,7 +1543,7 @@ bool SdlRenderer::Draw(const ui::DrawList& list) {
     d.lastScreenW = list.screenWidth;
     d.lastScreenH = list.screenHeight;
     d.lastClear = clear;
-    d.TrimScaled();
+    d.TrimScaled(int64_t{outputW} * outputH);
     _stats.spriteTextures = d.sprites.size();
     _stats.glyphTextures = d.glyphs.size();
     _stats.scaledTextures = d.scaled.size();

@@ -74,6 +74,10 @@ public:
     // Off: every command is drawn whole by the SDL renderer itself, covered or not (the reference
     // picture that checks compare with; the same colours, slower). On by default.
     void SetSkipsCovered(bool skips);
+    // Pixels a frame may spend on work that only speeds up later frames (tinted copies of
+    // colours that hold, finding where kept stretches are opaque); the rest waits for a later
+    // frame, drawn meanwhile as in a fade. Checks set it low to see both ways give one picture.
+    void SetAheadPixels(int64_t pixelsPerFrame);
     const SdlDrawStats& Stats() const { return _stats; }
     // Drops every cached texture (after the assets folder or the sprite catalogue changed wholesale).
     void ClearCaches();

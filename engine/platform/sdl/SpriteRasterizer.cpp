@@ -136,7 +136,26 @@ GradientAxis AxisOf(const SpriteRecipe& recipe) {
     return axis;
 }
 
+// Shapes painted in their fill at a coverage: a pixel is a function of its coverage alone.
+bool PaintedByCoverage(const SpriteRecipe& recipe) {
+    return (recipe.shape == SpriteShape::RoundedRect && recipe.outline <= 0) || recipe.shape == SpriteShape::Circle;
+}
+
+// The coverage of such a shape at a pixel (Shade paints them with it).
+float CoverageAt(const SpriteRecipe& recipe, int x, int y, int w, int h) {
+    const float fw = static_cast<float>(w);
+    const float fh = static_cast<float>(h);
+    const float hx = fw * 0.5f;
+    const float hy = fh * 0.5f;
+    const float px = static_cast<float>(x) + 0.5f - hx;
+    const float py = static_cast<float>(y) + 0.5f - hy;
+    if (recipe.shape == SpriteShape::Circle) return Coverage(EllipseDistance(px, py, hx, hy));
+    const float r = std::clamp(recipe.radius, 0.0f, std::min(hx, hy));
+    return Coverage(RoundBoxDistance(px, py, hx, hy, r));
+}
+
 Premul Shade(const SpriteRecipe& recipe, const GradientAxis& axis, int x, int y, int w, int h) {
+    if (PaintedByCoverage(recipe)) return Paint(recipe.fill, CoverageAt(recipe, x, y, w, h));
     const float fw = static_cast<float>(w);
     const float fh = static_cast<float>(h);
     const float hx = fw * 0.5f;
@@ -226,11 +245,24 @@ RgbaImage SpriteRasterizer::Rasterize(const ui::SpriteRecipe& recipe, int width,
     const GradientAxis axis = recipe.shape == SpriteShape::Gradient ? AxisOf(recipe) : GradientAxis{};
     // Running straight up or down, a gradient is one colour along each row (x only meets a zero).
     const bool rowsUniform = recipe.shape == SpriteShape::Gradient && axis.dx == 0.0f;
+    // A plate's or a disc's inside and outside are one coverage throughout: painted once.
+    const bool byCoverage = PaintedByCoverage(recipe);
+    float lastCoverage = -1.0f;
+    const uint8_t* lastPixel = nullptr;
     for (int y = 0; y < image.height; ++y) {
         for (int x = 0; x < image.width; ++x, out += 4) {
             if (rowsUniform && x > 0) {
                 std::memcpy(out, out - 4, 4);
                 continue;
+            }
+            if (byCoverage) {
+                const float coverage = CoverageAt(recipe, x, y, image.width, image.height);
+                if (lastPixel != nullptr && coverage == lastCoverage) {
+                    std::memcpy(out, lastPixel, 4);
+                    continue;
+                }
+                lastCoverage = coverage;
+                lastPixel = out;
             }
             const Premul p = Shade(recipe, axis, x, y, image.width, image.height);
             if (p.a <= 0.0f) {

@@ -8,22 +8,17 @@ namespace BoardObjectPools {
 
 template <class T>
 T& Take(ObjectPoolManager* pools, engine::GameObject& parent) {
-    if (pools != nullptr && pools->HasPool<T>()) {
-        if (T* pooled = pools->Get<T>()) {
-            pooled->GetGameObject().SetParent(&parent, false);
-            pooled->GetGameObject().GetTransform().SetLocalPosition({});
-            return *pooled;
-        }
+    if (T* pooled = pools != nullptr ? pools->GetIfPooled<T>() : nullptr) {
+        pooled->GetGameObject().SetParent(&parent, false);
+        pooled->GetGameObject().GetTransform().SetLocalPosition({});
+        return *pooled;
     }
     return T::CreateInstance(parent);
 }
 
 template <class T>
 void Return(ObjectPoolManager* pools, T& object) {
-    if (pools != nullptr && pools->HasPool<T>()) {
-        pools->Return<T>(object);
-        return;
-    }
+    if (pools != nullptr && pools->ReturnIfPooled<T>(object)) return;
     object.Reset();
     engine::GameObject::Destroy(object.GetGameObject());
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include <fmt/format.h>
@@ -40,6 +41,7 @@
 #include "ResourcesScope/ResourcesScope.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/scene/GameObject.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/ParticleSystem.h"
@@ -870,6 +872,10 @@ engine::Vector3 GridManager::GetGridWorldPosition() const {
 
 void GridManager::PlayFadeAnimation(bool isFadeOut) {
     if (_grid == nullptr) return;
+    // A board fades in as its level starts, in the frame that builds it: each part is clear
+    // from here, and the fade moves from the next frame on, so this frame draws none of it.
+    std::optional<engine::TweenManager::HoldNewTweens> hold;
+    if (!isFadeOut) hold.emplace();
     _grid->PlayFadeAnimation(isFadeOut);
     FadeTiles(isFadeOut);
     if (_targetWordBoardService != nullptr) _targetWordBoardService->PlayLettersFadeAnimation(isFadeOut);
@@ -880,14 +886,19 @@ void GridManager::PlayFadeAnimation(bool isFadeOut) {
 void GridManager::FadeTiles(bool isFadeOut) {
     _tileFadeTween.Kill();
     if (_tileViews.empty()) return;
-    // One tween for every tile of the board: each tile's parts are its channels.
+    // One tween for every tile of the board: each tile's parts are its channels. It is tied to the
+    // views, not to each of their parts: a part lives and goes with its view, and the tween asks
+    // whether its ties live every step.
     constexpr size_t PARTS_PER_TILE = 9;
     std::vector<engine::TweenChannel> channels;
-    std::vector<engine::Object*> parts;
+    std::vector<engine::Object*> views;
     channels.reserve(_tileViews.size() * PARTS_PER_TILE);
-    parts.reserve(_tileViews.size() * PARTS_PER_TILE);
-    for (WordLetterVisualController* view : _tileViews) view->AppendFadeChannels(isFadeOut, channels, parts);
-    _tileFadeTween = engine::Tweens::Together(std::move(channels), WordLetterVisualController::FadeDuration(isFadeOut), parts)
+    views.reserve(_tileViews.size());
+    for (WordLetterVisualController* view : _tileViews) {
+        view->AppendFadeChannels(isFadeOut, channels, nullptr);
+        views.push_back(view);
+    }
+    _tileFadeTween = engine::Tweens::Together(std::move(channels), WordLetterVisualController::FadeDuration(isFadeOut), views)
                          .SetEase(WordLetterVisualController::FadeEase(isFadeOut));
 }
 

@@ -377,6 +377,32 @@ TEST_F(SdlIncrementalTest, RedrawingWhatChangedGivesTheSamePixelsAsAFullRedraw) 
     }
 }
 
+// Changes scattered over the screen: those close together are drawn as one rectangle, apart
+// as few, so many changes a frame end in at most 16 rectangles (or one around them all), and
+// every pixel still equals a full redraw.
+TEST_F(SdlIncrementalTest, ScatteredChangesAreDrawnInFewRectanglesWithEveryPixel) {
+    auto grid = [](int frame, int spacing) {
+        Scene scene;
+        scene.sprites.push_back({"sky", 0, 0, 450, 600});
+        for (int i = 0; i < 150; ++i) {
+            const auto x = static_cast<float>(i % 10 * spacing), y = static_cast<float>(i / 10 * spacing);
+            const bool changed = (i * 7 + frame) % 5 == 0;
+            scene.sprites.push_back({"disc", x, y, 12, 12, changed ? DrawColor{255, 80, 40, 255} : DrawColor{40, 120, 255, 200}});
+        }
+        return scene;
+    };
+    for (const int spacing : {40, 13}) {  // apart, and near enough to merge into runs
+        for (int frame = 0; frame < 6; ++frame) {
+            const Scene scene = grid(frame, spacing);
+            ExpectSameColours(scene, ("spacing " + std::to_string(spacing) + ", frame " + std::to_string(frame)).c_str());
+            if (frame > 0) {
+                EXPECT_GE(incremental->Stats().dirtyRects, 1) << spacing << ", frame " << frame;
+                EXPECT_LE(incremental->Stats().dirtyRects, 16) << spacing << ", frame " << frame;
+            }
+        }
+    }
+}
+
 // Under opaque copies nothing is drawn, their opaque middles are copied unblended and the rest
 // is blended straight into the output: the pixels must equal the SDL renderer drawing every
 // command whole, for a full redraw and for a partial one.
@@ -441,7 +467,9 @@ TEST_F(SdlIncrementalTest, ACopyHiddenWholeIsMadeOnceItShows) {
 // opaque in a tint (their middles hide what is below) and end white; untextured bars are filled
 // once and blended where they move. Every frame must equal the
 // SDL renderer drawing every command whole, and where opaque copies cover everything the clear
-// colour is left out, so taking one away must show it again.
+// colour is left out, so taking one away must show it again. The same with the work done ahead
+// cut short: held colours then wait for their copies (blended from untinted pixels meanwhile)
+// and stretches show no opaque parts until their turn.
 TEST_F(SdlIncrementalTest, AFadeGivesTheSameColoursEveryFrameAsDrawingItWhole) {
     SpriteRecipe round;
     round.shape = SpriteShape::RoundedRect;
@@ -490,14 +518,24 @@ TEST_F(SdlIncrementalTest, AFadeGivesTheSameColoursEveryFrameAsDrawingItWhole) {
         for (int k = 0; k < 4; ++k) flat[k] = {{gradient[k].position.x + 30, gradient[k].position.y - 200}, {0, 0}, top};
         list.AddFan("", flat, 4, DrawClip{true, 0, 150, 300, 100}, 0, 0, 901);
     };
-    for (size_t i = 0; i < frames.size(); ++i) {
-        const auto& [what, scene] = frames[i];
-        DrawList list = Build(scene);
-        if (i + 1 < frames.size()) addBars(list, i);
-        incremental->Draw(list);
-        ExpectSameAsFull(list, what);
+    std::vector<size_t> copiesWhenHeld;
+    for (const int64_t ahead : {int64_t{1} << 19, int64_t{0}, int64_t{3000}}) {
+        incremental = SdlOffscreen::Create(WIDTH, HEIGHT);
+        ASSERT_NE(incremental, nullptr);
+        incremental->SetAheadPixels(ahead);
+        for (size_t i = 0; i < frames.size(); ++i) {
+            const auto& [what, scene] = frames[i];
+            DrawList list = Build(scene);
+            if (i + 1 < frames.size()) addBars(list, i);
+            incremental->Draw(list);
+            ExpectSameAsFull(list, what + ", ahead " + std::to_string(ahead));
+            if (what == "held, 2") copiesWhenHeld.push_back(incremental->Stats().scaledTextures);
+        }
+        EXPECT_EQ(incremental->ReadPixels().At(1, 1), 0x141E28FFu) << "the clear colour where only the sky was, ahead " << ahead;
     }
-    EXPECT_EQ(incremental->ReadPixels().At(1, 1), 0x141E28FFu) << "the clear colour where only the sky was";
+    ASSERT_EQ(copiesWhenHeld.size(), 3u);
+    EXPECT_LT(copiesWhenHeld[1], copiesWhenHeld[0]) << "no tinted copies made with nothing to spend ahead";
+    EXPECT_LT(copiesWhenHeld[1], copiesWhenHeld[2]) << "a few made a frame";
 }
 
 // Untextured quads drawn straight are filled once and blended as the software renderer blends

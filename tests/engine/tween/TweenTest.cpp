@@ -4,6 +4,7 @@
 #include "engine/loop/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -167,6 +168,41 @@ TEST_F(TweenTest, PauseHoldsAndPlayResumes) {
     t.Play();
     Step(0.25f);
     EXPECT_FLOAT_EQ(box.value, 0.5f);
+}
+
+// Tweens added under a hold sit out the next step only: from the one after, a held tween and a
+// sequence move step for step as the same ones added a step later; one added after the hold
+// ends moves at once, and a held one can still be killed while it waits.
+TEST_F(TweenTest, HeldTweensSitOutOneStepAndThenMoveAsIfAddedThen) {
+    Box held, heldInSequence, late, free, killed;
+    engine::Sequence sequence;
+    Tween doomed;
+    {
+        engine::TweenManager::HoldNewTweens hold;
+        held.To(1.0f, 1.0f).SetEase(Ease::InQuad);
+        sequence = Tweens::CreateSequence();
+        sequence.AppendInterval(0.25f);
+        sequence.Append(heldInSequence.To(1.0f, 0.5f));
+        doomed = killed.To(1.0f, 1.0f);
+    }
+    free.To(1.0f, 1.0f);
+    doomed.Kill();
+    Step(0.25f);
+    EXPECT_EQ(held.value, 0.0f);
+    EXPECT_EQ(heldInSequence.value, 0.0f);
+    EXPECT_FLOAT_EQ(free.value, 0.25f) << "a tween added after the hold moves at once";
+    late.To(1.0f, 1.0f).SetEase(Ease::InQuad);
+    Box lateInSequence;
+    engine::Sequence lateSequence = Tweens::CreateSequence();
+    lateSequence.AppendInterval(0.25f);
+    lateSequence.Append(lateInSequence.To(1.0f, 0.5f));
+    for (float dt : {0.1f, 0.2f, 0.3f, 0.25f, 0.5f}) {
+        Step(dt);
+        EXPECT_EQ(held.value, late.value) << dt;
+        EXPECT_EQ(heldInSequence.value, lateInSequence.value) << dt;
+    }
+    EXPECT_EQ(held.value, 1.0f);
+    EXPECT_EQ(killed.value, 0.0f);
 }
 
 TEST_F(TweenTest, CallbackMayStartANewTweenOnTheSameObject) {

@@ -14,17 +14,21 @@
 
 #include "DataScope/DataScope.h"
 #include "GameplayScope/Board/Elements/WordLetter.h"
+#include "GameplayScope/Board/Elements/WordLetterVisualController.h"
 #include "GameplayScope/GameplayScope.h"
 #include "GameplayScope/Managers/GameManager.h"
 #include "GameplayScope/Managers/GridManager.h"
+#include "GameplayScope/Services/TargetWordBoardService.h"
 #include "GameplayScope/Services/WordPathService.h"
 #include "ResourcesScope/Utility/LevelCompressionUtility.h"
 #include "engine/io/Files.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/RenderSystem.h"
+#include "engine/ui/SpriteRenderer.h"
 #include "tests/support/BoardFixtures.h"
 #include "tests/support/GameplayTestApp.h"
+#include "tests/support/ScreenCheck.h"
 
 namespace {
 
@@ -222,6 +226,27 @@ TEST_F(DrawListStatesTest, ABoardWhoseViewsWereTakenAheadDrawsEveryFrameAsOneBui
     ASSERT_EQ(ahead.size(), atOnce.size()) << "views taken in another number of frames";
     // The first two frames: nothing of the board shows while its views are taken.
     for (size_t i = 0; i < ahead.size(); ++i) EXPECT_TRUE(ahead[i] == atOnce[i]) << "frame " << i << " differs";
+}
+
+// The frame that builds a board draws nothing of it (its parts are clear and their fade waits a
+// frame); every tile and row shows from the next frame on and has fully faded in as one begun
+// then would.
+TEST_F(DrawListStatesTest, TheFrameThatBuildsTheBoardDrawsNoneOfItAndTheNextDrawsAllOfIt) {
+    const LevelData level = MakeLevel({u"CAT", u"ODE"}, {u"CAT", u"DOC", u"ODE"});
+    _app->Steps(2);
+    _scope->GetGameManager().StartGame(30, level, nullptr, &_scope->GetInGameBoosterManager(), GameMode::Campaign);
+    auto drawnUnder = [](const char* name) { return testsupport::ScreenCheck::Capture().UnderName(name).size(); };
+    _app->Steps(1);
+    EXPECT_EQ(drawnUnder(GridManager::GRID_OBJECT_NAME), 0u) << "the building frame draws the board";
+    EXPECT_EQ(drawnUnder(TargetWordBoardService::TARGET_WORDS_CONTEXT_NAME), 0u);
+    _app->Steps(1);
+    EXPECT_GT(drawnUnder(GridManager::GRID_OBJECT_NAME), 0u) << "the board does not show the frame after";
+    EXPECT_GT(drawnUnder(TargetWordBoardService::TARGET_WORDS_CONTEXT_NAME), 0u);
+    auto alpha = [this] { return _app->Tile(0, 0)->GetVisualController()->GetParts().BaseSpriteRenderer->GetColor().a; };
+    EXPECT_GT(alpha(), 0.0f);
+    _app->Steps(static_cast<int>(WordLetterVisualController::FadeDuration(false) * 60.0f));
+    EXPECT_FLOAT_EQ(alpha(), 1.0f);
+    EXPECT_EQ(testsupport::ScreenCheck::Capture().AreasOf<WordLetterVisualController>("tile").size(), 6u);
 }
 
 }  // namespace

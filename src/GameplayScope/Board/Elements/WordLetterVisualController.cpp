@@ -383,20 +383,20 @@ void WordLetterVisualController::PlayFadeAnimation(bool isFadeOut) {
     std::vector<engine::Object*> parts;
     channels.reserve(FADED_PART_COUNT);
     parts.reserve(FADED_PART_COUNT);
-    AppendFadeChannels(isFadeOut, channels, parts);
+    AppendFadeChannels(isFadeOut, channels, &parts);
     _fadeTween = Tweens::Together(std::move(channels), isFadeOut ? FADE_OUT_DURATION : FADE_IN_DURATION, parts)
                      .SetEase(isFadeOut ? FADE_OUT_EASE : FADE_IN_EASE);
 }
 
 void WordLetterVisualController::AppendFadeChannels(bool isFadeOut, std::vector<engine::TweenChannel>& channels,
-                                                    std::vector<engine::Object*>& parts) {
+                                                    std::vector<engine::Object*>* parts) {
     _fadeTween.Kill();
     if (!isFadeOut) SetFadeAlpha(0.0f);
     const float target = isFadeOut ? 0.0f : 1.0f;
     auto fadeSprite = [&](SpriteRenderer* renderer, float alpha) {
         if (renderer == nullptr) return;
         channels.push_back(Tweens::FadeChannel(*renderer, alpha));
-        parts.push_back(renderer);
+        if (parts != nullptr) parts->push_back(renderer);
     };
     fadeSprite(_parts.LetterSetSpriteRenderer, target);
     fadeSprite(_parts.BaseSpriteRenderer, target);
@@ -405,7 +405,7 @@ void WordLetterVisualController::AppendFadeChannels(bool isFadeOut, std::vector<
     for (engine::ui::Text* label : {MainText(_parts.LetterText), MainText(_parts.UsageCountText)}) {
         if (label == nullptr) continue;
         channels.push_back(Tweens::FadeChannel(*label, target));
-        parts.push_back(label);
+        if (parts != nullptr) parts->push_back(label);
     }
     fadeSprite(_parts.LinkBaseSpriteRenderer, target);
     fadeSprite(_parts.LinkSetSpriteRenderer, target);

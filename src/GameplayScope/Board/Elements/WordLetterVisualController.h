@@ -104,8 +104,9 @@ public:
     void HideLink();
     void PlayFadeAnimation(bool isFadeOut);
     // What PlayFadeAnimation tweens, added to one tween that fades a whole board: the tile's
-    // own fade stops, a fade-in starts from clear.
-    void AppendFadeChannels(bool isFadeOut, std::vector<engine::TweenChannel>& channels, std::vector<engine::Object*>& parts);
+    // own fade stops, a fade-in starts from clear. Each faded part goes into parts when given (a
+    // caller that ties the tween to the whole view instead passes none).
+    void AppendFadeChannels(bool isFadeOut, std::vector<engine::TweenChannel>& channels, std::vector<engine::Object*>* parts);
     static float FadeDuration(bool isFadeOut) { return isFadeOut ? FADE_OUT_DURATION : FADE_IN_DURATION; }
     static engine::Ease FadeEase(bool isFadeOut) { return isFadeOut ? FADE_OUT_EASE : FADE_IN_EASE; }
     void SetFadeAlpha(float alpha);

@@ -499,39 +499,26 @@ void InGamePanel::ShowGridTopNotification(float gridBackgroundTopWorldY, const s
     _isNoThreeLetterNotificationVisible = true;
     const NoThreeLetterNotificationAnimationData& timing = _noThreeLetterNotificationAnimationData;
     const float startDelay = isLevelStart ? timing.GameStartDelay : 0.0f;
-
-    engine::ui::Camera* camera = _panelController != nullptr ? _panelController->GetUiCamera() : nullptr;
-    if (camera != nullptr && _rectTransform != nullptr) {
-        const engine::Vector2 screen =
-            engine::ui::RectTransformUtility::WorldToScreenPoint(camera, {0.0f, gridBackgroundTopWorldY, 0.0f});
-        engine::ui::Canvas* canvas = engine::ui::Canvas::FindFor(GetGameObject());
-        const engine::ui::Camera* canvasCamera = canvas != nullptr ? canvas->RootCanvas().EventCamera() : nullptr;
-        engine::Vector2 local{};
-        engine::ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(*_rectTransform, screen, canvasCamera, local);
-        float y = local.y + noticeRect->Height() * noticeRect->Pivot().y + NO_THREE_LETTER_NOTIFICATION_Y_OFFSET;
-        // Clear of the word preview (where the missed word still shows), the rows and the board.
-        // The box it needs reaches up by the distance it rises as it fades.
-        const float centreOffset = (0.5f - noticeRect->Pivot().y) * noticeRect->Height() + timing.MoveUpAmount * 0.5f;
-        float centre = y + centreOffset;
-        if (PlayAreaBands::Fit(*_rectTransform, camera, PlayAreaBands::Everything, centre,
-                               noticeRect->Height() + timing.MoveUpAmount, NOTICE_BAND_MARGIN, centre)) {
-            y = centre - centreOffset;
-        }
-        noticeRect->SetAnchoredPosition({noticeRect->AnchoredPosition().x, y});
-        _noThreeLetterNotificationInitialPosition = noticeRect->LocalPosition();
-    }
+    // A level start's notice is placed as it appears: by then the bars have slid in to where they
+    // rest, and measuring the whole board is not left to the frame that builds it.
+    if (!isLevelStart) PlaceGridTopNotification(gridBackgroundTopWorldY);
     noticeRect->SetLocalScale({0.0f, 0.0f, 1.0f});
     noticeRect->SetLocalPosition(_noThreeLetterNotificationInitialPosition);
     group->SetAlpha(1.0f);
     notice->SetActive(true);
 
-    const engine::Vector3 rest = _noThreeLetterNotificationInitialPosition;
     _noThreeLetterNotificationSequence = engine::Tweens::CreateSequence();
     if (isLevelStart) {
-        // A tutorial that opened meanwhile dims the board: the notice would sit unreadable under it.
-        _noThreeLetterNotificationSequence.InsertCallback(startDelay, [this] {
-            if (_panelController == nullptr || !_panelController->IsAnyPopupOpen()) return;
-            if (engine::GameObject* object = _noThreeLetterNotificationObject.Get()) object->SetActive(false);
+        _noThreeLetterNotificationSequence.InsertCallback(startDelay, [this, gridBackgroundTopWorldY] {
+            engine::GameObject* object = _noThreeLetterNotificationObject.Get();
+            if (object == nullptr) return;
+            // A tutorial that opened meanwhile dims the board: the notice would sit unreadable under it.
+            if (_panelController != nullptr && _panelController->IsAnyPopupOpen()) {
+                object->SetActive(false);
+                return;
+            }
+            PlaceGridTopNotification(gridBackgroundTopWorldY);
+            object->GetTransform().SetLocalPosition(_noThreeLetterNotificationInitialPosition);
         });
     }
     _noThreeLetterNotificationSequence.Insert(
@@ -540,13 +527,39 @@ void InGamePanel::ShowGridTopNotification(float gridBackgroundTopWorldY, const s
     _noThreeLetterNotificationSequence.Insert(
         startDelay + holdSeconds + timing.FadeOutStartTime,
         engine::Tweens::Fade(*group, 0.0f, timing.FadeOutDuration).SetEase(timing.FadeOutEase));
-    _noThreeLetterNotificationSequence.Insert(
-        startDelay + holdSeconds + timing.MoveUpStartTime,
-        engine::Tweens::LocalMoveY(*noticeRect, rest.y + timing.MoveUpAmount, timing.MoveUpDuration).SetEase(timing.MoveUpCurve));
+    // Up from wherever it was placed when the rise begins.
+    _noThreeLetterNotificationSequence.Insert(startDelay + holdSeconds + timing.MoveUpStartTime,
+                                              engine::Tweens::LocalMoveY(*noticeRect, timing.MoveUpAmount, timing.MoveUpDuration)
+                                                  .SetRelative()
+                                                  .SetEase(timing.MoveUpCurve));
     _noThreeLetterNotificationSequence.OnComplete([this] {
         if (engine::GameObject* object = _noThreeLetterNotificationObject.Get()) object->SetActive(false);
         _isNoThreeLetterNotificationVisible = false;
     });
+}
+
+void InGamePanel::PlaceGridTopNotification(float gridBackgroundTopWorldY) {
+    engine::ui::RectTransform* noticeRect = RectOf(_noThreeLetterNotificationObject.Get());
+    engine::ui::Camera* camera = _panelController != nullptr ? _panelController->GetUiCamera() : nullptr;
+    if (noticeRect == nullptr || camera == nullptr || _rectTransform == nullptr) return;
+    const NoThreeLetterNotificationAnimationData& timing = _noThreeLetterNotificationAnimationData;
+    const engine::Vector2 screen =
+        engine::ui::RectTransformUtility::WorldToScreenPoint(camera, {0.0f, gridBackgroundTopWorldY, 0.0f});
+    engine::ui::Canvas* canvas = engine::ui::Canvas::FindFor(GetGameObject());
+    const engine::ui::Camera* canvasCamera = canvas != nullptr ? canvas->RootCanvas().EventCamera() : nullptr;
+    engine::Vector2 local{};
+    engine::ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(*_rectTransform, screen, canvasCamera, local);
+    float y = local.y + noticeRect->Height() * noticeRect->Pivot().y + NO_THREE_LETTER_NOTIFICATION_Y_OFFSET;
+    // Clear of the word preview (where the missed word still shows), the rows and the board.
+    // The box it needs reaches up by the distance it rises as it fades.
+    const float centreOffset = (0.5f - noticeRect->Pivot().y) * noticeRect->Height() + timing.MoveUpAmount * 0.5f;
+    float centre = y + centreOffset;
+    if (PlayAreaBands::Fit(*_rectTransform, camera, PlayAreaBands::Everything, centre, noticeRect->Height() + timing.MoveUpAmount,
+                           NOTICE_BAND_MARGIN, centre)) {
+        y = centre - centreOffset;
+    }
+    noticeRect->SetAnchoredPosition({noticeRect->AnchoredPosition().x, y});
+    _noThreeLetterNotificationInitialPosition = noticeRect->LocalPosition();
 }
 
 void InGamePanel::HideNoThreeLetterNotificationInstant() {

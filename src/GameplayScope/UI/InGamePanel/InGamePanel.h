@@ -119,6 +119,8 @@ private:
     void PlayOutroAnimation();
     void RestoreBarPositions();
     void RefreshHintBoosterHorizontalLayout();
+    // Sets the notice's place above the grid (clear of the play area) as its initial position.
+    void PlaceGridTopNotification(float gridBackgroundTopWorldY);
 
     InGamePanelController* _panelController = nullptr;
 
