@@ -55,11 +55,15 @@ Transform::World Transform::WorldOf(const Transform* t) {
 }
 
 void Transform::PoseChanged() {
+    ++s_poseChanges;
     DropWorldPoses(false);
     OnLocalPoseChanged();
 }
 
-void Transform::DropWorldPoses() const { DropWorldPoses(true); }
+void Transform::DropWorldPoses() const {
+    ++s_poseChanges;
+    DropWorldPoses(true);
+}
 
 void Transform::DropWorldPoses(bool all) const {
     if (!all && _worldGeneration != s_poseGeneration) return;

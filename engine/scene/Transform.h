@@ -49,7 +49,11 @@ public:
     static void NotePosesChanged() {
         ++s_poseGeneration;
         ++s_depthGeneration;
+        ++s_poseChanges;
     }
+    // Moves on with every change of any transform's pose or place in the hierarchy: while it
+    // holds, every world frame computed before still stands.
+    static uint64_t PoseChanges() { return s_poseChanges; }
     // Moves on whenever some transform's own z changes (a world z changes with it or with the
     // hierarchy), so what sorts by depth can tell it still holds.
     static uint64_t DepthGeneration() { return s_depthGeneration; }
@@ -104,6 +108,7 @@ private:
     static inline uint64_t s_poseGeneration = 1;
     static inline uint64_t s_worldStamps = 0;
     static inline uint64_t s_depthGeneration = 1;
+    static inline uint64_t s_poseChanges = 1;
     mutable World _world;
     mutable uint64_t _worldGeneration = 0;
     mutable uint64_t _worldStamp = 0;

@@ -17,15 +17,16 @@ uint8_t ToByte(float v) {
 
 DrawColor DrawColor::From(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
 
-void DrawList::SpareNamesFrom(size_t firstCommand) {
+void DrawList::SpareNamesFrom(std::vector<DrawCommand>& from, size_t firstCommand) {
     // Sprite names keep their buffers for the next frame's commands.
-    for (size_t i = firstCommand; i < commands.size(); ++i) {
-        if (commands[i].sprite.capacity() > 15) _spareNames.push_back(std::move(commands[i].sprite));
+    for (size_t i = firstCommand; i < from.size(); ++i) {
+        if (from[i].sprite.capacity() > 15) _spareNames.push_back(std::move(from[i].sprite));
     }
 }
 
 void DrawList::Clear() {
-    SpareNamesFrom(0);
+    DropSetAside();
+    SpareNamesFrom(commands, 0);
     commands.clear();
     vertices.clear();
     indices.clear();
@@ -35,6 +36,7 @@ void DrawList::Clear() {
 }
 
 void DrawList::BeginKeeping() {
+    DropSetAside();
     _keeping = true;
     _cursor = Mark{};
     ++_build;
@@ -42,11 +44,103 @@ void DrawList::BeginKeeping() {
 
 void DrawList::SettleKept() {
     _keeping = false;
-    SpareNamesFrom(_cursor.commands);
+    // What lies past the cursor is set aside (names by move, no copy), so the runs after a change
+    // are still taken rather than drawn again. Whichever side of the cursor is smaller is copied:
+    // the tail aside, or the whole list swapped aside and the part before the cursor back.
+    _setAside = true;
+    _taken = _cursor;
+    const auto from = [](auto& v, size_t at) { return v.begin() + static_cast<std::ptrdiff_t>(at); };
+    const auto weight = [](size_t c, size_t v, size_t i, size_t g) { return 4 * c + v + i / 4 + g; };
+    const size_t before = weight(_cursor.commands, _cursor.vertices, _cursor.indices, _cursor.glyphs);
+    const size_t after = weight(commands.size(), vertices.size(), indices.size(), glyphs.size()) - before;
+    if (before < after) {
+        _asideFrom = Mark{};
+        commands.swap(_aside.commands);
+        vertices.swap(_aside.vertices);
+        indices.swap(_aside.indices);
+        glyphs.swap(_aside.glyphs);
+        commands.assign(std::make_move_iterator(_aside.commands.begin()),
+                        std::make_move_iterator(from(_aside.commands, _cursor.commands)));
+        vertices.assign(_aside.vertices.begin(), from(_aside.vertices, _cursor.vertices));
+        indices.assign(_aside.indices.begin(), from(_aside.indices, _cursor.indices));
+        glyphs.assign(_aside.glyphs.begin(), from(_aside.glyphs, _cursor.glyphs));
+        return;
+    }
+    _asideFrom = _cursor;
+    _aside.commands.assign(std::make_move_iterator(from(commands, _cursor.commands)), std::make_move_iterator(commands.end()));
+    _aside.vertices.assign(from(vertices, _cursor.vertices), vertices.end());
+    _aside.indices.assign(from(indices, _cursor.indices), indices.end());
+    _aside.glyphs.assign(from(glyphs, _cursor.glyphs), glyphs.end());
+    commands.erase(from(commands, _cursor.commands), commands.end());
+    vertices.resize(_cursor.vertices);
+    indices.resize(_cursor.indices);
+    glyphs.resize(_cursor.glyphs);
+}
+
+void DrawList::DropKept() {
+    _keeping = false;
+    SpareNamesFrom(commands, _cursor.commands);
     commands.erase(commands.begin() + static_cast<std::ptrdiff_t>(_cursor.commands), commands.end());
     vertices.resize(_cursor.vertices);
     indices.resize(_cursor.indices);
     glyphs.resize(_cursor.glyphs);
+}
+
+void DrawList::DropSetAside() {
+    if (!_setAside) return;
+    _setAside = false;
+    SpareNamesFrom(_aside.commands, 0);
+    _aside.commands.clear();
+}
+
+void DrawList::MoveIn(DrawRun& source, const Mark& first, const Mark& size, const Mark& at) {
+    // Places move by what was written or dropped before the run; each kind moves only its own
+    // ranges (the others stay 0). Unsigned wrap-around gives the same sums as signed shifts.
+    const Mark now{commands.size(), vertices.size(), indices.size(), glyphs.size()};
+    const Mark last = Add(first, size);
+    const auto shiftVertices = static_cast<uint32_t>(now.vertices - at.vertices);
+    const auto shiftIndices = static_cast<uint32_t>(now.indices - at.indices);
+    const auto shiftGlyphs = static_cast<uint32_t>(now.glyphs - at.glyphs);
+    for (size_t k = first.commands; k < last.commands; ++k) {
+        DrawCommand& cmd = commands.emplace_back(std::move(source.commands[k]));
+        if (cmd.kind == DrawKind::Mesh) {
+            cmd.firstVertex += shiftVertices;
+            cmd.firstIndex += shiftIndices;
+        } else {
+            cmd.firstGlyph += shiftGlyphs;
+        }
+    }
+    const auto from = [](auto& v, size_t i) { return v.begin() + static_cast<std::ptrdiff_t>(i); };
+    vertices.insert(vertices.end(), from(source.vertices, first.vertices), from(source.vertices, last.vertices));
+    if (shiftVertices == 0) {
+        indices.insert(indices.end(), from(source.indices, first.indices), from(source.indices, last.indices));
+    } else {
+        indices.resize(now.indices + size.indices);
+        uint32_t* out = indices.data() + now.indices;
+        for (size_t i = first.indices; i < last.indices; ++i) *out++ = source.indices[i] + shiftVertices;
+    }
+    glyphs.insert(glyphs.end(), from(source.glyphs, first.glyphs), from(source.glyphs, last.glyphs));
+}
+
+bool DrawList::RetainMoved(Mark& at, const Mark& size) {
+    if (_keeping) {
+        // A run further on: what lies before it is dropped, so the kept contents move aside.
+        if (!NotBefore(at, _cursor)) return false;
+        SettleKept();
+    }
+    if (!_setAside || !NotBefore(at, _taken)) return false;
+    const Mark local{at.commands - _asideFrom.commands, at.vertices - _asideFrom.vertices, at.indices - _asideFrom.indices,
+                     at.glyphs - _asideFrom.glyphs};
+    const Mark next = Add(local, size);
+    if (next.commands > _aside.commands.size() || next.vertices > _aside.vertices.size() ||
+        next.indices > _aside.indices.size() || next.glyphs > _aside.glyphs.size()) {
+        return false;
+    }
+    const Mark now{commands.size(), vertices.size(), indices.size(), glyphs.size()};
+    MoveIn(_aside, local, size, at);
+    _taken = Add(at, size);
+    at = now;
+    return true;
 }
 
 DrawCommand& DrawList::MeshCommand(const std::string& sprite, const DrawClip& clip, int layer, int order, uint32_t sourceId) {
@@ -86,14 +180,32 @@ void DrawRun::Clear() {
 
 void DrawList::CopySince(const Mark& mark, DrawRun& run) {
     Settle();
-    run.Clear();
     const auto firstVertex = static_cast<uint32_t>(mark.vertices);
     const auto firstIndex = static_cast<uint32_t>(mark.indices);
     const auto firstGlyph = static_cast<uint32_t>(mark.glyphs);
-    run.commands.assign(commands.begin() + static_cast<std::ptrdiff_t>(mark.commands), commands.end());
-    for (DrawCommand& c : run.commands) {
-        run.names.push_back(std::move(c.sprite));
-        c.sprite.clear();
+    const size_t count = commands.size() - mark.commands;
+    // Names apart and assigned over the ones kept before: no buffer is made or freed.
+    run.commands.resize(count);
+    run.names.resize(count);
+    for (size_t k = 0; k < count; ++k) {
+        const DrawCommand& from = commands[mark.commands + k];
+        DrawCommand& c = run.commands[k];
+        run.names[k].assign(from.sprite);
+        c.kind = from.kind;
+        c.firstVertex = from.firstVertex;
+        c.vertexCount = from.vertexCount;
+        c.firstIndex = from.firstIndex;
+        c.indexCount = from.indexCount;
+        c.firstGlyph = from.firstGlyph;
+        c.glyphCount = from.glyphCount;
+        c.pixelSize = from.pixelSize;
+        c.fontWeight = from.fontWeight;
+        c.italic = from.italic;
+        c.angle = from.angle;
+        c.clip = from.clip;
+        c.sortingLayer = from.sortingLayer;
+        c.sortingOrder = from.sortingOrder;
+        c.sourceId = from.sourceId;
         // Each kind sets only its own ranges; the others stay 0.
         if (c.kind == DrawKind::Mesh) {
             c.firstVertex -= firstVertex;
@@ -130,6 +242,11 @@ void DrawList::Append(const DrawRun& run) {
     uint32_t* out = indices.data() + firstIndex;
     for (uint32_t i : run.indices) *out++ = firstVertex + i;
     glyphs.insert(glyphs.end(), run.glyphs.begin(), run.glyphs.end());
+}
+
+void DrawList::Repaint(const Mark& at, const DrawRun& run) {
+    std::copy(run.vertices.begin(), run.vertices.end(), vertices.begin() + static_cast<std::ptrdiff_t>(at.vertices));
+    std::copy(run.glyphs.begin(), run.glyphs.end(), glyphs.begin() + static_cast<std::ptrdiff_t>(at.glyphs));
 }
 
 void DrawList::AddQuad(const std::string& sprite, const Vector2 corners[4], const Vector2 uvs[4], DrawColor color,

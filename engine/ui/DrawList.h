@@ -117,13 +117,17 @@ class DrawList {
 public:
     void Clear();
     bool Empty() const { return commands.empty(); }
-    // Starts a frame over the last one's contents, kept in place: a run that lies where it lay
-    // last frame and is unchanged is passed over (Retain) rather than written again. The first
-    // other write, and Finish, drop what is kept past the point reached.
+    // Starts a frame over the last one's contents, kept in place: a run that lay in the last
+    // frame and is unchanged is passed over or moved up (Retain) rather than written again. The
+    // first other write sets aside what is kept past the point reached, so later runs can still
+    // be taken from it; Finish drops what was not taken.
     void BeginKeeping();
-    void Finish() { Settle(); }
-    // Whether the list still holds the last frame's contents past where it has got to.
-    bool Keeping() const { return _keeping; }
+    void Finish() {
+        if (_keeping) DropKept();
+        DropSetAside();
+    }
+    // Whether runs of the last frame can still be taken (Retain).
+    bool Keeping() const { return _keeping || _setAside; }
     // Counts Clear and BeginKeeping calls: which frame the list is building.
     uint64_t Build() const { return _build; }
 
@@ -157,34 +161,58 @@ public:
     void CopySince(const Mark& mark, DrawRun& run);
     // Appends a run copied by CopySince, exactly as its commands were first appended.
     void Append(const DrawRun& run);
-    // While keeping: passes over `run` when the last frame left it at `at`, which is where the
-    // list has got to. False (nothing done) otherwise.
-    // `size` is the run's own (DrawRun::Size), kept beside it so the check reads nothing of the run.
-    bool Retain(const Mark& at, const Mark& size) {
-        if (!_keeping || !(at == _cursor)) return false;
-        const Mark next{_cursor.commands + size.commands, _cursor.vertices + size.vertices, _cursor.indices + size.indices,
-                        _cursor.glyphs + size.glyphs};
-        if (next.commands > commands.size() || next.vertices > vertices.size() || next.indices > indices.size() ||
-            next.glyphs > glyphs.size()) {
-            return false;
+    // Takes the run the last frame left at `at` (`size` long: DrawRun::Size, kept beside it so
+    // the check reads nothing of the run) as the list's next one, and sets `at` to where it now
+    // lies. Runs of the last frame are taken in their order: what lay between the last one taken
+    // and this one is dropped, and a run lying before the last one taken is gone. False (nothing
+    // done) when the run is not there to take.
+    bool Retain(Mark& at, const Mark& size) {
+        if (_keeping && at == _cursor) {
+            const Mark next = Add(_cursor, size);
+            if (next.commands > commands.size() || next.vertices > vertices.size() || next.indices > indices.size() ||
+                next.glyphs > glyphs.size()) {
+                return false;
+            }
+            _cursor = next;
+            return true;
         }
-        _cursor = next;
-        return true;
+        return RetainMoved(at, size);
+    }
+    // Writes the vertices and glyphs of `run` (the same shape, other colours) over the run at `at`.
+    void Repaint(const Mark& at, const DrawRun& run);
+    static Mark Add(const Mark& a, const Mark& b) {
+        return {a.commands + b.commands, a.vertices + b.vertices, a.indices + b.indices, a.glyphs + b.glyphs};
+    }
+    // Whether `b` lies at or past `a` in every part.
+    static bool NotBefore(const Mark& b, const Mark& a) {
+        return b.commands >= a.commands && b.vertices >= a.vertices && b.indices >= a.indices && b.glyphs >= a.glyphs;
     }
 
 private:
     DrawCommand& MeshCommand(const std::string& sprite, const DrawClip& clip, int layer, int order, uint32_t sourceId);
     // A command with `sprite` as its name, in a buffer left by an earlier frame when one is spare.
     DrawCommand& PushCommand(const std::string& sprite);
-    // Drops what is kept past the cursor; every write starts with it.
+    // Sets aside what is kept past the cursor; every write starts with it.
     void Settle() {
         if (_keeping) SettleKept();
     }
     void SettleKept();
-    void SpareNamesFrom(size_t firstCommand);
+    void DropKept();
+    bool RetainMoved(Mark& at, const Mark& size);
+    // Appends `size` of `source` from `first` on, a run that lay at `at`, moved to the end.
+    void MoveIn(DrawRun& source, const Mark& first, const Mark& size, const Mark& at);
+    void DropSetAside();
+    void SpareNamesFrom(std::vector<DrawCommand>& from, size_t firstCommand);
     std::vector<std::string> _spareNames;
+    // Keeping: the list still holds the last frame's contents from `_cursor` on.
     bool _keeping = false;
     Mark _cursor;
+    // After the first write: the last frame's contents from `_asideFrom` on, set aside to be
+    // taken in order; `_taken` is how far (in the last frame's places) they have been.
+    bool _setAside = false;
+    DrawRun _aside;
+    Mark _asideFrom;
+    Mark _taken;
     uint64_t _build = 0;
 
 public:

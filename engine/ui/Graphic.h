@@ -18,6 +18,14 @@ namespace engine::ui {
 class Canvas;
 class RectTransform;
 
+// Counts every change of what any renderer draws (its own state, not its placement): while it
+// holds, with the poses, rects and order, a renderer passed over last frame is unchanged.
+struct DrawChanges {
+    static void Note() { ++s_count; }
+    static uint64_t Count() { return s_count; }
+    static inline uint64_t s_count = 1;
+};
+
 // What a graphic needs to append itself to the frame's draw list.
 struct DrawContext {
     DrawList* list = nullptr;
@@ -78,8 +86,10 @@ public:
     // transform's pixel frame and keeps what it appended. A run is only kept when it starts
     // commands of its own (else it merged into someone else's last command and would not replay
     // the same).
+    // `shape` (0: none) counts the renderer's changes other than of colour, for Recolour.
     template <class Populate>
-    void Draw(DrawContext& context, uint32_t sourceId, uint64_t version, const Transform& transform, Populate&& populate) {
+    void Draw(DrawContext& context, uint32_t sourceId, uint64_t version, const Transform& transform, Populate&& populate,
+              uint64_t shape = 0) {
         DrawList& list = *context.list;
         const bool keep = CachesOn() && list.StartsFresh(sourceId);
         const bool same = Refresh(context, version, transform);
@@ -96,6 +106,7 @@ public:
         const DrawList::Mark mark = list.End();
         populate(static_cast<const PixelFrame&>(_frame));
         _valid = keep;
+        _shape = shape;
         if (keep) {
             list.CopySince(mark, _run);
             _size = {_run.commands.size(), _run.vertices.size(), _run.indices.size(), _run.glyphs.size()};
@@ -127,6 +138,42 @@ public:
         return true;
     }
 
+    // When only colours changed since the run was made (its shape, placement and context but
+    // the alpha all as they were): `paint(run)` writes the new colours into the kept run and
+    // says whether they fit it as drawing it again would, and the list's copy takes them.
+    // False (nothing in the list changed) otherwise: Draw then does the whole of it.
+    template <class Paint>
+    bool Recolour(const DrawContext& context, uint32_t sourceId, uint64_t version, uint64_t shape, const Transform& transform,
+                  Paint&& paint) {
+        DrawList& list = *context.list;
+        if (!CachesOn() || !_valid || shape == 0 || shape != _shape || _list != &list || _build + 1 != list.Build() ||
+            &transform != _frameTransform) {
+            return false;
+        }
+        const uint64_t world = transform.WorldStamp();
+        if (world == 0 || world != _frameWorld) return false;
+        const uint64_t mapping = context.MappingStamp();
+        if (mapping == 0 || mapping != _frameMapping || !SameFloat(context.screenHeight, _frameHeight)) return false;
+        if (SpriteRegistry::Generation() != _sprites || context.layer != _layer || context.order != _order ||
+            !SameClip(context.clip, _clip) || !list.StartsFresh(sourceId)) {
+            return false;
+        }
+        if (!paint(_run)) {
+            _valid = false;  // partly painted: drawn whole
+            return false;
+        }
+        if (list.Retain(_at, _size)) {
+            list.Repaint(_at, _run);
+        } else {
+            _at = list.End();
+            list.Append(_run);
+        }
+        _version = version;
+        _alpha = context.alpha;
+        _build = list.Build();
+        return true;
+    }
+
 private:
     static bool SameFloat(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
     static bool SameClip(const DrawClip& a, const DrawClip& b) {
@@ -147,6 +194,7 @@ private:
     DrawList::Mark _size;  // the run's, for Retain
     // What the run was made from.
     uint64_t _version = 0;
+    uint64_t _shape = 0;
     uint64_t _sprites = 0;
     float _alpha = 0.0f;
     DrawClip _clip;
@@ -168,9 +216,15 @@ public:
     Graphic();
 
     Color GetColor() const { return _color; }
-    void SetColor(Color color) { _color = color; }
+    void SetColor(Color color) {
+        _color = color;
+        DrawChanges::Note();
+    }
     float Alpha() const { return _color.a; }
-    void SetAlpha(float alpha) { _color.a = alpha; }
+    void SetAlpha(float alpha) {
+        _color.a = alpha;
+        DrawChanges::Note();
+    }
     bool RaycastTarget() const { return _raycastTarget; }
     void SetRaycastTarget(bool value) { _raycastTarget = value; }
 

@@ -114,8 +114,13 @@ private:
     mutable uint64_t _rectGeneration = 0;  // _rect holds while both match the current ones
     mutable uint64_t _rectStructure = 0;
     static inline uint64_t s_rectGeneration = 1;  // moves on with every change of any rect's fields
-    bool _layoutMarked = false;                   // waiting in LayoutRebuilder's marks
-    bool _layoutRoot = false;                     // LayoutRebuilder's scratch flag while it sorts its roots
+
+public:
+    static uint64_t RectGeneration() { return s_rectGeneration; }
+
+private:
+    bool _layoutMarked = false;  // waiting in LayoutRebuilder's marks
+    bool _layoutRoot = false;    // LayoutRebuilder's scratch flag while it sorts its roots
 };
 
 }  // namespace engine::ui

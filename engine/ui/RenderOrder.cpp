@@ -38,12 +38,18 @@ struct WalkEntry {
     Canvas* host = nullptr;
 };
 
-void WalkScene(GameObject& object, bool insideCanvas, std::vector<WalkEntry>& out) {
+// `host` is the canvas Canvas::FindFor gives for the parent (null above any): the first canvas
+// on the nearest object that has one, if that one is enabled. Worked out on the way down rather
+// than climbing from every renderer.
+void WalkScene(GameObject& object, bool insideCanvas, Canvas* host, std::vector<WalkEntry>& out) {
     if (!object.ActiveInHierarchy()) return;
-    // The host canvas, as the renderer looks it up, only changes with the hierarchy too.
-    auto world = [&](RenderOrder::Kind kind, Component& c) {
-        out.push_back({kind, &c, insideCanvas, false, {}, 0.0f, 0, Canvas::FindFor(c.GetGameObject())});
-    };
+    bool sawCanvas = false;
+    object.ForEachComponent([&](Component& c) {
+        if (sawCanvas || (c.KindTags() & kinds::Canvas) == 0) return;
+        sawCanvas = true;
+        if (c.IsEnabled()) host = static_cast<Canvas*>(&c);
+    });
+    auto world = [&](RenderOrder::Kind kind, Component& c) { out.push_back({kind, &c, insideCanvas, false, {}, 0.0f, 0, host}); };
     object.ForEachComponent([&](Component& c) {
         const uint32_t tags = c.KindTags();
         if (tags == 0 || !c.IsEnabled()) return;
@@ -58,7 +64,7 @@ void WalkScene(GameObject& object, bool insideCanvas, std::vector<WalkEntry>& ou
             world(RenderOrder::Kind::WorldText, c);
         }
     });
-    for (int i = 0; i < object.ChildCount(); ++i) WalkScene(object.GetChild(i), insideCanvas, out);
+    for (int i = 0; i < object.ChildCount(); ++i) WalkScene(object.GetChild(i), insideCanvas, host, out);
 }
 
 // The world z an item sorts by, read again only when its transform's world frame is new.
@@ -105,7 +111,7 @@ bool ReadKeys(WalkEntry& e, float cameraZ, RenderOrder::Item& item) {
         case RenderOrder::Kind::Particles: {
             auto& particles = static_cast<ParticleSystem&>(c);
             // Inside an overlay canvas the effect draws with the overlays, over everything.
-            Canvas* host = e.insideCanvas ? Canvas::FindFor(c.GetGameObject()) : nullptr;
+            Canvas* host = e.insideCanvas ? e.host : nullptr;
             item.overlay = host != nullptr && RenderOrder::CanvasCamera(*host) == nullptr;
             item.layer = particles.SortingLayerIndex();
             item.order = particles.SortingOrder();
@@ -137,6 +143,71 @@ bool DrawsBefore(const RenderOrder::Item& a, const RenderOrder::Item& b) {
     return a.sequence < b.sequence;
 }
 
+// Items of one overlay flag, layer and order: most of a scene shares a few of these, and within
+// one the depths are mostly all the same.
+struct Bucket {
+    bool overlay = false;
+    int layer = 0;
+    int order = 0;
+    size_t count = 0;
+    size_t at = 0;
+    bool operator<(const Bucket& b) const {
+        if (overlay != b.overlay) return !overlay;
+        if (layer != b.layer) return layer < b.layer;
+        return order < b.order;
+    }
+};
+
+// The stable sort by DrawsBefore of items listed in scene order, as a stable spread into their
+// buckets (in the buckets' order) and a stable sort by depth only in buckets whose depths differ.
+struct SortLists {
+    std::vector<Bucket> buckets;
+    std::vector<uint32_t> which;    // each item's bucket
+    std::vector<uint32_t> byOrder;  // buckets in draw order
+    std::vector<RenderOrder::Item> spare;
+};
+
+void SortInPlace(std::vector<RenderOrder::Item>& items, SortLists& lists) {
+    std::vector<Bucket>& buckets = lists.buckets;
+    std::vector<uint32_t>& which = lists.which;
+    std::vector<RenderOrder::Item>& spare = lists.spare;
+    buckets.clear();
+    which.resize(items.size());
+    size_t last = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const RenderOrder::Item& item = items[i];
+        auto same = [&](const Bucket& b) { return b.overlay == item.overlay && b.layer == item.layer && b.order == item.order; };
+        if (buckets.empty() || !same(buckets[last])) {
+            last = 0;
+            while (last < buckets.size() && !same(buckets[last])) ++last;
+            if (last == buckets.size()) buckets.push_back({item.overlay, item.layer, item.order, 0, 0});
+        }
+        ++buckets[last].count;
+        which[i] = static_cast<uint32_t>(last);
+    }
+    {
+        std::vector<uint32_t>& byOrder = lists.byOrder;
+        byOrder.resize(buckets.size());
+        for (size_t b = 0; b < buckets.size(); ++b) byOrder[b] = static_cast<uint32_t>(b);
+        std::sort(byOrder.begin(), byOrder.end(), [&](uint32_t a, uint32_t b) { return buckets[a] < buckets[b]; });
+        size_t at = 0;
+        for (uint32_t b : byOrder) {
+            buckets[b].at = at;
+            at += buckets[b].count;
+        }
+    }
+    spare.resize(items.size());
+    for (Bucket& b : buckets) b.count = b.at;  // each bucket's next place
+    for (size_t i = 0; i < items.size(); ++i) spare[buckets[which[i]].count++] = items[i];
+    items.swap(spare);
+    for (const Bucket& b : buckets) {
+        const auto first = items.begin() + static_cast<std::ptrdiff_t>(b.at);
+        const auto end = items.begin() + static_cast<std::ptrdiff_t>(b.count);
+        const bool even = std::all_of(first, end, [&](const RenderOrder::Item& item) { return !(item.depth != first->depth); });
+        if (!even) std::stable_sort(first, end, DrawsBefore);
+    }
+}
+
 struct CollectCache {
     std::vector<WalkEntry> entries;
     uint64_t generation = 0;
@@ -148,6 +219,8 @@ struct CollectCache {
     const Camera* main = nullptr;
     uint32_t cameraZ = 0;
     std::vector<RenderOrder::Item> sorted;
+    uint64_t made = 1;
+    SortLists lists;
 };
 
 CollectCache& Cache() {
@@ -167,13 +240,15 @@ Camera* RenderOrder::CanvasCamera(Canvas& canvas) {
     return nullptr;
 }
 
+uint64_t RenderOrder::Generation() { return Cache().made; }
+
 const std::vector<RenderOrder::Item>& RenderOrder::Collect() {
     CollectCache& cache = Cache();
     const bool cached = GameObject::CachesEnabled();
     bool changed = !cached || !cache.valid;
     if (changed || cache.generation != GameObject::StructureGeneration()) {
         cache.entries.clear();
-        for (GameObject* root : Scene::GetRootObjects()) WalkScene(*root, false, cache.entries);
+        for (GameObject* root : Scene::GetRootObjects()) WalkScene(*root, false, nullptr, cache.entries);
         cache.generation = GameObject::StructureGeneration();
         changed = true;
     }
@@ -203,6 +278,7 @@ const std::vector<RenderOrder::Item>& RenderOrder::Collect() {
         }
     }
     if (!changed) return cache.sorted;
+    ++cache.made;
     cache.sorted.clear();
     uint32_t sequence = 0;
     for (const WalkEntry& e : cache.entries) {
@@ -211,7 +287,7 @@ const std::vector<RenderOrder::Item>& RenderOrder::Collect() {
         cache.sorted.back().sequence = sequence++;
         cache.sorted.back().host = e.host;
     }
-    std::stable_sort(cache.sorted.begin(), cache.sorted.end(), DrawsBefore);
+    SortInPlace(cache.sorted, cache.lists);
     cache.valid = cached;
     return cache.sorted;
 }

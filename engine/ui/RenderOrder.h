@@ -39,6 +39,8 @@ public:
     // Everything drawable this frame, back to front. The list is the collection's own and holds
     // until the next call.
     static const std::vector<Item>& Collect();
+    // Moves on whenever Collect's list is made anew.
+    static uint64_t Generation();
 
     // Walks a canvas's graphics in draw order with the alpha, clip and raycast state of each.
     struct GraphicVisit {

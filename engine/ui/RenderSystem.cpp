@@ -10,8 +10,10 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FontMetrics.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/ParticleSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/RenderOrder.h"
 #include "engine/ui/SpriteRegistry.h"
 #include "engine/ui/SpriteRenderer.h"
@@ -77,6 +79,20 @@ bool Unchanged(const Slot& slot, const RenderOrder::Item& item, uint64_t build, 
     return &transform == slot.transform && world != 0 && world == slot.world;
 }
 
+// What every record went by, taken at the end of a build: while all of it holds at the next,
+// nothing a world renderer draws or where it lies has changed, and a record made or passed over
+// in the last build needs no checking.
+struct Quiet {
+    uint64_t poses = 0, draws = 0, rects = 0, metrics = 0, order = 0, mapping = 0, structure = 0;
+    bool operator==(const Quiet&) const = default;
+};
+
+Quiet QuietNow(uint64_t mapping) {
+    return {Transform::PoseChanges(),         DrawChanges::Count(),      RectTransform::RectGeneration(),
+            FontMetrics::Generation(),        RenderOrder::Generation(), mapping,
+            GameObject::StructureGeneration()};
+}
+
 // What the renderer went by, read after it drew (a text lays out as it draws).
 void Record(Slot& slot, const RenderOrder::Item& item, const DrawList::Mark& at, const DrawList::Mark& end, uint64_t build,
             uint64_t mapping) {
@@ -93,10 +109,51 @@ void Record(Slot& slot, const RenderOrder::Item& item, const DrawList::Mark& at,
     slot.end = end;
 }
 
-// Hands a stretch passed over to the list; false when the list does not hold it there.
-bool Close(DrawList& list, const DrawList::Mark& from, const DrawList::Mark& to) {
+// Where a world renderer keeps its place among the records; null for the kinds never passed over.
+uint32_t* RecordSlotOf(const RenderOrder::Item& item) {
+    switch (item.kind) {
+        case RenderOrder::Kind::Sprite: return &static_cast<SpriteRenderer*>(item.component)->RecordSlot();
+        case RenderOrder::Kind::WorldText: return &static_cast<Text*>(item.component)->RecordSlot();
+        case RenderOrder::Kind::Particles:
+        case RenderOrder::Kind::Canvas: return nullptr;
+    }
+    return nullptr;
+}
+
+// After a change of the scene's structure the order has new places: each renderer's record
+// follows it from its old place (which the renderer itself names, so one destroyed and another
+// made at its address is not confused with it).
+void MoveRecords(std::vector<Slot>& slots, std::vector<Slot>& spare, const std::vector<RenderOrder::Item>& items) {
+    spare.swap(slots);
+    slots.assign(items.size(), Slot{});
+    for (size_t i = 0; i < items.size(); ++i) {
+        uint32_t* place = RecordSlotOf(items[i]);
+        if (place == nullptr) continue;
+        const uint32_t was = *place;
+        *place = static_cast<uint32_t>(i);
+        if (was < spare.size() && spare[was].component == items[i].component) slots[i] = spare[was];
+    }
+}
+
+// Hands a stretch passed over to the list, which may move it up; false when the list does not
+// hold it. `from` becomes where it now lies.
+bool Close(DrawList& list, DrawList::Mark& from, const DrawList::Mark& to) {
     return list.Retain(
         from, {to.commands - from.commands, to.vertices - from.vertices, to.indices - from.indices, to.glyphs - from.glyphs});
+}
+
+// Moves the records of a stretch the list took somewhere else along with it (unsigned sums wrap
+// as signed shifts would).
+void MoveSlots(std::vector<Slot>& slots, size_t first, size_t last, const DrawList::Mark& was, const DrawList::Mark& now) {
+    if (was == now) return;
+    const DrawList::Mark shift{now.commands - was.commands, now.vertices - was.vertices, now.indices - was.indices,
+                               now.glyphs - was.glyphs};
+    for (size_t i = first; i < last; ++i) {
+        Slot& slot = slots[i];
+        if (slot.component == nullptr) continue;
+        slot.at = DrawList::Add(slot.at, shift);
+        slot.end = DrawList::Add(slot.end, shift);
+    }
 }
 
 struct State {
@@ -107,10 +164,12 @@ struct State {
     uint64_t built = 0;
     std::optional<Color> clearColor;
     std::vector<Slot> slots;  // by place in the order
+    std::vector<Slot> spareSlots;
     // The sprite catalogue, screen height and scene structure the slots were made under.
     uint64_t sprites = 0;
     int screenHeight = -1;
     uint64_t structure = 0;
+    Quiet quiet;
 };
 
 State& Get() {
@@ -167,19 +226,21 @@ void RenderSystem::BuildFrame() {
     context.list = &list;
     context.screenHeight = static_cast<float>(list.screenHeight);
     const bool keeping = GameObject::CachesEnabled();
-    // A renderer added or destroyed may take the place, and even the address, of one recorded:
-    // no slot is trusted across a change of the scene's structure.
-    const bool steady = keeping && s.sprites == SpriteRegistry::Generation() && s.screenHeight == list.screenHeight &&
-                        s.structure == GameObject::StructureGeneration();
+    const bool steady = keeping && s.sprites == SpriteRegistry::Generation() && s.screenHeight == list.screenHeight;
     s.sprites = SpriteRegistry::Generation();
     s.screenHeight = list.screenHeight;
-    s.structure = GameObject::StructureGeneration();
     const std::vector<RenderOrder::Item>& items = RenderOrder::Collect();
-    if (s.slots.size() < items.size()) s.slots.resize(items.size());
-    // Unchanged world renderers that follow each other in the order and in the list are passed
-    // over as one stretch, handed to the list when something else comes. Should the list not
-    // take it, the order is walked again from the stretch's start, asking every renderer.
-    bool passing = steady;
+    // A renderer added or destroyed moves the others' places in the order.
+    if (s.structure != GameObject::StructureGeneration() || s.slots.size() != items.size()) {
+        MoveRecords(s.slots, s.spareSlots, items);
+    }
+    s.structure = GameObject::StructureGeneration();
+    // Unchanged world renderers that follow each other in the order and in the last frame's list
+    // are passed over as one stretch, handed to the list when something else comes (which moves
+    // it up when something before it changed). Should the list not take it, the order is walked
+    // again from the stretch's start, asking every renderer up to where the stretch ended.
+    const bool passing = steady;
+    size_t askUntil = 0;
     bool open = false;
     size_t openedAt = 0;
     DrawList::Mark from, to;
@@ -188,39 +249,45 @@ void RenderSystem::BuildFrame() {
     context.SetCamera(main);
     const uint64_t mainMapping = main != nullptr ? context.MappingStamp() : 0;
     const size_t count = items.size();
+    const bool quiet = passing && mainMapping != 0 && QuietNow(mainMapping) == s.quiet;
+    auto close = [&](size_t index) {
+        open = false;
+        const DrawList::Mark was = from;
+        if (!Close(list, from, to)) {
+            askUntil = index;
+            return false;
+        }
+        MoveSlots(s.slots, openedAt, index, was, from);
+        return true;
+    };
     for (size_t index = 0; index <= count; ++index) {
         const bool end = index == count;
         const RenderOrder::Item* item = end ? nullptr : &items[index];
-        // Once something is written the list keeps nothing further on: every renderer is asked.
-        if (passing && !end && item->kind != RenderOrder::Kind::Canvas && item->host == nullptr && mainMapping != 0 &&
-            list.Keeping()) {
+        if (passing && index >= askUntil && !end && item->kind != RenderOrder::Kind::Canvas && item->host == nullptr &&
+            mainMapping != 0 && list.Keeping()) {
             Slot& slot = s.slots[index];
-            if (Unchanged(slot, *item, build, mainMapping)) {
+            const bool unchanged = quiet ? slot.component == item->component && slot.build + 1 == build && slot.version != 0
+                                         : Unchanged(slot, *item, build, mainMapping);
+            if (unchanged) {
                 if (open && slot.at == to) {
                     to = slot.end;
                     slot.build = build;
                     continue;
                 }
-                if (open) {
-                    open = false;
-                    if (!Close(list, from, to)) {
-                        passing = false, index = openedAt - 1;
-                        continue;
-                    }
+                if (open && !close(index)) {
+                    index = openedAt - 1;
+                    continue;
                 }
-                if (list.Keeping() && slot.at == list.End() && list.StartsFresh(item->component->InstanceId())) {
+                if (list.Keeping() && list.StartsFresh(item->component->InstanceId())) {
                     open = true, openedAt = index, from = slot.at, to = slot.end;
                     slot.build = build;
                     continue;
                 }
             }
         }
-        if (open) {
-            open = false;
-            if (!Close(list, from, to)) {
-                passing = false, index = openedAt - 1;
-                continue;
-            }
+        if (open && !close(index)) {
+            index = openedAt - 1;
+            continue;
         }
         if (end) break;
         context.layer = item->layer;
@@ -256,9 +323,13 @@ void RenderSystem::BuildFrame() {
         Slot& slot = s.slots[index];
         slot.component = nullptr;
         // Only what drew through the main camera is passed over later.
-        if (keeping && item->host == nullptr) Record(slot, *item, at, list.End(), build, mainMapping);
+        if (keeping && item->host == nullptr) {
+            Record(slot, *item, at, list.End(), build, mainMapping);
+            if (uint32_t* place = RecordSlotOf(*item)) *place = static_cast<uint32_t>(index);
+        }
     }
     list.Finish();
+    s.quiet = keeping ? QuietNow(mainMapping) : Quiet{};
     s.built++;
 }
 

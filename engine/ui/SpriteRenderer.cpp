@@ -61,8 +61,17 @@ void SpriteRenderer::Populate(DrawContext& context) {
     const Transform& transform = GetTransform();
     // Once the frame has written something nothing further on is kept: straight to drawing.
     if (context.list->Keeping() && _kept.KeepInPlace(context, InstanceId(), _drawVersion, transform)) return;
-    _kept.Draw(context, InstanceId(), _drawVersion, transform,
-               [&](const PixelFrame& frame) { PopulateQuads(context, frame, color); });
+    // A fade or tint: every vertex takes the one colour, nothing else is drawn again.
+    if (_kept.Recolour(context, InstanceId(), _drawVersion, _shapeVersion, transform, [&](DrawRun& run) {
+            const DrawColor painted = DrawColor::From(color);
+            for (DrawVertex& v : run.vertices) v.color = painted;
+            return true;
+        })) {
+        return;
+    }
+    _kept.Draw(
+        context, InstanceId(), _drawVersion, transform, [&](const PixelFrame& frame) { PopulateQuads(context, frame, color); },
+        _shapeVersion);
 }
 
 void SpriteRenderer::PopulateQuads(DrawContext& context, const PixelFrame& frame, Color color) {

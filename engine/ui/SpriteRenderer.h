@@ -29,36 +29,48 @@ public:
     const Sprite& GetSprite() const { return _sprite; }
     void SetSprite(Sprite sprite) {
         _sprite = std::move(sprite);
+        ++_shapeVersion;
         ++_drawVersion;
+        DrawChanges::Note();
     }
     Color GetColor() const { return _color; }
     void SetColor(Color color) {
         _color = color;
         ++_drawVersion;
+        DrawChanges::Note();
     }
     void SetAlpha(float alpha) {
         _color.a = alpha;
         ++_drawVersion;
+        DrawChanges::Note();
     }
     bool FlipX() const { return _flipX; }
     void SetFlipX(bool value) {
         _flipX = value;
+        ++_shapeVersion;
         ++_drawVersion;
+        DrawChanges::Note();
     }
     bool FlipY() const { return _flipY; }
     void SetFlipY(bool value) {
         _flipY = value;
+        ++_shapeVersion;
         ++_drawVersion;
+        DrawChanges::Note();
     }
     SpriteDrawMode DrawMode() const { return _drawMode; }
     void SetDrawMode(SpriteDrawMode mode) {
         _drawMode = mode;
+        ++_shapeVersion;
         ++_drawVersion;
+        DrawChanges::Note();
     }
     Vector2 Size() const;  // world units: the drawn size before the transform's scale
     void SetSize(Vector2 size) {
         _size = size;
+        ++_shapeVersion;
         ++_drawVersion;
+        DrawChanges::Note();
     }
 
     const std::string& SortingLayerName() const { return _sortingLayer.Name(); }
@@ -79,6 +91,9 @@ public:
     // Moves on with every change of what the renderer draws (its transform and the sprite
     // catalogue aside).
     uint64_t DrawVersion() const { return _drawVersion; }
+    // The renderer's place in the render system's records of the last frame (its own, so a
+    // renderer made later at the same address is never taken for it).
+    uint32_t& RecordSlot() { return _recordSlot; }
 
 private:
     void PopulateQuads(DrawContext& context, const PixelFrame& frame, Color color);
@@ -95,8 +110,10 @@ private:
     Vector2 _size{1.0f, 1.0f};
     SortingLayerRef _sortingLayer;
     int _sortingOrder = 0;
-    uint64_t _drawVersion = 1;  // counts every change of what is drawn, for the kept run
+    uint64_t _drawVersion = 1;   // counts every change of what is drawn, for the kept run
+    uint64_t _shapeVersion = 1;  // counts those but of the colour
     KeptDrawRun _kept;
+    uint32_t _recordSlot = UINT32_MAX;
 };
 
 }  // namespace engine::ui

@@ -391,7 +391,7 @@ const TextInfo& Text::GetTextInfo() const {
         if (!(_color == _layoutColor) && _info.characters.size() == _elements.size()) {
             for (size_t i = 0; i < _elements.size(); ++i) _info.characters[i].color = Resolve(_elements[i], _color);
             _layoutColor = _color;
-            NoteDrawChange();
+            NoteColourChange();
         }
         return _info;
     }
@@ -595,8 +595,56 @@ void Text::Populate(DrawContext& context) {
     if (holds && context.list->Keeping() && _kept.KeepInPlace(context, InstanceId(), _drawVersion, rect)) return;
     const TextInfo& info = GetTextInfo();
     if (info.characters.empty()) return;
-    _kept.Draw(context, InstanceId(), _drawVersion, rect,
-               [&](const PixelFrame& frame) { PopulateCharacters(context, info, frame); });
+    // A fade or tint: the characters drawn keep their places and take their new colours.
+    if (_kept.Recolour(context, InstanceId(), _drawVersion, _shapeVersion, rect,
+                       [&](DrawRun& run) { return RepaintRun(run, info, context.alpha); })) {
+        return;
+    }
+    _kept.Draw(
+        context, InstanceId(), _drawVersion, rect, [&](const PixelFrame& frame) { PopulateCharacters(context, info, frame); },
+        _shapeVersion);
+}
+
+bool Text::RepaintRun(DrawRun& run, const TextInfo& info, float alpha) const {
+    // The same walk as PopulateCharacters, colours only; each drawn character must land on the
+    // glyph or quad it drew before.
+    const auto& spriteNames = SpriteNames();
+    size_t glyph = 0, vertex = 0;
+    for (size_t i = 0; i < info.characters.size(); ++i) {
+        const TextCharacterInfo& ch = info.characters[i];
+        if (!ch.isVisible) continue;
+        const Modifier& mod = i < _modifiers.size() ? _modifiers[i] : Modifier{};
+        Color color = mod.hasColor ? mod.color : ch.color;
+        color.a *= mod.alpha * alpha;
+        if (color.a <= 0.0f || mod.scale <= 0.0f) continue;
+        if (ch.isSprite) {
+            const std::string* name = &ch.spriteName;
+            if (name->empty() && ch.spriteIndex >= 0 && static_cast<size_t>(ch.spriteIndex) < spriteNames.size()) {
+                name = &spriteNames[static_cast<size_t>(ch.spriteIndex)];
+            }
+            const Color tint = ch.spriteTint.WithAlpha(ch.spriteTint.a * color.a);
+            if (name->empty() || tint.a <= 0.0f || !SpriteRegistry::Has(*name)) continue;
+            const Vector2 center = (ch.bottomLeft + ch.topRight) * 0.5f + mod.offset;
+            auto scaled = [&](Vector2 p) { return center + (p + mod.offset - center) * mod.scale; };
+            const Vector2 min = scaled(ch.bottomLeft), max = scaled(ch.topRight);
+            if (max.x <= min.x || max.y <= min.y) continue;  // AddLocalQuad draws nothing
+            if (vertex + 4 > run.vertices.size()) return false;
+            const DrawColor painted = DrawColor::From(tint);
+            for (size_t k = 0; k < 4; ++k) run.vertices[vertex + k].color = painted;
+            vertex += 4;
+            continue;
+        }
+        if (glyph >= run.glyphs.size() || run.glyphs[glyph].codePoint != ch.codePoint) return false;
+        Color top = color, bottom = color;
+        if (_gradient) {
+            top = color * _gradientTop;
+            bottom = color * _gradientBottom;
+        }
+        run.glyphs[glyph].color = DrawColor::From(top);
+        run.glyphs[glyph].colorBottom = DrawColor::From(bottom);
+        ++glyph;
+    }
+    return glyph == run.glyphs.size() && vertex == run.vertices.size();
 }
 
 void Text::PopulateCharacters(DrawContext& context, const TextInfo& info, const PixelFrame& frame) const {

@@ -190,6 +190,8 @@ public:
     // Moves on with every change of what the text draws (its transform, the sprite catalogue
     // and the layout's inputs aside: LayoutHolds tells those).
     uint64_t DrawVersion() const { return _drawVersion; }
+    // The text's place in the render system's records of the last frame (see SpriteRenderer).
+    uint32_t& RecordSlot() { return _recordSlot; }
     // Whether the last layout and its colours still stand (GetTextInfo would change nothing).
     bool LayoutHolds() const;
 
@@ -251,9 +253,23 @@ private:
     // the layout and its colours, the modifiers and gradient (`_drawVersion` counts their
     // changes), the sprite catalogue, the placement on screen and the context's alpha, clip
     // and order.
-    void NoteDrawChange() const { ++_drawVersion; }
+    void NoteDrawChange() const {
+        ++_drawVersion;
+        ++_shapeVersion;
+        DrawChanges::Note();
+    }
+    // Only the characters' colours changed.
+    void NoteColourChange() const {
+        ++_drawVersion;
+        DrawChanges::Note();
+    }
     mutable uint64_t _drawVersion = 1;
+    mutable uint64_t _shapeVersion = 1;  // `_drawVersion` but of colour changes
+    // Writes the colours PopulateCharacters would give into `run`, made by it under the same
+    // layout, modifiers and placement; false when the characters drawn would not be the same.
+    bool RepaintRun(DrawRun& run, const TextInfo& info, float alpha) const;
     KeptDrawRun _kept;
+    uint32_t _recordSlot = UINT32_MAX;
 
     mutable bool _dirty = true;
     mutable bool _parsedDirty = true;

@@ -593,6 +593,10 @@ TEST_F(DrawListTest, PassedOverBoardRenderersFollowEveryChangeBetweenFrames) {
          [&] {
              letters[3]->GetRectTransform().SetSizeDelta({3, 1});
          }},
+        {"middle letter's pivot moved: its rect shifts under it",
+         [&] {
+             letters[3]->GetRectTransform().SetPivot({0, 0});
+         }},
         {"font metrics reinstalled", [&] { engine::ui::FontMetrics::Install(nullptr); }},
         {"middle tile moved",
          [&] {
@@ -649,6 +653,133 @@ TEST_F(DrawListTest, PassedOverBoardRenderersFollowEveryChangeBetweenFrames) {
         const std::string plain = Describe(Build());
         engine::GameObject::SetCachesEnabled(true);
         EXPECT_EQ(cached, plain) << name;
+        Build();
+        EXPECT_EQ(Describe(Build()), plain) << name;
+    }
+}
+
+// Several changes in one frame, as a fade or a collect makes them: runs after a change are moved
+// up rather than drawn again, runs whose colours alone changed are repainted where they lie, and
+// the records follow their renderers to new places in the order. Each frame must match one built
+// with every cache off.
+TEST_F(DrawListTest, FramesOfManyChangesMatchABuildWithEveryCacheOff) {
+    auto& camera = MakeCamera();
+    engine::ui::SpriteRegistry::Register("tile", {100, 100}, {});
+    engine::ui::SpriteRegistry::Register("plate", {40, 40}, {}, {10, 10, 10, 10});
+    engine::ui::SpriteRegistry::Register("coin-icon-of-the-shop", {64, 64}, {});
+    auto& board = engine::GameObject::Create("board");
+    std::vector<engine::ui::SpriteRenderer*> tiles;
+    std::vector<engine::ui::Text*> letters;
+    for (int i = 0; i < 5; ++i) {
+        auto& object = engine::GameObject::Create("tile " + std::to_string(i), &board);
+        object.GetTransform().SetLocalPosition({static_cast<float>(i), 0, 0});
+        auto& tile = object.AddComponent<engine::ui::SpriteRenderer>();
+        tile.SetSprite("tile");
+        tile.SetSortingLayerName("Board");
+        tiles.push_back(&tile);
+        auto& letterObject = engine::GameObject::CreateWith<RectTransform>("letter", &object);
+        RectTransform::Of(letterObject)->SetSizeDelta({1, 1});
+        auto& letter = letterObject.AddComponent<engine::ui::Text>();
+        letter.SetFontSize(0.4f);
+        letter.SetText(std::string("<sprite=0>") + static_cast<char>('A' + i) + "B");
+        letter.SetSpriteAsset({"coin-icon-of-the-shop"});
+        letter.SetSortingLayerName("Board");
+        letter.SetSortingOrder(1);
+        letters.push_back(&letter);
+    }
+    auto& popup = MakeOverlayCanvas("popup", "Popup");
+    auto& group = popup.GetGameObject().AddComponent<engine::ui::CanvasGroup>();
+    MakeImage("back", &popup.GetGameObject(), {50, 50});
+    RectTransform& window = MakeRect("window", &popup.GetGameObject(), {120, 40});
+    window.GetGameObject().AddComponent<engine::ui::Mask>();
+    auto& labelObject = MakeRect("label", &window.GetGameObject(), {200, 60}).GetGameObject();
+    auto& label = labelObject.AddComponent<engine::ui::Text>();
+    label.SetFontSize(20);
+    label.SetText("12 <color=#FF000080>left</color>");
+    auto fadeAll = [&](float alpha) {
+        for (auto* tile : tiles) tile->SetAlpha(alpha);
+        for (auto* letter : letters) letter->SetAlpha(alpha);
+    };
+
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"the whole board faded", [&] { fadeAll(0.5f); }},
+        {"the whole board faded over two frames", [&] { fadeAll(0.6f), Build(), fadeAll(0.7f); }},
+        {"faded again, tinted too",
+         [&] {
+             fadeAll(0.75f), tiles[2]->SetColor({1, 0.5f, 0.25f, 0.75f});
+         }},
+        {"first tile sliced: every run after it moves on",
+         [&] { tiles[0]->SetSprite("plate"), tiles[0]->SetDrawMode(engine::ui::SpriteDrawMode::Sliced); }},
+        {"first tile simple again and the last letter faded",
+         [&] { tiles[0]->SetDrawMode(engine::ui::SpriteDrawMode::Simple), letters[4]->SetAlpha(0.2f); }},
+        {"a tile faded out whole, the next one tinted",
+         [&] {
+             tiles[1]->SetAlpha(0.0f), tiles[2]->SetColor({0, 1, 0, 1});
+         }},
+        {"shown again while the board fades", [&] { fadeAll(0.3f); }},
+        {"a tile recoloured and moved at once",
+         [&] {
+             tiles[3]->SetColor({0.2f, 0.2f, 1, 1}), tiles[3]->GetTransform().SetLocalPosition({3.5f, 0.5f, 0});
+         }},
+        {"a letter's character hidden, then the board faded",
+         [&] { letters[1]->SetCharacterAlpha(1, 0.0f), Build(), fadeAll(0.9f); }},
+        {"a letter's picture scaled away, then the board faded",
+         [&] { letters[2]->SetCharacterScale(0, 0.0f), Build(), fadeAll(0.6f); }},
+        {"a letter with a gradient faded",
+         [&] {
+             letters[3]->SetVertexGradient(true, {1, 1, 1, 1}, {0.5f, 0, 0, 1}), Build(), letters[3]->SetAlpha(0.4f);
+         }},
+        {"a letter faded to nothing", [&] { letters[0]->SetAlpha(0.5f), Build(), letters[0]->SetAlpha(0.0f); }},
+        {"and back", [&] { letters[0]->SetAlpha(1.0f), Build(), letters[0]->SetAlpha(0.9f); }},
+        {"two tiles swap places in the order while the board fades",
+         [&] { fadeAll(0.5f), Build(), fadeAll(0.45f), tiles[1]->SetSortingOrder(-1), tiles[4]->SetSortingOrder(-2); }},
+        {"the order put back while the board fades",
+         [&] { fadeAll(0.5f), Build(), fadeAll(0.55f), tiles[1]->SetSortingOrder(0), tiles[4]->SetSortingOrder(0); }},
+        {"a tile added before the others, the board faded",
+         [&] {
+             auto& object = engine::GameObject::Create("first", &board);
+             object.SetSiblingIndex(0);
+             auto& tile = object.AddComponent<engine::ui::SpriteRenderer>();
+             tile.SetSprite("tile");
+             tile.SetSortingLayerName("Board");
+             fadeAll(0.8f);
+         }},
+        {"a tile destroyed and another made, the rest tinted",
+         [&] {
+             engine::GameObject::DestroyImmediate(tiles[2]->GetGameObject());
+             tiles.erase(tiles.begin() + 2), letters.erase(letters.begin() + 2);
+             auto& tile = engine::GameObject::Create("made", &board).AddComponent<engine::ui::SpriteRenderer>();
+             tile.SetSprite("plate");
+             tile.SetSortingLayerName("Board");
+             tiles.push_back(&tile);
+             for (auto* t : tiles) t->SetColor({1, 1, 0.5f, 0.9f});
+         }},
+        {"the popup faded by its group", [&] { group.SetAlpha(0.5f); }},
+        {"the label faded to nothing", [&] { label.SetAlpha(0.3f), Build(), label.SetAlpha(0.0f); }},
+        {"the label shown again", [&] { label.SetAlpha(0.7f); }},
+        {"the label's mask moved while it fades",
+         [&] {
+             label.SetAlpha(0.6f), window.SetAnchoredPosition({5, 3});
+         }},
+        {"the popup's label recoloured, its group faded further",
+         [&] {
+             label.SetColor({0, 0, 0, 1}), group.SetAlpha(0.25f);
+         }},
+        {"the camera moved while the board fades",
+         [&] {
+             camera.GetTransform().SetPosition({0.5f, 0, -10}), fadeAll(0.4f);
+         }},
+    };
+    Build();
+    for (const auto& [name, change] : changes) {
+        Build();
+        change();
+        const std::string cached = Describe(Build());
+        engine::GameObject::SetCachesEnabled(false);
+        const std::string plain = Describe(Build());
+        engine::GameObject::SetCachesEnabled(true);
+        EXPECT_EQ(cached, plain) << name;
+        // The frame after keeps what this one made.
         Build();
         EXPECT_EQ(Describe(Build()), plain) << name;
     }
