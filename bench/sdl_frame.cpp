@@ -15,11 +15,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -316,6 +319,13 @@ void DumpFrameForProfiler() {
     if (dumps) LB_DUMP_FRAME();
 }
 
+// Page faults of this thread so far: a frame that first touches new memory pays for each.
+int64_t MinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
 constexpr int FADE_FRAMES = 40;
 
 // The frames right after a level starts, while the board fades in: every frame its panel and
@@ -337,6 +347,7 @@ void RunLevelStartFrames(benchmark::State& state, int width, int height, double 
             target->Draw(engine::ui::RenderSystem::CurrentDrawList());
         }
         std::vector<double> times;
+        std::vector<double> faults;
         std::vector<double> changed;
         int64_t differing = 0;
         int frame = 0;
@@ -346,9 +357,11 @@ void RunLevelStartFrames(benchmark::State& state, int width, int height, double 
                 fixture.Play(level);
                 state.ResumeTiming();
             }
+            const int64_t faultsBefore = MinorFaults();
             const auto start = std::chrono::steady_clock::now();
             FadeFrame(fixture, *target);
             times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            faults.push_back(static_cast<double>(MinorFaults() - faultsBefore));
             DumpFrameForProfiler();
             if (target->Stats().redrawnPixels * 2 > int64_t{width} * height) changed.push_back(times.back());
             if (frame < FADE_FRAMES && differing >= 0) {
@@ -359,6 +372,14 @@ void RunLevelStartFrames(benchmark::State& state, int width, int height, double 
             ++frame;
         }
         ReportFrames(state, times, goalMs);
+        if (!times.empty()) {
+            state.counters["slowest_frame_faults"] =
+                faults[static_cast<size_t>(std::max_element(times.begin(), times.end()) - times.begin())];
+        }
+        if (std::getenv("LB_BENCH_FRAME_LOG") != nullptr) {
+            for (size_t i = 0; i < times.size(); ++i)
+                std::fprintf(stderr, "frame %zu %.3f ms %.0f faults\n", i, times[i], faults[i]);
+        }
         std::sort(changed.begin(), changed.end());
         state.counters["median_ms"] = changed.empty() ? 0.0 : changed[changed.size() / 2];
         state.counters["changed_frames"] = static_cast<double>(changed.size());
