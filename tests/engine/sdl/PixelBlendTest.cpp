@@ -187,6 +187,36 @@ TEST(PixelBlendTest, EveryWayOfBlendingARowGivesTheSamePixels) {
     }
 }
 
+// A rectangle blended in one call gives what blending each of its rows alone gives, on every
+// path, at widths about a vector's, and leaves every pixel beside and between its rows.
+TEST(PixelBlendTest, ARectangleGivesEachOfItsRowsBlendedAndTouchesNothingBeside) {
+    using Path = PixelBlend::Path;
+    constexpr int PITCH = 40;  // pixels, for source and target alike
+    std::mt19937 random(5);
+    std::uniform_int_distribution<uint32_t> any;
+    std::vector<uint32_t> source(PITCH * 6), target(source.size());
+    for (size_t i = 0; i < source.size(); ++i) {
+        source[i] = any(random);
+        target[i] = any(random);
+    }
+    for (size_t i = 0; i < source.size(); i += 3) source[i] |= 0xFF000000u;  // opaque runs too
+    for (const Path path : {Path::Plain, Path::Four, Path::Eight}) {
+        if (!PixelBlend::Available(path)) continue;
+        for (const int width : {1, 7, 8, 9, 16, 23, 33}) {
+            for (const uint32_t tint : {PixelBlend::NO_TINT, 0xC3D2E4EEu}) {
+                std::vector<uint32_t> rows(target), whole(target);
+                for (int y = 0; y < 4; ++y) {
+                    PixelBlend::BlendRow(Path::Plain, source.data() + (y + 1) * PITCH + 2, rows.data() + (y + 1) * PITCH + 5,
+                                         width, 24, tint);
+                }
+                PixelBlend::BlendRect(path, source.data() + PITCH + 2, PITCH * 4, whole.data() + PITCH + 5, PITCH * 4, width, 4,
+                                      24, tint);
+                EXPECT_EQ(whole, rows) << "path " << static_cast<int>(path) << " width " << width << " tint " << std::hex << tint;
+            }
+        }
+    }
+}
+
 TEST(PixelBlendTest, RefusesLayoutsWhoseChannelsDiffer) {
     SDL_Surface* argb = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Surface* abgr = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ABGR8888);
