@@ -118,6 +118,8 @@ int BlendFours(const uint32_t* src, uint32_t* dst, int count, int ashift, uint32
 // row read as clear and are not written.
 struct Eights {
     __m256i zero, amaskv, ff16, exact, factors, alphaLane, spreadLo, spreadHi;
+    // Where the source is opaque, a tinted pixel's alpha is the tint's: its factors, and 255 less them.
+    __m256i solid, solidRest;
 };
 
 template <bool Tinted>
@@ -155,6 +157,21 @@ template <bool Fill>
     return _mm256_blendv_epi8(out, d, clear);
 }
 
+// Eight opaque source pixels `raw`, tinted to the tint's alpha (neither clear nor opaque), over
+// `d`: the same sums as BlendEight without looking at each pixel's alpha, and without packing
+// the tinted pixels between the tint and the blend.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i BlendSolidEight(__m256i raw, __m256i d, const Eights& k) {
+    const __m256i tLo =
+        _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(raw, k.zero), k.factors), k.exact), 7);
+    const __m256i tHi =
+        _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(raw, k.zero), k.factors), k.exact), 7);
+    const __m256i lo = _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_slli_epi16(tLo, 8), k.solid),
+                                        _mm256_mulhi_epu16(_mm256_unpacklo_epi8(k.zero, d), k.solidRest));
+    const __m256i hi = _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_slli_epi16(tHi, 8), k.solid),
+                                        _mm256_mulhi_epu16(_mm256_unpackhi_epi8(k.zero, d), k.solidRest));
+    return _mm256_packus_epi16(lo, hi);
+}
+
 template <bool Fill, bool Tinted>
 [[gnu::target("avx2")]] void BlendEights(const uint8_t* src, ptrdiff_t srcPitch, uint8_t* dst, ptrdiff_t dstPitch, int width,
                                          int height, int ashift, uint32_t tint) {
@@ -174,13 +191,25 @@ template <bool Fill, bool Tinted>
     };
     k.spreadLo = _mm256_setr_epi64x(spread(0), spread(1), spread(0), spread(1));
     k.spreadHi = _mm256_setr_epi64x(spread(2), spread(3), spread(2), spread(3));
+    const uint32_t tintAlpha = tint >> ashift & 0xFFu;
+    const uint64_t alphaLanes = static_cast<uint64_t>(AlphaLanes(ashift));
+    k.solid = _mm256_set1_epi64x(static_cast<long long>((0x0001000100010001ull * tintAlpha & ~alphaLanes) | alphaLanes));
+    k.solidRest = _mm256_set1_epi16(static_cast<int16_t>(255u - tintAlpha));
+    // Opaque source pixels tinted to a partial alpha take the short way.
+    const bool solidBlends = !Fill && Tinted && tintAlpha != 0 && tintAlpha != 255;
     const int full = width & ~7;
     const __m256i tail = _mm256_cmpgt_epi32(_mm256_set1_epi32(width - full), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
     for (int y = 0; y < height; ++y) {
         const auto* from = reinterpret_cast<const int*>(src + y * srcPitch);
         auto* to = reinterpret_cast<int*>(dst + y * dstPitch);
         for (int i = 0; i < full; i += 8) {
-            const __m256i s = TintEight<Tinted>(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i)), k);
+            const __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+            if (solidBlends && _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(raw, k.amaskv), k.amaskv)) == -1) {
+                const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to + i));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), BlendSolidEight(raw, d, k));
+                continue;
+            }
+            const __m256i s = TintEight<Tinted>(raw, k);
             const __m256i alpha = _mm256_and_si256(s, k.amaskv);
             const __m256i clear = _mm256_cmpeq_epi32(alpha, k.zero);
             if (_mm256_movemask_epi8(clear) == -1) continue;
