@@ -120,6 +120,9 @@ struct Eights {
     __m256i zero, amaskv, ff16, exact, factors, alphaLane, spreadLo, spreadHi;
     // Where the source is opaque, a tinted pixel's alpha is the tint's: its factors, and 255 less them.
     __m256i solid, solidRest;
+    // A tint to black gives every opaque source pixel one colour: its share of the blend.
+    __m256i blackShare;
+    bool black;
 };
 
 template <bool Tinted>
@@ -161,6 +164,11 @@ template <bool Fill>
 // `d`: the same sums as BlendEight without looking at each pixel's alpha, and without packing
 // the tinted pixels between the tint and the blend.
 [[gnu::target("avx2"), gnu::always_inline]] inline __m256i BlendSolidEight(__m256i raw, __m256i d, const Eights& k) {
+    if (k.black) {
+        return _mm256_packus_epi16(
+            _mm256_add_epi16(k.blackShare, _mm256_mulhi_epu16(_mm256_unpacklo_epi8(k.zero, d), k.solidRest)),
+            _mm256_add_epi16(k.blackShare, _mm256_mulhi_epu16(_mm256_unpackhi_epi8(k.zero, d), k.solidRest)));
+    }
     const __m256i tLo =
         _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(raw, k.zero), k.factors), k.exact), 7);
     const __m256i tHi =
@@ -195,6 +203,8 @@ template <bool Fill, bool Tinted>
     const uint64_t alphaLanes = static_cast<uint64_t>(AlphaLanes(ashift));
     k.solid = _mm256_set1_epi64x(static_cast<long long>((0x0001000100010001ull * tintAlpha & ~alphaLanes) | alphaLanes));
     k.solidRest = _mm256_set1_epi16(static_cast<int16_t>(255u - tintAlpha));
+    k.black = (tint & ~(0xFFu << ashift)) == 0;
+    k.blackShare = _mm256_set1_epi64x(static_cast<long long>(alphaLanes / 0xFF * ((tintAlpha << 8) * 255u >> 16)));
     // Opaque source pixels tinted to a partial alpha take the short way.
     const bool solidBlends = !Fill && Tinted && tintAlpha != 0 && tintAlpha != 255;
     const int full = width & ~7;
