@@ -616,13 +616,13 @@ TEST_F(GameplayFlowTest, ARetryOfAFailedSaveTakesTheRecordOfTheWaitingMoveAlong)
     Drag({{0, 0}, {1, 0}});
     Steps(120);
     ASSERT_TRUE(engine::io::Prefs::IsSaveFailing());
-    testsupport::CommitPoints points(_dir / "points");
     Drag({{2, 0}, {3, 0}});  // its letters fly: its coins wait for the save at their landing
     ASSERT_TRUE(_scope->GetObjectiveService().IsCollected(u"CD"));
     sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(holder);
-    engine::io::Prefs::RetryPendingSave();
+    engine::io::Prefs::RetryPendingSave();  // as the frame loop does
     EXPECT_FALSE(engine::io::Prefs::IsSaveFailing());
+    testsupport::CommitPoints points(_dir / "points");  // the first: as the retry left the files
     Steps(120);
     ASSERT_EQ(data.GetInventoryItemAmount(static_cast<int>(ItemType::Coin)), coins + 4);
     ASSERT_GE(points.Count(), 2u);
