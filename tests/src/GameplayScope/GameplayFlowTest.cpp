@@ -1,5 +1,6 @@
 // The gameplay scope on a small root scope of its own, with hand-made boards: the input rules,
 // the road of a move and the faults the flow must not have.
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -26,6 +27,7 @@
 #include "Core/UISystem/Managers/UIManager.h"
 #include "Core/UISystem/Services/SafeAreaService.h"
 #include "DataScope/DataScope.h"
+#include "DataScope/PlayerConfigKeyConstants.h"
 #include "GameplayScope/Animations/TargetWord.h"
 #include "GameplayScope/Animations/TargetWordLetter.h"
 #include "GameplayScope/Board/Elements/WordCell.h"
@@ -599,6 +601,57 @@ TEST_F(GameplayFlowTest, ACommitWhileAWordsLettersFlyTakesTheRecordOfTheWordAlon
         const bool recorded = record && record->CollectedTargetWords && !record->CollectedTargetWords->empty();
         EXPECT_EQ(paid, recorded) << (paid ? "the coins are on disk without the word" : "the word without its coins");
     }
+}
+
+// A weekend-event item on a word whose letters fly counts once whatever commit a kill follows:
+// on the restart it is counted or still on its letter, never lost with the letter shown.
+TEST_F(GameplayFlowTest, AKillWhileAWordsLettersFlyNeitherLosesNorDoublesItsEventItem) {
+    RemoteValues::WeekendEventData = {};
+    RemoteValues::WeekendEventData.IsActive = true;
+    RemoteValues::WeekendEventData.DurationHours = 24 * 7;  // the window never closes
+    RemoteValues::WeekendEventData.MinLevelItemCount = 2;
+    RemoteValues::WeekendEventData.MaxLevelItemCount = 2;
+    RemoteValues::WeekendEventData.Stages = std::vector<WeekendEventStageData>{{5, 10}};
+    TargetWordLetter::SetWeekendEventItemSpriteResolver([](int) { return std::optional<std::string>("Board/item"); });
+    DataScope& data = *_app->App().GetDataScope();
+    const auto itemsOnBoard = [this] {
+        int count = 0;
+        for (TargetWord* view : _scope->GetTargetWordService().TargetWordsInHintOrder()) {
+            for (TargetWordLetter* letter : view->Letters()) count += letter->HasWeekendEventItem() ? 1 : 0;
+        }
+        return count;
+    };
+    const auto counted = [&data] { return data.GetPlayerConfig(PlayerConfigKeyConstants::WEEKEND_EVENT_COLLECTED_COUNT_KEY); };
+    const LevelData level = MakeLevel(6, 1, u"ABCDEF", {u"ABC", u"DEF"});
+    Start(level);
+    ASSERT_EQ(itemsOnBoard(), 2);
+    TargetWord* abc = nullptr;
+    ASSERT_TRUE(_scope->GetTargetWordService().TryGetTargetWord(u"ABC", abc));
+    const bool abcCarries = std::any_of(abc->Letters().begin(), abc->Letters().end(),
+                                        [](const TargetWordLetter* letter) { return letter->HasWeekendEventItem(); });
+    testsupport::CommitPoints points(_dir / "points");
+    if (abcCarries) {
+        Drag({{0, 0}, {1, 0}, {2, 0}});
+    } else {
+        Drag({{3, 0}, {4, 0}, {5, 0}});
+    }
+    Steps(3);
+    ASSERT_TRUE(data.UpdateInventoryItemAmount(static_cast<int>(ItemType::Hint), 1, "test"));  // a booking meanwhile
+    Steps(120);
+    ASSERT_EQ(counted(), 1);
+    ASSERT_GE(points.Count(), 3u);
+    for (size_t i = 0; i < points.Count(); ++i) {
+        SCOPED_TRACE("killed at state " + std::to_string(i));
+        ASSERT_NO_FATAL_FAILURE(points.Open(i));
+        const std::optional<LevelProgressSaveData> record = data.LoadLevelProgress(LEVEL_INDEX);
+        _scope = &_app->CreateGameplayScope(GameMode::Campaign);
+        _scope->GetGameManager().StartGame(LEVEL_INDEX, level, record ? &*record : nullptr, &_scope->GetInGameBoosterManager(),
+                                           GameMode::Campaign);
+        Steps(30);
+        EXPECT_EQ(counted() + itemsOnBoard(), 2) << counted() << " counted";
+    }
+    TargetWordLetter::SetWeekendEventItemSpriteResolver({});
+    RemoteValues::WeekendEventData = {};
 }
 
 // A save that failed (another process held the database) is retried while the next word's
