@@ -603,8 +603,9 @@ TEST_F(GameplayFlowTest, ACommitWhileAWordsLettersFlyTakesTheRecordOfTheWordAlon
     }
 }
 
-// A weekend-event item on a word whose letters fly counts once whatever commit a kill follows:
-// on the restart it is counted or still on its letter, never lost with the letter shown.
+// A weekend-event item on a word whose letters fly counts once whatever commit a kill follows (a
+// pause saves the level with the word collected): on the restart it is counted or still on its
+// letter, never lost with the letter shown.
 TEST_F(GameplayFlowTest, AKillWhileAWordsLettersFlyNeitherLosesNorDoublesItsEventItem) {
     RemoteValues::WeekendEventData = {};
     RemoteValues::WeekendEventData.IsActive = true;
@@ -636,7 +637,8 @@ TEST_F(GameplayFlowTest, AKillWhileAWordsLettersFlyNeitherLosesNorDoublesItsEven
         Drag({{3, 0}, {4, 0}, {5, 0}});
     }
     Steps(3);
-    ASSERT_TRUE(data.UpdateInventoryItemAmount(static_cast<int>(ItemType::Hint), 1, "test"));  // a booking meanwhile
+    _scope->OnApplicationPause(true);  // the game sent to the background while the letters fly
+    _scope->OnApplicationPause(false);
     Steps(120);
     ASSERT_EQ(counted(), 1);
     ASSERT_GE(points.Count(), 3u);
