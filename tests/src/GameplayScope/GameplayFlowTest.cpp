@@ -574,6 +574,31 @@ TEST_F(GameplayFlowTest, AKillWhileAHintFliesKeepsTheHintItsLetterAndItsCoinToge
     engine::GameObject::Destroy(button);
 }
 
+// A word swiped while a hint flies to one of its coin letters pays that coin once, with the hint.
+TEST_F(GameplayFlowTest, AWordSwipedWhileAHintFliesToItsCoinLetterPaysThatCoinOnce) {
+    RemoteValues::HardWordCurrencyEventActive = true;
+    Start(testsupport::MakeBoardLevel(6, 1, u"ABCDEF", {u"ABC", u"DEF"}, {}, {u"ABC", u"DEF"}));
+    for (TargetWord* view : _scope->GetTargetWordService().TargetWordsInHintOrder()) {
+        ASSERT_TRUE(view->Letters()[0]->HasCoinCurrency());
+    }
+    RemoteValues::HardWordCurrencyEventActive = false;
+    DataScope& data = *_app->App().GetDataScope();
+    ASSERT_TRUE(data.UpdateInventoryItemAmount(static_cast<int>(ItemType::Hint), 1, "test"));
+    const int coins = data.GetInventoryItemAmount(static_cast<int>(ItemType::Coin));
+    engine::GameObject& button = engine::GameObject::Create("HintButton");
+    ASSERT_TRUE(_scope->GetInGameBoosterManager().ActivateHintBooster(&button.GetTransform()));
+    TargetWord* abc = nullptr;
+    ASSERT_TRUE(_scope->GetTargetWordService().TryGetTargetWord(u"ABC", abc));
+    if (abc->Letters()[0]->IsReservedForBooster()) {
+        Drag({{0, 0}, {1, 0}, {2, 0}});
+    } else {
+        Drag({{3, 0}, {4, 0}, {5, 0}});
+    }
+    Steps(120);
+    EXPECT_EQ(data.GetInventoryItemAmount(static_cast<int>(ItemType::Coin)), coins + 3) << "three coin letters";
+    engine::GameObject::Destroy(button);
+}
+
 // A commit made elsewhere while a move waits for its save (an ad reward, a purchase the store
 // answers late, a booking) takes the move's record along: no state a kill leaves holds the
 // coins of a word without the word, which found again after the restart would pay again.
