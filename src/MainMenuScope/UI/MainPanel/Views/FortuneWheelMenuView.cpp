@@ -43,7 +43,7 @@ engine::GameObject& AddDisc(engine::GameObject& parent, const char* name, const 
         engine::ui::RectTransform& spoke = UIBuilder::CreateRect("Spoke" + std::to_string(i), face.GetGameObject(), {0.5f, 0.5f},
                                                                  {0.0f, 0.0f}, {faceSize, 5.0f});
         spoke.SetLocalRotationZ(90.0f + 60.0f * static_cast<float>(i));
-        UIBuilder::AddImage(spoke.GetGameObject(), UIBuilder::WHITE_SPRITE, colors.spoke);
+        UIBuilder::AddImage(spoke.GetGameObject(), UIBuilder::PILL_SPRITE, colors.spoke);
     }
     const float hubSize = WHEEL_SIZE * 0.28f;
     engine::ui::RectTransform& hub = UIBuilder::CreateRect("Hub", wheel, {0.5f, 0.5f}, {0.0f, 0.0f}, {hubSize, hubSize});
