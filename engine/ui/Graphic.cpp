@@ -104,10 +104,7 @@ bool KeptDrawRun::Refresh(const DrawContext& context, uint64_t version, const Tr
     return same;
 }
 
-Vector2 DrawContext::ToPixels(Vector3 world) const {
-    const Vector2 screen = camera != nullptr ? Projection().WorldToScreenPoint(world).XY() : world.XY();
-    return {screen.x, screenHeight - screen.y};
-}
+Vector2 DrawContext::ToPixels(Vector3 world) const { return Mapping().Apply(world); }
 
 float DrawContext::PixelsPerUnit(Vector3 world) const {
     if (camera == nullptr) return 1.0f;

@@ -823,6 +823,33 @@ TEST_F(DrawListTest, RecolouringATextDoesNotLayItOutAgain) {
 }
 
 // Colour bytes round half away from zero, as lround does, at every step boundary.
+// Quads appended in one call: the very list that one AddQuad a quad gives, whether they merge into
+// the command before them or start one.
+TEST(DrawListQuadsTest, ManyQuadsAtOnceAppendWhatOneAtATimeDoes) {
+    const Vector2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    auto quad = [](float x) { return std::vector<Vector2>{{x, 1}, {x + 2, 1}, {x + 2, 3}, {x, 3}}; };
+    const engine::ui::DrawClip clip{true, 1, 2, 30, 40};
+    struct Case {
+        const char* before;  // the sprite of a quad appended first from the same source
+        size_t count;
+    };
+    for (const Case& c : {Case{"dot", 3}, Case{"ring", 3}, Case{"", 1}, Case{"dot", 0}}) {
+        DrawList one, many;
+        for (DrawList* list : {&one, &many}) {
+            if (*c.before != '\0') list->AddQuad(c.before, quad(-5).data(), uvs, {}, clip, 2, 7, 9);
+        }
+        std::vector<engine::ui::DrawVertex> vertices;
+        for (size_t q = 0; q < c.count; ++q) {
+            const std::vector<Vector2> corners = quad(static_cast<float>(q) * 3.5f);
+            const engine::ui::DrawColor color{static_cast<uint8_t>(q), 2, 3, 200};
+            one.AddQuad("dot", corners.data(), uvs, color, clip, 2, 7, 9);
+            for (int k = 0; k < 4; ++k) vertices.push_back({corners[static_cast<size_t>(k)], uvs[k], color});
+        }
+        many.AddQuads("dot", vertices.data(), c.count, clip, 2, 7, 9);
+        EXPECT_EQ(Describe(many), Describe(one)) << c.before << " " << c.count;
+    }
+}
+
 TEST(DrawColorTest, BytesRoundAsLroundDoes) {
     auto expected = [](float v) { return std::isnan(v) ? 0 : static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
     std::vector<float> values = {-0.0f,

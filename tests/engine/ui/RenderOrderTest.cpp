@@ -94,4 +94,24 @@ TEST_F(RenderOrderTest, EveryItemOnceInTheRulesOrderWhateverTheMix) {
     check("the scene's structure changed");
 }
 
+// More orders than the first lookup table of buckets holds, each visited again later at another
+// depth: every item still sorts by the rule.
+TEST_F(RenderOrderTest, ManyOrdersTakingTurnsSortByTheRule) {
+    MakeCamera();
+    engine::ui::SpriteRegistry::Register("tile", {10, 10}, {});
+    constexpr int kOrders = 90;
+    for (float z : {0.0f, 2.0f, 0.0f}) {
+        for (int i = 0; i < kOrders; ++i) {
+            auto& sprite = engine::GameObject::Create("r").AddComponent<engine::ui::SpriteRenderer>();
+            sprite.GetTransform().SetLocalPosition({0, 0, z});
+            sprite.SetSprite("tile");
+            sprite.SetSortingLayerName(i % 2 == 0 ? "Board" : "Default");
+            sprite.SetSortingOrder((i * 37) % kOrders - kOrders / 2);
+        }
+    }
+    const std::vector<RenderOrder::Item>& items = RenderOrder::Collect();
+    ASSERT_EQ(items.size(), 3u * kOrders);
+    EXPECT_TRUE(std::is_sorted(items.begin(), items.end(), [](const auto& a, const auto& b) { return RuleKey(a) < RuleKey(b); }));
+}
+
 }  // namespace
