@@ -822,6 +822,36 @@ TEST_F(DrawListTest, RecolouringATextDoesNotLayItOutAgain) {
     engine::ui::FontMetrics::Install(nullptr);
 }
 
+// A clear text draws nothing, rich-text colours included, but a character coloured on its own
+// shows; one changed while clear shows as a build with every cache off draws it.
+TEST_F(DrawListTest, AClearTextShowsOnlyCharactersColouredOnTheirOwn) {
+    auto& canvas = MakeOverlayCanvas("canvas");
+    auto label = [&](const char* name, const char* text) -> engine::ui::Text& {
+        auto& t = MakeRect(name, &canvas.GetGameObject(), {200, 100}).GetGameObject().AddComponent<engine::ui::Text>();
+        t.SetText(text);
+        t.SetAlpha(0.0f);
+        return t;
+    };
+    engine::ui::Text& plain = label("plain", "AB");
+    engine::ui::Text& tagged = label("tagged", "<color=#FF0000FF>CD</color> <alpha=#FF>E");
+    EXPECT_TRUE(Build().glyphs.empty());
+    plain.SetCharacterColor(1, {0, 0, 1, 1});
+    const DrawList& own = Build();
+    ASSERT_EQ(own.glyphs.size(), 1u);
+    EXPECT_EQ(own.glyphs[0].codePoint, U'B');
+
+    plain.SetText("XYZ"), tagged.SetText("<color=#00FF00>F</color>G");
+    plain.GetRectTransform().SetSizeDelta({80, 40});
+    Build();
+    plain.SetAlpha(1.0f), tagged.SetAlpha(0.5f);
+    const std::string shown = Describe(Build());
+    engine::GameObject::SetCachesEnabled(false);
+    const std::string fresh = Describe(Build());
+    engine::GameObject::SetCachesEnabled(true);
+    EXPECT_EQ(shown, fresh);
+    EXPECT_EQ(RenderSystem::CurrentDrawList().glyphs.size(), 5u);
+}
+
 // Colour bytes round half away from zero, as lround does, at every step boundary.
 // Quads appended in one call: the very list that one AddQuad a quad gives, whether they merge into
 // the command before them or start one.
