@@ -666,28 +666,14 @@ bool WordPathService::KeepsPathAvoiding(const CellWord& entry, bool unblockedOnl
         return true;
     }
     const LiveSpan span = _liveSpans[entry.record];
-    // The span in three stretches: before the cell's paths, among them, after them (the words
-    // outside the cell's stretch have no path through it).
-    const uint32_t among = std::clamp(entry.first, span.first, span.last);
-    const uint32_t after = std::clamp(entry.last, among, span.last);
-    const uint64_t* through = throughBits + entry.through;
-    auto found = [&](uint32_t k, uint64_t rest) {
-        witness = k * 64 + static_cast<uint32_t>(std::countr_zero(rest));
-        _collectWork += k + 1 - span.first;
-        return true;
-    };
-    for (uint32_t k = span.first; k < among; ++k) {
-        const uint64_t rest = unblockedOnly ? live[k] & unblocked[k] : live[k];
-        if (rest != 0) return found(k, rest);
-    }
-    for (uint32_t k = among; k < after; ++k) {
-        uint64_t rest = live[k] & ~through[k - entry.first];
+    for (uint32_t k = span.first; k < span.last; ++k) {
+        uint64_t rest = live[k] & ~entry.ThroughWord(throughBits, k);
         if (unblockedOnly) rest &= unblocked[k];
-        if (rest != 0) return found(k, rest);
-    }
-    for (uint32_t k = after; k < span.last; ++k) {
-        const uint64_t rest = unblockedOnly ? live[k] & unblocked[k] : live[k];
-        if (rest != 0) return found(k, rest);
+        if (rest != 0) {
+            witness = k * 64 + static_cast<uint32_t>(std::countr_zero(rest));
+            _collectWork += k + 1 - span.first;
+            return true;
+        }
     }
     _collectWork += span.last - span.first;
     NarrowLiveSpan(entry.record, span);
