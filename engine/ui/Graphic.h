@@ -35,6 +35,9 @@ struct PixelMapping {
         const Vector2 screen = projection != nullptr ? projection->WorldToScreenPoint(world).XY() : world.XY();
         return {screen.x, screenHeight - screen.y};
     }
+    // The corners c - ax + ay, c + ax + ay, c + ax - ay, c - ax - ay of a quad at depth z: what
+    // Apply gives for each, four at a time where the machine allows.
+    void ApplyToQuad(Vector2 c, Vector2 ax, Vector2 ay, float z, Vector2 out[4]) const;
 };
 
 // What a graphic needs to append itself to the frame's draw list.

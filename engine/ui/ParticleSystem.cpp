@@ -170,6 +170,7 @@ void ParticleSystem::Populate(DrawContext& context) {
     // The quads go to the list in one call: what one AddQuad a particle would append.
     static std::vector<DrawVertex> quads;
     quads.clear();
+    quads.reserve(4 * _particles.size());
     for (const Particle& p : _particles) {
         const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
         Color color = Color::Lerp(_startColor, end, t);
@@ -184,12 +185,13 @@ void ParticleSystem::Populate(DrawContext& context) {
         const Vector2 ax{cosR * half, sinR * half};
         const Vector2 ay{-ax.y, ax.x};
         const Vector2 c = p.position;
-        auto px = [&](Vector2 w) { return mapping.Apply(Vector3{w.x, w.y, p.z}); };
+        Vector2 corners[4];
+        mapping.ApplyToQuad(c, ax, ay, p.z, corners);
         const DrawColor drawColor = DrawColor::From(color);
-        quads.push_back({px(c - ax + ay), {0, 0}, drawColor});
-        quads.push_back({px(c + ax + ay), {1, 0}, drawColor});
-        quads.push_back({px(c + ax - ay), {1, 1}, drawColor});
-        quads.push_back({px(c - ax - ay), {0, 1}, drawColor});
+        quads.push_back({corners[0], {0, 0}, drawColor});
+        quads.push_back({corners[1], {1, 0}, drawColor});
+        quads.push_back({corners[2], {1, 1}, drawColor});
+        quads.push_back({corners[3], {0, 1}, drawColor});
     }
     context.list->AddQuads(_sprite.Name(), quads.data(), quads.size() / 4, context.clip, context.layer, context.order, id);
 }

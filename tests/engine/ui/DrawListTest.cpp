@@ -880,6 +880,42 @@ TEST(DrawListQuadsTest, ManyQuadsAtOnceAppendWhatOneAtATimeDoes) {
     }
 }
 
+// A quad's four corners mapped at once land on the very pixels each mapped alone does, through
+// an overlay, an orthographic and a perspective view (a point on the eye's plane included).
+TEST(PixelMappingTest, FourCornersAtOnceLandWhereEachAloneDoes) {
+    engine::ui::CameraProjection ortho;
+    ortho.eye = {0.3f, -1.2f, -10.0f};
+    ortho.pixels = {0.0f, 0.0f, 426.0f, 922.0f};
+    ortho.aspect = 426.0f / 922.0f;
+    ortho.orthographicSize = 5.3f;
+    engine::ui::CameraProjection perspective = ortho;
+    perspective.orthographic = false;
+    perspective.tanHalfFieldOfView = 0.5773503f;
+    const engine::ui::PixelMapping mappings[] = {{nullptr, 922.0f}, {&ortho, 922.0f}, {&perspective, 1710.0f}};
+    struct Quad {
+        Vector2 c, ax, ay;
+        float z;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Quad quads[] = {{{1.25f, -2.5f}, {0.1f, 0.0f}, {-0.0f, 0.1f}, 0.0f},
+                          {{-3.7f, 4.1f}, {0.07f, 0.03f}, {-0.03f, 0.07f}, 2.5f},
+                          {{0.0f, 0.0f}, {-0.0f, -0.0f}, {0.0f, -0.0f}, -10.0f},
+                          {{1e6f, -1e-6f}, {3e-5f, 1e3f}, {-1e3f, 3e-5f}, 0.3f},
+                          {{2.0f, nan}, {0.5f, 0.5f}, {-0.5f, 0.5f}, 1.0f}};
+    auto bits = [](Vector2 v) { return std::pair(std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y)); };
+    for (size_t m = 0; m < std::size(mappings); ++m) {
+        for (size_t q = 0; q < std::size(quads); ++q) {
+            const Quad& d = quads[q];
+            Vector2 corners[4];
+            mappings[m].ApplyToQuad(d.c, d.ax, d.ay, d.z, corners);
+            const Vector2 alone[4] = {d.c - d.ax + d.ay, d.c + d.ax + d.ay, d.c + d.ax - d.ay, d.c - d.ax - d.ay};
+            for (int k = 0; k < 4; ++k) {
+                EXPECT_EQ(bits(corners[k]), bits(mappings[m].Apply({alone[k].x, alone[k].y, d.z}))) << m << " " << q << " " << k;
+            }
+        }
+    }
+}
+
 TEST(DrawColorTest, BytesRoundAsLroundDoes) {
     auto expected = [](float v) { return std::isnan(v) ? 0 : static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
     std::vector<float> values = {-0.0f,
