@@ -43,15 +43,22 @@ struct WalkEntry {
 // than climbing from every renderer.
 void WalkScene(GameObject& object, bool insideCanvas, Canvas* host, std::vector<WalkEntry>& out) {
     if (!object.ActiveInHierarchy()) return;
+    // One pass over the components: the object's first canvas, met after some of its renderers,
+    // becomes their host too.
+    const size_t first = out.size();
     bool sawCanvas = false;
-    object.ForEachComponent([&](Component& c) {
-        if (sawCanvas || (c.KindTags() & kinds::Canvas) == 0) return;
-        sawCanvas = true;
-        if (c.IsEnabled()) host = static_cast<Canvas*>(&c);
-    });
     auto world = [&](RenderOrder::Kind kind, Component& c) { out.push_back({kind, &c, insideCanvas, false, {}, 0.0f, 0, host}); };
     object.ForEachComponent([&](Component& c) {
         const uint32_t tags = c.KindTags();
+        if ((tags & kinds::Canvas) != 0 && !sawCanvas) {
+            sawCanvas = true;
+            if (c.IsEnabled()) {
+                host = static_cast<Canvas*>(&c);
+                for (size_t i = first; i < out.size(); ++i) {
+                    if (out[i].kind != RenderOrder::Kind::Canvas) out[i].host = host;
+                }
+            }
+        }
         if (tags == 0 || !c.IsEnabled()) return;
         if ((tags & kinds::Canvas) != 0) {
             out.push_back({RenderOrder::Kind::Canvas, &c, insideCanvas, false, {}, 0.0f, 0, nullptr});

@@ -67,6 +67,10 @@ TEST_F(RenderOrderTest, EveryItemOnceInTheRulesOrderWhateverTheMix) {
     auto& hosted = engine::GameObject::Create("hosted", &off).AddComponent<engine::ui::SpriteRenderer>();
     hosted.SetSprite("tile");
     MakeOverlayCanvas("hud", "Default", 3);
+    // A canvas added after an effect on the same object hosts it all the same.
+    auto& both = engine::GameObject::CreateWith<engine::ui::RectTransform>("both", &popup.GetGameObject());
+    both.AddComponent<engine::ui::ParticleSystem>();
+    both.AddComponent<engine::ui::Canvas>();
 
     auto check = [&](const char* when) {
         const std::vector<RenderOrder::Item>& items = RenderOrder::Collect();
@@ -74,7 +78,7 @@ TEST_F(RenderOrderTest, EveryItemOnceInTheRulesOrderWhateverTheMix) {
         for (const auto& item : items) sequences.push_back(item.sequence);
         std::sort(sequences.begin(), sequences.end());
         for (size_t i = 0; i < sequences.size(); ++i) ASSERT_EQ(sequences[i], i) << when;
-        EXPECT_EQ(items.size(), specs.size() + (specs.size() + 2) / 4 + 4) << when;
+        EXPECT_EQ(items.size(), specs.size() + (specs.size() + 2) / 4 + 5) << when;
         for (const auto& item : items) {
             if (item.kind == RenderOrder::Kind::Canvas) continue;
             EXPECT_EQ(item.host, engine::ui::Canvas::FindFor(item.component->GetGameObject())) << when;
