@@ -108,8 +108,7 @@ struct Fixture {
     [[gnu::noinline]] std::vector<double> StartLevelFrames(double (*clock)()) {
         std::vector<double> frames;
         double start = clock();
-        ReturnLevel();
-        loop.Step();
+        ReturnFrame();
         frames.push_back(clock() - start);
         start = clock();
         scope->GetWordPathService().BeginSearch(current->level);
@@ -121,6 +120,12 @@ struct Fixture {
         BuildBoardFrame();
         frames.push_back(clock() - start);
         return frames;
+    }
+    // The frame that gives the old board back, apart so a profiler can count just it
+    // (callgrind --toggle-collect=*ReturnFrame*).
+    [[gnu::noinline]] void ReturnFrame() {
+        ReturnLevel();
+        loop.Step();
     }
     // One frame while the paths are searched and the views taken; false, stepping nothing, once
     // both are done. Apart so a profiler can count just these (--toggle-collect=*PrepareFrame*).

@@ -1,5 +1,6 @@
 #include "engine/io/TextUtf.h"
 
+#include <algorithm>
 #include <climits>
 
 #include <unicode/uchar.h>
@@ -55,6 +56,25 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
 
 std::string Utf16ToUtf8(std::u16string_view utf16) {
     if (utf16.empty()) return {};
+    // Text without surrogates (nearly all of it: a board's letters, a word) is encoded here, one
+    // unit at a time, as ICU would; pairs and lone surrogates go to ICU.
+    if (std::none_of(utf16.begin(), utf16.end(), [](char16_t c) { return c >= 0xD800 && c <= 0xDFFF; })) {
+        std::string out;
+        out.reserve(utf16.size() * 3);
+        for (const char16_t c : utf16) {
+            if (c < 0x80) {
+                out += static_cast<char>(c);
+            } else if (c < 0x800) {
+                out += static_cast<char>(0xC0 | (c >> 6));
+                out += static_cast<char>(0x80 | (c & 0x3F));
+            } else {
+                out += static_cast<char>(0xE0 | (c >> 12));
+                out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                out += static_cast<char>(0x80 | (c & 0x3F));
+            }
+        }
+        return out;
+    }
     const int32_t inLength = Length(utf16.size());
     // Three bytes per unit covers every case, including U+FFFD for a lone surrogate.
     std::string out(static_cast<size_t>(inLength) * 3, '\0');

@@ -280,9 +280,21 @@ void GameObject::RefreshActive() {
             RoutineScheduler::StopAll(c);  // deactivation ends routines for good
         }
     }
-    const std::vector<GameObject*> children = _children;  // hooks may reparent
-    for (GameObject* child : children) {
-        if (child->_parent == this) child->RefreshActive();
+    // Hooks may reparent, so the walk goes over a copy; a few children (most objects) are
+    // copied onto the stack rather than into a new vector.
+    constexpr size_t kOnStack = 8;
+    GameObject* onStack[kOnStack];
+    std::vector<GameObject*> onHeap;
+    const size_t count = _children.size();
+    GameObject* const* children = onStack;
+    if (count <= kOnStack) {
+        std::copy(_children.begin(), _children.end(), onStack);
+    } else {
+        onHeap = _children;
+        children = onHeap.data();
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (children[i]->_parent == this) children[i]->RefreshActive();
     }
 }
 

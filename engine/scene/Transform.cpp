@@ -16,7 +16,8 @@ struct Affine {
 
     static Affine Local(Vector3 position, float degrees, Vector3 scale) {
         const double r = degrees * std::numbers::pi / 180.0;
-        const double cs = std::cos(r), sn = std::sin(r);
+        // Unturned transforms (most) skip the trigonometry: cos(±0) is 1 and sin(±0) is ±0 exactly.
+        const double cs = r == 0.0 ? 1.0 : std::cos(r), sn = r == 0.0 ? r : std::sin(r);
         return {cs * scale.x, sn * scale.x, -sn * scale.y, cs * scale.y, position.x, position.y};
     }
     Affine Then(const Affine& inner) const {  // this applied after inner

@@ -5,18 +5,6 @@
 
 namespace engine::ui {
 
-namespace {
-// lround of the clamped value without the libm call: in double, x + 0.5 is exact for a float x
-// in 0..255, so truncating it rounds half away from zero as lround does. NaN gives 0, as before.
-uint8_t ToByte(float v) {
-    const float x = std::clamp(v, 0.0f, 1.0f) * 255.0f;
-    if (!(x >= 0.0f)) return 0;
-    return static_cast<uint8_t>(static_cast<int>(static_cast<double>(x) + 0.5));
-}
-}  // namespace
-
-DrawColor DrawColor::From(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
-
 void DrawList::SpareNamesFrom(std::vector<DrawCommand>& from, size_t firstCommand) {
     // Sprite names keep their buffers for the next frame's commands.
     for (size_t i = firstCommand; i < from.size(); ++i) {
@@ -257,6 +245,23 @@ void DrawList::AddQuad(const std::string& sprite, const Vector2 corners[4], cons
     for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + i);
     cmd.vertexCount += 4;
     cmd.indexCount += 6;
+}
+
+void DrawList::AddQuads(const std::string& sprite, const DrawVertex* quadVertices, size_t quadCount, const DrawClip& clip,
+                        int layer, int order, uint32_t sourceId) {
+    if (quadCount == 0) return;
+    DrawCommand& cmd = MeshCommand(sprite, clip, layer, order, sourceId);
+    const auto base = static_cast<uint32_t>(vertices.size());
+    vertices.insert(vertices.end(), quadVertices, quadVertices + 4 * quadCount);
+    const size_t at = indices.size();
+    indices.resize(at + 6 * quadCount);
+    uint32_t* index = indices.data() + at;
+    for (size_t q = 0; q < quadCount; ++q, index += 6) {
+        const uint32_t b = base + static_cast<uint32_t>(4 * q);
+        index[0] = b, index[1] = b + 1, index[2] = b + 2, index[3] = b, index[4] = b + 2, index[5] = b + 3;
+    }
+    cmd.vertexCount += static_cast<uint32_t>(4 * quadCount);
+    cmd.indexCount += static_cast<uint32_t>(6 * quadCount);
 }
 
 void DrawList::AddFan(const std::string& sprite, const DrawVertex* polygon, size_t count, const DrawClip& clip, int layer,

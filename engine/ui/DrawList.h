@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -45,8 +46,18 @@ struct DrawColor {
     uint8_t g = 255;
     uint8_t b = 255;
     uint8_t a = 255;
-    static DrawColor From(Color c);
+    // Inline: the draw pass converts a colour for every quad and glyph.
+    static DrawColor From(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
     constexpr bool operator==(const DrawColor&) const = default;
+
+private:
+    // lround of the clamped value without the libm call: in double, x + 0.5 is exact for a float
+    // x in 0..255, so truncating it rounds half away from zero as lround does. NaN gives 0.
+    static uint8_t ToByte(float v) {
+        const float x = std::clamp(v, 0.0f, 1.0f) * 255.0f;
+        if (!(x >= 0.0f)) return 0;
+        return static_cast<uint8_t>(static_cast<int>(static_cast<double>(x) + 0.5));
+    }
 };
 
 struct DrawVertex {
@@ -137,6 +148,10 @@ public:
     // and source match.
     void AddQuad(const std::string& sprite, const Vector2 corners[4], const Vector2 uvs[4], DrawColor color, const DrawClip& clip,
                  int layer, int order, uint32_t sourceId);
+    // Appends quads given as four vertices each, corners in AddQuad's order: the same as one
+    // AddQuad call for each, the command looked up once.
+    void AddQuads(const std::string& sprite, const DrawVertex* quadVertices, size_t quadCount, const DrawClip& clip, int layer,
+                  int order, uint32_t sourceId);
     // Appends a convex polygon (triangle fan around vertex 0), same merging as AddQuad.
     void AddFan(const std::string& sprite, const DrawVertex* polygon, size_t count, const DrawClip& clip, int layer, int order,
                 uint32_t sourceId);

@@ -26,6 +26,20 @@ struct DrawChanges {
     static inline uint64_t s_count = 1;
 };
 
+// A context's world-to-pixel mapping read once, for loops over many points: the same sums as
+// DrawContext::ToPixels, which goes through it.
+struct PixelMapping {
+    const CameraProjection* projection = nullptr;  // nullptr: world units are screen pixels
+    float screenHeight = 0.0f;
+    Vector2 Apply(Vector3 world) const {
+        const Vector2 screen = projection != nullptr ? projection->WorldToScreenPoint(world).XY() : world.XY();
+        return {screen.x, screenHeight - screen.y};
+    }
+    // The corners c - ax + ay, c + ax + ay, c + ax - ay, c - ax - ay of a quad at depth z: what
+    // Apply gives for each, four at a time where the machine allows.
+    void ApplyToQuad(Vector2 c, Vector2 ax, Vector2 ay, float z, Vector2 out[4]) const;
+};
+
 // What a graphic needs to append itself to the frame's draw list.
 struct DrawContext {
     DrawList* list = nullptr;
@@ -40,6 +54,8 @@ struct DrawContext {
     void SetCamera(const Camera* view);
     // A world point in draw-list pixels (top-left origin).
     Vector2 ToPixels(Vector3 world) const;
+    // The mapping ToPixels applies, for many points (valid while the context keeps its camera).
+    PixelMapping Mapping() const { return {camera != nullptr ? &Projection() : nullptr, screenHeight}; }
     // Screen pixels per world unit around a world point (uniform).
     float PixelsPerUnit(Vector3 world) const;
     // Names the mapping ToPixels applies: equal stamps, equal mappings (0: none to name).

@@ -106,6 +106,8 @@ void ParticleSystem::Spawn(const Vector3& origin) {
 
 void ParticleSystem::Emit(int count) {
     if (count <= 0) return;
+    const size_t room = static_cast<size_t>(std::clamp(_maxParticles - static_cast<int>(_particles.size()), 0, count));
+    _particles.reserve(_particles.size() + room);
     // Nothing moves during a burst: the world position is worked out once for all of it.
     const Vector3 origin = GetTransform().Position();
     for (int i = 0; i < count; ++i) Spawn(origin);
@@ -164,6 +166,11 @@ void ParticleSystem::Populate(DrawContext& context) {
     if (_particles.empty()) return;
     const Color end = _hasEndColor ? _endColor : _startColor.WithAlpha(0.0f);
     const uint32_t id = InstanceId();
+    const PixelMapping mapping = context.Mapping();
+    // The quads go to the list in one call: what one AddQuad a particle would append.
+    static std::vector<DrawVertex> quads;
+    quads.clear();
+    quads.reserve(4 * _particles.size());
     for (const Particle& p : _particles) {
         const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
         Color color = Color::Lerp(_startColor, end, t);
@@ -178,12 +185,15 @@ void ParticleSystem::Populate(DrawContext& context) {
         const Vector2 ax{cosR * half, sinR * half};
         const Vector2 ay{-ax.y, ax.x};
         const Vector2 c = p.position;
-        auto px = [&](Vector2 w) { return context.ToPixels(Vector3{w.x, w.y, p.z}); };
-        const Vector2 corners[4] = {px(c - ax + ay), px(c + ax + ay), px(c + ax - ay), px(c - ax - ay)};
-        static constexpr Vector2 UVS[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        context.list->AddQuad(_sprite.Name(), corners, UVS, DrawColor::From(color), context.clip, context.layer, context.order,
-                              id);
+        Vector2 corners[4];
+        mapping.ApplyToQuad(c, ax, ay, p.z, corners);
+        const DrawColor drawColor = DrawColor::From(color);
+        quads.push_back({corners[0], {0, 0}, drawColor});
+        quads.push_back({corners[1], {1, 0}, drawColor});
+        quads.push_back({corners[2], {1, 1}, drawColor});
+        quads.push_back({corners[3], {0, 1}, drawColor});
     }
+    context.list->AddQuads(_sprite.Name(), quads.data(), quads.size() / 4, context.clip, context.layer, context.order, id);
 }
 
 }  // namespace engine::ui

@@ -43,15 +43,22 @@ struct WalkEntry {
 // than climbing from every renderer.
 void WalkScene(GameObject& object, bool insideCanvas, Canvas* host, std::vector<WalkEntry>& out) {
     if (!object.ActiveInHierarchy()) return;
+    // One pass over the components: the object's first canvas, met after some of its renderers,
+    // becomes their host too.
+    const size_t first = out.size();
     bool sawCanvas = false;
-    object.ForEachComponent([&](Component& c) {
-        if (sawCanvas || (c.KindTags() & kinds::Canvas) == 0) return;
-        sawCanvas = true;
-        if (c.IsEnabled()) host = static_cast<Canvas*>(&c);
-    });
     auto world = [&](RenderOrder::Kind kind, Component& c) { out.push_back({kind, &c, insideCanvas, false, {}, 0.0f, 0, host}); };
     object.ForEachComponent([&](Component& c) {
         const uint32_t tags = c.KindTags();
+        if ((tags & kinds::Canvas) != 0 && !sawCanvas) {
+            sawCanvas = true;
+            if (c.IsEnabled()) {
+                host = static_cast<Canvas*>(&c);
+                for (size_t i = first; i < out.size(); ++i) {
+                    if (out[i].kind != RenderOrder::Kind::Canvas) out[i].host = host;
+                }
+            }
+        }
         if (tags == 0 || !c.IsEnabled()) return;
         if ((tags & kinds::Canvas) != 0) {
             out.push_back({RenderOrder::Kind::Canvas, &c, insideCanvas, false, {}, 0.0f, 0, nullptr});
@@ -165,23 +172,55 @@ struct SortLists {
     std::vector<uint32_t> which;    // each item's bucket
     std::vector<uint32_t> byOrder;  // buckets in draw order
     std::vector<RenderOrder::Item> spare;
+    // Open addressing from a bucket's keys to its index (-1: free), at most half full: a scene
+    // has tens of buckets and its items take turns between them.
+    std::vector<int32_t> table;
 };
+
+size_t BucketHash(bool overlay, int layer, int order) {
+    const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(layer)) << 33) ^
+                         (static_cast<uint64_t>(static_cast<uint32_t>(order)) << 1) ^ (overlay ? 1u : 0u);
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32);
+}
+
+// The index of the bucket with the item's keys, a new one at the end when none has them.
+size_t FindOrAddBucket(const RenderOrder::Item& item, SortLists& lists) {
+    std::vector<Bucket>& buckets = lists.buckets;
+    std::vector<int32_t>& table = lists.table;
+    auto same = [&](const Bucket& b) { return b.overlay == item.overlay && b.layer == item.layer && b.order == item.order; };
+    size_t mask = table.size() - 1;
+    for (size_t h = BucketHash(item.overlay, item.layer, item.order) & mask;; h = (h + 1) & mask) {
+        const int32_t b = table[h];
+        if (b >= 0 && same(buckets[static_cast<size_t>(b)])) return static_cast<size_t>(b);
+        if (b >= 0) continue;
+        const size_t added = buckets.size();
+        buckets.push_back({item.overlay, item.layer, item.order, 0, 0});
+        table[h] = static_cast<int32_t>(added);
+        if (2 * buckets.size() > table.size()) {
+            table.assign(2 * table.size(), -1);
+            mask = table.size() - 1;
+            for (size_t i = 0; i < buckets.size(); ++i) {
+                size_t at = BucketHash(buckets[i].overlay, buckets[i].layer, buckets[i].order) & mask;
+                while (table[at] >= 0) at = (at + 1) & mask;
+                table[at] = static_cast<int32_t>(i);
+            }
+        }
+        return added;
+    }
+}
 
 void SortInPlace(std::vector<RenderOrder::Item>& items, SortLists& lists) {
     std::vector<Bucket>& buckets = lists.buckets;
     std::vector<uint32_t>& which = lists.which;
     std::vector<RenderOrder::Item>& spare = lists.spare;
     buckets.clear();
+    lists.table.assign(64, -1);
     which.resize(items.size());
     size_t last = 0;
     for (size_t i = 0; i < items.size(); ++i) {
         const RenderOrder::Item& item = items[i];
         auto same = [&](const Bucket& b) { return b.overlay == item.overlay && b.layer == item.layer && b.order == item.order; };
-        if (buckets.empty() || !same(buckets[last])) {
-            last = 0;
-            while (last < buckets.size() && !same(buckets[last])) ++last;
-            if (last == buckets.size()) buckets.push_back({item.overlay, item.layer, item.order, 0, 0});
-        }
+        if (buckets.empty() || !same(buckets[last])) last = FindOrAddBucket(item, lists);
         ++buckets[last].count;
         which[i] = static_cast<uint32_t>(last);
     }

@@ -587,7 +587,19 @@ bool Text::LayoutHolds() const {
     return LayoutKey{rect.width, rect.height, FontMetrics::Generation()} == _layoutKey;
 }
 
+bool Text::ClearThroughout(const DrawContext& context) const {
+    // Every character's alpha is the text's own times its rich-text alpha, a character's own
+    // alpha and the context's (all finite), unless a character was given a colour of its own.
+    if (!(_color.a <= 0.0f) || !std::isfinite(context.alpha)) return false;
+    return std::none_of(_modifiers.begin(), _modifiers.end(),
+                        [](const Modifier& m) { return m.hasColor || !std::isfinite(m.alpha); });
+}
+
 void Text::Populate(DrawContext& context) {
+    // A clear text draws nothing, so it is not laid out or placed until it shows (a board that
+    // fades in from clear lays its labels out on the frame they first show, not on the one
+    // that builds it).
+    if (ClearThroughout(context)) return;
     // A layout that holds is the one GetTextInfo would give: nothing to lay out or repaint.
     const bool holds = LayoutHolds();
     if (holds && _info.characters.empty()) return;

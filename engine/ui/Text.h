@@ -194,6 +194,8 @@ public:
     uint32_t& RecordSlot() { return _recordSlot; }
     // Whether the last layout and its colours still stand (GetTextInfo would change nothing).
     bool LayoutHolds() const;
+    // Whether nothing of the text can show in this context: see Populate.
+    bool ClearThroughout(const DrawContext& context) const;
 
 private:
     void Unregister();

@@ -59,6 +59,22 @@ TEST(TextUtf, ConvertsBetweenUtf8AndUtf16) {
     EXPECT_TRUE(text::IsValidUtf8(utf8));
 }
 
+// Every unit outside the surrogates, each at the edges of its byte count, comes out as the one
+// shortest UTF-8 that reads back as it, alone and in a mix with a pair.
+TEST(TextUtf, EveryUnitOutsideTheSurrogatesEncodesAsItsShortestForm) {
+    std::u16string all;
+    for (char32_t c = 1; c <= 0xFFFF; ++c) {
+        if (c < 0xD800 || c > 0xDFFF) all += static_cast<char16_t>(c);
+    }
+    const std::string utf8 = text::Utf16ToUtf8(all);
+    EXPECT_EQ(utf8.size(), 0x7Fu + 2 * (0x800u - 0x80u) + 3 * (0x10000u - 0x800u - 0x800u));
+    EXPECT_TRUE(text::IsValidUtf8(utf8));
+    EXPECT_EQ(text::Utf8ToUtf16(utf8), all);
+    EXPECT_EQ(text::Utf16ToUtf8(std::u16string(u"\u007F\u0080\u07FF\u0800\uD7FF\uE000\uFFFF")),
+              "\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBF");
+    EXPECT_EQ(text::Utf16ToUtf8(std::u16string(1, u'\0') + u"é😀"), std::string("\0\xC3\xA9\xF0\x9F\x98\x80", 7));
+}
+
 TEST(TextUtf, BrokenInputIsReplacedNotFatal) {
     struct Case {
         const char* what;

@@ -822,7 +822,100 @@ TEST_F(DrawListTest, RecolouringATextDoesNotLayItOutAgain) {
     engine::ui::FontMetrics::Install(nullptr);
 }
 
+// A clear text draws nothing, rich-text colours included, but a character coloured on its own
+// shows; one changed while clear shows as a build with every cache off draws it.
+TEST_F(DrawListTest, AClearTextShowsOnlyCharactersColouredOnTheirOwn) {
+    auto& canvas = MakeOverlayCanvas("canvas");
+    auto label = [&](const char* name, const char* text) -> engine::ui::Text& {
+        auto& t = MakeRect(name, &canvas.GetGameObject(), {200, 100}).GetGameObject().AddComponent<engine::ui::Text>();
+        t.SetText(text);
+        t.SetAlpha(0.0f);
+        return t;
+    };
+    engine::ui::Text& plain = label("plain", "AB");
+    engine::ui::Text& tagged = label("tagged", "<color=#FF0000FF>CD</color> <alpha=#FF>E");
+    EXPECT_TRUE(Build().glyphs.empty());
+    plain.SetCharacterColor(1, {0, 0, 1, 1});
+    const DrawList& own = Build();
+    ASSERT_EQ(own.glyphs.size(), 1u);
+    EXPECT_EQ(own.glyphs[0].codePoint, U'B');
+
+    plain.SetText("XYZ"), tagged.SetText("<color=#00FF00>F</color>G");
+    plain.GetRectTransform().SetSizeDelta({80, 40});
+    Build();
+    plain.SetAlpha(1.0f), tagged.SetAlpha(0.5f);
+    const std::string shown = Describe(Build());
+    engine::GameObject::SetCachesEnabled(false);
+    const std::string fresh = Describe(Build());
+    engine::GameObject::SetCachesEnabled(true);
+    EXPECT_EQ(shown, fresh);
+    EXPECT_EQ(RenderSystem::CurrentDrawList().glyphs.size(), 5u);
+}
+
 // Colour bytes round half away from zero, as lround does, at every step boundary.
+// Quads appended in one call: the very list that one AddQuad a quad gives, whether they merge into
+// the command before them or start one.
+TEST(DrawListQuadsTest, ManyQuadsAtOnceAppendWhatOneAtATimeDoes) {
+    const Vector2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    auto quad = [](float x) { return std::vector<Vector2>{{x, 1}, {x + 2, 1}, {x + 2, 3}, {x, 3}}; };
+    const engine::ui::DrawClip clip{true, 1, 2, 30, 40};
+    struct Case {
+        const char* before;  // the sprite of a quad appended first from the same source
+        size_t count;
+    };
+    for (const Case& c : {Case{"dot", 3}, Case{"ring", 3}, Case{"", 1}, Case{"dot", 0}}) {
+        DrawList one, many;
+        for (DrawList* list : {&one, &many}) {
+            if (*c.before != '\0') list->AddQuad(c.before, quad(-5).data(), uvs, {}, clip, 2, 7, 9);
+        }
+        std::vector<engine::ui::DrawVertex> vertices;
+        for (size_t q = 0; q < c.count; ++q) {
+            const std::vector<Vector2> corners = quad(static_cast<float>(q) * 3.5f);
+            const engine::ui::DrawColor color{static_cast<uint8_t>(q), 2, 3, 200};
+            one.AddQuad("dot", corners.data(), uvs, color, clip, 2, 7, 9);
+            for (int k = 0; k < 4; ++k) vertices.push_back({corners[static_cast<size_t>(k)], uvs[k], color});
+        }
+        many.AddQuads("dot", vertices.data(), c.count, clip, 2, 7, 9);
+        EXPECT_EQ(Describe(many), Describe(one)) << c.before << " " << c.count;
+    }
+}
+
+// A quad's four corners mapped at once land on the very pixels each mapped alone does, through
+// an overlay, an orthographic and a perspective view (a point on the eye's plane included).
+TEST(PixelMappingTest, FourCornersAtOnceLandWhereEachAloneDoes) {
+    engine::ui::CameraProjection ortho;
+    ortho.eye = {0.3f, -1.2f, -10.0f};
+    ortho.pixels = {0.0f, 0.0f, 426.0f, 922.0f};
+    ortho.aspect = 426.0f / 922.0f;
+    ortho.orthographicSize = 5.3f;
+    engine::ui::CameraProjection perspective = ortho;
+    perspective.orthographic = false;
+    perspective.tanHalfFieldOfView = 0.5773503f;
+    const engine::ui::PixelMapping mappings[] = {{nullptr, 922.0f}, {&ortho, 922.0f}, {&perspective, 1710.0f}};
+    struct Quad {
+        Vector2 c, ax, ay;
+        float z;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Quad quads[] = {{{1.25f, -2.5f}, {0.1f, 0.0f}, {-0.0f, 0.1f}, 0.0f},
+                          {{-3.7f, 4.1f}, {0.07f, 0.03f}, {-0.03f, 0.07f}, 2.5f},
+                          {{0.0f, 0.0f}, {-0.0f, -0.0f}, {0.0f, -0.0f}, -10.0f},
+                          {{1e6f, -1e-6f}, {3e-5f, 1e3f}, {-1e3f, 3e-5f}, 0.3f},
+                          {{2.0f, nan}, {0.5f, 0.5f}, {-0.5f, 0.5f}, 1.0f}};
+    auto bits = [](Vector2 v) { return std::pair(std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y)); };
+    for (size_t m = 0; m < std::size(mappings); ++m) {
+        for (size_t q = 0; q < std::size(quads); ++q) {
+            const Quad& d = quads[q];
+            Vector2 corners[4];
+            mappings[m].ApplyToQuad(d.c, d.ax, d.ay, d.z, corners);
+            const Vector2 alone[4] = {d.c - d.ax + d.ay, d.c + d.ax + d.ay, d.c + d.ax - d.ay, d.c - d.ax - d.ay};
+            for (int k = 0; k < 4; ++k) {
+                EXPECT_EQ(bits(corners[k]), bits(mappings[m].Apply({alone[k].x, alone[k].y, d.z}))) << m << " " << q << " " << k;
+            }
+        }
+    }
+}
+
 TEST(DrawColorTest, BytesRoundAsLroundDoes) {
     auto expected = [](float v) { return std::isnan(v) ? 0 : static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
     std::vector<float> values = {-0.0f,

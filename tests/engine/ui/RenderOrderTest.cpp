@@ -67,6 +67,10 @@ TEST_F(RenderOrderTest, EveryItemOnceInTheRulesOrderWhateverTheMix) {
     auto& hosted = engine::GameObject::Create("hosted", &off).AddComponent<engine::ui::SpriteRenderer>();
     hosted.SetSprite("tile");
     MakeOverlayCanvas("hud", "Default", 3);
+    // A canvas added after an effect on the same object hosts it all the same.
+    auto& both = engine::GameObject::CreateWith<engine::ui::RectTransform>("both", &popup.GetGameObject());
+    both.AddComponent<engine::ui::ParticleSystem>();
+    both.AddComponent<engine::ui::Canvas>();
 
     auto check = [&](const char* when) {
         const std::vector<RenderOrder::Item>& items = RenderOrder::Collect();
@@ -74,7 +78,7 @@ TEST_F(RenderOrderTest, EveryItemOnceInTheRulesOrderWhateverTheMix) {
         for (const auto& item : items) sequences.push_back(item.sequence);
         std::sort(sequences.begin(), sequences.end());
         for (size_t i = 0; i < sequences.size(); ++i) ASSERT_EQ(sequences[i], i) << when;
-        EXPECT_EQ(items.size(), specs.size() + (specs.size() + 2) / 4 + 4) << when;
+        EXPECT_EQ(items.size(), specs.size() + (specs.size() + 2) / 4 + 5) << when;
         for (const auto& item : items) {
             if (item.kind == RenderOrder::Kind::Canvas) continue;
             EXPECT_EQ(item.host, engine::ui::Canvas::FindFor(item.component->GetGameObject())) << when;
@@ -92,6 +96,26 @@ TEST_F(RenderOrderTest, EveryItemOnceInTheRulesOrderWhateverTheMix) {
     sprites[2]->GetGameObject().SetActive(false), sprites[13]->GetGameObject().SetParent(nullptr);
     engine::GameObject::Create("late").AddComponent<engine::ui::SpriteRenderer>().SetSortingLayerName("Board");
     check("the scene's structure changed");
+}
+
+// More orders than the first lookup table of buckets holds, each visited again later at another
+// depth: every item still sorts by the rule.
+TEST_F(RenderOrderTest, ManyOrdersTakingTurnsSortByTheRule) {
+    MakeCamera();
+    engine::ui::SpriteRegistry::Register("tile", {10, 10}, {});
+    constexpr int kOrders = 90;
+    for (float z : {0.0f, 2.0f, 0.0f}) {
+        for (int i = 0; i < kOrders; ++i) {
+            auto& sprite = engine::GameObject::Create("r").AddComponent<engine::ui::SpriteRenderer>();
+            sprite.GetTransform().SetLocalPosition({0, 0, z});
+            sprite.SetSprite("tile");
+            sprite.SetSortingLayerName(i % 2 == 0 ? "Board" : "Default");
+            sprite.SetSortingOrder((i * 37) % kOrders - kOrders / 2);
+        }
+    }
+    const std::vector<RenderOrder::Item>& items = RenderOrder::Collect();
+    ASSERT_EQ(items.size(), 3u * kOrders);
+    EXPECT_TRUE(std::is_sorted(items.begin(), items.end(), [](const auto& a, const auto& b) { return RuleKey(a) < RuleKey(b); }));
 }
 
 }  // namespace
