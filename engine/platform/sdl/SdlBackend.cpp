@@ -123,6 +123,11 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(SdlConfig config, std::string* er
     b._renderer = SDL_CreateRenderer(b._window, -1, SDL_RENDERER_ACCELERATED | vsyncFlag);
     if (b._renderer == nullptr) b._renderer = SDL_CreateRenderer(b._window, -1, SDL_RENDERER_SOFTWARE);
     if (b._renderer == nullptr) return fail(fmt::format("cannot create a renderer: {0}", SDL_GetError()));
+    int outputW = 0;
+    int outputH = 0;
+    if (SDL_GetRendererOutputSize(b._renderer, &outputW, &outputH) == 0) {
+        SdlMemory::StartReserve(SdlMemory::ReserveFor(outputW, outputH));  // touched while the menu shows
+    }
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(b._renderer, &info) == 0) {
         b._rendererName = info.name != nullptr ? info.name : "";
