@@ -123,11 +123,6 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(SdlConfig config, std::string* er
     b._renderer = SDL_CreateRenderer(b._window, -1, SDL_RENDERER_ACCELERATED | vsyncFlag);
     if (b._renderer == nullptr) b._renderer = SDL_CreateRenderer(b._window, -1, SDL_RENDERER_SOFTWARE);
     if (b._renderer == nullptr) return fail(fmt::format("cannot create a renderer: {0}", SDL_GetError()));
-    int outputW = 0;
-    int outputH = 0;
-    if (SDL_GetRendererOutputSize(b._renderer, &outputW, &outputH) == 0) {
-        SdlMemory::StartReserve(SdlMemory::ReserveFor(outputW, outputH));  // touched while the menu shows
-    }
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(b._renderer, &info) == 0) {
         b._rendererName = info.name != nullptr ? info.name : "";
@@ -360,6 +355,12 @@ void SdlBackend::Present() {
     }
     if (drew || _exposed || !_drawer->KeepsPixels()) SDL_RenderPresent(_renderer);
     _exposed = false;
+    int outputW = 0;
+    int outputH = 0;
+    if (_presentedFrames == 1 && SDL_GetRendererOutputSize(_renderer, &outputW, &outputH) == 0) {
+        // Touched while the menu shows, after the first frame so the start does not share its work.
+        SdlMemory::StartReserve(SdlMemory::ReserveFor(outputW, outputH));
+    }
     if (_presentedFrames == 1 && _config.audio) {
         // Only once the first frame shows: loading SDL_mixer's libraries holds the loader's
         // lock, which the first frame's own loading would wait for.

@@ -84,7 +84,13 @@ void RefillLoop() {
         const size_t length = s.target;
         s.refilling = true;
         lock.unlock();
-        void* mapped = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        // Touched page by page rather than populated in one call, which would hold the process's
+        // map lock and stall the main thread's own mappings for as long.
+        void* mapped = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped != MAP_FAILED) {
+            auto* bytes = static_cast<volatile char*>(mapped);
+            for (size_t at = 0; at < length; at += PageSize()) bytes[at] = 0;
+        }
         lock.lock();
         s.refilling = false;
         if (mapped == MAP_FAILED) {
