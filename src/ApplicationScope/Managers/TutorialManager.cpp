@@ -375,6 +375,8 @@ void TutorialManager::PersistTutorialStateForSave(const std::vector<std::u16stri
 }
 
 void TutorialManager::RefreshForcedWordHighlight() {
+    // A touch begun since the last selection ended owns the tiles; its own end refreshes.
+    if (_isBoardTouchHeld) return;
     if (IsForcingStepActive()) {
         const std::shared_ptr<ITutorialStep> step = _boardStep;
         step->RefreshWordHighlight();

@@ -237,12 +237,35 @@ TEST_F(TutorialInGameTest, ABoosterLiftedByItsTutorialStaysInTheBottomBarOffTheB
         }
         return bottom;
     };
-    for (const auto& [lifted, inBar] : {std::pair{BoosterType::Hint, BoosterType::Firework},
-                                       std::pair{BoosterType::Firework, BoosterType::Hint}}) {
+    for (const auto& [lifted, inBar] :
+         {std::pair{BoosterType::Hint, BoosterType::Firework}, std::pair{BoosterType::Firework, BoosterType::Hint}}) {
         ASSERT_TRUE(Tutorial().IsBoosterTutorialActiveFor(lifted));
         EXPECT_NEAR(middleY(lifted), middleY(inBar), 1.0f) << "the lifted booster left the bar";
         EXPECT_LT(middleY(lifted), boardBottom()) << "the lifted booster stands over the board";
         Popup()->GetTutorialPopup()->GetGotItButton()->Click();
         _app->Steps(10);
     }
+}
+
+// The hand of a forced word starts a moment after the level opens. A finger already on the
+// board by then keeps its own selection: the hand lights no tile under it and waits for the
+// release before it traces the word.
+TEST_F(TutorialInGameTest, AHandDueWhileTheFingerIsOnTheBoardWaitsForTheRelease) {
+    Data().SetCurrentLevel(1);
+    _scope = &_app->CreateGameplayScope(GameMode::Campaign);
+    _level = MakeLevel({u"CAT", u"DOG", u"SUN"}, {u"CAT", u"DOG", u"SUN"});
+    _scope->GetGameManager().StartGame(1, _level, nullptr, &_scope->GetInGameBoosterManager(), GameMode::Campaign);
+    _app->Steps(2);
+    ASSERT_TRUE(Tutorial().IsForcedCollectionActive());
+    const std::vector<WordLetter*> word = PathOf(Tutorial().AllowedWord());
+    ASSERT_GE(word.size(), 3u);
+    _app->DragThrough({_app->LetterScreenPosition(*word[0])}, false);
+    _app->Steps(90);  // past the hand's start delay, the finger still down
+    EXPECT_EQ(word[0]->State(), WordLetterState::Selected) << "the hand unlit the tile under the finger";
+    for (size_t i = 1; i < word.size(); ++i) {
+        EXPECT_EQ(word[i]->State(), WordLetterState::Default) << "the hand lit tile " << i << " during the touch";
+    }
+    _app->Backend().PointerUp(_app->LetterScreenPosition(*word[0]));
+    EXPECT_TRUE(_app->StepUntil([&] { return word[1]->State() == WordLetterState::Selected; }, 300))
+        << "the hand never traced the word after the release";
 }
