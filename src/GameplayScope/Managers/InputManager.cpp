@@ -89,6 +89,12 @@ void InputManager::OnUpdate() {
         HandleInputBegin(point);
     }
     if (!_isDragging) return;
+    // The finger let go while the board was locked: that release is dropped, and the selection
+    // it ended goes now, not lit on the screen until the next touch.
+    if (!held && !down && !up) {
+        CancelSelection();
+        return;
+    }
     // The way to the release point counts too: the finger crossed those tiles before it let go.
     if (held || down || up) HandleInputDrag();
     if (_isDragging && up && !releaseEndsEarlierTouch) HandleInputEnd();
