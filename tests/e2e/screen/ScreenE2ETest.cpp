@@ -373,6 +373,17 @@ protected:
         Report(where,
                screen.Covering("tutorial card", card, Join({Tiles(screen), Rows(screen), Pointers(screen), Preview(screen)})),
                screen);
+        // What a step lifts above the dimmed board (a booster, the extra-word meter) stays in its
+        // bar, clear of the tiles and rows the step talks about.
+        auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();
+        for (engine::ui::RectTransform* lifted :
+             {ui->GetBoosterViewRectTransform(BoosterType::Hint), ui->GetBoosterViewRectTransform(BoosterType::Firework),
+              ui->GetExtraWordViewRectTransform()}) {
+            if (lifted == nullptr) continue;
+            engine::GameObject* owner = &lifted->GetGameObject();
+            const auto drawn = screen.Under([owner](const engine::GameObject& object) { return &object == owner; });
+            Report(where, screen.Covering(owner->Name(), drawn, Join({Tiles(screen), Rows(screen)})), screen);
+        }
         const ProtectedArea text = ScreenCheck::Bounds("card text", screen.UnderName("TutorialText"));
         Report(where, screen.Covering("Got it button", screen.UnderName("GotItButton"), {text}), screen);
         CheckBannerBand(where, screen, {ScreenCheck::Bounds("tutorial card", card)});
