@@ -60,10 +60,12 @@
 #include "GameplayScope/Managers/CollectManager.h"
 #include "GameplayScope/Managers/GameManager.h"
 #include "GameplayScope/Managers/GridManager.h"
+#include "GameplayScope/Services/BonusLevelService.h"
 #include "GameplayScope/Services/ObjectiveService.h"
 #include "GameplayScope/Services/WordPathService.h"
 #include "GameplayScope/UI/Expressions/ExpressionView.h"
 #include "GameplayScope/UI/Expressions/HandGesturesView.h"
+#include "GameplayScope/UI/InGamePanel/InGamePanel.h"
 #include "GameplayScope/UI/TutorialPopup/TutorialPopup.h"
 #include "GameplayScope/UI/TutorialPopup/TutorialPopupController.h"
 #include "LetterbreakPaths.h"
@@ -455,6 +457,14 @@ protected:
         Report(where, faults, screen);
     }
 
+    // The in-game panel's bars, side column and timer leave every word row and tile in sight.
+    void CheckPanelKeepsOffTheBoard(const std::string& where) {
+        const ScreenCheck screen = ScreenCheck::Capture();
+        Report(where,
+               screen.Covering("in-game panel", screen.UnderName(InGamePanel::VIEW_NAME), Join({Rows(screen), Tiles(screen)})),
+               screen);
+    }
+
     // The level's top bar runs across the window, as the menu's does, whatever the phone's shape.
     void CheckTopBarSpansTheWindow(const std::string& where) {
         const ScreenCheck screen = ScreenCheck::Capture();
@@ -600,6 +610,7 @@ protected:
             if (played == 0) {
                 CheckSlotGaps(where);
                 CheckTopBarSpansTheWindow(where);
+                CheckPanelKeepsOffTheBoard(where);
             }
             if (!extraPlayed && !Tutorials()->IsForcedCollectionActive() && TutorialCard() == nullptr) {
                 extraPlayed = true;
@@ -868,6 +879,35 @@ TEST_P(ScreenE2ETest, TheFirstLevelsKeepTheirTilesAndRowsInSight) {
     EXPECT_GT(_ribbonsChecked, 0) << "no ribbon was seen";
     EXPECT_GT(_chainPopupsChecked, 0) << "the rating question after level 13 was not seen";
     EXPECT_EQ(_dialogsChecked, 2) << "the leaderboard intro was not seen once at its start level";
+}
+
+// A bonus level whose words fill the objective area up to the top bar: its countdown, the side
+// bar and the bottom bar leave every row in sight once the intro has gone.
+TEST_P(ScreenE2ETest, ABonusLevelsCountdownLeavesAFullObjectiveAreaInSight) {
+    // The dash would open over the menu first; it has its own runs.
+    ASSERT_TRUE(engine::io::Files::WriteAllText(_dir / "remote_config.json",
+                                                R"({"daily_dash_data":{"is_active":false,"first_level":25,"rewards":[]}})"));
+    Boot([] {
+        namespace Keys = PlayerConfigKeyConstants;
+        const auto set = [](int key, int value) { engine::io::Prefs::SetInt("c_" + std::to_string(key), value); };
+        set(Keys::GAMEPLAY_TUTORIAL_STEP_KEY, 3);
+        set(Keys::CURRENT_LEVEL_KEY, 35);  // a bonus level of six rows
+        for (const int key : {Keys::HINT_BOOSTER_TUTORIAL_PHASE_KEY, Keys::FIREWORK_BOOSTER_TUTORIAL_PHASE_KEY,
+                              Keys::BACKWARD_WORD_TUTORIAL_PHASE_KEY, Keys::SINGLE_LETTER_TAP_TUTORIAL_PHASE_KEY,
+                              Keys::CURTAIN_OBSTACLE_TUTORIAL_PHASE_KEY, Keys::SAGA_JOURNEY_BUTTON_TUTORIAL_PHASE_KEY})
+            set(key, 2);
+        set(Keys::DAILY_PUZZLE_TUTORIAL_STEP_KEY, 3);
+        set(Keys::LEADERBOARD_TUTORIAL_STEP_KEY, 3);
+    });
+    ASSERT_NO_FATAL_FAILURE(ClosePopupsTheMenuOpensByItself("bonus level"));
+    ASSERT_NO_FATAL_FAILURE(TapPlay());
+    ASSERT_TRUE(StepUntil([&] { return LevelRunning(); })) << "the bonus level did not open";
+    ASSERT_TRUE(Gameplay()->GetDependencyInjector().GetDependency<BonusLevelService>()->IsTimerActive())
+        << "level 35 is no bonus level";
+    ASSERT_TRUE(StepUntil([] { return !InputLock::GameplayInputLock().IsLocked(); }, 900)) << "the intro kept the board";
+    Steps(30);
+    ASSERT_FALSE(ScreenCheck::Capture().UnderName("BonusLevelTimer").empty()) << "no countdown shows";
+    CheckPanelKeepsOffTheBoard("bonus level 35");
 }
 
 // A Russian phone bought abroad: the country's language differs from the device's. The first
