@@ -42,10 +42,14 @@ ProgressBar& ProgressBar::Create(engine::GameObject& parent, engine::Vector2 siz
     slider.SetFillRect(&fill);
     bar._fillSlider = &slider;
 
-    // The sweep is a shine on the gold: clipped to the fill, never a grey box over the track.
-    fill.GetGameObject().AddComponent<engine::ui::Mask>();
+    // The sweep is a shine on the gold: clipped to the fill's straight middle (the rounded ends
+    // are not square), never a grey box over the track.
+    engine::ui::RectTransform& sweepClip = UIBuilder::CreateStretched("HighlightClip", fill.GetGameObject());
+    sweepClip.SetOffsetMin({size.y * 0.5f, 0.0f});
+    sweepClip.SetOffsetMax({-size.y * 0.5f, 0.0f});
+    sweepClip.GetGameObject().AddComponent<engine::ui::Mask>();
     engine::ui::RectTransform& sweep =
-        UIBuilder::CreateRect("Highlight", fill.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {90.0f, size.y});
+        UIBuilder::CreateRect("Highlight", sweepClip.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {90.0f, size.y});
     UIBuilder::AddImage(sweep.GetGameObject(), UIBuilder::PILL_SPRITE, SWEEP_COLOR);
     sweep.GetGameObject().SetActive(false);
     bar._highlightTransform = &sweep;

@@ -204,8 +204,9 @@ TEST_F(UIWidgetsTest, AGrowingBarSweepsItsHighlightAndAShrinkingOneDoesNot) {
     EXPECT_FLOAT_EQ(bar.SliderValue(), bar.SliderMinValue() + 0.1f * (bar.SliderMaxValue() - bar.SliderMinValue()));
 }
 
-// The sweep is a shine on the gold: where it passes over the dark track it would show as a
-// grey box. Whatever clips it keeps it inside the fill at every frame of its run.
+// The sweep is a shine on the gold: where it passes over the dark track, or over the corners a
+// rounded end of the fill leaves, it shows as a grey box. Whatever clips it keeps it on the
+// fill's straight middle at every frame of its run.
 TEST_F(UIWidgetsTest, TheSweepShowsOnlyOnTheGoldFill) {
     ProgressBar& bar = ProgressBar::Create(*_panel, {600.0f, 60.0f}, "ui_coin");
     engine::GameObject* sweep = bar.GetGameObject().FindDescendant("Highlight");
@@ -231,9 +232,10 @@ TEST_F(UIWidgetsTest, TheSweepShowsOnlyOnTheGoldFill) {
             right = std::min(right, clip[1]);
         }
         if (right <= left) continue;  // wholly clipped away
-        const auto fill = box(*gold);
-        EXPECT_GE(left, fill[0] - 0.5f) << "frame " << i;
-        EXPECT_LE(right, fill[1] + 0.5f) << "frame " << i << ": the sweep shows over the track";
+        const auto corners = engine::ui::RectTransform::Of(*gold)->GetWorldCorners();
+        const float radius = (corners[1].y - corners[0].y) * 0.5f;
+        EXPECT_GE(left, corners[0].x + radius - 0.5f) << "frame " << i << ": the sweep shows past the rounded end";
+        EXPECT_LE(right, corners[2].x - radius + 0.5f) << "frame " << i << ": the sweep shows over the track";
     }
     EXPECT_GT(shownFrames, 0);
 }
