@@ -670,6 +670,11 @@ Prefs::CommitHook& TheCommitHook() {
     static Prefs::CommitHook hook;
     return hook;
 }
+
+Prefs::RetryCommit& TheRetryCommit() {
+    static Prefs::RetryCommit commit;
+    return commit;
+}
 }  // namespace
 
 bool Prefs::Save() {
@@ -701,10 +706,20 @@ bool Prefs::IsSaveFailing() {
     return s.degraded || s.saveFailing;
 }
 
+void Prefs::SetRetryCommit(RetryCommit commit) { TheRetryCommit() = std::move(commit); }
+
 void Prefs::RetryPendingSave() {
     Store& s = TheStore();
-    std::lock_guard lock(s.mutex);
-    if (s.db && s.saveFailing) SaveLocked(s);
+    {
+        std::lock_guard lock(s.mutex);
+        if (!s.db || !s.saveFailing) return;
+    }
+    // A copy: the commit may replace itself.
+    if (const RetryCommit commit = TheRetryCommit()) {
+        commit();
+        return;
+    }
+    Save();
 }
 
 }  // namespace engine::io

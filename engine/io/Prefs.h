@@ -56,10 +56,16 @@ public:
     // last save failed and its changes wait for a retry (the game tells the player).
     static bool IsSaveFailing();
     // Commits pending changes when the last save failed, whatever the cause; cheap otherwise.
-    // The frame loop calls it about once a second.
+    // The frame loop calls it about once a second. With a retry commit set, that runs instead.
     static void RetryPendingSave();
+    // The owner's own commit, run by RetryPendingSave in place of a plain one, outside the
+    // store's lock: a commit of the owner's may write what has to go with any commit (a level's
+    // record of the moves waiting in memory), and a retry must carry it as the save it retries
+    // did. It commits through Save(). Empty removes it.
+    using RetryCommit = std::function<void()>;
+    static void SetRetryCommit(RetryCommit commit);
 
-    // Tests: runs after every commit Save() makes, with the database's path, so a test can copy
+    // Tests: runs after every commit Save() or a retry makes, with the database's path, so a test can copy
     // the files as a kill at that moment would leave them. It must not call the store. Empty
     // removes it.
     using CommitHook = std::function<void(const std::filesystem::path& database)>;

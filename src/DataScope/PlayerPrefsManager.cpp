@@ -2,6 +2,26 @@
 
 #include "engine/io/Prefs.h"
 
+namespace {
+const PlayerPrefsManager* g_retryOwner = nullptr;  // the manager whose commit the store's retry runs
+}  // namespace
+
+PlayerPrefsManager::~PlayerPrefsManager() {
+    if (g_retryOwner != this) return;
+    engine::io::Prefs::SetRetryCommit({});
+    g_retryOwner = nullptr;
+}
+
+void PlayerPrefsManager::Initialize() {
+    VorelManager::Initialize();
+    // A retry is a commit like any other: a level move waiting in memory goes with its record.
+    // Inside a booking it waits for the booking's end, which commits.
+    g_retryOwner = this;
+    engine::io::Prefs::SetRetryCommit([this] {
+        if (_bookingDepth == 0) Commit();
+    });
+}
+
 int PlayerPrefsManager::GetInt(std::string_view key, int defaultValue) const {
     return engine::io::Prefs::GetInt(key, defaultValue);
 }

@@ -10,6 +10,14 @@
 // the outermost booking's end commits everything at once.
 class PlayerPrefsManager : public VorelManager {
 public:
+    PlayerPrefsManager() = default;
+    ~PlayerPrefsManager() override;
+    PlayerPrefsManager(const PlayerPrefsManager&) = delete;
+    PlayerPrefsManager& operator=(const PlayerPrefsManager&) = delete;
+
+    // The store's retry of a failed save commits through this manager, record writer included.
+    void Initialize() override;
+
     int GetInt(std::string_view key, int defaultValue = 0) const;
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
     std::string GetString(std::string_view key, std::string defaultValue = "") const;

@@ -217,7 +217,10 @@ void GameManager::StartGame(int currentLevelIndex, const LevelData& currentLevel
     // Any commit made while a move of this level waits for its save takes the record along.
     if (DataScope* data = GetDataScope()) data->SetLevelRecordWriter(_lifetime.Guard([this] { SaveProgress(); }));
     _uiManager->RefreshInGameDictionaryButton();
-    if (mode == GameMode::SagaJourney && _inGameBoosterManager != nullptr) _inGameBoosterManager->TryCollectCompletedSagaHint();
+    if (_inGameBoosterManager != nullptr) {
+        _inGameBoosterManager->TryCollectCompletedTargetWords();
+        if (_levelWon) return;
+    }
 
     if (valid && _gridManager->IsGridEmpty()) {
         CheckLevelWin();

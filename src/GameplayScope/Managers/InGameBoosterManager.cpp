@@ -211,6 +211,18 @@ void InGameBoosterManager::TryCollectCompletedSagaHint() {
     }
 }
 
+void InGameBoosterManager::TryCollectCompletedTargetWords() {
+    if (_mode == GameMode::SagaJourney) {
+        TryCollectCompletedSagaHint();
+        return;
+    }
+    if (_c.objectiveService == nullptr) return;
+    const std::vector<std::u16string> pending = _c.objectiveService->PendingTargetWords();  // shrinks as words are collected
+    bool collected = false;
+    for (const std::u16string& word : pending) collected = TryCollectCompletedTargetWord(word) || collected;
+    if (collected) AfterBoosterReveal(true);
+}
+
 void InGameBoosterManager::RevealHintTargetWordLetter(TargetWordLetter* targetLetter, TargetWord* targetWord) {
     if (_hintBooster != nullptr) _hintBooster->RevealLetter(targetLetter, targetWord);
 }

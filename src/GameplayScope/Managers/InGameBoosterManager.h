@@ -126,6 +126,9 @@ public:
     bool CollectTargetWord(const std::u16string& word, bool playFlightEffects);
     void CompleteSagaHintTargetWord(const std::u16string& word);
     void TryCollectCompletedSagaHint();
+    // After a restore: words whose letters a booster had all shown when the game stopped (killed
+    // while the last ones flew) are collected as the landing would have. The saga's hint word too.
+    void TryCollectCompletedTargetWords();
     // A free reveal without the projectile (the rewarded hint).
     void RevealHintTargetWordLetter(TargetWordLetter* targetLetter, TargetWord* targetWord);
 

@@ -487,7 +487,8 @@ void TargetWordBoardService::GrantCoinCurrencyForWord(const std::u16string& word
     if (!TryGetTargetWord(word, view)) return;
     int payable = 0;
     for (const TargetWordLetter* letter : view->Letters()) {
-        if (letter != nullptr && IsCoinPayable(*letter, word)) ++payable;
+        // A coin a booster flies to was paid as the booster was spent.
+        if (letter != nullptr && !letter->IsReservedForBooster() && IsCoinPayable(*letter, word)) ++payable;
     }
     if (payable > 0) {
         if (DataScope* data = GetDataScope())
@@ -511,6 +512,18 @@ void TargetWordBoardService::ReserveCollectible(TargetWordLetter& letter, const 
     if (IsWordCurrencyActive() && HasCoinCurrencyWord(word)) letter.ReserveCollectible();
 }
 
+void TargetWordBoardService::PromiseToBooster(TargetWordLetter& letter, const std::u16string& word) {
+    letter.ReserveForBooster();
+    ReserveCollectible(letter, word);
+    // Paid now, in the move that spends the booster, not when the booster lands: from the next
+    // commit on the record shows the letter, and a letter restored as shown keeps no coin.
+    if (!letter.HasCoinCurrency() || !letter.IsCollectibleReserved()) return;
+    if (DataScope* data = GetDataScope()) {
+        data->UpdateInventoryItemAmountWithLevelProgress(static_cast<int>(ItemType::Coin), COIN_CURRENCY_COLLECT_COIN_COUNT,
+                                                         CoinSource());
+    }
+}
+
 void TargetWordBoardService::DisableCoinCurrency() {
     _coinCurrencyWords.clear();
     for (TargetWord* view : _targetWordsInHintOrder) {
@@ -529,8 +542,7 @@ bool TargetWordBoardService::TryGetNextHintTargetWordLetter(TargetWordLetter*& l
     targetWord = nullptr;
     if (_targetWordsInHintOrder.empty()) return false;
     if (TryGetDailyPuzzleGemLetter(letter, targetWord)) {
-        letter->ReserveForBooster();
-        ReserveCollectible(*letter, targetWord->Word());
+        PromiseToBooster(*letter, targetWord->Word());
         return true;
     }
     size_t longest = 0;
@@ -548,8 +560,7 @@ bool TargetWordBoardService::TryGetNextHintTargetWordLetter(TargetWordLetter*& l
         const int pick = _randomService != nullptr ? _randomService->Next(0, static_cast<int>(candidates.size())) : 0;
         letter = candidates[static_cast<size_t>(pick)].first;
         targetWord = candidates[static_cast<size_t>(pick)].second;
-        letter->ReserveForBooster();
-        ReserveCollectible(*letter, targetWord->Word());
+        PromiseToBooster(*letter, targetWord->Word());
         return true;
     }
     return false;
@@ -626,9 +637,12 @@ bool TargetWordBoardService::TryGetRandomUnrevealedTargetWordLetters(int count, 
     }
     const size_t take = std::min(static_cast<size_t>(std::max(0, count)), available.size());
     for (size_t i = 0; i < take; ++i) {
-        available[i]->ReserveForBooster();
         TargetWord* view = nullptr;
-        if (TryGetTargetWordForLetter(available[i], view)) ReserveCollectible(*available[i], view->Word());
+        if (TryGetTargetWordForLetter(available[i], view)) {
+            PromiseToBooster(*available[i], view->Word());
+        } else {
+            available[i]->ReserveForBooster();
+        }
         letters.push_back(available[i]);
     }
     return !available.empty();
@@ -636,11 +650,12 @@ bool TargetWordBoardService::TryGetRandomUnrevealedTargetWordLetters(int count, 
 
 bool TargetWordBoardService::RevealTargetWordLetterOnly(TargetWordLetter* letter, bool isCurrencyCollectSoundEnabled) {
     if (letter == nullptr || letter->IsRevealed()) return false;
+    const bool promised = letter->IsReservedForBooster();  // its coin was paid then
     letter->RevealLetterOnly(false);
     TargetWord* view = nullptr;
     if (!TryGetTargetWordForLetter(letter, view)) return false;
     if (WeekendEventBoardService* items = WeekendEventBoard()) items->TryCollectItem(letter);
-    return PayCoin(*letter, view->Word(), true, isCurrencyCollectSoundEnabled);
+    return PayCoin(*letter, view->Word(), !promised, isCurrencyCollectSoundEnabled);
 }
 
 // ---- queries ----
@@ -700,18 +715,17 @@ void TargetWordBoardService::SetTargetWordSortingLayer(const std::u16string& wor
 // ---- saves ----
 
 std::vector<int> TargetWordBoardService::RecordedLetterIndices(const TargetWord& view) {
-    // A letter a booster flies to is paid for already: it is recorded as shown, so a save made
-    // while the booster flies (an extra word's, a pause's) never keeps the spent booster without
-    // its letter. Not when the letters in flight end the word: the landing collects that word.
-    std::vector<int> revealed;
-    std::vector<int> withPromised;
+    // A letter a booster flies to is paid for already (the booster and the letter's coin): it is
+    // recorded as shown, so a save made while the booster flies (an extra word's, a pause's)
+    // never keeps the spent booster without its letter. When the letters in flight end the word,
+    // the restart collects the word the landing would have.
+    std::vector<int> recorded;
     const auto& letters = view.Letters();
     for (size_t i = 0; i < letters.size(); ++i) {
-        if (letters[i] == nullptr) continue;
-        if (letters[i]->IsRevealed()) revealed.push_back(static_cast<int>(i));
-        if (letters[i]->IsRevealed() || letters[i]->IsReservedForBooster()) withPromised.push_back(static_cast<int>(i));
+        if (letters[i] != nullptr && (letters[i]->IsRevealed() || letters[i]->IsReservedForBooster()))
+            recorded.push_back(static_cast<int>(i));
     }
-    return withPromised.size() < letters.size() ? withPromised : revealed;
+    return recorded;
 }
 
 std::vector<HintTargetWordProgress> TargetWordBoardService::CaptureHintTargetWordProgress(

@@ -135,6 +135,8 @@ private:
     bool IsCoinPayable(const TargetWordLetter& letter, const std::u16string& word) const;
     // A tile a word or a booster is about to reveal: its item or its payable coin is promised.
     void ReserveCollectible(TargetWordLetter& letter, const std::u16string& word);
+    // A tile a booster flies to: reserved, its collectible promised and its coin paid.
+    void PromiseToBooster(TargetWordLetter& letter, const std::u16string& word);
     void OnLetterArrived(const std::u16string& word, int index, const std::shared_ptr<struct LetterFlightState>& state);
     bool TryGetDailyPuzzleGemLetter(TargetWordLetter*& letter, TargetWord*& targetWord);
     std::string CoinSource() const;

@@ -214,28 +214,30 @@ void WeekendEventBoardService::ReattachItems() {
 
 bool WeekendEventBoardService::TryReserveItem(TargetWordLetter* letter) {
     if (letter == nullptr || !letter->HasWeekendEventItem() || !IsCollecting()) return false;
+    if (letter->IsCollectibleReserved()) return true;
+    TargetWord* word = nullptr;
+    int index = -1;
+    if (!TryFindCarrier(letter, word, index)) return false;
     letter->ReserveCollectible();
+    // Counted as the word or the booster is spent on the letter, not as it lands: from the next
+    // commit on the record shows the letter, and a letter restored as shown carries no item.
+    CountItem(word->Word(), index);
     return true;
 }
 
 bool WeekendEventBoardService::TryCollectItem(TargetWordLetter* letter) {
-    if (letter == nullptr || !letter->HasWeekendEventItem() || !IsCollecting()) return false;
+    if (letter == nullptr || !letter->HasWeekendEventItem()) return false;
+    const bool counted = letter->IsCollectibleReserved();
+    if (!counted && !IsCollecting()) return false;
     TargetWord* word = nullptr;
-    if (_gridManager == nullptr || _gridManager->TargetWordBoard() == nullptr ||
-        !_gridManager->TargetWordBoard()->TryGetTargetWordForLetter(letter, word) || word == nullptr) {
-        return false;
-    }
+    int index = -1;
+    if (!TryFindCarrier(letter, word, index)) return false;
     engine::Transform* start = nullptr;
     float sourceWorldWidth = 0.0f;
     if (!letter->TryCollect(start, sourceWorldWidth)) return false;
-    const auto& letters = word->Letters();
-    const int index = static_cast<int>(std::find(letters.begin(), letters.end(), letter) - letters.begin());
+    if (!counted) CountItem(word->Word(), index);
     const int itemId = _weekendEventService->CurrentItemId();
     const std::string itemSprite = GetItemSprite(itemId).value_or(std::string{});
-    // Counted as the letter shows, before the flight lands: the next save no longer has it.
-    const std::u16string name = word->Word();
-    RemoveItem(name);
-    _weekendEventService->CollectItem();
     if (VisualFXManager* visualFXManager = FindDependency(_visualFXManager)) {
         UIManager* uiManager = FindDependency(_uiManager);
         engine::Transform* indicator = uiManager != nullptr ? uiManager->GetWeekendEventIndicatorTransform() : nullptr;
@@ -246,8 +248,25 @@ bool WeekendEventBoardService::TryCollectItem(TargetWordLetter* letter) {
                                                                   }
                                                               });
     }
-    OnItemCollected.Invoke(name, index);
     return true;
+}
+
+bool WeekendEventBoardService::TryFindCarrier(const TargetWordLetter* letter, TargetWord*& word, int& index) const {
+    word = nullptr;
+    if (_gridManager == nullptr || _gridManager->TargetWordBoard() == nullptr ||
+        !_gridManager->TargetWordBoard()->TryGetTargetWordForLetter(letter, word) || word == nullptr) {
+        return false;
+    }
+    const auto& letters = word->Letters();
+    index = static_cast<int>(std::find(letters.begin(), letters.end(), letter) - letters.begin());
+    return true;
+}
+
+void WeekendEventBoardService::CountItem(const std::u16string& word, int index) {
+    // Counted before the flight lands: the next save no longer has it.
+    RemoveItem(word);
+    _weekendEventService->CollectItem();
+    OnItemCollected.Invoke(word, index);
 }
 
 std::optional<std::string> WeekendEventBoardService::GetItemSprite(int itemId) const {

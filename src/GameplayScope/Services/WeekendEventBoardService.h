@@ -48,7 +48,8 @@ public:
     void RemoveItem(const std::u16string& word);
 
     // ---- collecting ----
-    // Collecting counts the item for the event at once and flies it to the in-game indicator.
+    // Reserving (a word collected, a booster spent on the letter) counts the item for the event;
+    // collecting (the letter shown) counts it unless reserved and flies it to the in-game indicator.
     bool TryReserveItem(TargetWordLetter* letter);
     bool TryCollectItem(TargetWordLetter* letter);
 
@@ -63,6 +64,8 @@ public:
 
 private:
     bool IsCollecting() const;
+    bool TryFindCarrier(const TargetWordLetter* letter, TargetWord*& word, int& index) const;  // the word and place of the letter
+    void CountItem(const std::u16string& word, int index);
     void DetachItems(const std::function<TargetWord*(const std::u16string&)>& findWord);
     std::optional<std::string> GetItemSprite(int itemId) const;  // the item list's sprite of the id
     template <class T>

@@ -1,5 +1,6 @@
 // The gameplay scope on a small root scope of its own, with hand-made boards: the input rules,
 // the road of a move and the faults the flow must not have.
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "ApplicationScope/Data/ItemType.h"
 #include "ApplicationScope/Managers/CameraManager.h"
@@ -25,7 +27,9 @@
 #include "Core/UISystem/Managers/UIManager.h"
 #include "Core/UISystem/Services/SafeAreaService.h"
 #include "DataScope/DataScope.h"
+#include "DataScope/PlayerConfigKeyConstants.h"
 #include "GameplayScope/Animations/TargetWord.h"
+#include "GameplayScope/Animations/TargetWordLetter.h"
 #include "GameplayScope/Board/Elements/WordCell.h"
 #include "GameplayScope/Board/Elements/WordGrid.h"
 #include "GameplayScope/Board/Elements/WordLetter.h"
@@ -493,6 +497,108 @@ TEST_F(GameplayFlowTest, ASaveWhileAHintFliesRecordsTheLetterItWasSpentOn) {
     engine::GameObject::Destroy(button);
 }
 
+// A kill at any commit while a hint flies to a coin letter leaves, after the restart, the hint
+// spent with its letter shown and its coin paid once, or the hint, the letter and the coin as
+// they were; also when that letter ends its word, which the restart then collects.
+TEST_F(GameplayFlowTest, AKillWhileAHintFliesKeepsTheHintItsLetterAndItsCoinTogether) {
+    struct Case {
+        const char* name;
+        std::vector<std::u16string> words;
+        int hintsLandedBefore;  // the third lands on a second letter of a two-letter word
+        bool endsWord;
+    };
+    const Case cases[] = {
+        {"a letter inside the word", {u"ABC", u"DEF"}, 0, false},
+        {"the letter that ends the word", {u"AB", u"CD"}, 2, true},
+    };
+    DataScope& data = *_app->App().GetDataScope();
+    const auto hintCount = [&data] { return data.GetInventoryItemAmount(static_cast<int>(ItemType::Hint)); };
+    const auto coinCount = [&data] { return data.GetInventoryItemAmount(static_cast<int>(ItemType::Coin)); };
+    engine::GameObject& button = engine::GameObject::Create("HintButton");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        _scope = &_app->CreateGameplayScope(GameMode::Campaign);
+        data.ClearLevelProgress();
+        ASSERT_TRUE(data.UpdateInventoryItemAmount(static_cast<int>(ItemType::Hint), 3, "test"));
+        const LevelData level = testsupport::MakeBoardLevel(6, 1, u"ABCDEF", c.words, {}, c.words);
+        RemoteValues::HardWordCurrencyEventActive = true;
+        Start(level);
+        RemoteValues::HardWordCurrencyEventActive = false;
+        for (int i = 0; i < c.hintsLandedBefore; ++i) {
+            ASSERT_TRUE(_scope->GetInGameBoosterManager().ActivateHintBooster(&button.GetTransform()));
+            Steps(120);
+        }
+        const int hints = hintCount();
+        const int coins = coinCount();
+        testsupport::CommitPoints points(_dir / "hint points" / c.name);
+        ASSERT_TRUE(_scope->GetInGameBoosterManager().ActivateHintBooster(&button.GetTransform()));
+        std::u16string word;
+        int index = -1;
+        for (TargetWord* view : _scope->GetTargetWordService().TargetWordsInHintOrder()) {
+            for (size_t i = 0; i < view->Letters().size(); ++i) {
+                if (!view->Letters()[i]->IsReservedForBooster()) continue;
+                word = view->Word();
+                index = static_cast<int>(i);
+                ASSERT_TRUE(view->Letters()[i]->HasCoinCurrency());
+            }
+        }
+        ASSERT_GE(index, 0) << "the hint flies to no letter";
+        Steps(1);
+        _scope->OnApplicationPause(true);  // a commit while it flies
+        _scope->OnApplicationPause(false);
+        Steps(120);
+        ASSERT_GE(points.Count(), 3u) << "nothing was saved while the hint flew";
+        for (size_t i = 0; i < points.Count(); ++i) {
+            SCOPED_TRACE("killed at state " + std::to_string(i));
+            ASSERT_NO_FATAL_FAILURE(points.Open(i));
+            const std::optional<LevelProgressSaveData> record = data.LoadLevelProgress(LEVEL_INDEX);
+            _scope = &_app->CreateGameplayScope(GameMode::Campaign);
+            RemoteValues::HardWordCurrencyEventActive = true;
+            _scope->GetGameManager().StartGame(LEVEL_INDEX, level, record ? &*record : nullptr,
+                                               &_scope->GetInGameBoosterManager(), GameMode::Campaign);
+            RemoteValues::HardWordCurrencyEventActive = false;
+            Steps(60);
+            TargetWord* view = nullptr;
+            TargetWordLetter* letter = nullptr;
+            ASSERT_TRUE(_scope->GetTargetWordService().TryGetTargetWord(word, view));
+            ASSERT_TRUE(view->TryGetLetterAtIndex(index, letter));
+            const bool spent = hintCount() < hints;
+            EXPECT_EQ(spent, letter->IsRevealed()) << (spent ? "the hint is spent and its letter hidden" : "a letter for free");
+            EXPECT_EQ(coinCount() - coins, spent ? 1 : 0) << "the letter's coin";
+            EXPECT_NE(letter->HasCoinCurrency(), spent) << "the coin still on the tile, or gone unpaid";
+            if (c.endsWord) {
+                EXPECT_EQ(_scope->GetObjectiveService().IsCollected(word), spent) << "the word against the hint";
+            }
+        }
+    }
+    engine::GameObject::Destroy(button);
+}
+
+// A word swiped while a hint flies to one of its coin letters pays that coin once, with the hint.
+TEST_F(GameplayFlowTest, AWordSwipedWhileAHintFliesToItsCoinLetterPaysThatCoinOnce) {
+    RemoteValues::HardWordCurrencyEventActive = true;
+    Start(testsupport::MakeBoardLevel(6, 1, u"ABCDEF", {u"ABC", u"DEF"}, {}, {u"ABC", u"DEF"}));
+    for (TargetWord* view : _scope->GetTargetWordService().TargetWordsInHintOrder()) {
+        ASSERT_TRUE(view->Letters()[0]->HasCoinCurrency());
+    }
+    RemoteValues::HardWordCurrencyEventActive = false;
+    DataScope& data = *_app->App().GetDataScope();
+    ASSERT_TRUE(data.UpdateInventoryItemAmount(static_cast<int>(ItemType::Hint), 1, "test"));
+    const int coins = data.GetInventoryItemAmount(static_cast<int>(ItemType::Coin));
+    engine::GameObject& button = engine::GameObject::Create("HintButton");
+    ASSERT_TRUE(_scope->GetInGameBoosterManager().ActivateHintBooster(&button.GetTransform()));
+    TargetWord* abc = nullptr;
+    ASSERT_TRUE(_scope->GetTargetWordService().TryGetTargetWord(u"ABC", abc));
+    if (abc->Letters()[0]->IsReservedForBooster()) {
+        Drag({{0, 0}, {1, 0}, {2, 0}});
+    } else {
+        Drag({{3, 0}, {4, 0}, {5, 0}});
+    }
+    Steps(120);
+    EXPECT_EQ(data.GetInventoryItemAmount(static_cast<int>(ItemType::Coin)), coins + 3) << "three coin letters";
+    engine::GameObject::Destroy(button);
+}
+
 // A commit made elsewhere while a move waits for its save (an ad reward, a purchase the store
 // answers late, a booking) takes the move's record along: no state a kill leaves holds the
 // coins of a word without the word, which found again after the restart would pay again.
@@ -519,6 +625,94 @@ TEST_F(GameplayFlowTest, ACommitWhileAWordsLettersFlyTakesTheRecordOfTheWordAlon
         const std::optional<LevelProgressSaveData> record = data.LoadLevelProgress(LEVEL_INDEX);
         const bool recorded = record && record->CollectedTargetWords && !record->CollectedTargetWords->empty();
         EXPECT_EQ(paid, recorded) << (paid ? "the coins are on disk without the word" : "the word without its coins");
+    }
+}
+
+// A weekend-event item on a word whose letters fly counts once whatever commit a kill follows (a
+// pause saves the level with the word collected): on the restart it is counted or still on its
+// letter, never lost with the letter shown.
+TEST_F(GameplayFlowTest, AKillWhileAWordsLettersFlyNeitherLosesNorDoublesItsEventItem) {
+    RemoteValues::WeekendEventData = {};
+    RemoteValues::WeekendEventData.IsActive = true;
+    RemoteValues::WeekendEventData.DurationHours = 24 * 7;  // the window never closes
+    RemoteValues::WeekendEventData.MinLevelItemCount = 2;
+    RemoteValues::WeekendEventData.MaxLevelItemCount = 2;
+    RemoteValues::WeekendEventData.Stages = std::vector<WeekendEventStageData>{{5, 10}};
+    TargetWordLetter::SetWeekendEventItemSpriteResolver([](int) { return std::optional<std::string>("Board/item"); });
+    DataScope& data = *_app->App().GetDataScope();
+    const auto itemsOnBoard = [this] {
+        int count = 0;
+        for (TargetWord* view : _scope->GetTargetWordService().TargetWordsInHintOrder()) {
+            for (TargetWordLetter* letter : view->Letters()) count += letter->HasWeekendEventItem() ? 1 : 0;
+        }
+        return count;
+    };
+    const auto counted = [&data] { return data.GetPlayerConfig(PlayerConfigKeyConstants::WEEKEND_EVENT_COLLECTED_COUNT_KEY); };
+    const LevelData level = MakeLevel(6, 1, u"ABCDEF", {u"ABC", u"DEF"});
+    Start(level);
+    ASSERT_EQ(itemsOnBoard(), 2);
+    TargetWord* abc = nullptr;
+    ASSERT_TRUE(_scope->GetTargetWordService().TryGetTargetWord(u"ABC", abc));
+    const bool abcCarries = std::any_of(abc->Letters().begin(), abc->Letters().end(),
+                                        [](const TargetWordLetter* letter) { return letter->HasWeekendEventItem(); });
+    testsupport::CommitPoints points(_dir / "points");
+    if (abcCarries) {
+        Drag({{0, 0}, {1, 0}, {2, 0}});
+    } else {
+        Drag({{3, 0}, {4, 0}, {5, 0}});
+    }
+    Steps(3);
+    _scope->OnApplicationPause(true);  // the game sent to the background while the letters fly
+    _scope->OnApplicationPause(false);
+    Steps(120);
+    ASSERT_EQ(counted(), 1);
+    ASSERT_GE(points.Count(), 3u);
+    for (size_t i = 0; i < points.Count(); ++i) {
+        SCOPED_TRACE("killed at state " + std::to_string(i));
+        ASSERT_NO_FATAL_FAILURE(points.Open(i));
+        const std::optional<LevelProgressSaveData> record = data.LoadLevelProgress(LEVEL_INDEX);
+        _scope = &_app->CreateGameplayScope(GameMode::Campaign);
+        _scope->GetGameManager().StartGame(LEVEL_INDEX, level, record ? &*record : nullptr, &_scope->GetInGameBoosterManager(),
+                                           GameMode::Campaign);
+        Steps(30);
+        EXPECT_EQ(counted() + itemsOnBoard(), 2) << counted() << " counted";
+    }
+    TargetWordLetter::SetWeekendEventItemSpriteResolver({});
+    RemoteValues::WeekendEventData = {};
+}
+
+// A save that failed (another process held the database) is retried while the next word's
+// coins wait for their save: the retry commits the level's record of that word with them, as
+// any commit does, so no kill leaves coins on disk that the word found again would pay twice.
+TEST_F(GameplayFlowTest, ARetryOfAFailedSaveTakesTheRecordOfTheWaitingMoveAlong) {
+    RemoteValues::HardWordCurrencyEventActive = true;
+    Start(testsupport::MakeBoardLevel(4, 1, u"ABCD", {u"AB", u"CD", u"BC"}, {}, {u"AB", u"CD"}));
+    RemoteValues::HardWordCurrencyEventActive = false;
+    DataScope& data = *_app->App().GetDataScope();
+    const int coins = data.GetInventoryItemAmount(static_cast<int>(ItemType::Coin));
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(engine::io::Prefs::CurrentPath().c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Drag({{0, 0}, {1, 0}});
+    Steps(120);
+    ASSERT_TRUE(engine::io::Prefs::IsSaveFailing());
+    Drag({{2, 0}, {3, 0}});  // its letters fly: its coins wait for the save at their landing
+    ASSERT_TRUE(_scope->GetObjectiveService().IsCollected(u"CD"));
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    engine::io::Prefs::RetryPendingSave();  // as the frame loop does
+    EXPECT_FALSE(engine::io::Prefs::IsSaveFailing());
+    testsupport::CommitPoints points(_dir / "points");  // the first: as the retry left the files
+    Steps(120);
+    ASSERT_EQ(data.GetInventoryItemAmount(static_cast<int>(ItemType::Coin)), coins + 4);
+    ASSERT_GE(points.Count(), 2u);
+    for (size_t i = 0; i < points.Count(); ++i) {
+        SCOPED_TRACE("state " + std::to_string(i));
+        ASSERT_NO_FATAL_FAILURE(points.Open(i));
+        const std::optional<LevelProgressSaveData> record = data.LoadLevelProgress(LEVEL_INDEX);
+        const size_t words = record && record->CollectedTargetWords ? record->CollectedTargetWords->size() : 0;
+        EXPECT_EQ(data.GetInventoryItemAmount(static_cast<int>(ItemType::Coin)) - coins, 2 * static_cast<int>(words))
+            << "coins on disk without the words that paid them";
     }
 }
 
