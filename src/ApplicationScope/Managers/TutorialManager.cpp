@@ -594,6 +594,7 @@ void TutorialManager::ClearGameplayRuntime() {
     _spotlight.ReturnHand();
     _spotlight.RestoreAll();
     _tutorialHandLettersBuffer.clear();
+    _isBoardTouchHeld = false;  // a level torn down mid-drag leaves no finger for the next
     _spotlight.SetBoard(nullptr);
     if (_interfaceStep != nullptr && _interfaceStep->Kind() != TutorialStepKind::Menu) EndStep(_interfaceStep);
 }
