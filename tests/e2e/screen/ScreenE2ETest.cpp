@@ -65,6 +65,8 @@
 #include "GameplayScope/Services/WordPathService.h"
 #include "GameplayScope/UI/Expressions/ExpressionView.h"
 #include "GameplayScope/UI/Expressions/HandGesturesView.h"
+#include "GameplayScope/UI/ExtraWordsPopup/ExtraWordsPopup.h"
+#include "GameplayScope/UI/ExtraWordsPopup/ExtraWordsPopupController.h"
 #include "GameplayScope/UI/InGamePanel/InGamePanel.h"
 #include "GameplayScope/UI/TutorialPopup/TutorialPopup.h"
 #include "GameplayScope/UI/TutorialPopup/TutorialPopupController.h"
@@ -584,6 +586,10 @@ protected:
             if (!_cardsSeen.insert({where, step}).second && i > 0) return;
             CheckTutorialCard(fmt::format("{}, tutorial card {}", where, step));
             VorelButton* gotIt = card->GetTutorialPopup()->GetGotItButton();
+            if (data != nullptr && data->Step == TutorialPopupStep::ExtraWordInfo) {
+                ASSERT_NO_FATAL_FAILURE(TapTheLiftedExtraWordMeter(where));
+                return;
+            }
             if (gotIt == nullptr || !gotIt->GetGameObject().ActiveInHierarchy()) return;
             const TutorialPopupStep before = data != nullptr ? data->Step : TutorialPopupStep::ForcedSwipeWord;
             Tap(ScreenPointOf(gotIt->GetGameObject()));
@@ -595,6 +601,23 @@ protected:
                 },
                 120);
         }
+    }
+
+    // The extra-word step waits for a tap on the meter it lifted: the tap opens the words found,
+    // whose close button leads back to the board.
+    void TapTheLiftedExtraWordMeter(const std::string& where) {
+        auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();
+        engine::ui::RectTransform* meter = ui->GetExtraWordViewRectTransform();
+        ASSERT_NE(meter, nullptr);
+        Tap(ScreenPointOf(meter->GetGameObject()));
+        auto* popup = dynamic_cast<ExtraWordsPopupController*>(ui->GetPopupController(ExtraWordsPopupController::VIEW_NAME));
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(StepUntil([&] { return popup->IsOpen(); }, 300)) << where << ": the meter's tap opened nothing";
+        Steps(40);
+        CheckCommon(where + ", extra words", ScreenCheck::Capture());
+        Tap(ScreenPointOf(popup->GetExtraWordsPopup()->GetHideButton()->GetGameObject()));
+        ASSERT_TRUE(StepUntil([&] { return !popup->IsOpen(); }, 300)) << where << ": the extra words stayed";
+        _extraWordStepSeen = true;
     }
 
     // Plays the level word by word, checking what shows on the way, until the menu is back.
@@ -811,6 +834,7 @@ protected:
     int _dialogsChecked = 0;
     int _ribbonsChecked = 0;
     int _chainPopupsChecked = 0;
+    bool _extraWordStepSeen = false;
 };
 
 TEST_P(ScreenE2ETest, TheLoadingScreenHasItsBackgroundBarAndWholeWordsAndNoMenuShowsThrough) {
@@ -851,7 +875,8 @@ TEST_P(ScreenE2ETest, TheLoadingScreenHasItsBackgroundBarAndWholeWordsAndNoMenuS
 
 TEST_P(ScreenE2ETest, TheFirstLevelsKeepTheirTilesAndRowsInSight) {
     constexpr int LAST_LEVEL = 21;
-    Boot();
+    // The extra-word meter's step too: its popup is built.
+    Boot([] { engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::EXTRA_WORD_TUTORIAL_PHASE_KEY), 0); });
     for (int level = 1; level <= LAST_LEVEL; ++level) {
         ASSERT_TRUE(StepUntil([&] {
             return LevelRunning() || LeaderboardPopupOpen() || LeaderboardIconSpotlight() || MenuOffersPlay();
@@ -876,6 +901,7 @@ TEST_P(ScreenE2ETest, TheFirstLevelsKeepTheirTilesAndRowsInSight) {
         ASSERT_NO_FATAL_FAILURE(WinLevel(level));
     }
     EXPECT_GT(_cardsChecked, 5) << "the tutorial cards were not seen";
+    EXPECT_TRUE(_extraWordStepSeen) << "the extra-word meter's step was not seen";
     EXPECT_GT(_ribbonsChecked, 0) << "no ribbon was seen";
     EXPECT_GT(_chainPopupsChecked, 0) << "the rating question after level 13 was not seen";
     EXPECT_EQ(_dialogsChecked, 2) << "the leaderboard intro was not seen once at its start level";
