@@ -212,8 +212,8 @@ protected:
                 line.find("has no view and is skipped") != std::string_view::npos)
                 _errors.emplace_back(line);
         });
-        // The extra-word meter opens a screen this build does not have yet (its request is a
-        // logged fault of its own); the runs here leave that tutorial out.
+        // The runs here leave the extra-word meter's step out of their flows; the first-levels
+        // run takes it.
         engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::EXTRA_WORD_TUTORIAL_PHASE_KEY), 2);
         if (before) before();
         engine::platform::HeadlessConfig config;
