@@ -8,18 +8,24 @@
 // Each level bench checks its last frame against every command drawn whole (differing_pixels,
 // goal 0) and reports the share of the screen's pixels left undrawn under opaque copies. The
 // goal holds for every frame: level benches give the slowest frame (max_ms, its index
-// slowest_frame) and frames_over_goal beside the median.
+// slowest_frame) and frames_over_goal beside the median; the level start benches also give the
+// slowest frame's page faults (slowest_frame_faults: memory first touched costs the kernel's
+// time, which no instruction count shows); with LB_BENCH_FRAME_LOG set they print every
+// frame's time and faults.
 #include <benchmark/benchmark.h>
 
 #ifdef LETTERBREAK_HAS_SDL
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -316,6 +322,13 @@ void DumpFrameForProfiler() {
     if (dumps) LB_DUMP_FRAME();
 }
 
+// Page faults of this thread so far: a frame that first touches new memory pays for each.
+double MinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return static_cast<double>(usage.ru_minflt);
+}
+
 constexpr int FADE_FRAMES = 40;
 
 // The frames right after a level starts, while the board fades in: every frame its panel and
@@ -337,6 +350,7 @@ void RunLevelStartFrames(benchmark::State& state, int width, int height, double 
             target->Draw(engine::ui::RenderSystem::CurrentDrawList());
         }
         std::vector<double> times;
+        std::vector<double> faults;
         std::vector<double> changed;
         int64_t differing = 0;
         int frame = 0;
@@ -346,9 +360,11 @@ void RunLevelStartFrames(benchmark::State& state, int width, int height, double 
                 fixture.Play(level);
                 state.ResumeTiming();
             }
+            const double faultsBefore = MinorFaults();
             const auto start = std::chrono::steady_clock::now();
             FadeFrame(fixture, *target);
             times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            faults.push_back(MinorFaults() - faultsBefore);
             DumpFrameForProfiler();
             if (target->Stats().redrawnPixels * 2 > int64_t{width} * height) changed.push_back(times.back());
             if (frame < FADE_FRAMES && differing >= 0) {
@@ -359,6 +375,14 @@ void RunLevelStartFrames(benchmark::State& state, int width, int height, double 
             ++frame;
         }
         ReportFrames(state, times, goalMs);
+        if (!times.empty()) {
+            state.counters["slowest_frame_faults"] =
+                faults[static_cast<size_t>(std::max_element(times.begin(), times.end()) - times.begin())];
+        }
+        if (std::getenv("LB_BENCH_FRAME_LOG") != nullptr) {
+            for (size_t i = 0; i < times.size(); ++i)
+                std::fprintf(stderr, "frame %zu %.3f ms, %.0f page faults\n", i, times[i], faults[i]);
+        }
         std::sort(changed.begin(), changed.end());
         state.counters["median_ms"] = changed.empty() ? 0.0 : changed[changed.size() / 2];
         state.counters["changed_frames"] = static_cast<double>(changed.size());

@@ -15,6 +15,7 @@
 
 #include <fmt/format.h>
 
+#include "ApplicationScope/UI/PopupCardLook.h"
 #include "ApplicationScope/UI/VorelButton.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -418,8 +419,9 @@ public:
     }
 
     // A close button is the house one (PopupCardLook's red square with its cross), never a
-    // button captioned with the letter X. includeInactive: also buttons not on the screen, for
-    // sweeping templates built but not shown.
+    // button captioned with the letter X, nor a cross on a face of its own colour (a hand-built
+    // copy drifts from the house look). includeInactive: also buttons not on the
+    // screen, for sweeping templates built but not shown.
     static std::vector<std::string> PlainCloseButtons(bool includeInactive = false) {
         std::vector<std::string> faults;
         for (VorelButton* button : engine::Scene::FindObjectsOfType<VorelButton>(includeInactive)) {
@@ -427,14 +429,24 @@ public:
                 const std::string& caption = text->GetText();
                 const size_t first = caption.find_first_not_of(' ');
                 const size_t last = caption.find_last_not_of(' ');
-                if (first == std::string::npos || first != last || (caption[first] != 'X' && caption[first] != 'x')) continue;
-                faults.push_back(fmt::format("button {} closes with a plain \"X\", not the house close button",
-                                             PathOf(button->GetGameObject())));
+                if (first == std::string::npos) continue;
+                if (first == last && (caption[first] == 'X' || caption[first] == 'x')) {
+                    faults.push_back(fmt::format("button {} closes with a plain \"X\", not the house close button",
+                                                 PathOf(button->GetGameObject())));
+                    break;
+                }
+                if (caption.substr(first, last - first + 1) != CROSS) continue;
+                // The face is the first picture under the button (a press-effect button's "Face").
+                const auto faces = button->GetGameObject().GetComponentsInChildren<engine::ui::Image>(true);
+                if (faces.empty() || !(faces.front()->GetColor() == PopupCardLook::CLOSE_COLOR))
+                    faults.push_back(fmt::format("button {} draws its own close cross, not the house close button",
+                                                 PathOf(button->GetGameObject())));
                 break;
             }
         }
         return faults;
     }
+    static constexpr std::string_view CROSS = "\u2715";
 
     // Every button a player can press has something to do.
     static std::vector<std::string> SilentButtons() {

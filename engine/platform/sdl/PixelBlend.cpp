@@ -112,17 +112,84 @@ int BlendFours(const uint32_t* src, uint32_t* dst, int count, int ashift, uint32
     return i;
 }
 
-// The same eight pixels at a time (each 128-bit half as BlendFours does it); each pixel's
-// alpha is spread over its 16-bit lanes by a byte shuffle.
+// The same eight pixels at a time (each 128-bit half as BlendFours does it), a whole rectangle
+// per call so its constants are set up once; each pixel's alpha is spread over its 16-bit lanes
+// by a byte shuffle. A row's last pixels are loaded and stored under a mask: the lanes past the
+// row read as clear and are not written.
+struct Eights {
+    __m256i zero, amaskv, ff16, exact, factors, alphaLane, spreadLo, spreadHi;
+    // Where the source is opaque, a tinted pixel's alpha is the tint's: its factors, and 255 less them.
+    __m256i solid, solidRest;
+    // A tint to black gives every opaque source pixel one colour: its share of the blend.
+    __m256i blackShare;
+    bool black;
+};
+
+template <bool Tinted>
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i TintEight(__m256i s, const Eights& k) {
+    if constexpr (!Tinted) return s;
+    const __m256i lo = _mm256_mullo_epi16(_mm256_unpacklo_epi8(s, k.zero), k.factors);
+    const __m256i hi = _mm256_mullo_epi16(_mm256_unpackhi_epi8(s, k.zero), k.factors);
+    return _mm256_packus_epi16(_mm256_srli_epi16(_mm256_mulhi_epu16(lo, k.exact), 7),
+                               _mm256_srli_epi16(_mm256_mulhi_epu16(hi, k.exact), 7));
+}
+
+// Eight tinted source pixels `s` over `d`, whatever their alphas.
 template <bool Fill>
-[[gnu::target("avx2")]] int BlendEights(const uint32_t* src, uint32_t* dst, int count, int ashift, uint32_t tint) {
-    const bool tinted = tint != PixelBlend::NO_TINT;
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i amaskv = _mm256_set1_epi32(static_cast<int>(0xFFu << ashift));
-    const __m256i ff16 = _mm256_set1_epi16(0xFF);
-    const __m256i exact = _mm256_set1_epi16(static_cast<int16_t>(0x8081));
-    const __m256i factors = _mm256_set1_epi64x(TintLanes(tint));
-    const __m256i alphaLane = _mm256_set1_epi64x(AlphaLanes(ashift));
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i BlendEight(__m256i s, __m256i d, __m256i opaque, __m256i clear,
+                                                                      const Eights& k) {
+    const __m256i aLo = _mm256_shuffle_epi8(s, k.spreadLo);
+    const __m256i aHi = _mm256_shuffle_epi8(s, k.spreadHi);
+    __m256i lo, hi;
+    if constexpr (Fill) {
+        const __m256i iLo = _mm256_xor_si256(aLo, k.ff16), iHi = _mm256_xor_si256(aHi, k.ff16);
+        lo = _mm256_add_epi16(
+            _mm256_unpacklo_epi8(s, k.zero),
+            _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, k.zero), iLo), k.exact), 7));
+        hi = _mm256_add_epi16(
+            _mm256_unpackhi_epi8(s, k.zero),
+            _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, k.zero), iHi), k.exact), 7));
+    } else {
+        lo = _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_unpacklo_epi8(k.zero, s), _mm256_or_si256(aLo, k.alphaLane)),
+                              _mm256_mulhi_epu16(_mm256_unpacklo_epi8(k.zero, d), _mm256_xor_si256(aLo, k.ff16)));
+        hi = _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_unpackhi_epi8(k.zero, s), _mm256_or_si256(aHi, k.alphaLane)),
+                              _mm256_mulhi_epu16(_mm256_unpackhi_epi8(k.zero, d), _mm256_xor_si256(aHi, k.ff16)));
+    }
+    __m256i out = _mm256_packus_epi16(lo, hi);
+    out = _mm256_blendv_epi8(out, s, opaque);
+    return _mm256_blendv_epi8(out, d, clear);
+}
+
+// Eight opaque source pixels `raw`, tinted to the tint's alpha (neither clear nor opaque), over
+// `d`: the same sums as BlendEight without looking at each pixel's alpha, and without packing
+// the tinted pixels between the tint and the blend.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i BlendSolidEight(__m256i raw, __m256i d, const Eights& k) {
+    if (k.black) {
+        return _mm256_packus_epi16(
+            _mm256_add_epi16(k.blackShare, _mm256_mulhi_epu16(_mm256_unpacklo_epi8(k.zero, d), k.solidRest)),
+            _mm256_add_epi16(k.blackShare, _mm256_mulhi_epu16(_mm256_unpackhi_epi8(k.zero, d), k.solidRest)));
+    }
+    const __m256i tLo =
+        _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(raw, k.zero), k.factors), k.exact), 7);
+    const __m256i tHi =
+        _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(raw, k.zero), k.factors), k.exact), 7);
+    const __m256i lo = _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_slli_epi16(tLo, 8), k.solid),
+                                        _mm256_mulhi_epu16(_mm256_unpacklo_epi8(k.zero, d), k.solidRest));
+    const __m256i hi = _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_slli_epi16(tHi, 8), k.solid),
+                                        _mm256_mulhi_epu16(_mm256_unpackhi_epi8(k.zero, d), k.solidRest));
+    return _mm256_packus_epi16(lo, hi);
+}
+
+template <bool Fill, bool Tinted>
+[[gnu::target("avx2")]] void BlendEights(const uint8_t* src, ptrdiff_t srcPitch, uint8_t* dst, ptrdiff_t dstPitch, int width,
+                                         int height, int ashift, uint32_t tint) {
+    Eights k{};
+    k.zero = _mm256_setzero_si256();
+    k.amaskv = _mm256_set1_epi32(static_cast<int>(0xFFu << ashift));
+    k.ff16 = _mm256_set1_epi16(0xFF);
+    k.exact = _mm256_set1_epi16(static_cast<int16_t>(0x8081));
+    k.factors = _mm256_set1_epi64x(TintLanes(tint));
+    k.alphaLane = _mm256_set1_epi64x(AlphaLanes(ashift));
     // Byte k of each pixel's alpha into its four 16-bit lanes (0x80: zero).
     const auto spread = [ashift](int first) {
         uint64_t lanes = 0;
@@ -130,54 +197,52 @@ template <bool Fill>
             lanes |= (uint64_t{0x80} << 8 | static_cast<uint64_t>(first * 4 + ashift / 8)) << (16 * lane);
         return static_cast<long long>(lanes);
     };
-    const __m256i spreadLo = _mm256_setr_epi64x(spread(0), spread(1), spread(0), spread(1));
-    const __m256i spreadHi = _mm256_setr_epi64x(spread(2), spread(3), spread(2), spread(3));
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-        if (tinted) {
-            const __m256i lo = _mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), factors);
-            const __m256i hi = _mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), factors);
-            s = _mm256_packus_epi16(_mm256_srli_epi16(_mm256_mulhi_epu16(lo, exact), 7),
-                                    _mm256_srli_epi16(_mm256_mulhi_epu16(hi, exact), 7));
+    k.spreadLo = _mm256_setr_epi64x(spread(0), spread(1), spread(0), spread(1));
+    k.spreadHi = _mm256_setr_epi64x(spread(2), spread(3), spread(2), spread(3));
+    const uint32_t tintAlpha = tint >> ashift & 0xFFu;
+    const uint64_t alphaLanes = static_cast<uint64_t>(AlphaLanes(ashift));
+    k.solid = _mm256_set1_epi64x(static_cast<long long>((0x0001000100010001ull * tintAlpha & ~alphaLanes) | alphaLanes));
+    k.solidRest = _mm256_set1_epi16(static_cast<int16_t>(255u - tintAlpha));
+    k.black = (tint & ~(0xFFu << ashift)) == 0;
+    k.blackShare = _mm256_set1_epi64x(static_cast<long long>(alphaLanes / 0xFF * ((tintAlpha << 8) * 255u >> 16)));
+    // Opaque source pixels tinted to a partial alpha take the short way.
+    const bool solidBlends = !Fill && Tinted && tintAlpha != 0 && tintAlpha != 255;
+    const int full = width & ~7;
+    const __m256i tail = _mm256_cmpgt_epi32(_mm256_set1_epi32(width - full), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    for (int y = 0; y < height; ++y) {
+        const auto* from = reinterpret_cast<const int*>(src + y * srcPitch);
+        auto* to = reinterpret_cast<int*>(dst + y * dstPitch);
+        for (int i = 0; i < full; i += 8) {
+            const __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+            if (solidBlends && _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(raw, k.amaskv), k.amaskv)) == -1) {
+                const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to + i));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), BlendSolidEight(raw, d, k));
+                continue;
+            }
+            const __m256i s = TintEight<Tinted>(raw, k);
+            const __m256i alpha = _mm256_and_si256(s, k.amaskv);
+            const __m256i clear = _mm256_cmpeq_epi32(alpha, k.zero);
+            if (_mm256_movemask_epi8(clear) == -1) continue;
+            const __m256i opaque = _mm256_cmpeq_epi32(alpha, k.amaskv);
+            if (_mm256_movemask_epi8(opaque) == -1) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), s);
+                continue;
+            }
+            const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to + i));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), BlendEight<Fill>(s, d, opaque, clear, k));
         }
-        const __m256i alpha = _mm256_and_si256(s, amaskv);
-        const __m256i clear = _mm256_cmpeq_epi32(alpha, zero);
-        if (_mm256_movemask_epi8(clear) == -1) continue;
-        const __m256i opaque = _mm256_cmpeq_epi32(alpha, amaskv);
-        if (_mm256_movemask_epi8(opaque) == -1) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);
-            continue;
-        }
-        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-        const __m256i aLo = _mm256_shuffle_epi8(s, spreadLo);
-        const __m256i aHi = _mm256_shuffle_epi8(s, spreadHi);
-        __m256i lo, hi;
-        if constexpr (Fill) {
-            const __m256i iLo = _mm256_xor_si256(aLo, ff16), iHi = _mm256_xor_si256(aHi, ff16);
-            lo = _mm256_add_epi16(
-                _mm256_unpacklo_epi8(s, zero),
-                _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), iLo), exact), 7));
-            hi = _mm256_add_epi16(
-                _mm256_unpackhi_epi8(s, zero),
-                _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), iHi), exact), 7));
-        } else {
-            lo = _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_unpacklo_epi8(zero, s), _mm256_or_si256(aLo, alphaLane)),
-                                  _mm256_mulhi_epu16(_mm256_unpacklo_epi8(zero, d), _mm256_xor_si256(aLo, ff16)));
-            hi = _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_unpackhi_epi8(zero, s), _mm256_or_si256(aHi, alphaLane)),
-                                  _mm256_mulhi_epu16(_mm256_unpackhi_epi8(zero, d), _mm256_xor_si256(aHi, ff16)));
-        }
-        __m256i out = _mm256_packus_epi16(lo, hi);
-        out = _mm256_blendv_epi8(out, s, opaque);
-        out = _mm256_blendv_epi8(out, d, clear);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), out);
+        if (full == width) continue;
+        const __m256i s = TintEight<Tinted>(_mm256_maskload_epi32(from + full, tail), k);
+        const __m256i d = _mm256_maskload_epi32(to + full, tail);
+        const __m256i alpha = _mm256_and_si256(s, k.amaskv);
+        const __m256i out = BlendEight<Fill>(s, d, _mm256_cmpeq_epi32(alpha, k.amaskv), _mm256_cmpeq_epi32(alpha, k.zero), k);
+        _mm256_maskstore_epi32(to + full, tail, out);
     }
-    return i;
 }
 
 #endif
 
-// On a path the CPU has.
+// A row on a path the CPU has, one or four pixels at a time.
 template <bool Fill>
 void BlendOn(PixelBlend::Path path, const uint32_t* src, uint32_t* dst, int count, int ashift, uint32_t tint) {
 #if defined(LB_PIXELBLEND_X86)
@@ -185,24 +250,42 @@ void BlendOn(PixelBlend::Path path, const uint32_t* src, uint32_t* dst, int coun
         BlendPlain<Fill>(src, dst, count, ashift, tint);
         return;
     }
-    const bool eight = path == PixelBlend::Path::Eight;
-    const int done = eight ? BlendEights<Fill>(src, dst, count, ashift, tint) : BlendFours<Fill>(src, dst, count, ashift, tint);
+    const int done = BlendFours<Fill>(src, dst, count, ashift, tint);
     const int left = count - done;
     if (left == 0) return;
     // The row's end through a vector of its own: clear pixels past it leave its copy as it was.
-    uint32_t s[8] = {}, d[8] = {};
+    uint32_t s[4] = {}, d[4] = {};
     std::memcpy(s, src + done, static_cast<size_t>(left) * 4);
     std::memcpy(d, dst + done, static_cast<size_t>(left) * 4);
-    if (eight) {
-        BlendEights<Fill>(s, d, 8, ashift, tint);
-    } else {
-        BlendFours<Fill>(s, d, 4, ashift, tint);
-    }
+    BlendFours<Fill>(s, d, 4, ashift, tint);
     std::memcpy(dst + done, d, static_cast<size_t>(left) * 4);
 #else
     (void)path;
     BlendPlain<Fill>(src, dst, count, ashift, tint);
 #endif
+}
+
+// A rectangle (pitches in bytes) on a path the CPU has.
+template <bool Fill>
+void BlendRectOn(PixelBlend::Path path, const uint32_t* src, ptrdiff_t srcPitch, uint32_t* dst, ptrdiff_t dstPitch, int width,
+                 int height, int ashift, uint32_t tint) {
+    if (width <= 0 || height <= 0) return;
+#if defined(LB_PIXELBLEND_X86)
+    if (path == PixelBlend::Path::Eight) {
+        const auto* s = reinterpret_cast<const uint8_t*>(src);
+        auto* d = reinterpret_cast<uint8_t*>(dst);
+        if (tint == PixelBlend::NO_TINT) {
+            BlendEights<Fill, false>(s, srcPitch, d, dstPitch, width, height, ashift, tint);
+        } else {
+            BlendEights<Fill, true>(s, srcPitch, d, dstPitch, width, height, ashift, tint);
+        }
+        return;
+    }
+#endif
+    for (int y = 0; y < height; ++y) {
+        BlendOn<Fill>(path, reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(src) + y * srcPitch),
+                      reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(dst) + y * dstPitch), width, ashift, tint);
+    }
 }
 
 bool ChannelPerByte(const SDL_PixelFormat& f) {
@@ -253,31 +336,27 @@ PixelBlend::Path PixelBlend::Widest() {
 
 void PixelBlend::BlendRow(Path path, const uint32_t* src, uint32_t* dst, int count, int alphaShift, uint32_t tint,
                           Formula formula) {
+    BlendRect(path, src, 0, dst, 0, count, 1, alphaShift, tint, formula);
+}
+
+void PixelBlend::BlendRect(Path path, const uint32_t* src, ptrdiff_t srcPitch, uint32_t* dst, ptrdiff_t dstPitch, int width,
+                           int height, int alphaShift, uint32_t tint, Formula formula) {
     const Path on = Available(path) ? path : Path::Plain;
     if (formula == Formula::Fill) {
-        BlendOn<true>(on, src, dst, count, alphaShift, tint);
+        BlendRectOn<true>(on, src, srcPitch, dst, dstPitch, width, height, alphaShift, tint);
     } else {
-        BlendOn<false>(on, src, dst, count, alphaShift, tint);
+        BlendRectOn<false>(on, src, srcPitch, dst, dstPitch, width, height, alphaShift, tint);
     }
 }
 
 void PixelBlend::Blend(const SDL_Surface* source, int sx, int sy, SDL_Surface* target, int tx, int ty, int width, int height,
                        uint32_t tint, Formula formula) {
-    const Path path = Widest();
-    const int ashift = source->format->Ashift;
-    for (int y = 0; y < height; ++y) {
-        const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(source->pixels) +
-                                                            static_cast<ptrdiff_t>(sy + y) * source->pitch) +
-                          sx;
-        auto* dst =
-            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + static_cast<ptrdiff_t>(ty + y) * target->pitch) +
-            tx;
-        if (formula == Formula::Fill) {
-            BlendOn<true>(path, src, dst, width, ashift, tint);
-        } else {
-            BlendOn<false>(path, src, dst, width, ashift, tint);
-        }
-    }
+    const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(source->pixels) +
+                                                        static_cast<ptrdiff_t>(sy) * source->pitch) +
+                      sx;
+    auto* dst =
+        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + static_cast<ptrdiff_t>(ty) * target->pitch) + tx;
+    BlendRect(Widest(), src, source->pitch, dst, target->pitch, width, height, source->format->Ashift, tint, formula);
 }
 
 }  // namespace engine::platform::sdl

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 struct SDL_PixelFormat;
@@ -40,6 +41,9 @@ struct PixelBlend {
     // `count` pixels of `src` onto `dst`; the source's alpha is its byte at bit `alphaShift`.
     static void BlendRow(Path path, const uint32_t* src, uint32_t* dst, int count, int alphaShift, uint32_t tint = NO_TINT,
                          Formula formula = Formula::Copy);
+    // `height` rows of `width` pixels; each pitch is the bytes from one row to the next.
+    static void BlendRect(Path path, const uint32_t* src, ptrdiff_t srcPitch, uint32_t* dst, ptrdiff_t dstPitch, int width,
+                          int height, int alphaShift, uint32_t tint = NO_TINT, Formula formula = Formula::Copy);
 };
 
 }  // namespace engine::platform::sdl

@@ -1,7 +1,11 @@
 #include "engine/platform/sdl/SdlFontLibrary.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 #include <fmt/format.h>
 
@@ -12,6 +16,37 @@
 #endif
 
 namespace engine::platform::sdl {
+
+struct SdlFontLibrary::FileBytes {
+    void* data = nullptr;
+    size_t size = 0;
+    FileBytes() = default;
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+    ~FileBytes() { SDL_free(data); }
+};
+
+std::shared_ptr<const SdlFontLibrary::FileBytes> SdlFontLibrary::ReadFile(const std::filesystem::path& path) {
+    static std::mutex mutex;
+    static std::unordered_map<std::string, std::weak_ptr<const FileBytes>> files;
+    const std::lock_guard lock(mutex);
+    std::weak_ptr<const FileBytes>& slot = files[path.string()];
+    if (auto held = slot.lock()) return held;
+    auto bytes = std::make_shared<FileBytes>();
+    bytes->data = SDL_LoadFile(path.c_str(), &bytes->size);
+    if (bytes->data == nullptr || bytes->size == 0 || bytes->size > static_cast<size_t>(INT_MAX)) return nullptr;
+    slot = bytes;
+    return bytes;
+}
+
+TTF_Font* SdlFontLibrary::OpenFace(const std::filesystem::path& path, int pixelSize, std::shared_ptr<const FileBytes>& bytes) {
+    bytes = ReadFile(path);
+    if (bytes == nullptr) return nullptr;
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes->data, static_cast<int>(bytes->size));
+    TTF_Font* font = stream != nullptr ? TTF_OpenFontRW(stream, 1, pixelSize) : nullptr;
+    if (font == nullptr) bytes.reset();
+    return font;
+}
 
 SdlFontLibrary::SdlFontLibrary(int hinting) : _hinting(hinting) {
     if (TTF_Init() != 0) {
@@ -62,14 +97,15 @@ TTF_Font* SdlFontLibrary::Get(int pixelSize, bool bold, bool italic) {
         _fonts.erase(it);
     }
 
-    TTF_Font* font = TTF_OpenFont(FontFile(bold, italic).c_str(), pixelSize);
+    std::shared_ptr<const FileBytes> bytes;
+    TTF_Font* font = OpenFace(FontFile(bold, italic), pixelSize, bytes);
     if (font == nullptr && (bold || italic)) {
         // A missing style still shows text, only plainer.
-        font = TTF_OpenFont(FontFile(false, false).c_str(), pixelSize);
+        font = OpenFace(FontFile(false, false), pixelSize, bytes);
         if (font != nullptr) TTF_SetFontStyle(font, (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0));
     }
     if (font != nullptr) TTF_SetFontHinting(font, _hinting);
-    _fonts.emplace(key, Open{font, pixelSize});
+    _fonts.emplace(key, Open{font, pixelSize, std::move(bytes)});
     return font;
 }
 

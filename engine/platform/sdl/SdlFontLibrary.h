@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <tuple>
 
 #include <SDL_ttf.h>
@@ -11,7 +12,10 @@ namespace engine::platform::sdl {
 // The game's typeface (DejaVu Sans: Latin, Turkish, Cyrillic) at whatever pixel sizes are asked
 // for. Each style is opened once and set to the size asked: a face opened anew works out its
 // hinting for the whole typeface again, which costs more than the glyphs a frame usually needs.
-// Each library holds its own SDL_ttf reference, so several may live at once.
+// Each library holds its own SDL_ttf reference, so several may live at once. The faces read
+// their files from memory (each file read once and shared while any library has it open): read
+// from the file, every glyph first drawn costs the font's stream a seek and a read, so the
+// frame that first draws a style's glyphs would spend milliseconds in the kernel.
 class SdlFontLibrary {
 public:
     explicit SdlFontLibrary(int hinting = TTF_HINTING_LIGHT);
@@ -31,7 +35,11 @@ public:
     static bool IsBold(int weight) { return weight >= 600; }
 
 private:
+    // The file's bytes, read once while any library holds them; null when it cannot be read.
+    struct FileBytes;
+    static std::shared_ptr<const FileBytes> ReadFile(const std::filesystem::path& path);
     void CloseAll();
+    TTF_Font* OpenFace(const std::filesystem::path& path, int pixelSize, std::shared_ptr<const FileBytes>& bytes);
 
     int _hinting;
     bool _ttfStarted = false;
@@ -39,6 +47,7 @@ private:
     struct Open {
         TTF_Font* font = nullptr;
         int pixelSize = 0;
+        std::shared_ptr<const FileBytes> bytes;  // what the face reads; outlives it
     };
     std::map<std::tuple<bool, bool>, Open> _fonts;
 };

@@ -187,6 +187,7 @@ Premul Shade(const SpriteRecipe& recipe, const GradientAxis& axis, int x, int y,
         }
         case SpriteShape::Coin: {
             const float d = EllipseDistance(px, py, hx, hy);
+            if (Coverage(d) <= 0.0f) return {};  // outside: clear whatever its colour
             const float rim = std::max(1.0f, 0.11f * minHalf);
             Color c = Mix(recipe.secondary, recipe.fill, Coverage(d + rim));
             // An embossed inner line and a soft highlight towards the top left.

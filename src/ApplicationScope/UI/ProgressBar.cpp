@@ -185,6 +185,16 @@ engine::Transform* ProgressBar::GetRewardImageTransform() const {
     return image != nullptr ? &image->GetTransform() : nullptr;
 }
 
+void ProgressBar::SetRewardSprite(const std::string& sprite) {
+    if (engine::ui::Image* image = _rewardImage.Get(); image != nullptr && !sprite.empty())
+        image->SetSprite(engine::ui::Sprite(sprite));
+}
+
+std::string ProgressBar::GetRewardSprite() const {
+    const engine::ui::Image* image = _rewardImage.Get();
+    return image != nullptr ? image->GetSprite().Name() : std::string();
+}
+
 engine::Transform* ProgressBar::RewardVisualsParent() const { return _rewardVisualsParent.Get(); }
 
 bool ProgressBar::IsHighlightShown() const {

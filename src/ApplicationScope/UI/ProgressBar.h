@@ -52,6 +52,9 @@ public:
     // ---- queries ----
     engine::Transform* GetRewardImageTransform() const;  // where coin flights from the bar start
     engine::Transform* RewardVisualsParent() const;
+    // The picture beside the reward amount: the bar's owner shows what the reward is.
+    void SetRewardSprite(const std::string& sprite);
+    std::string GetRewardSprite() const;
     float GetFillSliderValue(int progress) const;
     float GetNormalizedProgress() const;
     bool TryGetProgressColor(engine::ui::Color& color) const;

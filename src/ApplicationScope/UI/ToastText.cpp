@@ -1,13 +1,22 @@
 #include "ApplicationScope/UI/ToastText.h"
 
+#include <algorithm>
+
 #include "ApplicationScope/UI/VorelText.h"
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace {
+// The message rides on a dark plate of its own, so it reads over a cream card, a picture or a
+// button alike, and never lies bare on another text.
+constexpr engine::ui::Color PLATE_COLOR = engine::ui::Color::FromBytes(24, 26, 44, 235);
+constexpr float PLATE_PADDING_X = 56.0f;
+constexpr float PLATE_HEIGHT = 112.0f;
+
 engine::ui::RectTransform* RectOf(VorelText* text) {
     return text == nullptr ? nullptr : dynamic_cast<engine::ui::RectTransform*>(&text->GetTransform());
 }
@@ -18,23 +27,20 @@ ToastText& ToastText::CreateInstance(engine::GameObject& parent) {
     auto& toast = root.GetGameObject().AddComponent<ToastText>();
     engine::ui::RectTransform& labelRect =
         UIBuilder::CreateRect("Message", root.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {1050.0f, 120.0f});
-    auto& shadow =
-        UIBuilder::CreateStretched("Shadow", labelRect.GetGameObject()).GetGameObject().AddComponent<engine::ui::Text>();
-    shadow.GetRectTransform().SetAnchoredPosition({3.0f, -5.0f});
+    engine::ui::RectTransform& plate =
+        UIBuilder::CreateRect("Plate", labelRect.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {1050.0f, PLATE_HEIGHT});
+    toast._plate.Reset(&UIBuilder::AddImage(plate.GetGameObject(), UIBuilder::PANEL_SPRITE, PLATE_COLOR));
+    toast._plate.Get()->SetRaycastTarget(false);
     auto& main = UIBuilder::CreateStretched("Main", labelRect.GetGameObject()).GetGameObject().AddComponent<engine::ui::Text>();
-    for (engine::ui::Text* text : {&main, &shadow}) {
-        text->SetFontSize(56.0f);
-        text->SetAutoSize(true);
-        text->SetFontSizeMin(32.0f);
-        text->SetFontSizeMax(56.0f);
-        text->SetFontWeight(700);
-        text->SetAlignment(engine::ui::TextAlignment::Center);
-        text->SetRaycastTarget(false);
-    }
-    shadow.SetColor(engine::ui::Color(0.0f, 0.0f, 0.0f, 1.0f));
+    main.SetFontSize(56.0f);
+    main.SetAutoSize(true);
+    main.SetFontSizeMin(32.0f);
+    main.SetFontSizeMax(56.0f);
+    main.SetFontWeight(700);
+    main.SetAlignment(engine::ui::TextAlignment::Center);
+    main.SetRaycastTarget(false);
     auto& label = labelRect.GetGameObject().AddComponent<VorelText>();
     label.AddText(main);
-    label.AddText(shadow);
     toast.SetToastText(&label);
     toast.ResetVisuals();
     return toast;
@@ -55,6 +61,13 @@ void ToastText::PlayAnimation(const std::string& message, Action onComplete) {
     }
     text->SetText(message);
     text->GetGameObject().SetActive(true);
+    engine::ui::Image* plate = _plate.Get();
+    if (plate != nullptr) {
+        // As wide as the message needs, no wider than its box.
+        const engine::ui::Text* main = text->GetMainText();
+        const float width = main != nullptr ? main->GetPreferredWidth() + 2.0f * PLATE_PADDING_X : rect->Width();
+        plate->GetRectTransform().SetSizeDelta({std::min(width, rect->Width()), PLATE_HEIGHT});
+    }
     _toastTextSequence = engine::Tweens::CreateSequence();
     _toastTextSequence.OnComplete([this, onComplete = std::move(onComplete)] {
         ResetVisuals();
@@ -64,6 +77,7 @@ void ToastText::PlayAnimation(const std::string& message, Action onComplete) {
     _toastTextSequence.AppendInterval(SHOW_DURATION);
     _toastTextSequence.Append(engine::Tweens::AnchorPosY(*rect, MOVE_Y_OFFSET, MOVE_Y_DURATION).SetEase(engine::Ease::OutQuad));
     _toastTextSequence.Join(text->DoFade(0.0f, FADE_DURATION));
+    if (plate != nullptr) _toastTextSequence.Join(engine::Tweens::Fade(*plate, 0.0f, FADE_DURATION));
     _toastTextSequence.SetLink(GetGameObject());
 }
 
@@ -76,6 +90,7 @@ void ToastText::ResetVisuals() {
         rect->SetAnchoredPosition({0.0f, 0.0f});
     }
     text->SetAllColorAlpha(1.0f);
+    if (engine::ui::Image* plate = _plate.Get()) plate->SetColor(PLATE_COLOR);
 }
 
 void ToastText::Reset() {
@@ -83,6 +98,7 @@ void ToastText::Reset() {
         text->GetTransform().SetPosition({0.0f, 0.0f, 0.0f});
         text->SetAllColorAlpha(1.0f);
     }
+    if (engine::ui::Image* plate = _plate.Get()) plate->SetColor(PLATE_COLOR);
     engine::Sequence running = _toastTextSequence;
     _toastTextSequence = {};
     running.Kill(true);

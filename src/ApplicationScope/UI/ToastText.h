@@ -8,6 +8,10 @@
 #include "engine/scene/WeakRef.h"
 #include "engine/tween/Sequence.h"
 
+namespace engine::ui {
+class Image;
+}
+
 // A short floating message: pops in from scale 0 at (0, 0), stays, then rises 75 units while
 // fading out; 1.0 s in all. Pooled (the toast service owns the one instance). Main thread only.
 class ToastText : public engine::Component, public IPoolable {
@@ -19,7 +23,7 @@ public:
     static constexpr float MOVE_Y_DURATION = 0.5f;
     static constexpr float FADE_DURATION = 0.5f;
 
-    // The toast view: a centred message with a shadow copy, hidden until played.
+    // The toast view: a centred message on a dark plate, hidden until played.
     static ToastText& CreateInstance(engine::GameObject& parent);
 
     void SetToastText(VorelText* text) { _toastText.Reset(text); }
@@ -34,5 +38,6 @@ public:
 
 private:
     engine::WeakRef<VorelText> _toastText;
+    engine::WeakRef<engine::ui::Image> _plate;  // under the message, fading with it
     engine::Sequence _toastTextSequence;
 };

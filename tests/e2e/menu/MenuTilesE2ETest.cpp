@@ -6,6 +6,7 @@
 
 #include "ApplicationScope/Data/ItemType.h"
 #include "ApplicationScope/Leaderboard/LeaderboardManager.h"
+#include "ApplicationScope/Leaderboard/ProfileService.h"
 #include "ApplicationScope/Managers/ConnectivityManager.h"
 #include "ApplicationScope/Managers/DailyPuzzleManager.h"
 #include "ApplicationScope/Managers/DailyPuzzleTutorialStep.h"
@@ -13,6 +14,7 @@
 #include "ApplicationScope/Services/DailyDashService.h"
 #include "ApplicationScope/Services/WeekendEventService.h"
 #include "ApplicationScope/UI/CoinHolderView.h"
+#include "ApplicationScope/UI/PlayerAvatarView.h"
 #include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "ApplicationScope/UI/VorelText.h"
 #include "ApplicationScope/UI/WeekendEventIndicatorView.h"
@@ -34,11 +36,13 @@
 #include "MainMenuScope/UI/MainPanel/Views/RemoveAdsMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/SagaJourneyMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/StartLevelMenuView.h"
+#include "ResourcesScope/ResourcesScope.h"
 #include "engine/io/Files.h"
 #include "engine/loop/Clock.h"
 #include "engine/net/NetworkStatus.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Animator.h"
+#include "engine/ui/Text.h"
 #include "services/Ads/LocalAdsMediation.h"
 #include "tests/e2e/menu/MenuTestApp.h"
 
@@ -458,6 +462,46 @@ TEST_F(MenuTilesE2ETest, TheLeaderboardTileShowsMedalsNumbersAndAnEmptyPlace) {
     tile.ShowOffline();
     EXPECT_EQ(tile.GetRankLook(), LeaderboardMenuView::RankLook::Offline);
     EXPECT_EQ(tile.GetTimerTextValue(), LocalizationSystem::Localize("id_offline"));
+}
+
+// The profile tile is the player's picture as the profile popup shows it (no id or count in its
+// place), with the first-place badge on the leaderboard frame only; the dash tile shows the
+// picture of the day's reward item.
+TEST_F(MenuTilesE2ETest, TheProfileAndDashTilesShowThePicturesOfWhatTheyStandFor) {
+    ASSERT_NO_FATAL_FAILURE(BootToMenu());
+    auto& profile = *_app->GetDependencyInjector().GetDependency<ProfileService>();
+    ProfileMenuView& tile = *View().GetProfileMenuView();
+    struct ProfileCase {
+        int avatar;
+        bool leaderboardFrame;
+        const char* badge;  // "" when hidden
+    };
+    for (const ProfileCase& c : {ProfileCase{3, false, ""}, ProfileCase{5, true, "2"}}) {
+        profile.SetSelectedAvatarId(c.avatar);
+        if (c.leaderboardFrame) {
+            profile.AddLeaderboardWin();
+            profile.AddLeaderboardWin();
+            profile.UnlockAndSelectLeaderboardFrame();
+        } else {
+            profile.SetSelectedFrameId(2);
+        }
+        Panel().RefreshProfileMenuView();
+        const PlayerAvatarView& picture = *tile.GetAvatarView();
+        EXPECT_EQ(picture.GetAvatarSprite(), profile.GetAvatarSprite(c.avatar)) << c.avatar;
+        EXPECT_EQ(picture.GetFrameSprite(), profile.GetSelectedFrameSprite()) << c.avatar;
+        EXPECT_EQ(picture.IsBadgeShown() ? picture.GetBadgeText() : "", std::string(c.badge)) << c.avatar;
+        for (const engine::ui::Text* text : tile.GetGameObject().GetComponentsInChildren<engine::ui::Text>(false)) {
+            EXPECT_TRUE(picture.IsBadgeShown() && text->GetText() == c.badge)
+                << "the tile writes \"" << text->GetText() << "\" over the picture";
+        }
+    }
+
+    const ResourcesScope& resources = *_app->GetOwnedResourcesScope();
+    DailyDashMenuView& dash = *View().GetDailyDashMenuView();
+    for (const ItemType type : {ItemType::Hint, ItemType::Firework}) {
+        dash.SetRewardVisuals(type);
+        EXPECT_EQ(dash.GetRewardIconSprite(), resources.GetItemSprite(type)) << static_cast<int>(type);
+    }
 }
 
 TEST(MenuTileRulesTest, TheDashRewardIconAndTheShortMonthFollowTheirTables) {

@@ -22,6 +22,7 @@
 #include "ApplicationScope/Managers/TutorialPhaseEnum.h"
 #include "ApplicationScope/SagaJourney/SagaJourneyService.h"
 #include "ApplicationScope/Services/DailyDashService.h"
+#include "ApplicationScope/Services/ToastTextService.h"
 #include "ApplicationScope/Services/WeekendEventService.h"
 #include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopup.h"
 #include "ApplicationScope/UI/DailyDashRewardPopup/DailyDashRewardPopupController.h"
@@ -1167,6 +1168,14 @@ TEST_P(ScreenE2ETest, TheSettingsAndLanguagePanelsFitInEveryLanguageChecked) {
         ASSERT_TRUE(StepUntil([&] { return settings->IsShown(); }, 60)) << name << ": the settings did not open";
         Steps(5);
         CheckPanel(name + " settings", "Card");
+        // A toast lands in the middle of the card: it reads there, not white on cream.
+        auto* toasts = _app->GetDependencyInjector().GetDependency<ToastTextService>();
+        Tap(ScreenPointOf(settings->GetSettingsPanel()->GetSaveProgressButton()->GetGameObject()));
+        ASSERT_TRUE(StepUntil([&] { return toasts->IsToastTextActive(); }, 30)) << name << ": no toast answered the button";
+        Steps(15);  // scaled in, still whole
+        EXPECT_FALSE(ScreenCheck::Capture().UnderName("ToastText").empty()) << name << ": the toast was not drawn";
+        CheckPanel(name + " settings with a toast", "Card");
+        ASSERT_TRUE(StepUntil([&] { return !toasts->IsToastTextActive(); }, 120)) << name << ": the toast stayed";
         Tap(ScreenPointOf(settings->GetSettingsPanel()->GetLanguageButton()->GetGameObject()));
         ASSERT_TRUE(StepUntil([&] { return Languages()->IsOpen(); }, 60)) << name << ": the language panel did not open";
         Steps(5);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -132,7 +133,7 @@ TEST(PixelBlendTest, ATintedBlendGivesTheTintedCopysBlendBitForBit) {
 }
 
 // Every way of blending a row gives the same pixels: every source alpha over random colours,
-// by both formulas, with and without a tint, for every row length up to a few vectors (so every tail), at every
+// and runs of opaque ones, by both formulas, with and without a tint, for every row length up to a few vectors (so every tail), at every
 // alpha position. The widest the CPU lacks is left out.
 TEST(PixelBlendTest, EveryWayOfBlendingARowGivesTheSamePixels) {
     using Path = PixelBlend::Path;
@@ -163,25 +164,61 @@ TEST(PixelBlendTest, EveryWayOfBlendingARowGivesTheSamePixels) {
                 if (shift != ashift && (p >> shift & 0xFFu) > a) p = (p & ~(0xFFu << shift)) | a << shift;
             }
         }
-        for (const auto formula : {PixelBlend::Formula::Copy, PixelBlend::Formula::Fill}) {
-            const std::vector<uint32_t>& src = formula == PixelBlend::Formula::Fill ? filled : copied;
+        // Runs of opaque pixels, which a tint to a partial alpha blends all at that alpha.
+        std::vector<uint32_t> solid(copied);
+        for (size_t i = 0; i < solid.size(); ++i) {
+            if (i / 24 % 2 == 0) solid[i] |= 0xFFu << ashift;
+        }
+        for (const auto& [formula, src] :
+             {std::pair{PixelBlend::Formula::Copy, &copied}, std::pair{PixelBlend::Formula::Copy, &solid},
+              std::pair{PixelBlend::Formula::Fill, &filled}}) {
             for (const uint32_t tint : tints) {
                 if (formula == PixelBlend::Formula::Fill && tint != PixelBlend::NO_TINT) continue;  // shapes are not tinted
-                const int n = static_cast<int>(src.size());
+                const int n = static_cast<int>(src->size());
                 std::vector<uint32_t> plain(target);
-                PixelBlend::BlendRow(Path::Plain, src.data(), plain.data(), n, ashift, tint, formula);
+                PixelBlend::BlendRow(Path::Plain, src->data(), plain.data(), n, ashift, tint, formula);
                 for (const Path path : paths) {
                     std::vector<uint32_t> out(target);
-                    PixelBlend::BlendRow(path, src.data(), out.data(), n, ashift, tint, formula);
+                    PixelBlend::BlendRow(path, src->data(), out.data(), n, ashift, tint, formula);
                     EXPECT_EQ(out, plain) << "path " << static_cast<int>(path) << " formula " << static_cast<int>(formula)
                                           << " alpha at " << ashift << " tint " << std::hex << tint;
                     for (int length = 0; length <= 27; ++length) {
                         std::vector<uint32_t> a(target), b(target);
-                        PixelBlend::BlendRow(Path::Plain, src.data() + 5, a.data() + 3, length, ashift, tint, formula);
-                        PixelBlend::BlendRow(path, src.data() + 5, b.data() + 3, length, ashift, tint, formula);
+                        PixelBlend::BlendRow(Path::Plain, src->data() + 5, a.data() + 3, length, ashift, tint, formula);
+                        PixelBlend::BlendRow(path, src->data() + 5, b.data() + 3, length, ashift, tint, formula);
                         EXPECT_EQ(a, b) << "path " << static_cast<int>(path) << " length " << length;  // nothing past the row
                     }
                 }
+            }
+        }
+    }
+}
+
+// A rectangle blended in one call gives what blending each of its rows alone gives, on every
+// path, at widths about a vector's, and leaves every pixel beside and between its rows.
+TEST(PixelBlendTest, ARectangleGivesEachOfItsRowsBlendedAndTouchesNothingBeside) {
+    using Path = PixelBlend::Path;
+    constexpr int PITCH = 40;  // pixels, for source and target alike
+    std::mt19937 random(5);
+    std::uniform_int_distribution<uint32_t> any;
+    std::vector<uint32_t> source(PITCH * 6), target(source.size());
+    for (size_t i = 0; i < source.size(); ++i) {
+        source[i] = any(random);
+        target[i] = any(random);
+    }
+    for (size_t i = 0; i < source.size(); i += 3) source[i] |= 0xFF000000u;  // opaque runs too
+    for (const Path path : {Path::Plain, Path::Four, Path::Eight}) {
+        if (!PixelBlend::Available(path)) continue;
+        for (const int width : {1, 7, 8, 9, 16, 23, 33}) {
+            for (const uint32_t tint : {PixelBlend::NO_TINT, 0xC3D2E4EEu}) {
+                std::vector<uint32_t> rows(target), whole(target);
+                for (int y = 0; y < 4; ++y) {
+                    PixelBlend::BlendRow(Path::Plain, source.data() + (y + 1) * PITCH + 2, rows.data() + (y + 1) * PITCH + 5,
+                                         width, 24, tint);
+                }
+                PixelBlend::BlendRect(path, source.data() + PITCH + 2, PITCH * 4, whole.data() + PITCH + 5, PITCH * 4, width, 4,
+                                      24, tint);
+                EXPECT_EQ(whole, rows) << "path " << static_cast<int>(path) << " width " << width << " tint " << std::hex << tint;
             }
         }
     }

@@ -1,5 +1,7 @@
 #ifdef LETTERBREAK_HAS_SDL
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -61,6 +63,39 @@ TEST(SdlFontLibraryTest, ASizeSetOnTheOpenFaceDrawsAsTheFaceOpenedAtIt) {
             TTF_CloseFont(fresh);
         }
     }
+}
+
+// Libraries that opened the same file read it once between them: a face must keep drawing
+// after another library that read the file first has closed, and a file read again after every
+// library closed it draws the same.
+TEST(SdlFontLibraryTest, AFaceKeepsDrawingWhenAnotherLibraryReadingItsFileCloses) {
+    using engine::platform::sdl::SdlFontLibrary;
+    auto rows = [](SDL_Surface* s) {
+        std::vector<uint8_t> bytes;
+        for (int y = 0; s != nullptr && y < s->h; ++y) {
+            const auto* p = static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
+            bytes.insert(bytes.end(), p, p + static_cast<ptrdiff_t>(s->w) * 4);
+        }
+        SDL_FreeSurface(s);
+        return bytes;
+    };
+    std::vector<uint8_t> before;
+    {
+        auto first = std::make_unique<SdlFontLibrary>();
+        SdlFontLibrary second;
+        ASSERT_TRUE(first->Ok() && second.Ok());
+        TTF_Font* early = first->Get(40, true, false);
+        TTF_Font* late = second.Get(40, true, false);
+        ASSERT_TRUE(early != nullptr && late != nullptr);
+        before = rows(TTF_RenderGlyph32_Blended(early, U'Ж', SDL_Color{255, 255, 255, 255}));
+        first.reset();
+        // Glyphs not drawn before read the file's bytes anew.
+        EXPECT_EQ(rows(TTF_RenderGlyph32_Blended(late, U'Ж', SDL_Color{255, 255, 255, 255})), before);
+        EXPECT_FALSE(rows(TTF_RenderGlyph32_Blended(second.Get(53, true, false), U'ğ', SDL_Color{255, 255, 255, 255})).empty());
+    }
+    SdlFontLibrary again;
+    ASSERT_NE(again.Get(40, true, false), nullptr);
+    EXPECT_EQ(rows(TTF_RenderGlyph32_Blended(again.Get(40, true, false), U'Ж', SDL_Color{255, 255, 255, 255})), before);
 }
 
 }  // namespace

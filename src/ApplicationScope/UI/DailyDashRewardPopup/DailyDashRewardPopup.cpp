@@ -138,6 +138,8 @@ void DailyDashRewardPopup::RestoreVisualState() {
 void DailyDashRewardPopup::ApplyRewardVisuals(const std::string& sprite) {
     engine::ui::Image* artwork = _artworkImage.Get();
     if (artwork != nullptr && !sprite.empty()) artwork->SetSprite(engine::ui::Sprite(sprite));
+    // The bar's reward picture names the same reward as the artwork: a coin beside "1" would read one coin.
+    if (ProgressBar* bar = _progressBar.Get()) bar->SetRewardSprite(sprite);
 }
 
 void DailyDashRewardPopup::SetDescriptionText(const std::string& text) {

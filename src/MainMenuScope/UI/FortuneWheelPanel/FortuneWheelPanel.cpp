@@ -6,6 +6,7 @@
 
 #include "ApplicationScope/Managers/SoundManager.h"
 #include "ApplicationScope/UI/CoinHolderView.h"
+#include "ApplicationScope/UI/PopupCardLook.h"
 #include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "ApplicationScope/UI/VorelText.h"
@@ -144,8 +145,7 @@ engine::GameObject& FortuneWheelPanel::BuildTemplate(engine::GameObject* parent)
         coinRect->SetAnchoredPosition({200.0f, 0.0f});
     }
     panel._coinHolderView.Reset(&coins);
-    panel._closeButton.Reset(&VorelPressEffectButton::Create("CloseButton", top.GetGameObject(), {1.0f, 0.5f}, {-70.0f, 0.0f},
-                                                             {120.0f, 120.0f}, UIBuilder::CLOSE_BUTTON_COLOR, "\u2715", 60.0f));
+    panel._closeButton.Reset(&PopupCardLook::AddCloseButton(top.GetGameObject(), "CloseButton", {1.0f, 0.5f}, {-70.0f, 0.0f}));
 
     engine::ui::RectTransform& content = UIBuilder::CreateRect("Content", root, {0.5f, 0.5f}, {0.0f, 0.0f}, {1170.0f, 1800.0f});
     engine::GameObject& area = content.GetGameObject();

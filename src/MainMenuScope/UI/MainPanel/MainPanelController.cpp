@@ -1070,7 +1070,8 @@ void MainPanelController::RefreshProfileMenuView() {
     if (view == nullptr) return;
     if (_profileService != nullptr) {
         view->SetAvatar(_profileService->GetSelectedAvatarId(), _profileService->GetSelectedFrameId(),
-                        _profileService->GetLeaderboardWinCount());
+                        _profileService->GetLeaderboardWinCount(), _profileService->GetSelectedAvatarSprite(),
+                        _profileService->GetSelectedFrameSprite());
     }
     _mainPanel->SetProfileMenuViewVisible(CanShowProfileMenuView());
 }

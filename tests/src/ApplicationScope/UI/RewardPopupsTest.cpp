@@ -20,6 +20,7 @@
 #include "Core/AdvertisementSystem/AdvertisementManager.h"
 #include "Core/AdvertisementSystem/RewardedService.h"
 #include "Core/UISystem/Components/PopupOverlay.h"
+#include "Core/UISystem/Components/UIBuilder.h"
 #include "DataScope/PlayerConfigKeyConstants.h"
 #include "DataScope/PlayerInventoryConstants.h"
 #include "GameplayScope/UI/ExtraWordsPopup/ExtraWordsPopup.h"
@@ -362,6 +363,32 @@ TEST_F(RewardPopupsTest, ADailyDashClaimClosedBeforeItsMomentPaysNothingAndTheRe
     EXPECT_FALSE(controller.IsOpen());
     EXPECT_EQ(Gained(), 0);
     EXPECT_TRUE(_scope->_dash->HasPendingReward());
+}
+
+// The bar's reward amount sits beside the picture of what it counts, as the artwork shows it: a
+// firework day's "1" beside a coin would read as one coin.
+TEST_F(RewardPopupsTest, TheDashBarsRewardPictureIsTheDaysRewardItem) {
+    const ResourcesScope* resources = _scope->_resources.get();
+    for (const ItemType type : {ItemType::Firework, ItemType::Hint, ItemType::Coin}) {
+        // The day's reward as promised when the day started.
+        Data().UpdatePlayerConfig(PlayerConfigKeyConstants::DAILY_DASH_REWARD_ITEM_KEY, static_cast<int>(type));
+        Data().UpdatePlayerConfig(PlayerConfigKeyConstants::DAILY_DASH_REWARD_VALUE_KEY, 1);
+        ASSERT_EQ(_scope->_dash->CurrentRewardItemType(), type);
+        DailyDashRewardPopupOpenData data;
+        data.DailyDashService = _scope->_dash;
+        data.TotalProgress = _scope->_dash->CurrentTarget();
+        data.RewardValue = _scope->_dash->CurrentRewardValue();
+        UI().ShowDailyDashRewardPopup(data);
+        Wait(0.5);
+        DailyDashRewardPopupController& controller = *UI().GetDailyDashRewardPopupController();
+        ASSERT_TRUE(controller.IsOpen());
+        const std::string expected = type == ItemType::Coin ? UIBuilder::COIN_SPRITE : resources->GetItemSprite(type);
+        EXPECT_EQ(controller.GetDailyDashRewardPopup()->GetProgressBar()->GetRewardSprite(), expected)
+            << "reward item " << static_cast<int>(type);
+        controller.GetDailyDashRewardPopup()->GetHideButton()->Click();
+        Wait(1.0);
+        ASSERT_FALSE(controller.IsOpen());
+    }
 }
 
 // ---- weekend event ----

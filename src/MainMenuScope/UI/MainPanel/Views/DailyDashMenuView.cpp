@@ -9,8 +9,10 @@
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "MainMenuScope/UI/MainPanel/MainPanelController.h"
 #include "MainMenuScope/UI/MainPanel/Views/MenuViewBuilder.h"
+#include "ResourcesScope/Data/InventoryItemList.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
 
@@ -38,8 +40,10 @@ DailyDashMenuView& DailyDashMenuView::Create(engine::GameObject& parent, engine:
         UIBuilder::CreateRect("Icon", button.GetGameObject(), {0.5f, 0.5f}, {0.0f, 24.0f}, {110.0f, 110.0f});
     view._icon = &icon.GetGameObject();
     view._coinIcon = &AddIcon(icon.GetGameObject(), "CoinIcon", UIBuilder::COIN_SPRITE, Color::White());
-    view._fireworkIcon = &AddIcon(icon.GetGameObject(), "FireworkIcon", UIBuilder::CIRCLE_SPRITE, Color::FromBytes(240, 90, 60));
-    view._hintIcon = &AddIcon(icon.GetGameObject(), "HintIcon", UIBuilder::CIRCLE_SPRITE, Color::FromBytes(120, 200, 255));
+    // The items' own pictures, as the dash popup's artwork and the shop show them.
+    const InventoryItemList items;
+    view._fireworkIcon = &AddIcon(icon.GetGameObject(), "FireworkIcon", items.Firework.c_str(), Color::White());
+    view._hintIcon = &AddIcon(icon.GetGameObject(), "HintIcon", items.Hint.c_str(), Color::White());
     view._progressText = &MenuViewBuilder::AddCaption(button.GetGameObject(), "Progress", {0.0f, -72.0f}, {180.0f, 56.0f}, 44.0f);
     view._hitEffect = &MenuViewBuilder::AddBurst(icon.GetGameObject(), 10);
     view._collectSpawn =
@@ -47,6 +51,14 @@ DailyDashMenuView& DailyDashMenuView::Create(engine::GameObject& parent, engine:
     view.SetRewardVisuals(ItemType::Coin);
     root.SetActive(false);
     return view;
+}
+
+std::string DailyDashMenuView::GetRewardIconSprite() const {
+    for (const engine::GameObject* icon : {_coinIcon.Get(), _fireworkIcon.Get(), _hintIcon.Get()}) {
+        if (icon == nullptr || !icon->ActiveSelf()) continue;
+        if (const auto* image = icon->GetComponent<engine::ui::Image>()) return image->GetSprite().Name();
+    }
+    return {};
 }
 
 DailyDashMenuView::RewardIcon DailyDashMenuView::IconFor(ItemType rewardType) {

@@ -47,6 +47,7 @@ public:
     void SetButtonInteractable(bool isInteractable);
     bool IsVisible() const;
     RewardIcon GetRewardIcon() const { return _rewardIcon; }
+    std::string GetRewardIconSprite() const;  // the picture of the shown icon
     const std::string& GetProgressText() const;
     engine::Transform* GetHitTargetTransform() const;
     engine::Vector3 GetCollectSpawnWorldPosition() const;

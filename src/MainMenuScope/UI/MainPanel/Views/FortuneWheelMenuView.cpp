@@ -1,5 +1,7 @@
 #include "MainMenuScope/UI/MainPanel/Views/FortuneWheelMenuView.h"
 
+#include <string>
+
 #include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelText.h"
 #include "ApplicationScope/UI/WidgetBuilder.h"
@@ -14,15 +16,39 @@
 
 namespace {
 using engine::ui::Color;
-constexpr Color ACTIVE_COLOR = Color::FromBytes(255, 176, 46);
-constexpr Color INACTIVE_COLOR = Color::FromBytes(120, 128, 150);
+// The tile draws a small wheel: rim, face, spokes between the slices and the hub, grey when spent.
+struct WheelColors {
+    Color rim;
+    Color face;
+    Color spoke;
+    Color hub;
+};
+constexpr WheelColors ACTIVE_COLORS = {Color::FromBytes(255, 176, 46), Color::FromBytes(122, 28, 72),
+                                       Color::FromBytes(255, 244, 220), Color::FromBytes(255, 208, 80)};
+constexpr WheelColors INACTIVE_COLORS = {Color::FromBytes(120, 128, 150), Color::FromBytes(74, 80, 98),
+                                         Color::FromBytes(196, 200, 212), Color::FromBytes(150, 156, 176)};
 constexpr Color LOCK_COLOR = Color::White();
+constexpr float WHEEL_SIZE = 120.0f;
+constexpr int SPOKE_COUNT = 3;  // each crosses the hub: six slices
 const std::string EMPTY;
 
-engine::GameObject& AddDisc(engine::GameObject& parent, const char* name, Color color) {
-    engine::ui::RectTransform& rect = UIBuilder::CreateRect(name, parent, {0.5f, 0.5f}, {0.0f, 18.0f}, {120.0f, 120.0f});
-    UIBuilder::AddImage(rect.GetGameObject(), UIBuilder::CIRCLE_SPRITE, color);
-    return rect.GetGameObject();
+engine::GameObject& AddDisc(engine::GameObject& parent, const char* name, const WheelColors& colors) {
+    engine::ui::RectTransform& rect = UIBuilder::CreateRect(name, parent, {0.5f, 0.5f}, {0.0f, 18.0f}, {WHEEL_SIZE, WHEEL_SIZE});
+    engine::GameObject& wheel = rect.GetGameObject();
+    UIBuilder::AddImage(wheel, UIBuilder::CIRCLE_SPRITE, colors.rim);
+    const float faceSize = WHEEL_SIZE * 0.8f;
+    engine::ui::RectTransform& face = UIBuilder::CreateRect("Face", wheel, {0.5f, 0.5f}, {0.0f, 0.0f}, {faceSize, faceSize});
+    UIBuilder::AddImage(face.GetGameObject(), UIBuilder::CIRCLE_SPRITE, colors.face);
+    for (int i = 0; i < SPOKE_COUNT; ++i) {
+        engine::ui::RectTransform& spoke = UIBuilder::CreateRect("Spoke" + std::to_string(i), face.GetGameObject(), {0.5f, 0.5f},
+                                                                 {0.0f, 0.0f}, {faceSize, 5.0f});
+        spoke.SetLocalRotationZ(90.0f + 60.0f * static_cast<float>(i));
+        UIBuilder::AddImage(spoke.GetGameObject(), UIBuilder::PILL_SPRITE, colors.spoke);
+    }
+    const float hubSize = WHEEL_SIZE * 0.28f;
+    engine::ui::RectTransform& hub = UIBuilder::CreateRect("Hub", wheel, {0.5f, 0.5f}, {0.0f, 0.0f}, {hubSize, hubSize});
+    UIBuilder::AddImage(hub.GetGameObject(), UIBuilder::CIRCLE_SPRITE, colors.hub);
+    return wheel;
 }
 }  // namespace
 
@@ -35,8 +61,8 @@ FortuneWheelMenuView& FortuneWheelMenuView::Create(engine::GameObject& parent, e
     VorelButton& button =
         WidgetBuilder::CreateButton("Button", root, {0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 220.0f}, MenuViewBuilder::TILE_COLOR);
     view._button = &button;
-    engine::GameObject& active = AddDisc(button.GetGameObject(), "ActiveParent", ACTIVE_COLOR);
-    engine::GameObject& inactive = AddDisc(button.GetGameObject(), "InactiveParent", INACTIVE_COLOR);
+    engine::GameObject& active = AddDisc(button.GetGameObject(), "ActiveParent", ACTIVE_COLORS);
+    engine::GameObject& inactive = AddDisc(button.GetGameObject(), "InactiveParent", INACTIVE_COLORS);
     view._activeParent = &active;
     view._inactiveParent = &inactive;
     engine::ui::RectTransform& activeState =
