@@ -27,6 +27,7 @@
 #include "engine/platform/sdl/PixelBlend.h"
 #include "engine/platform/sdl/SdlFontLibrary.h"
 #include "engine/platform/sdl/SpriteRasterizer.h"
+#include "engine/ui/FontMetrics.h"
 #include "engine/ui/SpriteRegistry.h"
 
 namespace engine::platform::sdl {
@@ -291,9 +292,20 @@ struct SdlRenderer::Impl {
     // Pixels a frame may spend on work that only speeds up later frames (tinted copies of held
     // colours, the opaque parts of kept stretches): beyond it a copy is blended from its
     // untinted pixels as in a fade, and a stretch shows no opaque parts until a later frame.
-    // The frame a fade settles in would otherwise make every tinted copy at once.
+    // The frame a fade settles in would otherwise make every tinted copy at once. A frame that
+    // draws much of the output again has less of it (down to a floor): its own drawing is work
+    // enough, and the quiet frames after a fade settles have the time.
     int64_t aheadPerFrame = int64_t{1} << 19;
+    static constexpr int64_t AHEAD_FLOOR = int64_t{1} << 15;
+    void StartAhead(int64_t redrawing) { aheadLeft = std::max(std::min(aheadPerFrame, AHEAD_FLOOR), aheadPerFrame - redrawing); }
     int64_t aheadLeft = 0;
+    // Font styles not drawn yet are opened in frames that drew little, so the frame that first
+    // shows one (a banner's bold label) does not open it too.
+    bool fontsPrepared = false;
+    void PrepareFontsAhead(int64_t redrawn, int64_t outputArea) {
+        if (fontsPrepared || frame <= 1 || redrawn * 4 > outputArea) return;
+        fontsPrepared = !fonts.PrepareAhead() && !ui::FontMetrics::Current().PrepareAhead();
+    }
     bool SpendAhead(int64_t pixels) {
         if (pixels > aheadLeft) return false;
         aheadLeft -= pixels;
@@ -1332,7 +1344,6 @@ bool SdlRenderer::Draw(const ui::DrawList& list) {
     SDL_Renderer* r = d.renderer;
     _stats = {};
     ++d.frame;
-    d.aheadLeft = d.aheadPerFrame;
     if (d.glyphs.size() >= MAX_GLYPH_TEXTURES) {
         d.ClearGlyphs();
         d.outputValid = false;
@@ -1507,6 +1518,9 @@ bool SdlRenderer::Draw(const ui::DrawList& list) {
         if (area * 10 > Area(output) * 6) d.dirty.assign(1, output);  // most of it: one pass is cheaper
     }
 
+    int64_t redrawing = 0;
+    for (const SDL_Rect& rect : d.dirty) redrawing += Area(rect);
+    d.StartAhead(redrawing);
     for (const SDL_Rect& rect : d.dirty) {
         d.Plan(rect);
         // The clear colour only where no opaque copy replaces it.
@@ -1544,6 +1558,7 @@ bool SdlRenderer::Draw(const ui::DrawList& list) {
     d.lastScreenH = list.screenHeight;
     d.lastClear = clear;
     d.TrimScaled(int64_t{outputW} * outputH);
+    d.PrepareFontsAhead(_stats.redrawnPixels, Area(output));
     _stats.spriteTextures = d.sprites.size();
     _stats.glyphTextures = d.glyphs.size();
     _stats.scaledTextures = d.scaled.size();
