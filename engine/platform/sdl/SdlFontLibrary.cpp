@@ -76,8 +76,11 @@ bool SdlFontLibrary::PrepareAhead() {
         const auto key = std::make_tuple(bold, false);
         auto it = _fonts.find(key);
         if (it != _fonts.end() && (it->second.prepared || it->second.font == nullptr)) continue;
-        // At the size it is at: setting another would cost what this spares.
-        TTF_Font* font = it != _fonts.end() ? it->second.font : Get(16, bold, false);
+        // At the size it is at, or a new style at the regular one's (what this library draws or
+        // measures at most): setting another would cost what this spares.
+        const auto regular = _fonts.find(std::make_tuple(false, false));
+        const int size = regular != _fonts.end() ? regular->second.pixelSize : 16;
+        TTF_Font* font = it != _fonts.end() ? it->second.font : Get(size, bold, false);
         if (font != nullptr) {
             int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
             TTF_GlyphMetrics32(font, U'a', &minx, &maxx, &miny, &maxy, &advance);
