@@ -281,9 +281,9 @@ void GameObject::RefreshActive() {
             RoutineScheduler::StopAll(c);  // deactivation ends routines for good
         }
     }
-    // Hooks may reparent, so the walk goes over a copy; a few children (most objects) are
-    // copied onto the stack rather than into a new vector.
-    constexpr size_t kOnStack = 8;
+    // Hooks may reparent, so the walk goes over a copy; a few children (most objects, a board
+    // tile's ten parts) are copied onto the stack rather than into a new vector.
+    constexpr size_t kOnStack = 16;
     GameObject* onStack[kOnStack];
     std::vector<GameObject*> onHeap;
     const size_t count = _children.size();

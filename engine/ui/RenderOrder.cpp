@@ -36,6 +36,7 @@ struct WalkEntry {
     float z = 0.0f;
     uint64_t zStamp = 0;  // the world frame z was read from
     Canvas* host = nullptr;
+    bool copied = false;  // taken over from the walk before, keys and all
 };
 
 // The walk of the scene in scene order. `host` is the canvas Canvas::FindFor gives for the
@@ -63,7 +64,9 @@ struct SceneWalker {
         record.offset = static_cast<uint32_t>(first - parentBegin);
         if (lastAt >= 0 && record.changed != walk && record.context == host && record.flag == insideCanvas) {
             const auto from = last.begin() + lastAt;
+            const size_t at = out.size();
             out.insert(out.end(), from, from + record.count);
+            for (size_t i = at; i < out.size(); ++i) out[i].copied = true;
             return;
         }
         const uint64_t laidOutBefore = record.laidOut;
@@ -76,7 +79,7 @@ struct SceneWalker {
         // becomes their host too.
         bool sawCanvas = false;
         auto world = [&](RenderOrder::Kind kind, Component& c) {
-            out.push_back({kind, &c, insideCanvas, false, {}, 0.0f, 0, host});
+            out.push_back({kind, &c, insideCanvas, false, {}, 0.0f, 0, host, false});
         };
         object.ForEachComponent([&](Component& c) {
             const uint32_t tags = c.KindTags();
@@ -91,7 +94,7 @@ struct SceneWalker {
             }
             if (tags == 0 || !c.IsEnabled()) return;
             if ((tags & kinds::Canvas) != 0) {
-                out.push_back({RenderOrder::Kind::Canvas, &c, insideCanvas, false, {}, 0.0f, 0, nullptr});
+                out.push_back({RenderOrder::Kind::Canvas, &c, insideCanvas, false, {}, 0.0f, 0, nullptr, false});
                 insideCanvas = true;
             } else if ((tags & kinds::Sprite) != 0) {
                 world(RenderOrder::Kind::Sprite, c);
@@ -341,6 +344,9 @@ const std::vector<RenderOrder::Item>& RenderOrder::Collect() {
         std::bit_cast<uint32_t>(cameraZ) == cache.cameraZ) {
         return cache.sorted;
     }
+    // Keys change only with these; while none moved, a copied entry's keys are the ones read.
+    const bool steady = cached && cache.valid && keys == cache.keys && depths == cache.depths && layers == cache.layers &&
+                        main == cache.main && std::bit_cast<uint32_t>(cameraZ) == cache.cameraZ;
     cache.keys = keys;
     cache.depths = depths;
     cache.layers = layers;
@@ -349,6 +355,7 @@ const std::vector<RenderOrder::Item>& RenderOrder::Collect() {
     // Keys read fresh; while every one is as it was, so is the order.
     RenderOrder::Item item;
     for (WalkEntry& e : cache.entries) {
+        if (steady && e.copied) continue;
         if (!cached) e.zStamp = 0;
         const bool drawn = ReadKeys(e, cameraZ, item);
         if (drawn != e.drawn || (drawn && !SameKeys(item, e.keys))) {
