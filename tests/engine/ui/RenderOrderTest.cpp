@@ -189,7 +189,9 @@ TEST_F(RenderOrderTest, AWalkAfterChangesGivesWhatAWholeWalkGives) {
         [&] {
             if (auto* sprite = pick().GetComponent<engine::ui::SpriteRenderer>()) sprite->SetSortingOrder(5);
         },
-        [&] { pick().GetTransform().SetLocalPosition({0.0f, 0.0f, static_cast<float>(random() % 3)}); },
+        [&] {
+            pick().GetTransform().SetLocalPosition({0.0f, 0.0f, static_cast<float>(random() % 3)});
+        },
     };
     using Seen = std::tuple<engine::Component*, engine::ui::Canvas*, bool, int, int, uint32_t>;
     auto seen = [] {
