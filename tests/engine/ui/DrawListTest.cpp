@@ -902,7 +902,7 @@ TEST(DrawListQuadsTest, ManyQuadsAtOnceAppendWhatOneAtATimeDoes) {
         const char* before;  // the sprite of a quad appended first from the same source
         size_t count;
     };
-    for (const Case& c : {Case{"dot", 3}, Case{"ring", 3}, Case{"", 1}, Case{"dot", 0}}) {
+    for (const Case& c : {Case{"dot", 3}, Case{"ring", 3}, Case{"", 1}, Case{"", 4}, Case{"dot", 0}}) {
         DrawList one, many;
         for (DrawList* list : {&one, &many}) {
             if (*c.before != '\0') list->AddQuad(c.before, quad(-5).data(), uvs, {}, clip, 2, 7, 9);
