@@ -115,15 +115,21 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::Simulate(float dt) {
-    // Age and move what is alive.
+    // Age and move what is alive; the ones past their life leave in the same pass.
+    const Vector2 fall = _gravity * dt;
+    const bool drag = _drag > 0.0f;
+    const float kept = std::max(0.0f, 1.0f - _drag * dt);
+    const float turn = _angularVelocity * dt;
+    Particle* out = _particles.data();
     for (Particle& p : _particles) {
         p.age += dt;
-        p.velocity += _gravity * dt;
-        if (_drag > 0.0f) p.velocity = p.velocity * std::max(0.0f, 1.0f - _drag * dt);
+        p.velocity += fall;
+        if (drag) p.velocity = p.velocity * kept;
         p.position += p.velocity * dt;
-        p.rotation += _angularVelocity * dt;
+        p.rotation += turn;
+        if (!(p.age >= p.lifetime)) *out++ = p;
     }
-    std::erase_if(_particles, [](const Particle& p) { return p.age >= p.lifetime; });
+    _particles.resize(static_cast<size_t>(out - _particles.data()));
 
     if (!_playing || _stopped) return;
     const float before = _time;
