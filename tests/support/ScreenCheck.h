@@ -321,6 +321,54 @@ public:
         return faults;
     }
 
+    // A label's letters stay clear of the pictures laid out beside it: nothing drawn on top of
+    // the label under its parent or grandparent (a header's icons, a button's own picture), and
+    // not holding the label, covers the drawn letters by more than `share` of the smaller of the
+    // two. The grandparent counts since a label usually fills a box of its own.
+    static constexpr float MIN_READABLE_PIXELS = 10.0f;
+    std::vector<std::string> TextOverPictures(float share = 0.1f) const {
+        std::vector<std::string> faults;
+        for (const DrawnItem& text : _items) {
+            // Letters too small to read are a label on its way in or out.
+            if (text.kind != engine::ui::DrawKind::Text || text.maxAlpha < 0.5f || text.object == nullptr ||
+                text.box.Height() < MIN_READABLE_PIXELS) {
+                continue;
+            }
+            const engine::GameObject* parent = text.object->Parent();
+            const engine::GameObject* around = parent != nullptr && parent->Parent() != nullptr ? parent->Parent() : parent;
+            if (around == nullptr) continue;
+            for (const DrawnItem& picture : _items) {
+                if (picture.kind != engine::ui::DrawKind::Mesh || picture.index < text.index || picture.maxAlpha < 0.5f ||
+                    picture.object == nullptr || dynamic_cast<engine::ui::ParticleSystem*>(picture.source) != nullptr) {
+                    continue;
+                }
+                // Beside: under the parent or grandparent, but neither the label's own part nor one
+                // of the boxes holding it.
+                bool beside = false;
+                for (const engine::GameObject* o = picture.object; o != nullptr; o = o->Parent()) {
+                    if (o == text.object) break;
+                    if (o->Parent() == parent || o->Parent() == around) {
+                        beside = o != parent;
+                        break;
+                    }
+                }
+                if (!beside || !text.box.Overlaps(picture.box)) continue;
+                const ScreenBox& a = text.box;
+                const ScreenBox& b = picture.box;
+                if (b.left <= a.left && b.top <= a.top && b.right >= a.right && b.bottom >= a.bottom) continue;
+                const float overlap = (std::min(a.right, b.right) - std::max(a.left, b.left)) *
+                                      (std::min(a.bottom, b.bottom) - std::max(a.top, b.top));
+                if (overlap > share * std::min(a.Area(), b.Area())) {
+                    const auto* label = dynamic_cast<const engine::ui::Text*>(text.source);
+                    faults.push_back(fmt::format("text \"{}\" of {} {} runs under {} {}",
+                                                 label != nullptr ? label->GetText() : "", text.path, a.ToString(), picture.path,
+                                                 b.ToString()));
+                }
+            }
+        }
+        return faults;
+    }
+
     // Text drawn on a plain colour keeps a contrast of at least minRatio with it. The backing is
     // the last opaque plain shape drawn under the text's middle; text over a picture, a gradient
     // or a see-through shape is not judged.
@@ -401,12 +449,14 @@ public:
     }
 
     // The rules every frame keeps, whatever the screen: no oversized effect outside the named
-    // full-screen ones, text that fits and breaks between words, no silent button, no plain "X"
-    // close, readable contrast, rounded boxes on the interface and in the word rows.
+    // full-screen ones, text that fits, breaks between words and keeps off the pictures beside
+    // it, no silent button, no plain "X" close, readable contrast, rounded boxes on the interface
+    // and in the word rows.
     std::vector<std::string> EveryFrameFaults(const std::vector<std::string>& fullScreenEffects) const {
         std::vector<std::string> faults = OversizedEffects(fullScreenEffects);
         auto add = [&faults](std::vector<std::string> more) { faults.insert(faults.end(), more.begin(), more.end()); };
         add(TextFaults());
+        add(TextOverPictures());
         add(SilentButtons());
         add(PlainCloseButtons());
         add(LowContrast());

@@ -237,6 +237,10 @@ CoinHolderView* UIManager::GetInGameCoinHolder() const {
     return panel != nullptr ? panel->GetInGameCoinHolder() : nullptr;
 }
 
+void UIManager::LiftInGameCoinHolderAtRest(engine::Transform& layer) {
+    if (InGamePanelController* panel = GetInGamePanelController()) panel->LiftInGameCoinHolderAtRest(layer);
+}
+
 engine::Transform* UIManager::GetInGameCoinHolderImageTransform() const {
     InGamePanelController* panel = GetInGamePanelController();
     return panel != nullptr ? panel->GetInGameCoinHolderImageTransform() : nullptr;

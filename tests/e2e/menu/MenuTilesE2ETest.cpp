@@ -444,11 +444,11 @@ TEST_F(MenuTilesE2ETest, TheLeaderboardTileShowsMedalsNumbersAndAnEmptyPlace) {
         int rank;
         LeaderboardMenuView::RankLook look;
         int medal;
-        const char* text;
+        const char* text;  // the place the player reads, on the medal or the number tile
     };
-    const RankCase cases[] = {{1, LeaderboardMenuView::RankLook::Medal, 1, ""},
-                              {2, LeaderboardMenuView::RankLook::Medal, 2, ""},
-                              {3, LeaderboardMenuView::RankLook::Medal, 3, ""},
+    const RankCase cases[] = {{1, LeaderboardMenuView::RankLook::Medal, 1, "1"},
+                              {2, LeaderboardMenuView::RankLook::Medal, 2, "2"},
+                              {3, LeaderboardMenuView::RankLook::Medal, 3, "3"},
                               {4, LeaderboardMenuView::RankLook::Number, 0, "4"},
                               {0, LeaderboardMenuView::RankLook::Empty, 0, ""}};
     for (const RankCase& c : cases) {
@@ -457,6 +457,8 @@ TEST_F(MenuTilesE2ETest, TheLeaderboardTileShowsMedalsNumbersAndAnEmptyPlace) {
         EXPECT_EQ(tile.GetMedalRank(), c.medal) << c.rank;
         if (c.look == LeaderboardMenuView::RankLook::Number) {
             EXPECT_EQ(tile.GetRankText(), c.text);
+        } else {
+            EXPECT_EQ(tile.GetMedalText(), c.text) << c.rank;
         }
     }
     tile.ShowOffline();

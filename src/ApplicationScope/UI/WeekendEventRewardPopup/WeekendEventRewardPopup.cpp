@@ -27,6 +27,11 @@ constexpr Color HEADER_BASE_COLOR = Color::FromBytes(176, 72, 24);
 constexpr Color HEADER_SHADOW_COLOR = Color::FromBytes(144, 56, 16);
 constexpr Color HEADER_LINE_COLOR = Color::FromBytes(255, 200, 120);
 constexpr Color ARTWORK_DISC_COLOR = Color::FromBytes(255, 236, 200);
+constexpr float HEADER_WIDTH = 980.0f;
+constexpr float HEADER_ICON_SIZE = 96.0f;
+constexpr float HEADER_RIGHT_ICON_INSET = 200.0f;  // its centre from the band's right edge
+// Centred on the band and as wide as the room left of the right icon allows, with a margin.
+constexpr float HEADER_TITLE_WIDTH = 2.0f * (HEADER_WIDTH / 2.0f - HEADER_RIGHT_ICON_INSET - HEADER_ICON_SIZE / 2.0f) - 32.0f;
 
 void SetSpriteIfAny(engine::ui::Image* image, const std::string& sprite) {
     if (image != nullptr && !sprite.empty()) image->SetSprite(engine::ui::Sprite(sprite));
@@ -49,7 +54,8 @@ engine::GameObject& WeekendEventRewardPopup::BuildTemplate(engine::GameObject* p
     auto& popup = root->AddComponent<WeekendEventRewardPopup>();
     popup.SetTransformBase(&box);
 
-    engine::ui::RectTransform& band = UIBuilder::CreateRect("HeaderBase", base, {0.5f, 1.0f}, {0.0f, -90.0f}, {980.0f, 180.0f});
+    engine::ui::RectTransform& band =
+        UIBuilder::CreateRect("HeaderBase", base, {0.5f, 1.0f}, {0.0f, -90.0f}, {HEADER_WIDTH, 180.0f});
     popup._headerBaseImage = &UIBuilder::AddImage(band.GetGameObject(), UIBuilder::PANEL_SPRITE, HEADER_BASE_COLOR);
     engine::ui::RectTransform& shadow =
         UIBuilder::CreateRect("HeaderInnerShadow", band.GetGameObject(), {0.5f, 0.0f}, {0.0f, 14.0f}, {940.0f, 28.0f});
@@ -60,12 +66,17 @@ engine::GameObject& WeekendEventRewardPopup::BuildTemplate(engine::GameObject* p
     engine::ui::RectTransform& line2 =
         UIBuilder::CreateRect("HeaderBottomLine2", base, {0.5f, 1.0f}, {0.0f, -200.0f}, {800.0f, 6.0f});
     popup._headerBottomLineImage2 = &UIBuilder::AddImage(line2.GetGameObject(), UIBuilder::PILL_SPRITE, HEADER_LINE_COLOR);
-    popup._headerText = &WidgetBuilder::AddLabel(band.GetGameObject(), 72.0f, Color::White());
-    engine::ui::RectTransform& left =
-        UIBuilder::CreateRect("HeaderIconLeft", band.GetGameObject(), {0.0f, 0.5f}, {90.0f, 0.0f}, {96.0f, 96.0f});
+    // The title keeps to the band's middle, clear of the right icon that stands in from the close
+    // button: a long title shrinks there rather than running under it.
+    engine::ui::RectTransform& title =
+        UIBuilder::CreateRect("Title", band.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {HEADER_TITLE_WIDTH, 120.0f});
+    popup._headerText = &WidgetBuilder::AddLabel(title.GetGameObject(), 72.0f, Color::White());
+    engine::ui::RectTransform& left = UIBuilder::CreateRect("HeaderIconLeft", band.GetGameObject(), {0.0f, 0.5f}, {90.0f, 0.0f},
+                                                            {HEADER_ICON_SIZE, HEADER_ICON_SIZE});
     popup._headerIconLeftImage = &UIBuilder::AddImage(left.GetGameObject(), UIBuilder::CIRCLE_SPRITE, Color::White());
     engine::ui::RectTransform& right =
-        UIBuilder::CreateRect("HeaderIconRight", band.GetGameObject(), {1.0f, 0.5f}, {-200.0f, 0.0f}, {96.0f, 96.0f});
+        UIBuilder::CreateRect("HeaderIconRight", band.GetGameObject(), {1.0f, 0.5f}, {-HEADER_RIGHT_ICON_INSET, 0.0f},
+                              {HEADER_ICON_SIZE, HEADER_ICON_SIZE});
     popup._headerIconRightImage = &UIBuilder::AddImage(right.GetGameObject(), UIBuilder::CIRCLE_SPRITE, Color::White());
     popup._hideButton = &PopupCardLook::AddCloseButton(base, "HideButton", {1.0f, 1.0f}, {-80.0f, -90.0f});
 

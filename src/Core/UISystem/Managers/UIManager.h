@@ -313,6 +313,8 @@ public:
     engine::Transform* GetWeekendEventIndicatorTransform() const;
     CoinHolderView* GetInGameCoinHolder() const;
     engine::Transform* GetInGameCoinHolderImageTransform() const;
+    // The in-game coin holder onto `layer`, where it rests on the shown top bar.
+    void LiftInGameCoinHolderAtRest(engine::Transform& layer);
     void UpdateInGameCoinAmount(int amount);
 
     // ---- both panels' coin holders and weekend indicators ----

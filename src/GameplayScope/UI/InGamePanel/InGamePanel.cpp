@@ -448,6 +448,20 @@ void InGamePanel::ToggleCoinHolderNotification(bool isActive) {
     if (CoinHolderView* coins = _coinHolderView.Get()) coins->ToggleNotificationIcon(isActive);
 }
 CoinHolderView* InGamePanel::GetInGameCoinHolder() const { return _coinHolderView.Get(); }
+void InGamePanel::LiftCoinHolderAtRest(engine::Transform& layer) {
+    CoinHolderView* coins = _coinHolderView.Get();
+    if (coins == nullptr) return;
+    engine::ui::RectTransform* top = _topPanelRectTransform.Get();
+    if (top == nullptr) {
+        coins->DetachForAnimation(layer);
+        return;
+    }
+    // The bar stands at rest for the moment the holder leaves it, then goes back where it was.
+    const engine::Vector2 slid = top->AnchoredPosition();
+    top->SetAnchoredPosition(_topPanelInitialPosition);
+    coins->DetachForAnimation(layer);
+    top->SetAnchoredPosition(slid);
+}
 engine::Transform* InGamePanel::GetInGameCoinHolderImageTransform() const {
     CoinHolderView* coins = _coinHolderView.Get();
     return coins != nullptr ? coins->GetCoinImageTransform() : nullptr;

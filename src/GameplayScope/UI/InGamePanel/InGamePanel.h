@@ -82,6 +82,9 @@ public:
     void ToggleCoinHolderNotification(bool isActive);
     CoinHolderView* GetInGameCoinHolder() const;
     engine::Transform* GetInGameCoinHolderImageTransform() const;
+    // Lifts the coin holder onto `layer` where it rests on the shown top bar, wherever the bar's
+    // slide has taken it: coins paid after the level's end land on it in sight.
+    void LiftCoinHolderAtRest(engine::Transform& layer);
 
     // ---- daily gem progress ----
     void RefreshDailyPuzzleProgressView(bool isVisible, int current, int total, bool shouldDelayProgressTextUpdate);

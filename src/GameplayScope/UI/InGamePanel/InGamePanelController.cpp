@@ -445,6 +445,9 @@ CoinHolderView* InGamePanelController::GetInGameCoinHolder() const {
 engine::Transform* InGamePanelController::GetInGameCoinHolderImageTransform() const {
     return _inGamePanel != nullptr ? _inGamePanel->GetInGameCoinHolderImageTransform() : nullptr;
 }
+void InGamePanelController::LiftInGameCoinHolderAtRest(engine::Transform& layer) {
+    if (_inGamePanel != nullptr) _inGamePanel->LiftCoinHolderAtRest(layer);
+}
 ITimerText* InGamePanelController::GetBonusLevelTimerText() const {
     BonusLevelTimerView* timer = _inGamePanel != nullptr ? _inGamePanel->GetBonusLevelTimerView() : nullptr;
     return timer != nullptr ? timer->GetBonusLevelTimerText() : nullptr;

@@ -116,6 +116,7 @@ public:
     void RefreshInGameBoosterViews();
     CoinHolderView* GetInGameCoinHolder() const;
     engine::Transform* GetInGameCoinHolderImageTransform() const;
+    void LiftInGameCoinHolderAtRest(engine::Transform& layer);
     ITimerText* GetBonusLevelTimerText() const;
     void HideBonusLevelTimer();
     void ToggleCoinHolderNotification(bool state) override;

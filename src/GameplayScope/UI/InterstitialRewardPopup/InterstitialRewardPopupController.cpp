@@ -21,9 +21,10 @@ void InterstitialRewardPopupController::Show(std::shared_ptr<IQueueableOpenData>
     _coinHolderView = _uiManager != nullptr ? _uiManager->GetInGameCoinHolder() : nullptr;
     BasePopupController::Show(std::move(popupOpenData));
     if (_coinHolderView != nullptr && _uiManager != nullptr) {
-        // The coins fly above the dialog onto the holder, so it is lifted while the popup shows.
+        // The coins fly above the dialog onto the holder, so it is lifted while the popup shows,
+        // at its resting place: the level's end has slid the top bar away by now.
         if (engine::GameObject* layer = _uiManager->GetLayerParent(UISortingLayer::Animation)) {
-            _coinHolderView->DetachForAnimation(layer->GetTransform());
+            _uiManager->LiftInGameCoinHolderAtRest(layer->GetTransform());
         }
         _coinHolderView->TogglePlusButton(false);
     }

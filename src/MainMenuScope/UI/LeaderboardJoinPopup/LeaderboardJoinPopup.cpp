@@ -15,6 +15,11 @@
 #include "engine/ui/RectTransform.h"
 
 namespace {
+constexpr float CARD_WIDTH = 860.0f;
+constexpr float CLOSE_INSET = 70.0f;  // the close button's centre from the card's corner
+// From each side of the card: past the close button, with a margin.
+constexpr float HEADER_SIDE_CLEARANCE = CLOSE_INSET + PopupCardLook::CLOSE_BUTTON_SIZE / 2.0f + 16.0f;
+
 std::string ReplaceFirst(std::string text, const std::string& from, const std::string& to) {
     const size_t at = text.find(from);
     if (at != std::string::npos) text.replace(at, from.size(), to);
@@ -28,17 +33,20 @@ void LeaderboardJoinPopup::RegisterTemplate() {
 
 engine::GameObject& LeaderboardJoinPopup::BuildTemplate(engine::GameObject* parent) {
     engine::GameObject* root = nullptr;
-    engine::ui::RectTransform& box = UIBuilder::CreatePopupRoot(VIEW_NAME, parent, {860.0f, 720.0f}, root);
+    engine::ui::RectTransform& box = UIBuilder::CreatePopupRoot(VIEW_NAME, parent, {CARD_WIDTH, 720.0f}, root);
     engine::GameObject& base = box.GetGameObject();
     auto& popup = root->AddComponent<LeaderboardJoinPopup>();
     popup.SetTransformBase(&box);
-    engine::ui::RectTransform& header = UIBuilder::CreateRect("Header", base, {0.5f, 1.0f}, {0.0f, -90.0f}, {640.0f, 110.0f});
+    // The title keeps clear of the close button in the corner: a long one shrinks instead of
+    // running up against it.
+    engine::ui::RectTransform& header =
+        UIBuilder::CreateRect("Header", base, {0.5f, 1.0f}, {0.0f, -90.0f}, {CARD_WIDTH - 2.0f * HEADER_SIDE_CLEARANCE, 110.0f});
     popup._headerText = &WidgetBuilder::AddLabel(header.GetGameObject(), 80.0f, UIBuilder::POPUP_TEXT_COLOR);
     engine::ui::RectTransform& description =
         UIBuilder::CreateRect("Description", base, {0.5f, 0.5f}, {0.0f, 40.0f}, {760.0f, 300.0f});
     popup._descriptionText = &WidgetBuilder::AddLabel(description.GetGameObject(), 52.0f, UIBuilder::POPUP_TEXT_COLOR);
     popup._hideButton =
-        static_cast<VorelButton*>(&PopupCardLook::AddCloseButton(base, "HideButton", {1.0f, 1.0f}, {-70.0f, -70.0f}));
+        static_cast<VorelButton*>(&PopupCardLook::AddCloseButton(base, "HideButton", {1.0f, 1.0f}, {-CLOSE_INSET, -CLOSE_INSET}));
     popup._joinButton =
         &WidgetBuilder::CreatePressEffectButton("JoinButton", base, {0.5f, 0.0f}, {0.0f, 120.0f}, {480.0f, 140.0f},
                                                 UIBuilder::PRIMARY_BUTTON_COLOR, " ");  // captioned on showing

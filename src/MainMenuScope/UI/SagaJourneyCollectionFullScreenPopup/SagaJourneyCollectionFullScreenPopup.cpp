@@ -29,6 +29,15 @@ constexpr float TOP_BAR_HEIGHT = 180.0f;
 constexpr float COUNTER_Y = -TOP_BAR_HEIGHT - 80.0f;
 constexpr float GRID_TOP = -TOP_BAR_HEIGHT - 160.0f;
 constexpr float GRID_WIDTH = 1080.0f;
+// The title takes the bar between the back button and the coin holder, so that on a narrow phone
+// a long title shrinks rather than running under the coin.
+constexpr float BACK_BUTTON_X = 110.0f;
+constexpr float BACK_BUTTON_SIZE = 116.0f;
+constexpr float COIN_HOLDER_X = -205.0f;     // its centre from the bar's right edge
+constexpr float COIN_HOLDER_WIDTH = 330.0f;  // CoinHolderView's own
+constexpr float HEADER_MARGIN = 16.0f;
+constexpr float HEADER_LEFT = BACK_BUTTON_X + BACK_BUTTON_SIZE / 2.0f + HEADER_MARGIN;
+constexpr float HEADER_RIGHT = -COIN_HOLDER_X + COIN_HOLDER_WIDTH / 2.0f + HEADER_MARGIN;
 const std::string EMPTY;
 }  // namespace
 
@@ -51,16 +60,18 @@ engine::GameObject& SagaJourneyCollectionFullScreenPopup::BuildTemplate(engine::
     top.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
     top.SetSizeDelta({0.0f, TOP_BAR_HEIGHT});
     UIBuilder::AddImage(top.GetGameObject(), UIBuilder::WHITE_SPRITE, TOP_BAR_COLOR);
-    VorelButton& back = WidgetBuilder::CreateButton("BackButton", top.GetGameObject(), {0.0f, 0.5f}, {110.0f, 0.0f},
-                                                    {116.0f, 116.0f}, BACK_BUTTON_COLOR, "\u2190", 72.0f);
+    VorelButton& back = WidgetBuilder::CreateButton("BackButton", top.GetGameObject(), {0.0f, 0.5f}, {BACK_BUTTON_X, 0.0f},
+                                                    {BACK_BUTTON_SIZE, BACK_BUTTON_SIZE}, BACK_BUTTON_COLOR, "\u2190", 72.0f);
     popup._backButton.Reset(&back);
-    RectTransform& header =
-        UIBuilder::CreateRect("HeaderText", top.GetGameObject(), {0.5f, 0.5f}, {-60.0f, 0.0f}, {500.0f, 120.0f});
+    RectTransform& header = UIBuilder::CreateRect("HeaderText", top.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 120.0f});
+    header.SetAnchors({0.0f, 0.5f}, {1.0f, 0.5f});
+    header.SetSizeDelta({-(HEADER_LEFT + HEADER_RIGHT), 120.0f});
+    header.SetAnchoredPosition({(HEADER_LEFT - HEADER_RIGHT) / 2.0f, 0.0f});
     popup._headerText.Reset(&WidgetBuilder::AddLabel(header.GetGameObject(), 72.0f));
     CoinHolderView& coins = CoinHolderView::Create(top.GetGameObject());
     if (RectTransform* coinRect = coins.GetRectTransform()) {
         coinRect->SetAnchors({1.0f, 0.5f}, {1.0f, 0.5f});
-        coinRect->SetAnchoredPosition({-205.0f, 0.0f});
+        coinRect->SetAnchoredPosition({COIN_HOLDER_X, 0.0f});
     }
     popup._coinHolderView.Reset(&coins);
 

@@ -25,6 +25,7 @@ namespace {
 using engine::ui::Color;
 constexpr std::array<Color, LeaderboardMenuView::MEDAL_COUNT> MEDAL_COLORS = {
     Color::FromBytes(255, 200, 40), Color::FromBytes(200, 210, 225), Color::FromBytes(215, 140, 80)};
+constexpr Color MEDAL_TEXT_COLOR = Color::FromBytes(40, 32, 24);  // dark on gold, silver and bronze alike
 constexpr Color RANK_TILE_COLOR = Color::FromBytes(64, 112, 200);
 constexpr Color OFFLINE_COLOR = Color::FromBytes(120, 128, 150);
 constexpr Color STARTED_LABEL_COLOR = Color::FromBytes(36, 120, 52);  // white reads on it (5.5:1)
@@ -53,6 +54,8 @@ LeaderboardMenuView& LeaderboardMenuView::Create(engine::GameObject& parent, eng
     view._icon = &icon.GetGameObject();
     engine::ui::RectTransform& medal = UIBuilder::CreateStretched("Medal", icon.GetGameObject());
     view._medalImage = &UIBuilder::AddImage(medal.GetGameObject(), UIBuilder::CIRCLE_SPRITE, MEDAL_COLORS[0]);
+    // The medal carries its place: a plain gold disc reads as a coin.
+    view._medalText = &WidgetBuilder::AddLabel(medal.GetGameObject(), 64.0f, MEDAL_TEXT_COLOR);
     engine::ui::RectTransform& regular = UIBuilder::CreateStretched("Regular", icon.GetGameObject());
     view._rankTileImage = &UIBuilder::AddImage(regular.GetGameObject(), UIBuilder::PANEL_SPRITE, RANK_TILE_COLOR);
     view._rankText = &WidgetBuilder::AddLabel(regular.GetGameObject(), 56.0f);
@@ -161,6 +164,7 @@ void LeaderboardMenuView::SetRankVisual(int rank) {
         medal->GetGameObject().SetActive(isMedal);
         if (isMedal) medal->SetColor(MEDAL_COLORS[static_cast<size_t>(rank - 1)]);
     }
+    if (VorelText* text = _medalText.Get()) text->SetText(isMedal ? std::to_string(rank) : EMPTY);
     if (engine::GameObject* regular = _regularGroup.Get()) regular->SetActive(isNumber);
     if (VorelText* text = _rankText.Get(); text != nullptr && isNumber) text->SetText(std::to_string(rank));
     if (engine::GameObject* empty = _emptyRank.Get()) empty->SetActive(rank < 1);
@@ -332,6 +336,12 @@ void LeaderboardMenuView::SetTutorialClickMode(bool enabled) { BindButton(!enabl
 bool LeaderboardMenuView::IsVisible() const { return GetGameObject().ActiveSelf(); }
 
 const std::string& LeaderboardMenuView::GetRankText() const { return _rankText.IsAlive() ? _rankText.Get()->GetText() : EMPTY; }
+
+const std::string& LeaderboardMenuView::GetMedalText() const {
+    const engine::ui::Image* medal = _medalImage.Get();
+    if (medal == nullptr || !medal->GetGameObject().ActiveSelf() || !_medalText.IsAlive()) return EMPTY;
+    return _medalText.Get()->GetText();
+}
 
 const std::string& LeaderboardMenuView::GetTimerTextValue() const {
     return _timerLabel.IsAlive() ? _timerLabel.Get()->GetText() : EMPTY;

@@ -74,6 +74,7 @@ public:
     RankLook GetRankLook() const { return _rankLook; }
     int GetMedalRank() const { return _medalRank; }  // 1..3 while a medal shows, else 0
     const std::string& GetRankText() const;
+    const std::string& GetMedalText() const;  // the number on the medal; empty while none shows
     const std::string& GetTimerTextValue() const;
     bool IsStartedLabelShown() const;
     const std::string& GetStartedText() const;
@@ -101,6 +102,7 @@ private:
     engine::WeakRef<engine::ui::ParticleSystem> _hitEffect;
     engine::WeakRef<engine::GameObject> _icon;
     engine::WeakRef<engine::ui::Image> _medalImage;
+    engine::WeakRef<VorelText> _medalText;
     engine::WeakRef<engine::GameObject> _regularGroup;
     engine::WeakRef<VorelText> _rankText;
     engine::WeakRef<engine::ui::Image> _rankTileImage;

@@ -16,6 +16,8 @@
 #include "GameplayScope/UI/InGamePanel/Views/BonusLevelTimerView.h"
 #include "GameplayScope/UI/InGamePanel/Views/ExtraWordView.h"
 #include "GameplayScope/UI/InGamePanel/Views/InGameBoosterView.h"
+#include "GameplayScope/UI/InterstitialRewardPopup/InterstitialRewardPopupController.h"
+#include "GameplayScope/UI/InterstitialRewardPopup/InterstitialRewardPopupOpenData.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -103,6 +105,34 @@ TEST_F(InGamePanelTest, LeavingAfterTheWinOutroDoesNotSlideTheBarsAgain) {
     ASSERT_TRUE(Run(UI().HideInGamePanel(), 1));  // no second animation to wait for
     EXPECT_FALSE(UI().IsInGamePanelOpen());
     EXPECT_FALSE(Panel().HasPlayedLevelWinOutroAnimation());
+}
+
+// The day's thank-you for an advertisement comes after the level's end has slid the top bar
+// away: its coins still land on the holder where the player last saw it, and the holder goes
+// back to its bar afterwards.
+TEST_F(InGamePanelTest, TheThankYouCoinsLandOnTheHolderAtItsRestingPlaceAfterTheWinOutro) {
+    ShowPanel(_scope->PanelData());
+    Seconds(InGamePanel::SHOW_ANIMATION_DURATION + 0.1);
+    ASSERT_NE(UI().GetInGameCoinHolderImageTransform(), nullptr);
+    const engine::Vector3 rest = UI().GetInGameCoinHolderImageTransform()->Position();
+    UI().PlayLevelWinOutroAnimation();
+    Seconds(InGamePanel::HIDE_ANIMATION_DURATION + 0.1);
+
+    InterstitialRewardPopupOpenData reward;
+    reward.Source = "GameManager";
+    reward.RewardAmount = 10;
+    UI().ShowInterstitialRewardPopup(reward);
+    ASSERT_TRUE(UI().GetInterstitialRewardPopupController()->IsOpen());
+    CoinHolderView* holder = UI().GetInGameCoinHolder();
+    ASSERT_NE(holder, nullptr);
+    EXPECT_TRUE(holder->GetGameObject().ActiveInHierarchy());
+    const engine::Vector3 shown = UI().GetInGameCoinHolderImageTransform()->Position();
+    EXPECT_NEAR(shown.x, rest.x, 0.01f);
+    EXPECT_NEAR(shown.y, rest.y, 0.01f);
+
+    Seconds(4.0);
+    EXPECT_FALSE(UI().GetInterstitialRewardPopupController()->IsOpen());
+    EXPECT_FALSE(holder->GetGameObject().ActiveInHierarchy());  // back on its bar, still slid away
 }
 
 struct BoosterCase {
