@@ -40,6 +40,7 @@
 #include "engine/loop/Time.h"
 #include "engine/platform/headless/HeadlessBackend.h"
 #include "engine/platform/sdl/SdlFontMetrics.h"
+#include "engine/platform/sdl/SdlMemory.h"
 #include "engine/platform/sdl/SdlOffscreen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -339,11 +340,18 @@ constexpr int FADE_FRAMES = 40;
 // every command drawn whole (differing_pixels, the most in any one frame; goal 0).
 void RunLevelStartFrames(benchmark::State& state, int width, int height, double goalMs, int warmFades = 0,
                          Layout layout = Layout::Rgba) {
+    using engine::platform::sdl::SdlMemory;
+    // The window's allocator and its reserve, touched ahead as while the menu shows
+    // (LB_BENCH_NO_RESERVE: without the reserve, for a figure before and after).
+    const bool reserve = std::getenv("LB_BENCH_NO_RESERVE") == nullptr;
+    SdlMemory::Install();
+    if (reserve) SdlMemory::StartReserve(SdlMemory::ReserveFor(width, height));
     auto target = OpenLevelTarget(state, width, height, layout);
     if (!target) return;
     {
         const benchgameplay::BenchLevel level = benchgameplay::FromShipped(benchlevels::Heaviest(benchlevels::Kind::Campaign));
         benchgameplay::Fixture fixture(level);
+        SdlMemory::AwaitReserve();
         for (int i = 0; i < warmFades * FADE_FRAMES; ++i) {
             if (i % FADE_FRAMES == 0) fixture.Play(level);
             fixture.loop.Step();
@@ -390,6 +398,7 @@ void RunLevelStartFrames(benchmark::State& state, int width, int height, double 
         state.SetLabel(level.name);
     }
     CloseLevelTarget(target);
+    SdlMemory::StartReserve(0);
 }
 
 void BM_SdlFrameLevelWindowStart(benchmark::State& state) { RunLevelStartFrames(state, 426, 922, 4.0); }

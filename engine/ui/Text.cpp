@@ -415,12 +415,15 @@ const TextInfo& Text::GetTextInfo() const {
     const Rect rect = GetRectTransform().GetRect();
     const LayoutKey key{rect.width, rect.height, FontMetrics::Generation()};
     if (!_dirty && key == _layoutKey) {
-        if (!(_color == _layoutColor) && _info.characters.size() == _elements.size()) {
+        if (_color == _layoutColor) return _info;
+        // A colour alone repaints the characters in place; characters that no longer match the
+        // elements are laid out again below rather than left in the old colour.
+        if (_info.characters.size() == _elements.size()) {
             for (size_t i = 0; i < _elements.size(); ++i) _info.characters[i].color = Resolve(_elements[i], _color);
             _layoutColor = _color;
             NoteColourChange();
+            return _info;
         }
-        return _info;
     }
     EnsureParsed();
     float size = _fontSize;

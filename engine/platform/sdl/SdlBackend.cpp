@@ -355,6 +355,12 @@ void SdlBackend::Present() {
     }
     if (drew || _exposed || !_drawer->KeepsPixels()) SDL_RenderPresent(_renderer);
     _exposed = false;
+    int outputW = 0;
+    int outputH = 0;
+    if (_presentedFrames == 1 && SDL_GetRendererOutputSize(_renderer, &outputW, &outputH) == 0) {
+        // Touched while the menu shows, after the first frame so the start does not share its work.
+        SdlMemory::StartReserve(SdlMemory::ReserveFor(outputW, outputH));
+    }
     if (_presentedFrames == 1 && _config.audio) {
         // Only once the first frame shows: loading SDL_mixer's libraries holds the loader's
         // lock, which the first frame's own loading would wait for.

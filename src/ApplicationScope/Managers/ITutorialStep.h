@@ -126,6 +126,8 @@ public:
     virtual void TryStartBackwardWordTutorial(ITutorialBoard& board) = 0;
     virtual void TryStartBoosterTutorials() = 0;
     virtual ITutorialBoard* Board() const = 0;  // the board held, null when none
+    // A finger is on the board with a selection under it.
+    virtual bool IsBoardTouchHeld() const = 0;
 };
 
 // Builds the gameplay steps. The gameplay folder provides it; the application scope registers it

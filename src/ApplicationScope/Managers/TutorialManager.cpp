@@ -375,6 +375,8 @@ void TutorialManager::PersistTutorialStateForSave(const std::vector<std::u16stri
 }
 
 void TutorialManager::RefreshForcedWordHighlight() {
+    // A touch begun since the last selection ended owns the tiles; its own end refreshes.
+    if (_isBoardTouchHeld) return;
     if (IsForcingStepActive()) {
         const std::shared_ptr<ITutorialStep> step = _boardStep;
         step->RefreshWordHighlight();
@@ -592,6 +594,7 @@ void TutorialManager::ClearGameplayRuntime() {
     _spotlight.ReturnHand();
     _spotlight.RestoreAll();
     _tutorialHandLettersBuffer.clear();
+    _isBoardTouchHeld = false;  // a level torn down mid-drag leaves no finger for the next
     _spotlight.SetBoard(nullptr);
     if (_interfaceStep != nullptr && _interfaceStep->Kind() != TutorialStepKind::Menu) EndStep(_interfaceStep);
 }

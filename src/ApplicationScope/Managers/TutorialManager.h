@@ -111,6 +111,10 @@ public:
     // Pauses and hides (false) or shows and restarts (true) the hand of a forced word or of the
     // wrong-move hint; nothing otherwise.
     void SetWordTutorialPathVisualsActive(bool active);
+    // The board's input tells when a selection begins and ends: a hand due meanwhile waits, so
+    // that it never lights tiles under the player's finger.
+    void SetBoardTouchHeld(bool held) { _isBoardTouchHeld = held; }
+    bool IsBoardTouchHeld() const override { return _isBoardTouchHeld; }
 
     // ---- gameplay triggers (level start, in this order) ----
     void TryStartGameplayTutorial(const LevelData& levelData, const LevelProgressSaveData* saveData, ITutorialBoard& gridManager);
@@ -246,6 +250,7 @@ private:
 
     int _wrongMoveCount = 0;
     bool _isWrongMoveHintActive = false;
+    bool _isBoardTouchHeld = false;
     std::u16string _wrongMoveHintWord;
     std::vector<WordLetter*> _tutorialHandLettersBuffer;
 

@@ -34,7 +34,7 @@ ProgressBar& ProgressBar::Create(engine::GameObject& parent, engine::Vector2 siz
     auto& bar = root.AddComponent<ProgressBar>();
     bar._backgroundImage = &UIBuilder::AddImage(root, UIBuilder::PILL_SPRITE, TRACK_COLOR);
     engine::ui::RectTransform& fillArea = UIBuilder::CreateStretched("FillArea", root);
-    fillArea.GetGameObject().AddComponent<engine::ui::Mask>();  // keeps the sweep inside the bar
+    fillArea.GetGameObject().AddComponent<engine::ui::Mask>();
     engine::ui::RectTransform& fill = UIBuilder::CreateStretched("Fill", fillArea.GetGameObject());
     UIBuilder::AddImage(fill.GetGameObject(), UIBuilder::PILL_SPRITE, FILL_COLOR);
     auto& slider = root.AddComponent<engine::ui::Slider>();
@@ -42,9 +42,15 @@ ProgressBar& ProgressBar::Create(engine::GameObject& parent, engine::Vector2 siz
     slider.SetFillRect(&fill);
     bar._fillSlider = &slider;
 
+    // The sweep is a shine on the gold: clipped to the fill's straight middle (the rounded ends
+    // are not square), never a grey box over the track.
+    engine::ui::RectTransform& sweepClip = UIBuilder::CreateStretched("HighlightClip", fill.GetGameObject());
+    sweepClip.SetOffsetMin({size.y * 0.5f, 0.0f});
+    sweepClip.SetOffsetMax({-size.y * 0.5f, 0.0f});
+    sweepClip.GetGameObject().AddComponent<engine::ui::Mask>();
     engine::ui::RectTransform& sweep =
-        UIBuilder::CreateRect("Highlight", fillArea.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {90.0f, size.y});
-    UIBuilder::AddImage(sweep.GetGameObject(), UIBuilder::WHITE_SPRITE, SWEEP_COLOR);
+        UIBuilder::CreateRect("Highlight", sweepClip.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, {90.0f, size.y});
+    UIBuilder::AddImage(sweep.GetGameObject(), UIBuilder::PILL_SPRITE, SWEEP_COLOR);
     sweep.GetGameObject().SetActive(false);
     bar._highlightTransform = &sweep;
     bar._hightlightStartPositionX = -size.x * 0.5f;

@@ -56,6 +56,7 @@ void InputManager::Initialize() {
 void InputManager::Reset() {
     VorelManager::Reset();
     _selectedLetters.clear();
+    if (_isDragging && _tutorialManager != nullptr) _tutorialManager->SetBoardTouchHeld(false);
     _isDragging = false;
 }
 
@@ -88,6 +89,12 @@ void InputManager::OnUpdate() {
         HandleInputBegin(point);
     }
     if (!_isDragging) return;
+    // The finger let go while the board was locked: that release is dropped, and the selection
+    // it ended goes now, not lit on the screen until the next touch.
+    if (!held && !down && !up) {
+        CancelSelection();
+        return;
+    }
     // The way to the release point counts too: the finger crossed those tiles before it let go.
     if (held || down || up) HandleInputDrag();
     if (_isDragging && up && !releaseEndsEarlierTouch) HandleInputEnd();
@@ -106,6 +113,7 @@ engine::Vector3 InputManager::ToWorldPoint(engine::Vector2 screen) const {
 void InputManager::CancelSelection() {
     if (!_isDragging) return;
     _isDragging = false;
+    _tutorialManager->SetBoardTouchHeld(false);
     _collectManager->CancelSelection(_selectedLetters);
     _selectedLetters.clear();
     _tutorialManager->SetWordTutorialPathVisualsActive(true);
@@ -162,6 +170,7 @@ void InputManager::HandleInputBegin(engine::Vector3 point) {
     WordLetter* letter = GetLetterAtWorldPoint(point);
     if (letter == nullptr) return;
     _isDragging = true;
+    _tutorialManager->SetBoardTouchHeld(true);
     _lastDragPoint = point;
     _tutorialManager->SetWordTutorialPathVisualsActive(false);
     SelectLetter(*letter);
@@ -260,6 +269,7 @@ void InputManager::DragOnto(WordLetter& letter) {
 
 void InputManager::HandleInputEnd() {
     _isDragging = false;
+    _tutorialManager->SetBoardTouchHeld(false);
     if (_selectedLetters.size() > 1) {
         if (auto* haptics = _hapticManager) haptics->PlayHaptic(HapticConstants::LetterReleaseHaptic());
     }

@@ -286,6 +286,11 @@ void ForcedWordTutorialStep::StartDelayedHand(float delaySeconds) {
     _handStartTask = _host.StartDelayedAction(delaySeconds, _alive.Guard([this] {
         _handStartTask.reset();
         if (ShouldStartHandAtOnce()) return;
+        // The hand would repaint the tiles of the selection under the finger: it waits.
+        if (_host.IsBoardTouchHeld()) {
+            StartDelayedHand(TutorialManager::TUTORIAL_HAND_START_DELAY);
+            return;
+        }
         if (!FillAllowedWordPath(_handLetters)) return;
         TutorialBoardSpotlight& spotlight = _host.Spotlight();
         spotlight.ReturnHand();

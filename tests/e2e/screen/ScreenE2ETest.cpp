@@ -61,10 +61,14 @@
 #include "GameplayScope/Managers/CollectManager.h"
 #include "GameplayScope/Managers/GameManager.h"
 #include "GameplayScope/Managers/GridManager.h"
+#include "GameplayScope/Services/BonusLevelService.h"
 #include "GameplayScope/Services/ObjectiveService.h"
 #include "GameplayScope/Services/WordPathService.h"
 #include "GameplayScope/UI/Expressions/ExpressionView.h"
 #include "GameplayScope/UI/Expressions/HandGesturesView.h"
+#include "GameplayScope/UI/ExtraWordsPopup/ExtraWordsPopup.h"
+#include "GameplayScope/UI/ExtraWordsPopup/ExtraWordsPopupController.h"
+#include "GameplayScope/UI/InGamePanel/InGamePanel.h"
 #include "GameplayScope/UI/TutorialPopup/TutorialPopup.h"
 #include "GameplayScope/UI/TutorialPopup/TutorialPopupController.h"
 #include "LetterbreakPaths.h"
@@ -209,8 +213,8 @@ protected:
                 line.find("has no view and is skipped") != std::string_view::npos)
                 _errors.emplace_back(line);
         });
-        // The extra-word meter opens a screen this build does not have yet (its request is a
-        // logged fault of its own); the runs here leave that tutorial out.
+        // The runs here leave the extra-word meter's step out of their flows; the first-levels
+        // run takes it.
         engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::EXTRA_WORD_TUTORIAL_PHASE_KEY), 2);
         if (before) before();
         engine::platform::HeadlessConfig config;
@@ -374,6 +378,17 @@ protected:
         Report(where,
                screen.Covering("tutorial card", card, Join({Tiles(screen), Rows(screen), Pointers(screen), Preview(screen)})),
                screen);
+        // What a step lifts above the dimmed board (a booster, the extra-word meter) stays in its
+        // bar, clear of the tiles and rows the step talks about.
+        auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();
+        for (engine::ui::RectTransform* lifted :
+             {ui->GetBoosterViewRectTransform(BoosterType::Hint), ui->GetBoosterViewRectTransform(BoosterType::Firework),
+              ui->GetExtraWordViewRectTransform()}) {
+            if (lifted == nullptr) continue;
+            engine::GameObject* owner = &lifted->GetGameObject();
+            const auto drawn = screen.Under([owner](const engine::GameObject& object) { return &object == owner; });
+            Report(where, screen.Covering(owner->Name(), drawn, Join({Tiles(screen), Rows(screen)})), screen);
+        }
         const ProtectedArea text = ScreenCheck::Bounds("card text", screen.UnderName("TutorialText"));
         Report(where, screen.Covering("Got it button", screen.UnderName("GotItButton"), {text}), screen);
         CheckBannerBand(where, screen, {ScreenCheck::Bounds("tutorial card", card)});
@@ -443,6 +458,14 @@ protected:
             }
         }
         Report(where, faults, screen);
+    }
+
+    // The in-game panel's bars, side column and timer leave every word row and tile in sight.
+    void CheckPanelKeepsOffTheBoard(const std::string& where) {
+        const ScreenCheck screen = ScreenCheck::Capture();
+        Report(where,
+               screen.Covering("in-game panel", screen.UnderName(InGamePanel::VIEW_NAME), Join({Rows(screen), Tiles(screen)})),
+               screen);
     }
 
     // The level's top bar runs across the window, as the menu's does, whatever the phone's shape.
@@ -564,6 +587,10 @@ protected:
             if (!_cardsSeen.insert({where, step}).second && i > 0) return;
             CheckTutorialCard(fmt::format("{}, tutorial card {}", where, step));
             VorelButton* gotIt = card->GetTutorialPopup()->GetGotItButton();
+            if (data != nullptr && data->Step == TutorialPopupStep::ExtraWordInfo) {
+                ASSERT_NO_FATAL_FAILURE(TapTheLiftedExtraWordMeter(where));
+                return;
+            }
             if (gotIt == nullptr || !gotIt->GetGameObject().ActiveInHierarchy()) return;
             const TutorialPopupStep before = data != nullptr ? data->Step : TutorialPopupStep::ForcedSwipeWord;
             Tap(ScreenPointOf(gotIt->GetGameObject()));
@@ -575,6 +602,23 @@ protected:
                 },
                 120);
         }
+    }
+
+    // The extra-word step waits for a tap on the meter it lifted: the tap opens the words found,
+    // whose close button leads back to the board.
+    void TapTheLiftedExtraWordMeter(const std::string& where) {
+        auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();
+        engine::ui::RectTransform* meter = ui->GetExtraWordViewRectTransform();
+        ASSERT_NE(meter, nullptr);
+        Tap(ScreenPointOf(meter->GetGameObject()));
+        auto* popup = dynamic_cast<ExtraWordsPopupController*>(ui->GetPopupController(ExtraWordsPopupController::VIEW_NAME));
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(StepUntil([&] { return popup->IsOpen(); }, 300)) << where << ": the meter's tap opened nothing";
+        Steps(40);
+        CheckCommon(where + ", extra words", ScreenCheck::Capture());
+        Tap(ScreenPointOf(popup->GetExtraWordsPopup()->GetHideButton()->GetGameObject()));
+        ASSERT_TRUE(StepUntil([&] { return !popup->IsOpen(); }, 300)) << where << ": the extra words stayed";
+        _extraWordStepSeen = true;
     }
 
     // Plays the level word by word, checking what shows on the way, until the menu is back.
@@ -590,6 +634,7 @@ protected:
             if (played == 0) {
                 CheckSlotGaps(where);
                 CheckTopBarSpansTheWindow(where);
+                CheckPanelKeepsOffTheBoard(where);
             }
             if (!extraPlayed && !Tutorials()->IsForcedCollectionActive() && TutorialCard() == nullptr) {
                 extraPlayed = true;
@@ -790,6 +835,7 @@ protected:
     int _dialogsChecked = 0;
     int _ribbonsChecked = 0;
     int _chainPopupsChecked = 0;
+    bool _extraWordStepSeen = false;
 };
 
 TEST_P(ScreenE2ETest, TheLoadingScreenHasItsBackgroundBarAndWholeWordsAndNoMenuShowsThrough) {
@@ -830,7 +876,8 @@ TEST_P(ScreenE2ETest, TheLoadingScreenHasItsBackgroundBarAndWholeWordsAndNoMenuS
 
 TEST_P(ScreenE2ETest, TheFirstLevelsKeepTheirTilesAndRowsInSight) {
     constexpr int LAST_LEVEL = 21;
-    Boot();
+    // The extra-word meter's step too: its popup is built.
+    Boot([] { engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::EXTRA_WORD_TUTORIAL_PHASE_KEY), 0); });
     for (int level = 1; level <= LAST_LEVEL; ++level) {
         ASSERT_TRUE(StepUntil([&] {
             return LevelRunning() || LeaderboardPopupOpen() || LeaderboardIconSpotlight() || MenuOffersPlay();
@@ -855,9 +902,39 @@ TEST_P(ScreenE2ETest, TheFirstLevelsKeepTheirTilesAndRowsInSight) {
         ASSERT_NO_FATAL_FAILURE(WinLevel(level));
     }
     EXPECT_GT(_cardsChecked, 5) << "the tutorial cards were not seen";
+    EXPECT_TRUE(_extraWordStepSeen) << "the extra-word meter's step was not seen";
     EXPECT_GT(_ribbonsChecked, 0) << "no ribbon was seen";
     EXPECT_GT(_chainPopupsChecked, 0) << "the rating question after level 13 was not seen";
     EXPECT_EQ(_dialogsChecked, 2) << "the leaderboard intro was not seen once at its start level";
+}
+
+// A bonus level whose words fill the objective area up to the top bar: its countdown, the side
+// bar and the bottom bar leave every row in sight once the intro has gone.
+TEST_P(ScreenE2ETest, ABonusLevelsCountdownLeavesAFullObjectiveAreaInSight) {
+    // The dash would open over the menu first; it has its own runs.
+    ASSERT_TRUE(engine::io::Files::WriteAllText(_dir / "remote_config.json",
+                                                R"({"daily_dash_data":{"is_active":false,"first_level":25,"rewards":[]}})"));
+    Boot([] {
+        namespace Keys = PlayerConfigKeyConstants;
+        const auto set = [](int key, int value) { engine::io::Prefs::SetInt("c_" + std::to_string(key), value); };
+        set(Keys::GAMEPLAY_TUTORIAL_STEP_KEY, 3);
+        set(Keys::CURRENT_LEVEL_KEY, 35);  // a bonus level of six rows
+        for (const int key : {Keys::HINT_BOOSTER_TUTORIAL_PHASE_KEY, Keys::FIREWORK_BOOSTER_TUTORIAL_PHASE_KEY,
+                              Keys::BACKWARD_WORD_TUTORIAL_PHASE_KEY, Keys::SINGLE_LETTER_TAP_TUTORIAL_PHASE_KEY,
+                              Keys::CURTAIN_OBSTACLE_TUTORIAL_PHASE_KEY, Keys::SAGA_JOURNEY_BUTTON_TUTORIAL_PHASE_KEY})
+            set(key, 2);
+        set(Keys::DAILY_PUZZLE_TUTORIAL_STEP_KEY, 3);
+        set(Keys::LEADERBOARD_TUTORIAL_STEP_KEY, 3);
+    });
+    ASSERT_NO_FATAL_FAILURE(ClosePopupsTheMenuOpensByItself("bonus level"));
+    ASSERT_NO_FATAL_FAILURE(TapPlay());
+    ASSERT_TRUE(StepUntil([&] { return LevelRunning(); })) << "the bonus level did not open";
+    ASSERT_TRUE(Gameplay()->GetDependencyInjector().GetDependency<BonusLevelService>()->IsTimerActive())
+        << "level 35 is no bonus level";
+    ASSERT_TRUE(StepUntil([] { return !InputLock::GameplayInputLock().IsLocked(); }, 900)) << "the intro kept the board";
+    Steps(30);
+    ASSERT_FALSE(ScreenCheck::Capture().UnderName("BonusLevelTimer").empty()) << "no countdown shows";
+    CheckPanelKeepsOffTheBoard("bonus level 35");
 }
 
 // A Russian phone bought abroad: the country's language differs from the device's. The first

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include "engine/platform/sdl/SdlMemory.h"
 
@@ -26,6 +27,12 @@ bool Holds(const void* p, size_t n, uint8_t seed) {
         if (bytes[i] != static_cast<uint8_t>(seed + i * 7)) return false;
     }
     return true;
+}
+
+long MinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
 }
 
 }  // namespace
@@ -115,5 +122,88 @@ TEST(SdlMemoryTest, AWindowSizedSurfaceDrawsIntoABlockOfOurs) {
     EXPECT_EQ(*last, 0xff336699u);
     SDL_FreeSurface(surface);
     EXPECT_FALSE(SdlMemory::OwnsBlock(block));
+}
+
+// The reserve hands out blocks of at least RESERVED bytes cut from memory touched ahead (zeros
+// for calloc), never more than it holds; a block freed goes back to the system; once below half
+// a fresh reserve replaces it, and stopping returns what is left.
+TEST(SdlMemoryTest, TheReserveHandsOutTouchedBlocksAndIsRefilledOnceBelowHalf) {
+    constexpr size_t RESERVE = size_t{8} << 20;
+    struct Stop {
+        ~Stop() { SdlMemory::StartReserve(0); }
+    } stop;
+    SdlMemory::StartReserve(RESERVE);
+    SdlMemory::AwaitReserve();
+    ASSERT_EQ(SdlMemory::ReserveLeft(), RESERVE);
+
+    void* small = SDL_malloc(SdlMemory::RESERVED - 1);  // below the floor: malloc's
+    EXPECT_FALSE(SdlMemory::OwnsBlock(small));
+    EXPECT_EQ(SdlMemory::ReserveLeft(), RESERVE);
+
+    const size_t size = SdlMemory::RESERVED + 100;  // rounded up to whole pages
+    void* first = SDL_malloc(size);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(SdlMemory::OwnsBlock(first));
+    const size_t taken = RESERVE - SdlMemory::ReserveLeft();
+    EXPECT_GE(taken, size);
+    EXPECT_LT(taken, size + 4096);
+    const long faults = MinorFaults();
+    Fill(first, size, 5);  // touched on the reserve's thread: no fault here
+    EXPECT_EQ(MinorFaults(), faults);
+    EXPECT_TRUE(Holds(first, size, 5));
+
+    auto* zeroed = static_cast<uint8_t*>(SDL_calloc(SdlMemory::RESERVED, 2));
+    ASSERT_NE(zeroed, nullptr);
+    EXPECT_TRUE(SdlMemory::OwnsBlock(zeroed));
+    const std::vector<uint8_t> zeros(2 * SdlMemory::RESERVED, 0);
+    EXPECT_EQ(std::memcmp(zeroed, zeros.data(), zeros.size()), 0);
+
+    void* moved = SDL_realloc(first, 2 * size);  // keeps its bytes wherever it goes
+    ASSERT_NE(moved, nullptr);
+    EXPECT_TRUE(Holds(moved, size, 5));
+    EXPECT_FALSE(SdlMemory::OwnsBlock(first));  // freed back
+
+    // More than the reserve holds takes the usual path and leaves the reserve as it was.
+    const size_t before = SdlMemory::ReserveLeft();
+    void* huge = SDL_malloc(RESERVE + LARGE);
+    ASSERT_NE(huge, nullptr);
+    EXPECT_TRUE(SdlMemory::OwnsBlock(huge));
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(huge) % LARGE, 0u);
+    Fill(huge, RESERVE + LARGE, 2);
+    SDL_free(huge);
+    EXPECT_GE(SdlMemory::ReserveLeft(), before);  // untouched, or already a fresh one
+
+    // Below half: the thread maps a fresh reserve; the blocks handed out stay valid.
+    void* half = SDL_malloc(RESERVE / 2);
+    ASSERT_NE(half, nullptr);
+    Fill(half, RESERVE / 2, 8);
+    SdlMemory::AwaitReserve();
+    EXPECT_EQ(SdlMemory::ReserveLeft(), RESERVE);
+    EXPECT_TRUE(Holds(half, RESERVE / 2, 8));
+    EXPECT_TRUE(Holds(moved, size, 5));
+    void* fromFresh = SDL_malloc(size);
+    EXPECT_TRUE(SdlMemory::OwnsBlock(fromFresh));
+    EXPECT_EQ(SdlMemory::ReserveLeft(), RESERVE - taken);
+
+    SDL_free(half);
+    SDL_free(moved);
+    SDL_free(zeroed);
+    SDL_free(fromFresh);
+    SDL_free(small);
+    EXPECT_FALSE(SdlMemory::OwnsBlock(half));
+
+    SdlMemory::StartReserve(0);  // stopped: what is left goes back, blocks come from the usual path
+    EXPECT_EQ(SdlMemory::ReserveLeft(), 0u);
+    void* after = SDL_malloc(size);
+    EXPECT_FALSE(SdlMemory::OwnsBlock(after));
+    SDL_free(after);
+}
+
+// Sized from the window: a few of its screens, bounded both ways.
+TEST(SdlMemoryTest, TheReserveIsSizedFromTheWindowWithinBounds) {
+    EXPECT_EQ(SdlMemory::ReserveFor(1170, 2532), size_t{3} * 1170 * 2532 * 4);
+    EXPECT_EQ(SdlMemory::ReserveFor(426, 922), size_t{8} << 20);
+    EXPECT_EQ(SdlMemory::ReserveFor(4000, 4000), size_t{48} << 20);
+    EXPECT_EQ(SdlMemory::ReserveFor(-5, 100), size_t{8} << 20);
 }
 #endif

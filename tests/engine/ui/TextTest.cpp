@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -192,6 +193,38 @@ TEST_F(TextTest, VisibilityFollowsLimitWhitespaceAndOverflow) {
     EXPECT_FALSE(lines.characters[6].isVisible);  // 'e' on line 3 does not
     clipped.SetOverflow(engine::ui::TextOverflow::Ellipsis);
     EXPECT_EQ(clipped.GetTextInfo().characters[4].codePoint, char32_t{0x2026});
+}
+
+// A colour change repaints every character whatever changed before or with it: a new text of
+// another length, rich text switched, an ellipsis, a wrap; none keeps the old colour.
+TEST_F(TextTest, AColourChangeReachesEveryCharacterWhateverChangedWithIt) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::function<void(Text&)> alsoChange;
+    };
+    const std::vector<Case> cases = {
+        {"colour only", "abc", [](Text&) {}},
+        {"a longer text", "abc", [](Text& t) { t.SetText("abcdef ghi"); }},
+        {"a shorter text", "abcdef", [](Text& t) { t.SetText("ab"); }},
+        {"rich text switched off", "<b>ab</b>", [](Text& t) { t.SetRichTextEnabled(false); }},
+        {"an ellipsis", "ab\ncd\nef", [](Text& t) { t.SetOverflow(engine::ui::TextOverflow::Ellipsis); }},
+        {"a narrower box", "abcd abcd",
+         [](Text& t) {
+             t.GetRectTransform().SetSizeDelta({30, 100});
+         }},
+    };
+    const engine::ui::Color red{1, 0, 0, 1};
+    for (const Case& c : cases) {
+        Text& text = MakeText(c.text, {100, 25});
+        (void)text.GetTextInfo();  // laid out in the old colour
+        c.alsoChange(text);
+        text.SetColor(red);
+        const auto& info = text.GetTextInfo();
+        ASSERT_GT(info.CharacterCount(), 0) << c.name;
+        for (const auto& ch : info.characters) EXPECT_EQ(ch.color, red) << c.name;
+        EXPECT_TRUE(text.LayoutHolds()) << c.name << ": the colour was not taken";
+    }
 }
 
 TEST_F(TextTest, UnknownTagsCountAsCharactersAndSpritesTakeAnEm) {

@@ -92,7 +92,8 @@ engine::GameObject& InGamePanel::BuildTemplate(engine::GameObject* parent) {
     }
     panel._coinHolderView = &coins;
 
-    // The bonus countdown hangs under the top bar.
+    // The bonus countdown stands at the left edge under the top bar, across from the side bar:
+    // the word rows start right under the bar and a full objective area reaches its middle.
     BonusLevelTimerView& timer = BonusLevelTimerView::Create(area);
     panel._bonusLevelTimerView = &timer;
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -200,6 +202,42 @@ TEST_F(UIWidgetsTest, AGrowingBarSweepsItsHighlightAndAShrinkingOneDoesNot) {
     }
     EXPECT_FALSE(sweptWhileShrinking);
     EXPECT_FLOAT_EQ(bar.SliderValue(), bar.SliderMinValue() + 0.1f * (bar.SliderMaxValue() - bar.SliderMinValue()));
+}
+
+// The sweep is a shine on the gold: where it passes over the dark track, or over the corners a
+// rounded end of the fill leaves, it shows as a grey box. Whatever clips it keeps it on the
+// fill's straight middle at every frame of its run.
+TEST_F(UIWidgetsTest, TheSweepShowsOnlyOnTheGoldFill) {
+    ProgressBar& bar = ProgressBar::Create(*_panel, {600.0f, 60.0f}, "ui_coin");
+    engine::GameObject* sweep = bar.GetGameObject().FindDescendant("Highlight");
+    const engine::GameObject* gold = bar.GetGameObject().FindDescendant("Fill");
+    ASSERT_TRUE(sweep != nullptr && gold != nullptr);
+    const auto box = [](const engine::GameObject& object) {
+        const auto corners = engine::ui::RectTransform::Of(object)->GetWorldCorners();
+        return std::array<float, 2>{corners[0].x, corners[2].x};
+    };
+    bar.Initialize(1, 5, 30);
+    bar.AnimateProgress(2, 1.0f, engine::Ease::Linear, nullptr);
+    int shownFrames = 0;
+    for (int i = 0; i < 70; ++i) {
+        RunFor(1.0f / 60.0f);
+        if (!bar.IsHighlightShown()) continue;
+        ++shownFrames;
+        engine::ui::Canvas::ForceUpdateCanvases();
+        auto [left, right] = box(*sweep);
+        for (const engine::GameObject* up = sweep->Parent(); up != nullptr; up = up->Parent()) {
+            if (up->GetComponent<engine::ui::Mask>() == nullptr) continue;
+            const auto clip = box(*up);
+            left = std::max(left, clip[0]);
+            right = std::min(right, clip[1]);
+        }
+        if (right <= left) continue;  // wholly clipped away
+        const auto corners = engine::ui::RectTransform::Of(*gold)->GetWorldCorners();
+        const float radius = (corners[1].y - corners[0].y) * 0.5f;
+        EXPECT_GE(left, corners[0].x + radius - 0.5f) << "frame " << i << ": the sweep shows past the rounded end";
+        EXPECT_LE(right, corners[2].x - radius + 0.5f) << "frame " << i << ": the sweep shows over the track";
+    }
+    EXPECT_GT(shownFrames, 0);
 }
 
 TEST_F(UIWidgetsTest, ARefillToZeroEmptiesWithoutASweepAndRefreshesTheTextsAtOnce) {

@@ -304,7 +304,9 @@ TEST_F(InputAndCollectTest, ASwipeWhileTheNextBoardIsSearchedAndItsViewsTakenRea
     EXPECT_EQ(paths.GetUsageCount({2, 0}), 0);
 }
 
-TEST_F(InputAndCollectTest, AReleaseLostToALockEndsThatSelectionOnTheNextTouch) {
+// The release is dropped, not judged; the selection ends as soon as the board is free again
+// rather than staying lit on the screen until the player touches it.
+TEST_F(InputAndCollectTest, AReleaseLostToALockEndsThatSelectionOnceTheBoardIsFree) {
     Start(MakeLevel(3, 1, u"ABC", {u"AB", u"BC"}));
     Down(0, 0);
     MoveTo(1, 0);
@@ -313,6 +315,9 @@ TEST_F(InputAndCollectTest, AReleaseLostToALockEndsThatSelectionOnTheNextTouch) 
     Up(1, 0);
     InputLock::GameplayInputLock().Decrease("Test");
     Steps(2);
+    EXPECT_FALSE(_scope->GetInputManager().IsDragging());
+    EXPECT_EQ(Tile(0, 0)->State(), WordLetterState::Default) << "the lost selection stays lit";
+    EXPECT_EQ(Tile(1, 0)->State(), WordLetterState::Default) << "the lost selection stays lit";
 
     Down(2, 0);
     EXPECT_EQ(Selection(), u"C") << "the new touch extended the old selection";

@@ -1,6 +1,8 @@
 // The first-play tutorial in the whole application: drags on the screen, the queued popup with its
 // overlay, and the Got-it button.
+#include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -23,6 +25,8 @@
 #include "GameplayScope/UI/TutorialPopup/TutorialPopupController.h"
 #include "engine/platform/headless/HeadlessBackend.h"
 #include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/support/BoardFixtures.h"
 #include "tests/support/CommitPoints.h"
 #include "tests/support/GameplayTestApp.h"
@@ -208,3 +212,60 @@ TEST_F(TutorialInGameTest, ABoosterTutorialStartedIsKeptByAKill) {
 }
 
 }  // namespace
+
+// The booster a tutorial lifts above the dimmed board stays where the bottom bar put it, level
+// with the other booster still in the bar: it never lands on the tiles it is about.
+TEST_F(TutorialInGameTest, ABoosterLiftedByItsTutorialStaysInTheBottomBarOffTheBoard) {
+    Data().UpdatePlayerConfig(Keys::GAMEPLAY_TUTORIAL_STEP_KEY, static_cast<int>(GameplayTutorialStep::Completed));
+    Data().UpdatePlayerConfig(Keys::CURTAIN_OBSTACLE_TUTORIAL_PHASE_KEY, static_cast<int>(TutorialPhaseEnum::Completed));
+    Data().UpdatePlayerConfig(Keys::BACKWARD_WORD_TUTORIAL_PHASE_KEY, static_cast<int>(TutorialPhaseEnum::Completed));
+    Open(7);
+    UIManager& ui = *_app->App().GetDependencyInjector().GetDependency<UIManager>();
+    const auto middleY = [&ui](BoosterType type) {
+        engine::ui::Canvas::ForceUpdateCanvases();
+        const auto corners = ui.GetBoosterViewRectTransform(type)->GetWorldCorners();
+        return (corners[0].y + corners[2].y) / 2.0f;
+    };
+    const auto boardBottom = [this] {
+        float bottom = std::numeric_limits<float>::max();
+        for (int x = 0; x < 3; ++x) {
+            for (int y = 0; y < 3; ++y) {
+                if (WordLetter* tile = _app->Tile(x, y)) {
+                    bottom = std::min(bottom, _scope->GetGridManager().GetLetterWorldPosition(*tile).y);
+                }
+            }
+        }
+        return bottom;
+    };
+    for (const auto& [lifted, inBar] :
+         {std::pair{BoosterType::Hint, BoosterType::Firework}, std::pair{BoosterType::Firework, BoosterType::Hint}}) {
+        ASSERT_TRUE(Tutorial().IsBoosterTutorialActiveFor(lifted));
+        EXPECT_NEAR(middleY(lifted), middleY(inBar), 1.0f) << "the lifted booster left the bar";
+        EXPECT_LT(middleY(lifted), boardBottom()) << "the lifted booster stands over the board";
+        Popup()->GetTutorialPopup()->GetGotItButton()->Click();
+        _app->Steps(10);
+    }
+}
+
+// The hand of a forced word starts a moment after the level opens. A finger already on the
+// board by then keeps its own selection: the hand lights no tile under it and waits for the
+// release before it traces the word.
+TEST_F(TutorialInGameTest, AHandDueWhileTheFingerIsOnTheBoardWaitsForTheRelease) {
+    Data().SetCurrentLevel(1);
+    _scope = &_app->CreateGameplayScope(GameMode::Campaign);
+    _level = MakeLevel({u"CAT", u"DOG", u"SUN"}, {u"CAT", u"DOG", u"SUN"});
+    _scope->GetGameManager().StartGame(1, _level, nullptr, &_scope->GetInGameBoosterManager(), GameMode::Campaign);
+    _app->Steps(2);
+    ASSERT_TRUE(Tutorial().IsForcedCollectionActive());
+    const std::vector<WordLetter*> word = PathOf(Tutorial().AllowedWord());
+    ASSERT_GE(word.size(), 3u);
+    _app->DragThrough({_app->LetterScreenPosition(*word[0])}, false);
+    _app->Steps(90);  // past the hand's start delay, the finger still down
+    EXPECT_EQ(word[0]->State(), WordLetterState::Selected) << "the hand unlit the tile under the finger";
+    for (size_t i = 1; i < word.size(); ++i) {
+        EXPECT_EQ(word[i]->State(), WordLetterState::Default) << "the hand lit tile " << i << " during the touch";
+    }
+    _app->Backend().PointerUp(_app->LetterScreenPosition(*word[0]));
+    EXPECT_TRUE(_app->StepUntil([&] { return word[1]->State() == WordLetterState::Selected; }, 300))
+        << "the hand never traced the word after the release";
+}

@@ -9,7 +9,7 @@
 
 BonusLevelTimerView& BonusLevelTimerView::Create(engine::GameObject& parent) {
     engine::ui::RectTransform& rect =
-        UIBuilder::CreateRect("BonusLevelTimer", parent, {0.5f, 1.0f}, {0.0f, -200.0f}, {300.0f, 84.0f});
+        UIBuilder::CreateRect("BonusLevelTimer", parent, {0.0f, 1.0f}, {95.0f, -212.0f}, {170.0f, 84.0f});
     UIBuilder::AddImage(rect.GetGameObject(), UIBuilder::PILL_SPRITE, engine::ui::Color::FromBytes(196, 40, 92, 235));
     auto& view = rect.GetGameObject().AddComponent<BonusLevelTimerView>();
     view._timeText = &WidgetBuilder::AddLabel(rect.GetGameObject(), 52.0f, engine::ui::Color::White(), "0");

@@ -119,7 +119,12 @@ void InGameBoosterView::RefreshUI() {
     }
 }
 
-void InGameBoosterView::SetTutorialClickMode(bool enabled) { BindButton(!enabled); }
+// The tutorial lifts the button out of its bar and puts it back: its press effect rests where it
+// now stands, or the rebinding below would move it to the old parent's rest height.
+void InGameBoosterView::SetTutorialClickMode(bool enabled) {
+    if (VorelPressEffectButton* button = _activateButton.Get()) button->RefreshPressEffectStartingPosition();
+    BindButton(!enabled);
+}
 
 void InGameBoosterView::SetCenteredHorizontally(bool centered) {
     if (_rectTransform == nullptr) return;
