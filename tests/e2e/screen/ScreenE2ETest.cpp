@@ -157,6 +157,20 @@
 
 namespace {
 
+// A player at the given level with every tutorial on the way there done.
+void StartAtLevelWithTheTutorialsBehind(int level) {
+    namespace Keys = PlayerConfigKeyConstants;
+    const auto set = [](int key, int value) { engine::io::Prefs::SetInt("c_" + std::to_string(key), value); };
+    set(Keys::GAMEPLAY_TUTORIAL_STEP_KEY, 3);
+    set(Keys::CURRENT_LEVEL_KEY, level);
+    for (const int key : {Keys::HINT_BOOSTER_TUTORIAL_PHASE_KEY, Keys::FIREWORK_BOOSTER_TUTORIAL_PHASE_KEY,
+                          Keys::BACKWARD_WORD_TUTORIAL_PHASE_KEY, Keys::SINGLE_LETTER_TAP_TUTORIAL_PHASE_KEY,
+                          Keys::CURTAIN_OBSTACLE_TUTORIAL_PHASE_KEY, Keys::SAGA_JOURNEY_BUTTON_TUTORIAL_PHASE_KEY})
+        set(key, 2);
+    set(Keys::DAILY_PUZZLE_TUTORIAL_STEP_KEY, 3);
+    set(Keys::LEADERBOARD_TUTORIAL_STEP_KEY, 3);
+}
+
 using testsupport::DrawnItem;
 using testsupport::FULL_SCREEN_EFFECTS;
 using testsupport::ProtectedArea;
@@ -914,18 +928,7 @@ TEST_P(ScreenE2ETest, ABonusLevelsCountdownLeavesAFullObjectiveAreaInSight) {
     // The dash would open over the menu first; it has its own runs.
     ASSERT_TRUE(engine::io::Files::WriteAllText(_dir / "remote_config.json",
                                                 R"({"daily_dash_data":{"is_active":false,"first_level":25,"rewards":[]}})"));
-    Boot([] {
-        namespace Keys = PlayerConfigKeyConstants;
-        const auto set = [](int key, int value) { engine::io::Prefs::SetInt("c_" + std::to_string(key), value); };
-        set(Keys::GAMEPLAY_TUTORIAL_STEP_KEY, 3);
-        set(Keys::CURRENT_LEVEL_KEY, 35);  // a bonus level of six rows
-        for (const int key : {Keys::HINT_BOOSTER_TUTORIAL_PHASE_KEY, Keys::FIREWORK_BOOSTER_TUTORIAL_PHASE_KEY,
-                              Keys::BACKWARD_WORD_TUTORIAL_PHASE_KEY, Keys::SINGLE_LETTER_TAP_TUTORIAL_PHASE_KEY,
-                              Keys::CURTAIN_OBSTACLE_TUTORIAL_PHASE_KEY, Keys::SAGA_JOURNEY_BUTTON_TUTORIAL_PHASE_KEY})
-            set(key, 2);
-        set(Keys::DAILY_PUZZLE_TUTORIAL_STEP_KEY, 3);
-        set(Keys::LEADERBOARD_TUTORIAL_STEP_KEY, 3);
-    });
+    Boot([] { StartAtLevelWithTheTutorialsBehind(35); });  // a bonus level of six rows
     ASSERT_NO_FATAL_FAILURE(ClosePopupsTheMenuOpensByItself("bonus level"));
     ASSERT_NO_FATAL_FAILURE(TapPlay());
     ASSERT_TRUE(StepUntil([&] { return LevelRunning(); })) << "the bonus level did not open";
@@ -1294,16 +1297,7 @@ TEST_P(ScreenE2ETest, TheSagaRoadFitsInEveryLanguageChecked) {
                 SagaJourneyService::FormatDate(engine::DateTimeFromUnixSeconds(TimeManager::GetTimeStatic() - 86400)))));
         Boot([language] {
             LocalizationSystem::SetSelectedLanguage(language);
-            namespace Keys = PlayerConfigKeyConstants;
-            const auto set = [](int key, int value) { engine::io::Prefs::SetInt("c_" + std::to_string(key), value); };
-            set(Keys::GAMEPLAY_TUTORIAL_STEP_KEY, 3);
-            set(Keys::CURRENT_LEVEL_KEY, 30);
-            for (const int key : {Keys::HINT_BOOSTER_TUTORIAL_PHASE_KEY, Keys::FIREWORK_BOOSTER_TUTORIAL_PHASE_KEY,
-                                  Keys::BACKWARD_WORD_TUTORIAL_PHASE_KEY, Keys::SINGLE_LETTER_TAP_TUTORIAL_PHASE_KEY,
-                                  Keys::CURTAIN_OBSTACLE_TUTORIAL_PHASE_KEY, Keys::SAGA_JOURNEY_BUTTON_TUTORIAL_PHASE_KEY})
-                set(key, 2);
-            set(Keys::DAILY_PUZZLE_TUTORIAL_STEP_KEY, 3);
-            set(Keys::LEADERBOARD_TUTORIAL_STEP_KEY, 3);
+            StartAtLevelWithTheTutorialsBehind(30);
         });
         auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();
         auto* saga = _app->GetDependencyInjector().GetDependency<SagaJourneyService>();
