@@ -386,6 +386,13 @@ bool Text::Fits(const LayoutStats& stats, const Rect& rect, bool wrapped) const 
     return wrapped || stats.width <= rect.width + EPS;
 }
 
+bool Text::FitsAt(float size) const {
+    EnsureParsed();
+    const Rect rect = GetRectTransform().GetRect();
+    TextInfo probe;
+    return Fits(LayOut(_elements, size, rect, _wordWrapping, probe), rect, _wordWrapping);
+}
+
 float Text::AutoFitSize(const Rect& rect) const {
     const float lo0 = std::min(_fontSizeMin, _fontSizeMax);
     const float hi0 = std::max(_fontSizeMin, _fontSizeMax);

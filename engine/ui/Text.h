@@ -143,6 +143,8 @@ public:
     Vector2 GetPreferredValues(const std::string& text, float width = 0.0f) const;
     // Whether lines go past the rectangle's height or a word past its width.
     bool IsOverflowing() const;
+    // Whether the text would fit its rectangle at `size`, wrapped at spaces when wrapping is on.
+    bool FitsAt(float size) const;
     // Centre of character `index` in world space; the rectangle's centre when out of range.
     Vector3 GetCharacterWorldCenter(int index) const;
     // The box around every visible character, rectangle space (before modifiers); an empty

@@ -175,6 +175,16 @@ TEST_P(TextFit, ShrinksOnOneLineBeforeItWraps) {
 INSTANTIATE_TEST_SUITE_P(Cases, TextFit, ::testing::ValuesIn(FITS),
                          [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
 
+// What the screen check asks of a label drawn small: whether it would fit wrapped at a size.
+TEST_F(TextTest, FitsAtTellsWhetherTheTextFitsItsBoxWrappedAtASize) {
+    Text& text = MakeText("abcd abcd", {100, 100});
+    EXPECT_TRUE(text.FitsAt(30.0f));   // two lines, 72 wide and 66 high
+    EXPECT_FALSE(text.FitsAt(45.0f));  // a word alone is 108 wide: it would break
+    text.SetWordWrapping(false);
+    EXPECT_FALSE(text.FitsAt(30.0f));  // one line, 153 wide
+    EXPECT_TRUE(text.FitsAt(19.0f));
+}
+
 TEST_F(TextTest, VisibilityFollowsLimitWhitespaceAndOverflow) {
     Text& text = MakeText("ab cd", {100, 100});
     text.SetMaxVisibleCharacters(4);

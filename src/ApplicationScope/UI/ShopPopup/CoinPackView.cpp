@@ -12,6 +12,7 @@
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "DataScope/DataScope.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
@@ -36,7 +37,7 @@ CoinPackView& CoinPackView::Create(engine::GameObject& parent) {
     view._ribbonIcon = &UIBuilder::AddImage(ribbon.GetGameObject(), ShopSprites::BEST_VALUE_RIBBON, BEST_VALUE_COLOR);
     view._ribbonText = &WidgetBuilder::AddLabel(ribbon.GetGameObject(), 36.0f, Color::White());
     // Tall enough for a long badge's two lines at a size that still reads, clear of its edges.
-    view._ribbonText.Get()->SetFontAutoSize(26.0f, 36.0f);
+    view._ribbonText.Get()->SetFontAutoSize(engine::ui::CanvasScaler::READABLE_FONT_SIZE, 36.0f);
     if (engine::ui::Text* main = view._ribbonText.Get()->GetMainText()) {
         main->GetRectTransform().SetOffsetMin({16.0f, 4.0f});
         main->GetRectTransform().SetOffsetMax({-16.0f, -4.0f});

@@ -28,6 +28,7 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 
@@ -117,6 +118,7 @@ engine::GameObject& InGamePanel::BuildTemplate(engine::GameObject* parent) {
         UIBuilder::CreateRect("NoThreeLetterNotification", root, {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 110.0f});
     UIBuilder::AddImage(notice.GetGameObject(), UIBuilder::PILL_SPRITE, NOTICE_COLOR);
     panel._noThreeLetterNotificationText = &WidgetBuilder::AddLabel(notice.GetGameObject(), 52.0f);
+    panel._noThreeLetterNotificationText->SetFontAutoSize(engine::ui::CanvasScaler::READABLE_FONT_SIZE, 52.0f);
     panel._noThreeLetterNotificationCanvasGroup = &notice.GetGameObject().AddComponent<engine::ui::CanvasGroup>();
     panel._noThreeLetterNotificationObject = &notice.GetGameObject();
     panel._noThreeLetterNotificationAnimationData = NoThreeLetterNotificationAnimationData::Load();
