@@ -41,7 +41,7 @@ VorelText& AddBodyText(engine::GameObject& card, const std::string& name, float 
     VorelText& text = WidgetBuilder::AddLabel(rect.GetGameObject(), fontSize, TEXT_COLOR);
     if (engine::ui::Text* main = text.GetMainText()) {
         main->SetWordWrapping(true);
-        main->SetFontSizeMin(engine::ui::CanvasScaler::ReadableMinimum(fontSize, 0.6f));
+        main->SetFontSizeMin(engine::ui::CanvasScaler::ReadableMinimum(fontSize, BODY_SHRINK));
     }
     return text;
 }

@@ -70,7 +70,7 @@ engine::GameObject& ExtraWordsPopup::BuildTemplate(engine::GameObject* parent) {
         UIBuilder::CreateRect("Description", base, {0.5f, 1.0f}, {0.0f, -230.0f}, {900.0f, 120.0f});
     popup._descriptionText = &WidgetBuilder::AddLabel(description.GetGameObject(), 48.0f, UIBuilder::POPUP_TEXT_COLOR);
     if (VorelText* text = popup._descriptionText.Get())
-        text->SetFontAutoSize(engine::ui::CanvasScaler::READABLE_FONT_SIZE, 48.0f);
+        text->SetFontAutoSize(engine::ui::CanvasScaler::ReadableMinimum(48.0f, PopupCardLook::BODY_SHRINK), 48.0f);
 
     // Three rows of three words; more labels are copies of the first, made when needed.
     engine::ui::RectTransform& words = UIBuilder::CreateRect("ExtraWordsContainer", base, {0.5f, 1.0f}, {0.0f, -470.0f},

@@ -1,6 +1,7 @@
 #include "MainMenuScope/UI/SagaJourneyInfoFullScreenPopup/SagaJourneyInfoFullScreenPopup.h"
 
 #include "ApplicationScope/Managers/SoundManager.h"
+#include "ApplicationScope/UI/PopupCardLook.h"
 #include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelText.h"
 #include "ApplicationScope/UI/WidgetBuilder.h"
@@ -93,7 +94,7 @@ engine::GameObject& SagaJourneyInfoFullScreenPopup::BuildTemplate(engine::GameOb
         VorelText& label = WidgetBuilder::AddLabel(text.GetGameObject(), 48.0f, TEXT_COLOR);
         if (engine::ui::Text* main = label.GetMainText()) {
             main->SetWordWrapping(true);
-            main->SetFontSizeMin(engine::ui::CanvasScaler::READABLE_FONT_SIZE);
+            main->SetFontSizeMin(engine::ui::CanvasScaler::ReadableMinimum(48.0f, PopupCardLook::BODY_SHRINK));
         }
         texts[j]->Reset(&label);
         popup._descriptionTransforms.emplace_back(&description);
