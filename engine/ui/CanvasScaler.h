@@ -16,6 +16,16 @@ enum class ScaleMode : uint8_t { ConstantPixelSize = 0, ScaleWithScreenSize = 1 
 class CanvasScaler : public Component {
 public:
     static constexpr Vector2 DEFAULT_REFERENCE_RESOLUTION{1170.0f, 2532.0f};
+    // The smallest font size a player reads on a phone, in units of the default reference: 11
+    // points at its density (a 2532-pixel-high phone draws 3 pixels to the point). A label that
+    // shrinks to fit stops here and wraps rather than shrink further.
+    static constexpr float READABLE_FONT_SIZE = 33.0f;
+    // The least a label of `fontSize` shrinks to: `ratio` of it, and not below the readable size
+    // unless it is smaller than that by design.
+    static constexpr float ReadableMinimum(float fontSize, float ratio) {
+        const float least = fontSize * ratio;
+        return fontSize <= READABLE_FONT_SIZE || least >= READABLE_FONT_SIZE ? least : READABLE_FONT_SIZE;
+    }
 
     CanvasScaler() { AddKindTag(kinds::CanvasScaler); }
 

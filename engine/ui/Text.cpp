@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <optional>
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/FontMetrics.h"
@@ -193,8 +194,8 @@ void Text::EnsureParsed() const {
 
 float Text::LayoutSize() const { return _autoSize ? _fontSizeMax : _fontSize; }
 
-Text::LayoutStats Text::LayOut(const std::vector<TextElement>& elements, float size, const Rect& rect, bool wrap,
-                               TextInfo& out) const {
+Text::LayoutStats Text::LayOut(const std::vector<TextElement>& elements, float size, const Rect& rect, bool wrap, TextInfo& out,
+                               bool breakWords) const {
     const FontMetrics& metrics = FontMetrics::Current();
     const float ratio = _fontSize > 0.0f ? size / _fontSize : 1.0f;
     const size_t n = elements.size();
@@ -261,13 +262,14 @@ Text::LayoutStats Text::LayOut(const std::vector<TextElement>& elements, float s
                 lineStart = breakAt;
                 x = 0.0f;
                 for (size_t k = lineStart; k < i; ++k) x += advance[k];
-            } else {
+                lastBreak = -1;
+            } else if (breakWords) {
                 lines.push_back({lineStart, i});
                 lineStart = i;
                 x = 0.0f;
                 stats.brokeWord = true;
+                lastBreak = -1;
             }
-            lastBreak = -1;
         }
         x += advance[i];
         if (IsBreakAfter(cp)) lastBreak = static_cast<long>(i);
@@ -378,10 +380,42 @@ Text::LayoutStats Text::LayOut(const std::vector<TextElement>& elements, float s
     return stats;
 }
 
-bool Text::Fits(const LayoutStats& stats, const Rect& rect) const {
+bool Text::Fits(const LayoutStats& stats, const Rect& rect, bool wrapped) const {
     if (stats.height > rect.height + EPS) return false;
     if (stats.brokeWord) return false;
-    return _wordWrapping || stats.width <= rect.width + EPS;
+    return wrapped || stats.width <= rect.width + EPS;
+}
+
+bool Text::FitsAt(float size) const {
+    EnsureParsed();
+    const Rect rect = GetRectTransform().GetRect();
+    TextInfo probe;
+    return Fits(LayOut(_elements, size, rect, _wordWrapping, probe), rect, _wordWrapping);
+}
+
+float Text::AutoFitSize(const Rect& rect) const {
+    const float lo0 = std::min(_fontSizeMin, _fontSizeMax);
+    const float hi0 = std::max(_fontSizeMin, _fontSizeMax);
+    TextInfo probe;
+    const auto fits = [&](float size, bool wrap) { return Fits(LayOut(_elements, size, rect, wrap, probe), rect, wrap); };
+    // Largest size in [lo0, hi0] that fits, to 1/100 of a unit; none when not even lo0 does.
+    const auto largest = [&](bool wrap) -> std::optional<float> {
+        if (fits(hi0, wrap)) return hi0;
+        if (!fits(lo0, wrap)) return std::nullopt;
+        float lo = lo0, hi = hi0;
+        while (hi - lo > 0.01f) {
+            const float mid = (lo + hi) * 0.5f;
+            (fits(mid, wrap) ? lo : hi) = mid;
+        }
+        return std::floor(lo * 100.0f) / 100.0f;
+    };
+    // A text shrinks on its one line first, down to the minimum; it wraps only when even the
+    // minimum is too wide, and then at the largest size its lines fit.
+    if (auto size = largest(false)) return *size;
+    if (_wordWrapping && rect.width > 0.0f) {
+        if (auto size = largest(true)) return *size;
+    }
+    return lo0;
 }
 
 const TextInfo& Text::GetTextInfo() const {
@@ -402,28 +436,13 @@ const TextInfo& Text::GetTextInfo() const {
     float size = _fontSize;
     LayoutStats stats;
     if (_autoSize) {
-        const float lo0 = std::min(_fontSizeMin, _fontSizeMax);
-        const float hi0 = std::max(_fontSizeMin, _fontSizeMax);
-        stats = LayOut(_elements, hi0, rect, _wordWrapping, _info);
-        size = hi0;
-        if (!Fits(stats, rect)) {
-            // Largest size that fits, to 1/100 of a unit; the minimum when nothing fits.
-            float lo = lo0, hi = hi0;
-            while (hi - lo > 0.01f) {
-                const float mid = (lo + hi) * 0.5f;
-                TextInfo probe;
-                if (Fits(LayOut(_elements, mid, rect, _wordWrapping, probe), rect))
-                    lo = mid;
-                else
-                    hi = mid;
-            }
-            size = std::floor(lo * 100.0f) / 100.0f;
-            stats = LayOut(_elements, size, rect, _wordWrapping, _info);
-        }
+        size = AutoFitSize(rect);
+        // At the size found no word breaks; a word wider than the box at the minimum stays whole.
+        stats = LayOut(_elements, size, rect, _wordWrapping, _info, false);
     } else {
         stats = LayOut(_elements, size, rect, _wordWrapping, _info);
     }
-    _overflowing = stats.height > rect.height + EPS || (!_wordWrapping && stats.width > rect.width + EPS);
+    _overflowing = stats.height > rect.height + EPS || ((!_wordWrapping || rect.width > 0.0f) && stats.width > rect.width + EPS);
     _layoutKey = key;
     _layoutColor = _color;
     _dirty = false;

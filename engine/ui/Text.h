@@ -143,6 +143,8 @@ public:
     Vector2 GetPreferredValues(const std::string& text, float width = 0.0f) const;
     // Whether lines go past the rectangle's height or a word past its width.
     bool IsOverflowing() const;
+    // Whether the text would fit its rectangle at `size`, wrapped at spaces when wrapping is on.
+    bool FitsAt(float size) const;
     // Centre of character `index` in world space; the rectangle's centre when out of range.
     Vector3 GetCharacterWorldCenter(int index) const;
     // The box around every visible character, rectangle space (before modifiers); an empty
@@ -224,8 +226,11 @@ private:
     void EnsureParsed() const;
     float LayoutSize() const;  // font size for preferred values (max when auto-sizing)
     // Lays `elements` out at `size` in the rectangle `rect` (width <= 0: unbounded, no wrap).
-    LayoutStats LayOut(const std::vector<TextElement>& elements, float size, const Rect& rect, bool wrap, TextInfo& out) const;
-    bool Fits(const LayoutStats& stats, const Rect& rect) const;
+    // `breakWords` off: a word wider than the line stays whole and runs past it.
+    LayoutStats LayOut(const std::vector<TextElement>& elements, float size, const Rect& rect, bool wrap, TextInfo& out,
+                       bool breakWords = true) const;
+    bool Fits(const LayoutStats& stats, const Rect& rect, bool wrapped) const;
+    float AutoFitSize(const Rect& rect) const;  // the size an auto-sized text is laid out at
     void PopulateCharacters(DrawContext& context, const TextInfo& info, const PixelFrame& frame) const;
 
     std::string _text;

@@ -104,7 +104,7 @@ engine::ui::Text& Label(engine::GameObject& parent, const char* name, std::strin
     auto& label = object.AddComponent<engine::ui::Text>();
     label.SetFontSize(size);
     label.SetAutoSize(true);
-    label.SetFontSizeMin(size * 0.6f);
+    label.SetFontSizeMin(engine::ui::CanvasScaler::ReadableMinimum(size, 0.6f));
     label.SetFontSizeMax(size);
     label.SetFontWeight(bold ? 700 : 400);
     label.SetWordWrapping(true);

@@ -6,6 +6,7 @@
 #include "ApplicationScope/Managers/BackgroundManager.h"
 #include "ApplicationScope/Managers/MusicManager.h"
 #include "ApplicationScope/Managers/TutorialManager.h"
+#include "ApplicationScope/UI/PopupCardLook.h"
 #include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "ApplicationScope/UI/VorelText.h"
@@ -228,6 +229,7 @@ void MainMenuScope::BuildNoticeCanvas() {
         UIBuilder::CreateRect(NOTICE_TEXT_NAME, canvasObject, {0.5f, 0.5f}, {0.0f, -780.0f}, {960.0f, 220.0f});
     VorelText& notice = WidgetBuilder::AddLabel(rect.GetGameObject(), 56.0f);
     if (engine::ui::Text* text = notice.GetMainText()) text->SetWordWrapping(true);  // whole words per line in every language
+    notice.SetFontAutoSize(engine::ui::CanvasScaler::ReadableMinimum(56.0f, PopupCardLook::BODY_SHRINK), 56.0f);
     _noticeText = &notice;
     RefreshNoticeText();
     // Saves start or stop failing while the menu is up (a full disk, a store another process

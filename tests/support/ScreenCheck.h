@@ -21,6 +21,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ParticleSystem.h"
@@ -369,6 +370,28 @@ public:
         return faults;
     }
 
+    // A label that shrinks to fit stays readable: drawn below the readable size while its text
+    // would fit its box wrapped at that size, its minimum is set too low (it should wrap sooner).
+    // Labels made smaller than that on purpose (their largest size is below it) are not judged.
+    std::vector<std::string> UnreadablySmallText(float readable = engine::ui::CanvasScaler::READABLE_FONT_SIZE) const {
+        std::vector<std::string> faults;
+        std::vector<const engine::ui::Text*> seen;
+        for (const DrawnItem& item : _items) {
+            const auto* text = dynamic_cast<const engine::ui::Text*>(item.source);
+            if (text == nullptr || item.maxAlpha <= 0.05f) continue;
+            if (std::find(seen.begin(), seen.end(), text) != seen.end()) continue;
+            seen.push_back(text);
+            if (!text->AutoSize() || !text->WordWrapping() || text->FontSizeMax() < readable) continue;
+            const float used = text->FontSizeUsed();
+            if (used >= readable - 0.05f || !text->FitsAt(readable)) continue;
+            faults.push_back(
+                fmt::format("text \"{}\" of {} is drawn at {:.1f} (its minimum {:.1f}), below the readable {:.0f} "
+                            "at which it fits its box wrapped",
+                            text->GetText(), item.path, used, text->FontSizeMin(), readable));
+        }
+        return faults;
+    }
+
     // Text drawn on a plain colour keeps a contrast of at least minRatio with it. The backing is
     // the last opaque plain shape drawn under the text's middle; text over a picture, a gradient
     // or a see-through shape is not judged.
@@ -449,14 +472,15 @@ public:
     }
 
     // The rules every frame keeps, whatever the screen: no oversized effect outside the named
-    // full-screen ones, text that fits, breaks between words and keeps off the pictures beside
-    // it, no silent button, no plain "X" close, readable contrast, rounded boxes on the interface
-    // and in the word rows.
+    // full-screen ones, text that fits, breaks between words, keeps off the pictures beside it
+    // and stays readable, no silent button, no plain "X" close, readable contrast, rounded boxes
+    // on the interface and in the word rows.
     std::vector<std::string> EveryFrameFaults(const std::vector<std::string>& fullScreenEffects) const {
         std::vector<std::string> faults = OversizedEffects(fullScreenEffects);
         auto add = [&faults](std::vector<std::string> more) { faults.insert(faults.end(), more.begin(), more.end()); };
         add(TextFaults());
         add(TextOverPictures());
+        add(UnreadablySmallText());
         add(SilentButtons());
         add(PlainCloseButtons());
         add(LowContrast());

@@ -5,6 +5,7 @@
 #include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -40,7 +41,7 @@ VorelText& AddBodyText(engine::GameObject& card, const std::string& name, float 
     VorelText& text = WidgetBuilder::AddLabel(rect.GetGameObject(), fontSize, TEXT_COLOR);
     if (engine::ui::Text* main = text.GetMainText()) {
         main->SetWordWrapping(true);
-        main->SetFontSizeMin(fontSize * 0.6f);
+        main->SetFontSizeMin(engine::ui::CanvasScaler::ReadableMinimum(fontSize, BODY_SHRINK));
     }
     return text;
 }

@@ -29,6 +29,8 @@ inline constexpr float TITLE_FONT_SIZE = 72.0f;
 inline constexpr float BUTTON_FONT_SIZE = 56.0f;
 inline constexpr float BODY_FONT_SIZE = 48.0f;
 inline constexpr float SMALL_FONT_SIZE = 36.0f;
+// Body text shrinks on its line at most to the small print's share of its size, then wraps.
+inline constexpr float BODY_SHRINK = SMALL_FONT_SIZE / BODY_FONT_SIZE;
 
 // The house close button: a red rounded square with a cross, at position from anchor.
 inline constexpr float CLOSE_BUTTON_SIZE = 112.0f;

@@ -128,6 +128,63 @@ TEST_F(TextTest, AutoSizePicksTheLargestSizeThatFits) {
     EXPECT_FLOAT_EQ(tiny.FontSizeUsed(), 8.0f);  // nothing fits: the minimum
 }
 
+struct FitCase {
+    const char* name;
+    const char* text;
+    Vector2 box;
+    float size;  // the size used
+    int lines;
+};
+
+// Sizes 10 to 40. "abcd abcd" is 5.1 sizes wide on one line, 2.4 per word; a line is 1.2
+// sizes high, the first one size.
+// clang-format off
+const FitCase FITS[] = {
+    {"FitsAtFullSize",       "abcd abcd",      {300, 100}, 40.0f, 1},
+    // Two lines at 30 would fit the box too; one line at 19.6 comes first.
+    {"ShrinksOnOneLine",     "abcd abcd",      {100, 100}, 100.0f / 5.1f, 1},
+    // Too wide at 10 on one line, so it wraps; two lines at 10 fill the 22-high box.
+    {"WrapsAtTheMinimum",    "abcd abcd",      {50, 22},   10.0f, 2},
+    // Too wide at 10 (78), wrapped at spaces at the largest size its lines fit: 60 / 2.4.
+    {"WrapsAtTheLargestFit", "abcd abcd abcd", {60, 200},  25.0f, 3},
+    // Wider than the box at 10: whole on its line, never broken.
+    {"WordLongerThanTheBox", "abcdefgh ab",    {30, 100},  10.0f, 2},
+};
+// clang-format on
+
+class TextFit : public TextTest, public ::testing::WithParamInterface<FitCase> {};
+
+TEST_P(TextFit, ShrinksOnOneLineBeforeItWraps) {
+    const FitCase& c = GetParam();
+    Text& text = MakeText(c.text, c.box);
+    text.SetAutoSize(true);
+    text.SetFontSizeMin(10);
+    text.SetFontSizeMax(40);
+    EXPECT_NEAR(text.FontSizeUsed(), c.size, 0.02f);
+    EXPECT_EQ(text.LineCount(), c.lines);
+    // No line starts inside a word.
+    const auto& info = text.GetTextInfo();
+    for (const auto& line : info.lines) {
+        const int first = line.firstCharacterIndex;
+        if (first > 0) {
+            EXPECT_EQ(info.characters[static_cast<size_t>(first - 1)].codePoint, U' ') << "line at " << first;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextFit, ::testing::ValuesIn(FITS),
+                         [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
+
+// What the screen check asks of a label drawn small: whether it would fit wrapped at a size.
+TEST_F(TextTest, FitsAtTellsWhetherTheTextFitsItsBoxWrappedAtASize) {
+    Text& text = MakeText("abcd abcd", {100, 100});
+    EXPECT_TRUE(text.FitsAt(30.0f));   // two lines, 72 wide and 66 high
+    EXPECT_FALSE(text.FitsAt(45.0f));  // a word alone is 108 wide: it would break
+    text.SetWordWrapping(false);
+    EXPECT_FALSE(text.FitsAt(30.0f));  // one line, 153 wide
+    EXPECT_TRUE(text.FitsAt(19.0f));
+}
+
 TEST_F(TextTest, VisibilityFollowsLimitWhitespaceAndOverflow) {
     Text& text = MakeText("ab cd", {100, 100});
     text.SetMaxVisibleCharacters(4);

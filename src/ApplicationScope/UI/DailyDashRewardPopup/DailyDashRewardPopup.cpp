@@ -15,6 +15,7 @@
 #include "ResourcesScope/Utility/TemplateRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteRegistry.h"
@@ -57,7 +58,8 @@ engine::GameObject& DailyDashRewardPopup::BuildTemplate(engine::GameObject* pare
     engine::ui::RectTransform& description =
         UIBuilder::CreateRect("Description", base, {0.5f, 1.0f}, {0.0f, -730.0f}, {860.0f, 160.0f});
     popup._descriptionText = &WidgetBuilder::AddLabel(description.GetGameObject(), 48.0f, UIBuilder::POPUP_TEXT_COLOR);
-    popup._descriptionText.Get()->SetFontAutoSize(30.0f, 48.0f);
+    popup._descriptionText.Get()->SetFontAutoSize(engine::ui::CanvasScaler::ReadableMinimum(48.0f, PopupCardLook::BODY_SHRINK),
+                                                  48.0f);
 
     engine::ui::RectTransform& barHolder =
         UIBuilder::CreateRect("ProgressBarHolder", base, {0.5f, 1.0f}, {-40.0f, -910.0f}, {700.0f, 80.0f});

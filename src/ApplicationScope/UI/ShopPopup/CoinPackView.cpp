@@ -12,6 +12,7 @@
 #include "Core/UISystem/Components/UIBuilder.h"
 #include "DataScope/DataScope.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
@@ -32,10 +33,15 @@ CoinPackView& CoinPackView::Create(engine::GameObject& parent) {
     engine::GameObject& root = cell.GetGameObject();
     auto& view = root.AddComponent<CoinPackView>();
 
-    engine::ui::RectTransform& ribbon = UIBuilder::CreateRect("Ribbon", root, {0.5f, 0.5f}, {0.0f, 170.0f}, {260.0f, 64.0f});
+    engine::ui::RectTransform& ribbon = UIBuilder::CreateRect("Ribbon", root, {0.5f, 0.5f}, {0.0f, 170.0f}, {280.0f, 84.0f});
     view._ribbonIcon = &UIBuilder::AddImage(ribbon.GetGameObject(), ShopSprites::BEST_VALUE_RIBBON, BEST_VALUE_COLOR);
     view._ribbonText = &WidgetBuilder::AddLabel(ribbon.GetGameObject(), 36.0f, Color::White());
-    view._ribbonText.Get()->SetFontAutoSize(20.0f, 36.0f);
+    // Tall enough for a long badge's two lines at a size that still reads, clear of its edges.
+    view._ribbonText.Get()->SetFontAutoSize(engine::ui::CanvasScaler::READABLE_FONT_SIZE, 36.0f);
+    if (engine::ui::Text* main = view._ribbonText.Get()->GetMainText()) {
+        main->GetRectTransform().SetOffsetMin({16.0f, 4.0f});
+        main->GetRectTransform().SetOffsetMax({-16.0f, -4.0f});
+    }
 
     engine::ui::RectTransform& icon = UIBuilder::CreateRect("Icon", root, {0.5f, 0.5f}, {0.0f, 55.0f}, {150.0f, 150.0f});
     view._iconImage = &UIBuilder::AddImage(icon.GetGameObject(), "", Color::White());

@@ -87,7 +87,14 @@ engine::GameObject& ShopPopup::BuildTemplate(engine::GameObject* parent) {
     popup._moreOffersButton =
         &VorelPressEffectButton::Create("MoreOffersButton", moreHolder.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f},
                                         {600.0f, MORE_OFFERS_HEIGHT}, UIBuilder::SECONDARY_BUTTON_COLOR, "", 60.0f);
-    if (VorelText* text = popup._moreOffersButton.Get()->GetButtonText()) text->SetFontAutoSize(30.0f, 60.0f);
+    if (VorelText* text = popup._moreOffersButton.Get()->GetButtonText()) {
+        text->SetFontAutoSize(30.0f, 60.0f);
+        // The caption keeps clear of the button's rounded ends.
+        if (engine::ui::Text* main = text->GetMainText()) {
+            main->GetRectTransform().SetOffsetMin({32.0f, 0.0f});
+            main->GetRectTransform().SetOffsetMax({-32.0f, 0.0f});
+        }
+    }
 
     RectTransform& loading = UIBuilder::CreateStretched("LoadingPanel", base);
     loading.SetOffsetMin({0.0f, 0.0f});

@@ -11,6 +11,7 @@
 #include "ResourcesScope/UIResourcesManager.h"
 #include "ResourcesScope/Utility/TemplateRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 
 namespace {
@@ -66,7 +67,8 @@ engine::GameObject& ShopResultPopup::BuildTemplate(engine::GameObject* parent) {
     engine::ui::RectTransform& description =
         UIBuilder::CreateRect("Description", base, {0.5f, 1.0f}, {0.0f, -760.0f}, {BOX_WIDTH - 2.0f * 64.0f, 220.0f});
     popup._descriptionText = &WidgetBuilder::AddLabel(description.GetGameObject(), 48.0f, UIBuilder::POPUP_TEXT_COLOR);
-    popup._descriptionText.Get()->SetFontAutoSize(30.0f, 48.0f);
+    popup._descriptionText.Get()->SetFontAutoSize(engine::ui::CanvasScaler::ReadableMinimum(48.0f, PopupCardLook::BODY_SHRINK),
+                                                  48.0f);
 
     popup._continueButton = &VorelPressEffectButton::Create("ContinueButton", base, {0.5f, 0.0f}, {0.0f, 150.0f},
                                                             {540.0f, 150.0f}, UIBuilder::PRIMARY_BUTTON_COLOR, "", 64.0f);

@@ -16,6 +16,7 @@
 #include "ResourcesScope/Utility/TemplateRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
@@ -96,7 +97,8 @@ engine::GameObject& WeekendEventRewardPopup::BuildTemplate(engine::GameObject* p
     engine::ui::RectTransform& description =
         UIBuilder::CreateRect("Description", base, {0.5f, 1.0f}, {0.0f, -740.0f}, {860.0f, 160.0f});
     popup._descriptionText = &WidgetBuilder::AddLabel(description.GetGameObject(), 48.0f, UIBuilder::POPUP_TEXT_COLOR);
-    popup._descriptionText.Get()->SetFontAutoSize(30.0f, 48.0f);
+    popup._descriptionText.Get()->SetFontAutoSize(engine::ui::CanvasScaler::ReadableMinimum(48.0f, PopupCardLook::BODY_SHRINK),
+                                                  48.0f);
 
     engine::ui::RectTransform& barHolder =
         UIBuilder::CreateRect("ProgressBarHolder", base, {0.5f, 1.0f}, {-20.0f, -920.0f}, {680.0f, 80.0f});

@@ -24,6 +24,7 @@
 #include "engine/io/TextUtf.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 
 namespace {
@@ -68,7 +69,8 @@ engine::GameObject& ExtraWordsPopup::BuildTemplate(engine::GameObject* parent) {
     engine::ui::RectTransform& description =
         UIBuilder::CreateRect("Description", base, {0.5f, 1.0f}, {0.0f, -230.0f}, {900.0f, 120.0f});
     popup._descriptionText = &WidgetBuilder::AddLabel(description.GetGameObject(), 48.0f, UIBuilder::POPUP_TEXT_COLOR);
-    if (VorelText* text = popup._descriptionText.Get()) text->SetFontAutoSize(30.0f, 48.0f);
+    if (VorelText* text = popup._descriptionText.Get())
+        text->SetFontAutoSize(engine::ui::CanvasScaler::ReadableMinimum(48.0f, PopupCardLook::BODY_SHRINK), 48.0f);
 
     // Three rows of three words; more labels are copies of the first, made when needed.
     engine::ui::RectTransform& words = UIBuilder::CreateRect("ExtraWordsContainer", base, {0.5f, 1.0f}, {0.0f, -470.0f},

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "ApplicationScope/UI/CoinHolderView.h"
+#include "ApplicationScope/UI/PopupCardLook.h"
 #include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelPressEffectButton.h"
 #include "ApplicationScope/UI/VorelText.h"
@@ -28,6 +29,7 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 
@@ -117,6 +119,8 @@ engine::GameObject& InGamePanel::BuildTemplate(engine::GameObject* parent) {
         UIBuilder::CreateRect("NoThreeLetterNotification", root, {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 110.0f});
     UIBuilder::AddImage(notice.GetGameObject(), UIBuilder::PILL_SPRITE, NOTICE_COLOR);
     panel._noThreeLetterNotificationText = &WidgetBuilder::AddLabel(notice.GetGameObject(), 52.0f);
+    panel._noThreeLetterNotificationText->SetFontAutoSize(
+        engine::ui::CanvasScaler::ReadableMinimum(52.0f, PopupCardLook::BODY_SHRINK), 52.0f);
     panel._noThreeLetterNotificationCanvasGroup = &notice.GetGameObject().AddComponent<engine::ui::CanvasGroup>();
     panel._noThreeLetterNotificationObject = &notice.GetGameObject();
     panel._noThreeLetterNotificationAnimationData = NoThreeLetterNotificationAnimationData::Load();

@@ -1,5 +1,6 @@
 #include "GameplayScope/UI/InterstitialRewardPopup/InterstitialRewardPopup.h"
 
+#include "ApplicationScope/UI/PopupCardLook.h"
 #include "ApplicationScope/UI/VorelText.h"
 #include "ApplicationScope/UI/WidgetBuilder.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
@@ -12,6 +13,7 @@
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 
 namespace {
@@ -33,6 +35,8 @@ engine::GameObject& InterstitialRewardPopup::BuildTemplate(engine::GameObject* p
     engine::ui::RectTransform& description =
         UIBuilder::CreateRect("Description", base, {0.5f, 1.0f}, {0.0f, -230.0f}, {780.0f, 120.0f});
     popup._thanksDescriptionText = &WidgetBuilder::AddLabel(description.GetGameObject(), 48.0f, UIBuilder::POPUP_TEXT_COLOR);
+    popup._thanksDescriptionText->SetFontAutoSize(engine::ui::CanvasScaler::ReadableMinimum(48.0f, PopupCardLook::BODY_SHRINK),
+                                                  48.0f);
     engine::ui::RectTransform& content =
         UIBuilder::CreateRect("RewardContent", base, {0.5f, 0.0f}, {0.0f, 200.0f}, {500.0f, 200.0f});
     popup._rewardContent = &content.GetGameObject();

@@ -29,7 +29,8 @@ VorelText& AddTitle(engine::GameObject& row, const char* name, float width, floa
     if (engine::ui::Text* text = label.GetMainText()) {
         text->SetAlignment(engine::ui::TextAlignment::Left);
         text->SetRichTextEnabled(bold);
-        text->SetFontSizeMin(32.0f);
+        // Rows of one list read as one size: a long question shrinks a little, then wraps.
+        text->SetFontSizeMin(TITLE_FONT_SIZE * 0.75f);
     }
     return label;
 }

@@ -1,6 +1,7 @@
 #include "MainMenuScope/UI/SagaJourneyInfoFullScreenPopup/SagaJourneyInfoFullScreenPopup.h"
 
 #include "ApplicationScope/Managers/SoundManager.h"
+#include "ApplicationScope/UI/PopupCardLook.h"
 #include "ApplicationScope/UI/VorelButton.h"
 #include "ApplicationScope/UI/VorelText.h"
 #include "ApplicationScope/UI/WidgetBuilder.h"
@@ -13,6 +14,7 @@
 #include "ResourcesScope/Utility/TemplateRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -90,7 +92,10 @@ engine::GameObject& SagaJourneyInfoFullScreenPopup::BuildTemplate(engine::GameOb
         RectTransform& text = UIBuilder::CreateRect("Text", description.GetGameObject(), {0.5f, 0.5f}, {side * 60.0f, 0.0f},
                                                     {DESCRIPTION_SIZE.x - 180.0f, DESCRIPTION_SIZE.y - 60.0f});
         VorelText& label = WidgetBuilder::AddLabel(text.GetGameObject(), 48.0f, TEXT_COLOR);
-        if (engine::ui::Text* main = label.GetMainText()) main->SetWordWrapping(true);
+        if (engine::ui::Text* main = label.GetMainText()) {
+            main->SetWordWrapping(true);
+            main->SetFontSizeMin(engine::ui::CanvasScaler::ReadableMinimum(48.0f, PopupCardLook::BODY_SHRINK));
+        }
         texts[j]->Reset(&label);
         popup._descriptionTransforms.emplace_back(&description);
         popup._infoImageTransforms.emplace_back(&CreatePicture(root, j, {-side * PICTURE_X, y}));

@@ -17,6 +17,7 @@
 #include "ResourcesScope/UIResourcesManager.h"
 #include "ResourcesScope/Utility/TemplateRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -44,6 +45,8 @@ VorelButton& CreateLink(const char* name, engine::GameObject& card, engine::Vect
     VorelButton& button =
         WidgetBuilder::CreateButton(name, card, {0.5f, 1.0f}, position, {width, 84.0f}, Color(0.0f, 0.0f, 0.0f, 0.0f));
     VorelText& label = WidgetBuilder::AddLabel(button.GetGameObject(), Look::SMALL_FONT_SIZE, Look::LINK_COLOR);
+    // Small print is small already: a long link wraps onto its second line before it shrinks far.
+    label.SetFontAutoSize(engine::ui::CanvasScaler::READABLE_FONT_SIZE, Look::SMALL_FONT_SIZE);
     button.SetButtonTextComponent(&label);
     return button;
 }
