@@ -250,6 +250,18 @@ public:
         return faults;
     }
 
+    // A plate holds its content in the middle: the card below the content is not deeper than the
+    // card above it (by more than `slack` pixels), as a band left for a button it does not show is.
+    static std::vector<std::string> EmptyBottomBand(const std::string& name, const ProtectedArea& plate,
+                                                    const ProtectedArea& content, float slack = 6.0f) {
+        if (!plate.box.valid || !content.box.valid) return {};
+        const float above = content.box.top - plate.box.top;
+        const float below = plate.box.bottom - content.box.bottom;
+        if (below - above <= slack) return {};
+        return {fmt::format("{} {} leaves an empty band of {:.0f} px under its content {} ({:.0f} px above it)", name,
+                            plate.box.ToString(), below, content.box.ToString(), above)};
+    }
+
     // Nothing of `items` lies under a dimming veil (a see-through layer over most of the screen
     // drawn after it), where it cannot be read.
     std::vector<std::string> Dimmed(const std::string& name, const std::vector<const DrawnItem*>& items) const {

@@ -405,6 +405,12 @@ protected:
         }
         const ProtectedArea text = ScreenCheck::Bounds("card text", screen.UnderName("TutorialText"));
         Report(where, screen.Covering("Got it button", screen.UnderName("GotItButton"), {text}), screen);
+        std::vector<const DrawnItem*> content = screen.UnderName("TutorialText");
+        for (const DrawnItem* item : screen.UnderName("GotItButton")) content.push_back(item);
+        Report(where,
+               ScreenCheck::EmptyBottomBand("tutorial card", ScreenCheck::Bounds("tutorial card", card),
+                                            ScreenCheck::Bounds("its text and button", content)),
+               screen);
         CheckBannerBand(where, screen, {ScreenCheck::Bounds("tutorial card", card)});
         // The card keeps the level's title and coins in sight.
         Report(where, screen.Covering("tutorial card", card, {ScreenCheck::Bounds("top bar", screen.UnderName("TopPanel"))}),

@@ -212,6 +212,8 @@ void TutorialPopup::ShowStep(const TutorialPopupOpenData& openData) {
     if (hasGotIt) {
         if (VorelText* label = _gotItLabel.Get()) label->SetText(LocalizationSystem::Localize(GOT_IT_KEY));
         MakeRoomForGotItButton();
+    } else {
+        DropGotItButtonBand();
     }
     PlacePanel(openData);
 }
@@ -478,6 +480,23 @@ void TutorialPopup::MakeRoomForGotItButton() {
     panel->SetSizeDelta({panel->SizeDelta().x, panel->SizeDelta().y + grow});
     textRect->SetAnchoredPosition({textRect->AnchoredPosition().x, textRect->AnchoredPosition().y + grow * 0.5f});
     buttonRect->SetAnchoredPosition({_defaultGotItButtonAnchoredPosition.x, buttonY + grow * 0.5f});
+}
+
+// A card without its button gives up the band the button stands in: the text sits in the
+// middle, with as much card below it as above.
+void TutorialPopup::DropGotItButtonBand() {
+    RectTransform* panel = GetTutorialPanel();
+    RectTransform* textRect = GetTutorialTextRectTransform();
+    if (panel == nullptr || textRect == nullptr) return;
+    const float height = panel->SizeDelta().y;
+    const float textTop = textRect->AnchoredPosition().y + textRect->SizeDelta().y * 0.5f;
+    const float textBottom = textRect->AnchoredPosition().y - textRect->SizeDelta().y * 0.5f;
+    const float topGap = height * (1.0f - panel->Pivot().y) - textTop;
+    const float bottomGap = textBottom + height * panel->Pivot().y;
+    const float shrink = std::clamp(bottomGap - topGap, 0.0f, height - textRect->SizeDelta().y);
+    // Shrunk about its centre, the top edge comes down by half: the text follows it.
+    panel->SetSizeDelta({panel->SizeDelta().x, height - shrink});
+    textRect->SetAnchoredPosition({textRect->AnchoredPosition().x, textRect->AnchoredPosition().y - shrink * 0.5f});
 }
 
 void TutorialPopup::SetGotItButtonVisible(bool visible) {

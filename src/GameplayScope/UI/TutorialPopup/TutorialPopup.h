@@ -77,6 +77,7 @@ private:
     // Shrinks the board so that a card `height` tall fits under the top bar; its centre there.
     bool StandBoardAsideFor(const engine::ui::RectTransform& parent, float height, float& centre);
     void MakeRoomForGotItButton();
+    void DropGotItButtonBand();
     int MeasureLineCount(float width);
     float FindWidthForLineCount(int lineCount);
     engine::ui::Text* MainText() const;
