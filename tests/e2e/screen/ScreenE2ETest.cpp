@@ -439,6 +439,11 @@ protected:
         }
         Report(where, screen.Covering(won ? "win ribbon" : "praise ribbon", ribbon, won ? rows : Join({rows, Tiles(screen)})),
                screen);
+        // The level's title and coins stay in sight while it shows.
+        Report(where,
+               screen.Covering(won ? "win ribbon" : "praise ribbon", ribbon,
+                               {ScreenCheck::Bounds("top bar", screen.UnderName("TopPanel"))}),
+               screen);
         CheckBannerBand(where, screen, {ScreenCheck::Bounds(won ? "win ribbon" : "praise ribbon", ribbon)});
         CheckCommon(where, screen);
         ++_ribbonsChecked;
