@@ -262,6 +262,20 @@ public:
                             plate.box.ToString(), below, content.box.ToString(), above)};
     }
 
+    // Texts a player reads as one row (the amounts of a reward row) stand on one line: their
+    // bottoms differ by no more than `slack` pixels.
+    static std::vector<std::string> RaggedRow(const std::string& name, const std::vector<ProtectedArea>& row,
+                                              float slack = 3.0f) {
+        std::vector<std::string> faults;
+        for (size_t i = 1; i < row.size(); ++i) {
+            if (!row[0].box.valid || !row[i].box.valid) continue;
+            if (std::abs(row[i].box.bottom - row[0].box.bottom) <= slack) continue;
+            faults.push_back(fmt::format("{}: {} {} does not stand on the line of {} {}", name, row[i].name,
+                                         row[i].box.ToString(), row[0].name, row[0].box.ToString()));
+        }
+        return faults;
+    }
+
     // Nothing of `items` lies under a dimming veil (a see-through layer over most of the screen
     // drawn after it), where it cannot be read.
     std::vector<std::string> Dimmed(const std::string& name, const std::vector<const DrawnItem*>& items) const {

@@ -1076,6 +1076,19 @@ TEST_P(ScreenE2ETest, TheLeaderboardScreensKeepTheirWordsWholeAndTheirButtonsCle
         ASSERT_TRUE(StepUntil([&] { return reward->IsAwaitingClaim(); }, 300)) << where;
         ASSERT_NO_FATAL_FAILURE(CheckDialog(where + ", reward box open", {"CollectButton"},
                                             {"Title", "RewardBox", "CoinReward", "HintReward", "FireworkReward"}));
+        {
+            // Once they have landed.
+            ASSERT_TRUE(StepUntil([&] { return !reward->GetRewardPopup()->IsOpenSequenceRunning(); }, 300)) << where;
+            Steps(2);
+            const ScreenCheck screen = ScreenCheck::Capture();
+            std::vector<ProtectedArea> amounts;
+            for (const char* name : {"CoinReward", "HintReward", "FireworkReward"}) {
+                amounts.push_back(ScreenCheck::Bounds(name, screen.Under([name](const engine::GameObject& object) {
+                    return object.Name() == "Amount" && object.Parent() != nullptr && object.Parent()->Name() == name;
+                })));
+            }
+            Report(where + ", reward box open", ScreenCheck::RaggedRow("reward amounts", amounts), screen);
+        }
         collect->Click();
         ASSERT_TRUE(StepUntil([&] { return !reward->IsOpen(); }, 300)) << where;
 
