@@ -276,6 +276,28 @@ public:
         return faults;
     }
 
+    // A dialog card's title stands on the house header band (the last plain shape drawn under
+    // its middle has the band's colour), as every card of the house look has it.
+    std::vector<std::string> TitleOffTheHeaderBand(const std::string& name, const std::vector<const DrawnItem*>& title) const {
+        for (const DrawnItem* text : title) {
+            if (text->kind != engine::ui::DrawKind::Text || text->maxAlpha < 0.9f) continue;
+            const float x = (text->box.left + text->box.right) * 0.5f;
+            const float y = (text->box.top + text->box.bottom) * 0.5f;
+            const DrawnItem* backing = nullptr;
+            for (const DrawnItem& item : _items) {
+                if (item.index >= text->index || item.kind != engine::ui::DrawKind::Mesh || item.maxAlpha <= 0.05f) continue;
+                if (x < item.box.left || x > item.box.right || y < item.box.top || y > item.box.bottom) continue;
+                if (item.quads.empty()) backing = &item;
+            }
+            engine::ui::Color plate;
+            if (backing != nullptr && PlainColour(*backing, plate) && Contrast(plate, PopupCardLook::HEADER_COLOR) < 1.05)
+                return {};
+            return {fmt::format("the title of {} stands on {}, not on the header band", name,
+                                backing != nullptr ? backing->path : std::string("nothing"))};
+        }
+        return {fmt::format("the title of {} was not drawn", name)};
+    }
+
     // Nothing of `items` lies under a dimming veil (a see-through layer over most of the screen
     // drawn after it), where it cannot be read.
     std::vector<std::string> Dimmed(const std::string& name, const std::vector<const DrawnItem*>& items) const {

@@ -69,6 +69,9 @@
 #include "GameplayScope/UI/ExtraWordsPopup/ExtraWordsPopup.h"
 #include "GameplayScope/UI/ExtraWordsPopup/ExtraWordsPopupController.h"
 #include "GameplayScope/UI/InGamePanel/InGamePanel.h"
+#include "GameplayScope/UI/InGamePanel/InGamePanelController.h"
+#include "GameplayScope/UI/InGameSettingsPopup/InGameSettingsPopup.h"
+#include "GameplayScope/UI/InGameSettingsPopup/InGameSettingsPopupController.h"
 #include "GameplayScope/UI/TutorialPopup/TutorialPopup.h"
 #include "GameplayScope/UI/TutorialPopup/TutorialPopupController.h"
 #include "LetterbreakPaths.h"
@@ -1172,6 +1175,37 @@ TEST_P(ScreenE2ETest, TheWheelAndTheDailyResultFitInEveryLanguageChecked) {
         CheckCommon(name + " daily result", screen);
         Tap(ScreenPointOf(result->GetDailyPuzzleCompletedPanel()->GetContinueButton()->GetGameObject()));
         ASSERT_TRUE(StepUntil([&] { return !result->IsOpen(); }, 120)) << name << ": continue did not close the page";
+    }
+}
+
+// The in-game settings card in the four longest-reading languages: the house card with its
+// title on the header band, whole words that fit, every button with something to do.
+TEST_P(ScreenE2ETest, TheInGameSettingsCardFitsInEveryLanguageChecked) {
+    for (const SystemLanguage language :
+         {SystemLanguage::English, SystemLanguage::German, SystemLanguage::Turkish, SystemLanguage::Russian}) {
+        const std::string name = LocalizationSystem::ToLanguageName(language) + " in-game settings";
+        StopGame();
+        Boot([language] {
+            LocalizationSystem::SetSelectedLanguage(language);
+            StartAtLevelWithTheTutorialsBehind(3);
+        });
+        auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();
+        if (!LevelRunning()) {
+            ASSERT_TRUE(StepUntil([&] { return MenuOffersPlay(); })) << name << ": the menu never took taps";
+            ASSERT_NO_FATAL_FAILURE(TapPlay());
+        }
+        ASSERT_TRUE(StepUntil([&] { return LevelRunning() && ui->IsInGamePanelStable(); })) << name << ": no level";
+        Tap(ScreenPointOf(ui->GetInGamePanelController()->GetInGamePanel()->GetSettingsButton()->GetGameObject()));
+        InGameSettingsPopupController* settings = ui->GetInGameSettingsPopupController();
+        ASSERT_TRUE(StepUntil([&] { return settings->IsOpen(); }, 120)) << name << ": the settings did not open";
+        Steps(40);
+        CheckPanel(name, "Base");
+        const ScreenCheck screen = ScreenCheck::Capture();
+        Report(name, screen.TitleOffTheHeaderBand("the in-game settings", screen.UnderName("Header")), screen);
+        auto* view = dynamic_cast<InGameSettingsPopup*>(settings->GetPopup());
+        ASSERT_NE(view, nullptr);
+        Tap(ScreenPointOf(view->GetHideButton()->GetGameObject()));
+        ASSERT_TRUE(StepUntil([&] { return !settings->IsOpen(); }, 120)) << name << ": its close button did not close it";
     }
 }
 
