@@ -199,7 +199,8 @@ TEST_F(LocalizationSystemTest, TurkishAndRussianTextsLoadFromTheShippedBundle) {
 }
 
 // The reward names are plural nouns and the texts have no plural forms: a text puts
-// the count after the name ("Fireworks x1"), never a count of one before a plural noun.
+// the count after the name, held to it ("Fireworks x1" on one line), never a count of one
+// before a plural noun.
 TEST_F(LocalizationSystemTest, TheDashRewardNeverPutsACountOfOneBeforeAPluralName) {
     UseShippedTexts();
     for (const SystemLanguage language :
@@ -215,6 +216,7 @@ TEST_F(LocalizationSystemTest, TheDashRewardNeverPutsACountOfOneBeforeAPluralNam
             SCOPED_TRACE(text);
             EXPECT_NE(text.find(name), std::string::npos);
             EXPECT_EQ(text.find("1 " + name), std::string::npos) << "a count of one before a plural name";
+            EXPECT_NE(text.find(name + "\u00A0x1"), std::string::npos) << "the count is not held to the name";
         }
     }
 }
