@@ -227,12 +227,16 @@ double CostliestFrameMs(engine::FrameLoop& loop, int frames) {
 }
 
 // The frames after the build that fade the board in, apart so a profiler can count just these
-// (callgrind --toggle-collect=*FadeFrames*); the costliest one's CPU ms.
-[[gnu::noinline]] double FadeFrames(benchgameplay::Fixture& fixture) { return CostliestFrameMs(fixture.loop, 60); }
+// (BENCH_COUNT=FadeFrames, bench/support/CountedFrames.h); the costliest one's CPU ms.
+[[gnu::noinline]] double FadeFrames(benchgameplay::Fixture& fixture) {
+    const benchcount::CountedFrames counted("FadeFrames");
+    return CostliestFrameMs(fixture.loop, 60);
+}
 
 // The release of a word and the rest of its frame, apart so a profiler can count just these
-// (callgrind --toggle-collect=*ReleaseFrame*).
+// (BENCH_COUNT=ReleaseFrame, bench/support/CountedFrames.h).
 [[gnu::noinline]] void ReleaseFrame(benchgameplay::Fixture& fixture, const std::vector<WordLetter*>& selection) {
+    const benchcount::CountedFrames counted("ReleaseFrame");
     fixture.scope->GetCollectManager().SelectionComplete(selection);
     fixture.loop.Step();
 }
@@ -248,11 +252,12 @@ double Max(const std::vector<double>& values) { return values.empty() ? 0.0 : *s
 // The frames that play a collect out after its release: while the collect holds the interface
 // (the letters fly to their words, the counts pop, the broken tiles' effects play) and a second
 // beyond, so the last effects end inside. Apart so a profiler can count just these
-// (callgrind --toggle-collect=*CollectFrames*). Returns the costliest frame's CPU ms; `frames`
+// (BENCH_COUNT=CollectFrames). Returns the costliest frame's CPU ms; `frames`
 // is how many were stepped.
 [[gnu::noinline]] double CollectFrames(benchgameplay::Fixture& fixture, int& frames) {
     constexpr int kMostFrames = 600;
     constexpr int kFramesBeyond = 60;
+    const benchcount::CountedFrames counted("CollectFrames");
     double most = 0.0;
     frames = 0;
     while (frames < kMostFrames && InputLock::GameplayUIInputLock().IsLocked()) {

@@ -8,10 +8,11 @@
 // Each level bench checks its last frame against every command drawn whole (differing_pixels,
 // goal 0) and reports the share of the screen's pixels left undrawn under opaque copies. The
 // goal holds for every frame: level benches give the slowest frame (max_ms, its index
-// slowest_frame) and frames_over_goal beside the median; the level start benches also give the
-// slowest frame's page faults (slowest_frame_faults: memory first touched costs the kernel's
-// time, which no instruction count shows); with LB_BENCH_FRAME_LOG set they print every
-// frame's time and faults.
+// slowest_frame) and frames_over_goal beside the median, and the slowest frame's page faults
+// (slowest_frame_faults: memory first touched costs the kernel's time, which no instruction
+// count shows) and CPU time (slowest_frame_cpu_ms; max_cpu_ms the most any frame spent, which a
+// loaded machine does not inflate as it does the wall clock); with LB_BENCH_FRAME_LOG set they
+// print every frame's time, CPU time and faults.
 #include <benchmark/benchmark.h>
 
 #ifdef LETTERBREAK_HAS_SDL
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -253,6 +255,42 @@ int64_t DifferingPixels(const engine::platform::sdl::SdlOffscreen& target, int w
     return differing;
 }
 
+// Page faults of this thread so far: a frame that first touches new memory pays for each.
+double MinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return static_cast<double>(usage.ru_minflt);
+}
+
+// This thread's CPU time so far: beside the wall clock it tells a frame that worked long from
+// one the machine's other work held up.
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1.0e6;
+}
+
+// One timed frame's wall time, CPU time and page faults.
+struct FrameSample {
+    double wallMs = 0, cpuMs = 0, faults = 0;
+};
+class FrameMeter {
+public:
+    void Start() {
+        faults_ = MinorFaults();
+        cpu_ = ThreadCpuMs();
+        start_ = std::chrono::steady_clock::now();
+    }
+    FrameSample Stop() const {
+        const auto end = std::chrono::steady_clock::now();
+        return {std::chrono::duration<double, std::milli>(end - start_).count(), ThreadCpuMs() - cpu_, MinorFaults() - faults_};
+    }
+
+private:
+    std::chrono::steady_clock::time_point start_;
+    double cpu_ = 0, faults_ = 0;
+};
+
 // The median and the slowest frame against the goal, and how many frames missed it (the goal
 // holds for every frame, not only the typical one). `slowest_frame` is the slowest one's index.
 void ReportFrames(benchmark::State& state, const std::vector<double>& times, double goalMs) {
@@ -266,6 +304,27 @@ void ReportFrames(benchmark::State& state, const std::vector<double>& times, dou
     std::vector<double> sorted = times;
     std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
     state.counters["median_ms"] = sorted[sorted.size() / 2];
+}
+
+// Beside the wall-clock figures: the slowest frame's CPU time and page faults (max_cpu_ms, the
+// slowest in CPU, with slowest_cpu_frame; slowest_frame_faults, the wall-clock slowest's); with
+// LB_BENCH_FRAME_LOG set, every frame's.
+void ReportSamples(benchmark::State& state, const std::vector<FrameSample>& samples) {
+    if (samples.empty()) return;
+    const auto byWall = std::max_element(samples.begin(), samples.end(),
+                                         [](const FrameSample& a, const FrameSample& b) { return a.wallMs < b.wallMs; });
+    const auto byCpu = std::max_element(samples.begin(), samples.end(),
+                                        [](const FrameSample& a, const FrameSample& b) { return a.cpuMs < b.cpuMs; });
+    state.counters["slowest_frame_faults"] = byWall->faults;
+    state.counters["slowest_frame_cpu_ms"] = byWall->cpuMs;
+    state.counters["max_cpu_ms"] = byCpu->cpuMs;
+    state.counters["slowest_cpu_frame"] = static_cast<double>(byCpu - samples.begin());
+    if (std::getenv("LB_BENCH_FRAME_LOG") != nullptr) {
+        for (size_t i = 0; i < samples.size(); ++i) {
+            std::fprintf(stderr, "frame %zu %.3f ms, cpu %.3f ms, %.0f page faults\n", i, samples[i].wallMs, samples[i].cpuMs,
+                         samples[i].faults);
+        }
+    }
 }
 
 // `whole`: every frame drawn whole, as when all of the screen changes (a scroll, a fade).
@@ -284,22 +343,26 @@ void RunLevelFrames(benchmark::State& state, int width, int height, double goalM
             target->Draw(engine::ui::RenderSystem::CurrentDrawList());
         }
         std::vector<double> times;
+        std::vector<FrameSample> samples;
         double redrawn = 0.0;
         double covered = 0.0;
         float wobble = 0.0f;
+        FrameMeter meter;
         for (auto _ : state) {
             wobble = wobble > 0.0f ? -1.0f : 1.0f;
             fixture.backend.PointerMove({a.x + wobble, a.y});
-            const auto start = std::chrono::steady_clock::now();
+            meter.Start();
             fixture.loop.Step();
             if (whole) target->Invalidate();
             target->Draw(engine::ui::RenderSystem::CurrentDrawList());
-            times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            samples.push_back(meter.Stop());
+            times.push_back(samples.back().wallMs);
             redrawn += static_cast<double>(target->Stats().redrawnPixels);
             covered += static_cast<double>(target->Stats().coveredPixels);
         }
         const int64_t differing = DifferingPixels(*target, width, height);
         ReportFrames(state, times, goalMs);
+        ReportSamples(state, samples);
         state.counters["redrawn_share"] =
             times.empty() ? 0.0 : redrawn / static_cast<double>(times.size()) / (static_cast<double>(width) * height);
         state.counters["covered_share"] =
@@ -321,13 +384,6 @@ void RunLevelFrames(benchmark::State& state, int width, int height, double goalM
 void DumpFrameForProfiler() {
     static const bool dumps = std::getenv("LB_BENCH_DUMP_FRAMES") != nullptr;
     if (dumps) LB_DUMP_FRAME();
-}
-
-// Page faults of this thread so far: a frame that first touches new memory pays for each.
-double MinorFaults() {
-    rusage usage{};
-    getrusage(RUSAGE_THREAD, &usage);
-    return static_cast<double>(usage.ru_minflt);
 }
 
 constexpr int FADE_FRAMES = 40;
@@ -358,8 +414,9 @@ void RunLevelStartFrames(benchmark::State& state, int width, int height, double 
             target->Draw(engine::ui::RenderSystem::CurrentDrawList());
         }
         std::vector<double> times;
-        std::vector<double> faults;
+        std::vector<FrameSample> samples;
         std::vector<double> changed;
+        FrameMeter meter;
         int64_t differing = 0;
         int frame = 0;
         for (auto _ : state) {
@@ -368,11 +425,10 @@ void RunLevelStartFrames(benchmark::State& state, int width, int height, double 
                 fixture.Play(level);
                 state.ResumeTiming();
             }
-            const double faultsBefore = MinorFaults();
-            const auto start = std::chrono::steady_clock::now();
+            meter.Start();
             FadeFrame(fixture, *target);
-            times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-            faults.push_back(MinorFaults() - faultsBefore);
+            samples.push_back(meter.Stop());
+            times.push_back(samples.back().wallMs);
             DumpFrameForProfiler();
             if (target->Stats().redrawnPixels * 2 > int64_t{width} * height) changed.push_back(times.back());
             if (frame < FADE_FRAMES && differing >= 0) {
@@ -383,14 +439,7 @@ void RunLevelStartFrames(benchmark::State& state, int width, int height, double 
             ++frame;
         }
         ReportFrames(state, times, goalMs);
-        if (!times.empty()) {
-            state.counters["slowest_frame_faults"] =
-                faults[static_cast<size_t>(std::max_element(times.begin(), times.end()) - times.begin())];
-        }
-        if (std::getenv("LB_BENCH_FRAME_LOG") != nullptr) {
-            for (size_t i = 0; i < times.size(); ++i)
-                std::fprintf(stderr, "frame %zu %.3f ms, %.0f page faults\n", i, times[i], faults[i]);
-        }
+        ReportSamples(state, samples);
         std::sort(changed.begin(), changed.end());
         state.counters["median_ms"] = changed.empty() ? 0.0 : changed[changed.size() / 2];
         state.counters["changed_frames"] = static_cast<double>(changed.size());

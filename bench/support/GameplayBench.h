@@ -35,6 +35,7 @@
 #include "ResourcesScope/Utility/LevelCompressionUtility.h"
 #include "TavrixSDK/Log/TavrixLog.h"
 #include "bench/support/BenchLevels.h"
+#include "bench/support/CountedFrames.h"
 #include "engine/core/Random.h"
 #include "engine/io/Files.h"
 #include "engine/io/Prefs.h"
@@ -122,22 +123,25 @@ struct Fixture {
         return frames;
     }
     // The frame that gives the old board back, apart so a profiler can count just it
-    // (callgrind --toggle-collect=*ReturnFrame*).
+    // (BENCH_COUNT=ReturnFrame, bench/support/CountedFrames.h).
     [[gnu::noinline]] void ReturnFrame() {
+        const benchcount::CountedFrames counted("ReturnFrame");
         ReturnLevel();
         loop.Step();
     }
     // One frame while the paths are searched and the views taken; false, stepping nothing, once
-    // both are done. Apart so a profiler can count just these (--toggle-collect=*PrepareFrame*).
+    // both are done. Apart so a profiler can count just these (BENCH_COUNT=PrepareFrame).
     [[gnu::noinline]] bool PrepareFrame() {
+        const benchcount::CountedFrames counted("PrepareFrame");
         const bool preparing = scope->GetGridManager().StepBoardViews();
         if (!preparing && !scope->GetWordPathService().IsSearchPending()) return false;
         loop.Step();
         return true;
     }
     // The frame that builds the board, apart so a profiler can count just it
-    // (callgrind --toggle-collect=*BuildBoardFrame*).
+    // (BENCH_COUNT=BuildBoardFrame).
     [[gnu::noinline]] void BuildBoardFrame() {
+        const benchcount::CountedFrames counted("BuildBoardFrame");
         StartGame();
         loop.Step();
     }

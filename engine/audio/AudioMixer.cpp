@@ -113,8 +113,10 @@ void AudioMixer::EnsureRegistered() {
 
 void AudioMixer::Step(float unscaledDelta) {
     MixerState& m = M();
-    std::vector<uint64_t> ended;
-    for (Voice& v : m.voices) {
+    bool anyEnded = false;
+    std::vector<uint8_t> ended(m.voices.size(), 0);
+    for (size_t i = 0; i < m.voices.size(); ++i) {
+        Voice& v = m.voices[i];
         if (v.paused) continue;
         float pitch = v.source != nullptr ? v.source->Pitch() : 1.0f;
         float length = v.clip->Length();
@@ -123,10 +125,26 @@ void AudioMixer::Step(float unscaledDelta) {
         if (v.loop && length > 0.0f) {
             v.position = std::fmod(v.position, length);
         } else {
-            ended.push_back(v.id);
+            ended[i] = 1;
+            anyEnded = true;
         }
     }
-    for (uint64_t id : ended) StopVoice(id);
+    if (!anyEnded) return;
+    // Every ended voice leaves the list in one pass (stopping each alone searches and shifts
+    // the list again: a burst of one-shots ending together cost the square of their number),
+    // then each is stopped in list order, as stopping them one by one did.
+    std::vector<std::pair<uint64_t, AudioSource*>> stopped;
+    size_t kept = 0;
+    for (size_t i = 0; i < m.voices.size(); ++i) {
+        if (ended[i]) {
+            stopped.emplace_back(m.voices[i].id, m.voices[i].source);
+        } else {
+            if (kept != i) m.voices[kept] = std::move(m.voices[i]);
+            ++kept;
+        }
+    }
+    m.voices.erase(m.voices.begin() + static_cast<std::ptrdiff_t>(kept), m.voices.end());
+    for (const auto& [id, source] : stopped) ForgetVoice(id, source);
 }
 
 void AudioMixer::StopAll() {
@@ -171,10 +189,15 @@ void AudioMixer::StopVoice(uint64_t id) {
     if (it == m.voices.end()) return;
     AudioSource* source = it->source;
     m.voices.erase(it);
+    ForgetVoice(id, source);
+}
+
+void AudioMixer::ForgetVoice(uint64_t id, AudioSource* source) {
     if (source != nullptr && source->_mainVoice == id) {
         source->_mainVoice = 0;
         source->_paused = false;
     }
+    MixerState& m = M();
     if (m.output != nullptr) m.output->StopVoice(id);
 }
 

@@ -78,6 +78,8 @@ private:
 
     static uint64_t StartVoice(AudioSource& source, AudioClipPtr clip, bool loop, bool oneShot, float scale, float startTime);
     static void StopVoice(uint64_t id);
+    // A voice taken off the list: its source and the output forget it.
+    static void ForgetVoice(uint64_t id, AudioSource* source);
     static void StopVoicesOf(const AudioSource& source);
     static void PauseVoice(uint64_t id, bool paused);
     static void RefreshVolumes(const AudioSource* onlySource);

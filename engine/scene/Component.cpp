@@ -17,6 +17,7 @@ Component::~Component() = default;
 
 void Component::Update() { _noUpdate = true; }
 void Component::LateUpdate() { _noLateUpdate = true; }
+void Component::OnTransformParentChanged() { _noParentHook = true; }
 
 Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
 const std::string& Component::Name() const { return _gameObject->Name(); }
@@ -26,7 +27,7 @@ bool Component::IsActiveAndEnabled() const { return _enabled && !_destroyed && _
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled || _destroyed) return;
     _enabled = enabled;
-    GameObject::NoteStructureChanged();
+    GameObject::NoteStructureChanged(_gameObject);
     _gameObject->GetTransform().OnComponentsChanged();
     if (!_gameObject->ActiveInHierarchy()) return;
     if (enabled) {

@@ -38,7 +38,9 @@ public:
     virtual void OnApplicationPause(bool paused) { (void)paused; }
     virtual void OnApplicationFocus(bool focused) { (void)focused; }
     virtual void OnApplicationQuit() {}
-    virtual void OnTransformParentChanged() {}  // this object or an ancestor got a new parent
+    // This object or an ancestor got a new parent. Like Update, do not call the base version
+    // from an override: it tells the scene the class has no such hook.
+    virtual void OnTransformParentChanged();
 
     // ---- queries --------------------------------------------------------------------------------
     GameObject& GetGameObject() const { return *_gameObject; }
@@ -81,6 +83,7 @@ private:
     bool _startPending = false;
     bool _noUpdate = false;  // base Update ran once: nothing to call per frame
     bool _noLateUpdate = false;
+    bool _noParentHook = false;  // base OnTransformParentChanged ran once
     bool _markedForDestroy = false;
     bool _destroyed = false;
 };

@@ -84,6 +84,7 @@ GameObject& GameObject::Create(std::string name, GameObject* parent) {
     }
     GameObject& object = Scene::Adopt(std::unique_ptr<GameObject>(new GameObject(std::move(name))));
     object._parent = parent;
+    object._childStamp = ++s_childStamps;
     if (parent != nullptr) {
         parent->_children.push_back(&object);
     } else {
@@ -122,13 +123,13 @@ bool GameObject::HasComponentKind(uint32_t tags) const {
 }
 
 Component& GameObject::AttachComponent(std::unique_ptr<Component> component) {
-    NoteStructureChanged();
+    NoteStructureChanged(this);
     Component& c = *component;
     _components.push_back(std::move(component));
     Scene::RegisterComponent(c);
     if (_destroyed) {
         c._destroyed = true;
-        NoteStructureChanged();
+        NoteStructureChanged(this);
         c.ReleaseHandle();
         return c;
     }
@@ -265,7 +266,7 @@ void GameObject::RefreshActive() {
     const bool should = _activeSelf && !_destroyed && (_parent == nullptr || _parent->_activeInHierarchy);
     if (should == _activeInHierarchy) return;
     _activeInHierarchy = should;
-    NoteStructureChanged();
+    NoteStructureChanged(this);
     Scene::WalkGuard guard;
     for (size_t i = 0; i < _components.size(); ++i) {
         if (_activeInHierarchy != should) return;  // a hook flipped us back; that call did the rest
@@ -280,9 +281,9 @@ void GameObject::RefreshActive() {
             RoutineScheduler::StopAll(c);  // deactivation ends routines for good
         }
     }
-    // Hooks may reparent, so the walk goes over a copy; a few children (most objects) are
-    // copied onto the stack rather than into a new vector.
-    constexpr size_t kOnStack = 8;
+    // Hooks may reparent, so the walk goes over a copy; a few children (most objects, a board
+    // tile's ten parts) are copied onto the stack rather than into a new vector.
+    constexpr size_t kOnStack = 16;
     GameObject* onStack[kOnStack];
     std::vector<GameObject*> onHeap;
     const size_t count = _children.size();
@@ -324,17 +325,28 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     auto& oldList = _parent != nullptr ? _parent->_children : Scene::Roots();
     // A child is listed once. The one taken from a pool is most often the last child (the last
     // given back), the one handed over in order the first: no walk over hundreds of siblings.
+    auto at = oldList.end();
     if (!oldList.empty() && oldList.back() == this) {
-        oldList.pop_back();
-    } else if (auto at = std::find(oldList.begin(), oldList.end(), this); at != oldList.end()) {
-        oldList.erase(at);
+        at = oldList.end() - 1;
+    } else if (_parent != nullptr && _parent->_childrenInStampOrder) {
+        at = std::lower_bound(oldList.begin(), oldList.end(), _childStamp,
+                              [](const GameObject* child, uint64_t stamp) { return child->_childStamp < stamp; });
+        if (at != oldList.end() && *at != this) at = oldList.end();
     }
+    if (at == oldList.end()) at = std::find(oldList.begin(), oldList.end(), this);
+    if (at != oldList.end()) oldList.erase(at);
+    if (oldList.empty() && _parent != nullptr) _parent->_childrenInStampOrder = true;
     if (_parent == nullptr) {
         _persistent = _persistent && parent == nullptr;
     }
+    MarkWalkChanged(oldParent);
     _parent = parent;
-    NoteStructureChanged();
+    // Its last walk's output lay under the old parent: the next walk walks it afresh.
+    _walked.placed = 0;
+    _walked.changed = 0;
+    NoteStructureChanged(this);
     _transform->DropWorldPoses();
+    _childStamp = ++s_childStamps;
     (parent != nullptr ? parent->_children : Scene::Roots()).push_back(this);
     if (parent != nullptr && parent->_markedForDestroy) Scene::QueueDestroy(*this);
 
@@ -353,14 +365,27 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     if (parent != nullptr) parent->_transform->OnChildrenChanged();
 
     Scene::WalkGuard guard;
-    std::vector<GameObject*> subtree;
-    subtree.reserve(16);  // a pooled view is a dozen objects: one allocation, not five
+    // The subtree as it is now (a hook may reparent), in a list kept for the next move: a pool
+    // hands out hundreds in a frame. A hook that moves something borrows the next list.
+    static std::vector<std::unique_ptr<std::vector<GameObject*>>> lists;
+    static size_t borrowed = 0;
+    if (borrowed == lists.size()) lists.push_back(std::make_unique<std::vector<GameObject*>>());
+    std::vector<GameObject*>& subtree = *lists[borrowed];
+    ++borrowed;
+    struct GiveBack {
+        size_t& borrowed;
+        ~GiveBack() { --borrowed; }
+    } giveBack{borrowed};
+    subtree.clear();
     subtree.push_back(this);
     CollectChildren(subtree, true);
     for (GameObject* o : subtree) {
         for (size_t i = 0; i < o->_components.size(); ++i) {
             Component& c = *o->_components[i];
-            if (!c._destroyed) Scene::CallHook(c, "OnTransformParentChanged", [&c] { c.OnTransformParentChanged(); });
+            // A class without the hook said so the first time and is passed over after.
+            if (!c._destroyed && !c._noParentHook) {
+                Scene::CallHook(c, "OnTransformParentChanged", [&c] { c.OnTransformParentChanged(); });
+            }
         }
     }
 }
@@ -372,7 +397,8 @@ void GameObject::SetSiblingIndex(int index) {
     list.erase(it);
     const int clamped = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + clamped, this);
-    NoteStructureChanged();
+    if (_parent != nullptr) _parent->_childrenInStampOrder = false;
+    NoteStructureChanged(_parent);
     if (_parent != nullptr) _parent->_transform->OnChildrenChanged();
 }
 

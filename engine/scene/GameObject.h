@@ -81,11 +81,34 @@ public:
 
     // Cached lookups (world poses, nearest tagged components) are dropped on every change of
     // the hierarchy or of components; tests switch the caches off to compare against plain walks.
-    static void NoteStructureChanged() { ++s_structureGeneration; }
+    // `changed` (when given) is the object whose activity, components or children changed: it and
+    // its ancestors are marked for the next scene walk, which re-walks only marked subtrees.
+    static void NoteStructureChanged(GameObject* changed) {
+        ++s_structureGeneration;
+        MarkWalkChanged(changed);
+    }
     // Moves on with every change of the hierarchy, its order, activity or components.
     static uint64_t StructureGeneration() { return s_structureGeneration; }
     static void SetCachesEnabled(bool enabled) { s_cachesEnabled = enabled; }
     static bool CachesEnabled() { return s_cachesEnabled; }
+
+    // What a scene walk (the render order's) kept of this object: where its output lay, relative
+    // to its parent's, in the walk that placed it (`placed`), and the walk that last walked its
+    // own components and children (`laidOut`). Walks are numbered from 1; `changed` equal to the
+    // coming walk's number marks a change in this subtree since the last one. Engine-internal.
+    struct WalkRecord {
+        uint64_t placed = 0;  // 0: never placed, or moved since
+        uint64_t laidOut = 0;
+        uint64_t changed = 0;
+        uint32_t offset = 0;
+        uint32_t count = 0;
+        const void* context = nullptr;
+        bool flag = false;
+    };
+    WalkRecord& Walked() const { return _walked; }
+    // The number of the coming walk; a walker takes it and moves it on.
+    static uint64_t ComingWalk() { return s_comingWalk; }
+    static uint64_t TakeWalk() { return s_comingWalk++; }
 
     // ---- commands ---------------------------------------------------------------------------------
     void SetName(std::string name) { _name = std::move(name); }
@@ -121,6 +144,13 @@ private:
     static void EndConstruct();
     static GameObject* ConstructingOwner();
     void RefreshActive();
+    // Marks the object and its ancestors as changed for the coming walk; an ancestor marked
+    // already has its own ancestors marked, so the climb stops there.
+    static void MarkWalkChanged(GameObject* object) {
+        for (GameObject* o = object; o != nullptr && o->_walked.changed != s_comingWalk; o = o->_parent) {
+            o->_walked.changed = s_comingWalk;
+        }
+    }
     void CollectChildren(std::vector<GameObject*>& out, bool includeInactive) const;
 
     std::string _name;
@@ -134,11 +164,19 @@ private:
     bool _persistent = false;  // meaningful on roots
     bool _markedForDestroy = false;
     bool _destroyed = false;
+    size_t _sceneIndex = 0;  // slot in the scene's list of owned objects
+    // Stamped when it joins its parent's children at the end, so a parent whose children were
+    // never reordered finds one of hundreds by halving (a pool hands out from the front).
+    uint64_t _childStamp = 0;
+    bool _childrenInStampOrder = true;
     mutable Component* _nearest = nullptr;
     mutable uint32_t _nearestTag = 0;
     mutable uint64_t _nearestGeneration = 0;
+    mutable WalkRecord _walked;
 
     static inline uint64_t s_structureGeneration = 1;
+    static inline uint64_t s_comingWalk = 1;
+    static inline uint64_t s_childStamps = 0;
     static inline bool s_cachesEnabled = true;
 };
 

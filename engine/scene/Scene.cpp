@@ -27,6 +27,8 @@ struct SceneData {
     std::vector<GameObject*> destroyQueue;  // marked by Destroy, removed after the frame
     std::vector<Component*> componentDestroyQueue;
     std::vector<std::unique_ptr<Component>> releasedComponents;  // destroyed on their own
+    std::vector<GameObject*> destroyedObjects;                   // destroyed, memory not yet released
+    size_t emptySlots = 0;                                       // null slots in `components`
     size_t liveObjects = 0;
     int walking = 0;
     bool releasePending = false;
@@ -95,6 +97,7 @@ std::vector<GameObject*>& Scene::Roots() { return Data().roots; }
 GameObject& Scene::Adopt(std::unique_ptr<GameObject> object) {
     SceneData& d = Data();
     GameObject& ref = *object;
+    ref._sceneIndex = d.objects.size();
     d.objects.push_back(std::move(object));
     ++d.liveObjects;
     return ref;
@@ -226,6 +229,7 @@ void Scene::DestroyNow(GameObject& object) {
         o->_destroyed = true;
         o->_markedForDestroy = true;
     }
+    d.destroyedObjects.insert(d.destroyedObjects.end(), subtree.begin(), subtree.end());
     // Disable first (with the hierarchy intact), then destroy.
     for (GameObject* o : subtree) {
         const bool wasActive = o->_activeInHierarchy;
@@ -242,7 +246,7 @@ void Scene::DestroyNow(GameObject& object) {
             Component& c = *o->_components[i];
             if (c._destroyed) continue;
             c._destroyed = true;
-            GameObject::NoteStructureChanged();
+            GameObject::NoteStructureChanged(o);
             if (c._awoken) CallHook(c, "OnDestroy", [&c] { c.OnDestroy(); });
             RoutineScheduler::StopAll(c);  // in case OnDestroy started one
             c.ReleaseHandle();
@@ -250,6 +254,7 @@ void Scene::DestroyNow(GameObject& object) {
         o->ReleaseHandle();
     }
     auto& list = object._parent != nullptr ? object._parent->_children : d.roots;
+    GameObject::NoteStructureChanged(object._parent);
     list.erase(std::remove(list.begin(), list.end(), &object), list.end());
     if (object._parent != nullptr && !object._parent->_destroyed) object._parent->_transform->OnChildrenChanged();
     d.liveObjects -= subtree.size();
@@ -264,7 +269,7 @@ void Scene::DestroyComponentNow(Component& component) {
     if (o._activeInHierarchy && component._enabled) CallHook(component, "OnDisable", [&component] { component.OnDisable(); });
     RoutineScheduler::StopAll(component);
     component._destroyed = true;
-    GameObject::NoteStructureChanged();
+    GameObject::NoteStructureChanged(&o);
     if (o._transform != nullptr && !o._destroyed) o._transform->OnComponentsChanged();
     CallHook(component, "OnDestroy", [&component] { component.OnDestroy(); });
     RoutineScheduler::StopAll(component);
@@ -281,7 +286,7 @@ void Scene::DestroyComponentNow(Component& component) {
 void Scene::ReleaseTransform(std::unique_ptr<Component> old) {
     SceneData& d = Data();
     old->_destroyed = true;
-    GameObject::NoteStructureChanged();
+    GameObject::NoteStructureChanged(old->_gameObject);
     old->ReleaseHandle();
     d.releasedComponents.push_back(std::move(old));
     // Freed with the frame's other dead at its end, not now: a sweep of the whole scene for each
@@ -317,21 +322,38 @@ void Scene::ReleasePending() {
         std::vector<std::unique_ptr<GameObject>> deadObjects;
         std::vector<std::unique_ptr<Component>> deadComponents;
         deadComponents.swap(d.releasedComponents);
-        for (auto& o : d.objects) {
-            if (!o->_destroyed) continue;
-            for (auto& c : o->_components) d.components[c->_listIndex] = nullptr;
+        std::vector<GameObject*> destroyed;
+        destroyed.swap(d.destroyedObjects);
+        // The work is the dead's, not the scene's: each leaves its slot to the last object, and
+        // the component list is compacted only once half of it is empty.
+        auto vacate = [&d](Component& c) {
+            d.components[c._listIndex] = nullptr;
+            ++d.emptySlots;
+        };
+        for (GameObject* o : destroyed) {
+            for (auto& c : o->_components) vacate(*c);
         }
-        for (auto& c : deadComponents) d.components[c->_listIndex] = nullptr;
+        for (auto& c : deadComponents) vacate(*c);
+        deadObjects.reserve(destroyed.size());
+        for (GameObject* o : destroyed) {
+            const size_t at = o->_sceneIndex;
+            deadObjects.push_back(std::move(d.objects[at]));
+            if (at + 1 != d.objects.size()) {
+                d.objects[at] = std::move(d.objects.back());
+                d.objects[at]->_sceneIndex = at;
+            }
+            d.objects.pop_back();
+        }
         std::erase_if(d.pendingStart, [](Component* c) { return c->_destroyed; });
         std::erase_if(d.destroyQueue, [](GameObject* o) { return o->_destroyed; });
         std::erase_if(d.componentDestroyQueue, [](Component* c) { return c->_destroyed; });
-        std::erase(d.components, nullptr);
         std::erase_if(d.updaters, [](Component* c) { return c->_destroyed; });
         std::erase_if(d.lateUpdaters, [](Component* c) { return c->_destroyed; });
-        for (size_t i = 0; i < d.components.size(); ++i) d.components[i]->_listIndex = i;
-        auto dead = std::stable_partition(d.objects.begin(), d.objects.end(), [](const auto& o) { return !o->_destroyed; });
-        std::move(dead, d.objects.end(), std::back_inserter(deadObjects));
-        d.objects.erase(dead, d.objects.end());
+        if (2 * d.emptySlots > d.components.size()) {
+            std::erase(d.components, nullptr);
+            for (size_t i = 0; i < d.components.size(); ++i) d.components[i]->_listIndex = i;
+            d.emptySlots = 0;
+        }
         // Destructors run last, on lists that are consistent again: they may create or destroy.
         ++d.walking;
         deadComponents.clear();

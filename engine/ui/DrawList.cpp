@@ -256,7 +256,18 @@ void DrawList::AddQuads(const std::string& sprite, const DrawVertex* quadVertice
     const size_t at = indices.size();
     indices.resize(at + 6 * quadCount);
     uint32_t* index = indices.data() + at;
-    for (size_t q = 0; q < quadCount; ++q, index += 6) {
+    size_t q = 0;
+#ifdef __SSE2__
+    // Two quads' twelve indices in three stores: b + 0 1 2 0, 2 3 4 5, 6 4 6 7.
+    const __m128i first = _mm_setr_epi32(0, 1, 2, 0), second = _mm_setr_epi32(2, 3, 4, 5), third = _mm_setr_epi32(6, 4, 6, 7);
+    for (; q + 2 <= quadCount; q += 2, index += 12) {
+        const __m128i b = _mm_set1_epi32(static_cast<int>(base + static_cast<uint32_t>(4 * q)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(index), _mm_add_epi32(b, first));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(index + 4), _mm_add_epi32(b, second));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(index + 8), _mm_add_epi32(b, third));
+    }
+#endif
+    for (; q < quadCount; ++q, index += 6) {
         const uint32_t b = base + static_cast<uint32_t>(4 * q);
         index[0] = b, index[1] = b + 1, index[2] = b + 2, index[3] = b, index[4] = b + 2, index[5] = b + 3;
     }

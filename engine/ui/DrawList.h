@@ -1,8 +1,13 @@
 #pragma once
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "engine/scene/Vector2.h"
 #include "engine/ui/Color.h"
@@ -47,7 +52,22 @@ struct DrawColor {
     uint8_t b = 255;
     uint8_t a = 255;
     // Inline: the draw pass converts a colour for every quad and glyph.
-    static DrawColor From(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+    static DrawColor From(Color c) {
+#ifdef __SSE2__
+        // The four channels at once, as ToByte does each: min then max keep a NaN (as clamp
+        // does), which truncates to the integer that packs to 0.
+        const __m128 clamped = _mm_max_ps(_mm_setzero_ps(), _mm_min_ps(_mm_set1_ps(1.0f), _mm_setr_ps(c.r, c.g, c.b, c.a)));
+        const __m128 x = _mm_mul_ps(clamped, _mm_set1_ps(255.0f));
+        const __m128d half = _mm_set1_pd(0.5);
+        const __m128i low = _mm_cvttpd_epi32(_mm_add_pd(_mm_cvtps_pd(x), half));
+        const __m128i high = _mm_cvttpd_epi32(_mm_add_pd(_mm_cvtps_pd(_mm_movehl_ps(x, x)), half));
+        const __m128i words = _mm_packs_epi32(_mm_unpacklo_epi64(low, high), _mm_setzero_si128());
+        const uint32_t bytes = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+        return std::bit_cast<DrawColor>(bytes);
+#else
+        return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+#endif
+    }
     constexpr bool operator==(const DrawColor&) const = default;
 
 private:

@@ -25,6 +25,9 @@ public:
     virtual float Descent(float size) const = 0;     // baseline to bottom of descenders, positive
     virtual float LineHeight(float size) const = 0;  // baseline to baseline
     virtual bool HasGlyph(char32_t codePoint) const { return codePoint >= 0x20; }
+    // Work that only spares a later measure its cost (opening a face), done in a frame with time
+    // to spare, a piece a call; false when none is left. Measures stay the same either way.
+    virtual bool PrepareAhead() const { return false; }
 
     // The metrics all text uses. Never null.
     static const FontMetrics& Current();

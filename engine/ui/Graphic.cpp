@@ -106,39 +106,8 @@ bool KeptDrawRun::Refresh(const DrawContext& context, uint64_t version, const Tr
 
 Vector2 DrawContext::ToPixels(Vector3 world) const { return Mapping().Apply(world); }
 
-// Where the lanes of a vector do float sums exactly as scalar code does them (no fused
-// multiply-adds), the four corners of a quad are mapped at once.
-#if defined(__SSE2__) && !defined(__FMA__) && !defined(__FP_FAST_FMAF)
-#define LB_QUAD_CORNERS_IN_LANES 1
-namespace {
-using Lanes = float __attribute__((vector_size(16)));
-}  // namespace
-#endif
-
 void PixelMapping::ApplyToQuad(Vector2 c, Vector2 ax, Vector2 ay, float z, Vector2 out[4]) const {
-#ifdef LB_QUAD_CORNERS_IN_LANES
-    const float halfHeight = projection != nullptr ? projection->HalfHeight(z - projection->eye.z) : 1.0f;
-    if (halfHeight != 0.0f) {  // a flat view maps every point to its middle: left to the plain sums
-        // a - b is a + (-b) to the bit, so one vector of signs serves both.
-        Lanes x = (Lanes{c.x, c.x, c.x, c.x} + Lanes{-ax.x, ax.x, ax.x, -ax.x}) + Lanes{ay.x, ay.x, -ay.x, -ay.x};
-        Lanes y = (Lanes{c.y, c.y, c.y, c.y} + Lanes{-ax.y, ax.y, ax.y, -ax.y}) + Lanes{ay.y, ay.y, -ay.y, -ay.y};
-        if (projection != nullptr) {
-            const float halfWidth = halfHeight * projection->aspect;
-            const Lanes vx = (x - projection->eye.x) / (2.0f * halfWidth) + 0.5f;
-            const Lanes vy = (y - projection->eye.y) / (2.0f * halfHeight) + 0.5f;
-            x = projection->pixels.x + vx * projection->pixels.width;
-            y = projection->pixels.y + vy * projection->pixels.height;
-        }
-        y = screenHeight - y;
-        for (int k = 0; k < 4; ++k) out[k] = {x[k], y[k]};
-        return;
-    }
-#endif
-    auto px = [&](Vector2 w) { return Apply(Vector3{w.x, w.y, z}); };
-    out[0] = px(c - ax + ay);
-    out[1] = px(c + ax + ay);
-    out[2] = px(c + ax - ay);
-    out[3] = px(c - ax - ay);
+    DepthQuadMapping(*this, z).Apply(c, ax, ay, out);
 }
 
 float DrawContext::PixelsPerUnit(Vector3 world) const {

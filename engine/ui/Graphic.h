@@ -2,6 +2,10 @@
 #include <bit>
 #include <cstdint>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -38,6 +42,99 @@ struct PixelMapping {
     // The corners c - ax + ay, c + ax + ay, c + ax - ay, c - ax - ay of a quad at depth z: what
     // Apply gives for each, four at a time where the machine allows.
     void ApplyToQuad(Vector2 c, Vector2 ax, Vector2 ay, float z, Vector2 out[4]) const;
+};
+
+// Where the lanes of a vector do float sums exactly as scalar code does them (no fused
+// multiply-adds), the four corners of a quad are mapped at once.
+#if defined(__SSE2__) && !defined(__FMA__) && !defined(__FP_FAST_FMAF)
+#define LB_QUAD_CORNERS_IN_LANES 1
+#endif
+
+// A mapping's sums for quads at one depth, worked out once for many quads there (a particle
+// system's pieces share their depth): ApplyToQuad at that depth, to the bit.
+class DepthQuadMapping {
+public:
+    DepthQuadMapping(const PixelMapping& mapping, float z) : _mapping(mapping), _z(z) {
+#ifdef LB_QUAD_CORNERS_IN_LANES
+        const CameraProjection* projection = mapping.projection;
+        const float halfHeight = projection != nullptr ? projection->HalfHeight(z - projection->eye.z) : 1.0f;
+        // A flat view maps every point to its middle: left to the plain sums.
+        _lanes = halfHeight != 0.0f;
+        if (projection != nullptr) {
+            _eye = projection->eye.XY();
+            _twoHalfWidth = 2.0f * (halfHeight * projection->aspect);
+            _twoHalfHeight = 2.0f * halfHeight;
+            _pixels = projection->pixels;
+        }
+#endif
+    }
+    float Depth() const { return _z; }
+    void Apply(Vector2 c, Vector2 ax, Vector2 ay, Vector2 out[4]) const {
+#ifdef LB_QUAD_CORNERS_IN_LANES
+        if (_lanes) {
+            __m128 first, second;
+            Corners(c, ax, ay, first, second);
+            _mm_storel_pi(reinterpret_cast<__m64*>(&out[0]), first);
+            _mm_storeh_pi(reinterpret_cast<__m64*>(&out[1]), first);
+            _mm_storel_pi(reinterpret_cast<__m64*>(&out[2]), second);
+            _mm_storeh_pi(reinterpret_cast<__m64*>(&out[3]), second);
+            return;
+        }
+#endif
+        auto px = [&](Vector2 w) { return _mapping.Apply(Vector3{w.x, w.y, _z}); };
+        out[0] = px(c - ax + ay);
+        out[1] = px(c + ax + ay);
+        out[2] = px(c + ax - ay);
+        out[3] = px(c - ax - ay);
+    }
+    // The same corners straight into a quad's four vertices' positions.
+    void ApplyToVertices(Vector2 c, Vector2 ax, Vector2 ay, DrawVertex quad[4]) const {
+#ifdef LB_QUAD_CORNERS_IN_LANES
+        if (_lanes) {
+            __m128 first, second;
+            Corners(c, ax, ay, first, second);
+            _mm_storel_pi(reinterpret_cast<__m64*>(&quad[0].position), first);
+            _mm_storeh_pi(reinterpret_cast<__m64*>(&quad[1].position), first);
+            _mm_storel_pi(reinterpret_cast<__m64*>(&quad[2].position), second);
+            _mm_storeh_pi(reinterpret_cast<__m64*>(&quad[3].position), second);
+            return;
+        }
+#endif
+        Vector2 corners[4];
+        Apply(c, ax, ay, corners);
+        for (int k = 0; k < 4; ++k) quad[k].position = corners[k];
+    }
+
+private:
+#ifdef LB_QUAD_CORNERS_IN_LANES
+    // Corners 0 and 1, then 2 and 3, as x, y pairs.
+    void Corners(Vector2 c, Vector2 ax, Vector2 ay, __m128& first, __m128& second) const {
+        // a - b is a + (-b) to the bit, so one vector of signs serves both.
+        const __m128 minusFirstLast = _mm_castsi128_ps(_mm_setr_epi32(INT32_MIN, 0, 0, INT32_MIN));
+        const __m128 minusLastTwo = _mm_castsi128_ps(_mm_setr_epi32(0, 0, INT32_MIN, INT32_MIN));
+        __m128 x = _mm_add_ps(_mm_add_ps(_mm_set1_ps(c.x), _mm_xor_ps(_mm_set1_ps(ax.x), minusFirstLast)),
+                              _mm_xor_ps(_mm_set1_ps(ay.x), minusLastTwo));
+        __m128 y = _mm_add_ps(_mm_add_ps(_mm_set1_ps(c.y), _mm_xor_ps(_mm_set1_ps(ax.y), minusFirstLast)),
+                              _mm_xor_ps(_mm_set1_ps(ay.y), minusLastTwo));
+        if (_mapping.projection != nullptr) {
+            const __m128 half = _mm_set1_ps(0.5f);
+            const __m128 vx = _mm_add_ps(_mm_div_ps(_mm_sub_ps(x, _mm_set1_ps(_eye.x)), _mm_set1_ps(_twoHalfWidth)), half);
+            const __m128 vy = _mm_add_ps(_mm_div_ps(_mm_sub_ps(y, _mm_set1_ps(_eye.y)), _mm_set1_ps(_twoHalfHeight)), half);
+            x = _mm_add_ps(_mm_set1_ps(_pixels.x), _mm_mul_ps(vx, _mm_set1_ps(_pixels.width)));
+            y = _mm_add_ps(_mm_set1_ps(_pixels.y), _mm_mul_ps(vy, _mm_set1_ps(_pixels.height)));
+        }
+        y = _mm_sub_ps(_mm_set1_ps(_mapping.screenHeight), y);
+        first = _mm_unpacklo_ps(x, y);
+        second = _mm_unpackhi_ps(x, y);
+    }
+#endif
+    PixelMapping _mapping;
+    float _z = 0.0f;
+    bool _lanes = false;
+    Vector2 _eye;
+    float _twoHalfWidth = 1.0f;
+    float _twoHalfHeight = 1.0f;
+    Rect _pixels;
 };
 
 // What a graphic needs to append itself to the frame's draw list.

@@ -1,6 +1,7 @@
 #include "engine/ui/ParticleSystem.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -114,15 +115,21 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::Simulate(float dt) {
-    // Age and move what is alive.
+    // Age and move what is alive; the ones past their life leave in the same pass.
+    const Vector2 fall = _gravity * dt;
+    const bool drag = _drag > 0.0f;
+    const float kept = std::max(0.0f, 1.0f - _drag * dt);
+    const float turn = _angularVelocity * dt;
+    Particle* out = _particles.data();
     for (Particle& p : _particles) {
         p.age += dt;
-        p.velocity += _gravity * dt;
-        if (_drag > 0.0f) p.velocity = p.velocity * std::max(0.0f, 1.0f - _drag * dt);
+        p.velocity += fall;
+        if (drag) p.velocity = p.velocity * kept;
         p.position += p.velocity * dt;
-        p.rotation += _angularVelocity * dt;
+        p.rotation += turn;
+        if (!(p.age >= p.lifetime)) *out++ = p;
     }
-    std::erase_if(_particles, [](const Particle& p) { return p.age >= p.lifetime; });
+    _particles.resize(static_cast<size_t>(out - _particles.data()));
 
     if (!_playing || _stopped) return;
     const float before = _time;
@@ -164,19 +171,25 @@ void ParticleSystem::OnDisable() {
 
 void ParticleSystem::Populate(DrawContext& context) {
     if (_particles.empty()) return;
+    const Color start = _startColor;
     const Color end = _hasEndColor ? _endColor : _startColor.WithAlpha(0.0f);
+    // Color::Lerp's sums, each difference taken once.
+    const Color change{end.r - start.r, end.g - start.g, end.b - start.b, end.a - start.a};
+    const float alpha = context.alpha;
+    const float sizeChange = _endSizeFactor - 1.0f;
     const uint32_t id = InstanceId();
     const PixelMapping mapping = context.Mapping();
+    // Pieces share the depth they were born at, so the mapping's sums for it are kept.
+    DepthQuadMapping depth(mapping, _particles.front().z);
     // The quads go to the list in one call: what one AddQuad a particle would append.
     static std::vector<DrawVertex> quads;
-    quads.clear();
-    quads.reserve(4 * _particles.size());
+    if (quads.size() < 4 * _particles.size()) quads.resize(4 * _particles.size());
+    DrawVertex* out = quads.data();
     for (const Particle& p : _particles) {
         const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
-        Color color = Color::Lerp(_startColor, end, t);
-        color.a *= context.alpha;
-        if (color.a <= 0.0f) continue;
-        const float half = p.size * (1.0f + (_endSizeFactor - 1.0f) * t) * 0.5f;
+        const float a = (start.a + change.a * t) * alpha;
+        if (a <= 0.0f) continue;
+        const float half = p.size * (1.0f + sizeChange * t) * 0.5f;
         if (half <= 0.0f) continue;
         const float r = p.rotation * std::numbers::pi_v<float> / 180.0f;
         // Unturned pieces (most) skip the trigonometry: cos(±0) is 1 and sin(±0) is ±0 exactly.
@@ -184,16 +197,15 @@ void ParticleSystem::Populate(DrawContext& context) {
         const float sinR = r == 0.0f ? r : std::sin(r);
         const Vector2 ax{cosR * half, sinR * half};
         const Vector2 ay{-ax.y, ax.x};
-        const Vector2 c = p.position;
-        Vector2 corners[4];
-        mapping.ApplyToQuad(c, ax, ay, p.z, corners);
-        const DrawColor drawColor = DrawColor::From(color);
-        quads.push_back({corners[0], {0, 0}, drawColor});
-        quads.push_back({corners[1], {1, 0}, drawColor});
-        quads.push_back({corners[2], {1, 1}, drawColor});
-        quads.push_back({corners[3], {0, 1}, drawColor});
+        if (std::bit_cast<uint32_t>(p.z) != std::bit_cast<uint32_t>(depth.Depth())) depth = DepthQuadMapping(mapping, p.z);
+        depth.ApplyToVertices(p.position, ax, ay, out);
+        const DrawColor color = DrawColor::From({start.r + change.r * t, start.g + change.g * t, start.b + change.b * t, a});
+        out[0].uv = {0, 0}, out[1].uv = {1, 0}, out[2].uv = {1, 1}, out[3].uv = {0, 1};
+        out[0].color = color, out[1].color = color, out[2].color = color, out[3].color = color;
+        out += 4;
     }
-    context.list->AddQuads(_sprite.Name(), quads.data(), quads.size() / 4, context.clip, context.layer, context.order, id);
+    context.list->AddQuads(_sprite.Name(), quads.data(), static_cast<size_t>(out - quads.data()) / 4, context.clip, context.layer,
+                           context.order, id);
 }
 
 }  // namespace engine::ui

@@ -36,43 +36,80 @@ struct WalkEntry {
     float z = 0.0f;
     uint64_t zStamp = 0;  // the world frame z was read from
     Canvas* host = nullptr;
+    bool copied = false;  // taken over from the walk before, keys and all
 };
 
-// `host` is the canvas Canvas::FindFor gives for the parent (null above any): the first canvas
-// on the nearest object that has one, if that one is enabled. Worked out on the way down rather
-// than climbing from every renderer.
-void WalkScene(GameObject& object, bool insideCanvas, Canvas* host, std::vector<WalkEntry>& out) {
-    if (!object.ActiveInHierarchy()) return;
-    // One pass over the components: the object's first canvas, met after some of its renderers,
-    // becomes their host too.
-    const size_t first = out.size();
-    bool sawCanvas = false;
-    auto world = [&](RenderOrder::Kind kind, Component& c) { out.push_back({kind, &c, insideCanvas, false, {}, 0.0f, 0, host}); };
-    object.ForEachComponent([&](Component& c) {
-        const uint32_t tags = c.KindTags();
-        if ((tags & kinds::Canvas) != 0 && !sawCanvas) {
-            sawCanvas = true;
-            if (c.IsEnabled()) {
-                host = static_cast<Canvas*>(&c);
-                for (size_t i = first; i < out.size(); ++i) {
-                    if (out[i].kind != RenderOrder::Kind::Canvas) out[i].host = host;
+// The walk of the scene in scene order. `host` is the canvas Canvas::FindFor gives for the
+// parent (null above any): the first canvas on the nearest object that has one, if that one is
+// enabled. Worked out on the way down rather than climbing from every renderer.
+//
+// A subtree with no change marked since the last walk, walked under the same canvas context,
+// gives what it gave then: its stretch of the last walk's output is copied over, with the keys
+// read for it. Each object keeps where its stretch lay relative to its parent's, so a copied
+// subtree's insides stay where they were relative to it.
+struct SceneWalker {
+    std::vector<WalkEntry>& out;
+    const std::vector<WalkEntry>& last;
+    uint64_t walk = 0;
+
+    // `parentLast`: where the parent's stretch lay in the last walk's output (-1: nowhere known);
+    // `parentLaidOut`: the walk that last laid the parent's children out.
+    void Walk(GameObject& object, bool insideCanvas, Canvas* host, int64_t parentLast, uint64_t parentLaidOut,
+              size_t parentBegin) {
+        GameObject::WalkRecord& record = object.Walked();
+        const size_t first = out.size();
+        const bool known = parentLast >= 0 && record.placed != 0 && record.placed == parentLaidOut;
+        const int64_t lastAt = known ? parentLast + static_cast<int64_t>(record.offset) : -1;
+        record.placed = walk;
+        record.offset = static_cast<uint32_t>(first - parentBegin);
+        if (lastAt >= 0 && record.changed != walk && record.context == host && record.flag == insideCanvas) {
+            const auto from = last.begin() + lastAt;
+            const size_t at = out.size();
+            out.insert(out.end(), from, from + record.count);
+            for (size_t i = at; i < out.size(); ++i) out[i].copied = true;
+            return;
+        }
+        const uint64_t laidOutBefore = record.laidOut;
+        record.laidOut = walk;
+        record.context = host;
+        record.flag = insideCanvas;
+        record.count = 0;
+        if (!object.ActiveInHierarchy()) return;
+        // One pass over the components: the object's first canvas, met after some of its renderers,
+        // becomes their host too.
+        bool sawCanvas = false;
+        auto world = [&](RenderOrder::Kind kind, Component& c) {
+            out.push_back({kind, &c, insideCanvas, false, {}, 0.0f, 0, host, false});
+        };
+        object.ForEachComponent([&](Component& c) {
+            const uint32_t tags = c.KindTags();
+            if ((tags & kinds::Canvas) != 0 && !sawCanvas) {
+                sawCanvas = true;
+                if (c.IsEnabled()) {
+                    host = static_cast<Canvas*>(&c);
+                    for (size_t i = first; i < out.size(); ++i) {
+                        if (out[i].kind != RenderOrder::Kind::Canvas) out[i].host = host;
+                    }
                 }
             }
+            if (tags == 0 || !c.IsEnabled()) return;
+            if ((tags & kinds::Canvas) != 0) {
+                out.push_back({RenderOrder::Kind::Canvas, &c, insideCanvas, false, {}, 0.0f, 0, nullptr, false});
+                insideCanvas = true;
+            } else if ((tags & kinds::Sprite) != 0) {
+                world(RenderOrder::Kind::Sprite, c);
+            } else if ((tags & kinds::Particles) != 0) {
+                world(RenderOrder::Kind::Particles, c);
+            } else if ((tags & kinds::Text) != 0 && !insideCanvas) {
+                world(RenderOrder::Kind::WorldText, c);
+            }
+        });
+        for (int i = 0; i < object.ChildCount(); ++i) {
+            Walk(object.GetChild(i), insideCanvas, host, lastAt, laidOutBefore, first);
         }
-        if (tags == 0 || !c.IsEnabled()) return;
-        if ((tags & kinds::Canvas) != 0) {
-            out.push_back({RenderOrder::Kind::Canvas, &c, insideCanvas, false, {}, 0.0f, 0, nullptr});
-            insideCanvas = true;
-        } else if ((tags & kinds::Sprite) != 0) {
-            world(RenderOrder::Kind::Sprite, c);
-        } else if ((tags & kinds::Particles) != 0) {
-            world(RenderOrder::Kind::Particles, c);
-        } else if ((tags & kinds::Text) != 0 && !insideCanvas) {
-            world(RenderOrder::Kind::WorldText, c);
-        }
-    });
-    for (int i = 0; i < object.ChildCount(); ++i) WalkScene(object.GetChild(i), insideCanvas, host, out);
-}
+        record.count = static_cast<uint32_t>(out.size() - first);
+    }
+};
 
 // The world z an item sorts by, read again only when its transform's world frame is new.
 float WorldZ(const Component& c, WalkEntry& e) {
@@ -249,6 +286,8 @@ void SortInPlace(std::vector<RenderOrder::Item>& items, SortLists& lists) {
 
 struct CollectCache {
     std::vector<WalkEntry> entries;
+    std::vector<WalkEntry> lastEntries;  // the walk before, while the next walk copies from it
+    uint64_t lastWalk = 0;
     uint64_t generation = 0;
     bool valid = false;
     // What the keys were last read under.
@@ -286,8 +325,13 @@ const std::vector<RenderOrder::Item>& RenderOrder::Collect() {
     const bool cached = GameObject::CachesEnabled();
     bool changed = !cached || !cache.valid;
     if (changed || cache.generation != GameObject::StructureGeneration()) {
+        cache.entries.swap(cache.lastEntries);
         cache.entries.clear();
-        for (GameObject* root : Scene::GetRootObjects()) WalkScene(*root, false, nullptr, cache.entries);
+        // With the caches off every subtree is walked, and still recorded for the next walk.
+        SceneWalker walker{cache.entries, cache.lastEntries, GameObject::TakeWalk()};
+        const int64_t rootsLast = cached && cache.lastWalk != 0 ? 0 : -1;
+        for (GameObject* root : Scene::GetRootObjects()) walker.Walk(*root, false, nullptr, rootsLast, cache.lastWalk, 0);
+        cache.lastWalk = walker.walk;
         cache.generation = GameObject::StructureGeneration();
         changed = true;
     }
@@ -300,6 +344,9 @@ const std::vector<RenderOrder::Item>& RenderOrder::Collect() {
         std::bit_cast<uint32_t>(cameraZ) == cache.cameraZ) {
         return cache.sorted;
     }
+    // Keys change only with these; while none moved, a copied entry's keys are the ones read.
+    const bool steady = cached && cache.valid && keys == cache.keys && depths == cache.depths && layers == cache.layers &&
+                        main == cache.main && std::bit_cast<uint32_t>(cameraZ) == cache.cameraZ;
     cache.keys = keys;
     cache.depths = depths;
     cache.layers = layers;
@@ -308,6 +355,7 @@ const std::vector<RenderOrder::Item>& RenderOrder::Collect() {
     // Keys read fresh; while every one is as it was, so is the order.
     RenderOrder::Item item;
     for (WalkEntry& e : cache.entries) {
+        if (steady && e.copied) continue;
         if (!cached) e.zStamp = 0;
         const bool drawn = ReadKeys(e, cameraZ, item);
         if (drawn != e.drawn || (drawn && !SameKeys(item, e.keys))) {

@@ -191,6 +191,7 @@ void SdlBackend::TakeOpenedAudio(bool wait) {
 
 SdlBackend::~SdlBackend() {
     WaitForWindowPixels();
+    if (_presentedFrames >= 1) SdlMemory::StartReserve(0);  // the reserve was for this window's frames
     TakeOpenedAudio(true);
     UrlOpener::SetHandler(nullptr);
     if (_audio && AudioMixer::Output() == _audio.get()) AudioMixer::SetOutput(nullptr);

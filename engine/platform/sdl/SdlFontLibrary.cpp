@@ -70,6 +70,27 @@ void SdlFontLibrary::CloseAll() {
     _fonts.clear();
 }
 
+bool SdlFontLibrary::PrepareAhead() {
+    if (!_ttfStarted) return false;
+    for (const bool bold : {false, true}) {
+        const auto key = std::make_tuple(bold, false);
+        auto it = _fonts.find(key);
+        if (it != _fonts.end() && (it->second.prepared || it->second.font == nullptr)) continue;
+        // At the size it is at, or a new style at the regular one's (what this library draws or
+        // measures at most): setting another would cost what this spares.
+        const auto regular = _fonts.find(std::make_tuple(false, false));
+        const int size = regular != _fonts.end() ? regular->second.pixelSize : 16;
+        TTF_Font* font = it != _fonts.end() ? it->second.font : Get(size, bold, false);
+        if (font != nullptr) {
+            int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+            TTF_GlyphMetrics32(font, U'a', &minx, &maxx, &miny, &maxy, &advance);
+        }
+        if (auto opened = _fonts.find(key); opened != _fonts.end()) opened->second.prepared = true;
+        return true;
+    }
+    return false;
+}
+
 std::filesystem::path SdlFontLibrary::FontDir() {
     if (const char* env = std::getenv("LETTERBREAK_FONT_DIR"); env != nullptr && *env != '\0') return env;
     return LETTERBREAK_FONT_DIR;

@@ -52,4 +52,6 @@ bool SdlFontMetrics::HasGlyph(char32_t codePoint) const {
     return font != nullptr && TTF_GlyphIsProvided32(font, codePoint) != 0;
 }
 
+bool SdlFontMetrics::PrepareAhead() const { return _fonts->PrepareAhead(); }
+
 }  // namespace engine::platform::sdl

@@ -24,6 +24,7 @@ public:
     float Descent(float size) const override { return _descent * size; }
     float LineHeight(float size) const override { return _lineHeight * size; }
     bool HasGlyph(char32_t codePoint) const override;
+    bool PrepareAhead() const override;
 
 private:
     explicit SdlFontMetrics(std::unique_ptr<SdlFontLibrary> fonts);

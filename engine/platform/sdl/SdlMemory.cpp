@@ -98,6 +98,14 @@ void RefillLoop() {
             s.wake.wait_for(lock, std::chrono::seconds(1));  // no memory now: try later, not in a spin
             continue;
         }
+        if (s.target == 0) {
+            // Stopped while this one was touched: it goes back rather than sit unused.
+            s.filled.notify_all();
+            lock.unlock();
+            ::munmap(mapped, length);
+            lock.lock();
+            continue;
+        }
         const uintptr_t oldCursor = s.cursor;
         const uintptr_t oldEnd = s.end;
         s.cursor = reinterpret_cast<uintptr_t>(mapped);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -27,6 +28,7 @@
 #include "engine/platform/sdl/PixelBlend.h"
 #include "engine/platform/sdl/SdlFontLibrary.h"
 #include "engine/platform/sdl/SpriteRasterizer.h"
+#include "engine/ui/FontMetrics.h"
 #include "engine/ui/SpriteRegistry.h"
 
 namespace engine::platform::sdl {
@@ -291,9 +293,20 @@ struct SdlRenderer::Impl {
     // Pixels a frame may spend on work that only speeds up later frames (tinted copies of held
     // colours, the opaque parts of kept stretches): beyond it a copy is blended from its
     // untinted pixels as in a fade, and a stretch shows no opaque parts until a later frame.
-    // The frame a fade settles in would otherwise make every tinted copy at once.
+    // The frame a fade settles in would otherwise make every tinted copy at once. A frame that
+    // draws much of the output again has less of it (down to a floor): its own drawing is work
+    // enough, and the quiet frames after a fade settles have the time.
     int64_t aheadPerFrame = int64_t{1} << 19;
+    static constexpr int64_t AHEAD_FLOOR = int64_t{1} << 15;
+    void StartAhead(int64_t redrawing) { aheadLeft = std::max(std::min(aheadPerFrame, AHEAD_FLOOR), aheadPerFrame - redrawing); }
     int64_t aheadLeft = 0;
+    // Font styles not drawn yet are opened in frames that drew little, so the frame that first
+    // shows one (a banner's bold label) does not open it too.
+    bool fontsPrepared = false;
+    void PrepareFontsAhead(int64_t redrawn, int64_t outputArea) {
+        if (fontsPrepared || frame <= 1 || redrawn * 4 > outputArea) return;
+        fontsPrepared = !fonts.PrepareAhead() && !ui::FontMetrics::Current().PrepareAhead();
+    }
     bool SpendAhead(int64_t pixels) {
         if (pixels > aheadLeft) return false;
         aheadLeft -= pixels;
@@ -996,6 +1009,74 @@ struct SdlRenderer::Impl {
             for (int x = 0; x < to.w; ++x) dst[x] &= (src[x] & amask) != 0 ? keep : 0xFFFFFFFFu;
         }
     }
+    // Triangles filled unblended into the surface by a software renderer of its own.
+    static bool FillTriangles(SDL_Surface* surface, const SDL_Vertex* vertices, size_t count) {
+        SDL_Renderer* filler = SDL_CreateSoftwareRenderer(surface);
+        if (filler == nullptr) return false;
+        SDL_SetRenderDrawBlendMode(filler, SDL_BLENDMODE_NONE);
+        const bool made = SDL_RenderGeometry(filler, nullptr, vertices, static_cast<int>(count), nullptr, 0) == 0 &&
+                          SDL_RenderFlush(filler) == 0;
+        SDL_DestroyRenderer(filler);
+        return made;
+    }
+    // The rectangle two triangles on whole pixels make when they split it along a diagonal
+    // (whatever their order and winding); empty otherwise. The renderer fills the pixels whose
+    // centres lie inside it, each once. `falling`: split from its top left to its bottom right.
+    static SDL_Rect RectOf(const std::array<SDL_Vertex, 6>& corners, bool& falling) {
+        float x0 = corners[0].position.x, x1 = x0, y0 = corners[0].position.y, y1 = y0;
+        for (const SDL_Vertex& c : corners) {
+            x0 = std::min(x0, c.position.x), x1 = std::max(x1, c.position.x);
+            y0 = std::min(y0, c.position.y), y1 = std::max(y1, c.position.y);
+        }
+        if (!(x1 > x0) || !(y1 > y0)) return SDL_Rect{0, 0, 0, 0};
+        // Each triangle: three different corners of the rectangle (bit 0: right, bit 1: bottom),
+        // so two of them lie on one of its diagonals; the two share that diagonal when their
+        // missing corners are opposite.
+        int missing[2] = {-1, -1};
+        for (int t = 0; t < 2; ++t) {
+            unsigned seen = 0;
+            for (int k = 0; k < 3; ++k) {
+                const SDL_FPoint p = corners[static_cast<size_t>(t * 3 + k)].position;
+                if ((p.x != x0 && p.x != x1) || (p.y != y0 && p.y != y1)) return SDL_Rect{0, 0, 0, 0};
+                seen |= 1u << ((p.x == x1 ? 1 : 0) | (p.y == y1 ? 2 : 0));
+            }
+            if (std::popcount(seen) != 3) return SDL_Rect{0, 0, 0, 0};
+            missing[t] = std::countr_zero(~seen & 0xFu);
+        }
+        if ((missing[0] ^ missing[1]) != 3) return SDL_Rect{0, 0, 0, 0};
+        falling = missing[0] == 1 || missing[0] == 2;
+        return SDL_Rect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+    }
+    // The rectangle in one colour as the renderer fills it unblended: the pixel it writes is
+    // taken from a small square it fills itself. False when that cannot be made.
+    bool FillRect(SDL_Surface* surface, const SDL_Rect& rect, SDL_Color color) {
+        if (rect.x < 0 || rect.y < 0 || rect.x + rect.w > surface->w || rect.y + rect.h > surface->h) return false;
+        const uint64_t key = ColorBits(color);
+        auto it = fillPixels.find(key);
+        if (it == fillPixels.end()) {
+            constexpr float SIDE = 4.0f;
+            SDL_Surface* probe = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, scaledFormat);
+            if (probe == nullptr) return false;
+            const SDL_Vertex square[6] = {{{0, 0}, color, {0, 0}}, {{SIDE, 0}, color, {0, 0}},    {{SIDE, SIDE}, color, {0, 0}},
+                                          {{0, 0}, color, {0, 0}}, {{SIDE, SIDE}, color, {0, 0}}, {{0, SIDE}, color, {0, 0}}};
+            const bool made = FillTriangles(probe, square, 6);
+            const uint32_t pixel =
+                reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(probe->pixels) + probe->pitch)[1];
+            SDL_FreeSurface(probe);
+            if (!made) return false;
+            if (fillPixels.size() >= 256) fillPixels.clear();
+            it = fillPixels.emplace(key, pixel).first;
+        }
+        const uint32_t pixel = it->second;
+        for (int y = rect.y; y < rect.y + rect.h; ++y) {
+            auto* row =
+                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch);
+            std::fill(row + rect.x, row + rect.x + rect.w, pixel);
+        }
+        return true;
+    }
+    std::unordered_map<uint64_t, uint32_t> fillPixels;  // the renderer's unblended pixel of a colour
+
     // The op's kept shape when it is an untextured quad on whole pixels drawn straight; made
     // on first use by a software renderer of its own filling it unblended. Null: draw it.
     const Shape* ShapeFor(const Op& op) {
@@ -1039,24 +1120,24 @@ struct SdlRenderer::Impl {
             it->second.lastUsed = frame;
             return &it->second;
         }
+        bool uniform = true;
+        for (const SDL_Vertex& corner : corners) uniform &= ColorBits(corner.color) == ColorBits(corners[0].color);
+        bool falling = false;
+        const SDL_Rect rect = RectOf(corners, falling);
+        // The renderer blends one colour over a rectangle split from its top left as it fills
+        // rectangles, which a kept shape gives exactly; any other shape in one colour it blends
+        // its own way, so it draws those itself.
+        if (uniform && (Empty(rect) || !falling)) return nullptr;
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, bounds.w, bounds.h, 32, scaledFormat);
         if (surface == nullptr) return nullptr;
-        SDL_Renderer* filler = SDL_CreateSoftwareRenderer(surface);
-        bool made = false;
-        if (filler != nullptr) {
-            SDL_SetRenderDrawBlendMode(filler, SDL_BLENDMODE_NONE);
-            made = SDL_RenderGeometry(filler, nullptr, corners.data(), static_cast<int>(corners.size()), nullptr, 0) == 0 &&
-                   SDL_RenderFlush(filler) == 0;
-            SDL_DestroyRenderer(filler);
-        }
-        if (!made) {
+        if (uniform && FillRect(surface, rect, corners[0].color)) {
+            // Filled as the renderer fills it, without its per-pixel triangle walk.
+        } else if (!FillTriangles(surface, corners.data(), corners.size())) {
             SDL_FreeSurface(surface);
             return nullptr;
         }
         const size_t bytes = static_cast<size_t>(bounds.w) * static_cast<size_t>(bounds.h) * 4;
         shapesBytes += bytes;
-        bool uniform = true;
-        for (const SDL_Vertex& corner : corners) uniform &= ColorBits(corner.color) == ColorBits(corners[0].color);
         const PixelBlend::Formula formula = uniform ? PixelBlend::Formula::Fill : PixelBlend::Formula::Copy;
         return &shapes.emplace(key, Shape{surface, frame, bytes, corners, formula}).first->second;
     }
@@ -1332,7 +1413,6 @@ bool SdlRenderer::Draw(const ui::DrawList& list) {
     SDL_Renderer* r = d.renderer;
     _stats = {};
     ++d.frame;
-    d.aheadLeft = d.aheadPerFrame;
     if (d.glyphs.size() >= MAX_GLYPH_TEXTURES) {
         d.ClearGlyphs();
         d.outputValid = false;
@@ -1507,6 +1587,9 @@ bool SdlRenderer::Draw(const ui::DrawList& list) {
         if (area * 10 > Area(output) * 6) d.dirty.assign(1, output);  // most of it: one pass is cheaper
     }
 
+    int64_t redrawing = 0;
+    for (const SDL_Rect& rect : d.dirty) redrawing += Area(rect);
+    d.StartAhead(redrawing);
     for (const SDL_Rect& rect : d.dirty) {
         d.Plan(rect);
         // The clear colour only where no opaque copy replaces it.
@@ -1544,6 +1627,7 @@ bool SdlRenderer::Draw(const ui::DrawList& list) {
     d.lastScreenH = list.screenHeight;
     d.lastClear = clear;
     d.TrimScaled(int64_t{outputW} * outputH);
+    d.PrepareFontsAhead(_stats.redrawnPixels, Area(output));
     _stats.spriteTextures = d.sprites.size();
     _stats.glyphTextures = d.glyphs.size();
     _stats.scaledTextures = d.scaled.size();

@@ -76,7 +76,8 @@ public:
     void SetSkipsCovered(bool skips);
     // Pixels a frame may spend on work that only speeds up later frames (tinted copies of
     // colours that hold, finding where kept stretches are opaque); the rest waits for a later
-    // frame, drawn meanwhile as in a fade. Checks set it low to see both ways give one picture.
+    // frame, drawn meanwhile as in a fade. A frame drawing much of the output again has less of
+    // it. Checks set it low to see both ways give one picture.
     void SetAheadPixels(int64_t pixelsPerFrame);
     const SdlDrawStats& Stats() const { return _stats; }
     // Drops every cached texture (after the assets folder or the sprite catalogue changed wholesale).

@@ -254,9 +254,11 @@ RgbaImage SpriteRasterizer::Rasterize(const ui::SpriteRecipe& recipe, int width,
     const bool rowsUniform = recipe.shape == SpriteShape::Gradient && axis.dx == 0.0f;
     // A plate's or a disc's inside and outside are one coverage throughout: painted once.
     const bool byCoverage = PaintedByCoverage(recipe);
-    // Their distances read only |x| and |y| from the middle, which are exact either side of it:
-    // the left half of the top half is worked out, the rest mirrored.
-    const bool mirrored = byCoverage && s_mirrors;
+    // Their distances, and those of rimmed plates and rings, read only |x| and |y| from the
+    // middle, which are exact either side of it: the left half of the top half is worked out,
+    // the rest mirrored.
+    const bool mirrored =
+        (byCoverage || recipe.shape == SpriteShape::RoundedRect || recipe.shape == SpriteShape::Ring) && s_mirrors;
     const int rows = mirrored ? (image.height + 1) / 2 : image.height;
     const int columns = mirrored ? (image.width + 1) / 2 : image.width;
     const size_t rowBytes = static_cast<size_t>(image.width) * 4;

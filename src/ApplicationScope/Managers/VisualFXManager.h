@@ -139,10 +139,11 @@ public:
 
     bool IsLeaderboardCurrencyCollectHolding() const { return _isLeaderboardCurrencyCollectHolding; }
 
-    // Tile-break effects started in one frame at most: every tile of a 7 x 7 board breaks at
-    // once. On a larger board the rest start over the next frames in the order asked for, each
-    // with the seed drawn when it was asked for.
-    static constexpr int MAX_TILE_BREAK_STARTS_PER_FRAME = 49;
+    // Tile-break effects started in one frame at most: each start emits its pieces, so a frame
+    // that also runs a collect's rules stays short. Half a 7 x 7 board starts at once and the
+    // rest within two frames; on a larger board the rest start over the next frames in the
+    // order asked for, each with the seed drawn when it was asked for.
+    static constexpr int MAX_TILE_BREAK_STARTS_PER_FRAME = 24;
 
 private:
     struct PendingTileBreak {

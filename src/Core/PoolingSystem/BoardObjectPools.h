@@ -6,9 +6,16 @@
 // and goes back to it; a scope without pools (tools) builds and destroys them instead.
 namespace BoardObjectPools {
 
+// T's pool, or null without one: a caller taking or giving back many looks it up once.
 template <class T>
-T& Take(ObjectPoolManager* pools, engine::GameObject& parent) {
-    if (T* pooled = pools != nullptr ? pools->GetIfPooled<T>() : nullptr) {
+ObjectPool<T>* PoolFor(ObjectPoolManager* pools) {
+    return pools != nullptr ? pools->PoolFor<T>() : nullptr;
+}
+
+template <class T>
+T& Take(ObjectPool<T>* pool, engine::GameObject& parent) {
+    if (T* pooled = pool != nullptr ? pool->GetObject() : nullptr) {
+        pooled->GetGameObject().SetActive(true);
         pooled->GetGameObject().SetParent(&parent, false);
         pooled->GetGameObject().GetTransform().SetLocalPosition({});
         return *pooled;
@@ -17,10 +24,23 @@ T& Take(ObjectPoolManager* pools, engine::GameObject& parent) {
 }
 
 template <class T>
-void Return(ObjectPoolManager* pools, T& object) {
-    if (pools != nullptr && pools->ReturnIfPooled<T>(object)) return;
+void Return(ObjectPool<T>* pool, T& object) {
+    if (pool != nullptr) {
+        pool->ReturnObject(object);
+        return;
+    }
     object.Reset();
     engine::GameObject::Destroy(object.GetGameObject());
+}
+
+template <class T>
+T& Take(ObjectPoolManager* pools, engine::GameObject& parent) {
+    return Take<T>(PoolFor<T>(pools), parent);
+}
+
+template <class T>
+void Return(ObjectPoolManager* pools, T& object) {
+    Return<T>(PoolFor<T>(pools), object);
 }
 
 // Fills T's pool once per process (the first gameplay scene does it).

@@ -61,22 +61,15 @@ public:
         return _worldPools.contains(typeid(T)) || _uiPools.contains(typeid(T));
     }
 
-    // As Get and Return when T has a pool, in one look-up of it; without one, null and false
-    // (and no error line): the caller builds or destroys the object itself.
+    // T's pool itself, or null (and no error line) without one.
     template <class T>
-    T* GetIfPooled() {
-        ObjectPool<T>* pool = PoolOf<T>();
-        if (pool == nullptr) return nullptr;
-        T* object = pool->GetObject();
-        if (object != nullptr) object->GetGameObject().SetActive(true);
-        return object;
-    }
-    template <class T>
-    bool ReturnIfPooled(T& object) {
-        ObjectPool<T>* pool = PoolOf<T>();
-        if (pool == nullptr) return false;
-        pool->ReturnObject(object);
-        return true;
+    ObjectPool<T>* PoolFor() {
+        auto it = _worldPools.find(typeid(T));
+        if (it == _worldPools.end()) {
+            it = _uiPools.find(typeid(T));
+            if (it == _uiPools.end()) return nullptr;
+        }
+        return static_cast<ObjectPool<T>*>(it->second.get());
     }
 
     engine::GameObject* PoolParent() const { return _poolParent.Get(); }
@@ -95,16 +88,6 @@ private:
         auto pool = std::make_unique<ObjectPool<T>>(initialSize, std::move(objectTemplate), *parent);
         pool->Initialize();
         pools.emplace(typeid(T), std::move(pool));
-    }
-
-    template <class T>
-    ObjectPool<T>* PoolOf() {
-        auto it = _worldPools.find(typeid(T));
-        if (it == _worldPools.end()) {
-            it = _uiPools.find(typeid(T));
-            if (it == _uiPools.end()) return nullptr;
-        }
-        return static_cast<ObjectPool<T>*>(it->second.get());
     }
 
     template <class T>

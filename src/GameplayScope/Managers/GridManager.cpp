@@ -81,7 +81,14 @@ std::vector<std::u16string_view> SplitRows(const std::u16string& letters) {
     }
 }
 
-std::string CellViewName(Vorel2Int index) { return fmt::format("WordCell_{0}_{1}", index.X, index.Y); }
+// Hundreds a level start: built without the formatter.
+std::string CellViewName(Vorel2Int index) {
+    std::string name = "WordCell_";
+    name += std::to_string(index.X);
+    name += '_';
+    name += std::to_string(index.Y);
+    return name;
+}
 
 }  // namespace
 
@@ -260,6 +267,8 @@ void GridManager::BuildBoardViews() {
     if (gridObject == nullptr || _grid == nullptr) return;
     _grid->GetCells([](const WordCell& cell) { return cell.GetWordLetter() != nullptr; }, _scratchCells);
     ObjectPoolManager* pools = Pools();
+    ObjectPool<WordCellVisualController>* cellPool = BoardObjectPools::PoolFor<WordCellVisualController>(pools);
+    ObjectPool<WordLetterVisualController>* tilePool = BoardObjectPools::PoolFor<WordLetterVisualController>(pools);
     const WordLetterColor selection = GetSelectionColor();
     const LetterMaterialSet* materialSet = GetActiveSet();
     const bool preparedOnLayer = _preparedSortingLayerName == _boardSortingLayerName;
@@ -271,7 +280,7 @@ void GridManager::BuildBoardViews() {
             std::swap(prepared, _preparedViews[slot]);
         }
         WordCellVisualController& cellView =
-            prepared.cell != nullptr ? *prepared.cell : BoardObjectPools::Take<WordCellVisualController>(pools, *gridObject);
+            prepared.cell != nullptr ? *prepared.cell : BoardObjectPools::Take<WordCellVisualController>(cellPool, *gridObject);
         const engine::Vector2 local = _grid->GetCellLocalPosition(cell->Index());
         if (prepared.cell == nullptr) cellView.GetGameObject().SetName(CellViewName(cell->Index()));
         cellView.GetTransform().SetLocalPosition({local.x, local.y, 0.0f});
@@ -281,7 +290,7 @@ void GridManager::BuildBoardViews() {
         WordLetter* letter = cell->GetWordLetter();
         WordLetterVisualController& tileView =
             prepared.tile != nullptr ? *prepared.tile
-                                     : BoardObjectPools::Take<WordLetterVisualController>(pools, cellView.GetGameObject());
+                                     : BoardObjectPools::Take<WordLetterVisualController>(tilePool, cellView.GetGameObject());
         engine::Transform& tileTransform = tileView.GetTransform();
         tileTransform.SetLocalPosition({});
         tileTransform.SetLocalScale({1.0f, 1.0f, 1.0f});
@@ -325,14 +334,15 @@ void GridManager::BeginBoardViews(const LevelData& levelData) {
 bool GridManager::StepBoardViews() {
     if (!AreBoardViewsPending()) return false;
     engine::GameObject& gridObject = EnsureGridObject();
-    ObjectPoolManager* pools = Pools();
+    ObjectPool<WordCellVisualController>* cellPool = BoardObjectPools::PoolFor<WordCellVisualController>(Pools());
+    ObjectPool<WordLetterVisualController>* tilePool = BoardObjectPools::PoolFor<WordLetterVisualController>(Pools());
     const size_t end = std::min(_preparedViewCells.size(), _nextPreparedView + static_cast<size_t>(BOARD_VIEWS_PER_FRAME));
     for (; _nextPreparedView < end; ++_nextPreparedView) {
         const int cell = _preparedViewCells[_nextPreparedView];
         PreparedView& view = _preparedViews[static_cast<size_t>(cell)];
-        view.cell = &BoardObjectPools::Take<WordCellVisualController>(pools, gridObject);
+        view.cell = &BoardObjectPools::Take<WordCellVisualController>(cellPool, gridObject);
         view.cell->GetGameObject().SetName(CellViewName({cell % _preparedWidth, cell / _preparedWidth}));
-        view.tile = &BoardObjectPools::Take<WordLetterVisualController>(pools, view.cell->GetGameObject());
+        view.tile = &BoardObjectPools::Take<WordLetterVisualController>(tilePool, view.cell->GetGameObject());
         view.tile->SetFadeAlpha(0.0f);
         SetSortingLayerRecursive(&view.tile->GetTransform(), _preparedSortingLayerName);
     }
@@ -341,10 +351,11 @@ bool GridManager::StepBoardViews() {
 }
 
 void GridManager::ReturnPreparedViews() {
-    ObjectPoolManager* pools = Pools();
+    ObjectPool<WordCellVisualController>* cellPool = BoardObjectPools::PoolFor<WordCellVisualController>(Pools());
+    ObjectPool<WordLetterVisualController>* tilePool = BoardObjectPools::PoolFor<WordLetterVisualController>(Pools());
     for (PreparedView& view : _preparedViews) {
-        if (view.tile != nullptr) BoardObjectPools::Return<WordLetterVisualController>(pools, *view.tile);
-        if (view.cell != nullptr) BoardObjectPools::Return<WordCellVisualController>(pools, *view.cell);
+        if (view.tile != nullptr) BoardObjectPools::Return<WordLetterVisualController>(tilePool, *view.tile);
+        if (view.cell != nullptr) BoardObjectPools::Return<WordCellVisualController>(cellPool, *view.cell);
     }
     _preparedViews.clear();
     _preparedViewCells.clear();
@@ -355,7 +366,8 @@ void GridManager::ReturnPreparedViews() {
 void GridManager::ReturnBoardViews() {
     // The board's fade writes into every tile: it ends before they go back.
     _tileFadeTween.Kill();
-    ObjectPoolManager* pools = Pools();
+    ObjectPool<WordCellVisualController>* cellPool = BoardObjectPools::PoolFor<WordCellVisualController>(Pools());
+    ObjectPool<WordLetterVisualController>* tilePool = BoardObjectPools::PoolFor<WordLetterVisualController>(Pools());
     // Tiles first: they hang under the cell objects, which go back right after.
     for (WordLetterVisualController* view : _tileViews) {
         // The pool resets the view as it takes it back: the tile lets go of it first so the view
@@ -364,12 +376,12 @@ void GridManager::ReturnBoardViews() {
             letter->SetVisualController(nullptr);
             letter->Reset();
         }
-        BoardObjectPools::Return<WordLetterVisualController>(pools, *view);
+        BoardObjectPools::Return<WordLetterVisualController>(tilePool, *view);
     }
     _tileViews.clear();
     for (WordCellVisualController* view : _cellViews) {
         if (WordCell* cell = view->Cell()) cell->SetVisualController(nullptr);
-        BoardObjectPools::Return<WordCellVisualController>(pools, *view);
+        BoardObjectPools::Return<WordCellVisualController>(cellPool, *view);
     }
     _cellViews.clear();
 }

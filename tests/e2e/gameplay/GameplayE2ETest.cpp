@@ -72,6 +72,11 @@ protected:
         std::filesystem::remove_all(_dir);
         std::filesystem::remove_all(CopyDir());
         std::filesystem::create_directories(_dir);
+        // The stand-in keeps only its latest records, and the tests before this one in the
+        // process filled them: each test counts its own events.
+        if (auto* analytics = dynamic_cast<services::LocalAnalyticsService*>(&services::IAnalyticsService::Current())) {
+            analytics->ClearReceived();
+        }
     }
 
     void TearDown() override {

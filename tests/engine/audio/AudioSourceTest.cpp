@@ -106,6 +106,34 @@ TEST_F(AudioSourceTest, OneShotsOverlapAndStopStopsEverything) {
     EXPECT_TRUE(output.live.empty());
 }
 
+// Voices that end in the same frame, between ones that go on, all stop at once: the output
+// and their sources forget each, and the rest sound on in their order.
+TEST_F(AudioSourceTest, VoicesEndingTogetherStopAndTheRestSoundOn) {
+    AudioSource& main = NewSource();
+    AudioSource& shots = NewSource();
+    AudioSource& music = NewSource();
+    main.SetClip(Clip("pop", 0.1f));
+    main.Play();
+    shots.PlayOneShot(Clip("click", 0.1f));
+    shots.PlayOneShot(Clip("long", 1.0f));
+    music.SetClip(Clip("music_menu", 0.1f));
+    music.SetLoop(true);
+    music.Play();
+    shots.PlayOneShot(Clip("click", 0.1f));
+    shots.PlayOneShot(Clip("click", 0.1f));
+    ASSERT_EQ(AudioMixer::VoiceCount(), 6);
+    Frames(7);  // past 0.1 s
+    EXPECT_EQ(AudioMixer::VoiceCount(), 2);
+    EXPECT_FALSE(main.IsPlaying());
+    EXPECT_EQ(shots.OneShotCount(), 1);
+    EXPECT_TRUE(music.IsClipPlaying());
+    ASSERT_EQ(output.live.size(), 2u);
+    EXPECT_EQ(output.live.begin()->second.clip->Name(), "long");
+    EXPECT_EQ(output.live.rbegin()->second.clip->Name(), "music_menu");
+    EXPECT_TRUE(AudioMixer::IsClipSounding("long"));
+    EXPECT_FALSE(AudioMixer::IsClipSounding("click"));
+}
+
 TEST_F(AudioSourceTest, PauseKeepsTheTimeAndPlayRestarts) {
     AudioSource& source = NewSource();
     source.SetClip(Clip("melody", 1.0f));

@@ -390,3 +390,71 @@ TEST_F(SceneTest, CachedWorldPosesFollowEveryChangeAboveThem) {
 }
 
 }  // namespace
+
+namespace {
+// Counts its own destruction, so a release that frees twice or never shows.
+class Counted : public Component {
+public:
+    static inline int destroyed = 0;
+    ~Counted() override { ++destroyed; }
+};
+}  // namespace
+
+// The dead are released one by one, out of creation order, at once and after a frame: each is
+// freed once, and those left still update in creation order and hear broadcasts once each.
+TEST_F(SceneTest, DestroyedObjectsAreFreedOnceAndTheRestKeepTheirOrder) {
+    Counted::destroyed = 0;
+    std::vector<GameObject*> objects;
+    for (const char* name : {"A", "B", "C", "D", "E", "F", "G", "H"}) {
+        GameObject& o = GameObject::Create(name);
+        o.AddComponent<Counted>();
+        o.AddComponent<Recorder>();
+        objects.push_back(&o);
+    }
+    GameObject::Create("child", objects[2]).AddComponent<Counted>();
+    Frames(1);
+    GameObject::DestroyImmediate(*objects[0]);
+    GameObject::DestroyImmediate(*objects[2]);  // with its child
+    EXPECT_EQ(Counted::destroyed, 3);
+    GameObject::Destroy(*objects[7]);
+    GameObject::Destroy(*objects[4]);
+    TakeTrace();
+    Frames(1);
+    EXPECT_EQ(Counted::destroyed, 5);
+    EXPECT_EQ(Scene::ObjectCount(), 4u);
+    EXPECT_EQ(TakeTrace(), "B.Update D.Update F.Update G.Update H.OnDisable H.OnDestroy E.OnDisable E.OnDestroy");
+    int heard = 0;
+    Scene::Broadcast([&heard](Component&) { ++heard; });
+    EXPECT_EQ(heard, 4 * 3);  // each object's transform, counter and recorder
+    GameObject::Create("late").AddComponent<Recorder>();
+    Frames(1);
+    EXPECT_EQ(TakeTrace(), "late.Awake late.OnEnable late.Start B.Update D.Update F.Update G.Update late.Update");
+    Scene::Clear();
+    EXPECT_EQ(Counted::destroyed, 9);
+}
+
+// Children leave from anywhere in the list, before and after a reorder, and from a parent whose
+// children arrived by moves: each time the one asked for leaves and the rest keep their order.
+TEST_F(SceneTest, AChildLeavingFromAnywhereLeavesTheRestInOrder) {
+    auto& pool = GameObject::Create("pool");
+    auto& board = GameObject::Create("board");
+    std::vector<GameObject*> c;
+    for (const char* name : {"a", "b", "c", "d", "e", "f"}) c.push_back(&GameObject::Create(name, &pool));
+    c[1]->SetParent(&board, false);
+    c[0]->SetParent(&board, false);
+    EXPECT_EQ(ChildNames(pool), "c,d,e,f");
+    c[4]->SetParent(&board, false);
+    EXPECT_EQ(ChildNames(pool), "c,d,f");
+    c[1]->SetParent(&pool, false);
+    c[0]->SetParent(&pool, false);
+    EXPECT_EQ(ChildNames(pool), "c,d,f,b,a");
+    c[2]->SetParent(&board, false);
+    c[1]->SetParent(&board, false);
+    EXPECT_EQ(ChildNames(pool), "d,f,a");
+    c[0]->SetSiblingIndex(0);
+    c[3]->SetParent(&board, false);
+    EXPECT_EQ(ChildNames(pool), "a,f");
+    c[0]->SetParent(&board, false);
+    EXPECT_EQ(ChildNames(pool), "f");
+    EXPECT_EQ(ChildNames(board), "e,c,b,d,a");
+}

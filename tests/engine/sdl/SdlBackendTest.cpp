@@ -14,6 +14,7 @@
 #include "engine/platform/sdl/SdlSyntheticInput.h"
 #include "engine/ui/FontMetrics.h"
 #include "engine/ui/RenderSystem.h"
+#include "tests/support/FreshProcess.h"
 #include "tests/support/TempDir.h"
 
 using engine::Application;
@@ -133,27 +134,29 @@ TEST_F(SdlBackendTest, FocusLossPausesAndClosingQuits) {
 // variables set for the opening must be back before that thread starts, since they are changed
 // only while no other thread runs (or else they stay set for the game's whole life).
 TEST_F(SdlBackendTest, TheOpeningsVariablesAreBackBeforeTheWindowStartsAThread) {
-    const TempDir home;
-    const char* savedHome = std::getenv("HOME");
-    const std::string keptHome = savedHome != nullptr ? savedHome : "";
-    setenv("HOME", home.Path().c_str(), 1);
-    unsetenv("DBUS_SESSION_BUS_ADDRESS");
-    unsetenv("XCOMPOSECACHE");
-    const auto set = engine::platform::WindowModule::PrepareEnvironment();
-    ASSERT_FALSE(set.empty());
-    Open();
-    EXPECT_EQ(backend->RendererName(), "software");
-    for (const std::string& name : set) EXPECT_EQ(std::getenv(name.c_str()), nullptr) << name;
-    EXPECT_TRUE(engine::platform::WindowModule::RestoreEnvironment());  // nothing left to take back
-    Frame();                                                            // the first frame waits for the pixels and draws as ever
-    engine::ui::RenderSystem::SetClearColor(engine::ui::Color::FromBytes(10, 200, 30));
-    engine::ui::RenderSystem::BuildFrame();
-    backend->Present();
-    if (savedHome != nullptr) {
-        setenv("HOME", keptHome.c_str(), 1);
-    } else {
-        unsetenv("HOME");
-    }
+    testsupport::RunInAFreshProcess([this] {
+        const TempDir home;
+        const char* savedHome = std::getenv("HOME");
+        const std::string keptHome = savedHome != nullptr ? savedHome : "";
+        setenv("HOME", home.Path().c_str(), 1);
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        unsetenv("XCOMPOSECACHE");
+        const auto set = engine::platform::WindowModule::PrepareEnvironment();
+        ASSERT_FALSE(set.empty());
+        Open();
+        EXPECT_EQ(backend->RendererName(), "software");
+        for (const std::string& name : set) EXPECT_EQ(std::getenv(name.c_str()), nullptr) << name;
+        EXPECT_TRUE(engine::platform::WindowModule::RestoreEnvironment());  // nothing left to take back
+        Frame();  // the first frame waits for the pixels and draws as ever
+        engine::ui::RenderSystem::SetClearColor(engine::ui::Color::FromBytes(10, 200, 30));
+        engine::ui::RenderSystem::BuildFrame();
+        backend->Present();
+        if (savedHome != nullptr) {
+            setenv("HOME", keptHome.c_str(), 1);
+        } else {
+            unsetenv("HOME");
+        }
+    });
 }
 
 TEST_F(SdlBackendTest, ScreenshotOfTheChosenFrameHasTheWindowSize) {

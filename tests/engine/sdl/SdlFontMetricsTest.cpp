@@ -98,5 +98,38 @@ TEST(SdlFontLibraryTest, AFaceKeepsDrawingWhenAnotherLibraryReadingItsFileCloses
     EXPECT_EQ(rows(TTF_RenderGlyph32_Blended(again.Get(40, true, false), U'Ж', SDL_Color{255, 255, 255, 255})), before);
 }
 
+// Styles prepared ahead are opened once, one a call, and later asked for without opening again;
+// their glyphs draw as those of a library that opened the style only when it first drew.
+TEST(SdlFontLibraryTest, StylesPreparedAheadDrawAsStylesOpenedWhenFirstDrawn) {
+    using engine::platform::sdl::SdlFontLibrary;
+    auto pixels = [](TTF_Font* font, char32_t cp) {
+        std::vector<uint8_t> bytes;
+        SDL_Surface* s = TTF_RenderGlyph32_Blended(font, cp, SDL_Color{255, 255, 255, 255});
+        for (int y = 0; s != nullptr && y < s->h; ++y) {
+            const auto* p = static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
+            bytes.insert(bytes.end(), p, p + static_cast<ptrdiff_t>(s->w) * 4);
+        }
+        SDL_FreeSurface(s);
+        return bytes;
+    };
+    SdlFontLibrary ahead(TTF_HINTING_LIGHT);
+    SdlFontLibrary late(TTF_HINTING_LIGHT);
+    ASSERT_TRUE(ahead.Ok() && late.Ok());
+    EXPECT_TRUE(ahead.PrepareAhead());  // the regular face's hinting
+    EXPECT_TRUE(ahead.PrepareAhead());  // the bold face
+    EXPECT_FALSE(ahead.PrepareAhead());
+    TTF_Font* bold = ahead.Get(17, true, false);
+    ASSERT_NE(bold, nullptr);
+    EXPECT_EQ(ahead.Get(40, true, false), bold);  // the prepared face, set to another size
+    for (const bool isBold : {false, true}) {
+        for (const int size : {17, 40}) {
+            for (const char32_t cp : {U'B', U'a', U'ş', U'Ж'}) {
+                EXPECT_EQ(pixels(ahead.Get(size, isBold, false), cp), pixels(late.Get(size, isBold, false), cp))
+                    << size << (isBold ? " bold " : " ") << static_cast<int>(cp);
+            }
+        }
+    }
+}
+
 }  // namespace
 #endif

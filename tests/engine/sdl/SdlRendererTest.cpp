@@ -599,6 +599,73 @@ TEST(SdlShapeTest, KeptShapesBlendAsTheRendererDrawsThemInEveryLayout) {
     }
 }
 
+// A rectangle of one colour is filled without the renderer's triangle walk: whichever diagonal
+// splits it and whichever way its triangles wind, thin or square, at any alpha, over a gradient,
+// the pixels are those the renderer draws, in each output layout.
+TEST(SdlShapeTest, RectanglesOfOneColourFillAsTheRendererFillsThem) {
+    constexpr int W = 300, H = 200;
+    const SDL_Rect rects[] = {{17, 33, 64, 64}, {4, 9, 250, 3}, {101, 5, 37, 151}, {0, 0, 299, 199}, {60, 120, 33, 41}};
+    const uint8_t alphas[] = {255, 128, 1, 0};
+    for (const uint32_t layout : {SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888}) {
+        SDL_Surface* surfaces[2] = {};
+        SDL_Renderer* renderers[2] = {};
+        std::unique_ptr<engine::platform::sdl::SdlRenderer> drawers[2];
+        for (int i = 0; i < 2; ++i) {
+            surfaces[i] = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, layout);
+            ASSERT_NE(surfaces[i], nullptr);
+            renderers[i] = SDL_CreateSoftwareRenderer(surfaces[i]);
+            ASSERT_NE(renderers[i], nullptr);
+            drawers[i] = std::make_unique<engine::platform::sdl::SdlRenderer>(renderers[i], layout, surfaces[i]);
+            drawers[i]->SetSkipsCovered(i == 0);  // 1: drawn whole by the renderer itself
+        }
+        int frame = 0;
+        for (const SDL_Rect& r : rects) {
+            for (const uint8_t alpha : alphas) {
+                for (int order = 0; order < 4; ++order) {
+                    DrawList list;
+                    list.screenWidth = W;
+                    list.screenHeight = H;
+                    list.clearColor = Color::FromBytes(20, 30, 40);
+                    const DrawColor top{40, 160, 90, 200}, bottom{200, 40, 90, 120};
+                    const DrawVertex backdrop[4] = {
+                        {{0, 0}, {0, 0}, top}, {{W, 0}, {0, 0}, top}, {{W, H}, {0, 0}, bottom}, {{0, H}, {0, 0}, bottom}};
+                    list.AddFan("", backdrop, 4, {}, 0, 0, 1);
+                    const DrawColor color{static_cast<uint8_t>(90 + frame % 7 * 20), 200, 30, alpha};
+                    const float x0 = static_cast<float>(r.x), y0 = static_cast<float>(r.y);
+                    const float x1 = x0 + static_cast<float>(r.w), y1 = y0 + static_cast<float>(r.h);
+                    const Vector2 ring[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+                    DrawVertex quad[4];
+                    for (int k = 0; k < 4; ++k) {
+                        // Starting one corner on splits along the other diagonal; odd orders wind back.
+                        const int at = order % 2 == 0 ? (k + order / 2) % 4 : (4 - k + order / 2) % 4;
+                        quad[k] = {ring[at], {0, 0}, color};
+                    }
+                    list.AddFan("", quad, 4, {}, 0, 0, 2);
+                    drawers[0]->Draw(list);
+                    drawers[1]->Invalidate();
+                    drawers[1]->Draw(list);
+                    int differing = 0;
+                    for (int y = 0; y < H; ++y) {
+                        const auto* a = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surfaces[0]->pixels) +
+                                                                          y * surfaces[0]->pitch);
+                        const auto* b = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surfaces[1]->pixels) +
+                                                                          y * surfaces[1]->pitch);
+                        for (int x = 0; x < W; ++x) differing += a[x] != b[x];
+                    }
+                    EXPECT_EQ(differing, 0) << SDL_GetPixelFormatName(layout) << " rect " << r.x << "," << r.y << " " << r.w
+                                            << "x" << r.h << " alpha " << int{alpha} << " order " << order;
+                    ++frame;
+                }
+            }
+        }
+        for (int i = 0; i < 2; ++i) {
+            drawers[i].reset();
+            SDL_DestroyRenderer(renderers[i]);
+            SDL_FreeSurface(surfaces[i]);
+        }
+    }
+}
+
 class SdlTextTest : public SdlRendererTest {
 protected:
     void Glyph(char32_t cp, Vector2 origin, float size, float angle = 0.0f, float scale = 1.0f, DrawColor color = WHITE) {

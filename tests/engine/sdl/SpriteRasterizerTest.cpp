@@ -125,13 +125,24 @@ TEST(SpriteRasterizerTest, TextureSizesStayInBounds) {
     EXPECT_EQ(SpriteRasterizer::Rasterize(Recipe(SpriteShape::Solid), 0, -3).width, 1);
 }
 
-// Plates and discs are painted a quarter at a time and mirrored: every pixel, on odd and even
-// sides, in the middle row and column too, must be what working each one out gives.
+// Plates (rimmed or not), discs and rings are painted a quarter at a time and mirrored: every
+// pixel, on odd and even sides, in the middle row and column too, must be what working each one
+// out gives.
 TEST(SpriteRasterizerTest, MirroredPlatesAndDiscsMatchEveryPixelWorkedOut) {
     SpriteRecipe translucent = Recipe(SpriteShape::RoundedRect, 30);
     translucent.fill = Color{0.2f, 0.6f, 0.9f, 0.45f};
-    const SpriteRecipe recipes[] = {Recipe(SpriteShape::RoundedRect, 12), Recipe(SpriteShape::RoundedRect, 0),
-                                    Recipe(SpriteShape::RoundedRect, 500), Recipe(SpriteShape::Circle), translucent};
+    SpriteRecipe rimmedTranslucent = Recipe(SpriteShape::RoundedRect, 20, 6);
+    rimmedTranslucent.secondary = Color{0.9f, 0.3f, 0.1f, 0.6f};
+    const SpriteRecipe recipes[] = {Recipe(SpriteShape::RoundedRect, 12),
+                                    Recipe(SpriteShape::RoundedRect, 0),
+                                    Recipe(SpriteShape::RoundedRect, 500),
+                                    Recipe(SpriteShape::Circle),
+                                    translucent,
+                                    Recipe(SpriteShape::RoundedRect, 30, 7),
+                                    Recipe(SpriteShape::RoundedRect, 0, 2.5f),
+                                    rimmedTranslucent,
+                                    Recipe(SpriteShape::Ring, 0, 5),
+                                    Recipe(SpriteShape::Ring)};
     const int sizes[][2] = {{128, 128}, {97, 41}, {40, 7}, {1, 1}, {2, 3}, {1, 9}, {255, 256}};
     for (const SpriteRecipe& recipe : recipes) {
         for (const auto& size : sizes) {

@@ -309,6 +309,45 @@ TEST_F(DrawListTest, ParticleBurstsEmitQuadsUntilTheyDie) {
     EXPECT_TRUE(RenderSystem::CurrentDrawList().Empty());  // the frame loop rebuilt the list
 }
 
+// Pieces born at two depths under a perspective view each land where the camera maps a point
+// at their own depth (the mapping worked out for one depth is not reused for the other), with
+// their colour's bytes.
+TEST_F(DrawListTest, ParticlePiecesAtTwoDepthsEachMapAtTheirOwn) {
+    engine::ui::Camera& camera = MakeCamera();
+    camera.SetOrthographic(false);
+    camera.SetFieldOfView(60.0f);
+    auto& object = engine::GameObject::Create("burst");
+    object.GetTransform().SetPosition({1.25f, -0.5f, 0.0f});
+    auto& particles = object.AddComponent<engine::ui::ParticleSystem>();
+    particles.SetStartSpeed(0.0f, 0.0f);
+    particles.SetStartSize(0.4f, 0.4f);
+    particles.SetStartColor({0.2f, 0.4f, 0.6f, 0.8f});
+    particles.SetSortingLayerName("UIEffects");
+    particles.Emit(2);
+    object.GetTransform().SetPosition({1.25f, -0.5f, 6.0f});
+    particles.Emit(3);
+    const DrawList& list = Build();
+    ASSERT_EQ(list.commands.size(), 1u);
+    ASSERT_EQ(list.vertices.size(), 20u);
+    const float height = static_cast<float>(engine::Screen::Height());
+    auto pixel = [&](float x, float y, float z) {
+        const engine::Vector3 screen = camera.WorldToScreenPoint({x, y, z});
+        return std::pair(std::bit_cast<uint32_t>(screen.x), std::bit_cast<uint32_t>(height - screen.y));
+    };
+    const float c[2] = {1.25f, -0.5f}, half = 0.2f;
+    const float corners[4][2] = {{-half, half}, {half, half}, {half, -half}, {-half, -half}};
+    for (size_t v = 0; v < list.vertices.size(); ++v) {
+        const float z = v < 8 ? 0.0f : 6.0f;
+        const auto& corner = corners[v % 4];
+        const engine::ui::DrawVertex& vertex = list.vertices[v];
+        EXPECT_EQ(std::pair(std::bit_cast<uint32_t>(vertex.position.x), std::bit_cast<uint32_t>(vertex.position.y)),
+                  pixel(c[0] + corner[0], c[1] + corner[1], z))
+            << v;
+        EXPECT_EQ(vertex.color, engine::ui::DrawColor::From({0.2f, 0.4f, 0.6f, 0.8f})) << v;
+    }
+    EXPECT_NE(list.vertices[0].position.x, list.vertices[8].position.x) << "the depths map apart";
+}
+
 // An effect asks whether it or any child still plays every frame; the answer follows every
 // change to the children between the asks.
 TEST_F(DrawListTest, AnEffectIsAliveWhileItOrAnActiveChildPlaysWhateverChangesBetweenAsks) {
@@ -863,7 +902,7 @@ TEST(DrawListQuadsTest, ManyQuadsAtOnceAppendWhatOneAtATimeDoes) {
         const char* before;  // the sprite of a quad appended first from the same source
         size_t count;
     };
-    for (const Case& c : {Case{"dot", 3}, Case{"ring", 3}, Case{"", 1}, Case{"dot", 0}}) {
+    for (const Case& c : {Case{"dot", 3}, Case{"ring", 3}, Case{"", 1}, Case{"", 4}, Case{"dot", 0}}) {
         DrawList one, many;
         for (DrawList* list : {&one, &many}) {
             if (*c.before != '\0') list->AddQuad(c.before, quad(-5).data(), uvs, {}, clip, 2, 7, 9);
@@ -908,9 +947,12 @@ TEST(PixelMappingTest, FourCornersAtOnceLandWhereEachAloneDoes) {
             const Quad& d = quads[q];
             Vector2 corners[4];
             mappings[m].ApplyToQuad(d.c, d.ax, d.ay, d.z, corners);
+            engine::ui::DrawVertex quad[4];
+            engine::ui::DepthQuadMapping(mappings[m], d.z).ApplyToVertices(d.c, d.ax, d.ay, quad);
             const Vector2 alone[4] = {d.c - d.ax + d.ay, d.c + d.ax + d.ay, d.c + d.ax - d.ay, d.c - d.ax - d.ay};
             for (int k = 0; k < 4; ++k) {
                 EXPECT_EQ(bits(corners[k]), bits(mappings[m].Apply({alone[k].x, alone[k].y, d.z}))) << m << " " << q << " " << k;
+                EXPECT_EQ(bits(quad[k].position), bits(corners[k])) << m << " " << q << " " << k;
             }
         }
     }
@@ -934,8 +976,15 @@ TEST(DrawColorTest, BytesRoundAsLroundDoes) {
             }
         }
     }
-    for (float v : values) {
-        EXPECT_EQ(engine::ui::DrawColor::From({v, v, v, v}).r, expected(v)) << v;
+    // Each channel apart, so one taking another's value shows.
+    for (size_t i = 0; i < values.size(); ++i) {
+        const float r = values[i], g = values[(i + 1) % values.size()], b = values[(i + 2) % values.size()],
+                    a = values[(i + 3) % values.size()];
+        const engine::ui::DrawColor bytes = engine::ui::DrawColor::From({r, g, b, a});
+        EXPECT_EQ(bytes.r, expected(r)) << r;
+        EXPECT_EQ(bytes.g, expected(g)) << g;
+        EXPECT_EQ(bytes.b, expected(b)) << b;
+        EXPECT_EQ(bytes.a, expected(a)) << a;
     }
 }
 

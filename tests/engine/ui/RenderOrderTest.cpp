@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <functional>
+#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -116,6 +118,100 @@ TEST_F(RenderOrderTest, ManyOrdersTakingTurnsSortByTheRule) {
     const std::vector<RenderOrder::Item>& items = RenderOrder::Collect();
     ASSERT_EQ(items.size(), 3u * kOrders);
     EXPECT_TRUE(std::is_sorted(items.begin(), items.end(), [](const auto& a, const auto& b) { return RuleKey(a) < RuleKey(b); }));
+}
+
+// A walk after changes copies what did not change from the walk before: after every kind of
+// change, at every depth, and after walks that copied a subtree whole, the order matches a walk
+// of the whole scene.
+TEST_F(RenderOrderTest, AWalkAfterChangesGivesWhatAWholeWalkGives) {
+    MakeCamera();
+    engine::ui::SpriteRegistry::Register("tile", {10, 10}, {});
+    std::vector<engine::GameObject*> objects;
+    auto add = [&](const std::string& name, engine::GameObject* parent, int order) -> engine::GameObject& {
+        auto& object = engine::GameObject::Create(name, parent);
+        auto& sprite = object.AddComponent<engine::ui::SpriteRenderer>();
+        sprite.SetSprite("tile");
+        sprite.SetSortingLayerName(order % 2 == 0 ? "Board" : "Default");
+        sprite.SetSortingOrder(order % 3);
+        objects.push_back(&object);
+        return object;
+    };
+    // A board of cells, each a tile of a few parts, a world root and an overlay canvas holding
+    // effects: three levels deep under the board, so subtrees are copied inside copied ones.
+    auto& board = engine::GameObject::Create("board");
+    for (int c = 0; c < 6; ++c) {
+        auto& cell = add("cell" + std::to_string(c), &board, c);
+        auto& tile = add("tile", &cell, c + 1);
+        for (int p = 0; p < 3; ++p) add("part", &tile, p);
+        engine::GameObject::Create("label", &tile).AddComponent<engine::ui::Text>().SetText("A");
+    }
+    add("world", nullptr, 0);
+    auto& popup = MakeOverlayCanvas("popup", "Board", 2);
+    objects.push_back(&popup.GetGameObject());
+    engine::GameObject::Create("effect", &popup.GetGameObject()).AddComponent<engine::ui::ParticleSystem>();
+    auto& nested = MakeRect("nested", &popup.GetGameObject());
+    nested.GetGameObject().AddComponent<engine::ui::Canvas>().SetEnabled(false);
+    add("hosted", &nested.GetGameObject(), 1);
+
+    std::mt19937 random(7);
+    auto pick = [&]() -> engine::GameObject& {
+        return *objects[std::uniform_int_distribution<size_t>(0, objects.size() - 1)(random)];
+    };
+    const std::vector<std::function<void()>> changes = {
+        [&] { pick().SetActive(false); },
+        [&] { pick().SetActive(true); },
+        [&] {
+            engine::GameObject& moved = pick();
+            engine::GameObject& to = pick();
+            moved.SetParent(&to == &moved ? nullptr : &to, false);  // a cycle is refused and logged
+        },
+        [&] { pick().SetSiblingIndex(0); },
+        [&] {
+            if (auto* sprite = pick().GetComponent<engine::ui::SpriteRenderer>()) sprite->SetEnabled(!sprite->IsEnabled());
+        },
+        [&] {
+            auto* canvas = nested.GetGameObject().GetComponent<engine::ui::Canvas>();
+            canvas->SetEnabled(!canvas->IsEnabled());
+        },
+        [&] { add("late", &pick(), 2); },
+        [&] {
+            // Gone at once: the objects it takes with it leave the list first.
+            engine::GameObject& gone = pick();
+            std::vector<engine::GameObject*> subtree{&gone};
+            for (size_t i = 0; i < subtree.size(); ++i) {
+                for (int c = 0; c < subtree[i]->ChildCount(); ++c) subtree.push_back(&subtree[i]->GetChild(c));
+            }
+            if (std::find(subtree.begin(), subtree.end(), &popup.GetGameObject()) != subtree.end()) return;
+            std::erase_if(objects,
+                          [&](engine::GameObject* o) { return std::find(subtree.begin(), subtree.end(), o) != subtree.end(); });
+            engine::GameObject::DestroyImmediate(gone);
+        },
+        [&] {
+            if (auto* sprite = pick().GetComponent<engine::ui::SpriteRenderer>()) sprite->SetSortingOrder(5);
+        },
+        [&] {
+            pick().GetTransform().SetLocalPosition({0.0f, 0.0f, static_cast<float>(random() % 3)});
+        },
+    };
+    using Seen = std::tuple<engine::Component*, engine::ui::Canvas*, bool, int, int, uint32_t>;
+    auto seen = [] {
+        std::vector<Seen> out;
+        for (const auto& item : RenderOrder::Collect()) {
+            out.emplace_back(item.component, item.host, item.overlay, item.layer, item.order,
+                             std::bit_cast<uint32_t>(item.depth));
+        }
+        return out;
+    };
+    for (int step = 0; step < 240; ++step) {
+        changes[std::uniform_int_distribution<size_t>(0, changes.size() - 1)(random)]();
+        const std::vector<Seen> walked = seen();
+        // A whole walk now and then: in between, walks copy from walks that copied.
+        if (step % 3 != 2) continue;
+        engine::GameObject::SetCachesEnabled(false);
+        const std::vector<Seen> whole = seen();
+        engine::GameObject::SetCachesEnabled(true);
+        ASSERT_EQ(walked, whole) << "after step " << step;
+    }
 }
 
 }  // namespace

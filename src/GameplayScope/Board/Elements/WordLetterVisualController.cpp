@@ -203,10 +203,10 @@ void WordLetterVisualController::Reset() {
     for (SpriteRenderer* renderer :
          {_parts.BaseSpriteRenderer, _parts.BevelSpriteRenderer, _parts.LetterSetSpriteRenderer, _parts.DropShadowSpriteRenderer,
           _parts.LinkBaseSpriteRenderer, _parts.LinkSetSpriteRenderer, _parts.TutorialCircleSpriteRenderer}) {
-        if (renderer != nullptr) renderer->SetSortingLayerName(SORTING_LAYER);
+        if (renderer != nullptr && renderer->SortingLayerName() != SORTING_LAYER) renderer->SetSortingLayerName(SORTING_LAYER);
     }
     for (engine::ui::Text* label : {MainText(_parts.LetterText), MainText(_parts.UsageCountText)}) {
-        if (label != nullptr) label->SetSortingLayerName(SORTING_LAYER);
+        if (label != nullptr && label->SortingLayerName() != SORTING_LAYER) label->SetSortingLayerName(SORTING_LAYER);
     }
     _wordLetter = nullptr;
 }
