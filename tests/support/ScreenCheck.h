@@ -251,6 +251,54 @@ public:
         return faults;
     }
 
+    // A plate holds its content in the middle: the card below the content is not deeper than the
+    // card above it (by more than `slack` pixels), as a band left for a button it does not show is.
+    static std::vector<std::string> EmptyBottomBand(const std::string& name, const ProtectedArea& plate,
+                                                    const ProtectedArea& content, float slack = 6.0f) {
+        if (!plate.box.valid || !content.box.valid) return {};
+        const float above = content.box.top - plate.box.top;
+        const float below = plate.box.bottom - content.box.bottom;
+        if (below - above <= slack) return {};
+        return {fmt::format("{} {} leaves an empty band of {:.0f} px under its content {} ({:.0f} px above it)", name,
+                            plate.box.ToString(), below, content.box.ToString(), above)};
+    }
+
+    // Texts a player reads as one row (the amounts of a reward row) stand on one line: their
+    // bottoms differ by no more than `slack` pixels.
+    static std::vector<std::string> RaggedRow(const std::string& name, const std::vector<ProtectedArea>& row,
+                                              float slack = 3.0f) {
+        std::vector<std::string> faults;
+        for (size_t i = 1; i < row.size(); ++i) {
+            if (!row[0].box.valid || !row[i].box.valid) continue;
+            if (std::abs(row[i].box.bottom - row[0].box.bottom) <= slack) continue;
+            faults.push_back(fmt::format("{}: {} {} does not stand on the line of {} {}", name, row[i].name,
+                                         row[i].box.ToString(), row[0].name, row[0].box.ToString()));
+        }
+        return faults;
+    }
+
+    // A dialog card's title stands on the house header band (the last plain shape drawn under
+    // its middle has the band's colour), as every card of the house look has it.
+    std::vector<std::string> TitleOffTheHeaderBand(const std::string& name, const std::vector<const DrawnItem*>& title) const {
+        for (const DrawnItem* text : title) {
+            if (text->kind != engine::ui::DrawKind::Text || text->maxAlpha < 0.9f) continue;
+            const float x = (text->box.left + text->box.right) * 0.5f;
+            const float y = (text->box.top + text->box.bottom) * 0.5f;
+            const DrawnItem* backing = nullptr;
+            for (const DrawnItem& item : _items) {
+                if (item.index >= text->index || item.kind != engine::ui::DrawKind::Mesh || item.maxAlpha <= 0.05f) continue;
+                if (x < item.box.left || x > item.box.right || y < item.box.top || y > item.box.bottom) continue;
+                if (item.quads.empty()) backing = &item;
+            }
+            engine::ui::Color plate;
+            if (backing != nullptr && PlainColour(*backing, plate) && Contrast(plate, PopupCardLook::HEADER_COLOR) < 1.05)
+                return {};
+            return {fmt::format("the title of {} stands on {}, not on the header band", name,
+                                backing != nullptr ? backing->path : std::string("nothing"))};
+        }
+        return {fmt::format("the title of {} was not drawn", name)};
+    }
+
     // Nothing of `items` lies under a dimming veil (a see-through layer over most of the screen
     // drawn after it), where it cannot be read.
     std::vector<std::string> Dimmed(const std::string& name, const std::vector<const DrawnItem*>& items) const {

@@ -8,8 +8,11 @@
 #include "ApplicationScope/Managers/DailyPuzzleTutorialStep.h"
 #include "ApplicationScope/Managers/TutorialPhaseEnum.h"
 #include "ApplicationScope/Services/ToastTextService.h"
+#include "ApplicationScope/UI/CoinHolderView.h"
+#include "ApplicationScope/UI/ShopPopup/ShopPopupController.h"
 #include "ApplicationScope/UI/VorelButton.h"
 #include "Core/LocalizationSystem/LocalizationSystem.h"
+#include "Core/RemoteConfigSystem/RemoteValues.h"
 #include "MainMenuScope/UI/FortuneWheelPanel/FortuneWheelPanelController.h"
 #include "MainMenuScope/UI/LanguagePanel/LanguagePanelController.h"
 #include "MainMenuScope/UI/LeaderboardPanel/LeaderboardPanelController.h"
@@ -252,6 +255,46 @@ TEST_F(BackKeyE2ETest, DuringALevelTheInterfaceInputLockStopsTheKey) {
     Steps(SECOND);
     PressBack();
     ASSERT_TRUE(StepUntil([&] { return MenuReady(); })) << "the level was not left once the lock was free";
+}
+
+// The shop opened from the menu's coins, and the wheel the menu offers on a new day: the key
+// closes each as soon as it shows, and the next press offers to quit.
+TEST_F(BackKeyE2ETest, TheKeyClosesTheShopAndTheNewDaysWheelOnTheMenu) {
+    RemoteValues::FortuneWheelData.IsActive = true;
+    RemoteValues::FortuneWheelData.ForceShow = true;
+    RemoteValues::FortuneWheelData.StartLevel = 5;
+    ASSERT_NO_FATAL_FAILURE(BootToMenu(40));
+    namespace Keys = PlayerConfigKeyConstants;
+    Data().UpdatePlayerConfig(Keys::LEADERBOARD_TUTORIAL_STEP_KEY, static_cast<int>(LeaderboardTutorialStep::Completed));
+    Data().UpdatePlayerConfig(Keys::DAILY_PUZZLE_TUTORIAL_STEP_KEY, static_cast<int>(DailyPuzzleTutorialStep::Completed));
+    Data().UpdatePlayerConfig(Keys::SAGA_JOURNEY_BUTTON_TUTORIAL_PHASE_KEY, static_cast<int>(TutorialPhaseEnum::Completed));
+    _app->GetDependencyInjector().GetDependency<LeaderboardManager>()->MarkIntroCompleted();
+    Data().SaveFortuneWheelState(Panel().GetFortuneWheelDateKey() - 1, "");
+    auto& wheel = *UI().GetScreen<FortuneWheelPanelController>();
+    ASSERT_NO_FATAL_FAILURE(OpenMenu("ingame_back_to_menu"));
+    ASSERT_TRUE(StepUntil([&] { return wheel.IsOpen() && wheel.IsShowHideSequenceComplete(); }, 600)) << "no wheel";
+    Steps(SECOND);
+    PressBack();
+    ASSERT_TRUE(StepUntil([&] { return !wheel.IsOpen(); }, 300)) << "the key left the new day's wheel open";
+    // The offers queued behind the wheel, each closed by the key.
+    for (int i = 0; i < 10 && !(MenuInteractive() && !UI().IsAnyPopupOpen()); ++i) {
+        Steps(SECOND);
+        if (UI().IsAnyVisiblePopupOpen()) PressBack();
+    }
+    ASSERT_TRUE(StepUntil([&] { return MenuInteractive() && !UI().IsAnyPopupOpen(); }, 300)) << "the entry popups stayed";
+    Steps(SECOND);
+    const int offers = QuitOffers();
+    PressBack();
+    EXPECT_EQ(QuitOffers(), offers + 1) << "the first press after the wheel was dropped";
+    ASSERT_NO_FATAL_FAILURE(CloseQuitPopup());
+
+    auto& shop = PopupOf(ShopPopupController::VIEW_NAME);
+    Steps(SECOND);
+    ASSERT_NO_FATAL_FAILURE(Tap(View().GetCoinHolderView()->GetPlusButton()->GetGameObject()));
+    ASSERT_TRUE(StepUntil([&] { return shop.IsOpen(); }, 120)) << "the coins' plus did not open the shop";
+    Steps(SECOND);
+    PressBack();
+    EXPECT_TRUE(StepUntil([&] { return !shop.IsOpen(); }, 300)) << "the key left the shop open";
 }
 
 }  // namespace

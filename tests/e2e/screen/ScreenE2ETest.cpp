@@ -69,6 +69,11 @@
 #include "GameplayScope/UI/ExtraWordsPopup/ExtraWordsPopup.h"
 #include "GameplayScope/UI/ExtraWordsPopup/ExtraWordsPopupController.h"
 #include "GameplayScope/UI/InGamePanel/InGamePanel.h"
+#include "GameplayScope/UI/InGamePanel/InGamePanelController.h"
+#include "GameplayScope/UI/InGamePanel/Views/DailyPuzzleProgressView.h"
+#include "GameplayScope/UI/InGamePanel/Views/RewardedBoxView.h"
+#include "GameplayScope/UI/InGameSettingsPopup/InGameSettingsPopup.h"
+#include "GameplayScope/UI/InGameSettingsPopup/InGameSettingsPopupController.h"
 #include "GameplayScope/UI/TutorialPopup/TutorialPopup.h"
 #include "GameplayScope/UI/TutorialPopup/TutorialPopupController.h"
 #include "LetterbreakPaths.h"
@@ -103,6 +108,7 @@
 #include "MainMenuScope/UI/MainPanel/MainPanel.h"
 #include "MainMenuScope/UI/MainPanel/MainPanelController.h"
 #include "MainMenuScope/UI/MainPanel/Views/DailyDashMenuView.h"
+#include "MainMenuScope/UI/MainPanel/Views/DailyPuzzleMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/LeaderboardMenuView.h"
 #include "MainMenuScope/UI/MainPanel/Views/SagaJourneyMenuView.h"
 #include "MainMenuScope/UI/ProfilePopup/ProfilePopup.h"
@@ -405,10 +411,19 @@ protected:
         }
         const ProtectedArea text = ScreenCheck::Bounds("card text", screen.UnderName("TutorialText"));
         Report(where, screen.Covering("Got it button", screen.UnderName("GotItButton"), {text}), screen);
-        CheckBannerBand(where, screen, {ScreenCheck::Bounds("tutorial card", card)});
-        // The card keeps the level's title and coins in sight.
-        Report(where, screen.Covering("tutorial card", card, {ScreenCheck::Bounds("top bar", screen.UnderName("TopPanel"))}),
+        std::vector<const DrawnItem*> content = screen.UnderName("TutorialText");
+        for (const DrawnItem* item : screen.UnderName("GotItButton")) content.push_back(item);
+        Report(where,
+               ScreenCheck::EmptyBottomBand("tutorial card", ScreenCheck::Bounds("tutorial card", card),
+                                            ScreenCheck::Bounds("its text and button", content)),
                screen);
+        CheckBannerBand(where, screen, {ScreenCheck::Bounds("tutorial card", card)});
+        // The card keeps the level's title and coins in sight, and the side bars under them.
+        std::vector<ProtectedArea> bars = {ScreenCheck::Bounds("top bar", screen.UnderName("TopPanel")),
+                                           ScreenCheck::Bounds("bonus countdown", screen.UnderName("BonusLevelTimer"))};
+        for (ProtectedArea& side : screen.AreasOf<DailyPuzzleProgressView>("daily gems")) bars.push_back(std::move(side));
+        for (ProtectedArea& side : screen.AreasOf<RewardedBoxView>("weekend box")) bars.push_back(std::move(side));
+        Report(where, screen.Covering("tutorial card", card, bars), screen);
         CheckCommon(where, screen);
         ++_cardsChecked;
     }
@@ -432,6 +447,11 @@ protected:
             if (!won || resting) rows.push_back(std::move(row));
         }
         Report(where, screen.Covering(won ? "win ribbon" : "praise ribbon", ribbon, won ? rows : Join({rows, Tiles(screen)})),
+               screen);
+        // The level's title and coins stay in sight while it shows.
+        Report(where,
+               screen.Covering(won ? "win ribbon" : "praise ribbon", ribbon,
+                               {ScreenCheck::Bounds("top bar", screen.UnderName("TopPanel"))}),
                screen);
         CheckBannerBand(where, screen, {ScreenCheck::Bounds(won ? "win ribbon" : "praise ribbon", ribbon)});
         CheckCommon(where, screen);
@@ -1065,6 +1085,19 @@ TEST_P(ScreenE2ETest, TheLeaderboardScreensKeepTheirWordsWholeAndTheirButtonsCle
         ASSERT_TRUE(StepUntil([&] { return reward->IsAwaitingClaim(); }, 300)) << where;
         ASSERT_NO_FATAL_FAILURE(CheckDialog(where + ", reward box open", {"CollectButton"},
                                             {"Title", "RewardBox", "CoinReward", "HintReward", "FireworkReward"}));
+        {
+            // Once they have landed.
+            ASSERT_TRUE(StepUntil([&] { return !reward->GetRewardPopup()->IsOpenSequenceRunning(); }, 300)) << where;
+            Steps(2);
+            const ScreenCheck screen = ScreenCheck::Capture();
+            std::vector<ProtectedArea> amounts;
+            for (const char* name : {"CoinReward", "HintReward", "FireworkReward"}) {
+                amounts.push_back(ScreenCheck::Bounds(name, screen.Under([name](const engine::GameObject& object) {
+                    return object.Name() == "Amount" && object.Parent() != nullptr && object.Parent()->Name() == name;
+                })));
+            }
+            Report(where + ", reward box open", ScreenCheck::RaggedRow("reward amounts", amounts), screen);
+        }
         collect->Click();
         ASSERT_TRUE(StepUntil([&] { return !reward->IsOpen(); }, 300)) << where;
 
@@ -1148,6 +1181,77 @@ TEST_P(ScreenE2ETest, TheWheelAndTheDailyResultFitInEveryLanguageChecked) {
         CheckCommon(name + " daily result", screen);
         Tap(ScreenPointOf(result->GetDailyPuzzleCompletedPanel()->GetContinueButton()->GetGameObject()));
         ASSERT_TRUE(StepUntil([&] { return !result->IsOpen(); }, 120)) << name << ": continue did not close the page";
+    }
+}
+
+// A player's first daily puzzle in the four longest-reading languages: its cards (the swipe, the
+// gem) keep the board, the rows and the gem counter beside them in sight.
+TEST_P(ScreenE2ETest, TheFirstDailyPuzzlesCardsKeepTheGemCounterInSightInEveryLanguageChecked) {
+    for (const SystemLanguage language :
+         {SystemLanguage::English, SystemLanguage::German, SystemLanguage::Turkish, SystemLanguage::Russian}) {
+        const std::string name = LocalizationSystem::ToLanguageName(language) + " first daily puzzle";
+        StopGame();
+        ASSERT_TRUE(engine::io::Files::WriteAllText(
+            _dir / "remote_config.json",
+            R"({"daily_puzzle_data":{"is_active":true,"start_level":10,"progress_bar_reward":40,"progress_bar_objectives":[50]},)"
+            R"("fortune_wheel_data":{"is_active":false,"start_level":5,"force_show":false}})"));
+        Boot([language] {
+            LocalizationSystem::SetSelectedLanguage(language);
+            StartAtLevelWithTheTutorialsBehind(12);
+            engine::io::Prefs::SetInt("c_" + std::to_string(PlayerConfigKeyConstants::DAILY_PUZZLE_TUTORIAL_STEP_KEY), 0);
+        });
+        auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();
+        ASSERT_TRUE(StepUntil([&] {
+            MainPanelController* panel = MenuReady() ? ui->GetMainPanelController() : nullptr;
+            return panel != nullptr && panel->GetMenuTutorials().IsSpotlightShown(MenuTutorialType::DailyPuzzleButton);
+        })) << name
+            << ": the daily tile's spotlight never showed";
+        Steps(60);
+        DailyPuzzleMenuView* tile = ui->GetMainPanelController()->GetMainPanel()->GetDailyPuzzleMenuView();
+        ASSERT_NE(tile, nullptr);
+        Tap(ScreenPointOf(tile->GetGameObject()));
+        ASSERT_TRUE(StepUntil([&] { return LevelRunning(); })) << name << ": the tile opened no puzzle";
+        const int before = _cardsChecked;
+        for (int move = 0; move < 4 && Gameplay() != nullptr && !Gameplay()->GetGameManager().IsLevelWon(); ++move) {
+            ASSERT_NO_FATAL_FAILURE(ReadTutorialCards(name));
+            ASSERT_TRUE(StepUntil([] { return !InputLock::GameplayInputLock().IsLocked(); }, 900)) << name << ": board locked";
+            const auto [word, path] = NextPlayableWord(*Gameplay());
+            ASSERT_FALSE(path.empty()) << name << ": nothing playable";
+            Drag(*Gameplay(), path);
+            Steps(60);
+        }
+        EXPECT_GE(_cardsChecked - before, 2) << name << ": the swipe and gem cards were not both seen";
+    }
+}
+
+// The in-game settings card in the four longest-reading languages: the house card with its
+// title on the header band, whole words that fit, every button with something to do.
+TEST_P(ScreenE2ETest, TheInGameSettingsCardFitsInEveryLanguageChecked) {
+    for (const SystemLanguage language :
+         {SystemLanguage::English, SystemLanguage::German, SystemLanguage::Turkish, SystemLanguage::Russian}) {
+        const std::string name = LocalizationSystem::ToLanguageName(language) + " in-game settings";
+        StopGame();
+        Boot([language] {
+            LocalizationSystem::SetSelectedLanguage(language);
+            StartAtLevelWithTheTutorialsBehind(3);
+        });
+        auto* ui = _app->GetDependencyInjector().GetDependency<UIManager>();
+        if (!LevelRunning()) {
+            ASSERT_TRUE(StepUntil([&] { return MenuOffersPlay(); })) << name << ": the menu never took taps";
+            ASSERT_NO_FATAL_FAILURE(TapPlay());
+        }
+        ASSERT_TRUE(StepUntil([&] { return LevelRunning() && ui->IsInGamePanelStable(); })) << name << ": no level";
+        Tap(ScreenPointOf(ui->GetInGamePanelController()->GetInGamePanel()->GetSettingsButton()->GetGameObject()));
+        InGameSettingsPopupController* settings = ui->GetInGameSettingsPopupController();
+        ASSERT_TRUE(StepUntil([&] { return settings->IsOpen(); }, 120)) << name << ": the settings did not open";
+        Steps(40);
+        CheckPanel(name, "Base");
+        const ScreenCheck screen = ScreenCheck::Capture();
+        Report(name, screen.TitleOffTheHeaderBand("the in-game settings", screen.UnderName("Header")), screen);
+        auto* view = dynamic_cast<InGameSettingsPopup*>(settings->GetPopup());
+        ASSERT_NE(view, nullptr);
+        Tap(ScreenPointOf(view->GetHideButton()->GetGameObject()));
+        ASSERT_TRUE(StepUntil([&] { return !settings->IsOpen(); }, 120)) << name << ": its close button did not close it";
     }
 }
 

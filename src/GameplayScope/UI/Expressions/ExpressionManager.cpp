@@ -290,6 +290,7 @@ bool ExpressionManager::PlaceExpressionAboveBoard(bool withHands) {
     ExpressionView* view = _expressionView.Get();
     engine::GameObject* parent = _expressionParent.Get();
     if (view == nullptr || parent == nullptr) return true;
+    view->SetFitScale(1.0f);
     const float boardTopY = _gridManager != nullptr ? _gridManager->GetBackgroundTopWorldY() : 0.0f;
     const engine::Vector3 boardTop{0.0f, boardTopY, 0.0f};
     engine::Vector2 local;
@@ -315,8 +316,22 @@ bool ExpressionManager::PlaceExpressionAboveBoard(bool withHands) {
                                    : (PlayAreaBands::Bars | PlayAreaBands::Banner | PlayAreaBands::Rows | PlayAreaBands::Board);
         const engine::ui::Camera* camera = _gridManager != nullptr ? _gridManager->MainCamera() : engine::ui::Camera::Main();
         float placed = y + blockOffset;
-        fits = PlayAreaBands::Fit(*parentRect, camera, parts, placed, height, BAND_MARGIN, placed);
-        if (fits) y = placed - blockOffset;
+        float scale = 1.0f;
+        const PlayAreaBands bands = PlayAreaBands::Measure(*parentRect, camera, parts);
+        if (bands.Overlaps(placed, height) && !bands.TryPlace(placed, height, BAND_MARGIN, placed)) {
+            // A band too short for the whole ribbon takes a smaller one before the ribbon lies on
+            // the level's title and coins; the hands only go where they fit whole.
+            for (float smaller = 0.95f; !withHands && smaller >= MIN_FIT_SCALE - 0.001f; smaller -= 0.05f) {
+                if (!bands.TryPlace(y + blockOffset * smaller, height * smaller, BAND_MARGIN, placed)) continue;
+                scale = smaller;
+                break;
+            }
+            if (scale == 1.0f) {
+                fits = !withHands && PlayAreaBands::Fit(*parentRect, camera, parts, placed, height, BAND_MARGIN, placed);
+            }
+        }
+        if (fits) y = placed - blockOffset * scale;
+        view->SetFitScale(scale);
     }
     view->SetAnchoredPosition({local.x, y});
     return fits;

@@ -31,6 +31,7 @@ public:
     static constexpr float RIBBON_HALF_HEIGHT = 85.0f;       // UI units above the ribbon's pivot
     static constexpr float HANDS_HALF_HEIGHT = 130.0f;       // the hands' shine reaches past them
     static constexpr float BAND_MARGIN = 12.0f;              // from what the ribbon keeps clear of
+    static constexpr float MIN_FIT_SCALE = 0.6f;             // the smallest a ribbon shrinks to fit its band
     static constexpr float HAND_GESTURE_EXPRESSION_DELAY = 0.3f;
     static constexpr int COMEBACK_WRONG_WORD_THRESHOLD = 3;
     static constexpr int EXPRESSION_MIN_LEVEL = 6;

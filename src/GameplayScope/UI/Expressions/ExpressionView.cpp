@@ -225,7 +225,7 @@ void ExpressionView::Show() {
 void ExpressionView::PlayExitAnimation() {
     GetGameObject().SetActive(true);
     // The exit starts from wherever the ribbon stands, so a ribbon cut short does not jump.
-    _exitStartScale = GetTransform().LocalScale().x;
+    _exitStartScale = GetTransform().LocalScale().x / _fitScale;
     _exitStartAlpha = _canvasGroup.Get() != nullptr ? _canvasGroup->Alpha() : 1.0f;
     if (engine::ui::Animator* animator = _animator.Get()) {
         animator->PlayInFixedTime(EXIT_STATE_NAME, BASE_LAYER_INDEX, 0.0f);
@@ -301,6 +301,6 @@ void ExpressionView::PoseOutro(float normalizedTime) {
 }
 
 void ExpressionView::SetPose(float scale, float alpha) {
-    GetTransform().SetLocalScale({scale, scale, 1.0f});
+    GetTransform().SetLocalScale({scale * _fitScale, scale * _fitScale, 1.0f});
     if (engine::ui::CanvasGroup* group = _canvasGroup.Get()) group->SetAlpha(alpha);
 }

@@ -58,6 +58,9 @@ public:
     float GetDisplayDuration() const { return _cachedDisplayDuration; }
     float GetExitDuration() const { return _cachedExitDuration; }
     bool IsLevelWin() const { return _isLevelWin; }
+    // The ribbon's size where the free band is short: every pose is drawn at this share of it.
+    void SetFitScale(float scale) { _fitScale = scale; }
+    float GetFitScale() const { return _fitScale; }
     const std::string& GetHeaderText() const;
     std::string GetBodySpriteName() const;
     std::string GetEndSpriteName() const;
@@ -84,6 +87,7 @@ private:
     float _cachedDisplayDuration = FALLBACK_DISPLAY_DURATION;
     float _cachedExitDuration = FALLBACK_DISPLAY_DURATION;
     float _exitStartScale = 1.0f;
+    float _fitScale = 1.0f;
     float _exitStartAlpha = 1.0f;
     bool _isLevelWin = false;
     ExpressionVisualData _expressionVisualData;

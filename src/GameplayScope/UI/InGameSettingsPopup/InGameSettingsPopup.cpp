@@ -38,10 +38,10 @@ engine::GameObject& InGameSettingsPopup::BuildTemplate(engine::GameObject* paren
     auto& popup = root->AddComponent<InGameSettingsPopup>();
     popup.SetTransformBase(&box);
 
-    engine::ui::RectTransform& header = UIBuilder::CreateRect("Header", base, {0.5f, 1.0f}, {0.0f, -90.0f}, {700.0f, 110.0f});
-    popup._headerText = &WidgetBuilder::AddLabel(header.GetGameObject(), 80.0f, UIBuilder::POPUP_TEXT_COLOR);
-    popup._hideButton =
-        static_cast<VorelButton*>(&PopupCardLook::AddCloseButton(base, "HideButton", {1.0f, 1.0f}, {-70.0f, -70.0f}));
+    // The house header band, as the menu's settings card has it.
+    const PopupCardLook::Header header = PopupCardLook::AddHeader(base, 960.0f);
+    popup._headerText = header.Title;
+    popup._hideButton = static_cast<VorelButton*>(header.CloseButton);
     for (int i = 0; i < 3; ++i) {
         const float y = 290.0f - 170.0f * static_cast<float>(i);
         engine::ui::RectTransform& label =

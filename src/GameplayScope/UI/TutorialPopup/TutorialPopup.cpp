@@ -197,23 +197,32 @@ void TutorialPopup::RestoreDefaults() {
 // ---- steps ----
 
 void TutorialPopup::ShowStep(const TutorialPopupOpenData& openData) {
-    RestoreDefaults();
-    SetTutorialText(BuildStepText(openData));
-    bool hasGotIt = false;
-    switch (openData.Step) {
-        case TutorialPopupStep::UsageCountInfo:
-        case TutorialPopupStep::HintBoosterInfo:
-        case TutorialPopupStep::FireworkBoosterInfo:
-        case TutorialPopupStep::DailyPuzzleGemInfo:
-        case TutorialPopupStep::CurtainCountInfo: hasGotIt = true; break;
-        default: break;
+    // A card that cannot slide clear of a side bar is fitted again to the width left beside it.
+    _textWidthLimit = 0.0f;
+    for (int fit = 0; fit < 2; ++fit) {
+        RestoreDefaults();
+        SetTutorialText(BuildStepText(openData));
+        bool hasGotIt = false;
+        switch (openData.Step) {
+            case TutorialPopupStep::UsageCountInfo:
+            case TutorialPopupStep::HintBoosterInfo:
+            case TutorialPopupStep::FireworkBoosterInfo:
+            case TutorialPopupStep::DailyPuzzleGemInfo:
+            case TutorialPopupStep::CurtainCountInfo: hasGotIt = true; break;
+            default: break;
+        }
+        SetGotItButtonVisible(hasGotIt);
+        if (hasGotIt) {
+            if (VorelText* label = _gotItLabel.Get()) label->SetText(LocalizationSystem::Localize(GOT_IT_KEY));
+            MakeRoomForGotItButton();
+        } else {
+            DropGotItButtonBand();
+        }
+        PlacePanel(openData);
+        const float limit = _panelWidthBesideSideBars - (_defaultPanelSize.x - _defaultTextSize.x);
+        if (_panelWidthBesideSideBars <= 0.0f || fit > 0 || limit <= 0.0f) break;
+        _textWidthLimit = limit;
     }
-    SetGotItButtonVisible(hasGotIt);
-    if (hasGotIt) {
-        if (VorelText* label = _gotItLabel.Get()) label->SetText(LocalizationSystem::Localize(GOT_IT_KEY));
-        MakeRoomForGotItButton();
-    }
-    PlacePanel(openData);
 }
 
 std::string TutorialPopup::BuildHighlightedWord(const std::u16string& word) const {
@@ -270,6 +279,7 @@ std::string TutorialPopup::BuildStepText(const TutorialPopupOpenData& openData) 
 void TutorialPopup::PlacePanel(const TutorialPopupOpenData& openData) {
     PlacePanelAtStepSpot(openData);
     KeepPanelClearOfPlayArea();
+    KeepPanelClearOfSideBars();
     _barsAtPlacement = MeasureBars();
 }
 
@@ -291,7 +301,10 @@ void TutorialPopup::LateUpdate() {
                        !std::equal(bars.begin(), bars.end(), _barsAtPlacement.begin(), [](const auto& a, const auto& b) {
                            return std::abs(a.low - b.low) < 1.0f && std::abs(a.high - b.high) < 1.0f;
                        });
-    if (moved) PlacePanel(*data);
+    if (!moved) return;
+    PlacePanel(*data);
+    // Placed again where it meets a side bar it cannot slide clear of: fitted to the width left.
+    if (_panelWidthBesideSideBars > 0.0f) ShowStep(*data);
 }
 
 void TutorialPopup::KeepPanelClearOfPlayArea() {
@@ -315,6 +328,78 @@ void TutorialPopup::KeepPanelClearOfPlayArea() {
         return;
     }
     panel->SetAnchoredPosition({panel->AnchoredPosition().x, placed - centreOffset});
+}
+
+// The side bars under the top bar (the daily gems and the weekend box on the right, the bonus
+// countdown on the left) stay in sight: a card widened by a long text slides sideways, within
+// the screen's margins, until it clears them.
+void TutorialPopup::KeepPanelClearOfSideBars() {
+    RectTransform* panel = GetTutorialPanel();
+    auto* parent = panel != nullptr ? dynamic_cast<RectTransform*>(panel->Parent()) : nullptr;
+    if (parent == nullptr) return;
+    struct Span {
+        float left, right, bottom, top;
+    };
+    std::vector<Span> sides;
+    auto addSide = [&](const engine::GameObject& object) {
+        const auto* rect = dynamic_cast<const RectTransform*>(&object.GetTransform());
+        if (rect == nullptr || !object.ActiveInHierarchy()) return;
+        Span span{0.0f, 0.0f, 0.0f, 0.0f};
+        bool first = true;
+        for (const engine::Vector3& corner : rect->GetWorldCorners()) {
+            const engine::Vector3 local = parent->InverseTransformPoint(corner);
+            span.left = first ? local.x : std::min(span.left, local.x);
+            span.right = first ? local.x : std::max(span.right, local.x);
+            span.bottom = first ? local.y : std::min(span.bottom, local.y);
+            span.top = first ? local.y : std::max(span.top, local.y);
+            first = false;
+        }
+        sides.push_back(span);
+    };
+    if (const engine::GameObject* bar = engine::GameObject::Find("RewardedPanel")) {
+        for (int i = 0; i < bar->ChildCount(); ++i) addSide(bar->GetChild(i));
+    }
+    if (const engine::GameObject* timer = engine::GameObject::Find("BonusLevelTimer")) addSide(*timer);
+    _panelWidthBesideSideBars = 0.0f;
+    if (sides.empty()) return;
+
+    const engine::Vector2 size = panel->SizeDelta();
+    const engine::Vector2 at = panel->AnchoredPosition();
+    const float bottom = at.y - size.y * panel->Pivot().y;
+    const float top = bottom + size.y;
+    const engine::Rect room = parent->GetRect();
+    const float minLeft = room.x + PANEL_SCREEN_MARGIN;
+    const float maxRight = room.x + room.width - PANEL_SCREEN_MARGIN;
+    auto overlaps = [&](float left, float right) {
+        return std::any_of(sides.begin(), sides.end(), [&](const Span& side) {
+            return left < side.right + PANEL_BAND_MARGIN && right > side.left - PANEL_BAND_MARGIN && bottom < side.top &&
+                   top > side.bottom;
+        });
+    };
+    const float left = at.x - size.x * panel->Pivot().x;
+    if (!overlaps(left, left + size.x)) return;
+    // Try the shift that clears each side bar in turn, the smallest that clears them all.
+    float best = 0.0f;
+    bool found = false;
+    for (const Span& side : sides) {
+        for (const float shift : {side.left - PANEL_BAND_MARGIN - (left + size.x), side.right + PANEL_BAND_MARGIN - left}) {
+            if (left + shift < minLeft - 0.5f || left + shift + size.x > maxRight + 0.5f) continue;
+            if (overlaps(left + shift, left + shift + size.x)) continue;
+            if (!found || std::abs(shift) < std::abs(best)) best = shift, found = true;
+        }
+    }
+    if (found) {
+        panel->SetAnchoredPosition({at.x + best, at.y});
+        return;
+    }
+    // No slide clears them: the width between the screen's margin and the nearest bar the card meets.
+    float width = maxRight - minLeft;
+    for (const Span& side : sides) {
+        if (bottom >= side.top || top <= side.bottom) continue;
+        const bool onTheRight = side.left + side.right > minLeft + maxRight;
+        width = std::min(width, onTheRight ? side.left - PANEL_BAND_MARGIN - minLeft : maxRight - side.right - PANEL_BAND_MARGIN);
+    }
+    _panelWidthBesideSideBars = std::max(width, 0.0f);
 }
 
 bool TutorialPopup::StandBoardAsideFor(const RectTransform& parent, float height, float& centre) {
@@ -414,6 +499,7 @@ float TutorialPopup::FindWidthForLineCount(int lineCount) {
     if (const auto* own = dynamic_cast<const RectTransform*>(&GetTransform())) screenWidth = own->Width();
     float maxWidth = screenWidth - 2.0f * PANEL_SCREEN_MARGIN - (_defaultPanelSize.x - _defaultTextSize.x);
     maxWidth = std::min(maxWidth, _defaultTextSize.x + MAX_HORIZONTAL_GROWTH);
+    if (_textWidthLimit > 0.0f) maxWidth = std::min(maxWidth, _textWidthLimit);
     maxWidth = std::max(maxWidth, _defaultTextSize.x);
     if (MeasureLineCount(maxWidth) > lineCount) return maxWidth;
     float low = _defaultTextSize.x;
@@ -478,6 +564,23 @@ void TutorialPopup::MakeRoomForGotItButton() {
     panel->SetSizeDelta({panel->SizeDelta().x, panel->SizeDelta().y + grow});
     textRect->SetAnchoredPosition({textRect->AnchoredPosition().x, textRect->AnchoredPosition().y + grow * 0.5f});
     buttonRect->SetAnchoredPosition({_defaultGotItButtonAnchoredPosition.x, buttonY + grow * 0.5f});
+}
+
+// A card without its button gives up the band the button stands in: the text sits in the
+// middle, with as much card below it as above.
+void TutorialPopup::DropGotItButtonBand() {
+    RectTransform* panel = GetTutorialPanel();
+    RectTransform* textRect = GetTutorialTextRectTransform();
+    if (panel == nullptr || textRect == nullptr) return;
+    const float height = panel->SizeDelta().y;
+    const float textTop = textRect->AnchoredPosition().y + textRect->SizeDelta().y * 0.5f;
+    const float textBottom = textRect->AnchoredPosition().y - textRect->SizeDelta().y * 0.5f;
+    const float topGap = height * (1.0f - panel->Pivot().y) - textTop;
+    const float bottomGap = textBottom + height * panel->Pivot().y;
+    const float shrink = std::clamp(bottomGap - topGap, 0.0f, height - textRect->SizeDelta().y);
+    // Shrunk about its centre, the top edge comes down by half: the text follows it.
+    panel->SetSizeDelta({panel->SizeDelta().x, height - shrink});
+    textRect->SetAnchoredPosition({textRect->AnchoredPosition().x, textRect->AnchoredPosition().y - shrink * 0.5f});
 }
 
 void TutorialPopup::SetGotItButtonVisible(bool visible) {

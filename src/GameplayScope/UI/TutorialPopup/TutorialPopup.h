@@ -73,10 +73,12 @@ private:
     void PlacePanel(const TutorialPopupOpenData& openData);
     void PlacePanelAtStepSpot(const TutorialPopupOpenData& openData);
     void KeepPanelClearOfPlayArea();
+    void KeepPanelClearOfSideBars();
     std::vector<PlayAreaBands::Span> MeasureBars() const;
     // Shrinks the board so that a card `height` tall fits under the top bar; its centre there.
     bool StandBoardAsideFor(const engine::ui::RectTransform& parent, float height, float& centre);
     void MakeRoomForGotItButton();
+    void DropGotItButtonBand();
     int MeasureLineCount(float width);
     float FindWidthForLineCount(int lineCount);
     engine::ui::Text* MainText() const;
@@ -95,6 +97,8 @@ private:
     std::vector<PlayAreaBands::Span> _barsAtPlacement;  // where the bars stood when the card was placed
     engine::Vector2 _defaultPanelAnchoredPosition;
     engine::Vector2 _defaultPanelSize;
+    float _textWidthLimit = 0.0f;            // the text's widest, beside a side bar; 0: the screen's
+    float _panelWidthBesideSideBars = 0.0f;  // set by the placement when no slide clears the side bars
     engine::Vector2 _defaultTextSize;
     engine::Vector2 _defaultTextAnchoredPosition;
     bool _isGotItButtonActiveByDefault = false;

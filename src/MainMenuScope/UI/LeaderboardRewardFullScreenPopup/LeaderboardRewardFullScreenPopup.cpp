@@ -160,10 +160,11 @@ engine::GameObject& LeaderboardRewardFullScreenPopup::BuildTemplate(engine::Game
     popup._frameRewardAvatar = &PlayerAvatarView::Build("Avatar", frame.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, REWARD_SIZE);
     popup._leaderboardFrameRewardRect = &frame;
     frame.GetGameObject().SetActive(false);
-    // Where the rewards land, around the box.
-    popup._rewardPositions = {engine::Vector2{-300.0f, -520.0f}, engine::Vector2{0.0f, -560.0f},
-                              engine::Vector2{300.0f, -520.0f}};
-    popup._rewardPositionsWithLeaderboardFrame = {engine::Vector2{-390.0f, -560.0f}, engine::Vector2{-130.0f, -600.0f},
+    // Where the rewards land, under the box: the amounts on one line, the frame's picture level
+    // with the item pictures.
+    popup._rewardPositions = {engine::Vector2{-300.0f, -560.0f}, engine::Vector2{0.0f, -560.0f},
+                              engine::Vector2{300.0f, -560.0f}};
+    popup._rewardPositionsWithLeaderboardFrame = {engine::Vector2{-390.0f, -600.0f}, engine::Vector2{-130.0f, -600.0f},
                                                   engine::Vector2{130.0f, -600.0f}};
     popup._leaderboardFrameRewardPosition = {390.0f, -560.0f};
     popup._singleRewardPosition = {0.0f, -560.0f};

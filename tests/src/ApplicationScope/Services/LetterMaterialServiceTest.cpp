@@ -11,6 +11,7 @@
 #include "ResourcesScope/ResourcesScope.h"
 #include "ResourcesScope/Utility/DataAssets.h"
 #include "engine/io/Files.h"
+#include "tests/support/ColorContrast.h"
 #include "tests/support/ServicesTestSupport.h"
 
 namespace {
@@ -81,6 +82,25 @@ TEST_F(LetterMaterialServiceTest, BadLevelDataEmptiesTheTableWithAnError) {
 
 // The built-in asset and level file exist, so no start logs their absence, and every material
 // draws with pictures of its own.
+// A selected tile reads as selected on every material: its rim turns a colour that stands out
+// from the resting rim, and its letter stays readable on the selected face (3:1, large text).
+TEST(LetterMaterialContentTest, ASelectedTileStandsOutFromARestingOneOnEveryMaterial) {
+    const std::optional<nlohmann::json> config = DataAssets::LoadJson(ResourcesScope::LETTER_MATERIAL_SET_CONFIG_PATH);
+    ASSERT_TRUE(config.has_value());
+    LetterMaterialService::RegisterSprites(*config);
+    for (const auto& record : (*config)["Sets"]) {
+        const LetterMaterialSet set = LetterMaterialService::ParseSet(record);
+        SCOPED_TRACE(set.SetName);
+        ASSERT_NE(set.LetterSprite.Info(), nullptr);
+        ASSERT_NE(set.LetterSelectionSprite.Info(), nullptr);
+        const engine::ui::SpriteRecipe& resting = set.LetterSprite.Info()->recipe;
+        const engine::ui::SpriteRecipe& selected = set.LetterSelectionSprite.Info()->recipe;
+        EXPECT_GT(selected.outline, 0.0f);
+        EXPECT_GE(testsupport::Contrast(selected.secondary, resting.secondary), 3.0) << "the rim barely changes";
+        EXPECT_GE(testsupport::Contrast(set.LetterSelectionTextColor, selected.fill), 3.0) << "the selected letter is faint";
+    }
+}
+
 TEST(LetterMaterialContentTest, TheShippedMaterialsCoverEveryTypeAndDrawDistinctly) {
     const std::optional<nlohmann::json> config = DataAssets::LoadJson(ResourcesScope::LETTER_MATERIAL_SET_CONFIG_PATH);
     ASSERT_TRUE(config.has_value());

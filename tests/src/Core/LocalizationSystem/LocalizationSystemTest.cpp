@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "ApplicationScope/Extensions/WordDisplayExtensions.h"
@@ -194,6 +195,29 @@ TEST_F(LocalizationSystemTest, TurkishAndRussianTextsLoadFromTheShippedBundle) {
         EXPECT_EQ(raised, 1);
         EXPECT_EQ(LocalizationSystem::Localize("id_loading"), c.loading);
         EXPECT_EQ(LocalizationSystem::GetLanguageLocalizedText(SystemLanguage::Russian), c.russianName);
+    }
+}
+
+// The reward names are plural nouns and the texts have no plural forms: a text puts
+// the count after the name, held to it ("Fireworks x1" on one line), never a count of one
+// before a plural noun.
+TEST_F(LocalizationSystemTest, TheDashRewardNeverPutsACountOfOneBeforeAPluralName) {
+    UseShippedTexts();
+    for (const SystemLanguage language :
+         {SystemLanguage::English, SystemLanguage::German, SystemLanguage::Turkish, SystemLanguage::Russian,
+          SystemLanguage::Spanish, SystemLanguage::French, SystemLanguage::Portuguese}) {
+        LocalizationSystem::SetSelectedLanguage(language);
+        Run(LocalizationSystem::Initialize());
+        ASSERT_TRUE(LocalizationSystem::IsInitialized());
+        for (const char* key : {"id_hint", "id_firework", "id_coin"}) {
+            const std::string name = LocalizationSystem::Localize(key);
+            const std::string text =
+                fmt::format(fmt::runtime(LocalizationSystem::Localize("id_daily_dash_description")), 1, 1, name);
+            SCOPED_TRACE(text);
+            EXPECT_NE(text.find(name), std::string::npos);
+            EXPECT_EQ(text.find("1 " + name), std::string::npos) << "a count of one before a plural name";
+            EXPECT_NE(text.find(name + "\u00A0x1"), std::string::npos) << "the count is not held to the name";
+        }
     }
 }
 
