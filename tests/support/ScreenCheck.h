@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -343,28 +344,35 @@ public:
         return faults;
     }
 
-    // Every drawn text fits its box and breaks lines only between words.
-    std::vector<std::string> TextFaults() const {
-        std::vector<std::string> faults;
-        std::vector<const engine::ui::Text*> seen;
+    // Each text drawn and not clear, once, with the first item that drew it.
+    std::vector<std::pair<const engine::ui::Text*, const DrawnItem*>> VisibleTexts() const {
+        std::vector<std::pair<const engine::ui::Text*, const DrawnItem*>> texts;
         for (const DrawnItem& item : _items) {
             const auto* text = dynamic_cast<const engine::ui::Text*>(item.source);
             if (text == nullptr || item.maxAlpha <= 0.05f) continue;
-            if (std::find(seen.begin(), seen.end(), text) != seen.end()) continue;
-            seen.push_back(text);
+            if (std::any_of(texts.begin(), texts.end(), [text](const auto& seen) { return seen.first == text; })) continue;
+            texts.emplace_back(text, &item);
+        }
+        return texts;
+    }
+
+    // Every drawn text fits its box and breaks lines only between words.
+    std::vector<std::string> TextFaults() const {
+        std::vector<std::string> faults;
+        for (const auto& [text, item] : VisibleTexts()) {
             const engine::ui::TextInfo& info = text->GetTextInfo();
             for (size_t i = 1; i < info.characters.size(); ++i) {
                 const auto& before = info.characters[i - 1];
                 const auto& after = info.characters[i];
                 if (before.lineIndex != after.lineIndex && !IsSpace(before.codePoint) && !IsSpace(after.codePoint) &&
                     before.codePoint != U'-') {
-                    faults.push_back(fmt::format("text \"{}\" of {} breaks inside a word", text->GetText(), item.path));
+                    faults.push_back(fmt::format("text \"{}\" of {} breaks inside a word", text->GetText(), item->path));
                     break;
                 }
             }
             if (text->IsOverflowing()) {
                 faults.push_back(
-                    fmt::format("text \"{}\" of {} does not fit its box {}", text->GetText(), item.path, item.box.ToString()));
+                    fmt::format("text \"{}\" of {} does not fit its box {}", text->GetText(), item->path, item->box.ToString()));
             }
         }
         return faults;
@@ -423,19 +431,14 @@ public:
     // Labels made smaller than that on purpose (their largest size is below it) are not judged.
     std::vector<std::string> UnreadablySmallText(float readable = engine::ui::CanvasScaler::READABLE_FONT_SIZE) const {
         std::vector<std::string> faults;
-        std::vector<const engine::ui::Text*> seen;
-        for (const DrawnItem& item : _items) {
-            const auto* text = dynamic_cast<const engine::ui::Text*>(item.source);
-            if (text == nullptr || item.maxAlpha <= 0.05f) continue;
-            if (std::find(seen.begin(), seen.end(), text) != seen.end()) continue;
-            seen.push_back(text);
+        for (const auto& [text, item] : VisibleTexts()) {
             if (!text->AutoSize() || !text->WordWrapping() || text->FontSizeMax() < readable) continue;
             const float used = text->FontSizeUsed();
             if (used >= readable - 0.05f || !text->FitsAt(readable)) continue;
             faults.push_back(
                 fmt::format("text \"{}\" of {} is drawn at {:.1f} (its minimum {:.1f}), below the readable {:.0f} "
                             "at which it fits its box wrapped",
-                            text->GetText(), item.path, used, text->FontSizeMin(), readable));
+                            text->GetText(), item->path, used, text->FontSizeMin(), readable));
         }
         return faults;
     }
