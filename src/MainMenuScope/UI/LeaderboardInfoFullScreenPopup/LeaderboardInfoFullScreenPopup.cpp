@@ -12,6 +12,7 @@
 #include "ResourcesScope/Utility/TemplateRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
@@ -63,7 +64,7 @@ engine::GameObject& LeaderboardInfoFullScreenPopup::BuildTemplate(engine::GameOb
         engine::ui::RectTransform& text = UIBuilder::CreateRect("Text", description.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f},
                                                                 {DESCRIPTION_WIDTH - 96.0f, ROW_HEIGHT - 140.0f});
         VorelText& label = WidgetBuilder::AddLabel(text.GetGameObject(), 48.0f, UIBuilder::POPUP_TEXT_COLOR);
-        label.SetFontAutoSize(28.0f, 48.0f);
+        label.SetFontAutoSize(engine::ui::CanvasScaler::ReadableMinimum(48.0f, 28.0f / 48.0f), 48.0f);
         popup._infoTexts[static_cast<size_t>(i)] = &label;
         popup._descriptionRects[static_cast<size_t>(i)] = &description;
     }
