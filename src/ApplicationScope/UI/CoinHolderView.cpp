@@ -23,7 +23,7 @@ constexpr engine::ui::Color SPARKLE_COLOR = engine::ui::Color::FromBytes(255, 22
 }  // namespace
 
 CoinHolderView& CoinHolderView::Create(engine::GameObject& parent) {
-    engine::ui::RectTransform& rect = UIBuilder::CreateRect("CoinHolder", parent, {0.5f, 0.5f}, {0.0f, 0.0f}, {330.0f, 96.0f});
+    engine::ui::RectTransform& rect = UIBuilder::CreateRect("CoinHolder", parent, {0.5f, 0.5f}, {0.0f, 0.0f}, {WIDTH, HEIGHT});
     engine::GameObject& root = rect.GetGameObject();
     UIBuilder::AddImage(root, UIBuilder::PILL_SPRITE, PLATE_COLOR);
     auto& view = root.AddComponent<CoinHolderView>();

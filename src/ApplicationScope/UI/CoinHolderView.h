@@ -27,6 +27,8 @@ class RectTransform;
 class CoinHolderView final : public engine::Component {
 public:
     static constexpr int NOTIFICATION_MIN_LEVEL = 15;
+    static constexpr float WIDTH = 330.0f;
+    static constexpr float HEIGHT = 96.0f;
 
     // Builds the holder under parent: plate, coin icon, amount, plus button, badge and sparkle.
     static CoinHolderView& Create(engine::GameObject& parent);

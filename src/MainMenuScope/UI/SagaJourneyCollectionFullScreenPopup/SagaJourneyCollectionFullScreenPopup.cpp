@@ -33,11 +33,10 @@ constexpr float GRID_WIDTH = 1080.0f;
 // a long title shrinks rather than running under the coin.
 constexpr float BACK_BUTTON_X = 110.0f;
 constexpr float BACK_BUTTON_SIZE = 116.0f;
-constexpr float COIN_HOLDER_X = -205.0f;     // its centre from the bar's right edge
-constexpr float COIN_HOLDER_WIDTH = 330.0f;  // CoinHolderView's own
+constexpr float COIN_HOLDER_X = -205.0f;  // its centre from the bar's right edge
 constexpr float HEADER_MARGIN = 16.0f;
 constexpr float HEADER_LEFT = BACK_BUTTON_X + BACK_BUTTON_SIZE / 2.0f + HEADER_MARGIN;
-constexpr float HEADER_RIGHT = -COIN_HOLDER_X + COIN_HOLDER_WIDTH / 2.0f + HEADER_MARGIN;
+constexpr float HEADER_RIGHT = -COIN_HOLDER_X + CoinHolderView::WIDTH / 2.0f + HEADER_MARGIN;
 const std::string EMPTY;
 }  // namespace
 
