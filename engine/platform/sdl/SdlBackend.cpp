@@ -23,6 +23,7 @@
 #include "engine/platform/WindowModule.h"
 #include "engine/platform/sdl/SdlAudioOutput.h"
 #include "engine/platform/sdl/SdlFontMetrics.h"
+#include "engine/platform/sdl/SdlImageLibrary.h"
 #include "engine/platform/sdl/SdlMemory.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/platform/sdl/SdlScreenshot.h"
@@ -81,14 +82,9 @@ bool HasGpuDevice() {
 
 bool SdlBackend::DisplayAvailable(std::string* reason) { return WindowModule::DisplayAvailable(reason); }
 
-std::unique_ptr<SdlBackend> SdlBackend::Create(SdlConfig config, std::string* error) {
-    auto fail = [&](std::string why) -> std::unique_ptr<SdlBackend> {
-        if (error != nullptr) *error = std::move(why);
-        return nullptr;
-    };
-    std::string reason;
-    if (!DisplayAvailable(&reason)) return fail(reason);
-    if (config.screenWidth <= 0 || config.screenHeight <= 0) return fail("the screen size must be positive");
+bool SdlBackend::InitVideo(std::string* error) {
+    constexpr Uint32 VIDEO = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+    if (SDL_WasInit(VIDEO) == VIDEO) return true;
     SdlMemory::Install();                           // before SDL takes any memory
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // the mouse is the one touch; no fake fingers
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // a real touch screen drives it too
@@ -97,7 +93,20 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(SdlConfig config, std::string* er
         SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
         SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
     }
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(fmt::format("no display ({0})", SDL_GetError()));
+    if (SDL_Init(VIDEO) == 0) return true;
+    if (error != nullptr) *error = fmt::format("no display ({0})", SDL_GetError());
+    return false;
+}
+
+std::unique_ptr<SdlBackend> SdlBackend::Create(SdlConfig config, std::string* error) {
+    auto fail = [&](std::string why) -> std::unique_ptr<SdlBackend> {
+        if (error != nullptr) *error = std::move(why);
+        return nullptr;
+    };
+    std::string reason;
+    if (!DisplayAvailable(&reason)) return fail(reason);
+    if (config.screenWidth <= 0 || config.screenHeight <= 0) return fail("the screen size must be positive");
+    if (!InitVideo(error)) return nullptr;
 
     std::unique_ptr<SdlBackend> backend(new SdlBackend());
     SdlBackend& b = *backend;
@@ -362,6 +371,7 @@ void SdlBackend::Present() {
         // Touched while the menu shows, after the first frame so the start does not share its work.
         SdlMemory::StartReserve(SdlMemory::ReserveFor(outputW, outputH));
     }
+    if (_presentedFrames == 1) SdlImageLibrary::LoadAhead();  // for the first picture file shown
     if (_presentedFrames == 1 && _config.audio) {
         // Only once the first frame shows: loading SDL_mixer's libraries holds the loader's
         // lock, which the first frame's own loading would wait for.

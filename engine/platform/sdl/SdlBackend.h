@@ -43,6 +43,10 @@ class SdlBackend final : public Backend {
 public:
     // nullptr, with a reason to show, when there is no display or SDL cannot open a window.
     static std::unique_ptr<SdlBackend> Create(SdlConfig config, std::string* error = nullptr);
+    // SDL's video and events, with the hints the window needs; Create starts them itself when
+    // they are not running yet. The window module's preload starts them early on its own thread,
+    // the display's slowest step: nothing else may call SDL meanwhile.
+    static bool InitVideo(std::string* error = nullptr);
     // Whether a display is there to open a window on; `reason` says why not.
     static bool DisplayAvailable(std::string* reason = nullptr);
     ~SdlBackend() override;
