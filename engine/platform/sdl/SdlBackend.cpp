@@ -52,7 +52,8 @@ std::optional<KeyCode> MapKey(SDL_Keycode key) {
 }
 
 // Maps a range's pages writable without touching what they hold (Linux 5.14 and later); elsewhere
-// the pages fault in as they are first drawn, as before.
+// the pages fault in as they are first drawn, as before. It changes no byte, so it may run while
+// the range is drawn into, and is harmless on a range unmapped meanwhile.
 void MapForWriting(void* begin, size_t length) {
 #ifdef __linux__
     constexpr int POPULATE_WRITE = 23;  // MADV_POPULATE_WRITE, older headers lack its name
@@ -182,7 +183,7 @@ void SdlBackend::StartMappingWindowPixels() {
     }
 }
 
-// Before anything can resize the window (and so replace its pixels).
+// Before the window's pixels are replaced (a resize) or freed.
 void SdlBackend::WaitForWindowPixels() {
     if (_pixelsMapping.valid()) _pixelsMapping.get();
 }
@@ -230,7 +231,6 @@ int SdlBackend::WindowHeight() const {
 const SdlDrawStats& SdlBackend::Stats() const { return _drawer->Stats(); }
 
 double SdlBackend::BeginFrame() {
-    WaitForWindowPixels();
     TakeOpenedAudio(false);
     int target = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : 60;
     // A paused game (window in the background) keeps ticking, but gently.
@@ -292,13 +292,15 @@ void SdlBackend::HandleWindowEvent(int event) {
         case SDL_WINDOWEVENT_CLOSE: _quitRequested = true; break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN: _exposed = true; break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: _drawer->Invalidate(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            WaitForWindowPixels();
+            _drawer->Invalidate();
+            break;
         default: break;
     }
 }
 
 void SdlBackend::PollEvents() {
-    WaitForWindowPixels();
     const float h = static_cast<float>(_config.screenHeight);
     const float w = static_cast<float>(_config.screenWidth);
     // Mouse coordinates arrive in window points, y down (fewer than output pixels on a HiDPI
@@ -351,7 +353,6 @@ void SdlBackend::PollEvents() {
 }
 
 void SdlBackend::Present() {
-    WaitForWindowPixels();
     // On the software renderer an unchanged frame leaves the window as it is: nothing is
     // drawn and nothing sent to the display, unless the window was uncovered.
     const bool drew = _drawer->Draw(ui::RenderSystem::CurrentDrawList());

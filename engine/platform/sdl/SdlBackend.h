@@ -84,8 +84,9 @@ private:
     std::string _audioError;
     void TakeOpenedAudio(bool wait);
     // The software window's pixels are fresh memory: a thread of their own maps them while the
-    // game builds its first scene, instead of the first frame's drawing faulting them in a page
-    // at a time. The first frame waits for it.
+    // first frame is built and drawn, instead of the drawing faulting them in a page at a time.
+    // Mapping changes no pixel, so the drawing does not wait for it; a resize (which replaces
+    // the pixels) and the window's end do.
     void StartMappingWindowPixels();
     void WaitForWindowPixels();
     std::future<void> _pixelsMapping;
