@@ -14,7 +14,9 @@ find_package(OpenSSL REQUIRED COMPONENTS Crypto)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 if(LETTERBREAK_SDL)
-  pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf SDL2_image)
+  pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf)
+  # SDL_image's header only: picture files load the library when first needed (SdlImageLibrary).
+  pkg_check_modules(SDL2_IMAGE REQUIRED sdl2 SDL2_image)
   # SDL_mixer's header only: the sound output loads the library when it opens the device.
   pkg_check_modules(SDL2_MIXER REQUIRED sdl2 SDL2_mixer)
 endif()

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <dlfcn.h>
+#include <locale.h>
 #include <unistd.h>
 
 namespace engine::platform {
@@ -74,12 +75,28 @@ void SetForOpening(const char* name, const std::string& value) {
     SetForOpening().emplace_back(name);
 }
 
+// Xlib's input method is opened under the user's locale: SDL sets the process's locale for it
+// and sets it back after, while the preload runs beside the game's start-up. The main thread
+// keeps the locale it had (numbers read and written as before) on a locale of its own meanwhile.
+void KeepThreadLocale(bool keep) {
+    static locale_t kept = nullptr;
+    if (keep && kept == nullptr) {
+        kept = ::duplocale(LC_GLOBAL_LOCALE);
+        if (kept != nullptr) ::uselocale(kept);
+    } else if (!keep && kept != nullptr) {
+        ::uselocale(LC_GLOBAL_LOCALE);
+        ::freelocale(kept);
+        kept = nullptr;
+    }
+}
+
 // Preloading the module takes a thread of its own; it has ended once this returns.
 void* TakePreloaded() {
     if (!Preloading().valid()) return nullptr;
     const Preloaded preloaded = Preloading().get();
     Preloading() = {};  // the last hold on the thread's state: dropping it joins the thread
     JoinedPreloadThread() = preloaded.thread;
+    KeepThreadLocale(false);
     return preloaded.handle;
 }
 
@@ -132,8 +149,17 @@ bool WindowModule::RestoreEnvironment() {
 void WindowModule::Preload() {
     if (Preloading().valid() || !DisplayAvailable()) return;
     PrepareEnvironment();  // before the preload's thread starts
+    KeepThreadLocale(true);
     Preloading() = std::async(std::launch::async, [] {
-                       return Preloaded{dlopen(ModulePath().c_str(), RTLD_NOW | RTLD_LOCAL), ::gettid()};
+                       void* handle = dlopen(ModulePath().c_str(), RTLD_NOW | RTLD_LOCAL);
+                       // SDL's start-up for the display is the window's slowest step; it runs
+                       // here while the game builds its first scene. A failure is told when
+                       // the window opens, which tries again.
+                       if (handle != nullptr) {
+                           if (auto init = reinterpret_cast<LetterbreakInitVideoFn>(dlsym(handle, LETTERBREAK_INIT_VIDEO_SYMBOL)))
+                               init();
+                       }
+                       return Preloaded{handle, ::gettid()};
                    }).share();
 }
 

@@ -19,9 +19,11 @@ public:
     // Whether a display is there to open a window on; `reason` says why not. Asks no library.
     static bool DisplayAvailable(std::string* reason = nullptr);
 
-    // Starts loading the module (and the libraries under it) on a thread of its own, so that
-    // it overlaps the game's own start-up; Open waits for it. Does nothing without a display.
-    // Called first thing in main, before any other thread: it prepares the environment first.
+    // Starts loading the module (and the libraries under it) and SDL's video on a thread of
+    // its own, so that they overlap the game's own start-up; Open waits for them. Does nothing
+    // without a display. Called first thing in main, before any other thread: it prepares the
+    // environment first. Until Open, the calling thread keeps the locale it has on a locale
+    // of its own, as SDL changes the process's locale for a moment meanwhile.
     static void Preload();
 
     // Loads the module (or takes the preloaded one) and opens the window. nullptr with a reason to show when there is no
@@ -45,3 +47,6 @@ public:
 using LetterbreakOpenWindowFn = engine::platform::Backend* (*)(const engine::platform::sdl::SdlConfig* config,
                                                                std::string* description, std::string* error);
 inline constexpr const char* LETTERBREAK_OPEN_WINDOW_SYMBOL = "letterbreak_open_window";
+// Starts SDL's video ahead of the window (see SdlBackend::InitVideo); false when it cannot.
+using LetterbreakInitVideoFn = bool (*)();
+inline constexpr const char* LETTERBREAK_INIT_VIDEO_SYMBOL = "letterbreak_init_video";

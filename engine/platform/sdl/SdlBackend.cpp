@@ -23,6 +23,7 @@
 #include "engine/platform/WindowModule.h"
 #include "engine/platform/sdl/SdlAudioOutput.h"
 #include "engine/platform/sdl/SdlFontMetrics.h"
+#include "engine/platform/sdl/SdlImageLibrary.h"
 #include "engine/platform/sdl/SdlMemory.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/platform/sdl/SdlScreenshot.h"
@@ -51,7 +52,8 @@ std::optional<KeyCode> MapKey(SDL_Keycode key) {
 }
 
 // Maps a range's pages writable without touching what they hold (Linux 5.14 and later); elsewhere
-// the pages fault in as they are first drawn, as before.
+// the pages fault in as they are first drawn, as before. It changes no byte, so it may run while
+// the range is drawn into, and is harmless on a range unmapped meanwhile.
 void MapForWriting(void* begin, size_t length) {
 #ifdef __linux__
     constexpr int POPULATE_WRITE = 23;  // MADV_POPULATE_WRITE, older headers lack its name
@@ -81,14 +83,9 @@ bool HasGpuDevice() {
 
 bool SdlBackend::DisplayAvailable(std::string* reason) { return WindowModule::DisplayAvailable(reason); }
 
-std::unique_ptr<SdlBackend> SdlBackend::Create(SdlConfig config, std::string* error) {
-    auto fail = [&](std::string why) -> std::unique_ptr<SdlBackend> {
-        if (error != nullptr) *error = std::move(why);
-        return nullptr;
-    };
-    std::string reason;
-    if (!DisplayAvailable(&reason)) return fail(reason);
-    if (config.screenWidth <= 0 || config.screenHeight <= 0) return fail("the screen size must be positive");
+bool SdlBackend::InitVideo(std::string* error) {
+    constexpr Uint32 VIDEO = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+    if (SDL_WasInit(VIDEO) == VIDEO) return true;
     SdlMemory::Install();                           // before SDL takes any memory
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // the mouse is the one touch; no fake fingers
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // a real touch screen drives it too
@@ -97,7 +94,20 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(SdlConfig config, std::string* er
         SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
         SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
     }
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(fmt::format("no display ({0})", SDL_GetError()));
+    if (SDL_Init(VIDEO) == 0) return true;
+    if (error != nullptr) *error = fmt::format("no display ({0})", SDL_GetError());
+    return false;
+}
+
+std::unique_ptr<SdlBackend> SdlBackend::Create(SdlConfig config, std::string* error) {
+    auto fail = [&](std::string why) -> std::unique_ptr<SdlBackend> {
+        if (error != nullptr) *error = std::move(why);
+        return nullptr;
+    };
+    std::string reason;
+    if (!DisplayAvailable(&reason)) return fail(reason);
+    if (config.screenWidth <= 0 || config.screenHeight <= 0) return fail("the screen size must be positive");
+    if (!InitVideo(error)) return nullptr;
 
     std::unique_ptr<SdlBackend> backend(new SdlBackend());
     SdlBackend& b = *backend;
@@ -173,7 +183,7 @@ void SdlBackend::StartMappingWindowPixels() {
     }
 }
 
-// Before anything can resize the window (and so replace its pixels).
+// Before the window's pixels are replaced (a resize) or freed.
 void SdlBackend::WaitForWindowPixels() {
     if (_pixelsMapping.valid()) _pixelsMapping.get();
 }
@@ -221,7 +231,6 @@ int SdlBackend::WindowHeight() const {
 const SdlDrawStats& SdlBackend::Stats() const { return _drawer->Stats(); }
 
 double SdlBackend::BeginFrame() {
-    WaitForWindowPixels();
     TakeOpenedAudio(false);
     int target = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : 60;
     // A paused game (window in the background) keeps ticking, but gently.
@@ -283,13 +292,15 @@ void SdlBackend::HandleWindowEvent(int event) {
         case SDL_WINDOWEVENT_CLOSE: _quitRequested = true; break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN: _exposed = true; break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: _drawer->Invalidate(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            WaitForWindowPixels();
+            _drawer->Invalidate();
+            break;
         default: break;
     }
 }
 
 void SdlBackend::PollEvents() {
-    WaitForWindowPixels();
     const float h = static_cast<float>(_config.screenHeight);
     const float w = static_cast<float>(_config.screenWidth);
     // Mouse coordinates arrive in window points, y down (fewer than output pixels on a HiDPI
@@ -342,7 +353,6 @@ void SdlBackend::PollEvents() {
 }
 
 void SdlBackend::Present() {
-    WaitForWindowPixels();
     // On the software renderer an unchanged frame leaves the window as it is: nothing is
     // drawn and nothing sent to the display, unless the window was uncovered.
     const bool drew = _drawer->Draw(ui::RenderSystem::CurrentDrawList());
@@ -362,6 +372,7 @@ void SdlBackend::Present() {
         // Touched while the menu shows, after the first frame so the start does not share its work.
         SdlMemory::StartReserve(SdlMemory::ReserveFor(outputW, outputH));
     }
+    if (_presentedFrames == 1) SdlImageLibrary::LoadAhead();  // for the first picture file shown
     if (_presentedFrames == 1 && _config.audio) {
         // Only once the first frame shows: loading SDL_mixer's libraries holds the loader's
         // lock, which the first frame's own loading would wait for.

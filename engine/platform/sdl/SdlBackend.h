@@ -43,6 +43,10 @@ class SdlBackend final : public Backend {
 public:
     // nullptr, with a reason to show, when there is no display or SDL cannot open a window.
     static std::unique_ptr<SdlBackend> Create(SdlConfig config, std::string* error = nullptr);
+    // SDL's video and events, with the hints the window needs; Create starts them itself when
+    // they are not running yet. The window module's preload starts them early on its own thread,
+    // the display's slowest step: nothing else may call SDL meanwhile.
+    static bool InitVideo(std::string* error = nullptr);
     // Whether a display is there to open a window on; `reason` says why not.
     static bool DisplayAvailable(std::string* reason = nullptr);
     ~SdlBackend() override;
@@ -80,8 +84,9 @@ private:
     std::string _audioError;
     void TakeOpenedAudio(bool wait);
     // The software window's pixels are fresh memory: a thread of their own maps them while the
-    // game builds its first scene, instead of the first frame's drawing faulting them in a page
-    // at a time. The first frame waits for it.
+    // first frame is built and drawn, instead of the drawing faulting them in a page at a time.
+    // Mapping changes no pixel, so the drawing does not wait for it; a resize (which replaces
+    // the pixels) and the window's end do.
     void StartMappingWindowPixels();
     void WaitForWindowPixels();
     std::future<void> _pixelsMapping;

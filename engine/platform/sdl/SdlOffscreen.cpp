@@ -3,8 +3,9 @@
 #include <cstring>
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <fmt/format.h>
+
+#include "engine/platform/sdl/SdlImageLibrary.h"
 
 namespace engine::platform::sdl {
 
@@ -62,7 +63,7 @@ RgbaImage SdlOffscreen::ReadPixels() const {
 
 bool SdlOffscreen::SavePng(const std::filesystem::path& path) const {
     SDL_RenderFlush(_impl->renderer);
-    return IMG_SavePNG(_impl->surface, path.c_str()) == 0;
+    return SdlImageLibrary::SavePng(_impl->surface, path.c_str());
 }
 
 }  // namespace engine::platform::sdl

@@ -3,12 +3,13 @@
 #include <cstring>
 
 #include <SDL.h>
-#include <SDL_image.h>
+
+#include "engine/platform/sdl/SdlImageLibrary.h"
 
 namespace engine::platform::sdl {
 
 std::optional<RgbaImage> SdlPng::Load(const std::filesystem::path& path) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    SDL_Surface* loaded = SdlImageLibrary::Load(path.c_str());
     if (loaded == nullptr) return std::nullopt;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <fmt/format.h>
 
@@ -27,6 +26,7 @@
 #include "engine/platform/sdl/LinearStretch.h"
 #include "engine/platform/sdl/PixelBlend.h"
 #include "engine/platform/sdl/SdlFontLibrary.h"
+#include "engine/platform/sdl/SdlImageLibrary.h"
 #include "engine/platform/sdl/SpriteRasterizer.h"
 #include "engine/ui/FontMetrics.h"
 #include "engine/ui/SpriteRegistry.h"
@@ -420,11 +420,11 @@ struct SdlRenderer::Impl {
 
     Source MakeSpriteTexture(const ui::SpriteInfo& info) {
         if (!info.imagePath.empty()) {
-            SDL_Surface* surface = IMG_Load(info.imagePath.c_str());
+            std::string why;
+            SDL_Surface* surface = SdlImageLibrary::Load(info.imagePath.c_str(), &why);
             if (surface != nullptr) return FromSurface(surface);
             // A damaged file falls back to the recipe, so the sprite still shows something.
-            ReportOnce(info.name,
-                       fmt::format("Sprite \"{0}\": cannot load {1}: {2}", info.name, info.imagePath.string(), IMG_GetError()));
+            ReportOnce(info.name, fmt::format("Sprite \"{0}\": cannot load {1}: {2}", info.name, info.imagePath.string(), why));
         }
         int w = 1, h = 1;
         SpriteRasterizer::TextureSize(info.size, w, h);

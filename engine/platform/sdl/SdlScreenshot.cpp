@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include <SDL_image.h>
+#include "engine/platform/sdl/SdlImageLibrary.h"
 
 namespace engine::platform::sdl {
 
@@ -35,8 +35,7 @@ bool SdlScreenshot::Save(SDL_Renderer* renderer, const std::filesystem::path& pa
     }
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-    if (!ok && error != nullptr) *error = IMG_GetError();
+    const bool ok = SdlImageLibrary::SavePng(surface, path.c_str(), error);
     SDL_FreeSurface(surface);
     return ok;
 }

@@ -25,5 +25,14 @@ extern "C" __attribute__((visibility("default"))) engine::platform::Backend* let
     }
 }
 
+extern "C" __attribute__((visibility("default"))) bool letterbreak_init_video() {
+    try {
+        return engine::platform::sdl::SdlBackend::InitVideo();
+    } catch (const std::exception&) {
+        return false;  // the window's opening tries again and tells why
+    }
+}
+
 // Checked at build time: the entry point has the type the loader calls it through.
 static_assert(std::is_same_v<decltype(&letterbreak_open_window), LetterbreakOpenWindowFn>);
+static_assert(std::is_same_v<decltype(&letterbreak_init_video), LetterbreakInitVideoFn>);

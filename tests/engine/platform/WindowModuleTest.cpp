@@ -1,3 +1,4 @@
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
@@ -102,6 +103,35 @@ TEST(WindowModuleTest, TheOpeningsVariablesChangeOnlyWhileNoOtherThreadRuns) {
         }
     }
     std::filesystem::remove_all(dir);
+}
+
+// SDL opens Xlib's input method under the user's locale on the preload's thread, setting the
+// process's locale and back, while the main thread builds the first scene: the main thread keeps
+// the locale it had until the window is open (C here: one byte a character).
+TEST(WindowModuleTest, ThePreloadLeavesTheMainThreadsLocaleAlone) {
+    const std::optional<std::string> driver = Get("SDL_VIDEODRIVER");
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);  // a display to preload for, whatever this machine has
+    ASSERT_EQ(std::string(std::setlocale(LC_ALL, nullptr)), "C");
+
+    WindowModule::Preload();
+    std::thread([] { std::setlocale(LC_ALL, "C.UTF-8"); }).join();
+    const bool utf8 = std::string(std::setlocale(LC_ALL, nullptr)).starts_with("C.");
+    EXPECT_EQ(MB_CUR_MAX, 1u) << "the main thread took another thread's locale while the module loaded";
+
+    // The window's opening (here failing: no module beside the test) hands the process's locale back.
+    std::string error;
+    EXPECT_EQ(WindowModule::Open(engine::platform::sdl::SdlConfig{}, nullptr, &error), nullptr);
+    EXPECT_FALSE(error.empty());
+    if (utf8) {
+        EXPECT_GT(MB_CUR_MAX, 1u) << "the main thread kept a locale of its own after the window opened";
+    }
+
+    std::setlocale(LC_ALL, "C");
+    if (driver) {
+        ::setenv("SDL_VIDEODRIVER", driver->c_str(), 1);
+    } else {
+        ::unsetenv("SDL_VIDEODRIVER");
+    }
 }
 
 }  // namespace

@@ -97,6 +97,40 @@ TEST(WindowScreenshotTest, AHeadlessStartLoadsNeitherTheWindowModuleNorLibcurl) 
     }
 }
 
+// The window's first frame draws no picture file, so SDL_image and its codecs stay out of the
+// window module's own load (which the first frame waits for) and load on their own later.
+TEST(WindowScreenshotTest, TheWindowModuleLoadsWithoutSdlImage) {
+    if (!HaveXvfbRun()) {
+        if (InCi()) FAIL() << "xvfb-run is missing: install the xvfb package to run the window test";
+        GTEST_SKIP() << "xvfb-run is not installed (package xvfb)";
+    }
+    const std::filesystem::path binary = std::filesystem::path(LETTERBREAK_BUILD_DIR) / "app" / "letterbreak";
+    ASSERT_TRUE(std::filesystem::exists(binary)) << binary << " is not built";
+    const NamedTempDir dir("lb-noimage");
+    const auto log = dir / "loader.txt";
+    const auto out = dir / "out.txt";
+    const std::string command =
+        "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x1024x24' "
+        "env LD_DEBUG=files '" +
+        binary.string() + "' --frames 1 --data-dir '" + (dir / "data").string() + "' 2>'" + log.string() + "' >'" + out.string() +
+        "'";
+    const int status = std::system(command.c_str());
+    std::stringstream printed;
+    printed << std::ifstream(out).rdbuf();
+    ASSERT_EQ(status, 0) << printed.str();
+    EXPECT_NE(printed.str().find("frames in a window"), std::string::npos) << printed.str();
+    std::ifstream listing(log);
+    bool moduleLoaded = false;
+    for (std::string line; std::getline(listing, line);) {
+        moduleLoaded =
+            moduleLoaded || line.find("file=" + binary.parent_path().string() + "/letterbreak-window.so") != std::string::npos;
+        if (line.find("file=libSDL2_image") != std::string::npos) {
+            EXPECT_EQ(line.find("needed by"), std::string::npos) << "loaded with the window module: " << line;
+        }
+    }
+    EXPECT_TRUE(moduleLoaded) << "no loader listing of the window module";
+}
+
 // Without a session bus libdbus would fork and run dbus-launch to start one while the window
 // opens (milliseconds of the first frame, for a bus that serves the game nothing): a stand-in
 // dbus-launch first on the PATH shows whether it ran.
