@@ -741,6 +741,8 @@ void GridManager::SetAllWordPreviewLettersVisibility(bool isVisible) {
 void GridManager::UpdateUsageCounts(const std::vector<Vorel2Int>& indices) {
     if (_grid == nullptr || _wordPathService == nullptr || indices.empty()) return;
     VisualFXManager* fx = VisualFX();
+    // Nothing below moves the board: its placement is read once for every break.
+    const CellPlacement placement = GetCellPlacement();
     for (const Vorel2Int& index : indices) {
         WordLetter* letter = nullptr;
         if (!TryGetWordLetterAtCell(index, letter)) continue;
@@ -749,7 +751,7 @@ void GridManager::UpdateUsageCounts(const std::vector<Vorel2Int>& indices) {
         const bool wasShown = cell->IsActive();
         letter->SetUsageCount(count, false);
         if (count <= 0 && wasShown && fx != nullptr) {
-            fx->PlayWordCellDisappearEffect(GetLetterWorldPosition(*letter), _boardSortingLayerName, nullptr);
+            fx->PlayWordCellDisappearEffect(placement.At(cell->Index()), _boardSortingLayerName, nullptr);
         }
         _grid->UpdateCellActiveState(cell);
     }
