@@ -679,20 +679,17 @@ bool WordPathService::KeepsPathAvoiding(const CellWord& entry, bool unblockedOnl
 }
 
 // Whether breaking the cell would leave some remaining word without an active path (or a word
-// that must keep one without an unblocked path). Only the words with a live path through the
-// cell can lose one: every remaining word has a live path here (no word is failing), and each
-// one bound to keep an unblocked path has one, as every kept break made sure.
+// that must keep one without an unblocked path). Only the words through the cell can lose one.
 bool WordPathService::WouldBreakFail(int32_t cell) {
     const CellWord* entry = _cellWords.data() + _cellWordStart[cell];
     const CellWord* const end = _cellWords.data() + _cellWordStart[cell + 1];
     const uint8_t* recordState = _recordState.data();
-    const uint64_t* liveMasks = _liveMasks.data();
     int64_t work = end - entry;
     bool fails = false;
     for (; entry != end && !fails; ++entry) {
         const uint32_t r = entry->record;
         const uint8_t state = recordState[r];
-        if (state == NOT_REMAINING || (liveMasks[r] & entry->throughMask) == 0) continue;
+        if (state == NOT_REMAINING) continue;
         fails = !KeepsPathAvoiding(*entry, false, _witness[r], work) ||
                 (state == REMAINING_UNBLOCKED && !KeepsPathAvoiding(*entry, true, _witnessUnblocked[r], work));
     }
