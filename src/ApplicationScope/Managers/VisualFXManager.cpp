@@ -473,13 +473,9 @@ std::pair<WordCellDisappearEffect*, std::function<void()>> TakeMaterialEffect(Ob
 void VisualFXManager::PlayWordCellDisappearEffect(engine::Vector3 worldPosition, const std::string& sortingLayerName,
                                                   Action onComplete) {
     const int index = _letterMaterialService != nullptr ? _letterMaterialService->ActiveSetIndex() : 0;
-    PendingTileBreak request{worldPosition, sortingLayerName, static_cast<LetterVisualType>(index),
-                             WordCellDisappearEffect::DrawSeed(), std::move(onComplete)};
-    if (_pendingTileBreaks.empty() && TakeTileBreakStartThisFrame()) {
-        StartTileBreak(std::move(request));
-        return;
-    }
-    _pendingTileBreaks.push_back(std::move(request));
+    // Asked by the frame that ran a collect's rules: the breaks start from the next frame.
+    _pendingTileBreaks.push_back(PendingTileBreak{worldPosition, sortingLayerName, static_cast<LetterVisualType>(index),
+                                                  WordCellDisappearEffect::DrawSeed(), std::move(onComplete)});
     if (_pendingTileBreakTask == nullptr || _pendingTileBreakTask->IsDone()) {
         _pendingTileBreakTask = GetNewTask([this]() -> engine::Routine { return StartPendingTileBreaks(); });
         _pendingTileBreakTask->Start();

@@ -88,6 +88,7 @@ public:
     void PlayCurtainOpenEffect(engine::Vector3 worldPosition, Action onComplete);
     void PlayCurtainDisappearEffect(engine::Vector3 worldPosition, Action onComplete);
     // The tile break of the active tile material (sets 1 to 11; any other index the default).
+    // It starts from the frame after the asking one, its seed drawn at once.
     void PlayWordCellDisappearEffect(engine::Vector3 worldPosition, const std::string& sortingLayerName, Action onComplete);
 
     // ---- collect effects ----
@@ -139,10 +140,10 @@ public:
 
     bool IsLeaderboardCurrencyCollectHolding() const { return _isLeaderboardCurrencyCollectHolding; }
 
-    // Tile-break effects started in one frame at most: each start emits its pieces, so a frame
-    // that also runs a collect's rules stays short. Half a 7 x 7 board starts at once and the
-    // rest within two frames; on a larger board the rest start over the next frames in the
-    // order asked for, each with the seed drawn when it was asked for.
+    // Tile-break effects started in one frame at most: each start emits its pieces. None
+    // starts in the frame that asks (it runs a collect's rules); half a 7 x 7 board starts in
+    // the next frame and the rest in the one after; on a larger board the rest start over the
+    // next frames in the order asked for, each with the seed drawn when it was asked for.
     static constexpr int MAX_TILE_BREAK_STARTS_PER_FRAME = 24;
 
 private:

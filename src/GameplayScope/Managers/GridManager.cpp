@@ -741,18 +741,56 @@ void GridManager::SetAllWordPreviewLettersVisibility(bool isVisible) {
 void GridManager::UpdateUsageCounts(const std::vector<Vorel2Int>& indices) {
     if (_grid == nullptr || _wordPathService == nullptr || indices.empty()) return;
     VisualFXManager* fx = VisualFX();
+    // Nothing below moves the board: its placement is read once for every break.
+    const CellPlacement placement = GetCellPlacement();
+    if (_cellsAwaitingViewsBoard != _grid->CellsSerial()) {
+        // The old board's wait is dropped with its cells; this board's starts afresh.
+        _cellsAwaitingViews.clear();
+        _cellViewsTask.reset();
+        _cellsAwaitingViewsBoard = _grid->CellsSerial();
+    }
     for (const Vorel2Int& index : indices) {
         WordLetter* letter = nullptr;
         if (!TryGetWordLetterAtCell(index, letter)) continue;
         WordCell* cell = letter->Cell();
         const int32_t count = _wordPathService->GetUsageCount(index);
         const bool wasShown = cell->IsActive();
-        letter->SetUsageCount(count, false);
+        letter->SetUsageCountState(count);
         if (count <= 0 && wasShown && fx != nullptr) {
-            fx->PlayWordCellDisappearEffect(GetLetterWorldPosition(*letter), _boardSortingLayerName, nullptr);
+            fx->PlayWordCellDisappearEffect(placement.At(cell->Index()), _boardSortingLayerName, nullptr);
         }
-        _grid->UpdateCellActiveState(cell);
+        cell->SetActiveState(count > 0);
+        _cellsAwaitingViews.push_back(index);
     }
+    if (_cellsAwaitingViews.empty() || (_cellViewsTask != nullptr && !_cellViewsTask->IsDone())) return;
+    if (Scope() == nullptr) {
+        for (const Vorel2Int& index : _cellsAwaitingViews) {
+            WordLetter* letter = nullptr;
+            if (!TryGetWordLetterAtCell(index, letter)) continue;
+            letter->ShowUsageCount();
+            letter->Cell()->SyncView();
+        }
+        _cellsAwaitingViews.clear();
+        return;
+    }
+    _cellViewsTask = GetNewTask([this]() -> engine::Routine { return ShowCellsAwaitingViews(); });
+    _cellViewsTask->Start();
+}
+
+// From the frame after the one that asked (asked between frames, the frame after the next one
+// begins), with the tile breaks that start then; a board built meanwhile drops them.
+engine::Routine GridManager::ShowCellsAwaitingViews() {
+    co_await engine::WaitForEndOfFrame();
+    co_await engine::NextFrame();
+    if (_grid != nullptr && _grid->CellsSerial() == _cellsAwaitingViewsBoard) {
+        for (const Vorel2Int& index : _cellsAwaitingViews) {
+            WordLetter* letter = nullptr;
+            if (!TryGetWordLetterAtCell(index, letter)) continue;
+            letter->ShowUsageCount();
+            letter->Cell()->SyncView();
+        }
+    }
+    _cellsAwaitingViews.clear();
 }
 
 void GridManager::PlayTargetWordFoundFeedback(const std::u16string& word) {

@@ -323,6 +323,13 @@ private:
     std::vector<WordCellVisualController*> _cellViews;    // pooled, one per cell, rows outer
     std::vector<WordLetterVisualController*> _tileViews;  // pooled, same order
     std::vector<WordCell*> _scratchCells;                 // reused by the cell scans
+    // Cells whose counts and shown states changed while their views wait for the next frame,
+    // the one the breaks start in (the changing frame runs the breaking rules), on the board
+    // of that serial.
+    std::vector<Vorel2Int> _cellsAwaitingViews;
+    uint64_t _cellsAwaitingViewsBoard = 0;
+    std::shared_ptr<VorelTask> _cellViewsTask;
+    engine::Routine ShowCellsAwaitingViews();
     // Views taken ahead for the next board: the cells (y x width + x) still to take, then the
     // taken pairs by the same index.
     struct PreparedView {

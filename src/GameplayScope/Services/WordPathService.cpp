@@ -145,7 +145,7 @@ void WordPathService::ClearState() {
     _remainingOrder.clear();
     _remainingRecords.clear();
     _liveBits.clear();
-    _liveSpans.clear();
+    _liveMasks.clear();
     _unblockedBits.clear();
     _recordTracked.clear();
     _newlyDeadCells.clear();
@@ -427,7 +427,7 @@ void WordPathService::BuildCellPathIndex() {
         entryStart[r + 1] = entryStart[r] + static_cast<uint32_t>(record.unionCells.size());
         for (int32_t cell : record.unionCells) {
             const uint32_t e = fill[cell]++;
-            _cellWords[e] = {r, record.bitsOffset, 0, record.bitWords, 0};
+            _cellWords[e] = {r, record.bitsOffset, 0, record.bitWords, 0, 0};
             entryOfUnionCell.push_back(e);
         }
     }
@@ -448,6 +448,7 @@ void WordPathService::BuildCellPathIndex() {
     forEachPathCell([](CellWord& entry, uint32_t k) {
         entry.first = std::min(entry.first, k / 64);
         entry.last = std::max(entry.last, k / 64 + 1);
+        entry.throughMask |= uint64_t{1} << (k / 64);
     });
     size_t throughSize = 0;
     for (CellWord& entry : _cellWords) {
@@ -460,7 +461,7 @@ void WordPathService::BuildCellPathIndex() {
     const size_t pathCount = _pathCellStart.size();
     _pathBlockedCells.assign(pathCount, 0);  // the blocked set is empty after Reset
     _liveBits.assign(bitsSize, 0);
-    _liveSpans.assign(_records.size(), LiveSpan{});
+    _liveMasks.assign(_records.size(), 0);
     _unblockedBits.assign(bitsSize, 0);
     for (const WordRecord& record : _records) {
         uint64_t* unblocked = _unblockedBits.data() + record.bitsOffset;
@@ -492,7 +493,11 @@ void WordPathService::TrackRecord(uint32_t r) {
         for (uint32_t i = 0; i < record.length && !dead; ++i) dead = !IsLive(cells[i]);
         if (!dead) live[k / 64] |= uint64_t{1} << (k % 64);
     }
-    NarrowLiveSpan(r, {0, record.bitWords});
+    uint64_t mask = 0;
+    for (uint32_t w = 0; w < record.bitWords; ++w) {
+        if (live[w] != 0) mask |= uint64_t{1} << w;
+    }
+    _liveMasks[r] = mask;
     _collectWork += static_cast<int64_t>(record.pathCount) * record.length;
     _recordTracked[r] = 1;
 }
@@ -636,27 +641,22 @@ void WordPathService::PrepareRemainingWords(const std::vector<std::u16string>& r
         const WordRecord& record = _records[r];
         const uint64_t* live = LiveBits(record);
         const uint64_t* unblocked = _unblockedBits.data() + record.bitsOffset;
+        const uint64_t mask = _liveMasks[r];
         bool any = false, anyUnblocked = false;
-        for (uint32_t w = 0; w < record.bitWords; ++w) {
+        for (uint64_t m = mask; m != 0; m &= m - 1) {
+            const uint32_t w = static_cast<uint32_t>(std::countr_zero(m));
             any = any || live[w] != 0;
             anyUnblocked = anyUnblocked || (live[w] & unblocked[w]) != 0;
+            ++_collectWork;
         }
-        _collectWork += record.bitWords;
         if (hasBlockedCells && anyUnblocked) _recordState[r] = REMAINING_UNBLOCKED;
         if (!any) ++_failingWords;  // a word in Q has an unblocked path now
     }
 }
 
-void WordPathService::NarrowLiveSpan(uint32_t r, LiveSpan span) {
-    const uint64_t* live = _liveBits.data() + _records[r].bitsOffset;
-    while (span.first < span.last && live[span.first] == 0) ++span.first;
-    while (span.last > span.first && live[span.last - 1] == 0) --span.last;
-    _liveSpans[r] = span;
-}
-
 // Whether the word keeps a live path (an unblocked one when asked) avoiding the cell. Its
 // witness, a path that kept it before, answers most asks with two bit tests.
-bool WordPathService::KeepsPathAvoiding(const CellWord& entry, bool unblockedOnly, uint32_t& witness) {
+bool WordPathService::KeepsPathAvoiding(const CellWord& entry, bool unblockedOnly, uint32_t& witness, int64_t& work) const {
     const uint64_t* live = _liveBits.data() + entry.bits;
     const uint64_t* unblocked = _unblockedBits.data() + entry.bits;
     const uint64_t* throughBits = _throughBits.data();
@@ -665,18 +665,16 @@ bool WordPathService::KeepsPathAvoiding(const CellWord& entry, bool unblockedOnl
     if ((live[w] & bit) != 0 && (entry.ThroughWord(throughBits, w) & bit) == 0 && (!unblockedOnly || (unblocked[w] & bit) != 0)) {
         return true;
     }
-    const LiveSpan span = _liveSpans[entry.record];
-    for (uint32_t k = span.first; k < span.last; ++k) {
+    for (uint64_t m = _liveMasks[entry.record]; m != 0; m &= m - 1) {
+        const uint32_t k = static_cast<uint32_t>(std::countr_zero(m));
+        ++work;
         uint64_t rest = live[k] & ~entry.ThroughWord(throughBits, k);
         if (unblockedOnly) rest &= unblocked[k];
         if (rest != 0) {
             witness = k * 64 + static_cast<uint32_t>(std::countr_zero(rest));
-            _collectWork += k + 1 - span.first;
             return true;
         }
     }
-    _collectWork += span.last - span.first;
-    NarrowLiveSpan(entry.record, span);
     return false;
 }
 
@@ -685,29 +683,45 @@ bool WordPathService::KeepsPathAvoiding(const CellWord& entry, bool unblockedOnl
 bool WordPathService::WouldBreakFail(int32_t cell) {
     const CellWord* entry = _cellWords.data() + _cellWordStart[cell];
     const CellWord* const end = _cellWords.data() + _cellWordStart[cell + 1];
-    _collectWork += end - entry;
-    for (; entry != end; ++entry) {
+    const uint8_t* recordState = _recordState.data();
+    int64_t work = end - entry;
+    bool fails = false;
+    for (; entry != end && !fails; ++entry) {
         const uint32_t r = entry->record;
-        const uint8_t state = _recordState[r];
+        const uint8_t state = recordState[r];
         if (state == NOT_REMAINING) continue;
-        if (!KeepsPathAvoiding(*entry, false, _witness[r])) return true;
-        if (state == REMAINING_UNBLOCKED && !KeepsPathAvoiding(*entry, true, _witnessUnblocked[r])) return true;
+        fails = !KeepsPathAvoiding(*entry, false, _witness[r], work) ||
+                (state == REMAINING_UNBLOCKED && !KeepsPathAvoiding(*entry, true, _witnessUnblocked[r], work));
     }
-    return false;
+    _collectWork += work;
+    return fails;
 }
 
 // The cell died: every live path of a remaining word through it dies with it.
 void WordPathService::KillPathsThrough(int32_t cell) {
-    for (uint32_t e = _cellWordStart[cell]; e < _cellWordStart[cell + 1]; ++e) {
-        const CellWord& entry = _cellWords[e];
-        if (_recordState[entry.record] == NOT_REMAINING) continue;
-        uint64_t* live = _liveBits.data() + entry.bits;
-        const uint64_t* through = _throughBits.data() + entry.through - entry.first;
-        const LiveSpan span = _liveSpans[entry.record];
-        const uint32_t first = std::max(span.first, entry.first), last = std::min(span.last, entry.last);
-        for (uint32_t w = first; w < last; ++w) live[w] &= ~through[w];
-        _collectWork += 1 + (last > first ? last - first : 0);
+    const CellWord* entry = _cellWords.data() + _cellWordStart[cell];
+    const CellWord* const end = _cellWords.data() + _cellWordStart[cell + 1];
+    const uint8_t* recordState = _recordState.data();
+    uint64_t* liveMasks = _liveMasks.data();
+    uint64_t* liveBits = _liveBits.data();
+    const uint64_t* throughBits = _throughBits.data();
+    int64_t work = 0;
+    for (; entry != end; ++entry) {
+        if (recordState[entry->record] == NOT_REMAINING) continue;
+        uint64_t* live = liveBits + entry->bits;
+        const uint64_t* through = throughBits + entry->through - entry->first;
+        uint64_t mask = liveMasks[entry->record];
+        ++work;
+        for (uint64_t m = mask & entry->throughMask; m != 0; m &= m - 1) {
+            const uint32_t w = static_cast<uint32_t>(std::countr_zero(m));
+            const uint64_t rest = live[w] & ~through[w];
+            live[w] = rest;
+            mask &= ~(uint64_t{rest == 0} << w);
+            ++work;
+        }
+        liveMasks[entry->record] = mask;
     }
+    _collectWork += work;
 }
 
 void WordPathService::BreakRedundantAlternatives() {
@@ -723,9 +737,9 @@ void WordPathService::BreakRedundantAlternatives() {
             const uint32_t* pathCellStart = _pathCellStart.data() + record.firstPath;
             const int32_t* pathCells = _pathCells.data() + i;
             uint32_t* cellMark = _cellMark.data();
-            NarrowLiveSpan(r, _liveSpans[r]);
-            const LiveSpan span = _liveSpans[r];
-            for (uint32_t w = span.first; w < span.last; ++w) {
+            for (uint64_t m = _liveMasks[r]; m != 0; m &= m - 1) {
+                const uint32_t w = static_cast<uint32_t>(std::countr_zero(m));
+                ++_collectWork;
                 for (uint64_t bits = live[w]; bits != 0; bits &= bits - 1) {
                     const uint32_t k = w * 64 + static_cast<uint32_t>(std::countr_zero(bits));
                     const int32_t cell = pathCells[pathCellStart[k]];
@@ -735,7 +749,6 @@ void WordPathService::BreakRedundantAlternatives() {
                     _alternativeCellsBuffer.push_back(cell);
                 }
             }
-            _collectWork += span.last - span.first;
             const size_t n = _alternativeCellsBuffer.size();
             if (n <= 1) continue;
             for (size_t k = 0; k + 1 < n; ++k) {
@@ -773,11 +786,12 @@ void WordPathService::BreakUnreachableCells() {
             if (_recordState[entry.record] == NOT_REMAINING) continue;
             const uint64_t* live = _liveBits.data() + entry.bits;
             const uint64_t* through = _throughBits.data() + entry.through - entry.first;
-            const LiveSpan span = _liveSpans[entry.record];
-            const uint32_t first = std::max(span.first, entry.first), last = std::min(span.last, entry.last);
-            uint32_t w = first;
-            for (; w < last && !reachable; ++w) reachable = (live[w] & through[w]) != 0;
-            _collectWork += 1 + w - first;
+            ++_collectWork;
+            for (uint64_t m = _liveMasks[entry.record] & entry.throughMask; m != 0 && !reachable; m &= m - 1) {
+                const uint32_t w = static_cast<uint32_t>(std::countr_zero(m));
+                reachable = (live[w] & through[w]) != 0;
+                ++_collectWork;
+            }
         }
         if (reachable) continue;
         _counts[cell] = 0;

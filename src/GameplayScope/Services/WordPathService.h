@@ -61,6 +61,7 @@ struct WordPathState {
         uint32_t through;
         uint32_t first;
         uint32_t last;
+        uint64_t throughMask;  // bit w: its paths through the cell fill some of bit-set word w
         uint64_t ThroughWord(const uint64_t* throughBits, uint32_t w) const {
             return w >= first && w < last ? throughBits[through + w - first] : 0;
         }
@@ -90,13 +91,10 @@ struct WordPathState {
     // for the words still remaining (tracked); paths with no cell under a closed curtain, kept
     // for every word.
     std::vector<uint64_t> _liveBits;
-    // Per word, the bit-set words of its live set that may be non-zero: [first, last). Live
-    // sets only lose paths while tracked, so the span only narrows.
-    struct LiveSpan {
-        uint32_t first = 0;
-        uint32_t last = 0;
-    };
-    std::vector<LiveSpan> _liveSpans;
+    // Per word, bit w set while word w of its live set is non-zero, so a kill or a scan walks
+    // only the words still holding live paths. A word has at most MAX_PATHS_PER_WORD paths, so
+    // one mask covers its set.
+    std::vector<uint64_t> _liveMasks;
     std::vector<uint64_t> _unblockedBits;
     std::vector<uint8_t> _recordTracked;
     std::vector<int32_t> _newlyDeadCells;  // lowered to 0 by the collected word
@@ -149,6 +147,7 @@ public:
     static constexpr int64_t MAX_SEARCH_STEPS_PER_LEVEL = 16'000'000;
     static constexpr size_t MAX_PATHS_PER_LEVEL = LevelDataExtensions::MAX_PATHS_PER_LEVEL;
     static constexpr const char* LOG_TAG = "WordPathService";
+    static_assert(MAX_PATHS_PER_WORD <= 64 * 64, "a word's live set is masked by one 64-bit word");
 
     WordPathService();
     ~WordPathService() override;
@@ -235,8 +234,7 @@ private:
     void BreakUnreachableCells();
     void TrackRecord(uint32_t record);
     void SetCellBlocked(int32_t cell, uint8_t blocked);
-    void NarrowLiveSpan(uint32_t record, LiveSpan span);
-    bool KeepsPathAvoiding(const CellWord& entry, bool unblockedOnly, uint32_t& witness);
+    bool KeepsPathAvoiding(const CellWord& entry, bool unblockedOnly, uint32_t& witness, int64_t& work) const;
     bool WouldBreakFail(int32_t cell);
     void KillPathsThrough(int32_t cell);
     void MarkAffected(int32_t cell);

@@ -20,6 +20,10 @@ public:
 
     // Shows or hides the cell together with its tile.
     void SetActive(bool isActive);
+    // Only the state: the scene object follows on SyncView (a collect hides scores of tiles,
+    // their views a frame later).
+    void SetActiveState(bool isActive) { _isActive = isActive; }
+    void SyncView() { SetActive(_isActive); }
     bool IsActive() const { return _isActive; }
     void SetCellScale(float scale);
     float CellScale() const { return _cellScale; }

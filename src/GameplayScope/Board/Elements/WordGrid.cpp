@@ -129,6 +129,8 @@ engine::Vector2 WordGrid::GetCellLocalPosition(Vorel2Int index) const {
 }
 
 void WordGrid::BuildCells(const LevelData& levelData, const WordPathService& wordPathService) {
+    static uint64_t builds = 0;
+    _cellsSerial = ++builds;
     _ownedLetters.clear();
     _ownedCells.clear();
     _ownedCellData.clear();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -86,8 +87,11 @@ public:
     engine::Vector2 GetCellLocalPosition(Vorel2Int index) const;
 
     void SetCell(int x, int y, WordCell* cell);
+    // Changes with every build of the cells, so work held for one board never lands on the next.
+    uint64_t CellsSerial() const { return _cellsSerial; }
 
 private:
+    uint64_t _cellsSerial = 0;
     BoardVisualController* _visualController = nullptr;      // classic background
     BoardVisualController* _sagaVisualController = nullptr;  // saga background
     int _width = 0;

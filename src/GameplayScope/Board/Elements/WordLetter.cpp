@@ -30,6 +30,14 @@ void WordLetter::SetUsageCount(int32_t usageCount, bool isInstant) {
     if (WordLetterVisualController* visuals = GetVisualController()) visuals->SetUsageCount(usageCount, isInstant);
 }
 
+void WordLetter::SetUsageCountState(int32_t usageCount) {
+    if (_wordLetterData) _wordLetterData->UsageCount = usageCount;
+}
+
+void WordLetter::ShowUsageCount() {
+    if (WordLetterVisualController* visuals = GetVisualController()) visuals->SetUsageCount(UsageCount(), false);
+}
+
 void WordLetter::SetState(WordLetterState state) {
     _state = state;
     if (WordLetterVisualController* visuals = GetVisualController()) visuals->SetState(state);

@@ -33,6 +33,9 @@ public:
 
     // Writes the record's count; the number on the tile follows (animated unless isInstant).
     void SetUsageCount(int32_t usageCount, bool isInstant);
+    // Only the count: its label follows on ShowUsageCount.
+    void SetUsageCountState(int32_t usageCount);
+    void ShowUsageCount();
     void SetState(WordLetterState state);
     WordLetterState State() const { return _state; }
 

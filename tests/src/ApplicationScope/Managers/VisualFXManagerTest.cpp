@@ -133,10 +133,10 @@ TEST_F(VisualFXManagerTest, OneShotBurstsCompleteOnceAndGoBack) {
     EXPECT_EQ(_fx->ActiveEffectCount(), 0);
 }
 
-// More tile breaks asked at once than a frame starts: the first ones start at once, the rest a
+// More tile breaks asked at once than a frame starts: none starts in the asking frame, then a
 // batch a frame in the order asked, each with the seed it would have drawn at once, and the
 // shared random goes on as if all had started; a reset drops the ones still waiting.
-TEST_F(VisualFXManagerTest, TileBreaksPastOneFramesShareStartOverTheNextFramesWithTheSeedsDrawnWhenAsked) {
+TEST_F(VisualFXManagerTest, TileBreaksStartFromTheNextFrameABatchAFrameWithTheSeedsDrawnWhenAsked) {
     const int perFrame = VisualFXManager::MAX_TILE_BREAK_STARTS_PER_FRAME;
     const int asked = perFrame * 2 + 5;
     engine::Random::InitState(77);
@@ -154,10 +154,12 @@ TEST_F(VisualFXManagerTest, TileBreaksPastOneFramesShareStartOverTheNextFramesWi
         return out;
     };
     auto firstSeeds = [&](int count) { return std::vector<uint32_t>(seeds.begin(), seeds.begin() + count); };
-    EXPECT_EQ(playingSeeds(), firstSeeds(perFrame));
+    EXPECT_TRUE(playingSeeds().empty()) << "the asking frame starts none";
     EXPECT_EQ(_fx->ActiveEffectCount(), asked) << "waiting breaks count as active";
     Frame();
-    EXPECT_EQ(playingSeeds(), firstSeeds(perFrame)) << "asked between frames: the next frame is the asking one";
+    EXPECT_TRUE(playingSeeds().empty()) << "asked between frames: the next frame is the asking one";
+    Frame();
+    EXPECT_EQ(playingSeeds(), firstSeeds(perFrame));
     Frame();
     EXPECT_EQ(playingSeeds(), firstSeeds(2 * perFrame));
     Frame();

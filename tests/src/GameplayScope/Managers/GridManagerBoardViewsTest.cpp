@@ -112,10 +112,19 @@ TEST_F(GridManagerBoardViewsTest, TileStatesAndLinksAreDrawnByTheTilesController
     EXPECT_TRUE(Near(view.GetParts().BaseSpriteRenderer->GetColor(), Grid().GetWordLetterColors().RegularColors.BaseColor));
 }
 
+// The counts and shown states change with the collect; the views follow from the frame after
+// (asked between frames, the frame after the next one begins), the one the breaks start in.
 TEST_F(GridManagerBoardViewsTest, ACollectedWordAnimatesTheNumbersAndHidesTheTilesItBroke) {
     _scope->Build(SmallLevel());
     _scope->Collect(u"CAT");
     EXPECT_EQ(Tile(2, 0)->UsageCount(), 1);
+    WordCell* broken = nullptr;
+    ASSERT_TRUE(Grid().TryGetWordCellAtCell({0, 0}, broken));
+    EXPECT_FALSE(broken->IsActive());
+    EXPECT_TRUE(CellShown(0, 0)) << "the views wait for the next frame";
+    Frames(1);
+    EXPECT_TRUE(CellShown(0, 0));
+    Frames(1);
     EXPECT_EQ(CountText(View(2, 0)), "2") << "the number changes 0.05 s into its bounce";
     EXPECT_FALSE(CellShown(0, 0));
     EXPECT_FALSE(CellShown(1, 0));
@@ -126,7 +135,23 @@ TEST_F(GridManagerBoardViewsTest, ACollectedWordAnimatesTheNumbersAndHidesTheTil
 
     _scope->Collect(u"TE");
     EXPECT_TRUE(Grid().IsGridEmpty());
+    Frames(1);
+    Frames(1);
     for (Vorel2Int cell : {Vorel2Int{2, 0}, Vorel2Int{2, 1}}) EXPECT_FALSE(CellShown(cell.X, cell.Y));
+}
+
+// A board built while a collect's views still wait keeps its own: nothing hides or bounces.
+TEST_F(GridManagerBoardViewsTest, ABoardBuiltWhileACollectsViewsWaitIsLeftAsBuilt) {
+    _scope->Build(SmallLevel());
+    _scope->Collect(u"CAT");
+    Grid().ReturnBoardObjects();
+    _scope->Build(SmallLevel());
+    Frames(4);  // past the frame the collect's views were due in, within a bounce
+    for (Vorel2Int cell : {Vorel2Int{0, 0}, Vorel2Int{1, 0}, Vorel2Int{2, 0}, Vorel2Int{2, 1}}) {
+        EXPECT_TRUE(CellShown(cell.X, cell.Y)) << cell.ToString();
+    }
+    EXPECT_EQ(CountText(View(2, 0)), "2");
+    EXPECT_FLOAT_EQ(View(2, 0).GetParts().UsageCountText->GetTransform().LocalScale().x, 1.0f);
 }
 
 TEST_F(GridManagerBoardViewsTest, ASavedBoardComesBackWithTheSameNumbersAndHiddenCells) {
