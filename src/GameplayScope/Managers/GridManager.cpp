@@ -1,7 +1,9 @@
 #include "GameplayScope/Managers/GridManager.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -79,6 +81,22 @@ std::vector<std::u16string_view> SplitRows(const std::u16string& letters) {
         rows.emplace_back(letters.data() + start, end - start);
         start = end + 1;
     }
+}
+
+// A pose set drops the cached world frames of everything under it, the whole board's for its
+// root: one that stands as it is is left alone. Bits, not values: -0 stays -0.
+bool SameBits(engine::Vector3 a, engine::Vector3 b) {
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+}
+
+void PlaceLocal(engine::Transform& transform, engine::Vector3 position) {
+    if (!SameBits(transform.LocalPosition(), position)) transform.SetLocalPosition(position);
+}
+
+void ScaleLocal(engine::Transform& transform, engine::Vector3 scale) {
+    if (!SameBits(transform.LocalScale(), scale)) transform.SetLocalScale(scale);
 }
 
 // Hundreds a level start: built without the formatter.
@@ -262,6 +280,7 @@ bool GridManager::CreateGrid(const LevelData& levelData, GameMode mode) {
 // Every cell gets a pooled scene object at its grid position with the cell scale, and its tile a
 // pooled drawing at the cell's origin with scale 1; the tile then initialises its drawing.
 void GridManager::BuildBoardViews() {
+    FinishReturningViews();
     ReturnBoardViews();
     engine::GameObject* gridObject = _gridObject.Get();
     if (gridObject == nullptr || _grid == nullptr) return;
@@ -283,7 +302,7 @@ void GridManager::BuildBoardViews() {
             prepared.cell != nullptr ? *prepared.cell : BoardObjectPools::Take<WordCellVisualController>(cellPool, *gridObject);
         const engine::Vector2 local = _grid->GetCellLocalPosition(cell->Index());
         if (prepared.cell == nullptr) cellView.GetGameObject().SetName(CellViewName(cell->Index()));
-        cellView.GetTransform().SetLocalPosition({local.x, local.y, 0.0f});
+        PlaceLocal(cellView.GetTransform(), {local.x, local.y, 0.0f});
         cell->SetVisualController(&cellView);
         _cellViews.push_back(&cellView);
 
@@ -292,8 +311,8 @@ void GridManager::BuildBoardViews() {
             prepared.tile != nullptr ? *prepared.tile
                                      : BoardObjectPools::Take<WordLetterVisualController>(tilePool, cellView.GetGameObject());
         engine::Transform& tileTransform = tileView.GetTransform();
-        tileTransform.SetLocalPosition({});
-        tileTransform.SetLocalScale({1.0f, 1.0f, 1.0f});
+        PlaceLocal(tileTransform, {});
+        ScaleLocal(tileTransform, {1.0f, 1.0f, 1.0f});
         tileView.GetGameObject().SetActive(true);
         // From here the board's own fade decides how much of the tile shows.
         if (prepared.tile != nullptr) tileView.SetFadeAlpha(1.0f);
@@ -312,6 +331,7 @@ engine::GameObject& GridManager::EnsureGridObject() {
 }
 
 void GridManager::BeginBoardViews(const LevelData& levelData) {
+    FinishReturningViews();
     ReturnPreparedViews();
     if (levelData.Width <= 0 || levelData.Height <= 0 || levelData.Letters.empty() || _boardContext.Get() == nullptr) return;
     // The cells CreateGrid makes: each letter of a row up to the board's width, holes left out.
@@ -357,6 +377,10 @@ void GridManager::ReturnPreparedViews() {
         if (view.tile != nullptr) BoardObjectPools::Return<WordLetterVisualController>(tilePool, *view.tile);
         if (view.cell != nullptr) BoardObjectPools::Return<WordCellVisualController>(cellPool, *view.cell);
     }
+    ForgetPreparedViews();
+}
+
+void GridManager::ForgetPreparedViews() {
     _preparedViews.clear();
     _preparedViewCells.clear();
     _nextPreparedView = 0;
@@ -387,8 +411,60 @@ void GridManager::ReturnBoardViews() {
 }
 
 void GridManager::ReturnBoardObjects() {
+    FinishReturningViews();
     ReturnPreparedViews();
     ReturnStandingBoard();
+}
+
+void GridManager::BeginReturnBoardObjects() {
+    // Views taken ahead already wait clear and unbound.
+    for (const PreparedView& view : _preparedViews) {
+        if (view.cell != nullptr || view.tile != nullptr) _returningViews.push_back({view.cell, view.tile});
+    }
+    ForgetPreparedViews();
+    // The board's fade writes into every tile: it ends before they are let go of.
+    _tileFadeTween.Kill();
+    for (size_t i = 0; i < _tileViews.size(); ++i) {
+        WordLetterVisualController* tile = _tileViews[i];
+        if (WordLetter* letter = tile->GetWordLetter()) {
+            letter->SetVisualController(nullptr);
+            letter->Reset();
+        }
+        tile->HideForReturn();
+        WordCellVisualController* cell = i < _cellViews.size() ? _cellViews[i] : nullptr;
+        if (cell != nullptr && cell->Cell() != nullptr) cell->Cell()->SetVisualController(nullptr);
+        _returningViews.push_back({cell, tile});
+    }
+    // A cell without a tile (none today) still goes back.
+    for (size_t i = _tileViews.size(); i < _cellViews.size(); ++i) {
+        if (WordCell* cell = _cellViews[i]->Cell()) cell->SetVisualController(nullptr);
+        _returningViews.push_back({_cellViews[i], nullptr});
+    }
+    _tileViews.clear();
+    _cellViews.clear();
+    ReturnStandingBoard();
+}
+
+bool GridManager::StepReturnBoardObjects() {
+    if (!AreBoardViewsReturning()) return false;
+    ObjectPool<WordCellVisualController>* cellPool = BoardObjectPools::PoolFor<WordCellVisualController>(Pools());
+    ObjectPool<WordLetterVisualController>* tilePool = BoardObjectPools::PoolFor<WordLetterVisualController>(Pools());
+    const size_t end = std::min(_returningViews.size(), _nextReturningView + static_cast<size_t>(BOARD_VIEWS_PER_FRAME));
+    for (; _nextReturningView < end; ++_nextReturningView) {
+        const ReturningView& view = _returningViews[_nextReturningView];
+        // The tile first: it hangs under the cell object.
+        if (WordLetterVisualController* tile = view.tile.Get())
+            BoardObjectPools::Return<WordLetterVisualController>(tilePool, *tile);
+        if (WordCellVisualController* cell = view.cell.Get()) BoardObjectPools::Return<WordCellVisualController>(cellPool, *cell);
+    }
+    if (AreBoardViewsReturning()) return true;
+    _returningViews.clear();
+    _nextReturningView = 0;
+    return false;
+}
+
+void GridManager::FinishReturningViews() {
+    while (StepReturnBoardObjects()) {}
 }
 
 void GridManager::ReturnStandingBoard() {
@@ -520,8 +596,8 @@ void GridManager::StandAside(float scale) {
     engine::Transform* board = BoardContext();
     _standAsideScale = std::clamp(scale, MIN_STAND_ASIDE_SCALE, 1.0f);
     if (board == nullptr) return;
-    board->SetLocalScale({1.0f, 1.0f, 1.0f});
-    board->SetLocalPosition({0.0f, GetBoardVerticalOffset(), 0.0f});
+    ScaleLocal(*board, {1.0f, 1.0f, 1.0f});
+    PlaceLocal(*board, {0.0f, GetBoardVerticalOffset(), 0.0f});
     if (_standAsideScale >= 1.0f || _grid == nullptr) return;
     // The board keeps its floor: everything shrinks towards the bottom edge of its plate.
     float floor = std::numeric_limits<float>::max();
@@ -541,8 +617,8 @@ void GridManager::StandAside(float scale) {
 void GridManager::ApplyLayoutPositions() {
     if (_grid == nullptr) return;
     if (engine::Transform* board = BoardContext()) {
-        board->SetLocalScale({1.0f, 1.0f, 1.0f});
-        board->SetLocalPosition({0.0f, GetBoardVerticalOffset(), 0.0f});
+        ScaleLocal(*board, {1.0f, 1.0f, 1.0f});
+        PlaceLocal(*board, {0.0f, GetBoardVerticalOffset(), 0.0f});
     }
     const int wordCount =
         _currentLevelData && _currentLevelData->TargetWords ? static_cast<int>(_currentLevelData->TargetWords->size()) : 0;
@@ -553,8 +629,7 @@ void GridManager::ApplyLayoutPositions() {
     }
     const engine::Vector3 centre = GetGridContentCenter();
     if (engine::GameObject* gridObject = _gridObject.Get()) {
-        gridObject->GetTransform().SetLocalPosition(
-            {-centre.x, offset + _layoutGridCenterY + GRID_Y_OFFSET - centre.y, -centre.z});
+        PlaceLocal(gridObject->GetTransform(), {-centre.x, offset + _layoutGridCenterY + GRID_Y_OFFSET - centre.y, -centre.z});
     }
     if (_targetWordBoardService != nullptr) {
         if (engine::Transform* hint = _targetWordBoardService->HintViewTransform()) {

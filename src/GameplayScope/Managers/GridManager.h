@@ -109,6 +109,14 @@ public:
     void Reset() override;
     // Gives every board object back to its pool (the scene is ending).
     void ReturnBoardObjects();
+    // The same for a scene end that can wait a few frames: the board is let go of at once and
+    // its cell and tile views, drawn clear and bound to nothing, go back to their pools
+    // BOARD_VIEWS_PER_FRAME pairs a StepReturnBoardObjects. Taking views again (BeginBoardViews,
+    // CreateBoard) or ReturnBoardObjects first gives back whatever is left, at once.
+    void BeginReturnBoardObjects();
+    // Gives back the next frame's share: true while views are left after it.
+    bool StepReturnBoardObjects();
+    bool AreBoardViewsReturning() const { return _nextReturningView < _returningViews.size(); }
 
     // The views of the next level's tiles, taken from their pools ahead of CreateBoard a few per
     // frame while the scene comes in, so no one frame takes a whole large board. They wait
@@ -287,6 +295,8 @@ private:
     void BuildBoardViews();
     void ReturnBoardViews();
     void ReturnPreparedViews();
+    void ForgetPreparedViews();
+    void FinishReturningViews();
     void ReturnStandingBoard();
     void FadeTiles(bool isFadeOut);
     engine::GameObject& EnsureGridObject();
@@ -334,6 +344,13 @@ private:
     size_t _nextPreparedView = 0;
     int _preparedWidth = 0;
     std::vector<PreparedView> _preparedViews;
+    // Views of a board let go of, still to go back to their pools: the tile hangs under its cell.
+    struct ReturningView {
+        engine::WeakRef<WordCellVisualController> cell;
+        engine::WeakRef<WordLetterVisualController> tile;
+    };
+    std::vector<ReturningView> _returningViews;
+    size_t _nextReturningView = 0;
     std::string _preparedSortingLayerName;
     WordPreview* _wordPreview = nullptr;  // pooled
     std::u16string _previewText;          // reused on every swipe step

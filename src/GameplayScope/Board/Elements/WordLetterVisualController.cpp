@@ -176,6 +176,16 @@ void WordLetterVisualController::ApplyLook() {
     SetActive(_parts.LinkSetSpriteRenderer, !regular);
 }
 
+void WordLetterVisualController::HideForReturn() {
+    _pressSequence.Kill();
+    _linkSequence.Kill();
+    _usageCountPop.Kill();
+    _fadeTween.Kill();
+    _tutorialCirclePulseSequence.Kill();
+    SetFadeAlpha(0.0f);
+    _wordLetter = nullptr;
+}
+
 void WordLetterVisualController::Reset() {
     GetGameObject().SetActive(true);
     _pressSequence.Kill();

@@ -112,6 +112,9 @@ public:
     void SetFadeAlpha(float alpha);
     void SetTutorialCircleVisible(bool visible);
     engine::Transform* GetTutorialCircleTransform() const;
+    // Out of play until its pool takes it back: every animation stopped, every part clear, no
+    // tile bound. Reset brings the rest look back as the pool takes it.
+    void HideForReturn();
     // Back to the pool: animations stopped, pose and link undone, the "Board" layer again.
     void Reset() override;
 
