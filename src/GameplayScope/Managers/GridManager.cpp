@@ -343,10 +343,13 @@ void GridManager::BeginBoardViews(const LevelData& levelData) {
         for (int x = 0; x < width; ++x) {
             if (row[static_cast<size_t>(x)] != LevelDataExtensions::EMPTY_CELL_CHARACTER) {
                 _preparedViewCells.push_back(y * levelData.Width + x);
+                _preparedViewLetters.push_back(row[static_cast<size_t>(x)]);
             }
         }
     }
     _preparedWidth = levelData.Width;
+    // The tiles take the level's look ahead too; a look that changes by the build is set again then.
+    LoadWordLetterColors();
     _preparedViews.assign(static_cast<size_t>(levelData.Width) * static_cast<size_t>(levelData.Height), {});
     _preparedSortingLayerName = _boardSortingLayerName;
 }
@@ -356,6 +359,10 @@ bool GridManager::StepBoardViews() {
     engine::GameObject& gridObject = EnsureGridObject();
     ObjectPool<WordCellVisualController>* cellPool = BoardObjectPools::PoolFor<WordCellVisualController>(Pools());
     ObjectPool<WordLetterVisualController>* tilePool = BoardObjectPools::PoolFor<WordLetterVisualController>(Pools());
+    const WordLetterColor selection = GetSelectionColor();
+    const LetterMaterialSet* materialSet = GetActiveSet();
+    // A view comes from its pool (or is made) on the tiles' own layer.
+    const bool onOwnLayer = _preparedSortingLayerName == WordLetterVisualController::SORTING_LAYER;
     const size_t end = std::min(_preparedViewCells.size(), _nextPreparedView + static_cast<size_t>(BOARD_VIEWS_PER_FRAME));
     for (; _nextPreparedView < end; ++_nextPreparedView) {
         const int cell = _preparedViewCells[_nextPreparedView];
@@ -363,8 +370,10 @@ bool GridManager::StepBoardViews() {
         view.cell = &BoardObjectPools::Take<WordCellVisualController>(cellPool, gridObject);
         view.cell->GetGameObject().SetName(CellViewName({cell % _preparedWidth, cell / _preparedWidth}));
         view.tile = &BoardObjectPools::Take<WordLetterVisualController>(tilePool, view.cell->GetGameObject());
+        // The look first, then clear: painting the colours brings their alpha back.
+        view.tile->PrepareLook(_preparedViewLetters[_nextPreparedView], &_wordLetterColors, selection, materialSet);
         view.tile->SetFadeAlpha(0.0f);
-        SetSortingLayerRecursive(&view.tile->GetTransform(), _preparedSortingLayerName);
+        if (!onOwnLayer) SetSortingLayerRecursive(&view.tile->GetTransform(), _preparedSortingLayerName);
     }
     // The board is built the frame after its last share, never in the same frame.
     return true;
@@ -383,6 +392,7 @@ void GridManager::ReturnPreparedViews() {
 void GridManager::ForgetPreparedViews() {
     _preparedViews.clear();
     _preparedViewCells.clear();
+    _preparedViewLetters.clear();
     _nextPreparedView = 0;
     _preparedWidth = 0;
 }

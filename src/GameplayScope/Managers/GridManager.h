@@ -341,6 +341,7 @@ private:
     };
     engine::Tween _tileFadeTween;  // every tile's fade, in one
     std::vector<int> _preparedViewCells;
+    std::vector<char16_t> _preparedViewLetters;  // the letter of each, in the same order
     size_t _nextPreparedView = 0;
     int _preparedWidth = 0;
     std::vector<PreparedView> _preparedViews;

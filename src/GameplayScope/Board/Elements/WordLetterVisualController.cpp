@@ -145,20 +145,42 @@ void WordLetterVisualController::SetLabelColors(Color color) {
 
 // ---- lifecycle --------------------------------------------------------------------------------------
 
+void WordLetterVisualController::PrepareLook(char16_t letter, const WordLetterColors* colors, const WordLetterColor& selection,
+                                             const LetterMaterialSet* materialSet) {
+    _wordLetterColors = colors;
+    _selectionColors = selection;
+    _letterMaterialSet = materialSet;
+    _isMaterialActive = materialSet != nullptr;
+    ShowRestLook(letter);
+    _preparedLook = {true, letter, RegularColors(), selection, materialSet};
+}
+
 void WordLetterVisualController::Initialize(WordLetter& wordLetter, const WordLetterData& data) {
     _wordLetter = &wordLetter;
     _wordLetterColors = wordLetter.GetWordLetterColors();
     _selectionColors = wordLetter.GetSelectionColor();
     _letterMaterialSet = wordLetter.GetActiveSet();
     _isMaterialActive = _letterMaterialSet != nullptr;
+    const bool prepared = _preparedLook.valid && _preparedLook.letter == data.Letter &&
+                          _preparedLook.regular == RegularColors() && _preparedLook.selection == _selectionColors &&
+                          _preparedLook.materialSet == _letterMaterialSet;
+    _preparedLook.valid = false;
     _isPressed = false;
     _selectedVisibleUntilTime = 0.0;
     CaptureRestPose();
-
-    if (_parts.LetterText != nullptr) {
-        _parts.LetterText->SetText(engine::text::Utf16ToUtf8(std::u16string(1, data.Letter)));
-    }
     SetUsageCount(data.UsageCount, true);
+    if (!prepared) {
+        ShowRestLook(data.Letter);
+        return;
+    }
+    // Set up ahead in this very look: the colours again (a fade may have touched their alpha) and
+    // no link.
+    SetState(WordLetterState::Default);
+    HideLink();
+}
+
+void WordLetterVisualController::ShowRestLook(char16_t letter) {
+    if (_parts.LetterText != nullptr) _parts.LetterText->SetText(engine::text::Utf16ToUtf8(std::u16string(1, letter)));
     ApplyLook();
     SetState(WordLetterState::Default);
     SetLinkMaterials(false);
@@ -219,6 +241,7 @@ void WordLetterVisualController::Reset() {
         if (label != nullptr && label->SortingLayerName() != SORTING_LAYER) label->SetSortingLayerName(SORTING_LAYER);
     }
     _wordLetter = nullptr;
+    _preparedLook.valid = false;
 }
 
 // ---- state ------------------------------------------------------------------------------------------
