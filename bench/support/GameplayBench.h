@@ -118,7 +118,7 @@ struct Fixture {
             start = clock();
         }
         scope->GetWordPathService().BeginSearch(current->level);
-        scope->GetGridManager().BeginBoardViews(current->level);
+        scope->GetGridManager().BeginBoardViews(current->level, current->mode);
         while (PrepareFrame()) {
             frames.push_back(clock() - start);
             start = clock();

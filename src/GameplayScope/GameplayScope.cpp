@@ -260,7 +260,7 @@ engine::Routine GameplayScope::ShowRoutine() {
     if (_mode != GameMode::DailyPuzzle) co_await _backgroundManager->PrepareGameplayBackground();
     SendLevelStartedReport();
     // The board's views are taken from their pools a share a frame while the paths are searched.
-    _gridManager->BeginBoardViews(*_currentLevelData);
+    _gridManager->BeginBoardViews(*_currentLevelData, _mode);
     engine::WaitWhile searching([paths = _wordPathService, grid = _gridManager] {
         const bool preparing = grid->StepBoardViews();
         return preparing || paths->IsSearchPending();

@@ -223,17 +223,7 @@ bool GridManager::CreateGrid(const LevelData& levelData, GameMode mode) {
                             LOG_TAG);
         return false;
     }
-    if (mode == GameMode::SagaJourney) {
-        float available = std::numeric_limits<float>::max();
-        if (const engine::ui::Camera* camera = MainCamera()) {
-            available = 2.0f * camera->OrthographicSize() * camera->Aspect() - 2.0f * SAGA_BOARD_HORIZONTAL_SCREEN_PADDING;
-        }
-        _currentGridLayoutRuleset = GridLayoutRuleset::GetSagaRuleset(levelData.Width, levelData.Height, available);
-    } else {
-        _currentGridLayoutRuleset = GridLayoutRuleset::GetRuleset(levelData.Width, levelData.Height);
-        const float fit = ClassicBoardFitScale(_currentGridLayoutRuleset, levelData);
-        if (fit < 1.0f) _currentGridLayoutRuleset = _currentGridLayoutRuleset.Scaled(fit);
-    }
+    _currentGridLayoutRuleset = ChooseRuleset(levelData, mode);
 
     engine::GameObject& gridObject = EnsureGridObject();
     // The backgrounds are the grid's first children, under the tiles, even when views taken ahead
@@ -325,12 +315,25 @@ void GridManager::BuildBoardViews() {
     ReturnPreparedViews();
 }
 
+GridLayoutRuleset GridManager::ChooseRuleset(const LevelData& levelData, GameMode mode) const {
+    if (mode == GameMode::SagaJourney) {
+        float available = std::numeric_limits<float>::max();
+        if (const engine::ui::Camera* camera = MainCamera()) {
+            available = 2.0f * camera->OrthographicSize() * camera->Aspect() - 2.0f * SAGA_BOARD_HORIZONTAL_SCREEN_PADDING;
+        }
+        return GridLayoutRuleset::GetSagaRuleset(levelData.Width, levelData.Height, available);
+    }
+    GridLayoutRuleset ruleset = GridLayoutRuleset::GetRuleset(levelData.Width, levelData.Height);
+    const float fit = ClassicBoardFitScale(ruleset, levelData);
+    return fit < 1.0f ? ruleset.Scaled(fit) : ruleset;
+}
+
 engine::GameObject& GridManager::EnsureGridObject() {
     if (_gridObject.Get() == nullptr) _gridObject = &engine::GameObject::Create(GRID_OBJECT_NAME, _boardContext.Get());
     return *_gridObject.Get();
 }
 
-void GridManager::BeginBoardViews(const LevelData& levelData) {
+void GridManager::BeginBoardViews(const LevelData& levelData, GameMode mode) {
     FinishReturningViews();
     ReturnPreparedViews();
     if (levelData.Width <= 0 || levelData.Height <= 0 || levelData.Letters.empty() || _boardContext.Get() == nullptr) return;
@@ -348,8 +351,18 @@ void GridManager::BeginBoardViews(const LevelData& levelData) {
         }
     }
     _preparedWidth = levelData.Width;
-    // The tiles take the level's look ahead too; a look that changes by the build is set again then.
+    // The tiles take the level's look ahead too, and the cells their places: a look or a layout
+    // that changed by the build is set again then.
     LoadWordLetterColors();
+    _preparedRuleset = ChooseRuleset(levelData, mode);
+    if (_gridObject.Get() == nullptr) {
+        // A new grid stands where the build will put it, so the build moves nothing under it.
+        const Vorel2Int size(levelData.Width, levelData.Height);
+        const int wordCount = levelData.TargetWords ? static_cast<int>(levelData.TargetWords->size()) : 0;
+        const float centerY = SlotsFor(_preparedRuleset, mode, &size).gridCenterY;
+        PlaceLocal(EnsureGridObject().GetTransform(),
+                   GridObjectPosition(_preparedRuleset, levelData.Width, levelData.Height, wordCount, centerY));
+    }
     _preparedViews.assign(static_cast<size_t>(levelData.Width) * static_cast<size_t>(levelData.Height), {});
     _preparedSortingLayerName = _boardSortingLayerName;
 }
@@ -368,7 +381,13 @@ bool GridManager::StepBoardViews() {
         const int cell = _preparedViewCells[_nextPreparedView];
         PreparedView& view = _preparedViews[static_cast<size_t>(cell)];
         view.cell = &BoardObjectPools::Take<WordCellVisualController>(cellPool, gridObject);
-        view.cell->GetGameObject().SetName(CellViewName({cell % _preparedWidth, cell / _preparedWidth}));
+        const Vorel2Int index{cell % _preparedWidth, cell / _preparedWidth};
+        view.cell->GetGameObject().SetName(CellViewName(index));
+        engine::Transform& cellTransform = view.cell->GetTransform();
+        PlaceLocal(cellTransform, {static_cast<float>(index.X) * _preparedRuleset.CellStep.x,
+                                   static_cast<float>(index.Y) * _preparedRuleset.CellStep.y, 0.0f});
+        const float scale = _preparedRuleset.CellScale;
+        ScaleLocal(cellTransform, {scale, scale, scale});
         view.tile = &BoardObjectPools::Take<WordLetterVisualController>(tilePool, view.cell->GetGameObject());
         // The look first, then clear: painting the colours brings their alpha back.
         view.tile->PrepareLook(_preparedViewLetters[_nextPreparedView], &_wordLetterColors, selection, materialSet);
@@ -500,36 +519,46 @@ void GridManager::ReturnStandingBoard() {
 // ---- layout ----
 
 void GridManager::ComputeLayoutSlots() {
+    const Vorel2Int size = _grid != nullptr ? Vorel2Int(_grid->Width(), _grid->Height()) : Vorel2Int(0, 0);
+    const LayoutSlots slots = SlotsFor(_currentGridLayoutRuleset, _currentMode, _grid != nullptr ? &size : nullptr);
+    _layoutGridCenterY = slots.gridCenterY;
+    _layoutTargetWordsCenterY = slots.targetWordsCenterY;
+    _currentTargetWordsAreaHeight = slots.targetWordsAreaHeight;
+}
+
+GridManager::LayoutSlots GridManager::SlotsFor(const GridLayoutRuleset& ruleset, GameMode mode, const Vorel2Int* size) const {
+    LayoutSlots slots;
     const engine::ui::Camera* camera = MainCamera();
     const float banner = camera != nullptr && _safeAreaService != nullptr ? _safeAreaService->GetBannerWorldHeight(camera) : 0.0f;
-    if (_currentMode == GameMode::SagaJourney) {
-        _currentTargetWordsAreaHeight = SAGA_TARGET_WORDS_AREA_HEIGHT;
-        const int height = _grid != nullptr ? _grid->Height() : 0;
+    if (mode == GameMode::SagaJourney) {
+        slots.targetWordsAreaHeight = SAGA_TARGET_WORDS_AREA_HEIGHT;
+        const int height = size != nullptr ? size->Y : 0;
         const float bannerTerm =
             camera != nullptr ? SAGA_BANNER_LIFT_RATIO * banner + SAGA_GRID_CENTER_BASE_Y : SAGA_GRID_CENTER_BASE_Y;
         // The saga content's bottom sits where a three-row classic board's bottom would.
-        const int width = _grid != nullptr ? _grid->Width() : SAGA_BOTTOM_REFERENCE_ROW_COUNT;
+        const int width = size != nullptr ? size->X : SAGA_BOTTOM_REFERENCE_ROW_COUNT;
         const GridLayoutRuleset reference = GridLayoutRuleset::GetRuleset(width, SAGA_BOTTOM_REFERENCE_ROW_COUNT);
         const float bottomReference = -reference.GetContentHeight(SAGA_BOTTOM_REFERENCE_ROW_COUNT) / 2.0f +
                                       GRID_AREA_HEIGHT / 2.0f + SAGA_BOTTOM_REFERENCE_EXTRA;
-        _layoutGridCenterY = _currentGridLayoutRuleset.GetContentHeight(height) / 2.0f + bannerTerm + bottomReference;
-        _layoutTargetWordsCenterY = SAGA_TARGET_WORDS_CENTER_Y;
-        return;
+        slots.gridCenterY = ruleset.GetContentHeight(height) / 2.0f + bannerTerm + bottomReference;
+        slots.targetWordsCenterY = SAGA_TARGET_WORDS_CENTER_Y;
+        return slots;
     }
-    _layoutGridCenterY = ClassicGridCenterY();
+    slots.gridCenterY = ClassicGridCenterY();
     const float top = ClassicObjectiveTop();
-    float gridTop = _layoutGridCenterY + GRID_Y_OFFSET + GRID_AREA_HEIGHT / 2.0f;
-    if (_grid != nullptr) {
+    float gridTop = slots.gridCenterY + GRID_Y_OFFSET + GRID_AREA_HEIGHT / 2.0f;
+    if (size != nullptr) {
         // A board taller than its area reaches a little below it, then grows upward; the
         // objective area ends at the board's top edge, so no word row lies over a tile.
-        const float half = _currentGridLayoutRuleset.GetPlateHeight(_grid->Height()) / 2.0f;
-        const float floor = _layoutGridCenterY + GRID_Y_OFFSET - GRID_AREA_HEIGHT / 2.0f - GRID_AREA_BOTTOM_ROOM;
-        const float bottom = _layoutGridCenterY + GRID_Y_OFFSET - half;
-        if (bottom < floor) _layoutGridCenterY += floor - bottom;
-        gridTop = std::max(gridTop, _layoutGridCenterY + GRID_Y_OFFSET + half);
+        const float half = ruleset.GetPlateHeight(size->Y) / 2.0f;
+        const float floor = slots.gridCenterY + GRID_Y_OFFSET - GRID_AREA_HEIGHT / 2.0f - GRID_AREA_BOTTOM_ROOM;
+        const float bottom = slots.gridCenterY + GRID_Y_OFFSET - half;
+        if (bottom < floor) slots.gridCenterY += floor - bottom;
+        gridTop = std::max(gridTop, slots.gridCenterY + GRID_Y_OFFSET + half);
     }
-    _currentTargetWordsAreaHeight = std::max(top - gridTop + TARGET_WORDS_AREA_HEIGHT_SLACK, MIN_TARGET_WORDS_AREA_HEIGHT);
-    _layoutTargetWordsCenterY = top + TARGET_WORDS_CENTER_LIFT - _currentTargetWordsAreaHeight / 2.0f;
+    slots.targetWordsAreaHeight = std::max(top - gridTop + TARGET_WORDS_AREA_HEIGHT_SLACK, MIN_TARGET_WORDS_AREA_HEIGHT);
+    slots.targetWordsCenterY = top + TARGET_WORDS_CENTER_LIFT - slots.targetWordsAreaHeight / 2.0f;
+    return slots;
 }
 
 float GridManager::ClassicGridCenterY() const {
@@ -637,9 +666,9 @@ void GridManager::ApplyLayoutPositions() {
         offset = static_cast<float>(TWO_ROW_SMALL_TARGET_WORD_LAYOUT_OFFSET_THRESHOLD - wordCount) *
                  TWO_ROW_SMALL_TARGET_WORD_LAYOUT_OFFSET_STEP;
     }
-    const engine::Vector3 centre = GetGridContentCenter();
     if (engine::GameObject* gridObject = _gridObject.Get()) {
-        PlaceLocal(gridObject->GetTransform(), {-centre.x, offset + _layoutGridCenterY + GRID_Y_OFFSET - centre.y, -centre.z});
+        PlaceLocal(gridObject->GetTransform(),
+                   GridObjectPosition(_currentGridLayoutRuleset, _grid->Width(), _grid->Height(), wordCount, _layoutGridCenterY));
     }
     if (_targetWordBoardService != nullptr) {
         if (engine::Transform* hint = _targetWordBoardService->HintViewTransform()) {
@@ -706,10 +735,23 @@ float GridManager::GetBoardVerticalOffset() const {
 
 engine::Vector3 GridManager::GetGridContentCenter() const {
     if (_grid == nullptr) return {};
-    return {_currentGridLayoutRuleset.CellStep.x * static_cast<float>(_grid->Width() - 1) * 0.5f,
-            _currentGridLayoutRuleset.GetBackgroundCenterYOffset() +
-                _currentGridLayoutRuleset.CellStep.y * static_cast<float>(_grid->Height() - 1) * 0.5f,
-            0.0f};
+    return ContentCenter(_currentGridLayoutRuleset, _grid->Width(), _grid->Height());
+}
+
+engine::Vector3 GridManager::ContentCenter(const GridLayoutRuleset& ruleset, int width, int height) {
+    return {ruleset.CellStep.x * static_cast<float>(width - 1) * 0.5f,
+            ruleset.GetBackgroundCenterYOffset() + ruleset.CellStep.y * static_cast<float>(height - 1) * 0.5f, 0.0f};
+}
+
+engine::Vector3 GridManager::GridObjectPosition(const GridLayoutRuleset& ruleset, int width, int height, int wordCount,
+                                                float gridCenterY) {
+    float offset = 0.0f;
+    if (height == 2 && wordCount < TWO_ROW_SMALL_TARGET_WORD_LAYOUT_OFFSET_THRESHOLD) {
+        offset = static_cast<float>(TWO_ROW_SMALL_TARGET_WORD_LAYOUT_OFFSET_THRESHOLD - wordCount) *
+                 TWO_ROW_SMALL_TARGET_WORD_LAYOUT_OFFSET_STEP;
+    }
+    const engine::Vector3 centre = ContentCenter(ruleset, width, height);
+    return {-centre.x, offset + gridCenterY + GRID_Y_OFFSET - centre.y, -centre.z};
 }
 
 engine::Vector3 GridManager::GetGridPositionForAreaCenter(float y) const {

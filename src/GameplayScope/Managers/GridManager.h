@@ -124,7 +124,7 @@ public:
     // CreateBoard binds them to the board's cells. Begun again, or with the board returned, the
     // views not yet bound go back.
     static constexpr int BOARD_VIEWS_PER_FRAME = 100;
-    void BeginBoardViews(const LevelData& levelData);
+    void BeginBoardViews(const LevelData& levelData, GameMode mode = GameMode::Campaign);
     // Takes the next frame's share: true when it took any, false once all were taken before.
     bool StepBoardViews();
     bool AreBoardViewsPending() const { return _nextPreparedView < _preparedViewCells.size(); }
@@ -302,6 +302,17 @@ private:
     engine::GameObject& EnsureGridObject();
     void LoadWordLetterColors();
     void ComputeLayoutSlots();
+    // Where the grid's centre and the objective area go for a board of that size (none: no board).
+    struct LayoutSlots {
+        float gridCenterY = 0.0f;
+        float targetWordsCenterY = 0.0f;
+        float targetWordsAreaHeight = TARGET_WORDS_AREA_HEIGHT;
+    };
+    LayoutSlots SlotsFor(const GridLayoutRuleset& ruleset, GameMode mode, const Vorel2Int* size) const;
+    GridLayoutRuleset ChooseRuleset(const LevelData& levelData, GameMode mode) const;
+    static engine::Vector3 ContentCenter(const GridLayoutRuleset& ruleset, int width, int height);
+    static engine::Vector3 GridObjectPosition(const GridLayoutRuleset& ruleset, int width, int height, int wordCount,
+                                              float gridCenterY);
     float ClassicObjectiveTop() const;
     float ClassicGridCenterY() const;
     float ClassicBoardFitScale(const GridLayoutRuleset& ruleset, const LevelData& levelData) const;
@@ -345,6 +356,7 @@ private:
     size_t _nextPreparedView = 0;
     int _preparedWidth = 0;
     std::vector<PreparedView> _preparedViews;
+    GridLayoutRuleset _preparedRuleset;  // the cells taken ahead stand by it
     // Views of a board let go of, still to go back to their pools: the tile hangs under its cell.
     struct ReturningView {
         engine::WeakRef<WordCellVisualController> cell;
