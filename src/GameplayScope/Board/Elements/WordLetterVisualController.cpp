@@ -426,8 +426,10 @@ void WordLetterVisualController::AppendFadeChannels(bool isFadeOut, std::vector<
     _fadeTween.Kill();
     if (!isFadeOut) SetFadeAlpha(0.0f);
     const float target = isFadeOut ? 0.0f : 1.0f;
+    // A part the tile's look leaves off draws nothing whatever its alpha, and the next look's
+    // set-up sets it again: it is not faded.
     auto fadeSprite = [&](SpriteRenderer* renderer, float alpha) {
-        if (renderer == nullptr) return;
+        if (renderer == nullptr || !renderer->GetGameObject().ActiveSelf()) return;
         channels.push_back(Tweens::FadeChannel(*renderer, alpha));
         if (parts != nullptr) parts->push_back(renderer);
     };
@@ -442,8 +444,7 @@ void WordLetterVisualController::AppendFadeChannels(bool isFadeOut, std::vector<
     }
     fadeSprite(_parts.LinkBaseSpriteRenderer, target);
     fadeSprite(_parts.LinkSetSpriteRenderer, target);
-    SpriteRenderer* circle = _parts.TutorialCircleSpriteRenderer;
-    if (circle != nullptr && circle->GetGameObject().ActiveSelf()) fadeSprite(circle, target);
+    fadeSprite(_parts.TutorialCircleSpriteRenderer, target);
 }
 
 void WordLetterVisualController::SetFadeAlpha(float alpha) {
