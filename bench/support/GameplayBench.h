@@ -134,14 +134,14 @@ struct Fixture {
         ReturnLevel();
         loop.Step();
     }
-    // One frame that gives the next share of the old board's views back; false, stepping
-    // nothing, once all are back. Apart so a profiler can count just these
-    // (BENCH_COUNT=ReturnShareFrame).
+    // One frame that gives the next share of the old board's views back, and with the last the
+    // board itself, as the scene's reset goes on then; false, stepping nothing, once all are
+    // back. Apart so a profiler can count just these (BENCH_COUNT=ReturnShareFrame).
     [[gnu::noinline]] bool ReturnShareFrame() {
         const benchcount::CountedFrames counted("ReturnShareFrame");
         GridManager& grid = scope->GetGridManager();
         if (!grid.AreBoardViewsReturning()) return false;
-        grid.StepReturnBoardObjects();
+        if (!grid.StepReturnBoardObjects()) grid.ReturnBoardObjects();
         loop.Step();
         return true;
     }

@@ -340,13 +340,15 @@ engine::Routine GameplayScope::Reset() {
     _tutorialManager->CleanupGameplayTutorialRuntime();
     _obstacleService->Reset();
     // A large board's views go back to their pools a share a frame, from the next frame on, while
-    // the rest of the scene still stands; they wait clear under the container until then.
+    // the rest of the scene (the board a save reads included) still stands; they wait clear under
+    // the container until then.
     _gridManager->BeginReturnBoardObjects();
     if (_gridManager->AreBoardViewsReturning()) {
         co_await engine::NextFrame();
         engine::WaitWhile returning([grid = _gridManager] { return grid->StepReturnBoardObjects(); });
         co_await returning;
     }
+    _gridManager->ReturnBoardObjects();
     _objectiveService->Reset();
     _wordPathService->Reset();
     _extraWordService->Reset();

@@ -455,10 +455,7 @@ void GridManager::BeginReturnBoardObjects() {
     _tileFadeTween.Kill();
     for (size_t i = 0; i < _tileViews.size(); ++i) {
         WordLetterVisualController* tile = _tileViews[i];
-        if (WordLetter* letter = tile->GetWordLetter()) {
-            letter->SetVisualController(nullptr);
-            letter->Reset();
-        }
+        if (WordLetter* letter = tile->GetWordLetter()) letter->SetVisualController(nullptr);
         tile->HideForReturn();
         WordCellVisualController* cell = i < _cellViews.size() ? _cellViews[i] : nullptr;
         if (cell != nullptr && cell->Cell() != nullptr) cell->Cell()->SetVisualController(nullptr);
@@ -471,7 +468,6 @@ void GridManager::BeginReturnBoardObjects() {
     }
     _tileViews.clear();
     _cellViews.clear();
-    ReturnStandingBoard();
 }
 
 bool GridManager::StepReturnBoardObjects() {

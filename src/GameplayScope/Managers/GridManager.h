@@ -109,10 +109,12 @@ public:
     void Reset() override;
     // Gives every board object back to its pool (the scene is ending).
     void ReturnBoardObjects();
-    // The same for a scene end that can wait a few frames: the board is let go of at once and
-    // its cell and tile views, drawn clear and bound to nothing, go back to their pools
-    // BOARD_VIEWS_PER_FRAME pairs a StepReturnBoardObjects. Taking views again (BeginBoardViews,
-    // CreateBoard) or ReturnBoardObjects first gives back whatever is left, at once.
+    // Its first part for a scene end that can wait a few frames: the board's cell and tile views
+    // are drawn clear and let go of at once, then go back to their pools BOARD_VIEWS_PER_FRAME
+    // pairs a StepReturnBoardObjects. The board itself (its cells, counts and words, which a
+    // save still reads) stands until ReturnBoardObjects or the next CreateBoard; taking views
+    // again (BeginBoardViews, CreateBoard) or ReturnBoardObjects first gives back whatever views
+    // are left, at once.
     void BeginReturnBoardObjects();
     // Gives back the next frame's share: true while views are left after it.
     bool StepReturnBoardObjects();

@@ -1,5 +1,5 @@
-// A board given back a share a frame: from the frame it is let go of none of its tiles draws, and
-// whatever comes next (the shares stepped out, the same board again, the next level's views taken
+// A board given back a share a frame: from the frame its views are let go of none of its tiles
+// draws while the board a save reads still stands, and whatever comes next (the shares stepped out, the same board again, the next level's views taken
 // ahead, everything at once, a level start cut short, a collect still playing) every cell and tile
 // view ends idle in its pool, none lost and none made anew.
 #include <functional>
@@ -45,10 +45,11 @@ protected:
     // A frame while the last board's views go back: none of its tiles may show.
     void ReturnFrame(const std::string& what) {
         Frames(1);
-        if (Grid().Grid() == nullptr) {
+        if (Grid().AreBoardViewsReturning() || !_rebuilt) {
             EXPECT_EQ(TilesDrawn(), 0u) << what << ": a tile of the board let go of shows";
         }
     }
+    bool _rebuilt = false;  // a board was built again since the last was let go of
     void StepAllShares(const std::string& what) {
         while (Grid().StepReturnBoardObjects()) ReturnFrame(what);
         ReturnFrame(what);
@@ -71,6 +72,7 @@ TEST_F(GridManagerBoardReturnTest, EveryViewOfABoardGivenBackASharePerFrameEndsI
              EXPECT_TRUE(Grid().StepReturnBoardObjects());
              ReturnFrame("one share");
              _scope->Build(level);
+             _rebuilt = true;
              EXPECT_FALSE(Grid().AreBoardViewsReturning());
              Frames(2);
              EXPECT_EQ(TilesDrawn(), shown) << "the board built again shows its tiles once";
@@ -82,6 +84,7 @@ TEST_F(GridManagerBoardReturnTest, EveryViewOfABoardGivenBackASharePerFrameEndsI
              Grid().BeginBoardViews(level);
              while (Grid().StepBoardViews()) ReturnFrame("views taken ahead");
              _scope->Build(level);
+             _rebuilt = true;
              Frames(2);
              EXPECT_EQ(TilesDrawn(), shown);
          }},
@@ -121,8 +124,15 @@ TEST_F(GridManagerBoardReturnTest, EveryViewOfABoardGivenBackASharePerFrameEndsI
         const size_t tileViews = TileViews();
         const size_t cellViews = CellViews();
         if (c.before) c.before();
+        _rebuilt = false;
+        const bool standing = Grid().Grid() != nullptr;
         Grid().BeginReturnBoardObjects();
-        EXPECT_EQ(Grid().Grid(), nullptr);
+        if (standing) {
+            ASSERT_NE(Grid().Grid(), nullptr) << "the board a save reads went before its views";
+            const LevelProgressSaveData saved = Grid().CaptureSaveData(3);
+            ASSERT_TRUE(saved.Letters.has_value());
+            EXPECT_EQ(saved.Letters->size(), static_cast<size_t>(11 * 12 - 6));
+        }
         ReturnFrame(c.name);
         c.after();
         Grid().ReturnBoardObjects();
