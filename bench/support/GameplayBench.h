@@ -94,7 +94,7 @@ struct Fixture {
     }
     // Apart so a profiler can count it (--toggle-collect=*ReturnLevel*).
     [[gnu::noinline]] void ReturnLevel() {
-        scope->GetGridManager().ReturnBoardObjects();
+        scope->GetGridManager().BeginReturnBoardObjects();
         InputLock::GameplayInputLock().Reset();
         InputLock::GameplayUIInputLock().Reset();
         scope->GetCollectManager().Reset();
@@ -102,18 +102,23 @@ struct Fixture {
     void StartGame() {
         scope->GetGameManager().StartGame(30, current->level, nullptr, &scope->GetInGameBoosterManager(), current->mode);
     }
-    // A level start as the scene plays it, each frame's cost by `clock` (ms): the old board given
-    // back in a frame of its own (as the last scene's reset gives it back, frames before the next
-    // scene starts its level), the word paths searched on their worker and the board's views
-    // taken a share a frame while frames run, then the board built (the last frame).
+    // A level start as the scene plays it, each frame's cost by `clock` (ms): the old board let
+    // go of in a frame of its own and its views given back a share a frame in the frames after
+    // (as the last scene's reset does, frames before the next scene starts its level), the word
+    // paths searched on their worker and the board's views taken a share a frame while frames
+    // run, then the board built (the last frame).
     [[gnu::noinline]] std::vector<double> StartLevelFrames(double (*clock)()) {
         std::vector<double> frames;
         double start = clock();
         ReturnFrame();
         frames.push_back(clock() - start);
         start = clock();
+        while (ReturnShareFrame()) {
+            frames.push_back(clock() - start);
+            start = clock();
+        }
         scope->GetWordPathService().BeginSearch(current->level);
-        scope->GetGridManager().BeginBoardViews(current->level);
+        scope->GetGridManager().BeginBoardViews(current->level, current->mode);
         while (PrepareFrame()) {
             frames.push_back(clock() - start);
             start = clock();
@@ -128,6 +133,17 @@ struct Fixture {
         const benchcount::CountedFrames counted("ReturnFrame");
         ReturnLevel();
         loop.Step();
+    }
+    // One frame that gives the next share of the old board's views back, and with the last the
+    // board itself, as the scene's reset goes on then; false, stepping nothing, once all are
+    // back. Apart so a profiler can count just these (BENCH_COUNT=ReturnShareFrame).
+    [[gnu::noinline]] bool ReturnShareFrame() {
+        const benchcount::CountedFrames counted("ReturnShareFrame");
+        GridManager& grid = scope->GetGridManager();
+        if (!grid.AreBoardViewsReturning()) return false;
+        if (!grid.StepReturnBoardObjects()) grid.ReturnBoardObjects();
+        loop.Step();
+        return true;
     }
     // One frame while the paths are searched and the views taken; false, stepping nothing, once
     // both are done. Apart so a profiler can count just these (BENCH_COUNT=PrepareFrame).

@@ -260,7 +260,7 @@ engine::Routine GameplayScope::ShowRoutine() {
     if (_mode != GameMode::DailyPuzzle) co_await _backgroundManager->PrepareGameplayBackground();
     SendLevelStartedReport();
     // The board's views are taken from their pools a share a frame while the paths are searched.
-    _gridManager->BeginBoardViews(*_currentLevelData);
+    _gridManager->BeginBoardViews(*_currentLevelData, _mode);
     engine::WaitWhile searching([paths = _wordPathService, grid = _gridManager] {
         const bool preparing = grid->StepBoardViews();
         return preparing || paths->IsSearchPending();
@@ -339,6 +339,15 @@ engine::Routine GameplayScope::Reset() {
     _rewardedHintService->Reset();
     _tutorialManager->CleanupGameplayTutorialRuntime();
     _obstacleService->Reset();
+    // A large board's views go back to their pools a share a frame, from the next frame on, while
+    // the rest of the scene (the board a save reads included) still stands; they wait clear under
+    // the container until then.
+    _gridManager->BeginReturnBoardObjects();
+    if (_gridManager->AreBoardViewsReturning()) {
+        co_await engine::NextFrame();
+        engine::WaitWhile returning([grid = _gridManager] { return grid->StepReturnBoardObjects(); });
+        co_await returning;
+    }
     _gridManager->ReturnBoardObjects();
     _objectiveService->Reset();
     _wordPathService->Reset();

@@ -1,7 +1,9 @@
 #include "GameplayScope/Managers/GridManager.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -79,6 +81,22 @@ std::vector<std::u16string_view> SplitRows(const std::u16string& letters) {
         rows.emplace_back(letters.data() + start, end - start);
         start = end + 1;
     }
+}
+
+// A pose set drops the cached world frames of everything under it, the whole board's for its
+// root: one that stands as it is is left alone. Bits, not values: -0 stays -0.
+bool SameBits(engine::Vector3 a, engine::Vector3 b) {
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+}
+
+void PlaceLocal(engine::Transform& transform, engine::Vector3 position) {
+    if (!SameBits(transform.LocalPosition(), position)) transform.SetLocalPosition(position);
+}
+
+void ScaleLocal(engine::Transform& transform, engine::Vector3 scale) {
+    if (!SameBits(transform.LocalScale(), scale)) transform.SetLocalScale(scale);
 }
 
 // Hundreds a level start: built without the formatter.
@@ -205,17 +223,7 @@ bool GridManager::CreateGrid(const LevelData& levelData, GameMode mode) {
                             LOG_TAG);
         return false;
     }
-    if (mode == GameMode::SagaJourney) {
-        float available = std::numeric_limits<float>::max();
-        if (const engine::ui::Camera* camera = MainCamera()) {
-            available = 2.0f * camera->OrthographicSize() * camera->Aspect() - 2.0f * SAGA_BOARD_HORIZONTAL_SCREEN_PADDING;
-        }
-        _currentGridLayoutRuleset = GridLayoutRuleset::GetSagaRuleset(levelData.Width, levelData.Height, available);
-    } else {
-        _currentGridLayoutRuleset = GridLayoutRuleset::GetRuleset(levelData.Width, levelData.Height);
-        const float fit = ClassicBoardFitScale(_currentGridLayoutRuleset, levelData);
-        if (fit < 1.0f) _currentGridLayoutRuleset = _currentGridLayoutRuleset.Scaled(fit);
-    }
+    _currentGridLayoutRuleset = ChooseRuleset(levelData, mode);
 
     engine::GameObject& gridObject = EnsureGridObject();
     // The backgrounds are the grid's first children, under the tiles, even when views taken ahead
@@ -262,6 +270,7 @@ bool GridManager::CreateGrid(const LevelData& levelData, GameMode mode) {
 // Every cell gets a pooled scene object at its grid position with the cell scale, and its tile a
 // pooled drawing at the cell's origin with scale 1; the tile then initialises its drawing.
 void GridManager::BuildBoardViews() {
+    FinishReturningViews();
     ReturnBoardViews();
     engine::GameObject* gridObject = _gridObject.Get();
     if (gridObject == nullptr || _grid == nullptr) return;
@@ -283,7 +292,7 @@ void GridManager::BuildBoardViews() {
             prepared.cell != nullptr ? *prepared.cell : BoardObjectPools::Take<WordCellVisualController>(cellPool, *gridObject);
         const engine::Vector2 local = _grid->GetCellLocalPosition(cell->Index());
         if (prepared.cell == nullptr) cellView.GetGameObject().SetName(CellViewName(cell->Index()));
-        cellView.GetTransform().SetLocalPosition({local.x, local.y, 0.0f});
+        PlaceLocal(cellView.GetTransform(), {local.x, local.y, 0.0f});
         cell->SetVisualController(&cellView);
         _cellViews.push_back(&cellView);
 
@@ -292,8 +301,8 @@ void GridManager::BuildBoardViews() {
             prepared.tile != nullptr ? *prepared.tile
                                      : BoardObjectPools::Take<WordLetterVisualController>(tilePool, cellView.GetGameObject());
         engine::Transform& tileTransform = tileView.GetTransform();
-        tileTransform.SetLocalPosition({});
-        tileTransform.SetLocalScale({1.0f, 1.0f, 1.0f});
+        PlaceLocal(tileTransform, {});
+        ScaleLocal(tileTransform, {1.0f, 1.0f, 1.0f});
         tileView.GetGameObject().SetActive(true);
         // From here the board's own fade decides how much of the tile shows.
         if (prepared.tile != nullptr) tileView.SetFadeAlpha(1.0f);
@@ -306,12 +315,26 @@ void GridManager::BuildBoardViews() {
     ReturnPreparedViews();
 }
 
+GridLayoutRuleset GridManager::ChooseRuleset(const LevelData& levelData, GameMode mode) const {
+    if (mode == GameMode::SagaJourney) {
+        float available = std::numeric_limits<float>::max();
+        if (const engine::ui::Camera* camera = MainCamera()) {
+            available = 2.0f * camera->OrthographicSize() * camera->Aspect() - 2.0f * SAGA_BOARD_HORIZONTAL_SCREEN_PADDING;
+        }
+        return GridLayoutRuleset::GetSagaRuleset(levelData.Width, levelData.Height, available);
+    }
+    GridLayoutRuleset ruleset = GridLayoutRuleset::GetRuleset(levelData.Width, levelData.Height);
+    const float fit = ClassicBoardFitScale(ruleset, levelData);
+    return fit < 1.0f ? ruleset.Scaled(fit) : ruleset;
+}
+
 engine::GameObject& GridManager::EnsureGridObject() {
     if (_gridObject.Get() == nullptr) _gridObject = &engine::GameObject::Create(GRID_OBJECT_NAME, _boardContext.Get());
     return *_gridObject.Get();
 }
 
-void GridManager::BeginBoardViews(const LevelData& levelData) {
+void GridManager::BeginBoardViews(const LevelData& levelData, GameMode mode) {
+    FinishReturningViews();
     ReturnPreparedViews();
     if (levelData.Width <= 0 || levelData.Height <= 0 || levelData.Letters.empty() || _boardContext.Get() == nullptr) return;
     // The cells CreateGrid makes: each letter of a row up to the board's width, holes left out.
@@ -323,10 +346,23 @@ void GridManager::BeginBoardViews(const LevelData& levelData) {
         for (int x = 0; x < width; ++x) {
             if (row[static_cast<size_t>(x)] != LevelDataExtensions::EMPTY_CELL_CHARACTER) {
                 _preparedViewCells.push_back(y * levelData.Width + x);
+                _preparedViewLetters.push_back(row[static_cast<size_t>(x)]);
             }
         }
     }
     _preparedWidth = levelData.Width;
+    // The tiles take the level's look ahead too, and the cells their places: a look or a layout
+    // that changed by the build is set again then.
+    LoadWordLetterColors();
+    _preparedRuleset = ChooseRuleset(levelData, mode);
+    if (_gridObject.Get() == nullptr) {
+        // A new grid stands where the build will put it, so the build moves nothing under it.
+        const Vorel2Int size(levelData.Width, levelData.Height);
+        const int wordCount = levelData.TargetWords ? static_cast<int>(levelData.TargetWords->size()) : 0;
+        const float centerY = SlotsFor(_preparedRuleset, mode, &size).gridCenterY;
+        PlaceLocal(EnsureGridObject().GetTransform(),
+                   GridObjectPosition(_preparedRuleset, levelData.Width, levelData.Height, wordCount, centerY));
+    }
     _preparedViews.assign(static_cast<size_t>(levelData.Width) * static_cast<size_t>(levelData.Height), {});
     _preparedSortingLayerName = _boardSortingLayerName;
 }
@@ -336,15 +372,27 @@ bool GridManager::StepBoardViews() {
     engine::GameObject& gridObject = EnsureGridObject();
     ObjectPool<WordCellVisualController>* cellPool = BoardObjectPools::PoolFor<WordCellVisualController>(Pools());
     ObjectPool<WordLetterVisualController>* tilePool = BoardObjectPools::PoolFor<WordLetterVisualController>(Pools());
+    const WordLetterColor selection = GetSelectionColor();
+    const LetterMaterialSet* materialSet = GetActiveSet();
+    // A view comes from its pool (or is made) on the tiles' own layer.
+    const bool onOwnLayer = _preparedSortingLayerName == WordLetterVisualController::SORTING_LAYER;
     const size_t end = std::min(_preparedViewCells.size(), _nextPreparedView + static_cast<size_t>(BOARD_VIEWS_PER_FRAME));
     for (; _nextPreparedView < end; ++_nextPreparedView) {
         const int cell = _preparedViewCells[_nextPreparedView];
         PreparedView& view = _preparedViews[static_cast<size_t>(cell)];
         view.cell = &BoardObjectPools::Take<WordCellVisualController>(cellPool, gridObject);
-        view.cell->GetGameObject().SetName(CellViewName({cell % _preparedWidth, cell / _preparedWidth}));
+        const Vorel2Int index{cell % _preparedWidth, cell / _preparedWidth};
+        view.cell->GetGameObject().SetName(CellViewName(index));
+        engine::Transform& cellTransform = view.cell->GetTransform();
+        PlaceLocal(cellTransform, {static_cast<float>(index.X) * _preparedRuleset.CellStep.x,
+                                   static_cast<float>(index.Y) * _preparedRuleset.CellStep.y, 0.0f});
+        const float scale = _preparedRuleset.CellScale;
+        ScaleLocal(cellTransform, {scale, scale, scale});
         view.tile = &BoardObjectPools::Take<WordLetterVisualController>(tilePool, view.cell->GetGameObject());
+        // The look first, then clear: painting the colours brings their alpha back.
+        view.tile->PrepareLook(_preparedViewLetters[_nextPreparedView], &_wordLetterColors, selection, materialSet);
         view.tile->SetFadeAlpha(0.0f);
-        SetSortingLayerRecursive(&view.tile->GetTransform(), _preparedSortingLayerName);
+        if (!onOwnLayer) SetSortingLayerRecursive(&view.tile->GetTransform(), _preparedSortingLayerName);
     }
     // The board is built the frame after its last share, never in the same frame.
     return true;
@@ -357,8 +405,13 @@ void GridManager::ReturnPreparedViews() {
         if (view.tile != nullptr) BoardObjectPools::Return<WordLetterVisualController>(tilePool, *view.tile);
         if (view.cell != nullptr) BoardObjectPools::Return<WordCellVisualController>(cellPool, *view.cell);
     }
+    ForgetPreparedViews();
+}
+
+void GridManager::ForgetPreparedViews() {
     _preparedViews.clear();
     _preparedViewCells.clear();
+    _preparedViewLetters.clear();
     _nextPreparedView = 0;
     _preparedWidth = 0;
 }
@@ -387,8 +440,56 @@ void GridManager::ReturnBoardViews() {
 }
 
 void GridManager::ReturnBoardObjects() {
+    FinishReturningViews();
     ReturnPreparedViews();
     ReturnStandingBoard();
+}
+
+void GridManager::BeginReturnBoardObjects() {
+    // Views taken ahead already wait clear and unbound.
+    for (const PreparedView& view : _preparedViews) {
+        if (view.cell != nullptr || view.tile != nullptr) _returningViews.push_back({view.cell, view.tile});
+    }
+    ForgetPreparedViews();
+    // The board's fade writes into every tile: it ends before they are let go of.
+    _tileFadeTween.Kill();
+    for (size_t i = 0; i < _tileViews.size(); ++i) {
+        WordLetterVisualController* tile = _tileViews[i];
+        if (WordLetter* letter = tile->GetWordLetter()) letter->SetVisualController(nullptr);
+        tile->HideForReturn();
+        WordCellVisualController* cell = i < _cellViews.size() ? _cellViews[i] : nullptr;
+        if (cell != nullptr && cell->Cell() != nullptr) cell->Cell()->SetVisualController(nullptr);
+        _returningViews.push_back({cell, tile});
+    }
+    // A cell without a tile (none today) still goes back.
+    for (size_t i = _tileViews.size(); i < _cellViews.size(); ++i) {
+        if (WordCell* cell = _cellViews[i]->Cell()) cell->SetVisualController(nullptr);
+        _returningViews.push_back({_cellViews[i], nullptr});
+    }
+    _tileViews.clear();
+    _cellViews.clear();
+}
+
+bool GridManager::StepReturnBoardObjects() {
+    if (!AreBoardViewsReturning()) return false;
+    ObjectPool<WordCellVisualController>* cellPool = BoardObjectPools::PoolFor<WordCellVisualController>(Pools());
+    ObjectPool<WordLetterVisualController>* tilePool = BoardObjectPools::PoolFor<WordLetterVisualController>(Pools());
+    const size_t end = std::min(_returningViews.size(), _nextReturningView + static_cast<size_t>(BOARD_VIEWS_PER_FRAME));
+    for (; _nextReturningView < end; ++_nextReturningView) {
+        const ReturningView& view = _returningViews[_nextReturningView];
+        // The tile first: it hangs under the cell object.
+        if (WordLetterVisualController* tile = view.tile.Get())
+            BoardObjectPools::Return<WordLetterVisualController>(tilePool, *tile);
+        if (WordCellVisualController* cell = view.cell.Get()) BoardObjectPools::Return<WordCellVisualController>(cellPool, *cell);
+    }
+    if (AreBoardViewsReturning()) return true;
+    _returningViews.clear();
+    _nextReturningView = 0;
+    return false;
+}
+
+void GridManager::FinishReturningViews() {
+    while (StepReturnBoardObjects()) {}
 }
 
 void GridManager::ReturnStandingBoard() {
@@ -414,36 +515,46 @@ void GridManager::ReturnStandingBoard() {
 // ---- layout ----
 
 void GridManager::ComputeLayoutSlots() {
+    const Vorel2Int size = _grid != nullptr ? Vorel2Int(_grid->Width(), _grid->Height()) : Vorel2Int(0, 0);
+    const LayoutSlots slots = SlotsFor(_currentGridLayoutRuleset, _currentMode, _grid != nullptr ? &size : nullptr);
+    _layoutGridCenterY = slots.gridCenterY;
+    _layoutTargetWordsCenterY = slots.targetWordsCenterY;
+    _currentTargetWordsAreaHeight = slots.targetWordsAreaHeight;
+}
+
+GridManager::LayoutSlots GridManager::SlotsFor(const GridLayoutRuleset& ruleset, GameMode mode, const Vorel2Int* size) const {
+    LayoutSlots slots;
     const engine::ui::Camera* camera = MainCamera();
     const float banner = camera != nullptr && _safeAreaService != nullptr ? _safeAreaService->GetBannerWorldHeight(camera) : 0.0f;
-    if (_currentMode == GameMode::SagaJourney) {
-        _currentTargetWordsAreaHeight = SAGA_TARGET_WORDS_AREA_HEIGHT;
-        const int height = _grid != nullptr ? _grid->Height() : 0;
+    if (mode == GameMode::SagaJourney) {
+        slots.targetWordsAreaHeight = SAGA_TARGET_WORDS_AREA_HEIGHT;
+        const int height = size != nullptr ? size->Y : 0;
         const float bannerTerm =
             camera != nullptr ? SAGA_BANNER_LIFT_RATIO * banner + SAGA_GRID_CENTER_BASE_Y : SAGA_GRID_CENTER_BASE_Y;
         // The saga content's bottom sits where a three-row classic board's bottom would.
-        const int width = _grid != nullptr ? _grid->Width() : SAGA_BOTTOM_REFERENCE_ROW_COUNT;
+        const int width = size != nullptr ? size->X : SAGA_BOTTOM_REFERENCE_ROW_COUNT;
         const GridLayoutRuleset reference = GridLayoutRuleset::GetRuleset(width, SAGA_BOTTOM_REFERENCE_ROW_COUNT);
         const float bottomReference = -reference.GetContentHeight(SAGA_BOTTOM_REFERENCE_ROW_COUNT) / 2.0f +
                                       GRID_AREA_HEIGHT / 2.0f + SAGA_BOTTOM_REFERENCE_EXTRA;
-        _layoutGridCenterY = _currentGridLayoutRuleset.GetContentHeight(height) / 2.0f + bannerTerm + bottomReference;
-        _layoutTargetWordsCenterY = SAGA_TARGET_WORDS_CENTER_Y;
-        return;
+        slots.gridCenterY = ruleset.GetContentHeight(height) / 2.0f + bannerTerm + bottomReference;
+        slots.targetWordsCenterY = SAGA_TARGET_WORDS_CENTER_Y;
+        return slots;
     }
-    _layoutGridCenterY = ClassicGridCenterY();
+    slots.gridCenterY = ClassicGridCenterY();
     const float top = ClassicObjectiveTop();
-    float gridTop = _layoutGridCenterY + GRID_Y_OFFSET + GRID_AREA_HEIGHT / 2.0f;
-    if (_grid != nullptr) {
+    float gridTop = slots.gridCenterY + GRID_Y_OFFSET + GRID_AREA_HEIGHT / 2.0f;
+    if (size != nullptr) {
         // A board taller than its area reaches a little below it, then grows upward; the
         // objective area ends at the board's top edge, so no word row lies over a tile.
-        const float half = _currentGridLayoutRuleset.GetPlateHeight(_grid->Height()) / 2.0f;
-        const float floor = _layoutGridCenterY + GRID_Y_OFFSET - GRID_AREA_HEIGHT / 2.0f - GRID_AREA_BOTTOM_ROOM;
-        const float bottom = _layoutGridCenterY + GRID_Y_OFFSET - half;
-        if (bottom < floor) _layoutGridCenterY += floor - bottom;
-        gridTop = std::max(gridTop, _layoutGridCenterY + GRID_Y_OFFSET + half);
+        const float half = ruleset.GetPlateHeight(size->Y) / 2.0f;
+        const float floor = slots.gridCenterY + GRID_Y_OFFSET - GRID_AREA_HEIGHT / 2.0f - GRID_AREA_BOTTOM_ROOM;
+        const float bottom = slots.gridCenterY + GRID_Y_OFFSET - half;
+        if (bottom < floor) slots.gridCenterY += floor - bottom;
+        gridTop = std::max(gridTop, slots.gridCenterY + GRID_Y_OFFSET + half);
     }
-    _currentTargetWordsAreaHeight = std::max(top - gridTop + TARGET_WORDS_AREA_HEIGHT_SLACK, MIN_TARGET_WORDS_AREA_HEIGHT);
-    _layoutTargetWordsCenterY = top + TARGET_WORDS_CENTER_LIFT - _currentTargetWordsAreaHeight / 2.0f;
+    slots.targetWordsAreaHeight = std::max(top - gridTop + TARGET_WORDS_AREA_HEIGHT_SLACK, MIN_TARGET_WORDS_AREA_HEIGHT);
+    slots.targetWordsCenterY = top + TARGET_WORDS_CENTER_LIFT - slots.targetWordsAreaHeight / 2.0f;
+    return slots;
 }
 
 float GridManager::ClassicGridCenterY() const {
@@ -520,8 +631,8 @@ void GridManager::StandAside(float scale) {
     engine::Transform* board = BoardContext();
     _standAsideScale = std::clamp(scale, MIN_STAND_ASIDE_SCALE, 1.0f);
     if (board == nullptr) return;
-    board->SetLocalScale({1.0f, 1.0f, 1.0f});
-    board->SetLocalPosition({0.0f, GetBoardVerticalOffset(), 0.0f});
+    ScaleLocal(*board, {1.0f, 1.0f, 1.0f});
+    PlaceLocal(*board, {0.0f, GetBoardVerticalOffset(), 0.0f});
     if (_standAsideScale >= 1.0f || _grid == nullptr) return;
     // The board keeps its floor: everything shrinks towards the bottom edge of its plate.
     float floor = std::numeric_limits<float>::max();
@@ -541,8 +652,8 @@ void GridManager::StandAside(float scale) {
 void GridManager::ApplyLayoutPositions() {
     if (_grid == nullptr) return;
     if (engine::Transform* board = BoardContext()) {
-        board->SetLocalScale({1.0f, 1.0f, 1.0f});
-        board->SetLocalPosition({0.0f, GetBoardVerticalOffset(), 0.0f});
+        ScaleLocal(*board, {1.0f, 1.0f, 1.0f});
+        PlaceLocal(*board, {0.0f, GetBoardVerticalOffset(), 0.0f});
     }
     const int wordCount =
         _currentLevelData && _currentLevelData->TargetWords ? static_cast<int>(_currentLevelData->TargetWords->size()) : 0;
@@ -551,10 +662,9 @@ void GridManager::ApplyLayoutPositions() {
         offset = static_cast<float>(TWO_ROW_SMALL_TARGET_WORD_LAYOUT_OFFSET_THRESHOLD - wordCount) *
                  TWO_ROW_SMALL_TARGET_WORD_LAYOUT_OFFSET_STEP;
     }
-    const engine::Vector3 centre = GetGridContentCenter();
     if (engine::GameObject* gridObject = _gridObject.Get()) {
-        gridObject->GetTransform().SetLocalPosition(
-            {-centre.x, offset + _layoutGridCenterY + GRID_Y_OFFSET - centre.y, -centre.z});
+        PlaceLocal(gridObject->GetTransform(),
+                   GridObjectPosition(_currentGridLayoutRuleset, _grid->Width(), _grid->Height(), wordCount, _layoutGridCenterY));
     }
     if (_targetWordBoardService != nullptr) {
         if (engine::Transform* hint = _targetWordBoardService->HintViewTransform()) {
@@ -621,10 +731,23 @@ float GridManager::GetBoardVerticalOffset() const {
 
 engine::Vector3 GridManager::GetGridContentCenter() const {
     if (_grid == nullptr) return {};
-    return {_currentGridLayoutRuleset.CellStep.x * static_cast<float>(_grid->Width() - 1) * 0.5f,
-            _currentGridLayoutRuleset.GetBackgroundCenterYOffset() +
-                _currentGridLayoutRuleset.CellStep.y * static_cast<float>(_grid->Height() - 1) * 0.5f,
-            0.0f};
+    return ContentCenter(_currentGridLayoutRuleset, _grid->Width(), _grid->Height());
+}
+
+engine::Vector3 GridManager::ContentCenter(const GridLayoutRuleset& ruleset, int width, int height) {
+    return {ruleset.CellStep.x * static_cast<float>(width - 1) * 0.5f,
+            ruleset.GetBackgroundCenterYOffset() + ruleset.CellStep.y * static_cast<float>(height - 1) * 0.5f, 0.0f};
+}
+
+engine::Vector3 GridManager::GridObjectPosition(const GridLayoutRuleset& ruleset, int width, int height, int wordCount,
+                                                float gridCenterY) {
+    float offset = 0.0f;
+    if (height == 2 && wordCount < TWO_ROW_SMALL_TARGET_WORD_LAYOUT_OFFSET_THRESHOLD) {
+        offset = static_cast<float>(TWO_ROW_SMALL_TARGET_WORD_LAYOUT_OFFSET_THRESHOLD - wordCount) *
+                 TWO_ROW_SMALL_TARGET_WORD_LAYOUT_OFFSET_STEP;
+    }
+    const engine::Vector3 centre = ContentCenter(ruleset, width, height);
+    return {-centre.x, offset + gridCenterY + GRID_Y_OFFSET - centre.y, -centre.z};
 }
 
 engine::Vector3 GridManager::GetGridPositionForAreaCenter(float y) const {

@@ -109,6 +109,16 @@ public:
     void Reset() override;
     // Gives every board object back to its pool (the scene is ending).
     void ReturnBoardObjects();
+    // Its first part for a scene end that can wait a few frames: the board's cell and tile views
+    // are drawn clear and let go of at once, then go back to their pools BOARD_VIEWS_PER_FRAME
+    // pairs a StepReturnBoardObjects. The board itself (its cells, counts and words, which a
+    // save still reads) stands until ReturnBoardObjects or the next CreateBoard; taking views
+    // again (BeginBoardViews, CreateBoard) or ReturnBoardObjects first gives back whatever views
+    // are left, at once.
+    void BeginReturnBoardObjects();
+    // Gives back the next frame's share: true while views are left after it.
+    bool StepReturnBoardObjects();
+    bool AreBoardViewsReturning() const { return _nextReturningView < _returningViews.size(); }
 
     // The views of the next level's tiles, taken from their pools ahead of CreateBoard a few per
     // frame while the scene comes in, so no one frame takes a whole large board. They wait
@@ -116,7 +126,7 @@ public:
     // CreateBoard binds them to the board's cells. Begun again, or with the board returned, the
     // views not yet bound go back.
     static constexpr int BOARD_VIEWS_PER_FRAME = 100;
-    void BeginBoardViews(const LevelData& levelData);
+    void BeginBoardViews(const LevelData& levelData, GameMode mode = GameMode::Campaign);
     // Takes the next frame's share: true when it took any, false once all were taken before.
     bool StepBoardViews();
     bool AreBoardViewsPending() const { return _nextPreparedView < _preparedViewCells.size(); }
@@ -287,11 +297,24 @@ private:
     void BuildBoardViews();
     void ReturnBoardViews();
     void ReturnPreparedViews();
+    void ForgetPreparedViews();
+    void FinishReturningViews();
     void ReturnStandingBoard();
     void FadeTiles(bool isFadeOut);
     engine::GameObject& EnsureGridObject();
     void LoadWordLetterColors();
     void ComputeLayoutSlots();
+    // Where the grid's centre and the objective area go for a board of that size (none: no board).
+    struct LayoutSlots {
+        float gridCenterY = 0.0f;
+        float targetWordsCenterY = 0.0f;
+        float targetWordsAreaHeight = TARGET_WORDS_AREA_HEIGHT;
+    };
+    LayoutSlots SlotsFor(const GridLayoutRuleset& ruleset, GameMode mode, const Vorel2Int* size) const;
+    GridLayoutRuleset ChooseRuleset(const LevelData& levelData, GameMode mode) const;
+    static engine::Vector3 ContentCenter(const GridLayoutRuleset& ruleset, int width, int height);
+    static engine::Vector3 GridObjectPosition(const GridLayoutRuleset& ruleset, int width, int height, int wordCount,
+                                              float gridCenterY);
     float ClassicObjectiveTop() const;
     float ClassicGridCenterY() const;
     float ClassicBoardFitScale(const GridLayoutRuleset& ruleset, const LevelData& levelData) const;
@@ -338,9 +361,18 @@ private:
     };
     engine::Tween _tileFadeTween;  // every tile's fade, in one
     std::vector<int> _preparedViewCells;
+    std::vector<char16_t> _preparedViewLetters;  // the letter of each, in the same order
     size_t _nextPreparedView = 0;
     int _preparedWidth = 0;
     std::vector<PreparedView> _preparedViews;
+    GridLayoutRuleset _preparedRuleset;  // the cells taken ahead stand by it
+    // Views of a board let go of, still to go back to their pools: the tile hangs under its cell.
+    struct ReturningView {
+        engine::WeakRef<WordCellVisualController> cell;
+        engine::WeakRef<WordLetterVisualController> tile;
+    };
+    std::vector<ReturningView> _returningViews;
+    size_t _nextReturningView = 0;
     std::string _preparedSortingLayerName;
     WordPreview* _wordPreview = nullptr;  // pooled
     std::u16string _previewText;          // reused on every swipe step

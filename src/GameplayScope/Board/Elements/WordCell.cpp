@@ -19,7 +19,12 @@ void WordCell::SetActive(bool isActive) {
 
 void WordCell::SetCellScale(float scale) {
     _cellScale = scale;
-    if (WordCellVisualController* visuals = GetVisualController()) visuals->GetTransform().SetLocalScale({scale, scale, scale});
+    WordCellVisualController* visuals = GetVisualController();
+    if (visuals == nullptr) return;
+    // A cell taken ahead already stands at its scale: setting it again would drop every world
+    // frame under it.
+    const engine::Vector3 now = visuals->GetTransform().LocalScale();
+    if (now.x != scale || now.y != scale || now.z != scale) visuals->GetTransform().SetLocalScale({scale, scale, scale});
 }
 
 void WordCell::SetVisualController(WordCellVisualController* visualController) {

@@ -145,20 +145,42 @@ void WordLetterVisualController::SetLabelColors(Color color) {
 
 // ---- lifecycle --------------------------------------------------------------------------------------
 
+void WordLetterVisualController::PrepareLook(char16_t letter, const WordLetterColors* colors, const WordLetterColor& selection,
+                                             const LetterMaterialSet* materialSet) {
+    _wordLetterColors = colors;
+    _selectionColors = selection;
+    _letterMaterialSet = materialSet;
+    _isMaterialActive = materialSet != nullptr;
+    ShowRestLook(letter);
+    _preparedLook = {true, letter, RegularColors(), selection, materialSet};
+}
+
 void WordLetterVisualController::Initialize(WordLetter& wordLetter, const WordLetterData& data) {
     _wordLetter = &wordLetter;
     _wordLetterColors = wordLetter.GetWordLetterColors();
     _selectionColors = wordLetter.GetSelectionColor();
     _letterMaterialSet = wordLetter.GetActiveSet();
     _isMaterialActive = _letterMaterialSet != nullptr;
+    const bool prepared = _preparedLook.valid && _preparedLook.letter == data.Letter &&
+                          _preparedLook.regular == RegularColors() && _preparedLook.selection == _selectionColors &&
+                          _preparedLook.materialSet == _letterMaterialSet;
+    _preparedLook.valid = false;
     _isPressed = false;
     _selectedVisibleUntilTime = 0.0;
     CaptureRestPose();
-
-    if (_parts.LetterText != nullptr) {
-        _parts.LetterText->SetText(engine::text::Utf16ToUtf8(std::u16string(1, data.Letter)));
-    }
     SetUsageCount(data.UsageCount, true);
+    if (!prepared) {
+        ShowRestLook(data.Letter);
+        return;
+    }
+    // Set up ahead in this very look: the colours again (a fade may have touched their alpha) and
+    // no link.
+    SetState(WordLetterState::Default);
+    HideLink();
+}
+
+void WordLetterVisualController::ShowRestLook(char16_t letter) {
+    if (_parts.LetterText != nullptr) _parts.LetterText->SetText(engine::text::Utf16ToUtf8(std::u16string(1, letter)));
     ApplyLook();
     SetState(WordLetterState::Default);
     SetLinkMaterials(false);
@@ -174,6 +196,16 @@ void WordLetterVisualController::ApplyLook() {
     SetActive(_parts.LinkBaseSpriteRenderer, regular);
     SetActive(_parts.LetterSetSpriteRenderer, !regular);
     SetActive(_parts.LinkSetSpriteRenderer, !regular);
+}
+
+void WordLetterVisualController::HideForReturn() {
+    _pressSequence.Kill();
+    _linkSequence.Kill();
+    _usageCountPop.Kill();
+    _fadeTween.Kill();
+    _tutorialCirclePulseSequence.Kill();
+    SetFadeAlpha(0.0f);
+    _wordLetter = nullptr;
 }
 
 void WordLetterVisualController::Reset() {
@@ -209,6 +241,7 @@ void WordLetterVisualController::Reset() {
         if (label != nullptr && label->SortingLayerName() != SORTING_LAYER) label->SetSortingLayerName(SORTING_LAYER);
     }
     _wordLetter = nullptr;
+    _preparedLook.valid = false;
 }
 
 // ---- state ------------------------------------------------------------------------------------------
@@ -393,8 +426,10 @@ void WordLetterVisualController::AppendFadeChannels(bool isFadeOut, std::vector<
     _fadeTween.Kill();
     if (!isFadeOut) SetFadeAlpha(0.0f);
     const float target = isFadeOut ? 0.0f : 1.0f;
+    // A part the tile's look leaves off draws nothing whatever its alpha, and the next look's
+    // set-up sets it again: it is not faded.
     auto fadeSprite = [&](SpriteRenderer* renderer, float alpha) {
-        if (renderer == nullptr) return;
+        if (renderer == nullptr || !renderer->GetGameObject().ActiveSelf()) return;
         channels.push_back(Tweens::FadeChannel(*renderer, alpha));
         if (parts != nullptr) parts->push_back(renderer);
     };
@@ -409,8 +444,7 @@ void WordLetterVisualController::AppendFadeChannels(bool isFadeOut, std::vector<
     }
     fadeSprite(_parts.LinkBaseSpriteRenderer, target);
     fadeSprite(_parts.LinkSetSpriteRenderer, target);
-    SpriteRenderer* circle = _parts.TutorialCircleSpriteRenderer;
-    if (circle != nullptr && circle->GetGameObject().ActiveSelf()) fadeSprite(circle, target);
+    fadeSprite(_parts.TutorialCircleSpriteRenderer, target);
 }
 
 void WordLetterVisualController::SetFadeAlpha(float alpha) {

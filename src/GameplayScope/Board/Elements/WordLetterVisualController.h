@@ -97,6 +97,11 @@ public:
     const Parts& GetParts() const { return _parts; }
 
     // ---- driven by the tile ----
+    // Sets up ahead, for a view no tile is bound to yet, what a tile of that letter shows at rest
+    // in that look (the letter, the parts of the look, no link, no tutorial circle). Initialize
+    // then leaves out what it finds done for the same letter and look; Reset forgets it.
+    void PrepareLook(char16_t letter, const WordLetterColors* colors, const WordLetterColor& selection,
+                     const LetterMaterialSet* materialSet);
     void Initialize(WordLetter& wordLetter, const WordLetterData& data);
     void SetState(WordLetterState state);
     void SetUsageCount(int usageCount, bool isInstant);
@@ -112,6 +117,9 @@ public:
     void SetFadeAlpha(float alpha);
     void SetTutorialCircleVisible(bool visible);
     engine::Transform* GetTutorialCircleTransform() const;
+    // Out of play until its pool takes it back: every animation stopped, every part clear, no
+    // tile bound. Reset brings the rest look back as the pool takes it.
+    void HideForReturn();
     // Back to the pool: animations stopped, pose and link undone, the "Board" layer again.
     void Reset() override;
 
@@ -128,6 +136,7 @@ private:
     void SetLabelColors(engine::ui::Color color);
     void SetLinkMaterials(bool isVertical);
     void ApplyLook();
+    void ShowRestLook(char16_t letter);
     void CompleteHideLink();
     void CaptureRestPose();
     double Now() const;
@@ -149,6 +158,15 @@ private:
     bool _isMaterialActive = false;
     double _selectedVisibleUntilTime = 0.0;  // game-clock seconds; double keeps ms over long sessions
     WordLetterState _currentState = WordLetterState::Default;
+    // What PrepareLook set up, while no tile has been bound since.
+    struct PreparedLook {
+        bool valid = false;
+        char16_t letter = 0;
+        WordLetterColor regular;
+        WordLetterColor selection;
+        const LetterMaterialSet* materialSet = nullptr;
+    };
+    PreparedLook _preparedLook;
 
     // Press and release move to fixed heights, so a movement cut short never leaves the tile
     // drifting up or down.
