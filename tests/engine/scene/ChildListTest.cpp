@@ -68,35 +68,37 @@ TEST(ChildListTest, ListsWhatAPlainVectorListsAfterAnyMixOfChanges) {
     EXPECT_TRUE(list.empty());
 }
 
-// A pool's round: all handed out from the front, all given back at the end, level after level,
-// so the room at the front grows to the whole list and is given back again and again.
+// A pool's rounds: handed out from the front and given back at the end, level after level, so
+// the room at the front outgrows what is listed and is given back, again and again; and once
+// all handed out at once, which leaves the list empty.
 TEST(ChildListTest, HandingOutFromTheFrontAndBackAtTheEndKeepsTheOrder) {
     ChildList list;
     for (uintptr_t n = 1; n <= 400; ++n) list.push_back(Fake(n));
+    auto rotate = [&list](int count) {
+        for (int i = 0; i < count; ++i) {
+            GameObject* o = *list.begin();
+            list.erase(list.begin());
+            list.push_back(o);
+        }
+    };
     for (int round = 0; round < 50; ++round) {
-        std::vector<GameObject*> out;
-        while (!list.empty()) {
-            out.push_back(*list.begin());
-            list.erase(list.begin());
-        }
-        for (GameObject* o : out) list.push_back(o);
-        ASSERT_EQ(list.size(), 400u);
-        ASSERT_EQ(list[0], Fake(1));
-        ASSERT_EQ(list.back(), Fake(400));
-        // Half handed out, given back: the order rotates as the idle list's does.
-        for (int i = 0; i < 200; ++i) {
-            GameObject* o = *list.begin();
-            list.erase(list.begin());
-            list.push_back(o);
-        }
-        ASSERT_EQ(list[0], Fake(201));
-        for (int i = 0; i < 200; ++i) {
-            GameObject* o = *list.begin();
-            list.erase(list.begin());
-            list.push_back(o);
-        }
+        rotate(150);
+        ASSERT_EQ(list[0], Fake(151)) << "round " << round;
+        ASSERT_EQ(list.back(), Fake(150));
+        rotate(250);
+        std::vector<GameObject*> expected;
+        for (uintptr_t n = 1; n <= 400; ++n) expected.push_back(Fake(n));
+        ASSERT_EQ(Contents(list), expected) << "round " << round;
     }
-    EXPECT_EQ(Contents(list).front(), Fake(1));
+    std::vector<GameObject*> out;
+    while (!list.empty()) {
+        out.push_back(*list.begin());
+        list.erase(list.begin());
+    }
+    for (GameObject* o : out) list.push_back(o);
+    EXPECT_EQ(list.size(), 400u);
+    EXPECT_EQ(list[0], Fake(1));
+    EXPECT_EQ(list.back(), Fake(400));
 }
 
 }  // namespace
