@@ -17,7 +17,11 @@ Component::~Component() = default;
 
 void Component::Update() { _noUpdate = true; }
 void Component::LateUpdate() { _noLateUpdate = true; }
-void Component::OnTransformParentChanged() { _noParentHook = true; }
+void Component::OnTransformParentChanged() {
+    if (_noParentHook) return;
+    _noParentHook = true;
+    if (!_destroyed && !_gameObject->_destroyed) GameObject::AddParentHooks(_gameObject, -1);
+}
 
 Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
 const std::string& Component::Name() const { return _gameObject->Name(); }

@@ -127,6 +127,7 @@ Component& GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component& c = *component;
     _components.push_back(std::move(component));
     Scene::RegisterComponent(c);
+    if (!_destroyed) AddParentHooks(this, 1);
     if (_destroyed) {
         c._destroyed = true;
         NoteStructureChanged(this);
@@ -246,6 +247,14 @@ GameObject* GameObject::FindDescendant(std::string_view name) const {
     return nullptr;
 }
 
+void GameObject::CollectParentHookHolders(std::vector<GameObject*>& out) const {
+    for (GameObject* child : _children) {
+        if (child->_parentHooks <= 0) continue;
+        out.push_back(child);
+        child->CollectParentHookHolders(out);
+    }
+}
+
 void GameObject::CollectChildren(std::vector<GameObject*>& out, bool includeInactive) const {
     for (GameObject* child : _children) {
         if (!includeInactive && !child->_activeInHierarchy) continue;
@@ -262,12 +271,22 @@ void GameObject::SetActive(bool active) {
     RefreshActive();
 }
 
+bool GameObject::ShouldBeActive() const {
+    return _activeSelf && !_destroyed && (_parent == nullptr || _parent->_activeInHierarchy);
+}
+
 void GameObject::RefreshActive() {
-    const bool should = _activeSelf && !_destroyed && (_parent == nullptr || _parent->_activeInHierarchy);
+    if (ShouldBeActive() == _activeInHierarchy) return;
+    // One guard for the whole subtree: memory is released only once the outermost one ends.
+    Scene::WalkGuard guard;
+    RefreshActiveGuarded();
+}
+
+void GameObject::RefreshActiveGuarded() {
+    const bool should = ShouldBeActive();
     if (should == _activeInHierarchy) return;
     _activeInHierarchy = should;
     NoteStructureChanged(this);
-    Scene::WalkGuard guard;
     for (size_t i = 0; i < _components.size(); ++i) {
         if (_activeInHierarchy != should) return;  // a hook flipped us back; that call did the rest
         Component& c = *_components[i];
@@ -278,7 +297,8 @@ void GameObject::RefreshActive() {
             Scene::QueueStart(c);
         } else {
             if (c._enabled) Scene::CallHook(c, "OnDisable", [&c] { c.OnDisable(); });
-            RoutineScheduler::StopAll(c);  // deactivation ends routines for good
+            // Deactivation ends routines for good; most components have none to end.
+            if (c._routineCount != 0) RoutineScheduler::StopAll(c);
         }
     }
     // Hooks may reparent, so the walk goes over a copy; a few children (most objects, a board
@@ -291,11 +311,11 @@ void GameObject::RefreshActive() {
     if (count <= kOnStack) {
         std::copy(_children.begin(), _children.end(), onStack);
     } else {
-        onHeap = _children;
+        onHeap.assign(_children.begin(), _children.end());
         children = onHeap.data();
     }
     for (size_t i = 0; i < count; ++i) {
-        if (children[i]->_parent == this) children[i]->RefreshActive();
+        if (children[i]->_parent == this) children[i]->RefreshActiveGuarded();
     }
 }
 
@@ -340,12 +360,14 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         _persistent = _persistent && parent == nullptr;
     }
     MarkWalkChanged(oldParent);
+    AddParentHooks(oldParent, -_parentHooks);
+    AddParentHooks(parent, _parentHooks);
     _parent = parent;
     // Its last walk's output lay under the old parent: the next walk walks it afresh.
     _walked.placed = 0;
     _walked.changed = 0;
     NoteStructureChanged(this);
-    _transform->DropWorldPoses();
+    _transform->DropFramesThroughParent();
     _childStamp = ++s_childStamps;
     (parent != nullptr ? parent->_children : Scene::Roots()).push_back(this);
     if (parent != nullptr && parent->_markedForDestroy) Scene::QueueDestroy(*this);
@@ -377,8 +399,10 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         ~GiveBack() { --borrowed; }
     } giveBack{borrowed};
     subtree.clear();
-    subtree.push_back(this);
-    CollectChildren(subtree, true);
+    if (_parentHooks > 0) {
+        subtree.push_back(this);
+        CollectParentHookHolders(subtree);
+    }
     for (GameObject* o : subtree) {
         for (size_t i = 0; i < o->_components.size(); ++i) {
             Component& c = *o->_components[i];

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/scene/ChildList.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
@@ -144,6 +145,8 @@ private:
     static void EndConstruct();
     static GameObject* ConstructingOwner();
     void RefreshActive();
+    void RefreshActiveGuarded();  // RefreshActive inside a walk guard already held
+    bool ShouldBeActive() const;
     // Marks the object and its ancestors as changed for the coming walk; an ancestor marked
     // already has its own ancestors marked, so the climb stops there.
     static void MarkWalkChanged(GameObject* object) {
@@ -152,11 +155,19 @@ private:
         }
     }
     void CollectChildren(std::vector<GameObject*>& out, bool includeInactive) const;
+    // The descendants, depth first in sibling order, that hold or lie above a component that
+    // may have OnTransformParentChanged.
+    void CollectParentHookHolders(std::vector<GameObject*>& out) const;
+    // Counts components that may have the hook on `from` and its ancestors. Kept for live
+    // objects only: a destroyed subtree's count leaves its ancestors when it is unlinked.
+    static void AddParentHooks(GameObject* from, int delta) {
+        for (GameObject* o = from; o != nullptr; o = o->_parent) o->_parentHooks += delta;
+    }
 
     std::string _name;
     std::string _tag = "Untagged";
     GameObject* _parent = nullptr;
-    std::vector<GameObject*> _children;
+    ChildList _children;
     std::vector<std::unique_ptr<Component>> _components;
     Transform* _transform = nullptr;
     bool _activeSelf = true;
@@ -169,6 +180,9 @@ private:
     // never reordered finds one of hundreds by halving (a pool hands out from the front).
     uint64_t _childStamp = 0;
     bool _childrenInStampOrder = true;
+    // Live components here and below, not destroyed, whose class has not yet shown it lacks
+    // OnTransformParentChanged: a move calls the hook only down the branches that have some.
+    int _parentHooks = 0;
     mutable Component* _nearest = nullptr;
     mutable uint32_t _nearestTag = 0;
     mutable uint64_t _nearestGeneration = 0;

@@ -16,7 +16,7 @@ namespace {
 struct SceneData {
     std::string name = "Main";
     std::vector<std::unique_ptr<GameObject>> objects;  // owner of every object
-    std::vector<GameObject*> roots;                    // sibling order of the top level
+    ChildList roots;                                   // sibling order of the top level
     std::vector<Component*> components;                // update order; null slots until compaction
     // The started components that may still have per-frame work, in update order: a class whose
     // base Update (LateUpdate) ran once leaves its list, and components never started (pooled,
@@ -64,7 +64,7 @@ const std::string& Scene::Name() { return Data().name; }
 
 void Scene::LoadEmpty(std::string name) {
     SceneData& d = Data();
-    const std::vector<GameObject*> roots = d.roots;
+    const std::vector<GameObject*> roots = d.roots.ToVector();
     for (GameObject* root : roots) {
         if (!root->_destroyed && !root->_persistent) DestroyNow(*root);
     }
@@ -75,7 +75,7 @@ void Scene::Clear() {
     SceneData& d = Data();
     {
         WalkGuard guard;
-        const std::vector<GameObject*> roots = d.roots;
+        const std::vector<GameObject*> roots = d.roots.ToVector();
         for (GameObject* root : roots) {
             if (!root->_destroyed) DestroyNow(*root);
         }
@@ -88,9 +88,9 @@ void Scene::Clear() {
 
 // ---- queries --------------------------------------------------------------------------------------
 
-std::vector<GameObject*> Scene::GetRootObjects() { return Data().roots; }
+std::vector<GameObject*> Scene::GetRootObjects() { return Data().roots.ToVector(); }
 size_t Scene::ObjectCount() { return Data().liveObjects; }
-std::vector<GameObject*>& Scene::Roots() { return Data().roots; }
+ChildList& Scene::Roots() { return Data().roots; }
 
 // ---- registration ---------------------------------------------------------------------------------
 
@@ -255,7 +255,8 @@ void Scene::DestroyNow(GameObject& object) {
     }
     auto& list = object._parent != nullptr ? object._parent->_children : d.roots;
     GameObject::NoteStructureChanged(object._parent);
-    list.erase(std::remove(list.begin(), list.end(), &object), list.end());
+    GameObject::AddParentHooks(object._parent, -object._parentHooks);
+    if (auto it = std::find(list.begin(), list.end(), &object); it != list.end()) list.erase(it);  // listed once
     if (object._parent != nullptr && !object._parent->_destroyed) object._parent->_transform->OnChildrenChanged();
     d.liveObjects -= subtree.size();
     d.releasePending = true;
@@ -268,6 +269,7 @@ void Scene::DestroyComponentNow(Component& component) {
     GameObject& o = *component._gameObject;
     if (o._activeInHierarchy && component._enabled) CallHook(component, "OnDisable", [&component] { component.OnDisable(); });
     RoutineScheduler::StopAll(component);
+    if (!component._noParentHook && !o._destroyed) GameObject::AddParentHooks(&o, -1);
     component._destroyed = true;
     GameObject::NoteStructureChanged(&o);
     if (o._transform != nullptr && !o._destroyed) o._transform->OnComponentsChanged();
@@ -285,6 +287,8 @@ void Scene::DestroyComponentNow(Component& component) {
 
 void Scene::ReleaseTransform(std::unique_ptr<Component> old) {
     SceneData& d = Data();
+    if (!old->_destroyed && !old->_noParentHook && !old->_gameObject->_destroyed)
+        GameObject::AddParentHooks(old->_gameObject, -1);
     old->_destroyed = true;
     GameObject::NoteStructureChanged(old->_gameObject);
     old->ReleaseHandle();

@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class ChildList;
 class Component;
 class GameObject;
 
@@ -76,7 +77,7 @@ private:
         }
     }
     static void LogHookException(Component& component, const char* hook);
-    static std::vector<GameObject*>& Roots();
+    static ChildList& Roots();
 };
 
 }  // namespace engine

@@ -61,6 +61,11 @@ void Transform::PoseChanged() {
     OnLocalPoseChanged();
 }
 
+void Transform::DropFramesThroughParent() const {
+    ++s_poseChanges;
+    DropWorldPoses(false);
+}
+
 void Transform::DropWorldPoses() const {
     ++s_poseChanges;
     DropWorldPoses(true);
@@ -69,8 +74,7 @@ void Transform::DropWorldPoses() const {
 void Transform::DropWorldPoses(bool all) const {
     if (!all && _worldGeneration != s_poseGeneration) return;
     _worldGeneration = 0;
-    const GameObject& object = GetGameObject();
-    for (int i = 0; i < object.ChildCount(); ++i) object.GetChild(i).GetTransform().DropWorldPoses(all);
+    for (const GameObject* child : GetGameObject()._children) child->_transform->DropWorldPoses(all);
 }
 
 void Transform::SetLocalPosition(Vector3 p) {

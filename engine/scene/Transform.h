@@ -99,6 +99,9 @@ private:
 
     static World WorldOf(const Transform* t);
     void PoseChanged();
+    // A new parent: drops the frames computed through the old one. A dropped frame has none
+    // cached below it, so a subtree dropped already (a pooled object's) costs nothing.
+    void DropFramesThroughParent() const;
     void DropWorldPoses(bool all) const;
 
     // World frames are cached per transform: the draw pass reads thousands of poses between

@@ -458,3 +458,56 @@ TEST_F(SceneTest, AChildLeavingFromAnywhereLeavesTheRestInOrder) {
     EXPECT_EQ(ChildNames(pool), "f");
     EXPECT_EQ(ChildNames(board), "e,c,b,d,a");
 }
+
+namespace {
+// Writes "<object>.moved" when it or an ancestor gets a new parent.
+class MoveListener : public Component {
+public:
+    void OnTransformParentChanged() override { Note(Name() + ".moved"); }
+};
+class MoveListeningTransform : public Transform {
+public:
+    void OnTransformParentChanged() override { Note(Name() + ".moved"); }
+};
+class Quiet : public Component {};
+}  // namespace
+
+// A move tells every listening component in the moved subtree, parents first in sibling order,
+// however the listeners came and went: added below after earlier moves, destroyed, carried away
+// by a moved branch, swapped in as the transform, or on a branch moved under another.
+TEST_F(SceneTest, AMoveTellsEveryListenerBelowWhereverItCameFrom) {
+    auto& x = GameObject::Create("X");
+    auto& y = GameObject::Create("Y");
+    auto& a = GameObject::Create("A");
+    a.AddComponent<MoveListener>();
+    auto& b = GameObject::Create("B", &a);
+    b.AddComponent<Quiet>();
+    auto& c = GameObject::Create("C", &b);
+    auto& cListener = c.AddComponent<MoveListener>();
+    c.AddComponent<Quiet>();
+    auto& d = GameObject::Create("D", &a);
+    auto& e = GameObject::Create("E", &d);
+    e.AddComponent<Quiet>();
+
+    a.SetParent(&x, false);
+    EXPECT_EQ(TakeTrace(), "A.moved C.moved");
+    e.AddComponent<MoveListener>();
+    a.SetParent(&y, false);
+    EXPECT_EQ(TakeTrace(), "A.moved C.moved E.moved");
+    GameObject::Destroy(cListener);
+    Frames(1);
+    a.SetParent(&x, false);
+    EXPECT_EQ(TakeTrace(), "A.moved E.moved");
+    d.SetParent(&y, false);
+    EXPECT_EQ(TakeTrace(), "E.moved");
+    a.SetParent(&y, false);
+    EXPECT_EQ(TakeTrace(), "A.moved");
+    b.ReplaceTransform<MoveListeningTransform>();
+    y.SetParent(&x, false);  // Y holds D, then A
+    EXPECT_EQ(TakeTrace(), "E.moved A.moved B.moved");
+    GameObject::DestroyImmediate(d);
+    y.SetParent(nullptr, false);
+    EXPECT_EQ(TakeTrace(), "A.moved B.moved");
+    x.SetParent(&a, false);  // X has nothing that listens left
+    EXPECT_EQ(TakeTrace(), "");
+}
