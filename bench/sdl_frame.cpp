@@ -273,6 +273,7 @@ double ThreadCpuMs() {
 // One timed frame's wall time, CPU time and page faults.
 struct FrameSample {
     double wallMs = 0, cpuMs = 0, faults = 0;
+    size_t glyphTextures = 0;  // the renderer's after the frame
 };
 class FrameMeter {
 public:
@@ -321,8 +322,8 @@ void ReportSamples(benchmark::State& state, const std::vector<FrameSample>& samp
     state.counters["slowest_cpu_frame"] = static_cast<double>(byCpu - samples.begin());
     if (std::getenv("LB_BENCH_FRAME_LOG") != nullptr) {
         for (size_t i = 0; i < samples.size(); ++i) {
-            std::fprintf(stderr, "frame %zu %.3f ms, cpu %.3f ms, %.0f page faults\n", i, samples[i].wallMs, samples[i].cpuMs,
-                         samples[i].faults);
+            std::fprintf(stderr, "frame %zu %.3f ms, cpu %.3f ms, %.0f page faults, %zu glyph textures\n", i, samples[i].wallMs,
+                         samples[i].cpuMs, samples[i].faults, samples[i].glyphTextures);
         }
     }
 }
@@ -428,6 +429,7 @@ void RunLevelStartFrames(benchmark::State& state, int width, int height, double 
             meter.Start();
             FadeFrame(fixture, *target);
             samples.push_back(meter.Stop());
+            samples.back().glyphTextures = target->Stats().glyphTextures;
             times.push_back(samples.back().wallMs);
             DumpFrameForProfiler();
             if (target->Stats().redrawnPixels * 2 > int64_t{width} * height) changed.push_back(times.back());

@@ -74,6 +74,12 @@ uint64_t RectBits(const SDL_Rect& r) {
 
 bool Empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
 
+// Whether two rectangles that are not empty share a pixel: Intersect without building it, for
+// the occluder tests a settling frame makes thousands of.
+bool Overlap(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
 SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
     const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
     const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
@@ -1241,7 +1247,7 @@ struct SdlRenderer::Impl {
             for (uint32_t index : bands[b]) {
                 if (seen[index] == stamp) continue;
                 seen[index] = stamp;
-                if (!Empty(Intersect(occluders[index].rect, area))) candidates.push_back(index);
+                if (Overlap(occluders[index].rect, area)) candidates.push_back(index);
             }
         }
         std::sort(candidates.begin(), candidates.end(),
@@ -1263,15 +1269,18 @@ struct SdlRenderer::Impl {
     void Subtract(const SDL_Rect& hole) {
         constexpr int64_t MIN_HIDDEN = 512;  // pixels
         const size_t count = cut.size();
+        bool removed = false;
         for (size_t i = 0; i < count; ++i) {
             const SDL_Rect r = cut[i];
+            if (!Overlap(r, hole)) continue;
             const SDL_Rect in = Intersect(r, hole);
             if (Area(in) < MIN_HIDDEN && in.w != r.w && in.h != r.h) continue;
             if (Empty(in)) continue;
             cut[i] = SDL_Rect{0, 0, 0, 0};
+            removed = true;
             ForEachBandAround(r, in, [&](const SDL_Rect& band) { cut.push_back(band); });
         }
-        std::erase_if(cut, [](const SDL_Rect& r) { return Empty(r); });
+        if (removed) std::erase_if(cut, [](const SDL_Rect& r) { return Empty(r); });
     }
     // Within the planned rectangle. One inside another already there adds nothing.
     void AddOccluder(const SDL_Rect& hole) {
