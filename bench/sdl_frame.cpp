@@ -12,7 +12,7 @@
 // (slowest_frame_faults: memory first touched costs the kernel's time, which no instruction
 // count shows) and CPU time (slowest_frame_cpu_ms; max_cpu_ms the most any frame spent, which a
 // loaded machine does not inflate as it does the wall clock); with LB_BENCH_FRAME_LOG set they
-// print every frame's time, CPU time and faults.
+// print every frame's time, CPU time (and the kernel's share of it), faults and glyph textures.
 #include <benchmark/benchmark.h>
 
 #ifdef LETTERBREAK_HAS_SDL
@@ -262,6 +262,14 @@ double MinorFaults() {
     return static_cast<double>(usage.ru_minflt);
 }
 
+// This thread's time in the kernel so far (system calls, page faults): part of its CPU time
+// that no instruction count shows.
+double ThreadSystemMs() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return static_cast<double>(usage.ru_stime.tv_sec) * 1000.0 + static_cast<double>(usage.ru_stime.tv_usec) / 1000.0;
+}
+
 // This thread's CPU time so far: beside the wall clock it tells a frame that worked long from
 // one the machine's other work held up.
 double ThreadCpuMs() {
@@ -272,24 +280,26 @@ double ThreadCpuMs() {
 
 // One timed frame's wall time, CPU time and page faults.
 struct FrameSample {
-    double wallMs = 0, cpuMs = 0, faults = 0;
+    double wallMs = 0, cpuMs = 0, faults = 0, systemMs = 0;
     size_t glyphTextures = 0;  // the renderer's after the frame
 };
 class FrameMeter {
 public:
     void Start() {
         faults_ = MinorFaults();
+        system_ = ThreadSystemMs();
         cpu_ = ThreadCpuMs();
         start_ = std::chrono::steady_clock::now();
     }
     FrameSample Stop() const {
         const auto end = std::chrono::steady_clock::now();
-        return {std::chrono::duration<double, std::milli>(end - start_).count(), ThreadCpuMs() - cpu_, MinorFaults() - faults_};
+        return {std::chrono::duration<double, std::milli>(end - start_).count(), ThreadCpuMs() - cpu_, MinorFaults() - faults_,
+                ThreadSystemMs() - system_};
     }
 
 private:
     std::chrono::steady_clock::time_point start_;
-    double cpu_ = 0, faults_ = 0;
+    double cpu_ = 0, faults_ = 0, system_ = 0;
 };
 
 // The median and the slowest frame against the goal, and how many frames missed it (the goal
@@ -322,8 +332,8 @@ void ReportSamples(benchmark::State& state, const std::vector<FrameSample>& samp
     state.counters["slowest_cpu_frame"] = static_cast<double>(byCpu - samples.begin());
     if (std::getenv("LB_BENCH_FRAME_LOG") != nullptr) {
         for (size_t i = 0; i < samples.size(); ++i) {
-            std::fprintf(stderr, "frame %zu %.3f ms, cpu %.3f ms, %.0f page faults, %zu glyph textures\n", i, samples[i].wallMs,
-                         samples[i].cpuMs, samples[i].faults, samples[i].glyphTextures);
+            std::fprintf(stderr, "frame %zu %.3f ms, cpu %.3f ms (kernel %.3f), %.0f page faults, %zu glyph textures\n", i,
+                         samples[i].wallMs, samples[i].cpuMs, samples[i].systemMs, samples[i].faults, samples[i].glyphTextures);
         }
     }
 }
