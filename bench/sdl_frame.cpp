@@ -49,6 +49,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DrawList.h"
 #include "engine/ui/FontMetrics.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ParticleSystem.h"
@@ -405,8 +406,10 @@ constexpr int FADE_FRAMES = 40;
 // again, and the slowest frame (the first, which also makes the level's textures, unless
 // `warmFades` fades were played untimed first). The first fade's frames are checked against
 // every command drawn whole (differing_pixels, the most in any one frame; goal 0).
+// `quietFrames`: frames of an unchanging screen drawn first, as the menu's are before the first
+// level (the renderer prepares its font styles ahead in such frames).
 void RunLevelStartFrames(benchmark::State& state, int width, int height, double goalMs, int warmFades = 0,
-                         Layout layout = Layout::Rgba) {
+                         Layout layout = Layout::Rgba, int quietFrames = 0) {
     using engine::platform::sdl::SdlMemory;
     // The window's allocator and its reserve, touched ahead as while the menu shows
     // (LB_BENCH_NO_RESERVE: without the reserve, for a figure before and after).
@@ -415,6 +418,8 @@ void RunLevelStartFrames(benchmark::State& state, int width, int height, double 
     if (reserve) SdlMemory::StartReserve(SdlMemory::ReserveFor(width, height));
     auto target = OpenLevelTarget(state, width, height, layout);
     if (!target) return;
+    const engine::ui::DrawList quiet;
+    for (int i = 0; i < quietFrames; ++i) target->Draw(quiet);
     {
         const benchgameplay::BenchLevel level = benchgameplay::FromShipped(benchlevels::Heaviest(benchlevels::Kind::Campaign));
         benchgameplay::Fixture fixture(level);
@@ -478,6 +483,10 @@ void BM_SdlFrameLevelWindowOneFadeRgb888(benchmark::State& state) {
 // The very first fade, its textures all made as it plays (the first level after a start).
 void BM_SdlFrameLevelPhoneFirstFade(benchmark::State& state) { RunLevelStartFrames(state, 1170, 2532, 16.0); }
 void BM_SdlFrameLevelWindowFirstFade(benchmark::State& state) { RunLevelStartFrames(state, 426, 922, 4.0); }
+// The same after the menu's quiet frames (its own textures not made: they are the level's here).
+void BM_SdlFrameLevelWindowFirstFadeAfterQuiet(benchmark::State& state) {
+    RunLevelStartFrames(state, 426, 922, 4.0, 0, Layout::Rgba, 10);
+}
 
 void BM_SdlFrameLevelWindow(benchmark::State& state) { RunLevelFrames(state, 426, 922, 4.0); }
 void BM_SdlFrameLevelPhone(benchmark::State& state) { RunLevelFrames(state, 1170, 2532, 16.0); }
@@ -498,6 +507,7 @@ BENCHMARK(BM_SdlFrameLevelPhoneOneFadeRgb888)->Unit(benchmark::kMillisecond)->It
 BENCHMARK(BM_SdlFrameLevelWindowOneFadeRgb888)->Unit(benchmark::kMillisecond)->Iterations(FADE_FRAMES);
 BENCHMARK(BM_SdlFrameLevelPhoneFirstFade)->Unit(benchmark::kMillisecond)->Iterations(FADE_FRAMES);
 BENCHMARK(BM_SdlFrameLevelWindowFirstFade)->Unit(benchmark::kMillisecond)->Iterations(FADE_FRAMES);
+BENCHMARK(BM_SdlFrameLevelWindowFirstFadeAfterQuiet)->Unit(benchmark::kMillisecond)->Iterations(FADE_FRAMES);
 
 }  // namespace
 #endif
