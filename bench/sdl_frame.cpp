@@ -12,7 +12,7 @@
 // (slowest_frame_faults: memory first touched costs the kernel's time, which no instruction
 // count shows) and CPU time (slowest_frame_cpu_ms; max_cpu_ms the most any frame spent, which a
 // loaded machine does not inflate as it does the wall clock); with LB_BENCH_FRAME_LOG set they
-// print every frame's time, CPU time and faults.
+// print every frame's time, CPU time (and the kernel's share of it), faults and glyph textures.
 #include <benchmark/benchmark.h>
 
 #ifdef LETTERBREAK_HAS_SDL
@@ -49,6 +49,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DrawList.h"
 #include "engine/ui/FontMetrics.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ParticleSystem.h"
@@ -262,6 +263,14 @@ double MinorFaults() {
     return static_cast<double>(usage.ru_minflt);
 }
 
+// This thread's time in the kernel so far (system calls, page faults): part of its CPU time
+// that no instruction count shows.
+double ThreadSystemMs() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return static_cast<double>(usage.ru_stime.tv_sec) * 1000.0 + static_cast<double>(usage.ru_stime.tv_usec) / 1000.0;
+}
+
 // This thread's CPU time so far: beside the wall clock it tells a frame that worked long from
 // one the machine's other work held up.
 double ThreadCpuMs() {
@@ -272,23 +281,26 @@ double ThreadCpuMs() {
 
 // One timed frame's wall time, CPU time and page faults.
 struct FrameSample {
-    double wallMs = 0, cpuMs = 0, faults = 0;
+    double wallMs = 0, cpuMs = 0, faults = 0, systemMs = 0;
+    size_t glyphTextures = 0;  // the renderer's after the frame
 };
 class FrameMeter {
 public:
     void Start() {
         faults_ = MinorFaults();
+        system_ = ThreadSystemMs();
         cpu_ = ThreadCpuMs();
         start_ = std::chrono::steady_clock::now();
     }
     FrameSample Stop() const {
         const auto end = std::chrono::steady_clock::now();
-        return {std::chrono::duration<double, std::milli>(end - start_).count(), ThreadCpuMs() - cpu_, MinorFaults() - faults_};
+        return {std::chrono::duration<double, std::milli>(end - start_).count(), ThreadCpuMs() - cpu_, MinorFaults() - faults_,
+                ThreadSystemMs() - system_};
     }
 
 private:
     std::chrono::steady_clock::time_point start_;
-    double cpu_ = 0, faults_ = 0;
+    double cpu_ = 0, faults_ = 0, system_ = 0;
 };
 
 // The median and the slowest frame against the goal, and how many frames missed it (the goal
@@ -321,8 +333,8 @@ void ReportSamples(benchmark::State& state, const std::vector<FrameSample>& samp
     state.counters["slowest_cpu_frame"] = static_cast<double>(byCpu - samples.begin());
     if (std::getenv("LB_BENCH_FRAME_LOG") != nullptr) {
         for (size_t i = 0; i < samples.size(); ++i) {
-            std::fprintf(stderr, "frame %zu %.3f ms, cpu %.3f ms, %.0f page faults\n", i, samples[i].wallMs, samples[i].cpuMs,
-                         samples[i].faults);
+            std::fprintf(stderr, "frame %zu %.3f ms, cpu %.3f ms (kernel %.3f), %.0f page faults, %zu glyph textures\n", i,
+                         samples[i].wallMs, samples[i].cpuMs, samples[i].systemMs, samples[i].faults, samples[i].glyphTextures);
         }
     }
 }
@@ -394,8 +406,10 @@ constexpr int FADE_FRAMES = 40;
 // again, and the slowest frame (the first, which also makes the level's textures, unless
 // `warmFades` fades were played untimed first). The first fade's frames are checked against
 // every command drawn whole (differing_pixels, the most in any one frame; goal 0).
+// `quietFrames`: frames of an unchanging screen drawn first, as the menu's are before the first
+// level (the renderer prepares its font styles ahead in such frames).
 void RunLevelStartFrames(benchmark::State& state, int width, int height, double goalMs, int warmFades = 0,
-                         Layout layout = Layout::Rgba) {
+                         Layout layout = Layout::Rgba, int quietFrames = 0) {
     using engine::platform::sdl::SdlMemory;
     // The window's allocator and its reserve, touched ahead as while the menu shows
     // (LB_BENCH_NO_RESERVE: without the reserve, for a figure before and after).
@@ -404,6 +418,8 @@ void RunLevelStartFrames(benchmark::State& state, int width, int height, double 
     if (reserve) SdlMemory::StartReserve(SdlMemory::ReserveFor(width, height));
     auto target = OpenLevelTarget(state, width, height, layout);
     if (!target) return;
+    const engine::ui::DrawList quiet;
+    for (int i = 0; i < quietFrames; ++i) target->Draw(quiet);
     {
         const benchgameplay::BenchLevel level = benchgameplay::FromShipped(benchlevels::Heaviest(benchlevels::Kind::Campaign));
         benchgameplay::Fixture fixture(level);
@@ -428,6 +444,7 @@ void RunLevelStartFrames(benchmark::State& state, int width, int height, double 
             meter.Start();
             FadeFrame(fixture, *target);
             samples.push_back(meter.Stop());
+            samples.back().glyphTextures = target->Stats().glyphTextures;
             times.push_back(samples.back().wallMs);
             DumpFrameForProfiler();
             if (target->Stats().redrawnPixels * 2 > int64_t{width} * height) changed.push_back(times.back());
@@ -466,6 +483,10 @@ void BM_SdlFrameLevelWindowOneFadeRgb888(benchmark::State& state) {
 // The very first fade, its textures all made as it plays (the first level after a start).
 void BM_SdlFrameLevelPhoneFirstFade(benchmark::State& state) { RunLevelStartFrames(state, 1170, 2532, 16.0); }
 void BM_SdlFrameLevelWindowFirstFade(benchmark::State& state) { RunLevelStartFrames(state, 426, 922, 4.0); }
+// The same after the menu's quiet frames (its own textures not made: they are the level's here).
+void BM_SdlFrameLevelWindowFirstFadeAfterQuiet(benchmark::State& state) {
+    RunLevelStartFrames(state, 426, 922, 4.0, 0, Layout::Rgba, 10);
+}
 
 void BM_SdlFrameLevelWindow(benchmark::State& state) { RunLevelFrames(state, 426, 922, 4.0); }
 void BM_SdlFrameLevelPhone(benchmark::State& state) { RunLevelFrames(state, 1170, 2532, 16.0); }
@@ -486,6 +507,7 @@ BENCHMARK(BM_SdlFrameLevelPhoneOneFadeRgb888)->Unit(benchmark::kMillisecond)->It
 BENCHMARK(BM_SdlFrameLevelWindowOneFadeRgb888)->Unit(benchmark::kMillisecond)->Iterations(FADE_FRAMES);
 BENCHMARK(BM_SdlFrameLevelPhoneFirstFade)->Unit(benchmark::kMillisecond)->Iterations(FADE_FRAMES);
 BENCHMARK(BM_SdlFrameLevelWindowFirstFade)->Unit(benchmark::kMillisecond)->Iterations(FADE_FRAMES);
+BENCHMARK(BM_SdlFrameLevelWindowFirstFadeAfterQuiet)->Unit(benchmark::kMillisecond)->Iterations(FADE_FRAMES);
 
 }  // namespace
 #endif

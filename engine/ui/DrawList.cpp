@@ -19,12 +19,14 @@ void DrawList::Clear() {
     vertices.clear();
     indices.clear();
     glyphs.clear();
+    transparentSprites.clear();
     _keeping = false;
     ++_build;
 }
 
 void DrawList::BeginKeeping() {
     DropSetAside();
+    transparentSprites.clear();
     _keeping = true;
     _cursor = Mark{};
     ++_build;

@@ -141,6 +141,9 @@ struct DrawRun {
     std::vector<DrawVertex> vertices;
     std::vector<uint32_t> indices;
     std::vector<DrawGlyph> glyphs;
+    // Not drawn: sprites of fully transparent graphics (AddTransparentSprite), this frame's.
+    bool offersTransparentSprites = false;
+    std::vector<std::string> transparentSprites;
     void Clear();
 };
 
@@ -179,6 +182,17 @@ public:
     void BeginText(float pixelSize, int fontWeight, bool italic, float angle, const DrawClip& clip, int layer, int order,
                    uint32_t sourceId);
     void AddGlyph(const DrawGlyph& glyph);
+    // Names a sprite that a graphic in the scene is drawn with while fully transparent (a board
+    // waiting to fade in): a backend may make its texture ahead, in a frame that has the time,
+    // rather than in the frame that first shows it. Only while `offersTransparentSprites` is set
+    // (a backend that uses them asks); a few distinct names a frame at most.
+    void AddTransparentSprite(const std::string& sprite) {
+        if (!offersTransparentSprites || sprite.empty() || transparentSprites.size() >= MAX_TRANSPARENT_SPRITES) return;
+        if (std::find(transparentSprites.begin(), transparentSprites.end(), sprite) == transparentSprites.end()) {
+            transparentSprites.push_back(sprite);
+        }
+    }
+    static constexpr size_t MAX_TRANSPARENT_SPRITES = 32;
 
     // ---- runs kept between frames --------------------------------------------------------------------
     struct Mark {
@@ -258,6 +272,9 @@ public:
     std::vector<DrawVertex> vertices;
     std::vector<uint32_t> indices;
     std::vector<DrawGlyph> glyphs;
+    // Not drawn: sprites of fully transparent graphics (AddTransparentSprite), this frame's.
+    bool offersTransparentSprites = false;
+    std::vector<std::string> transparentSprites;
 };
 
 }  // namespace engine::ui

@@ -115,7 +115,10 @@ Image::DrawState Image::CurrentDrawState(const RectTransform& rect) const {
 void Image::Populate(DrawContext& context) {
     Color color = _color;
     color.a *= context.alpha;
-    if (color.a <= 0.0f) return;
+    if (color.a <= 0.0f) {
+        context.list->AddTransparentSprite(_sprite.Name());
+        return;
+    }
     const RectTransform& rect = GetRectTransform();
     const DrawState state = CurrentDrawState(rect);
     if (!state.SameAs(_drawn)) {

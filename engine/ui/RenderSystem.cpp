@@ -1,5 +1,6 @@
 #include "engine/ui/RenderSystem.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -202,6 +203,14 @@ uint64_t RenderSystem::BuiltFrames() { return Get().built; }
 
 void RenderSystem::SetClearColor(Color color) { Get().clearColor = color; }
 
+namespace {
+int g_transparentSpriteAsks = 0;
+}
+
+void RenderSystem::AskTransparentSprites(bool ask) {
+    g_transparentSpriteAsks = std::max(0, g_transparentSpriteAsks + (ask ? 1 : -1));
+}
+
 void RenderSystem::BuildFrame() {
     State& s = Get();
     DrawList& list = s.list;
@@ -211,6 +220,7 @@ void RenderSystem::BuildFrame() {
     } else {
         list.Clear();
     }
+    list.offersTransparentSprites = g_transparentSpriteAsks > 0;
     list.screenWidth = Screen::Width();
     list.screenHeight = Screen::Height();
     Camera* main = Camera::Main();

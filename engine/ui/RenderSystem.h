@@ -26,6 +26,10 @@ public:
     static uint64_t BuiltFrames();
 
     static void SetClearColor(Color color);
+    // While any backend asks, the list names the sprites of fully transparent graphics
+    // (DrawList::transparentSprites), for their textures to be made ahead. Counted: each ask is
+    // given back once.
+    static void AskTransparentSprites(bool ask);
 };
 
 }  // namespace engine::ui

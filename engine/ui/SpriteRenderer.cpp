@@ -57,7 +57,10 @@ void SpriteRenderer::Populate(DrawContext& context) {
     if (!_sprite) return;
     Color color = _color;
     color.a *= context.alpha;
-    if (color.a <= 0.0f) return;
+    if (color.a <= 0.0f) {
+        context.list->AddTransparentSprite(_sprite.Name());
+        return;
+    }
     const Transform& transform = GetTransform();
     // Once the frame has written something nothing further on is kept: straight to drawing.
     if (context.list->Keeping() && _kept.KeepInPlace(context, InstanceId(), _drawVersion, transform)) return;

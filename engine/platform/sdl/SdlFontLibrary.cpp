@@ -82,8 +82,10 @@ bool SdlFontLibrary::PrepareAhead() {
         const int size = regular != _fonts.end() ? regular->second.pixelSize : 16;
         TTF_Font* font = it != _fonts.end() ? it->second.font : Get(size, bold, false);
         if (font != nullptr) {
-            int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-            TTF_GlyphMetrics32(font, U'a', &minx, &maxx, &miny, &maxy, &advance);
+            // Measured as drawn text is, through the shaper: the face's first shaping loads its
+            // substitution and positioning tables (about half a million instructions).
+            int w = 0, h = 0;
+            TTF_SizeUTF8(font, "a", &w, &h);
         }
         if (auto opened = _fonts.find(key); opened != _fonts.end()) opened->second.prepared = true;
         return true;

@@ -28,10 +28,10 @@ public:
     // nullptr when no face opens; bold and italic fall back to the regular face. The font is at
     // `pixelSize` until the next Get asks another size of the same style.
     TTF_Font* Get(int pixelSize, bool bold, bool italic);
-    // Opens the next upright style (regular, bold) not prepared yet and loads one of its glyphs,
-    // which works out the face's hinting for every size: the frame that first draws that style
-    // then pays for neither (about a millisecond on a slow machine). One style a call; false
-    // when none was left. Glyphs draw the same either way.
+    // Opens the next upright style (regular, bold) not prepared yet and shapes one of its glyphs,
+    // which works out the face's hinting for every size and loads its shaping tables: the frame
+    // that first draws that style then pays for none of it (about a millisecond on a slow
+    // machine). One style a call; false when none was left. Glyphs draw the same either way.
     bool PrepareAhead();
 
     // $LETTERBREAK_FONT_DIR, else the system's DejaVu folder.

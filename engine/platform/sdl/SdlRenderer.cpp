@@ -29,6 +29,7 @@
 #include "engine/platform/sdl/SdlImageLibrary.h"
 #include "engine/platform/sdl/SpriteRasterizer.h"
 #include "engine/ui/FontMetrics.h"
+#include "engine/ui/RenderSystem.h"
 #include "engine/ui/SpriteRegistry.h"
 
 namespace engine::platform::sdl {
@@ -73,6 +74,12 @@ uint64_t RectBits(const SDL_Rect& r) {
 }
 
 bool Empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
+
+// Whether two rectangles that are not empty share a pixel: Intersect without building it, for
+// the occluder tests a settling frame makes thousands of.
+bool Overlap(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
 
 SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
     const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -306,6 +313,33 @@ struct SdlRenderer::Impl {
     void PrepareFontsAhead(int64_t redrawn, int64_t outputArea) {
         if (fontsPrepared || frame <= 1 || redrawn * 4 > outputArea) return;
         fontsPrepared = !fonts.PrepareAhead() && !ui::FontMetrics::Current().PrepareAhead();
+    }
+    // Sprites of transparent graphics (a board about to fade in) not made yet, made a few a
+    // frame so the frame that first shows them draws from textures ready.
+    static constexpr int64_t TRANSPARENT_SPRITE_PIXELS = int64_t{1} << 17;
+    static constexpr size_t MAX_PENDING_SPRITES = 64;
+    std::vector<std::string> pendingSprites;
+    void PrepareTransparentSprites(const std::vector<std::string>& names) {
+        for (const std::string& name : names) {
+            if (pendingSprites.size() >= MAX_PENDING_SPRITES) break;
+            if (sprites.contains(name) || std::ranges::find(pendingSprites, name) != pendingSprites.end()) continue;
+            pendingSprites.push_back(name);
+        }
+        int64_t spent = 0;
+        size_t done = 0;
+        for (; done < pendingSprites.size(); ++done) {
+            const std::string& name = pendingSprites[done];
+            if (sprites.contains(name)) continue;
+            const ui::SpriteInfo* info = ui::SpriteRegistry::Find(name);
+            if (info == nullptr) continue;
+            int w = 0, h = 0;
+            SpriteRasterizer::TextureSize(info->size, w, h);
+            const int64_t pixels = int64_t{std::max(1, w)} * std::max(1, h);
+            if (spent > 0 && spent + pixels > TRANSPARENT_SPRITE_PIXELS) break;
+            spent += pixels;
+            SpriteFor(name);
+        }
+        pendingSprites.erase(pendingSprites.begin(), pendingSprites.begin() + static_cast<std::ptrdiff_t>(done));
     }
     bool SpendAhead(int64_t pixels) {
         if (pixels > aheadLeft) return false;
@@ -1241,7 +1275,7 @@ struct SdlRenderer::Impl {
             for (uint32_t index : bands[b]) {
                 if (seen[index] == stamp) continue;
                 seen[index] = stamp;
-                if (!Empty(Intersect(occluders[index].rect, area))) candidates.push_back(index);
+                if (Overlap(occluders[index].rect, area)) candidates.push_back(index);
             }
         }
         std::sort(candidates.begin(), candidates.end(),
@@ -1263,15 +1297,18 @@ struct SdlRenderer::Impl {
     void Subtract(const SDL_Rect& hole) {
         constexpr int64_t MIN_HIDDEN = 512;  // pixels
         const size_t count = cut.size();
+        bool removed = false;
         for (size_t i = 0; i < count; ++i) {
             const SDL_Rect r = cut[i];
+            if (!Overlap(r, hole)) continue;
             const SDL_Rect in = Intersect(r, hole);
             if (Area(in) < MIN_HIDDEN && in.w != r.w && in.h != r.h) continue;
             if (Empty(in)) continue;
             cut[i] = SDL_Rect{0, 0, 0, 0};
+            removed = true;
             ForEachBandAround(r, in, [&](const SDL_Rect& band) { cut.push_back(band); });
         }
-        std::erase_if(cut, [](const SDL_Rect& r) { return Empty(r); });
+        if (removed) std::erase_if(cut, [](const SDL_Rect& r) { return Empty(r); });
     }
     // Within the planned rectangle. One inside another already there adds nothing.
     void AddOccluder(const SDL_Rect& hole) {
@@ -1376,6 +1413,7 @@ struct SdlRenderer::Impl {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, uint32_t outputFormat, SDL_Surface* output)
     : _impl(std::make_unique<Impl>(renderer)) {
     _impl->fixedTarget = output;
+    ui::RenderSystem::AskTransparentSprites(true);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     // Copies in the output's own channel order, with alpha.
     switch (outputFormat) {
@@ -1396,7 +1434,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, uint32_t outputFormat, SDL_Surf
     _impl->scaledInfo = SDL_AllocFormat(_impl->scaledFormat);
 }
 
-SdlRenderer::~SdlRenderer() = default;
+SdlRenderer::~SdlRenderer() { ui::RenderSystem::AskTransparentSprites(false); }
 
 void SdlRenderer::ClearCaches() { _impl->Clear(); }
 
@@ -1628,6 +1666,7 @@ bool SdlRenderer::Draw(const ui::DrawList& list) {
     d.lastClear = clear;
     d.TrimScaled(int64_t{outputW} * outputH);
     d.PrepareFontsAhead(_stats.redrawnPixels, Area(output));
+    d.PrepareTransparentSprites(list.transparentSprites);
     _stats.spriteTextures = d.sprites.size();
     _stats.glyphTextures = d.glyphs.size();
     _stats.scaledTextures = d.scaled.size();

@@ -154,7 +154,9 @@ float CoverageAt(const SpriteRecipe& recipe, int x, int y, int w, int h) {
     return Coverage(RoundBoxDistance(px, py, hx, hy, r));
 }
 
-Premul Shade(const SpriteRecipe& recipe, const GradientAxis& axis, int x, int y, int w, int h) {
+// `highlight` false: a coin without its highlight, the same on every side of its middle (the
+// highlight leaves every pixel outside its own ellipse exactly as it was).
+Premul Shade(const SpriteRecipe& recipe, const GradientAxis& axis, int x, int y, int w, int h, bool highlight = true) {
     if (PaintedByCoverage(recipe)) return Paint(recipe.fill, CoverageAt(recipe, x, y, w, h));
     const float fw = static_cast<float>(w);
     const float fh = static_cast<float>(h);
@@ -193,8 +195,10 @@ Premul Shade(const SpriteRecipe& recipe, const GradientAxis& axis, int x, int y,
             // An embossed inner line and a soft highlight towards the top left.
             const float line = std::abs(d + rim * 2.6f) - std::max(0.6f, rim * 0.25f);
             c = Mix(c, recipe.secondary, Coverage(line) * 0.6f);
-            const float hl = EllipseDistance(px + hx * 0.3f, py + hy * 0.3f, hx * 0.35f, hy * 0.25f);
-            c = Mix(c, Color::White(), Clamp01(-hl / std::max(1.0f, minHalf * 0.3f)) * 0.35f);
+            if (highlight) {
+                const float hl = EllipseDistance(px + hx * 0.3f, py + hy * 0.3f, hx * 0.35f, hy * 0.25f);
+                c = Mix(c, Color::White(), Clamp01(-hl / std::max(1.0f, minHalf * 0.3f)) * 0.35f);
+            }
             return Paint(c, Coverage(d));
         }
         case SpriteShape::Gem: return Supersample(recipe, x, y, w, h, SampleGem);
@@ -257,11 +261,23 @@ RgbaImage SpriteRasterizer::Rasterize(const ui::SpriteRecipe& recipe, int width,
     // Their distances, and those of rimmed plates and rings, read only |x| and |y| from the
     // middle, which are exact either side of it: the left half of the top half is worked out,
     // the rest mirrored.
+    // A coin is too, but for its highlight, painted over the mirrored disc afterwards.
+    const bool coin = recipe.shape == SpriteShape::Coin;
     const bool mirrored =
-        (byCoverage || recipe.shape == SpriteShape::RoundedRect || recipe.shape == SpriteShape::Ring) && s_mirrors;
+        (byCoverage || recipe.shape == SpriteShape::RoundedRect || recipe.shape == SpriteShape::Ring || coin) && s_mirrors;
     const int rows = mirrored ? (image.height + 1) / 2 : image.height;
     const int columns = mirrored ? (image.width + 1) / 2 : image.width;
     const size_t rowBytes = static_cast<size_t>(image.width) * 4;
+    auto write = [](uint8_t* pixel, const Premul& p) {
+        if (p.a <= 0.0f) {
+            pixel[0] = pixel[1] = pixel[2] = pixel[3] = 0;
+            return;
+        }
+        pixel[0] = ToByte(p.r / p.a);
+        pixel[1] = ToByte(p.g / p.a);
+        pixel[2] = ToByte(p.b / p.a);
+        pixel[3] = ToByte(p.a);
+    };
     float lastCoverage = -1.0f;
     const uint8_t* lastPixel = nullptr;
     for (int y = 0; y < rows; ++y) {
@@ -280,15 +296,7 @@ RgbaImage SpriteRasterizer::Rasterize(const ui::SpriteRecipe& recipe, int width,
                 lastCoverage = coverage;
                 lastPixel = out;
             }
-            const Premul p = Shade(recipe, axis, x, y, image.width, image.height);
-            if (p.a <= 0.0f) {
-                out[0] = out[1] = out[2] = out[3] = 0;
-                continue;
-            }
-            out[0] = ToByte(p.r / p.a);
-            out[1] = ToByte(p.g / p.a);
-            out[2] = ToByte(p.b / p.a);
-            out[3] = ToByte(p.a);
+            write(out, Shade(recipe, axis, x, y, image.width, image.height, !(coin && mirrored)));
         }
         uint8_t* row = image.pixels.data() + static_cast<size_t>(y) * rowBytes;
         for (int x = columns; x < image.width; ++x)
@@ -297,6 +305,21 @@ RgbaImage SpriteRasterizer::Rasterize(const ui::SpriteRecipe& recipe, int width,
     for (int y = rows; y < image.height; ++y) {
         std::memcpy(image.pixels.data() + static_cast<size_t>(y) * rowBytes,
                     image.pixels.data() + static_cast<size_t>(image.height - 1 - y) * rowBytes, rowBytes);
+    }
+    if (coin && mirrored) {
+        // The highlight's ellipse (centred 0.3 of the half sides up and left of the middle, 0.35
+        // and 0.25 of them across) with two pixels to spare, worked out whole.
+        const float hx = static_cast<float>(image.width) * 0.5f;
+        const float hy = static_cast<float>(image.height) * 0.5f;
+        const int x0 = std::max(0, static_cast<int>(std::floor(hx * 0.35f)) - 3);
+        const int x1 = std::min(image.width, static_cast<int>(std::ceil(hx * 1.05f)) + 3);
+        const int y0 = std::max(0, static_cast<int>(std::floor(hy * 0.45f)) - 3);
+        const int y1 = std::min(image.height, static_cast<int>(std::ceil(hy * 0.95f)) + 3);
+        for (int y = y0; y < y1; ++y) {
+            uint8_t* row = image.pixels.data() + static_cast<size_t>(y) * rowBytes;
+            for (int x = x0; x < x1; ++x)
+                write(row + static_cast<size_t>(x) * 4, Shade(recipe, axis, x, y, image.width, image.height));
+        }
     }
     return image;
 }

@@ -123,6 +123,10 @@ engine::Routine NotificationManager::ScheduleRemindersWhenLocalizationIsReady() 
         TavrixLog::Log("Waiting for localization before scheduling reminders.", C::LOG_TAG);
         co_await engine::WaitUntil([] { return LocalizationSystem::IsInitialized(); });
     }
+    // Past the frames a launch is busiest in (the first level's start and fade): the week's
+    // reminders are localised and handed over at once, and what was scheduled before stays
+    // until they replace it.
+    co_await engine::WaitFrames(SCHEDULE_DELAY_FRAMES);
     ScheduleAllNotifications();
 }
 

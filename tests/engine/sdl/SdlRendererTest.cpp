@@ -135,6 +135,27 @@ TEST_F(SdlRendererTest, ReRegisteredSpriteGetsANewTexture) {
     EXPECT_EQ(target->Stats().spriteTextures, 1u);
 }
 
+TEST_F(SdlRendererTest, SpritesOfTransparentGraphicsAreMadeAheadAShareAFrame) {
+    SpriteRecipe red;
+    red.fill = Color::Red();
+    // 256 x 256 each: two fit one frame's share, and every frame makes one at least.
+    for (const char* name : {"a", "b", "c"}) SpriteRegistry::Register(name, {256, 256}, red);
+    SpriteRegistry::Register("huge", {1024, 1024}, red);
+    list.transparentSprites = {"a", "nowhere", "b", "c", "huge"};
+    EXPECT_TRUE(Near(Draw().At(32, 32), BLACK));  // nothing drawn
+    EXPECT_EQ(target->Stats().spriteTextures, 2u);
+    list.transparentSprites.clear();  // named once is enough
+    Draw();
+    EXPECT_EQ(target->Stats().spriteTextures, 3u);
+    Draw();
+    EXPECT_EQ(target->Stats().spriteTextures, 4u);
+    Draw();
+    EXPECT_EQ(target->Stats().spriteTextures, 4u);  // the unknown name is dropped
+    Quad("c", 0, 0, 64, 64, WHITE);
+    EXPECT_TRUE(Near(Draw().At(32, 32), 0xFF0000FF));
+    EXPECT_EQ(target->Stats().spriteTextures, 4u);
+}
+
 TEST_F(SdlRendererTest, ImageFilesInTheAssetsWinOverRecipesAndDamagedOnesFallBack) {
     const NamedTempDir assets("lb-sdl-assets");
     std::filesystem::create_directories(assets / "Sprites");

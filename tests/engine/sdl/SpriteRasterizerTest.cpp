@@ -125,14 +125,17 @@ TEST(SpriteRasterizerTest, TextureSizesStayInBounds) {
     EXPECT_EQ(SpriteRasterizer::Rasterize(Recipe(SpriteShape::Solid), 0, -3).width, 1);
 }
 
-// Plates (rimmed or not), discs and rings are painted a quarter at a time and mirrored: every
-// pixel, on odd and even sides, in the middle row and column too, must be what working each one
-// out gives.
+// Plates (rimmed or not), discs, rings and coins (but for their highlight) are painted a quarter
+// at a time and mirrored: every pixel, on odd and even sides, in the middle row and column too,
+// must be what working each one out gives.
 TEST(SpriteRasterizerTest, MirroredPlatesAndDiscsMatchEveryPixelWorkedOut) {
     SpriteRecipe translucent = Recipe(SpriteShape::RoundedRect, 30);
     translucent.fill = Color{0.2f, 0.6f, 0.9f, 0.45f};
     SpriteRecipe rimmedTranslucent = Recipe(SpriteShape::RoundedRect, 20, 6);
     rimmedTranslucent.secondary = Color{0.9f, 0.3f, 0.1f, 0.6f};
+    SpriteRecipe translucentCoin = Recipe(SpriteShape::Coin);
+    translucentCoin.fill = Color{0.95f, 0.8f, 0.2f, 0.7f};
+    translucentCoin.secondary = Color{0.5f, 0.3f, 0.05f, 0.9f};
     const SpriteRecipe recipes[] = {Recipe(SpriteShape::RoundedRect, 12),
                                     Recipe(SpriteShape::RoundedRect, 0),
                                     Recipe(SpriteShape::RoundedRect, 500),
@@ -142,7 +145,9 @@ TEST(SpriteRasterizerTest, MirroredPlatesAndDiscsMatchEveryPixelWorkedOut) {
                                     Recipe(SpriteShape::RoundedRect, 0, 2.5f),
                                     rimmedTranslucent,
                                     Recipe(SpriteShape::Ring, 0, 5),
-                                    Recipe(SpriteShape::Ring)};
+                                    Recipe(SpriteShape::Ring),
+                                    Recipe(SpriteShape::Coin),
+                                    translucentCoin};
     const int sizes[][2] = {{128, 128}, {97, 41}, {40, 7}, {1, 1}, {2, 3}, {1, 9}, {255, 256}};
     for (const SpriteRecipe& recipe : recipes) {
         for (const auto& size : sizes) {

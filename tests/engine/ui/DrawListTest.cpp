@@ -236,6 +236,33 @@ TEST_F(DrawListTest, GroupsFadeMasksClipAndHiddenThingsAreSkipped) {
     EXPECT_EQ(clip, (engine::ui::DrawClip{true, 535, 1216, 100, 100}));
 }
 
+TEST_F(DrawListTest, TransparentGraphicsNameTheirSpritesOnlyWhileABackendAsks) {
+    MakeCamera();
+    engine::ui::SpriteRegistry::Register("tile", {100, 100}, {});
+    engine::ui::SpriteRegistry::Register("plate", {100, 100}, {});
+    engine::ui::SpriteRegistry::Register("shown", {100, 100}, {});
+    // A board waiting to fade in: many clear tiles of a few sprites, and one tile shown.
+    for (int i = 0; i < 6; ++i) {
+        auto& tile = engine::GameObject::Create("tile").AddComponent<engine::ui::SpriteRenderer>();
+        tile.SetSprite(i % 2 == 0 ? "tile" : "plate");
+        tile.SetColor(engine::ui::Color(1, 1, 1, 0));
+    }
+    auto& shown = engine::GameObject::Create("shown").AddComponent<engine::ui::SpriteRenderer>();
+    shown.SetSprite("shown");
+    auto& canvas = MakeOverlayCanvas("canvas");
+    MakeImage("clear image", &canvas.GetGameObject(), {10, 10}, "panel").SetColor(engine::ui::Color(1, 1, 1, 0));
+
+    RenderSystem::AskTransparentSprites(true);
+    const DrawList& list = Build();
+    std::vector<std::string> names = list.transparentSprites;
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"panel", "plate", "tile"}));
+    EXPECT_EQ(Sources(list), (std::vector<uint32_t>{shown.InstanceId()}));  // nothing of them is drawn
+    RenderSystem::AskTransparentSprites(false);
+    shown.SetColor(engine::ui::Color(1, 1, 1, 0));
+    EXPECT_TRUE(Build().transparentSprites.empty());  // no backend asks
+}
+
 TEST_F(DrawListTest, TextRunsCarryGlyphsInPixels) {
     auto& canvas = MakeOverlayCanvas("canvas");
     RectTransform& rect = MakeRect("label", &canvas.GetGameObject(), {200, 100});

@@ -54,7 +54,10 @@ protected:
         scope->CreateManager(notifications, engine::GameObject::Create("Managers"));
         std::optional<bool> answer;
         notifications->CheckPermissionAndInitializeNotifications([&answer](bool granted) { answer = granted; });
-        for (int i = 0; i < 20 && (!answer || notifications->IsScheduleTaskRunning()); ++i) Frame();
+        for (int i = 0;
+             i < NotificationManager::SCHEDULE_DELAY_FRAMES + 20 && (!answer || notifications->IsScheduleTaskRunning()); ++i) {
+            Frame();
+        }
         ASSERT_TRUE(answer.has_value());
         granted = *answer;
     }
