@@ -2,8 +2,9 @@
 // from the release of a target word to the tiles updated (judgement, coins, usage counts,
 // breaks, tile views, flights started). Each runs on the heaviest shipped level of each mode
 // (most cells, then most target words, over every language and the remote levels), played in
-// its own mode, on a 7 x 7 saga level, on the shipped level with curtains, and on the largest
-// board the level reader accepts. Each names its level in the label and prints its goal.
+// its own mode, on a 7 x 7 saga level, on the shipped level with curtains, on the largest
+// board the level reader accepts and (the collect and the level start) on its one-letter
+// board. Each names its level in the label and prints its goal.
 #include <algorithm>
 #include <stdexcept>
 #include <string>
@@ -60,7 +61,29 @@ BenchLevel AcceptedLargest() {
     return b;
 }
 
-enum Which { kCampaign = 0, kDaily, kSaga, kSaga7, kCurtain, kAccepted };
+// An accepted board that loads a collect and a level start harder than that one: one letter
+// everywhere and a word of every length up to the longest a word may be, the long ones at the
+// path limit. Its first collect (the longest word) plays out over twice the frames of that
+// board's, and every word fits the objective area, so its level start also builds and fades in
+// the words' slots.
+BenchLevel AcceptedOneLetter() {
+    const int side = LevelDataExtensions::MAX_BOARD_SIDE;
+    BenchLevel b{benchlevels::BuildBoard(side, side, 0, 3, 3, 808, u"A"), GameMode::Campaign, ""};
+    for (int length = LevelDataExtensions::MAX_TARGET_WORD_LENGTH; length >= 1; --length) {
+        b.level.TargetWords->push_back({std::u16string(static_cast<size_t>(length), u'A'), WordType::Normal});
+    }
+    b.name = "accepted " + std::to_string(side) + "x" + std::to_string(side) + " one letter, " +
+             std::to_string(benchlevels::WordCount(b.level)) + " words";
+    return b;
+}
+
+// A built board must be one the level reader lets in, or its figure bounds nothing.
+BenchLevel Accepted(BenchLevel b) {
+    if (auto reason = LevelDataExtensions::FindUnplayableReason(b.level)) throw std::runtime_error(*reason);
+    return b;
+}
+
+enum Which { kCampaign = 0, kDaily, kSaga, kSaga7, kCurtain, kAccepted, kAcceptedOneLetter };
 
 const BenchLevel& LevelFor(int which) {
     static const std::vector<BenchLevel> levels = [] {
@@ -70,7 +93,8 @@ const BenchLevel& LevelFor(int which) {
         out.push_back(FromShipped(benchlevels::Heaviest(benchlevels::Kind::Saga)));
         out.push_back(SagaSevenBySeven());
         out.push_back(CurtainLevel());
-        out.push_back(AcceptedLargest());
+        out.push_back(Accepted(AcceptedLargest()));
+        out.push_back(Accepted(AcceptedOneLetter()));
         return out;
     }();
     return levels.at(static_cast<size_t>(which));
@@ -307,7 +331,7 @@ void BM_MoveReleaseToTilesUpdated(benchmark::State& state) {
 // Fixed iterations: each one also starts a level and lands the last move's letters, untimed,
 // which costs far more.
 BENCHMARK(BM_MoveReleaseToTilesUpdated)
-    ->DenseRange(kCampaign, kAccepted)
+    ->DenseRange(kCampaign, kAcceptedOneLetter)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(50)
     ->Repetitions(3)
@@ -343,7 +367,7 @@ void BM_LevelStartFrame(benchmark::State& state) {
     state.SetLabel(fixture.bench.name);
 }
 // Goal: every such frame <= 2 ms: worst_frame_* against goal_ms.
-BENCHMARK(BM_LevelStartFrame)->DenseRange(kCampaign, kAccepted)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_LevelStartFrame)->DenseRange(kCampaign, kAcceptedOneLetter)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace
 
