@@ -32,9 +32,9 @@ public:
     bool HasPlatformService() const { return _notificationService != nullptr; }
     bool IsScheduleTaskRunning() const { return _scheduleTask != nullptr && !_scheduleTask->IsDone(); }
 
-    // Localised text of a key, with backslash escapes (\n, \uXXXX, ...) turned into characters.
     // Frames between the permission (and localisation) and handing the schedule over.
     static constexpr int SCHEDULE_DELAY_FRAMES = 90;
+    // Localised text of a key, with backslash escapes (\n, \uXXXX, ...) turned into characters.
     static std::string LocalizeAndUnescape(std::string_view key);
     static std::string Unescape(std::string_view text);
 
