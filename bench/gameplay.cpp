@@ -227,11 +227,11 @@ double CostliestFrameMs(engine::FrameLoop& loop, int frames) {
 }
 
 // One of the first frames of the fade, apart so a profiler can count just it
-// (BENCH_COUNT=FadeFrame1 .. FadeFrame6): these draw the tiles for the first time.
-constexpr int kFadeFramesApart = 6;
+// (BENCH_COUNT=FadeFrame1 .. FadeFrame8): these draw the tiles for the first time.
+constexpr int kFadeFramesApart = 8;
 [[gnu::noinline]] double FadeFrame(engine::FrameLoop& loop, int index) {
-    static constexpr const char* kNames[kFadeFramesApart] = {"FadeFrame1", "FadeFrame2", "FadeFrame3",
-                                                             "FadeFrame4", "FadeFrame5", "FadeFrame6"};
+    static constexpr const char* kNames[kFadeFramesApart] = {"FadeFrame1", "FadeFrame2", "FadeFrame3", "FadeFrame4",
+                                                             "FadeFrame5", "FadeFrame6", "FadeFrame7", "FadeFrame8"};
     const benchcount::CountedFrames counted(kNames[index]);
     return CostliestFrameMs(loop, 1);
 }

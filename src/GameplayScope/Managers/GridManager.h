@@ -129,7 +129,7 @@ public:
     static constexpr int BOARD_VIEWS_PER_FRAME = 100;
     // The most tiles whose fade in begins in one frame: a larger board fades in a share a frame,
     // one frame apart. Every shipped board (7x7 at most) fades at once.
-    static constexpr size_t TILES_FADED_IN_PER_FRAME = 100;
+    static constexpr size_t TILES_FADED_IN_PER_FRAME = 50;
     void BeginBoardViews(const LevelData& levelData, GameMode mode = GameMode::Campaign);
     // Takes the next frame's share: true when it took any, false once all were taken before.
     bool StepBoardViews();

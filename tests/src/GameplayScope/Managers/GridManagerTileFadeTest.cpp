@@ -70,21 +70,14 @@ protected:
 
 TEST_F(GridManagerTileFadeTest, TilesBeginFadingInAShareAFrameAndEndFullyShown) {
     constexpr size_t SHARE = GridManager::TILES_FADED_IN_PER_FRAME;
-    const struct {
-        int side;
-        size_t frames;  // in which shares begin
-    } cases[] = {
-        {7, 1},   // the largest shipped board: at once, as ever
-        {10, 1},  // exactly one share
-        {11, 2},
-        {20, 4},
-    };
+    // The largest shipped board (7x7) fades at once, as ever; the others take a frame a share.
+    const int sides[] = {7, 10, 11, 20};
     ASSERT_GE(SHARE, 49u) << "a shipped board must fade at once";
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.side);
-        const LevelData level = SquareLevel(c.side);
+    for (const int side : sides) {
+        SCOPED_TRACE(side);
+        const LevelData level = SquareLevel(side);
         _scope->Build(level);
-        const std::vector<WordLetterVisualController*> views = Views(c.side);
+        const std::vector<WordLetterVisualController*> views = Views(side);
         Grid().PlayFadeAnimation(false);
         Frames(1);  // the frame the fade is set up in
         EXPECT_EQ(Clear(views), views.size()) << "the frame that builds the board draws no tile";
@@ -94,7 +87,10 @@ TEST_F(GridManagerTileFadeTest, TilesBeginFadingInAShareAFrameAndEndFullyShown) 
             ++frames;
             EXPECT_EQ(Begun(views), std::min(views.size(), frames * SHARE)) << "frame " << frames;
         }
-        EXPECT_EQ(frames, c.frames);
+        EXPECT_EQ(frames, (views.size() + SHARE - 1) / SHARE);
+        if (side == 7) {
+            EXPECT_EQ(frames, 1u);
+        }
         RunFor(FADE_IN + 0.1f);
         EXPECT_EQ(Shown(views), views.size()) << "a tile is left part faded";
         Grid().ReturnBoardObjects();
