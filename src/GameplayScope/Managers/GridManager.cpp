@@ -1087,7 +1087,10 @@ void GridManager::BeginNextTileFadeShare(bool isFadeOut) {
     // A tween made while tweens step first moves in the next step: the next share begins a frame
     // after this one.
     if (_nextTileFadeShare < _tileFadeShares.size()) {
-        tween.OnStart([this, isFadeOut] { BeginNextTileFadeShare(isFadeOut); });
+        // The tween is tied to the tiles, not to this manager: it may outlive it.
+        tween.OnStart([self = engine::WeakRef<GridManager>(this), isFadeOut] {
+            if (GridManager* grid = self.Get()) grid->BeginNextTileFadeShare(isFadeOut);
+        });
     }
     _tileFadeTweens.push_back(tween);
 }
