@@ -250,11 +250,23 @@ double CostliestFrameMs(engine::FrameLoop& loop, int frames) {
     return most;
 }
 
+// One of the first frames of the fade, apart so a profiler can count just it
+// (BENCH_COUNT=FadeFrame1 .. FadeFrame8): these draw the tiles for the first time.
+constexpr int kFadeFramesApart = 8;
+[[gnu::noinline]] double FadeFrame(engine::FrameLoop& loop, int index) {
+    static constexpr const char* kNames[kFadeFramesApart] = {"FadeFrame1", "FadeFrame2", "FadeFrame3", "FadeFrame4",
+                                                             "FadeFrame5", "FadeFrame6", "FadeFrame7", "FadeFrame8"};
+    const benchcount::CountedFrames counted(kNames[index]);
+    return CostliestFrameMs(loop, 1);
+}
+
 // The frames after the build that fade the board in, apart so a profiler can count just these
 // (BENCH_COUNT=FadeFrames, bench/support/CountedFrames.h); the costliest one's CPU ms.
 [[gnu::noinline]] double FadeFrames(benchgameplay::Fixture& fixture) {
     const benchcount::CountedFrames counted("FadeFrames");
-    return CostliestFrameMs(fixture.loop, 60);
+    double most = 0.0;
+    for (int i = 0; i < kFadeFramesApart; ++i) most = std::max(most, FadeFrame(fixture.loop, i));
+    return std::max(most, CostliestFrameMs(fixture.loop, 60 - kFadeFramesApart));
 }
 
 // The release of a word and the rest of its frame, apart so a profiler can count just these

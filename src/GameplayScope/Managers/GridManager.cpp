@@ -418,7 +418,7 @@ void GridManager::ForgetPreparedViews() {
 
 void GridManager::ReturnBoardViews() {
     // The board's fade writes into every tile: it ends before they go back.
-    _tileFadeTween.Kill();
+    KillTileFade();
     ObjectPool<WordCellVisualController>* cellPool = BoardObjectPools::PoolFor<WordCellVisualController>(Pools());
     ObjectPool<WordLetterVisualController>* tilePool = BoardObjectPools::PoolFor<WordLetterVisualController>(Pools());
     // Tiles first: they hang under the cell objects, which go back right after.
@@ -452,7 +452,7 @@ void GridManager::BeginReturnBoardObjects() {
     }
     ForgetPreparedViews();
     // The board's fade writes into every tile: it ends before they are let go of.
-    _tileFadeTween.Kill();
+    KillTileFade();
     for (size_t i = 0; i < _tileViews.size(); ++i) {
         WordLetterVisualController* tile = _tileViews[i];
         if (WordLetter* letter = tile->GetWordLetter()) letter->SetVisualController(nullptr);
@@ -1057,22 +1057,50 @@ void GridManager::PlayFadeAnimation(bool isFadeOut) {
 }
 
 void GridManager::FadeTiles(bool isFadeOut) {
-    _tileFadeTween.Kill();
+    KillTileFade();
     if (_tileViews.empty()) return;
-    // One tween for every tile of the board: each tile's parts are its channels. It is tied to the
-    // views, not to each of their parts: a part lives and goes with its view, and the tween asks
-    // whether its ties live every step.
+    // One tween a share of tiles: each tile's parts are its channels. It is tied to the views,
+    // not to each of their parts: a part lives and goes with its view, and the tween asks whether
+    // its ties live every step. Every tile's values are taken now, as a fade in turns each clear,
+    // so a share that begins later moves from where the board stood.
     constexpr size_t PARTS_PER_TILE = 9;
-    std::vector<engine::TweenChannel> channels;
-    std::vector<engine::Object*> views;
-    channels.reserve(_tileViews.size() * PARTS_PER_TILE);
-    views.reserve(_tileViews.size());
-    for (WordLetterVisualController* view : _tileViews) {
-        view->AppendFadeChannels(isFadeOut, channels, nullptr);
-        views.push_back(view);
+    const size_t shareSize = isFadeOut ? _tileViews.size() : TILES_FADED_IN_PER_FRAME;
+    for (size_t first = 0; first < _tileViews.size(); first += shareSize) {
+        const size_t end = std::min(_tileViews.size(), first + shareSize);
+        TileFadeShare& share = _tileFadeShares.emplace_back();
+        share.channels.reserve((end - first) * PARTS_PER_TILE);
+        share.views.reserve(end - first);
+        for (size_t i = first; i < end; ++i) {
+            _tileViews[i]->AppendFadeChannels(isFadeOut, share.channels, nullptr);
+            share.views.push_back(_tileViews[i]);
+        }
     }
-    _tileFadeTween = engine::Tweens::Together(std::move(channels), WordLetterVisualController::FadeDuration(isFadeOut), views)
-                         .SetEase(WordLetterVisualController::FadeEase(isFadeOut));
+    BeginNextTileFadeShare(isFadeOut);
+}
+
+void GridManager::BeginNextTileFadeShare(bool isFadeOut) {
+    if (_nextTileFadeShare >= _tileFadeShares.size()) return;
+    TileFadeShare& share = _tileFadeShares[_nextTileFadeShare++];
+    engine::Tween tween =
+        engine::Tweens::Together(std::move(share.channels), WordLetterVisualController::FadeDuration(isFadeOut), share.views)
+            .SetEase(WordLetterVisualController::FadeEase(isFadeOut));
+    // A tween made while tweens step first moves in the next step: the next share begins a frame
+    // after this one.
+    if (_nextTileFadeShare < _tileFadeShares.size()) {
+        // The tween is tied to the tiles, not to this manager: it may outlive it.
+        tween.OnStart([self = engine::WeakRef<GridManager>(this), isFadeOut] {
+            if (GridManager* grid = self.Get()) grid->BeginNextTileFadeShare(isFadeOut);
+        });
+    }
+    _tileFadeTweens.push_back(tween);
+}
+
+void GridManager::KillTileFade() {
+    // The shares not yet begun go with it: their tiles stand as they are.
+    for (engine::Tween& tween : _tileFadeTweens) tween.Kill();
+    _tileFadeTweens.clear();
+    _tileFadeShares.clear();
+    _nextTileFadeShare = 0;
 }
 
 void GridManager::PlayLevelWinAnimation(std::function<void()> onBackgroundFadeComplete, std::function<void()> onComplete) {

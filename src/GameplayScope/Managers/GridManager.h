@@ -23,6 +23,7 @@
 #include "engine/scene/Vector3.h"
 #include "engine/scene/WeakRef.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/Tweens.h"
 
 class CameraManager;
 class CurtainObstacle;
@@ -126,6 +127,9 @@ public:
     // CreateBoard binds them to the board's cells. Begun again, or with the board returned, the
     // views not yet bound go back.
     static constexpr int BOARD_VIEWS_PER_FRAME = 100;
+    // The most tiles whose fade in begins in one frame: a larger board fades in a share a frame,
+    // one frame apart. Every shipped board (7x7 at most) fades at once.
+    static constexpr size_t TILES_FADED_IN_PER_FRAME = 50;
     void BeginBoardViews(const LevelData& levelData, GameMode mode = GameMode::Campaign);
     // Takes the next frame's share: true when it took any, false once all were taken before.
     bool StepBoardViews();
@@ -301,6 +305,8 @@ private:
     void FinishReturningViews();
     void ReturnStandingBoard();
     void FadeTiles(bool isFadeOut);
+    void BeginNextTileFadeShare(bool isFadeOut);
+    void KillTileFade();
     engine::GameObject& EnsureGridObject();
     void LoadWordLetterColors();
     void ComputeLayoutSlots();
@@ -359,7 +365,16 @@ private:
         WordCellVisualController* cell = nullptr;
         WordLetterVisualController* tile = nullptr;
     };
-    engine::Tween _tileFadeTween;  // every tile's fade, in one
+    // The tiles' fade: one tween a share of tiles. A fade in begins a share a frame, each share's
+    // first step beginning the next, so no frame draws more than a share of tiles for the first
+    // time; the shares still to begin wait here with their values.
+    struct TileFadeShare {
+        std::vector<engine::TweenChannel> channels;
+        std::vector<engine::Object*> views;
+    };
+    std::vector<engine::Tween> _tileFadeTweens;
+    std::vector<TileFadeShare> _tileFadeShares;
+    size_t _nextTileFadeShare = 0;
     std::vector<int> _preparedViewCells;
     std::vector<char16_t> _preparedViewLetters;  // the letter of each, in the same order
     size_t _nextPreparedView = 0;
