@@ -26,4 +26,17 @@ inline LevelData MakeLevel(std::vector<std::u16string> rows, std::vector<std::u1
     return level;
 }
 
+// Twelve by eleven with a hole and a short row: more tiles than one share of the board's views.
+inline LevelData LargeLevelWithHole() {
+    std::vector<std::u16string> rows;
+    for (int y = 0; y < 11; ++y) {
+        std::u16string row;
+        for (int x = 0; x < 12; ++x) row += static_cast<char16_t>(u'A' + (x * 7 + y * 3) % 26);
+        rows.push_back(row);
+    }
+    rows[4][5] = u'-';
+    rows[9].resize(7);
+    return MakeLevel(rows, {rows[0].substr(0, 4), rows[1].substr(2, 5), rows[10].substr(3, 6)});
+}
+
 inline std::set<Vorel2Int> AsSet(const std::vector<Vorel2Int>& cells) { return {cells.begin(), cells.end()}; }

@@ -887,13 +887,7 @@ void GridManager::UpdateUsageCounts(const std::vector<Vorel2Int>& indices) {
     }
     if (_cellsAwaitingViews.empty() || (_cellViewsTask != nullptr && !_cellViewsTask->IsDone())) return;
     if (Scope() == nullptr) {
-        for (const Vorel2Int& index : _cellsAwaitingViews) {
-            WordLetter* letter = nullptr;
-            if (!TryGetWordLetterAtCell(index, letter)) continue;
-            letter->ShowUsageCount();
-            letter->Cell()->SyncView();
-        }
-        _cellsAwaitingViews.clear();
+        ShowCellViews();
         return;
     }
     _cellViewsTask = GetNewTask([this]() -> engine::Routine { return ShowCellsAwaitingViews(); });
@@ -906,12 +900,18 @@ engine::Routine GridManager::ShowCellsAwaitingViews() {
     co_await engine::WaitForEndOfFrame();
     co_await engine::NextFrame();
     if (_grid != nullptr && _grid->CellsSerial() == _cellsAwaitingViewsBoard) {
-        for (const Vorel2Int& index : _cellsAwaitingViews) {
-            WordLetter* letter = nullptr;
-            if (!TryGetWordLetterAtCell(index, letter)) continue;
-            letter->ShowUsageCount();
-            letter->Cell()->SyncView();
-        }
+        ShowCellViews();
+    } else {
+        _cellsAwaitingViews.clear();
+    }
+}
+
+void GridManager::ShowCellViews() {
+    for (const Vorel2Int& index : _cellsAwaitingViews) {
+        WordLetter* letter = nullptr;
+        if (!TryGetWordLetterAtCell(index, letter)) continue;
+        letter->ShowUsageCount();
+        letter->Cell()->SyncView();
     }
     _cellsAwaitingViews.clear();
 }

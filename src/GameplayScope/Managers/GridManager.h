@@ -359,6 +359,7 @@ private:
     uint64_t _cellsAwaitingViewsBoard = 0;
     std::shared_ptr<VorelTask> _cellViewsTask;
     engine::Routine ShowCellsAwaitingViews();
+    void ShowCellViews();  // the waiting cells' views follow their states now
     // Views taken ahead for the next board: the cells (y x width + x) still to take, then the
     // taken pairs by the same index.
     struct PreparedView {

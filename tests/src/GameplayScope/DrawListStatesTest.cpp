@@ -171,15 +171,7 @@ TEST_F(DrawListStatesTest, CachedCollectionDrawsExactlyWhatTheUncachedOneDraws) 
 // in a fresh scene with its views taken ahead and without: the frames while they are taken draw
 // nothing of them, and from the level's start on every frame of the fade-in draws the same.
 TEST_F(DrawListStatesTest, ABoardWhoseViewsWereTakenAheadDrawsEveryFrameAsOneBuiltAtOnce) {
-    std::vector<std::u16string> rows;
-    for (int y = 0; y < 11; ++y) {
-        std::u16string row;
-        for (int x = 0; x < 12; ++x) row += static_cast<char16_t>(u'A' + (x * 7 + y * 3) % 26);
-        rows.push_back(row);
-    }
-    rows[4][5] = u'-';
-    rows[9].resize(7);
-    const LevelData level = MakeLevel(rows, {rows[0].substr(0, 4), rows[1].substr(2, 5), rows[10].substr(3, 6)});
+    const LevelData level = LargeLevelWithHole();
     ASSERT_GT(11 * 12 - 6, GridManager::BOARD_VIEWS_PER_FRAME);
 
     auto play = [&](bool ahead) {

@@ -18,19 +18,6 @@
 
 namespace {
 
-// Twelve by eleven with a hole and a short row: more tiles than one share.
-LevelData LargeLevel() {
-    std::vector<std::u16string> rows;
-    for (int y = 0; y < 11; ++y) {
-        std::u16string row;
-        for (int x = 0; x < 12; ++x) row += static_cast<char16_t>(u'A' + (x * 7 + y * 3) % 26);
-        rows.push_back(row);
-    }
-    rows[4][5] = u'-';
-    rows[9].resize(7);
-    return MakeLevel(rows, {rows[0].substr(0, 4), rows[1].substr(2, 5), rows[10].substr(3, 6)});
-}
-
 class GridManagerBoardReturnTest : public gridtest::GridFixture {
 protected:
     ObjectPool<WordCellVisualController>& CellPool() {
@@ -57,7 +44,7 @@ protected:
 };
 
 TEST_F(GridManagerBoardReturnTest, EveryViewOfABoardGivenBackASharePerFrameEndsInItsPoolWhateverComesNext) {
-    const LevelData level = LargeLevel();
+    const LevelData level = LargeLevelWithHole();
     ASSERT_GT(11 * 12 - 6, GridManager::BOARD_VIEWS_PER_FRAME);
     size_t shown = 0;  // the tiles on some word's path, which the board draws
 
